@@ -1,0 +1,49 @@
+# Helpers that declare the system's deliverables and stage them under build/stage,
+# laid out as the installed system.
+
+# vorpel_library(<target> <stage subfolder> SOURCES ...)
+# A library deliverable: <target>.so without the lib prefix, hidden symbols,
+# the shared utility library compiled in and libplatform.so bound dynamically.
+function(vorpel_library target subdir)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${VORPEL_STAGE}/${subdir})
+  vorpel_rpath(${target} ${subdir})
+  target_link_libraries(${target} PRIVATE common platform ${ARG_LIBS})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# vorpel_program(<target> <stage subfolder> SOURCES ...)
+function(vorpel_program target subdir)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORPEL_STAGE}/${subdir})
+  vorpel_rpath(${target} ${subdir})
+  target_link_libraries(${target} PRIVATE common platform ${ARG_LIBS})
+endfunction()
+
+# The RPATH finds build/stage/lib/libplatform.so relative to the staged file, so the
+# stage tree can be moved as a whole.
+function(vorpel_rpath target subdir)
+  file(RELATIVE_PATH rel ${VORPEL_STAGE}/${subdir} ${VORPEL_STAGE}/lib)
+  if(rel STREQUAL "")
+    set(rel ".")
+  endif()
+  set_target_properties(${target} PROPERTIES
+    BUILD_RPATH "$ORIGIN/${rel}"
+    INSTALL_RPATH "$ORIGIN/${rel}")
+endfunction()
+
+# vorpel_test(<target> SOURCES ... [LIBS ...]): one GoogleTest program per component.
+function(vorpel_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE VORPEL_STAGE_DIR="${VORPEL_STAGE}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

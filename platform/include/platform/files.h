@@ -1,0 +1,49 @@
+// Files and folders.
+#pragma once
+#include "platform/api.h"
+
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define FILE_SHARE_READ 1u
+#define FILE_SHARE_WRITE 2u
+#define CREATE_NEW 1u
+#define CREATE_ALWAYS 2u
+#define OPEN_EXISTING 3u
+#define OPEN_ALWAYS 4u
+#define TRUNCATE_EXISTING 5u
+#define FILE_ATTRIBUTE_READONLY 0x1u
+#define FILE_ATTRIBUTE_DIRECTORY 0x10u
+#define FILE_ATTRIBUTE_NORMAL 0x80u
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+#define INVALID_FILE_SIZE 0xFFFFFFFFu
+#define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
+#define FILE_BEGIN 0u
+#define FILE_CURRENT 1u
+#define FILE_END 2u
+#define MOVEFILE_REPLACE_EXISTING 0x1u
+#define MOVEFILE_COPY_ALLOWED 0x2u
+
+extern "C" {
+// Share modes are accepted and not enforced. Security attributes and the
+// template file are ignored.
+PLATFORM_API HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* security,
+                                DWORD disposition, DWORD flags, HANDLE templateFile);
+PLATFORM_API BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped);
+PLATFORM_API BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written,
+                            void* overlapped);
+PLATFORM_API DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+PLATFORM_API DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
+PLATFORM_API BOOL SetEndOfFile(HANDLE file);
+PLATFORM_API BOOL FlushFileBuffers(HANDLE file);
+PLATFORM_API BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* write);
+PLATFORM_API BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access,
+                              const FILETIME* write);
+PLATFORM_API DWORD GetFileAttributesA(LPCSTR name);
+PLATFORM_API BOOL CreateDirectoryA(LPCSTR path, void* security);
+PLATFORM_API BOOL RemoveDirectoryA(LPCSTR path);
+PLATFORM_API BOOL DeleteFileA(LPCSTR name);
+PLATFORM_API BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists);
+// With MOVEFILE_REPLACE_EXISTING the target is replaced atomically.
+PLATFORM_API BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
+PLATFORM_API BOOL MoveFileA(LPCSTR existing, LPCSTR target);
+}

@@ -1,0 +1,27 @@
+// Path texts. The system's code builds paths with '/', but names read from files
+// or arguments may use '\'; both are accepted as separators everywhere. A name
+// that does not exist in the exact letter case is matched case-insensitively,
+// because the system uses one file name in several letter cases.
+#pragma once
+#include <string>
+#include "platform/api.h"
+
+namespace platform {
+
+// Turns a path as the system writes it into a native path: '\' becomes '/',
+// and a drive prefix such as "C:" stands for the machine root.
+PLATFORM_API std::string NativePath(const char* path);
+
+// Native path of an existing file or folder, found case-insensitively component
+// by component. When the last component does not exist, the folders before it are
+// still resolved and the last component is kept as given (for creating a file).
+PLATFORM_API std::string ResolvePath(const char* path);
+
+// Windows wildcard match ('*' any run, '?' any one character), ignoring the case
+// of ASCII letters. "*.*" matches every name.
+PLATFORM_API bool WildcardMatch(const char* pattern, const char* name);
+
+// ASCII case-insensitive equality of two names.
+PLATFORM_API bool EqualNoCase(const std::string& a, const std::string& b);
+
+}  // namespace platform

@@ -1,0 +1,383 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "file_object.h"
+#include "platform/errors.h"
+#include "platform/machine.h"
+#include "platform/paths.h"
+#include "platform/time.h"
+
+namespace platform {
+
+FileObject::~FileObject() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+FileObject* FileOf(HANDLE h) {
+  FileObject* f = HandleAs<FileObject>(h);
+  if (!f) SetLastError(ERROR_INVALID_HANDLE);
+  return f;
+}
+
+bool StatPath(const std::string& p, struct stat* st) { return ::stat(p.c_str(), st) == 0; }
+
+BOOL Fail(int err) {
+  SetLastErrorFromErrno(err);
+  return FALSE;
+}
+
+// Copies src into a temporary file beside dst and renames it over dst, so that a
+// reader never sees a half-written target.
+bool CopyContents(const std::string& src, const std::string& dst) {
+  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail(errno);
+  struct stat st;
+  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(in);
+    return Fail(err);
+  }
+  std::string tmp = dst + ".~cp" + std::to_string(::getpid());
+  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+  if (out < 0) {
+    int err = errno;
+    ::close(in);
+    return Fail(err);
+  }
+  std::vector<char> buf(1 << 16);
+  bool ok = true;
+  int err = 0;
+  for (;;) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      err = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        err = errno;
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  // A copy keeps the last-write time, as on Windows.
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  if (ok) ::futimens(out, times);
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  ::close(in);
+  if (ok && ::rename(tmp.c_str(), dst.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return Fail(err);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace platform
+
+using namespace platform;
+
+extern "C" HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* security,
+                              DWORD disposition, DWORD flags, HANDLE templateFile) {
+  if (!name || !*name) {
+    SetLastError(name ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  int oflags = O_CLOEXEC;
+  bool wantRead = access & GENERIC_READ, wantWrite = access & GENERIC_WRITE;
+  oflags |= wantWrite ? (wantRead ? O_RDWR : O_WRONLY) : O_RDONLY;
+  switch (disposition) {
+    case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: oflags |= O_CREAT; break;
+    case TRUNCATE_EXISTING:
+      if (!wantWrite) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+      }
+      oflags |= O_TRUNC;
+      break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return INVALID_HANDLE_VALUE;
+  }
+  std::string path = ResolvePath(name);
+  struct stat before;
+  bool existed = StatPath(path, &before);
+  if (existed && S_ISDIR(before.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  int fd = ::open(path.c_str(), oflags, 0644);
+  if (fd < 0) {
+    int err = errno;
+    if (err == ENOENT && disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING)
+      SetLastError(ERROR_PATH_NOT_FOUND);
+    else if (err == EEXIST)
+      SetLastError(ERROR_FILE_EXISTS);
+    else
+      SetLastErrorFromErrno(err);
+    return INVALID_HANDLE_VALUE;
+  }
+  // Windows reports that an always-open or always-create call met an existing file.
+  SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
+                   ? ERROR_ALREADY_EXISTS
+                   : ERROR_SUCCESS);
+  return RegisterHandle(new FileObject(fd, path));
+}
+
+extern "C" BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped) {
+  if (read) *read = 0;
+  FileObject* f = FileOf(file);
+  if (!f) return FALSE;
+  if (!buffer && toRead) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  DWORD total = 0;
+  while (total < toRead) {
+    ssize_t n = ::read(f->fd(), static_cast<char*>(buffer) + total, toRead - total);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (read) *read = total;
+      return Fail(errno);
+    }
+    total += static_cast<DWORD>(n);
+  }
+  if (read) *read = total;
+  return TRUE;
+}
+
+extern "C" BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written,
+                          void* overlapped) {
+  if (written) *written = 0;
+  FileObject* f = FileOf(file);
+  if (!f) return FALSE;
+  if (!buffer && toWrite) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  DWORD total = 0;
+  while (total < toWrite) {
+    ssize_t n = ::write(f->fd(), static_cast<const char*>(buffer) + total, toWrite - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (written) *written = total;
+      return Fail(errno);
+    }
+    total += static_cast<DWORD>(n);
+  }
+  if (written) *written = total;
+  return TRUE;
+}
+
+extern "C" DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
+  FileObject* f = FileOf(file);
+  if (!f) return INVALID_SET_FILE_POINTER;
+  int64_t off = distanceHigh ? (static_cast<int64_t>(*distanceHigh) << 32) |
+                                   static_cast<uint32_t>(distance)
+                             : distance;
+  int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR
+               : method == FILE_END ? SEEK_END : -1;
+  if (whence < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  off_t pos = ::lseek(f->fd(), off, whence);
+  if (pos < 0) {
+    SetLastErrorFromErrno(errno == EINVAL ? EINVAL : errno);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<int64_t>(pos) >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(pos & 0xFFFFFFFF);
+}
+
+extern "C" DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
+  FileObject* f = FileOf(file);
+  if (!f) return INVALID_FILE_SIZE;
+  struct stat st;
+  if (::fstat(f->fd(), &st) != 0) {
+    SetLastErrorFromErrno(errno);
+    return INVALID_FILE_SIZE;
+  }
+  if (sizeHigh) *sizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(st.st_size & 0xFFFFFFFF);
+}
+
+extern "C" BOOL SetEndOfFile(HANDLE file) {
+  FileObject* f = FileOf(file);
+  if (!f) return FALSE;
+  off_t pos = ::lseek(f->fd(), 0, SEEK_CUR);
+  if (pos < 0 || ::ftruncate(f->fd(), pos) != 0) return Fail(errno);
+  return TRUE;
+}
+
+extern "C" BOOL FlushFileBuffers(HANDLE file) {
+  FileObject* f = FileOf(file);
+  if (!f) return FALSE;
+  if (::fsync(f->fd()) != 0) return Fail(errno);
+  return TRUE;
+}
+
+extern "C" BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* write) {
+  FileObject* f = FileOf(file);
+  if (!f) return FALSE;
+  struct stat st;
+  if (::fstat(f->fd(), &st) != 0) return Fail(errno);
+  // Linux keeps no creation time in stat; the status-change time stands for it.
+  if (creation) *creation = UnixToFileTime(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+  if (access) *access = UnixToFileTime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
+  if (write) *write = UnixToFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  return TRUE;
+}
+
+extern "C" BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access,
+                            const FILETIME* write) {
+  FileObject* f = FileOf(file);
+  if (!f) return FALSE;
+  struct timespec times[2];
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_nsec = UTIME_OMIT;
+  auto set = [](const FILETIME* ft, struct timespec* ts) {
+    if (!ft) return;
+    int64_t s, ns;
+    FileTimeToUnix(*ft, &s, &ns);
+    ts->tv_sec = s;
+    ts->tv_nsec = ns;
+  };
+  set(access, &times[0]);
+  set(write, &times[1]);
+  if (::futimens(f->fd(), times) != 0) return Fail(errno);
+  return TRUE;
+}
+
+extern "C" DWORD GetFileAttributesA(LPCSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  std::string p = ResolvePath(name);
+  struct stat st;
+  if (!StatPath(p, &st)) {
+    SetLastErrorFromErrno(errno);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  return ::access(p.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
+extern "C" BOOL CreateDirectoryA(LPCSTR path, void* security) {
+  if (!path || !*path) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  std::string p = ResolvePath(path);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  if (::mkdir(p.c_str(), 0755) != 0) {
+    if (errno == ENOENT) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      return FALSE;
+    }
+    return Fail(errno);
+  }
+  return TRUE;
+}
+
+extern "C" BOOL RemoveDirectoryA(LPCSTR path) {
+  if (!path) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (::rmdir(ResolvePath(path).c_str()) != 0) return Fail(errno);
+  return TRUE;
+}
+
+extern "C" BOOL DeleteFileA(LPCSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string p = ResolvePath(name);
+  struct stat st;
+  if (StatPath(p, &st) && S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (::unlink(p.c_str()) != 0) return Fail(errno);
+  return TRUE;
+}
+
+extern "C" BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
+  if (!existing || !target) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string src = ResolvePath(existing), dst = ResolvePath(target);
+  struct stat st;
+  if (!StatPath(src, &st)) return Fail(errno);
+  if (StatPath(dst, &st)) {
+    if (failIfExists) {
+      SetLastError(ERROR_FILE_EXISTS);
+      return FALSE;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+  }
+  return CopyContents(src, dst) ? TRUE : FALSE;
+}
+
+extern "C" BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) {
+  if (!existing || !target) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string src = ResolvePath(existing), dst = ResolvePath(target);
+  struct stat st;
+  if (!StatPath(src, &st)) return Fail(errno);
+  if (StatPath(dst, &st) && !(flags & MOVEFILE_REPLACE_EXISTING)) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  if (::rename(src.c_str(), dst.c_str()) == 0) return TRUE;
+  if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
+    if (!CopyContents(src, dst)) return FALSE;
+    ::unlink(src.c_str());
+    return TRUE;
+  }
+  return Fail(errno == EXDEV ? EXDEV : errno);
+}
+
+extern "C" BOOL MoveFileA(LPCSTR existing, LPCSTR target) {
+  return MoveFileExA(existing, target, MOVEFILE_COPY_ALLOWED);
+}

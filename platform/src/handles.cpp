@@ -1,0 +1,52 @@
+#include "platform/handles.h"
+
+#include <mutex>
+#include <unordered_set>
+
+#include "platform/errors.h"
+
+namespace platform {
+
+namespace {
+std::mutex& TableLock() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<Object*>& Table() {
+  static auto* t = new std::unordered_set<Object*>;  // lives until exit
+  return *t;
+}
+}  // namespace
+
+Object::~Object() = default;
+
+HANDLE RegisterHandle(Object* object) {
+  std::lock_guard<std::mutex> lock(TableLock());
+  Table().insert(object);
+  return object;
+}
+
+Object* LookupHandle(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+  std::lock_guard<std::mutex> lock(TableLock());
+  auto* object = static_cast<Object*>(handle);
+  return Table().count(object) ? object : nullptr;
+}
+
+}  // namespace platform
+
+extern "C" BOOL CloseHandle(HANDLE handle) {
+  platform::Object* object = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(platform::TableLock());
+    auto* candidate = static_cast<platform::Object*>(handle);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && platform::Table().erase(candidate))
+      object = candidate;
+  }
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  delete object;
+  return TRUE;
+}

@@ -1,0 +1,125 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name equals name ignoring case; the exact name wins.
+bool FindNoCase(const std::string& folder, const std::string& name, std::string* found) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  bool ok = false;
+  while (dirent* e = readdir(dir)) {
+    if (EqualNoCase(e->d_name, name)) {
+      // Several names can differ only in case on Linux; take the smallest for a
+      // stable answer.
+      if (!ok || std::string(e->d_name) < *found) *found = e->d_name;
+      ok = true;
+    }
+  }
+  closedir(dir);
+  return ok;
+}
+
+}  // namespace
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string NativePath(const char* path) {
+  if (!path) return std::string();
+  std::string p(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  // "C:" and "C:/..." name the system drive, which is the machine root.
+  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+    std::string rest = p.substr(2);
+    if (!rest.empty() && rest[0] != '/') rest = "/" + rest;
+    p = MachineRoot() + rest;
+  }
+  return p;
+}
+
+std::string ResolvePath(const char* path) {
+  std::string p = NativePath(path);
+  if (p.empty() || Exists(p)) return p;
+
+  // Walk the components, keeping what exists and matching the rest without case.
+  std::string out;
+  size_t i = 0;
+  if (p[0] == '/') {
+    out = "/";
+    i = 1;
+  }
+  while (i <= p.size()) {
+    size_t j = p.find('/', i);
+    if (j == std::string::npos) j = p.size();
+    std::string part = p.substr(i, j - i);
+    bool last = (j == p.size());
+    if (!part.empty()) {
+      std::string candidate = out + part;
+      if (part != "." && part != ".." && !Exists(candidate)) {
+        std::string found;
+        std::string folder = out.empty() ? "." : out;
+        if (FindNoCase(folder, part, &found)) {
+          candidate = out + found;
+        } else {
+          // Nothing matches: the rest of the path stays as given.
+          return out + p.substr(i);
+        }
+      }
+      out = candidate;
+      if (!last) out += "/";
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
+bool WildcardMatch(const char* pattern, const char* name) {
+  if (!pattern || !name) return false;
+  std::string pat(pattern);
+  if (pat == "*.*") pat = "*";
+  // Iterative match with backtracking on the last '*'.
+  const char* p = pat.c_str();
+  const char* n = name;
+  const char* star = nullptr;
+  const char* starName = nullptr;
+  auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  while (*n) {
+    if (*p == '*') {
+      star = p++;
+      starName = n;
+    } else if (*p == '?' || (*p && lower(*p) == lower(*n))) {
+      ++p;
+      ++n;
+    } else if (star) {
+      p = star + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (*p == '*') ++p;
+  return *p == '\0';
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+// Test fixtures: a temporary folder, and a temporary machine root ($TARVO_ROOT)
+// with its Windows folder, removed again at the end of the test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace testsupport {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorpel-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Sets TARVO_ROOT to a fresh folder holding windows/ for the life of the fixture.
+class TempRoot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = getenv("TARVO_ROOT");
+    hadOld_ = old != nullptr;
+    if (old) old_ = old;
+    std::filesystem::create_directories(dir_.path() + "/windows");
+    setenv("TARVO_ROOT", dir_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadOld_)
+      setenv("TARVO_ROOT", old_.c_str(), 1);
+    else
+      unsetenv("TARVO_ROOT");
+  }
+  std::string Root() const { return dir_.path(); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
+
+  TempDir dir_;
+
+ private:
+  bool hadOld_ = false;
+  std::string old_;
+};
+
+inline void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace testsupport
