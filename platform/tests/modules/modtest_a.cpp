@@ -1,0 +1,31 @@
+// A tiny library for the module-loading tests: it records attach and detach in
+// the file named by $MODTEST_MARK.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/api.h"
+#include "platform/module.h"
+
+namespace {
+void Mark(const char* what) {
+  if (const char* path = std::getenv("MODTEST_MARK")) {
+    if (FILE* f = std::fopen(path, "a")) {
+      std::fputs(what, f);
+      std::fclose(f);
+    }
+  }
+}
+}  // namespace
+
+extern "C" VORPEL_EXPORT int ModTestAnswer() { return 42; }
+
+extern "C" VORPEL_EXPORT const char* ModTestSelfPath() {
+  static char path[MAX_PATH];
+  GetModuleFileNameA(platform::ModuleFromAddress(reinterpret_cast<const void*>(&ModTestAnswer)), path, sizeof path);
+  return path;
+}
+
+extern "C" VORPEL_EXPORT BOOL DllMain(HMODULE, DWORD reason, void*) {
+  Mark(reason == DLL_PROCESS_ATTACH ? "attach;" : "detach;");
+  return TRUE;
+}
