@@ -1,0 +1,218 @@
+#include "common/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/log_message.h"
+#include "ini_support.h"
+#include "platform/profile.h"
+
+namespace {
+
+using testsupport::ReadText;
+using testsupport::Scramble;
+using testsupport::WriteText;
+
+const std::string kMarker = kIniMarker;
+
+class IniFile : public testsupport::IniRoot {
+ protected:
+  void SetUp() override {
+    IniRoot::SetUp();
+    std::filesystem::create_directories(Path("data"));
+  }
+  std::string Folder() const { return Path("data"); }
+};
+
+// Records the lines a component logs.
+class RecordingLog : public ILogMessage {
+ public:
+  void Log(const char* format, va_list* args) override {
+    CSmartString s;
+    if (args) {
+      va_list c;
+      va_copy(c, *args);
+      s.FormatV(format, c);
+      va_end(c);
+    } else {
+      s = format;
+    }
+    lines.emplace_back(s);
+  }
+  void Log(const char* file, int, const char* format, ...) override {
+    va_list args;
+    va_start(args, format);
+    CSmartString s;
+    s.FormatV(format, args);
+    va_end(args);
+    lines.emplace_back(std::string(file) + ": " + std::string(s));
+  }
+  bool Has(const std::string& text) const {
+    for (const auto& l : lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> lines;
+};
+
+const std::string kPlain = kMarker + "\r\n[Main]\r\nName=Hindi\r\nCount=3\r\n";
+
+TEST_F(IniFile, MarkerIsSeventyOneCharactersOfComment) {
+  EXPECT_EQ(kMarker.size(), 71u);
+  EXPECT_EQ(kMarker[0], ';');
+}
+
+TEST_F(IniFile, PlainFileWithTheMarkerIsUsedInPlace) {
+  WriteText(Path("data/lsm.ini"), kPlain);
+  RecordingLog log;
+  CINIFile ini(&log);
+  ASSERT_EQ(ini.OpenFile(Folder().c_str(), "lsm.ini"), 1);
+  EXPECT_EQ(std::filesystem::path(std::string(ini.GetFileName())), std::filesystem::path(Folder() + "\\lsm.ini"));
+  EXPECT_EQ(TempFiles(), 0u);
+  EXPECT_EQ(std::string(ini.GetString("main", "name")), "Hindi");
+  EXPECT_EQ(ini.GetInt("Main", "Count"), 3);
+  EXPECT_EQ(ini.GetInt("Main", "None"), 0);
+  EXPECT_EQ(ini.HasSection("Main"), 10);  // "Name=Hindi"
+  EXPECT_EQ(ini.HasSection("Other"), 0);
+  ini.WriteString("Main", "Name", "Marathi");
+  ini.Close();
+  EXPECT_NE(ReadText(Path("data/lsm.ini")).find("Name=Marathi"), std::string::npos);  // written in place
+  EXPECT_TRUE(log.Has("CINIFile::OpenFile started"));
+  EXPECT_TRUE(log.Has("INIFile: CINIFile::OpenFile finished successfully"));
+  EXPECT_TRUE(log.Has("CINIFile::Close finished"));
+}
+
+TEST_F(IniFile, RejectedFilesLeaveNoTemporaryCopy) {
+  struct Case {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"plain without the marker", "[Main]\r\nName=x\r\n"},
+      {"part of the marker", kMarker.substr(0, 10) + "X" + kMarker.substr(11) + "\r\n[Main]\r\nA=b\r\n"},
+      {"shorter than the marker", "; short\r\n"},
+      {"enciphered with another key", Scramble(kPlain, "other.ini")},
+  };
+  for (const auto& c : cases) {
+    WriteText(Path("data/bad.ini"), c.content);
+    RecordingLog log;
+    CINIFile ini(&log);
+    EXPECT_EQ(ini.OpenFile(Folder().c_str(), "bad.ini"), 0) << c.what;
+    EXPECT_TRUE(log.Has("CINIFile::OpenFile FAILED the integrity check")) << c.what;
+    EXPECT_EQ(TempFiles(), 0u) << c.what;
+    EXPECT_EQ(ReadText(Path("data/bad.ini")), c.content) << c.what;
+  }
+  CINIFile ini;
+  EXPECT_EQ(ini.OpenFile(Folder().c_str(), "missing.ini"), 0);
+}
+
+TEST_F(IniFile, EncipheredFileOpensThroughATemporaryCopy) {
+  std::string stored = Scramble(kPlain, "Glimbar.ini");
+  WriteText(Path("data/Glimbar.ini"), stored);
+  {
+    CINIFile ini;
+    ASSERT_EQ(ini.OpenFile(Folder().c_str(), "Glimbar.ini"), 1);
+    EXPECT_EQ(TempFiles(), 1u);
+    EXPECT_EQ(std::string(ini.GetString("Main", "Name")), "Hindi");
+    ini.Close();
+  }
+  EXPECT_EQ(TempFiles(), 0u);
+  EXPECT_EQ(ReadText(Path("data/Glimbar.ini")), stored);  // byte for byte
+
+  // The content check failing does not stop the file from opening.
+  WriteText(Path("data/Loose.ini"), Scramble(kMarker + "\r\n[Main]\r\nnoequals\r\n", "loose.ini"));
+  CINIFile loose;
+  EXPECT_EQ(loose.OpenFile(Folder().c_str(), "Loose.ini"), 1);
+  loose.Close();
+  EXPECT_EQ(TempFiles(), 0u);
+}
+
+TEST_F(IniFile, WritesAreEncipheredBackAtClose) {
+  for (bool asInt : {false, true}) {
+    WriteText(Path("data/keys.ini"), Scramble(kPlain, "keys.ini"));
+    CINIFile ini;
+    ASSERT_EQ(ini.OpenFile(Folder().c_str(), "keys.ini"), 1);
+    if (asInt)
+      ini.WriteInt("Main", "Count", 7);
+    else
+      ini.WriteString("Main", "Count", "7");
+    ini.Close();
+    EXPECT_EQ(TempFiles(), 0u) << asInt;
+    std::string plain = Scramble(ReadText(Path("data/keys.ini")), "keys.ini");
+    EXPECT_EQ(plain.rfind(kMarker, 0), 0u) << asInt;
+    EXPECT_NE(plain.find("Count=7"), std::string::npos) << asInt;
+    EXPECT_NE(plain.find("Name=Hindi"), std::string::npos) << asInt;
+  }
+}
+
+TEST_F(IniFile, AFailedReEncipheringKeepsTheChangedCopy) {
+  std::filesystem::create_directories(Path("gone"));
+  WriteText(Path("gone/keys.ini"), Scramble(kPlain, "keys.ini"));
+  RecordingLog log;
+  CINIFile ini(&log);
+  ASSERT_EQ(ini.OpenFile(Path("gone").c_str(), "keys.ini"), 1);
+  ini.WriteString("Main", "Name", "Changed");
+  std::string work(ini.GetFileName());
+  std::filesystem::remove_all(Path("gone"));  // the stored file cannot be replaced now
+  ini.Close();
+  EXPECT_TRUE(log.Has("could not get encrypted"));
+  ASSERT_TRUE(std::filesystem::exists(work));
+  EXPECT_NE(ReadText(work).find("Name=Changed"), std::string::npos);
+}
+
+TEST_F(IniFile, ScramblerResultBits) {
+  std::string plainPath = Path("data/p.ini");
+  WriteText(plainPath, kPlain);
+  CIniScrambler s("p.ini");
+  CSmartString out;
+  EXPECT_EQ(s.DecryptToTemp(plainPath.c_str(), out), 0x700);
+  EXPECT_EQ(std::string(out), plainPath);
+  EXPECT_EQ(s.DecryptToTemp(Path("data/none.ini").c_str(), out), 1);
+  EXPECT_TRUE(out.IsEmpty());
+  EXPECT_EQ(s.DecryptToTemp(nullptr, out), 1);
+
+  EXPECT_EQ(s.EncryptToTemp(plainPath.c_str(), out), 0x4700);
+  std::string enciphered(out);
+  EXPECT_EQ(ReadText(enciphered), Scramble(kPlain, "p.ini"));
+  EXPECT_EQ(s.DecryptToTemp(enciphered.c_str(), out), 0x4700);
+  EXPECT_EQ(ReadText(std::string(out)), kPlain);
+  std::filesystem::remove(enciphered);
+  std::filesystem::remove(std::string(out));
+
+  // In place, both ways; content that fails the check is still converted.
+  WriteText(plainPath, kMarker + "\r\n[S]\r\n=novalue\r\n");
+  EXPECT_EQ(s.EncryptInPlace(plainPath.c_str()), 0x430A);
+  EXPECT_EQ(ReadText(plainPath), Scramble(kMarker + "\r\n[S]\r\n=novalue\r\n", "p.ini"));
+  EXPECT_EQ(s.DecryptInPlace(plainPath.c_str()), 0x430A);
+  EXPECT_EQ(ReadText(plainPath), kMarker + "\r\n[S]\r\n=novalue\r\n");
+  EXPECT_EQ(TempFiles(), 0u);
+
+  WriteText(plainPath, "[S]\r\nA=b\r\n" + std::string(80, 'x'));
+  EXPECT_EQ(s.EncryptToTemp(plainPath.c_str(), out), 6);
+  EXPECT_EQ(TempFiles(), 0u);
+}
+
+TEST_F(IniFile, ContentCheck) {
+  struct Case {
+    const char* body;
+    bool valid;
+  } cases[] = {
+      {"[A]\r\nkey=value\r\n[B]\r\nx=1\r\n", true},
+      {"", false},                             // no section at all
+      {"[A]\r\n[B]\r\nx=1\r\n", false},        // a section without entries
+      {"[A]\r\nab\r\n", false},                // no '='
+      {"[A]\r\nk=\r\n", false},                // '=' is the last character
+      {"[A]\r\n=v\r\n", false},                // '=' at the start
+      {"[A]\r\na=b\r\n", true},                // three characters is enough
+      {"[A]\r\n; a comment\r\nk=v\r\n", true}, // comments are not entries
+  };
+  for (auto c : cases) {
+    WriteText(Path("data/v.ini"), kMarker + "\r\n" + c.body);
+    CIniScrambler s("v.ini");
+    EXPECT_EQ(s.Validate(Path("data/v.ini").c_str()), c.valid ? 1 : 0) << c.body;
+  }
+}
+
+}  // namespace
