@@ -1,17 +1,22 @@
 # Helpers that declare the system's deliverables and stage them under build/stage,
 # laid out as the installed system.
 
-# vorpel_library(<target> <stage subfolder> SOURCES ...)
+# vorpel_library(<target> <stage subfolder> SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY dir])
 # A library deliverable: <target>.so without the lib prefix, hidden symbols,
 # the shared utility library compiled in and libplatform.so bound dynamically.
+# OUTPUT_DIRECTORY places it outside the stage (test libraries).
 function(vorpel_library target subdir)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
+  set(out ${VORPEL_STAGE}/${subdir})
+  if(ARG_OUTPUT_DIRECTORY)
+    set(out ${ARG_OUTPUT_DIRECTORY})
+  endif()
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     SUFFIX ".so"
-    LIBRARY_OUTPUT_DIRECTORY ${VORPEL_STAGE}/${subdir})
-  vorpel_rpath(${target} ${subdir})
+    LIBRARY_OUTPUT_DIRECTORY ${out})
+  vorpel_rpath(${target} ${out})
   target_link_libraries(${target} PRIVATE common platform ${ARG_LIBS})
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
 endfunction()
@@ -21,19 +26,19 @@ function(vorpel_program target subdir)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORPEL_STAGE}/${subdir})
-  vorpel_rpath(${target} ${subdir})
+  vorpel_rpath(${target} ${VORPEL_STAGE}/${subdir})
   target_link_libraries(${target} PRIVATE common platform ${ARG_LIBS})
 endfunction()
 
-# The RPATH finds build/stage/lib/libplatform.so relative to the staged file, so the
-# stage tree can be moved as a whole.
-function(vorpel_rpath target subdir)
-  file(RELATIVE_PATH rel ${VORPEL_STAGE}/${subdir} ${VORPEL_STAGE}/lib)
+# The RPATH finds build/stage/lib/libplatform.so relative to the file's folder, so
+# the stage tree can be moved as a whole.
+function(vorpel_rpath target dir)
+  file(RELATIVE_PATH rel ${dir} ${VORPEL_STAGE}/lib)
   if(rel STREQUAL "")
     set(rel ".")
   endif()
   set_target_properties(${target} PROPERTIES
-    BUILD_RPATH "$ORIGIN/${rel}"
+    BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/${rel}")
 endfunction()
 

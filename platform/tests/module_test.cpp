@@ -52,6 +52,7 @@ TEST_F(Modules, MissingThingsFailCleanly) {
   // An export of a library the module uses is not the module's own.
   EXPECT_EQ(GetProcAddress(m, "LoadLibraryA"), nullptr);
   EXPECT_EQ(GetProcAddress(m, nullptr), nullptr);
+  EXPECT_EQ(GetProcAddress(m, "ModTestHidden"), nullptr);  // not exported
   EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(0x1234), "ModTestAnswer"), nullptr);
   EXPECT_TRUE(FreeLibrary(m));
   EXPECT_FALSE(FreeLibrary(m));  // already released

@@ -19,6 +19,9 @@ void Mark(const char* what) {
 
 extern "C" VORPEL_EXPORT int ModTestAnswer() { return 42; }
 
+// Not exported: hidden like everything a deliverable does not mark.
+extern "C" int ModTestHidden() { return 7; }
+
 extern "C" VORPEL_EXPORT const char* ModTestSelfPath() {
   static char path[MAX_PATH];
   GetModuleFileNameA(platform::ModuleFromAddress(reinterpret_cast<const void*>(&ModTestAnswer)), path, sizeof path);
