@@ -78,16 +78,24 @@ int CFileScrambler::ReplaceWith(const char* converted, const char* path) {
   return MoveFileExA(converted, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) ? 1 : 0;
 }
 
-int CFileScrambler::DecryptToTemp(const char* source, CSmartString& out) {
-  out.Empty();
+// Makes the temporary output name and reads the source's first markerLength
+// bytes. Returns 0 when both worked, else the error result (no file is left).
+int CFileScrambler::Begin(const char* source, CSmartString& temp, std::vector<char>& header) const {
   if (!source || !FileExists(source)) return kScrambleMissing;
-  CSmartString temp;
   if (!MakeTempName(temp)) return kScrambleIoError;
-  std::vector<char> header(static_cast<size_t>(markerLength_) + 1, '\0');
+  header.assign(static_cast<size_t>(markerLength_) + 1, '\0');
   if (!ReadHeader(header.data(), source)) {
     DeleteFileA(temp);
     return kScrambleIoError;
   }
+  return 0;
+}
+
+int CFileScrambler::DecryptToTemp(const char* source, CSmartString& out) {
+  out.Empty();
+  CSmartString temp;
+  std::vector<char> header;
+  if (int error = Begin(source, temp, header)) return error;
   int result;
   int match = MatchHeader(header.data());
   if (match == markerLength_) {
@@ -120,14 +128,9 @@ int CFileScrambler::DecryptToTemp(const char* source, CSmartString& out) {
 
 int CFileScrambler::EncryptToTemp(const char* source, CSmartString& out) {
   out.Empty();
-  if (!source || !FileExists(source)) return kScrambleMissing;
   CSmartString temp;
-  if (!MakeTempName(temp)) return kScrambleIoError;
-  std::vector<char> header(static_cast<size_t>(markerLength_) + 1, '\0');
-  if (!ReadHeader(header.data(), source)) {
-    DeleteFileA(temp);
-    return kScrambleIoError;
-  }
+  std::vector<char> header;
+  if (int error = Begin(source, temp, header)) return error;
   if (MatchHeader(header.data()) != markerLength_) {
     DeleteFileA(temp);
     return kScrambleBadMarker;
@@ -144,29 +147,19 @@ int CFileScrambler::EncryptToTemp(const char* source, CSmartString& out) {
   return result;
 }
 
-int CFileScrambler::DecryptInPlace(const char* path) {
+int CFileScrambler::InPlace(const char* path, int (CFileScrambler::*toTemp)(const char*, CSmartString&)) {
   CSmartString out;
-  int result = DecryptToTemp(path, out);
-  if (result & kScrambleConverted) {
-    if (!ReplaceWith(out, path)) {
-      DeleteFileA(out);
-      return 0;
-    }
+  int result = (this->*toTemp)(path, out);  // through the virtual table
+  if ((result & kScrambleConverted) && !ReplaceWith(out, path)) {
+    DeleteFileA(out);
+    return 0;
   }
   return result;
 }
 
-int CFileScrambler::EncryptInPlace(const char* path) {
-  CSmartString out;
-  int result = EncryptToTemp(path, out);
-  if (result & kScrambleConverted) {
-    if (!ReplaceWith(out, path)) {
-      DeleteFileA(out);
-      return 0;
-    }
-  }
-  return result;
-}
+int CFileScrambler::DecryptInPlace(const char* path) { return InPlace(path, &CFileScrambler::DecryptToTemp); }
+
+int CFileScrambler::EncryptInPlace(const char* path) { return InPlace(path, &CFileScrambler::EncryptToTemp); }
 
 int CFileScrambler::Validate(const char*) { return 1; }
 
@@ -245,6 +238,8 @@ int CINIFile::OpenFile(const char* folder, const char* fileName) {
             static_cast<const char*>(fullPath_));
   CSmartString out;
   int result = scrambler.DecryptToTemp(fullPath_, out);
+  // Either bit of 0x500 is set once the marker test passed, whatever the content
+  // check said: a file that fails only the content check still opens.
   if (result & kScrambleContentOk) {
     workFile_ = out;
     FlushProfile(workFile_);
