@@ -1,0 +1,36 @@
+// HINPLOX: the Devanagari syllable codec library.
+#include <cstring>
+#include <string>
+
+#include "codec.h"
+#include "engine/syllable_codec.h"
+#include "platform/api.h"
+
+// Takes the syllable at the front of `source` and writes its display codes. The
+// output for one syllable never exceeds SYLLABLE_DISPLAY_CODE_MAX bytes with its
+// terminator, and at most SYLLABLE_SOURCE_MAX bytes of the source are read (no
+// syllable spans more, so the result is the same as for the whole text). `mode`
+// does not change the Devanagari output.
+extern "C" VORPEL_EXPORT int GetSyllableDisplayCode(const char* source, char* output, int* consumed,
+                                                    int* outputLength, int mode) {
+  (void)mode;
+  if (!source || !output || !consumed || !outputLength) return 0;
+  uint8_t text[SYLLABLE_SOURCE_MAX + 1] = {};
+  for (int k = 0; k < SYLLABLE_SOURCE_MAX && source[k]; ++k) text[k] = static_cast<uint8_t>(source[k]);
+
+  hinplox::CHindiSyllableCodec codec;
+  int end = 0;
+  bool blank = text[0] == 0x20 || (text[0] >= 0x09 && text[0] <= 0x0D);
+  if (!codec.ParseSyllable(text, 0, end) || blank) {
+    *outputLength = 0;
+    *consumed = 1;
+    return 1;
+  }
+  std::string codes;
+  codec.Render(codes);
+  if (codes.size() >= SYLLABLE_DISPLAY_CODE_MAX) codes.resize(SYLLABLE_DISPLAY_CODE_MAX - 1);
+  std::memcpy(output, codes.c_str(), codes.size() + 1);
+  *outputLength = static_cast<int>(codes.size());
+  *consumed = end + 1;
+  return 1;
+}
