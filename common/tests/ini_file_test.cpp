@@ -9,6 +9,7 @@
 #include "common/log_message.h"
 #include "ini_support.h"
 #include "platform/profile.h"
+#include "recording_log.h"
 
 namespace {
 
@@ -27,36 +28,7 @@ class IniFile : public testsupport::IniRoot {
   std::string Folder() const { return Path("data"); }
 };
 
-// Records the lines a component logs.
-class RecordingLog : public ILogMessage {
- public:
-  void Log(const char* format, va_list* args) override {
-    CSmartString s;
-    if (args) {
-      va_list c;
-      va_copy(c, *args);
-      s.FormatV(format, c);
-      va_end(c);
-    } else {
-      s = format;
-    }
-    lines.emplace_back(s);
-  }
-  void Log(const char* file, int, const char* format, ...) override {
-    va_list args;
-    va_start(args, format);
-    CSmartString s;
-    s.FormatV(format, args);
-    va_end(args);
-    lines.emplace_back(std::string(file) + ": " + std::string(s));
-  }
-  bool Has(const std::string& text) const {
-    for (const auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-};
+using testsupport::RecordingLog;
 
 const std::string kPlain = kMarker + "\r\n[Main]\r\nName=Hindi\r\nCount=3\r\n";
 

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "platform/time.h"
 
 namespace platform {
@@ -357,7 +358,45 @@ extern "C" BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
   return CopyContents(src, dst) ? TRUE : FALSE;
 }
 
+namespace {
+
+// Appends a source and target pair to the machine's pending renames.
+BOOL ScheduleRename(LPCSTR existing, LPCSTR target) {
+  HKEY key = nullptr;
+  LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kPendingRenamesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr);
+  if (rc != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(rc));
+    return FALSE;
+  }
+  std::string list;
+  DWORD size = 0, type = 0;
+  if (RegQueryValueExA(key, kPendingRenamesValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && size > 0) {
+    list.resize(size);
+    RegQueryValueExA(key, kPendingRenamesValue, nullptr, &type, reinterpret_cast<BYTE*>(list.data()), &size);
+    list.resize(size);
+    while (!list.empty() && list.back() == '\0') list.pop_back();
+    if (!list.empty()) list += '\0';
+  }
+  list += existing;
+  list += '\0';
+  list += target ? target : "";
+  list += '\0';
+  list += '\0';
+  rc = RegSetValueExA(key, kPendingRenamesValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(list.data()),
+                      static_cast<DWORD>(list.size()));
+  RegCloseKey(key);
+  if (rc != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(rc));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 extern "C" BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) {
+  if (existing && (flags & MOVEFILE_DELAY_UNTIL_REBOOT)) return ScheduleRename(existing, target);
   if (!existing || !target) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -22,6 +22,7 @@
 #define FILE_END 2u
 #define MOVEFILE_REPLACE_EXISTING 0x1u
 #define MOVEFILE_COPY_ALLOWED 0x2u
+#define MOVEFILE_DELAY_UNTIL_REBOOT 0x4u
 
 extern "C" {
 // Share modes are accepted and not enforced. Security attributes and the
@@ -43,7 +44,16 @@ PLATFORM_API BOOL CreateDirectoryA(LPCSTR path, void* security);
 PLATFORM_API BOOL RemoveDirectoryA(LPCSTR path);
 PLATFORM_API BOOL DeleteFileA(LPCSTR name);
 PLATFORM_API BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists);
-// With MOVEFILE_REPLACE_EXISTING the target is replaced atomically.
+// With MOVEFILE_REPLACE_EXISTING the target is replaced atomically. With
+// MOVEFILE_DELAY_UNTIL_REBOOT nothing moves now: the pair is added to the
+// machine's pending renames (see PendingRenames).
 PLATFORM_API BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
 PLATFORM_API BOOL MoveFileA(LPCSTR existing, LPCSTR target);
 }
+
+namespace platform {
+// The registry key and value that hold the renames scheduled for the next
+// restart: a multi-string of source and target pairs.
+inline constexpr const char* kPendingRenamesKey = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+inline constexpr const char* kPendingRenamesValue = "PendingFileRenameOperations";
+}  // namespace platform

@@ -1,0 +1,192 @@
+#include "fonts.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/file_helpers.h"
+#include "platform/files.h"
+#include "platform/find.h"
+#include "platform/gdi.h"
+#include "platform/machine.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+
+namespace tarvo {
+
+namespace {
+
+std::string FontsFolder() {
+  char windows[MAX_PATH] = {};
+  GetWindowsFolder(windows);
+  std::string upper(windows);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper + "Fonts\\";
+}
+
+// Opens the font list key level by level, closing each parent once its child is
+// open. Null when any level is missing.
+HKEY OpenFontList(bool write) {
+  bool nt = IsWindowsNT() != 0;
+  std::vector<const char*> path =
+      write ? std::vector<const char*>{"SOFTWARE", "Microsoft", nt ? "WINDOWS NT" : "WINDOWS", "CURRENTVERSION", "Fonts"}
+            : std::vector<const char*>{"Software", "Microsoft", nt ? "Windows NT" : "Windows", "CurrentVersion", "Fonts"};
+  HKEY key = HKEY_LOCAL_MACHINE;
+  for (const char* part : path) {
+    HKEY child = nullptr;
+    LONG rc = write ? RegCreateKeyExA(key, part, 0, nullptr, 0, KEY_WRITE, nullptr, &child, nullptr)
+                    : RegOpenKeyExA(key, part, 0, KEY_READ, &child);
+    if (key != HKEY_LOCAL_MACHINE) RegCloseKey(key);
+    if (rc != ERROR_SUCCESS) return nullptr;
+    key = child;
+  }
+  return key;
+}
+
+uint32_t Be16(const unsigned char* p) { return (static_cast<uint32_t>(p[0]) << 8) | p[1]; }
+uint32_t Be32(const unsigned char* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+}  // namespace
+
+void GetWindowsFolder(char* buffer) {
+  UINT n = GetWindowsDirectoryA(buffer, MAX_PATH - 1);
+  if (n == 0 || n >= MAX_PATH - 1) {
+    buffer[0] = '\0';
+    return;
+  }
+  std::strcat(buffer, "\\");
+}
+
+void InstallFonts(const char* folder, int* restart) {
+  *restart = 0;
+  std::string fonts = FontsFolder();
+  std::string pattern = std::string(folder) + "*.ttf";
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  int installed = 0;
+  do {
+    std::string f = data.cFileName;
+    installed |= InstallFont(f.c_str(), (std::string(folder) + f).c_str(), (fonts + f).c_str(), restart);
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  if (installed) PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+}
+
+int InstallFont(const char* fileName, const char* source, const char* target, int* restart) {
+  if (IsFontRegistered(fileName)) return 0;
+  if (!CopyFontFile(source, target, restart)) return 0;
+  RegisterFontValue(source, fileName);
+  if (FileExists(target)) {
+    std::string upper(target);
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    AddFontResourceA(upper.c_str());
+  }
+  CSmartString name;
+  ReadTrueTypeName(source, name);
+  PreloadFont(name);
+  return 1;
+}
+
+int IsFontRegistered(const char* fileName) {
+  char windows[MAX_PATH] = {};
+  GetWindowsFolder(windows);
+  std::string installed = std::string(windows) + "Fonts\\" + fileName;
+  if (!FileExists(installed.c_str())) return 0;
+  HKEY key = OpenFontList(false);
+  if (!key) return 0;
+  CSmartString name;
+  ReadTrueTypeName(installed.c_str(), name);
+  name += " (TrueType)";
+  char value[260] = {};
+  DWORD size = sizeof value - 1, type = 0;
+  LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return rc == ERROR_SUCCESS && CSmartString(value).CompareNoCase(fileName) == 0;
+}
+
+int CopyFontFile(const char* source, const char* target, int* restart) {
+  if (CopyFileA(source, target, FALSE)) return 1;
+  *restart = 1;
+  std::string temp(source);
+  if (temp.size() < 3) return 0;
+  temp.replace(temp.size() - 3, 3, "cpy");
+  if (!CopyFileA(source, temp.c_str(), FALSE)) return 0;
+  if (IsWindowsNT()) {
+    MoveFileExA(temp.c_str(), target, MOVEFILE_DELAY_UNTIL_REBOOT);
+  } else {
+    char windows[MAX_PATH] = {};
+    GetWindowsFolder(windows);
+    WritePrivateProfileStringA("rename", target, temp.c_str(), (std::string(windows) + "Wininit.ini").c_str());
+  }
+  return 1;
+}
+
+void RegisterFontValue(const char* source, const char* fileName) {
+  HKEY key = OpenFontList(true);
+  if (!key) return;
+  CSmartString name;
+  ReadTrueTypeName(source, name);
+  name += " (TrueType)";
+  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(fileName),
+                 static_cast<DWORD>(std::strlen(fileName) + 1));
+  RegCloseKey(key);
+}
+
+// Every offset and length read from the file is checked against the file's
+// size: the file is outside input.
+void ReadTrueTypeName(const char* path, CSmartString& name) {
+  name.Empty();
+  int size = GetFileSizeByName(path);
+  if (size < 12) return;
+  std::vector<unsigned char> file(static_cast<size_t>(size));
+  if (!ReadFileToBuffer(path, size, file.data())) return;
+  auto fits = [&](uint64_t offset, uint64_t length) { return offset + length <= static_cast<uint64_t>(size); };
+  uint32_t tables = Be16(&file[4]);
+  if (tables > 40) tables = 40;
+  for (uint32_t t = 0; t < tables; ++t) {
+    uint64_t record = 12 + 16ull * t;
+    if (!fits(record, 16)) return;  // a short read ends the scan
+    if (std::memcmp(&file[record], "name", 4) != 0) continue;
+    uint64_t table = Be32(&file[record + 8]);
+    if (!fits(table, 6)) return;
+    uint32_t count = Be16(&file[table + 2]);
+    uint64_t storage = table + Be16(&file[table + 4]);
+    for (uint32_t r = 0; r < count; ++r) {
+      uint64_t rec = table + 6 + 12ull * r;
+      if (!fits(rec, 12)) break;
+      uint32_t platformId = Be16(&file[rec]);
+      uint32_t nameId = Be16(&file[rec + 6]);
+      uint32_t length = Be16(&file[rec + 8]);
+      uint64_t offset = storage + Be16(&file[rec + 10]);
+      if (platformId != 1 || nameId != 4) continue;
+      if (length > 255) length = 255;
+      if (!fits(offset, length)) continue;  // a damaged record gives no name
+      // Raw bytes, terminated; the name ends at a zero byte like any C string.
+      std::string raw(reinterpret_cast<const char*>(&file[offset]), length);
+      name = raw.c_str();
+    }
+    return;
+  }
+}
+
+void PreloadFont(const char* face) {
+  HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+  if (!dc) return;
+  HFONT font = CreateFontA(0, 0, 100, 100, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+  HGDIOBJ previous = SelectObject(dc, font);
+  TextOutA(dc, 10, 10, "Sample Text", 11);
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  DeleteDC(dc);
+}
+
+}  // namespace tarvo

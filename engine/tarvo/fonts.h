@@ -1,0 +1,19 @@
+// Installation of a script's TrueType fonts into the Windows Fonts folder.
+#pragma once
+
+#include "common/smart_string.h"
+
+namespace tarvo {
+
+void InstallFonts(const char* folder, int* restart);
+int InstallFont(const char* fileName, const char* source, const char* target, int* restart);
+int IsFontRegistered(const char* fileName);
+int CopyFontFile(const char* source, const char* target, int* restart);
+void RegisterFontValue(const char* source, const char* fileName);
+// The full font name of the Macintosh platform (name id 4) of a TrueType file;
+// empty when the file cannot be read or its tables are damaged.
+void ReadTrueTypeName(const char* path, CSmartString& name);
+void PreloadFont(const char* face);
+void GetWindowsFolder(char* buffer);
+
+}  // namespace tarvo

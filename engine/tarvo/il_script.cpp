@@ -1,0 +1,348 @@
+#include "il_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/file_helpers.h"
+#include "common/ini_file.h"
+#include "common/log_message.h"
+#include "fonts.h"
+#include "platform/module.h"
+
+namespace {
+const char* const kSource = "ilcommon";
+
+bool IsAsciiLetterOrDigit(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+}  // namespace
+
+// ---- CConverterBinding ---------------------------------------------------------
+
+int CConverterBinding::Load(const char* folder) {
+  std::string path = std::string(folder ? folder : "") + "BRENVOL.DLL";
+  module_ = LoadLibraryA(path.c_str());
+  if (!module_) return 0;
+  brenvol_ = platform::GetProc<BrenvolProc>(module_, "Brenvol");
+  return 1;
+}
+
+int CConverterBinding::Convert(const char* text, int length, char* output, int outputSize, const char* tablePath) {
+  if (!brenvol_) {
+    if (output && outputSize > 0) output[0] = '\0';
+    return 0;
+  }
+  return brenvol_(text, length, output, outputSize, tablePath);
+}
+
+void CConverterBinding::Free() {
+  if (module_) FreeLibrary(module_);
+  module_ = nullptr;
+  brenvol_ = nullptr;
+}
+
+// ---- folders --------------------------------------------------------------------
+
+CSmartString TarvoModuleFolder() {
+  char path[MAX_PATH] = {};
+  CSmartString folder;
+  HMODULE self = platform::ModuleFromAddress(reinterpret_cast<const void*>(&TarvoModuleFolder));
+  if (GetModuleFileNameA(self, path, sizeof path) > 0) GetFolderFromPath(path, folder);
+  return folder;
+}
+
+CSmartString TarvoDataFolder() {
+  CSmartString folder = TarvoModuleFolder();
+  folder += "qel/";
+  return folder;
+}
+
+// ---- CILScript --------------------------------------------------------------------
+
+CILScript::~CILScript() {
+  if (codecModule_) FreeLibrary(codecModule_);
+  delete[] buffer_;
+  if (converter_.IsLoaded()) converter_.Free();
+}
+
+int CILScript::Init(ILogMessage* log, const CSmartString& folder) {
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init started");
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init calling Load Converter");
+  converter_.Load(TarvoDataFolder());
+
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init checking if ini file exists");
+  CSmartString iniPath(folder);
+  iniPath += "lsm.ini";
+  if (!FileExists(iniPath)) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init FAILED ini file (%s) done not exists",
+              static_cast<const char*>(iniPath));
+    return 0;
+  }
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init calling CINIFile:OpenFile");
+  CINIFile ini(log);
+  if (!ini.OpenFile(folder, "lsm.ini")) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init FAILED CINIFile:OpenFile returned FALSE");
+    return 0;
+  }
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init CINIFile:OpenFile succeeded");
+
+  int ok = 0;
+  defaultFont_ = ini.GetString("FONTINFO", "defaultfont");
+  CSmartString converterName = ini.GetString("SCRIPTINFO", "fc2acconvertor");
+  if (defaultFont_.IsEmpty()) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init FAILED did not get default font info in ini file");
+  } else if (converterName.IsEmpty()) {
+    LOG_TRACE(log, kSource, __LINE__,
+              "tarvo::CILScript::Init FAILED did not get fc2acconvertor file name in ini file");
+  } else {
+    reverseConverter_ = folder;
+    reverseConverter_ += converterName;
+
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init reading exclude font liist from ini file");
+    for (int n = 1;; ++n) {
+      char key[32];
+      std::snprintf(key, sizeof key, "excludefont%d", n);
+      CSmartString value = ini.GetString("FONTINFO", key);
+      if (value.IsEmpty()) break;
+      excludedFonts_.strings.emplace_back(value);
+    }
+
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init reading extra supported font list from ini file");
+    int slots = std::atoi(ini.GetString("EXTRASUPPORTEDFONTS", "NF"));
+    if (slots > 0) {
+      extraFonts_.Create(slots);
+      for (int n = 0;; ++n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "F%d", n);
+        CSmartString line = ini.GetString("EXTRASUPPORTEDFONTS", key);
+        if (line.IsEmpty()) break;
+        ExtraFontEntry entry;
+        int comma = 0;
+        line.Find(",", comma, 1);
+        entry.name = line.Left(comma);
+        entry.name.TrimLeft();
+        entry.name.TrimRight();
+        CSmartString rest = line.Mid(comma + 1);
+        comma = 0;
+        rest.Find(",", comma, 1);
+        CSmartString display = rest.Left(comma);
+        display.TrimLeft();
+        display.TrimRight();
+        entry.displayTable = folder;
+        entry.displayTable += display;
+        rest = rest.Mid(comma + 1);
+        CSmartString reverse;
+        if (rest.Find(",", comma, 1)) {
+          reverse = rest.Left(comma);
+          CSmartString kind = rest.Mid(comma + 1);
+          kind.TrimLeft();
+          kind.TrimRight();
+          if (kind.CompareNoCase("BI") == 0) entry.twoStep = 0;
+        } else {
+          reverse = rest;
+        }
+        reverse.TrimLeft();
+        reverse.TrimRight();
+        entry.reverseTable = folder;
+        entry.reverseTable += reverse;
+        if (FileExists(entry.displayTable) && FileExists(entry.reverseTable)) extraFonts_.Insert(entry, entry.name);
+      }
+    }
+    ok = 1;
+  }
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init closing ini file");
+  ini.Close();
+  if (ok) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init calling InstallFonts ");
+    int restart = 0;
+    tarvo::InstallFonts(folder, &restart);
+  }
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init finished bSuccess = %d", ok);
+  return ok;
+}
+
+int CILScript::LoadCodec(ILogMessage* log, const CSmartString& folder, const char* className,
+                         const char* libraryName, const char* label, const char* booleanWord) {
+  CSmartString path(folder);
+  path += libraryName;
+  codecModule_ = LoadLibraryA(path);
+  if (!codecModule_) {
+    LOG_TRACE(log, "alllangs", __LINE__, "tarvo::%s::Init FAILED to load library of %s", className, label);
+    return 0;
+  }
+  codec_ = platform::GetProc<GetSyllableDisplayCodeProc>(codecModule_, "GetSyllableDisplayCode");
+  LOG_TRACE(log, "alllangs", __LINE__, "tarvo::%s::Init finished %s return val = %d", className, booleanWord, 1);
+  return 1;
+}
+
+int CILScript::OwnsFont(const char* font, int* flag) {
+  if (flag) *flag = 0;
+  if (!font) return 0;
+  const char* prefix = FontPrefix();
+  if (std::strlen(font) >= 5) {
+    bool match = true;
+    for (int k = 0; k < 3 && match; ++k) {
+      char p = prefix[k];
+      match = font[k] == static_cast<char>(std::toupper(static_cast<unsigned char>(p))) ||
+              font[k] == static_cast<char>(std::tolower(static_cast<unsigned char>(p)));
+    }
+    if (match && !IsExcludedFont(font)) return 1;
+  }
+  return IsListedFont(font);
+}
+
+int CILScript::IsExcludedFont(const char* name) {
+  for (const std::string& excluded : excludedFonts_.strings)
+    if (CSmartString(excluded.c_str()).CompareNoCase(name) == 0) return 1;
+  return 0;
+}
+
+int CILScript::IsListedFont(const char* name) {
+  return extraFonts_.Find(name) >= 0 || addedFonts_.Find(name) >= 0;
+}
+
+void CILScript::EnsureBuffer(int n) {
+  if (bufferCapacity_ >= n) return;
+  delete[] buffer_;
+  buffer_ = new char[static_cast<size_t>(n)];
+  bufferCapacity_ = n;
+}
+
+void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, int* outputLength, int* flag,
+                              int mode, const char* font) {
+  if (!source || !output || !consumed || !outputLength) return;
+  if (flag) *flag = 1;
+  if (IsAsciiLetterOrDigit(static_cast<unsigned char>(source[0]))) {
+    output[0] = source[0];
+    output[1] = '\0';
+    *outputLength = 1;
+    *consumed = 1;
+    return;
+  }
+  *outputLength = 0;
+  *consumed = 0;
+  // A codec library without its export draws nothing: the byte passes unchanged.
+  if (codec_) codec_(source, output, consumed, outputLength, (mode & 0xFFFF) == 1 ? 1 : 0);
+  if (*consumed < 1) *consumed = source[0] ? 1 : 0;
+  if (*outputLength == 0) {
+    output[0] = source[0];
+    output[1] = '\0';
+    *outputLength = *consumed;
+    if (*consumed > 1) {
+      std::memcpy(output, source, static_cast<size_t>(*consumed));
+      output[*consumed] = '\0';
+    }
+  }
+  if (font && *font) {
+    int index = extraFonts_.Find(font);
+    if (index >= 0) {
+      int size = *outputLength * 20 + 1;
+      EnsureBuffer(size);
+      converter_.Convert(output, *outputLength, buffer_, size, extraFonts_.GetAt(index).displayTable);
+      buffer_[size - 1] = '\0';
+      size_t n = std::min(std::strlen(buffer_), static_cast<size_t>(kSyllableOutputSize - 1));
+      std::memcpy(output, buffer_, n);
+      output[n] = '\0';
+      *outputLength = static_cast<int>(n);
+    }
+  }
+}
+
+void CILScript::ConvertTwoStep(const ExtraFontEntry& entry, const char* source, int length, char* output,
+                               int outputSize) {
+  int c = length * 10 + 1;
+  EnsureBuffer(c);
+  buffer_[0] = '\0';
+  converter_.Convert(source, length, buffer_, c, entry.reverseTable);
+  buffer_[c - 1] = '\0';
+  converter_.Convert(buffer_, static_cast<int>(std::strlen(buffer_)), output, outputSize, reverseConverter_);
+}
+
+void CILScript::FC2SC(const char* source, int length, char* output, int outputSize, const char* font) {
+  if (!output || outputSize <= 0) return;
+  output[0] = '\0';
+  if (!source || length <= 0) return;
+  int index = (font && *font) ? extraFonts_.Find(font) : -1;
+  if (index < 0) {
+    converter_.Convert(source, length, output, outputSize, reverseConverter_);
+    return;
+  }
+  ExtraFontEntry entry = extraFonts_.GetAt(index);
+  if (entry.twoStep) {
+    ConvertTwoStep(entry, source, length, output, outputSize);
+    return;
+  }
+  // "BI" fonts: letters and digits separate runs that convert on their own. The
+  // joined output stops where the caller's buffer ends.
+  std::string joined;
+  std::string part(static_cast<size_t>(length) * 10 + 1, '\0');
+  int start = 0;
+  auto flushRun = [&](int end) {
+    if (end > start) {
+      std::string run(source + start, static_cast<size_t>(end - start));
+      ConvertTwoStep(entry, run.c_str(), end - start, part.data(), static_cast<int>(part.size()));
+      joined += part.c_str();
+    }
+  };
+  for (int k = 0; k < length; ++k) {
+    if (IsAsciiLetterOrDigit(static_cast<unsigned char>(source[k]))) {
+      flushRun(k);
+      joined += source[k];
+      start = k + 1;
+    }
+  }
+  flushRun(length);
+  size_t n = std::min(joined.size(), static_cast<size_t>(outputSize - 1));
+  std::memcpy(output, joined.data(), n);
+  output[n] = '\0';
+}
+
+char CILScript::GetSampleChar(const char* font) {
+  auto compute = [&] {
+    char out[kSyllableOutputSize] = {};
+    int consumed = 0, length = 0, flag = 0;
+    SC2FCSyllable("\xA4", out, &consumed, &length, &flag, 0, font);
+    return out[0];
+  };
+  int index = (font && *font) ? extraFonts_.Find(font) : -1;
+  if (index >= 0) {
+    ExtraFontEntry& entry = extraFonts_.GetAt(index);
+    if (entry.sample == 0) entry.sample = compute();
+    return entry.sample;
+  }
+  if (defaultSample_ == 0) defaultSample_ = compute();
+  return defaultSample_;
+}
+
+// Names shorter than three characters are copied unchanged.
+void CILScript::MapFontName(const char* name, char* output) {
+  if (!output) return;
+  if (!name) {
+    output[0] = '\0';
+    return;
+  }
+  size_t len = std::strlen(name);
+  if ((len > 4 && name[2] == '1' && name[3] == '-') || len < 3) {
+    std::memcpy(output, name, len + 1);
+    return;
+  }
+  std::string out(name, 3);
+  out += '1';
+  out += name + 3;
+  if (out.size() >= 2 && out.compare(out.size() - 2, 2, "EN") == 0) out.resize(out.size() - 2);
+  std::memcpy(output, out.c_str(), out.size() + 1);
+}
+
+void CILScript::AddExtraFont(const char* font) {
+  if (!font) return;
+  if (!addedTableMade_) {
+    addedFonts_.Create(10);
+    addedTableMade_ = 1;
+  }
+  AddedFontEntry entry;
+  entry.name = font;
+  addedFonts_.Insert(entry, font);
+}

@@ -1,0 +1,93 @@
+// CILScript: the Indian scripts' implementation of CScript. ISCII becomes a
+// display font's codes one syllable at a time through the script's codec and,
+// for fonts with a display converter, Brenvol; font codes go back to ISCII
+// through Brenvol's rule tables.
+#pragma once
+
+#include "common/ptr_array.h"
+#include "common/smart_string.h"
+#include "engine/syllable_codec.h"
+#include "engine/vendor.h"
+#include "platform/api.h"
+#include "string_hash.h"
+
+class ILogMessage;
+
+// The room a caller gives SC2FCSyllable for one syllable, terminator included;
+// a converted syllable that would not fit is cut there.
+constexpr int kSyllableOutputSize = 256;
+
+typedef int (*BrenvolProc)(const char* text, int length, char* output, int outputSize, const char* tableFile);
+
+// The binding of the rule-table converter.
+class CConverterBinding {
+ public:
+  int Load(const char* folder);
+  int IsLoaded() const { return module_ != nullptr; }
+  // 0 when the converter is not there.
+  int Convert(const char* text, int length, char* output, int outputSize, const char* tablePath);
+  void Free();
+
+ private:
+  HMODULE module_ = nullptr;
+  BrenvolProc brenvol_ = nullptr;
+};
+
+class CILScript : public CScript {
+ public:
+  CILScript() = default;
+  ~CILScript() override;
+  CILScript(const CILScript&) = delete;
+  CILScript& operator=(const CILScript&) = delete;
+
+  int Init(ILogMessage* log, const CSmartString& folder) override;
+  int OwnsFont(const char* font, int* flag) override;
+  int IsBlankChar(char ch) override { return ch == 0 || ch == 0x09 || ch == 0x0A || ch == 0x0D || ch == 0x20; }
+  char GetScriptSpaceChar() override { return ' '; }
+  int IsILScript() override { return 1; }
+  void SC2FCSyllable(const char* source, char* output, int* consumed, int* outputLength, int* flag, int mode,
+                     const char* font) override;
+  void FC2SC(const char* source, int length, char* output, int outputSize, const char* font) override;
+  const char* GetDefaultFont() override { return defaultFont_; }
+  const char* GetDefaultUIFont() override { return defaultFont_; }
+  char GetSampleChar(const char* font) override;
+  int HasReverseConverter() override { return converter_.IsLoaded(); }
+  void MapFontName(const char* name, char* output) override;
+  int GetVendor() override { return vendor_; }
+  void SetVendor(int value) override { vendor_ = value; }
+  void AddExtraFont(const char* font) override;
+  void Notify() override {}
+
+  int IsExcludedFont(const char* name);
+  int IsListedFont(const char* name);
+
+ protected:
+  // The font-name prefix that claims a display font for the script.
+  virtual const char* FontPrefix() const = 0;
+  // Loads the script's codec library from the folder; logs with the class name.
+  int LoadCodec(ILogMessage* log, const CSmartString& folder, const char* className, const char* libraryName,
+                const char* label, const char* booleanWord);
+  void EnsureBuffer(int n);
+
+  int vendor_ = 0;
+  int bufferCapacity_ = 0;
+  char* buffer_ = nullptr;
+  char defaultSample_ = 0;
+  CConverterBinding converter_;
+  int addedTableMade_ = 0;
+  HMODULE codecModule_ = nullptr;
+  GetSyllableDisplayCodeProc codec_ = nullptr;
+  CSmartString defaultFont_;
+  CSTLStringArray excludedFonts_;
+  CSmartString reverseConverter_;
+  CStringHash<ExtraFontEntry> extraFonts_;
+  CStringHash<AddedFontEntry> addedFonts_;
+
+ private:
+  void ConvertTwoStep(const ExtraFontEntry& entry, const char* source, int length, char* output, int outputSize);
+};
+
+// The module folder of tarvo (its file's folder, with the trailing separator).
+CSmartString TarvoModuleFolder();
+// The data folder: the module folder followed by "qel/".
+CSmartString TarvoDataFolder();
