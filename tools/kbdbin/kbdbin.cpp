@@ -1,0 +1,120 @@
+// kbdbin: compiles a readable keyboard layout table into the ".bin" layout file
+// of the keyboards: fixed 10-byte entries, 54 per plane, two planes (1080 bytes)
+// or three (1620 bytes, the third for Ctrl+Space).
+//
+// Source format, one key per line:
+//   planes 2|3                      (first non-comment line)
+//   <scan code, hex> <field> <field> [<field>]
+// A field is "-" (no output), a quoted ASCII text ("q", "\"" for a quote, "\\"
+// for a backslash), or hex bytes joined by dots (CA.E8.C2). At most 9 bytes.
+// Lines starting with '#' are comments. Each scan code may appear once.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 54;
+constexpr int kEntrySize = 10;
+
+bool ParseField(const std::string& field, std::string* out) {
+  out->clear();
+  if (field == "-") return true;
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+    for (size_t i = 1; i + 1 < field.size(); ++i) {
+      char c = field[i];
+      if (c == '\\' && i + 2 < field.size()) c = field[++i];
+      *out += c;
+    }
+    return !out->empty();
+  }
+  std::stringstream parts(field);
+  std::string hex;
+  while (std::getline(parts, hex, '.')) {
+    char* end = nullptr;
+    long v = std::strtol(hex.c_str(), &end, 16);
+    if (hex.empty() || *end || v <= 0 || v > 255) return false;
+    *out += static_cast<char>(v);
+  }
+  return !out->empty();
+}
+
+// Splits a line into fields, keeping quoted texts (which may hold blanks) whole.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    size_t start = i;
+    if (line[i] == '"') {
+      ++i;
+      while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    }
+    out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: kbdbin <layout source> <layout file>\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "kbdbin: cannot read " << argv[1] << "\n";
+    return 1;
+  }
+  int planes = 0;
+  std::vector<char> table;
+  std::vector<bool> seen(kEntries, false);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    std::cerr << argv[1] << ":" << number << ": " << why << "\n";
+    return 1;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f = Fields(line);
+    if (f.empty() || f[0][0] == '#') continue;
+    if (planes == 0) {
+      if (f.size() != 2 || f[0] != "planes" || (f[1] != "2" && f[1] != "3")) return fail("expected: planes 2|3");
+      planes = std::atoi(f[1].c_str());
+      table.assign(static_cast<size_t>(planes * kEntries * kEntrySize), '\0');
+      continue;
+    }
+    if (f.size() < 2 || f.size() > static_cast<size_t>(planes) + 1) return fail("wrong number of fields");
+    char* end = nullptr;
+    long scan = std::strtol(f[0].c_str(), &end, 16);
+    if (*end || scan < 0 || scan >= kEntries) return fail("bad scan code " + f[0]);
+    if (seen[static_cast<size_t>(scan)]) return fail("scan code given twice: " + f[0]);
+    seen[static_cast<size_t>(scan)] = true;
+    for (size_t p = 1; p < f.size(); ++p) {
+      std::string bytes;
+      if (!ParseField(f[p], &bytes)) return fail("bad field " + f[p]);
+      if (bytes.size() > kEntrySize - 1) return fail("more than 9 bytes: " + f[p]);
+      size_t at = ((p - 1) * kEntries + static_cast<size_t>(scan)) * kEntrySize;
+      std::copy(bytes.begin(), bytes.end(), table.begin() + static_cast<long>(at));
+    }
+  }
+  if (planes == 0) return fail("no planes line");
+  std::ofstream out(argv[2], std::ios::binary);
+  out.write(table.data(), static_cast<std::streamsize>(table.size()));
+  if (!out) {
+    std::cerr << "kbdbin: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}
