@@ -1,0 +1,312 @@
+#include "glimbar_engine.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "common/ini_file.h"
+#include "iscii.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+
+// The suite's stored key sentence: the key text of the ini scrambler for the
+// rule files. It is fixed for the life of the suite: files enciphered under
+// another sentence fail the marker test and are not read.
+const char kSuiteKeySentence[] = "Every key of the phonetic keyboard has its rule";
+
+namespace {
+
+const char kBasicRules[] = "ptoac.ini";
+const char kRuleFile[] = "glimbar.ini";
+constexpr int kTableSlots = 499;
+constexpr int kCommonSlots = 1237;
+constexpr int kMinCommonEntries = 53;
+constexpr DWORD kSectionBuffer = 32765;
+
+struct ParsedRule {
+  std::string key;
+  std::string value;
+  int mark;
+};
+
+// One entry per line: blanks anywhere are dropped, a line holding ';' is a
+// comment, a leading '#' marks the key. A line without '=', with an empty side,
+// or with a key or value longer than a table field fails the whole section.
+bool ParseSection(const char* text, std::vector<ParsedRule>& rules) {
+  for (const char* line = text; *line; line += std::strlen(line) + 1) {
+    if (std::strchr(line, ';')) continue;
+    std::string s;
+    for (const char* p = line; *p; ++p)
+      if (*p != ' ') s += *p;
+    if (s.empty()) continue;
+    size_t eq = s.find('=');
+    if (eq == std::string::npos) return false;
+    ParsedRule rule{s.substr(0, eq), s.substr(eq + 1), 0};
+    if (!rule.key.empty() && rule.key[0] == '#') {
+      rule.key.erase(0, 1);
+      rule.mark = 1;
+    }
+    if (rule.key.empty() || rule.value.empty() || rule.key.size() > CRuleTable::kMaxText ||
+        rule.value.size() > CRuleTable::kMaxText)
+      return false;
+    rules.push_back(std::move(rule));
+  }
+  return true;
+}
+
+// A section is taken whole or not at all: a malformed line, or more keys than
+// the table has free slots, leaves the table as it was.
+bool LoadSection(const std::string& file, const char* section, CRuleTable& table, int minEntries = 0) {
+  std::vector<char> text(kSectionBuffer);
+  DWORD n = GetPrivateProfileSectionA(section, text.data(), kSectionBuffer, file.c_str());
+  if (n == 0 || n >= kSectionBuffer - 2) return false;  // missing, empty, or cut
+  std::vector<ParsedRule> rules;
+  if (!ParseSection(text.data(), rules)) return false;
+  if (static_cast<int>(rules.size()) < minEntries) return false;
+  CRuleTable updated = table;
+  for (const ParsedRule& r : rules)
+    if (!updated.Insert(r.key, r.value, r.mark)) return false;
+  table = std::move(updated);
+  return true;
+}
+
+// [Config] PureConsonants: TRUE in any case switches it on; the key must be there.
+bool ReadPureConsonants(const std::string& file, int& pure) {
+  std::vector<char> names(4096);
+  GetPrivateProfileStringA("Config", nullptr, "", names.data(), static_cast<DWORD>(names.size()), file.c_str());
+  bool present = false;
+  for (const char* name = names.data(); *name; name += std::strlen(name) + 1)
+    if (strcasecmp(name, "PureConsonants") == 0) present = true;
+  if (!present) return false;
+  char value[MAX_PATH] = {};
+  GetPrivateProfileStringA("Config", "PureConsonants", "", value, sizeof value, file.c_str());
+  pure = strcasecmp(value, "TRUE") == 0 ? 1 : 0;
+  return true;
+}
+
+// The plain file to read: the stored one, or a deciphered temporary copy that
+// is deleted again once the file has been read.
+class CRuleFile {
+ public:
+  explicit CRuleFile(const std::string& path) {
+    CIniScrambler scrambler(kSuiteKeySentence);
+    CSmartString out;
+    int result = scrambler.DecryptToTemp(path.c_str(), out);
+    usable_ = (result & kScrambleContentOk) != 0;  // the marker test passed
+    temp_ = usable_ && (result & kScrambleConverted);
+    if (usable_) work_ = static_cast<const char*>(out);
+  }
+  ~CRuleFile() {
+    if (temp_) DeleteFileA(work_.c_str());
+  }
+  CRuleFile(const CRuleFile&) = delete;
+  CRuleFile& operator=(const CRuleFile&) = delete;
+
+  bool Usable() const { return usable_; }
+  const std::string& Work() const { return work_; }
+
+ private:
+  bool usable_ = false;
+  bool temp_ = false;
+  std::string work_;
+};
+
+}  // namespace
+
+CGlimbarEngine::CGlimbarEngine()
+    : pureConsonants_(0),
+      disabled_(kTableSlots),
+      special_(kTableSlots),
+      alternative_(kTableSlots),
+      autocorrect_(kTableSlots),
+      rational_(kTableSlots),
+      common_(kCommonSlots),
+      loadState_(0) {}
+
+bool CGlimbarEngine::LoadFirstFile(const std::string& path) {
+  CRuleFile file(path);
+  if (!file.Usable() || !LoadSection(file.Work(), "Common", common_, kMinCommonEntries)) return false;
+  loadState_ = 1;
+  return LoadSection(file.Work(), "Rational", rational_);
+}
+
+bool CGlimbarEngine::LoadSecondFile(const std::string& path) {
+  CRuleFile file(path);
+  if (!file.Usable()) return false;
+  bool ok = LoadSection(file.Work(), "Rational", rational_);
+  ok = LoadSection(file.Work(), "Disabled", disabled_) && ok;
+  ok = LoadSection(file.Work(), "Special", special_) && ok;
+  ok = LoadSection(file.Work(), "Alternative", alternative_) && ok;
+  ok = LoadSection(file.Work(), "Autocorrect", autocorrect_) && ok;
+  ok = ReadPureConsonants(file.Work(), pureConsonants_) && ok;
+  return ok;
+}
+
+void CGlimbarEngine::Load(const std::string& folder) {
+  loadState_ = 0;
+  bool allLoaded = false;
+  try {
+    allLoaded = LoadFirstFile(folder + "\\" + kBasicRules);
+  } catch (const std::exception&) {
+    allLoaded = false;
+  }
+  if (loadState_ == 0) {  // without the basic rules nothing converts
+    for (CRuleTable* t : {&disabled_, &special_, &alternative_, &autocorrect_, &rational_, &common_}) t->Clear();
+    return;
+  }
+  try {
+    allLoaded = LoadSecondFile(folder + "\\" + kRuleFile) && allLoaded;
+  } catch (const std::exception&) {
+    allLoaded = false;
+  }
+  loadState_ = allLoaded ? 2 : 1;
+  for (CRuleTable* t : {&disabled_, &special_, &alternative_, &autocorrect_, &rational_, &common_}) t->BuildIndex();
+}
+
+bool CGlimbarEngine::FromCommon(std::string_view key, std::string& result) const {
+  int slot = common_.Lookup(key);
+  if (slot < 0) return false;
+  result = common_.ValueAt(slot);
+  return true;
+}
+
+bool CGlimbarEngine::MatchPiece(std::string_view piece, bool autocorrect, std::string& result) const {
+  if (!autocorrect) {
+    if (disabled_.Lookup(piece) >= 0) return false;
+    std::string withAmp(piece);
+    withAmp += '&';
+    int slot = special_.Lookup(withAmp);
+    if (slot < 0) slot = special_.Lookup(piece);
+    if (slot >= 0) {
+      result = special_.ValueAt(slot);
+      return true;
+    }
+    if ((slot = alternative_.Lookup(piece)) >= 0) return FromCommon(alternative_.ValueAt(slot), result);
+    if ((slot = rational_.Lookup(piece)) >= 0) return FromCommon(rational_.ValueAt(slot), result);
+  }
+  return FromCommon(piece, result);
+}
+
+std::string CGlimbarEngine::ToIscii(std::string_view phonetic) const {
+  using namespace iscii;
+  std::string out;
+  if (phonetic.empty()) return out;
+  std::string source(phonetic);
+  bool autocorrect = false;
+  if (int slot = autocorrect_.Lookup(phonetic); slot >= 0) {
+    source = autocorrect_.ValueAt(slot);
+    autocorrect = true;
+  }
+  enum { kOther, kConsonant, kVowel, kSign } state = kOther;
+  bool halantPending = false;
+  size_t a = 0;
+  while (a < source.size()) {
+    std::string r;
+    // No key is longer than a table field, so longer pieces need no lookup.
+    size_t i = std::min(source.size(), a + CRuleTable::kMaxText);
+    while (i > a && !MatchPiece(std::string_view(source).substr(a, i - a), autocorrect, r)) --i;
+    if (i == a) {
+      // A byte without a rule passes through and stands between letters: the
+      // consonants on either side of it do not join.
+      out += source[a++];
+      state = kOther;
+      halantPending = false;
+      continue;
+    }
+    auto first = static_cast<unsigned char>(r[0]);
+    if (IsVowel(first)) {
+      if (halantPending && !out.empty() && static_cast<unsigned char>(out.back()) == kHalant) out.pop_back();
+      halantPending = false;
+      if (state == kConsonant) {
+        if (first == kInherentA)
+          r.clear();
+        else
+          r[0] = static_cast<char>(first + kSignOffset);
+        state = kSign;
+      } else {
+        state = kVowel;
+      }
+      out += r;
+    } else if (EndsWithConsonant(r)) {
+      if (pureConsonants_) {
+        out += r;
+        out += static_cast<char>(kHalant);
+        halantPending = true;
+      } else {
+        if (state == kConsonant) out += static_cast<char>(kHalant);
+        out += r;
+      }
+      state = kConsonant;
+    } else {
+      out += r;
+      state = kOther;
+      halantPending = false;
+    }
+    a = i;
+  }
+  return out;
+}
+
+const char* CGlimbarEngine::ReverseKey(std::string_view piece) const {
+  const char* key = special_.ReverseLookup(piece, false);
+  return key ? key : common_.ReverseLookup(piece, false);
+}
+
+std::string CGlimbarEngine::ToPhonetic(std::string_view iscii, int& last) const {
+  using namespace iscii;
+  std::string out;
+  bool previousConsonant = false;
+  size_t a = 0;
+  while (a < iscii.size()) {
+    // No value is longer than a table field, so longer pieces need no lookup.
+    size_t b = std::min(iscii.size(), a + CRuleTable::kMaxText);
+    const char* key = nullptr;
+    char byte[2] = {};
+    for (;;) {
+      std::string_view piece = iscii.substr(a, b - a);
+      key = ReverseKey(piece);
+      auto c = static_cast<unsigned char>(piece[0]);
+      if (!key && piece.size() == 1 && c >= kInv && c <= 0xE7) {
+        char vowel = static_cast<char>(c - kSignOffset);  // INV reads as the vowel a
+        key = ReverseKey(std::string_view(&vowel, 1));
+      }
+      if (key) break;
+      if (b - a > 1) {
+        --b;
+        continue;
+      }
+      byte[0] = piece[0];
+      key = byte;
+      break;
+    }
+    bool consonant = EndsWithConsonant(iscii.substr(a, b - a));
+    if (previousConsonant && consonant) out += 'a';
+    const char* spelling = alternative_.ReverseLookup(key, true);
+    if (!spelling) spelling = rational_.ReverseLookup(key, true);
+    out += spelling ? spelling : key;
+    previousConsonant = consonant;
+    a = b;
+  }
+  if (pureConsonants_ && previousConsonant) out += 'a';
+
+  // A lone x is an explicit halant in the phonetic text and is dropped; a
+  // doubled xx stays. Without PureConsonants a final x stays, because there it
+  // keeps the last consonant dead.
+  auto isX = [](char c) { return c == 'x' || c == 'X'; };
+  std::string result;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (!isX(out[i])) {
+      result += out[i];
+    } else if (i + 1 < out.size() && isX(out[i + 1])) {
+      result += out[i];
+      result += out[++i];
+    } else if (!pureConsonants_ && i + 1 == out.size()) {
+      result += out[i];
+    }
+  }
+  last = pureConsonants_ || result.empty() ? 0 : static_cast<unsigned char>(result.back());
+  return result;
+}
