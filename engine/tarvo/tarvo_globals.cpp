@@ -5,6 +5,7 @@
 #include "engine/ids.h"
 #include "engine/vendor.h"
 #include "il_script.h"
+#include "languages.h"
 #include "platform/api.h"
 #include "platform/module.h"
 #include "scripts.h"
@@ -100,11 +101,30 @@ extern "C" VORPEL_EXPORT CScript* CreateScript(ILogMessage* log, int id) {
 
 extern "C" VORPEL_EXPORT void DestroyScript(CScript* script) { delete script; }
 
-// Languages come with their keyboards; until then no language is served.
 extern "C" VORPEL_EXPORT CLanguage* CreateLanguage(ILogMessage* log, int id) {
   LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage started");
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage got an Unknown language id = %d", id);
-  return nullptr;
+  if (id == kLangEnglish) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage for English");
+    return nullptr;
+  }
+  const LanguageTraits* traits = FindLanguageTraits(id);
+  if (!traits) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage got an Unknown language id = %d", id);
+    return nullptr;
+  }
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage creating class for %s", traits->logName);
+  CSmartString folder = TarvoDataFolder();
+  folder += traits->folder;
+  folder += "/";
+  std::unique_ptr<CILLanguage> language(MakeLanguage(id));
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage calling Init for the language class");
+  if (!language->Init(log, folder)) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage FAILED Init returned false");
+    return nullptr;
+  }
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage init succeeded");
+  LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage init finished");
+  return language.release();
 }
 
 extern "C" VORPEL_EXPORT void DestroyLanguage(CLanguage* language) { delete language; }

@@ -62,5 +62,5 @@ class CLogMessageHolder {
 // Trace logging through a possibly null logger.
 #define LOG_TRACE(logger, ...)                              \
   do {                                                      \
-    if (ILogMessage* log_ = (logger)) log_->Log(__VA_ARGS__); \
+    if (ILogMessage* traceLogger_ = (logger)) traceLogger_->Log(__VA_ARGS__); \
   } while (0)

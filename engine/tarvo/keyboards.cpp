@@ -1,0 +1,253 @@
+#include "keyboards.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/file_helpers.h"
+#include "common/log_message.h"
+#include "platform/files.h"
+#include "platform/handles.h"
+#include "platform/keyboard.h"
+#include "platform/module.h"
+
+namespace {
+const char* const kSource = "ilcommon";
+
+// Numeric keypad keys become the main keys that carry the same character.
+struct KeypadKey {
+  int scan;
+  int main;
+  bool shift;
+};
+const KeypadKey kKeypad[] = {{0x37, 0x09, true},  {0x47, 0x08, false}, {0x48, 0x09, false}, {0x49, 0x0A, false},
+                             {0x4A, 0x0C, false}, {0x4B, 0x05, false}, {0x4C, 0x06, false}, {0x4D, 0x07, false},
+                             {0x4E, 0x0D, true},  {0x4F, 0x02, false}, {0x50, 0x03, false}, {0x51, 0x04, false},
+                             {0x52, 0x0B, false}, {0x53, 0x34, false}};
+
+unsigned Bounded(unsigned repeat) { return repeat > CTARVOKeyboard::kMaxRepeat ? CTARVOKeyboard::kMaxRepeat : repeat; }
+}  // namespace
+
+// ---- CTARVOKeyboard --------------------------------------------------------------
+
+CTARVOKeyboard::CTARVOKeyboard(const char* layoutPath, const char* name, int id)
+    : id_(id), name_(name), layoutPath_(layoutPath) {}
+
+CTARVOKeyboard::~CTARVOKeyboard() { delete[] table_; }
+
+// Only a file of exactly 1080 or 1620 bytes is a layout table.
+int CTARVOKeyboard::ReadBinFile() {
+  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile started");
+  delete[] table_;
+  table_ = new char[kTableSize]();
+  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile Bin File Name = %s",
+            static_cast<const char*>(layoutPath_));
+  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile opening file");
+  auto fail = [&](const char* message) {
+    LOG_TRACE(log_, kSource, __LINE__, message, static_cast<const char*>(layoutPath_));
+    delete[] table_;
+    table_ = nullptr;
+    return 0;
+  };
+  HANDLE file = OpenFileHandle(layoutPath_, kOpenRead);
+  if (file == INVALID_HANDLE_VALUE) return fail("CTARVOKeyboard::ReadBinFile FAILED Could not open File = %s");
+  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile raeding bin file");
+  char bytes[kTableSize + 1];
+  DWORD read = 0;
+  BOOL ok = ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile closing bin file");
+  CloseHandle(file);
+  if (!ok || (read != 1080 && read != 1620))
+    return fail("CTARVOKeyboard::ReadBinFile FAILED Could not read File = %s");
+  std::memcpy(table_, bytes, read);
+  thirdPlane_ = read == 1620;
+  entriesPerPlane_ = static_cast<int>(read) / (thirdPlane_ ? 30 : 20);
+  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile returning with ret = %d", 1);
+  return 1;
+}
+
+int CTARVOKeyboard::Valid(ILogMessage* log) {
+  if (log) log_ = log;
+  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::Valid started");
+  if (!ReadBinFile()) {
+    LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::Valid FAILED to ReadBinFile");
+    return 0;
+  }
+  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::Valid returning successfully");
+  delete[] table_;
+  table_ = nullptr;
+  return 1;
+}
+
+void CTARVOKeyboard::Load() {
+  if (loaded_) return;
+  loaded_ = 1;
+  ReadBinFile();
+}
+
+int CTARVOKeyboard::IsCtrlSpaceMode() {
+  return thirdPlane_ && (GetAsyncKeyState(VK_CONTROL) & 0x8000) && (GetAsyncKeyState(VK_SPACE) & 0x8000);
+}
+
+void CTARVOKeyboard::AppendEntry(int index, char* output, int& length) {
+  if (!table_ || index < 0 || index >= kEntryLimit) return;
+  const char* entry = table_ + index * kEntrySize;
+  size_t n = strnlen(entry, kEntrySize - 1);
+  std::memcpy(output + length, entry, n);
+  length += static_cast<int>(n);
+  output[length] = '\0';
+}
+
+void CTARVOKeyboard::KC2LC(int keyCode, unsigned repeat, int scanCode, int shift, char* output, int* outputLength) {
+  if (!output || !outputLength) return;
+  output[0] = '\0';
+  *outputLength = 0;
+  repeat = Bounded(repeat);
+  if (keyCode == 8 || keyCode == 10 || keyCode == 13) return;
+  if (keyCode == 9 || (keyCode == 32 && !IsCtrlSpaceMode())) {
+    std::memset(output, keyCode, repeat);
+    output[repeat] = '\0';
+    *outputLength = static_cast<int>(repeat);
+    return;
+  }
+  if (keyCode == 32) return;
+  Lookup(keyCode, repeat, scanCode, shift, output, outputLength);
+}
+
+void CTARVOKeyboard::Lookup(int keyCode, unsigned repeat, int scanCode, int shift, char* output, int* outputLength) {
+  int scan = scanCode & 0xFF;
+  if (scan == 0x38 || keyCode == 32) return;
+  int planeOffset = 0;
+  if (IsCtrlSpaceMode()) {
+    shift = 0;
+    planeOffset = 2 * entriesPerPlane_;
+  }
+  int k = scan;
+  for (const KeypadKey& key : kKeypad) {
+    if (key.scan == scan) {
+      k = key.main;
+      if (key.shift) shift = 1;
+    }
+  }
+  int length = 0;
+  for (unsigned r = 0; r < repeat; ++r) {
+    if (shift)
+      AppendEntry(k + entriesPerPlane_, output, length);
+    else if (scan + planeOffset < kEntryLimit)
+      AppendEntry(k + planeOffset, output, length);
+  }
+  *outputLength = static_cast<int>(std::strlen(output));
+}
+
+int CTARVOKeyboard::KeyboardStep(int keyIndex, unsigned repeat, int shift, char* output, int* outputLength) {
+  if (!output) return 0;
+  output[0] = '\0';
+  repeat = Bounded(repeat);
+  int planeOffset = 0;
+  if (IsCtrlSpaceMode()) {
+    shift = 0;
+    planeOffset = 2 * entriesPerPlane_;
+  }
+  int length = 0;
+  for (unsigned r = 0; r < repeat; ++r) AppendEntry(keyIndex + (shift ? entriesPerPlane_ : planeOffset), output, length);
+  if (outputLength) *outputLength = length;
+  return length;
+}
+
+// ---- CTypewriterKeyboard ----------------------------------------------------------
+
+CTypewriterKeyboard::CTypewriterKeyboard(const char* layoutPath, const char* name, int id, const char* converterPath)
+    : CTARVOKeyboard(layoutPath, name, id), converterPath_(converterPath) {}
+
+CTypewriterKeyboard::~CTypewriterKeyboard() {
+  if (converter_.IsLoaded()) converter_.Free();
+}
+
+int CTypewriterKeyboard::Valid(ILogMessage* log) {
+  if (log) LOG_TRACE(log, kSource, __LINE__, "CTypewriterKeyboard::Valid for file %s",
+                     static_cast<const char*>(converterPath_));
+  return FileExists(converterPath_) && CTARVOKeyboard::Valid(log);
+}
+
+void CTypewriterKeyboard::Load() {
+  if (loaded_) return;
+  CTARVOKeyboard::Load();
+  converter_.Load(TarvoDataFolder());
+}
+
+int CTypewriterKeyboard::LC2SC(const char* text, char* output) {
+  if (!text || !output) return 0;
+  output[0] = '\0';
+  int length = static_cast<int>(std::strlen(text));
+  return converter_.Convert(text, length, output, 4 * length + 1, converterPath_);
+}
+
+// ---- CPhoneticKeyboard -------------------------------------------------------------
+
+CPhoneticKeyboard::CPhoneticKeyboard(const char* layoutPath, const char* name, int id, const char* libraryPath)
+    : CTARVOKeyboard(layoutPath, name, id), libraryPath_(libraryPath) {}
+
+CPhoneticKeyboard::~CPhoneticKeyboard() { Unload(); }
+
+void CPhoneticKeyboard::Unload() {
+  if (library_) FreeLibrary(library_);
+  library_ = nullptr;
+  makeIscii_ = nullptr;
+  reverseConvert_ = nullptr;
+}
+
+int CPhoneticKeyboard::LoadDLL() {
+  LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::LoadDLL started");
+  LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::LoadDLL library = %s", static_cast<const char*>(libraryPath_));
+  Unload();
+  library_ = LoadLibraryA(libraryPath_);
+  if (!library_) {
+    LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::LoadDLL FAILED could not load library");
+    return 0;
+  }
+  makeIscii_ = platform::GetProc<MakeIsciiProc>(library_, "make_iscii");
+  reverseConvert_ = platform::GetProc<ReverseConvertProc>(library_, "ReverseConvert");
+  LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::LoadDLL finished");
+  return 1;
+}
+
+int CPhoneticKeyboard::Valid(ILogMessage* log) {
+  if (log) log_ = log;
+  LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid started");
+  bool libraryOk = false;
+  if (FileExists(libraryPath_)) {
+    LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid - dll exists loading dll");
+    if (LoadDLL()) {
+      LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid - could load dll");
+      Unload();
+      libraryOk = true;
+    } else {
+      LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid FAILED - could not load dll");
+    }
+  } else {
+    LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid FAILED dll does not exits");
+  }
+  return libraryOk && CTARVOKeyboard::Valid(log);
+}
+
+void CPhoneticKeyboard::Load() {
+  if (loaded_) return;
+  CTARVOKeyboard::Load();
+  LoadDLL();
+}
+
+int CPhoneticKeyboard::LC2SC(const char* text, char* output) {
+  if (!text || !output) return 0;
+  std::memset(output, 0, 4 * std::strlen(text) + 1);
+  return makeIscii_ ? makeIscii_(text, output) : 0;
+}
+
+int CPhoneticKeyboard::SC2LCRange(const char* text, int first, int last, char* output) {
+  if (!text || !output) return 0;
+  std::memset(output, 0, 4 * std::strlen(text) + 1);
+  return reverseConvert_ ? reverseConvert_(text, first, last, output) : 0;
+}
+
+int CPhoneticKeyboard::SC2LC(const char* text, char* output) {
+  if (!text) return 0;
+  return SC2LCRange(text, 0, static_cast<int>(std::strlen(text)) - 1, output);
+}
