@@ -7,7 +7,7 @@
 //   <scan code, hex> <field> <field> [<field>]
 // A field is "-" (no output), a quoted ASCII text ("q", "\"" for a quote, "\\"
 // for a backslash), or hex bytes joined by dots (CA.E8.C2). At most 9 bytes.
-// Lines starting with '#' are comments. Each scan code may appear once.
+// A '#' outside a quoted text starts a comment. Each scan code may appear once.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,7 +49,7 @@ std::vector<std::string> Fields(const std::string& line) {
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size()) break;
+    if (i >= line.size() || line[i] == '#') break;  // the rest is a comment
     size_t start = i;
     if (line[i] == '"') {
       ++i;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> f = Fields(line);
-    if (f.empty() || f[0][0] == '#') continue;
+    if (f.empty()) continue;
     if (planes == 0) {
       if (f.size() != 2 || f[0] != "planes" || (f[1] != "2" && f[1] != "3")) return fail("expected: planes 2|3");
       planes = std::atoi(f[1].c_str());

@@ -83,11 +83,16 @@ class CLanguage {
   virtual ~CLanguage() = default;                                                         // 22
 };
 
-// Word entry of AddWord and ReplaceWord; IgnoreWord reads only the word.
+// Word entry of AddWord and ReplaceWord.
 struct SpellWordEntry {
   int code;
   const char* word;
   const char* replacement;
+};
+
+// The record IgnoreWord reads: the word is its first member.
+struct SpellIgnoreEntry {
+  const char* word;
 };
 
 // The result of CheckWords for the first word reported.
@@ -109,7 +114,7 @@ class CSpellCheck {
   virtual int Close() = 0;                                                                // 3
   virtual int AddWord(const SpellWordEntry* entry) = 0;                                   // 4
   virtual int ReplaceWord(const SpellWordEntry* entry) = 0;                               // 5
-  virtual int IgnoreWord(const SpellWordEntry* entry) = 0;                                // 6
+  virtual int IgnoreWord(const SpellIgnoreEntry* entry) = 0;                                // 6
   virtual int CheckWords(const char* text, int start, int end, SpellCheckResult* result) = 0;  // 7
   virtual ~CSpellCheck() = default;                                                       // 8
 };

@@ -1,0 +1,138 @@
+// The shipped Hindi keyboards, through the staged tarvo.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/ids.h"
+#include "engine/vendor.h"
+#include "platform/module.h"
+
+namespace {
+
+// Devanagari (UTF-8) to ISCII, for the letters of the layouts, from the ISCII
+// and Unicode code charts.
+std::string ToIscii(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    unsigned u = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+    i += 3;
+    unsigned iscii = 0;
+    if (u >= 0x0901 && u <= 0x0903) iscii = 0xA1 + (u - 0x0901);
+    else if (u >= 0x0905 && u <= 0x090B) iscii = 0xA4 + (u - 0x0905);
+    else if (u == 0x090E) iscii = 0xAB;
+    else if (u == 0x090F) iscii = 0xAC;
+    else if (u == 0x0910) iscii = 0xAD;
+    else if (u == 0x090D) iscii = 0xAE;
+    else if (u == 0x0912) iscii = 0xAF;
+    else if (u == 0x0913) iscii = 0xB0;
+    else if (u == 0x0914) iscii = 0xB1;
+    else if (u == 0x0911) iscii = 0xB2;
+    else if (u >= 0x0915 && u <= 0x092F) iscii = 0xB3 + (u - 0x0915);
+    else if (u == 0x095F) iscii = 0xCE;
+    else if (u >= 0x0930 && u <= 0x0939) iscii = 0xCF + (u - 0x0930);
+    else if (u >= 0x093E && u <= 0x0943) iscii = 0xDA + (u - 0x093E);
+    else if (u == 0x0946) iscii = 0xE0;
+    else if (u == 0x0947) iscii = 0xE1;
+    else if (u == 0x0948) iscii = 0xE2;
+    else if (u == 0x0945) iscii = 0xE3;
+    else if (u == 0x094A) iscii = 0xE4;
+    else if (u == 0x094B) iscii = 0xE5;
+    else if (u == 0x094C) iscii = 0xE6;
+    else if (u == 0x0949) iscii = 0xE7;
+    else if (u == 0x094D) iscii = 0xE8;
+    else if (u == 0x093C) iscii = 0xE9;
+    else if (u == 0x0964) iscii = 0xEA;
+    else if (u >= 0x0966 && u <= 0x096F) iscii = 0xF1 + (u - 0x0966);
+    EXPECT_NE(iscii, 0u) << std::hex << u;
+    out += static_cast<char>(iscii);
+  }
+  return out;
+}
+
+class HindiKeyboards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvo_ = LoadLibraryA(VORPEL_STAGE_DIR "/suite/tarvo.dll");
+    ASSERT_NE(tarvo_, nullptr);
+    auto create = platform::GetProc<CreateLanguageProc>(tarvo_, "CreateLanguage");
+    destroy_ = platform::GetProc<DestroyLanguageProc>(tarvo_, "DestroyLanguage");
+    hindi_ = create(nullptr, kLangHindi);
+    ASSERT_NE(hindi_, nullptr);
+  }
+  void TearDown() override {
+    if (hindi_) destroy_(hindi_);
+    FreeLibrary(tarvo_);
+  }
+  std::string Key(int keyboard, int scan, int shift) {
+    char out[64];
+    int length = 0;
+    hindi_->KC2LC(keyboard, 'A', 1, scan, shift, out, &length);
+    return std::string(out, static_cast<size_t>(length));
+  }
+
+  HMODULE tarvo_ = nullptr;
+  DestroyLanguageProc destroy_ = nullptr;
+  CLanguage* hindi_ = nullptr;
+};
+
+// The Inscript layout for Devanagari, key by key: scan code, unshifted, Shift.
+struct InscriptKey {
+  int scan;
+  const char* plain;
+  const char* shifted;
+} const kInscript[] = {
+    {0x29, "ॊ", "ऒ"}, {0x02, "१", "ऍ"}, {0x03, "२", "ॅ"},  {0x04, "३", "्र"}, {0x05, "४", "र्"},
+    {0x06, "५", "ज्ञ"}, {0x07, "६", "त्र"}, {0x08, "७", "क्ष"}, {0x09, "८", "श्र"}, {0x0A, "९", "("},
+    {0x0B, "०", ")"}, {0x0C, "-", "ः"}, {0x0D, "ृ", "ऋ"},  {0x10, "ौ", "औ"},  {0x11, "ै", "ऐ"},
+    {0x12, "ा", "आ"}, {0x13, "ी", "ई"}, {0x14, "ू", "ऊ"},  {0x15, "ब", "भ"},  {0x16, "ह", "ङ"},
+    {0x17, "ग", "घ"}, {0x18, "द", "ध"}, {0x19, "ज", "झ"},  {0x1A, "ड", "ढ"},  {0x1B, "़", "ञ"},
+    {0x2B, "ॉ", "ऑ"}, {0x1E, "ो", "ओ"}, {0x1F, "े", "ए"},  {0x20, "्", "अ"},  {0x21, "ि", "इ"},
+    {0x22, "ु", "उ"}, {0x23, "प", "फ"}, {0x24, "र", "ऱ"},  {0x25, "क", "ख"},  {0x26, "त", "थ"},
+    {0x27, "च", "छ"}, {0x28, "ट", "ठ"}, {0x2C, "ॆ", "ऎ"},  {0x2D, "ं", "ँ"},  {0x2E, "म", "ण"},
+    {0x2F, "न", "ऩ"}, {0x30, "व", "ऴ"}, {0x31, "ल", "ळ"},  {0x32, "स", "श"},  {0x33, ",", "ष"},
+    {0x34, ".", "।"}, {0x35, "य", "\xE0\xA5\x9F"},
+};
+
+TEST_F(HindiKeyboards, EveryInscriptKeyGivesTheStandardCode) {
+  int inscript = hindi_->GetKeyboardID("Inscript");
+  ASSERT_EQ(hindi_->GetKeyboardType(inscript), 0);
+  EXPECT_EQ(sizeof kInscript / sizeof kInscript[0], 47u);
+  for (const auto& k : kInscript) {
+    EXPECT_EQ(Key(inscript, k.scan, 0), ToIscii(k.plain)) << std::hex << k.scan;
+    EXPECT_EQ(Key(inscript, k.scan, 1), ToIscii(k.shifted)) << std::hex << k.scan << " with Shift";
+  }
+}
+
+TEST_F(HindiKeyboards, PhoneticWordsBecomeIscii) {
+  int phonetic = hindi_->GetKeyboardID("Phonetic");
+  ASSERT_EQ(hindi_->GetKeyboardType(phonetic), 1);
+  // The keys of the word as typed: scan codes of the US keyboard, with Shift.
+  struct Word {
+    const char* typed;
+    const char* hindi;
+  } words[] = {{"namaste", "नमस्ते"}, {"bhaarat", "भारत"}, {"kamal", "कमल"}, {"hindii", "हिन्दी"}};
+  for (const auto& w : words) {
+    std::string keys;
+    for (const char* p = w.typed; *p; ++p) {
+      int scan = 0;
+      const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+      const int starts[] = {0x10, 0x1E, 0x2C};
+      for (int r = 0; r < 3; ++r)
+        if (const char* at = std::strchr(rows[r], *p)) scan = starts[r] + static_cast<int>(at - rows[r]);
+      keys += Key(phonetic, scan, 0);
+    }
+    EXPECT_EQ(keys, w.typed);
+    char out[256] = {};
+    EXPECT_EQ(hindi_->LC2SC(phonetic, keys.c_str(), out), 1);
+    EXPECT_EQ(std::string(out), ToIscii(w.hindi)) << w.typed;
+  }
+}
+
+}  // namespace
