@@ -1,0 +1,146 @@
+// ISCII -> HINPLOX display codes -> Brenvol with the shipped HINtarv0 rule file
+// -> ISCII, over a generated set of Hindi syllables.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/syllable_codec.h"
+#include "platform/module.h"
+
+namespace {
+
+typedef int (*BrenvolProc)(const char* text, int length, char* output, int outputSize, const char* tableFile);
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
+    out += b;
+  }
+  return out;
+}
+
+class HindiRoundTrip : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    hinplox_ = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
+    brenvol_ = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/brenvol.dll");
+    ASSERT_TRUE(hinplox_ && brenvol_);
+    codec_ = platform::GetProc<GetSyllableDisplayCodeProc>(hinplox_, "GetSyllableDisplayCode");
+    convert_ = platform::GetProc<BrenvolProc>(brenvol_, "Brenvol");
+    ASSERT_TRUE(codec_ && convert_);
+  }
+  static void TearDownTestSuite() {
+    FreeLibrary(hinplox_);
+    FreeLibrary(brenvol_);
+  }
+
+  // The display codes of a whole text, syllable by syllable, as the script
+  // object makes them.
+  static std::string Display(const std::string& iscii) {
+    std::string out;
+    size_t pos = 0;
+    while (pos < iscii.size()) {
+      char codes[SYLLABLE_DISPLAY_CODE_MAX];
+      int consumed = 0, length = 0;
+      codec_(iscii.c_str() + pos, codes, &consumed, &length, 1);
+      if (length == 0)
+        out += iscii[pos];
+      else
+        out.append(codes, static_cast<size_t>(length));
+      pos += static_cast<size_t>(consumed);
+    }
+    return out;
+  }
+  static std::string Back(const std::string& display) {
+    std::vector<char> out(display.size() * 10 + 1);
+    EXPECT_EQ(convert_(display.c_str(), static_cast<int>(display.size()), out.data(), static_cast<int>(out.size()),
+                       VORPEL_STAGE_DIR "/suite/qel/Hindi/hintarv0.rul"),
+              1);
+    return out.data();
+  }
+
+  static HMODULE hinplox_, brenvol_;
+  static GetSyllableDisplayCodeProc codec_;
+  static BrenvolProc convert_;
+};
+
+HMODULE HindiRoundTrip::hinplox_ = nullptr;
+HMODULE HindiRoundTrip::brenvol_ = nullptr;
+GetSyllableDisplayCodeProc HindiRoundTrip::codec_ = nullptr;
+BrenvolProc HindiRoundTrip::convert_ = nullptr;
+
+std::string B(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += static_cast<char>(b);
+  return s;
+}
+
+// The syllables that cannot come back, with the reason.
+const std::map<std::string, const char*> kExceptions = {
+    {B({0xD3, 0xE8, 0xCF}), "LLLA with rakaar draws as LLA with rakaar"},
+    {B({0xD1, 0xDF}), "LA with the vocalic R sign draws as the vowel I with nukta"},
+};
+
+std::vector<std::string> Syllables() {
+  std::vector<std::string> out;
+  const int nukta[] = {0xB3, 0xB4, 0xB5, 0xBA, 0xBF, 0xC0, 0xC9};
+  std::vector<int> signs = {0};
+  for (int s = 0xDA; s <= 0xE7; ++s) signs.push_back(s);
+  for (int c = 0xB3; c <= 0xD8; ++c) {
+    bool hasNukta = std::find(std::begin(nukta), std::end(nukta), c) != std::end(nukta);
+    for (bool n : {false, true}) {
+      if (n && !hasNukta) continue;
+      std::string base = B({c});
+      if (n) base += '\xE9';
+      for (int s : signs) out.push_back(s ? base + static_cast<char>(s) : base);
+      out.push_back(base + "\xE8");  // dead at the end of the word
+      out.push_back(base + "\xA2");
+      out.push_back(base + "\xA3");
+    }
+    out.push_back(B({0xCF, 0xE8, c}));        // reph
+    out.push_back(B({0xCF, 0xE8, c, 0xDB}));  // reph with the I sign
+    if (c != 0xCF) out.push_back(B({c, 0xE8, 0xCF}));  // rakaar
+  }
+  // The conjuncts of the tables, and clusters of half forms.
+  const int pairs[][2] = {{0xB3, 0xC2}, {0xB3, 0xD6}, {0xBA, 0xBC}, {0xBD, 0xCD}, {0xC4, 0xC4}, {0xC4, 0xCC},
+                          {0xC6, 0xC6}, {0xD5, 0xD4}, {0xD8, 0xCC}, {0xD8, 0xCD}, {0xD7, 0xC2}, {0xC6, 0xC4},
+                          {0xC8, 0xCD}, {0xB3, 0xCD}, {0xD7, 0xBD}};
+  for (auto& p : pairs) {
+    out.push_back(B({p[0], 0xE8, p[1]}));
+    out.push_back(B({p[0], 0xE8, p[1], 0xDB}));
+    out.push_back(B({p[0], 0xE8, p[1], 0xDA}));
+  }
+  for (int v = 0xA4; v <= 0xB2; ++v) {
+    out.push_back(B({v}));
+    out.push_back(B({v, 0xA2}));
+    out.push_back(B({v, 0xA3}));
+  }
+  out.push_back(B({0xEA}));
+  return out;
+}
+
+TEST_F(HindiRoundTrip, SyllablesComeBack) {
+  int checked = 0;
+  for (const std::string& iscii : Syllables()) {
+    std::string display = Display(iscii);
+    std::string back = Back(display);
+    auto exception = kExceptions.find(iscii);
+    if (exception != kExceptions.end()) {
+      EXPECT_NE(back, iscii) << "listed but comes back: " << Hex(iscii);
+      continue;
+    }
+    EXPECT_EQ(Hex(back), Hex(iscii)) << "display " << Hex(display);
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+}  // namespace
