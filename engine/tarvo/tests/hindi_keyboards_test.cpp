@@ -92,4 +92,49 @@ TEST_F(HindiKeyboards, PhoneticWordsBecomeIscii) {
   }
 }
 
+// The US keyboard: the key (scan code) and Shift state that type a character.
+bool UsKey(char ch, int* scan, int* shift) {
+  const char* plain = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./";
+  const char* shifted = "~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
+  const int scans[] = {0x29, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D,
+                       0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x2B,
+                       0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28,
+                       0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35};
+  for (int row = 0; row < 2; ++row) {
+    const char* at = std::strchr(row ? shifted : plain, ch);
+    if (at && ch) {
+      *scan = scans[at - (row ? shifted : plain)];
+      *shift = row;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(HindiKeyboards, TypewriterWordsBecomeIscii) {
+  int typewriter = hindi_->GetKeyboardID("Typewriter");
+  ASSERT_EQ(hindi_->GetKeyboardType(typewriter), 2);
+  ASSERT_EQ(hindi_->NeedsLC2SC(typewriter), 1);
+  // Keys as the Remington typist strikes them: the I sign before its consonant,
+  // the reph after its syllable, full letters from a half letter and the stem.
+  struct Word {
+    const char* keys;
+    const char* hindi;
+  } words[] = {{"dey", "कमल"},        {"fdrkc", "किताब"}, {"Hkkjr", "भारत"},   {"fgUnh", "हिन्दी"},
+               {"izdk'k", "प्रकाश"}, {"/keZ", "धर्म"},  {"vkidk", "आपका"},   {"gSa", "हैं"},
+               {"Ldwy", "स्कूल"}};
+  for (const auto& w : words) {
+    std::string typed;
+    for (const char* p = w.keys; *p; ++p) {
+      int scan = 0, shift = 0;
+      ASSERT_TRUE(UsKey(*p, &scan, &shift)) << *p;
+      typed += Key(typewriter, scan, shift);
+    }
+    EXPECT_EQ(typed, w.keys);
+    char out[256] = {};
+    EXPECT_EQ(hindi_->LC2SC(typewriter, typed.c_str(), out), 1) << w.keys;
+    EXPECT_EQ(std::string(out), ToIscii(w.hindi)) << w.keys;
+  }
+}
+
 }  // namespace

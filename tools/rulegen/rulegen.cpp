@@ -1,0 +1,138 @@
+// rulegen <source> <rule file>: writes a Brenvol rule file from a readable
+// table source.
+//
+//   steps <letters>            the conversion steps, first non-comment line
+//   [TABLE]                    starts the rows of a table (DIRECT, PSEUDO, ...)
+//   <key> <value>              one row; each is a quoted ASCII text ("dk",
+//                              "\"" for a quote, "\\" for a backslash) or hex
+//                              bytes joined by dots (CF.E8)
+// A '#' outside a quoted text starts a comment. A key given twice stops the
+// build: the rule file must say one thing per key.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rule_marker.h"
+
+namespace {
+
+bool ParseField(const std::string& field, std::string* out) {
+  out->clear();
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+    for (size_t i = 1; i + 1 < field.size(); ++i) {
+      char c = field[i];
+      if (c == '\\' && i + 2 < field.size()) c = field[++i];
+      *out += c;
+    }
+    return !out->empty();
+  }
+  std::stringstream parts(field);
+  std::string hex;
+  while (std::getline(parts, hex, '.')) {
+    char* end = nullptr;
+    long v = std::strtol(hex.c_str(), &end, 16);
+    if (hex.empty() || *end || v <= 0 || v > 255) return false;
+    *out += static_cast<char>(v);
+  }
+  return !out->empty();
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    size_t start = i;
+    if (line[i] == '"') {
+      ++i;
+      while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    }
+    out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+// Text of the rule file: its markup characters are written as entities.
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == ' ') out += "&nbsp;";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: rulegen <source> <rule file>\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "rulegen: cannot read " << argv[1] << "\n";
+    return 1;
+  }
+  std::string steps, table;
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> tables;
+  std::map<std::string, std::map<std::string, std::string>> seen;
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    std::cerr << argv[1] << ":" << number << ": " << why << "\n";
+    return 1;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f = Fields(line);
+    if (f.empty()) continue;
+    if (steps.empty()) {
+      if (f.size() != 2 || f[0] != "steps") return fail("expected: steps <letters>");
+      steps = f[1];
+      continue;
+    }
+    if (f.size() == 1 && f[0].size() > 2 && f[0].front() == '[' && f[0].back() == ']') {
+      table = f[0].substr(1, f[0].size() - 2);
+      if (!tables.count(table)) order.push_back(table);
+      tables[table];
+      continue;
+    }
+    if (table.empty()) return fail("a row before any [TABLE]");
+    if (f.size() != 2) return fail("a row is a key and a value");
+    std::string key, value;
+    if (!ParseField(f[0], &key) || !ParseField(f[1], &value)) return fail("bad key or value");
+    if (seen[table].count(key)) return fail("key given twice: " + f[0]);
+    seen[table][key] = value;
+    tables[table].emplace_back(key, value);
+  }
+  if (steps.empty()) return fail("no steps line");
+  std::ofstream out(argv[2], std::ios::binary);
+  out << kRuleMarker << "<HEAD>\n<STEPS>" << steps << "</STEPS>\n";
+  for (const std::string& name : order) {
+    const auto& rows = tables[name];
+    out << "<" << name << ">\n<ROWS>" << rows.size() << "</ROWS>\n";
+    for (const auto& [key, value] : rows)
+      out << "<P><I>" << Escape(key) << "</I><O>" << Escape(value) << "</O></P>\n";
+    out << "</" << name << ">\n";
+  }
+  out << "</HEAD>\n";
+  if (!out) {
+    std::cerr << "rulegen: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}
