@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "engine/syllable_codec.h"
 #include "platform/module.h"
 
@@ -17,15 +18,7 @@ namespace {
 
 typedef int (*BrenvolProc)(const char* text, int length, char* output, int outputSize, const char* tableFile);
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-    out += b;
-  }
-  return out;
-}
+using testsupport::Hex;
 
 class HindiRoundTrip : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bytes.h"
 #include "temp_root.h"
 
 namespace testsupport {
@@ -40,17 +41,5 @@ class IniRoot : public TempRoot {
   bool hadTmp_ = false;
 };
 
-// The enciphering rule, written out independently: the key byte is the key
-// text's letters, lower-cased, XOR-ed together; every byte is XOR-ed with it.
-inline std::string Scramble(const std::string& text, const std::string& keyText) {
-  unsigned char key = 0;
-  for (size_t i = 0; i < keyText.size(); ++i) {
-    auto c = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(keyText[i])));
-    key = i == 0 ? c : static_cast<unsigned char>(key ^ c);
-  }
-  std::string out = text;
-  for (char& c : out) c = static_cast<char>(c ^ key);
-  return out;
-}
 
 }  // namespace testsupport

@@ -16,52 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "table_source.h"
+
 namespace {
 
 constexpr int kEntries = 54;
 constexpr int kEntrySize = 10;
 
-bool ParseField(const std::string& field, std::string* out) {
-  out->clear();
-  if (field == "-") return true;
-  if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-    for (size_t i = 1; i + 1 < field.size(); ++i) {
-      char c = field[i];
-      if (c == '\\' && i + 2 < field.size()) c = field[++i];
-      *out += c;
-    }
-    return !out->empty();
-  }
-  std::stringstream parts(field);
-  std::string hex;
-  while (std::getline(parts, hex, '.')) {
-    char* end = nullptr;
-    long v = std::strtol(hex.c_str(), &end, 16);
-    if (hex.empty() || *end || v <= 0 || v > 255) return false;
-    *out += static_cast<char>(v);
-  }
-  return !out->empty();
-}
-
-// Splits a line into fields, keeping quoted texts (which may hold blanks) whole.
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size() || line[i] == '#') break;  // the rest is a comment
-    size_t start = i;
-    if (line[i] == '"') {
-      ++i;
-      while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
-      ++i;
-    } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    }
-    out.push_back(line.substr(start, i - start));
-  }
-  return out;
-}
+using tablesource::Fields;
+using tablesource::ParseField;
 
 }  // namespace
 

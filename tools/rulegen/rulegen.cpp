@@ -16,49 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "table_source.h"
+
 #include "rule_marker.h"
 
 namespace {
 
-bool ParseField(const std::string& field, std::string* out) {
-  out->clear();
-  if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-    for (size_t i = 1; i + 1 < field.size(); ++i) {
-      char c = field[i];
-      if (c == '\\' && i + 2 < field.size()) c = field[++i];
-      *out += c;
-    }
-    return !out->empty();
-  }
-  std::stringstream parts(field);
-  std::string hex;
-  while (std::getline(parts, hex, '.')) {
-    char* end = nullptr;
-    long v = std::strtol(hex.c_str(), &end, 16);
-    if (hex.empty() || *end || v <= 0 || v > 255) return false;
-    *out += static_cast<char>(v);
-  }
-  return !out->empty();
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size() || line[i] == '#') break;
-    size_t start = i;
-    if (line[i] == '"') {
-      ++i;
-      while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
-      ++i;
-    } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    }
-    out.push_back(line.substr(start, i - start));
-  }
-  return out;
-}
+using tablesource::Fields;
+using tablesource::ParseField;
 
 // Text of the rule file: its markup characters are written as entities.
 std::string Escape(const std::string& s) {
@@ -114,7 +79,8 @@ int main(int argc, char** argv) {
     if (table.empty()) return fail("a row before any [TABLE]");
     if (f.size() != 2) return fail("a row is a key and a value");
     std::string key, value;
-    if (!ParseField(f[0], &key) || !ParseField(f[1], &value)) return fail("bad key or value");
+    if (!ParseField(f[0], &key) || !ParseField(f[1], &value) || key.empty() || value.empty())
+      return fail("bad key or value");
     if (seen[table].count(key)) return fail("key given twice: " + f[0]);
     seen[table][key] = value;
     tables[table].emplace_back(key, value);

@@ -2,6 +2,8 @@
 // it, and rule files written into a temporary folder.
 #pragma once
 
+#include "bytes.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -22,15 +24,7 @@ namespace brenvoltest {
 
 typedef int (*BrenvolProc)(const char* text, int length, char* output, int outputSize, const char* tableFile);
 
-inline std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-    out += b;
-  }
-  return out;
-}
+using testsupport::Hex;
 
 struct Row {
   std::string key, value;
@@ -48,17 +42,9 @@ inline std::string RuleText(const std::string& steps, const std::string& tables)
   return std::string(kRuleMarker) + "<HEAD>\n<STEPS>" + steps + "</STEPS>\n" + tables + "</HEAD>\n";
 }
 
-// The rule files' enciphering, written out on its own: every byte XOR-ed with
-// the lower-cased letters of the file name XOR-ed together.
+// The rule files are enciphered like the ini files, keyed by the file name.
 inline std::string Encipher(const std::string& text, const std::string& fileName) {
-  unsigned char key = 0;
-  for (size_t i = 0; i < fileName.size(); ++i) {
-    auto c = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(fileName[i])));
-    key = i == 0 ? c : static_cast<unsigned char>(key ^ c);
-  }
-  std::string out = text;
-  for (char& c : out) c = static_cast<char>(c ^ key);
-  return out;
+  return testsupport::Scramble(text, fileName);
 }
 
 class BrenvolTest : public ::testing::Test {

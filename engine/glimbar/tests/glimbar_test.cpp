@@ -1,6 +1,8 @@
 // Glimbar on small rule files of the tests' own, each load a fresh copy of the
 // library in its own folder, since the engine is made once per loaded library.
 #include <gtest/gtest.h>
+
+#include "bytes.h"
 #include <stdlib.h>
 
 #include <cctype>
@@ -46,17 +48,8 @@ std::string IniText(const Sections& s) {
   return text;
 }
 
-// The enciphering rule, written out: the key text's letters, lower-cased,
-// XOR-ed together give the byte every byte is XOR-ed with.
 std::string Encipher(const std::string& text, const std::string& keyText) {
-  unsigned char key = 0;
-  for (size_t i = 0; i < keyText.size(); ++i) {
-    auto c = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(keyText[i])));
-    key = i == 0 ? c : static_cast<unsigned char>(key ^ c);
-  }
-  std::string out = text;
-  for (char& c : out) c = static_cast<char>(c ^ key);
-  return out;
+  return testsupport::Scramble(text, keyText);
 }
 
 // Filler keys f0, f1, ... that no test types.

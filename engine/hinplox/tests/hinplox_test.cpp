@@ -6,20 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "engine/syllable_codec.h"
 #include "platform/module.h"
 
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-    out += b;
-  }
-  return out;
-}
+using testsupport::Hex;
 
 class Hinplox : public ::testing::Test {
  protected:
