@@ -1,0 +1,91 @@
+// The tutor's program state: the process-wide variables through which the
+// screens hand work to each other. One instance, alive for the whole run; at
+// start every number is 0, every text empty and every flag False (0). Flags
+// hold True (-1) or False (0), as the screens test them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorpel {
+
+constexpr int16_t kTrue = -1;
+constexpr int16_t kFalse = 0;
+
+// LayoutKind values.
+enum : int16_t { kLayoutInscript = 0, kLayoutTypewriter = 1, kLayoutEnglish = 2 };
+
+struct ProgramState {
+  // User and shell.
+  std::string AppFolder;  // the program's folder, no trailing separator
+  std::string WindowsFolder;
+  std::string MenuType;  // "1": message boxes show their English text
+  int16_t HindiInterface = kFalse;
+  int16_t LayoutKind = kLayoutInscript;
+  int16_t SoundOn = kFalse;
+  std::string UserName;
+  std::string UserFilePath;
+
+  // Progress: the lines 4 to 10 of the user file and the slot each marked last.
+  std::string ProgressLine4, ProgressLine5, ProgressLine6, ProgressLine7, ProgressLine8, ProgressLine9,
+      ProgressLine10;
+  std::string ReachedSlot4, ReachedSlot5, ReachedSlot6, ReachedSlot7, ReachedSlot8, ReachedSlot9, ReachedSlot10;
+  int16_t ProgressChanged = kFalse;
+  int16_t ReselectLesson = kFalse;
+
+  // Course codes.
+  std::string InscriptCode, TypewriterCode, EnglishCode, NumPadCode;
+  std::string InscriptSplCode, TypewriterSplCode, EnglishSplCode;
+  std::string InscriptGameCode, TypewriterGameCode, EnglishGameCode;
+
+  // Run kinds and modes.
+  int16_t MainLessonRun = kFalse;
+  int16_t SplCharRun = kFalse;
+  int16_t NumPadRun = kFalse;
+  int16_t AlphabetsScheme = kFalse;
+  int16_t TestRun = kFalse;
+  int16_t FromTestScreen = kFalse;
+  int16_t TestClockMode = kFalse;
+  int16_t KeyPanelMode = kFalse;
+  int16_t SequenceMode = kFalse;
+  int16_t KeypadSequenceMode = kFalse;
+  int16_t ShowKeyboardHelp = kFalse;
+  int16_t SecondCheckPath = kFalse;
+  int16_t GameMenuRun = kFalse;  // a game was started from the games menu
+
+  // Typing exercise.
+  int16_t TestMinutes = 0;
+  int32_t TypedUnits = 0;
+  int32_t ErrorUnits = 0;
+  int32_t CorrectUnits = 0;
+  int32_t WordCount = 0;
+  int16_t Accuracy = 0;
+  std::string SpeedText;
+  int16_t ClockMinutes = 0, ClockSeconds = 0;
+  std::string TemplateUnit;
+  int16_t UnitKindFlags = 0;
+  int16_t TypewriterComposeState = 0;
+  int16_t SyntheticKey = kFalse;
+
+  // Lesson menus and key practice.
+  int16_t LessonNumber = 0;
+  int16_t CurrentPanel = 0;
+  int16_t DrillStep = 0;
+  int16_t SequencePos = 0;
+  int16_t LastKey = 0;
+  double ProgressStep = 0;
+  std::string SequenceUnit;
+  int16_t SequenceHintFlags = 0;
+
+  // The progress line and reached slot of line number 4 to 10; null otherwise.
+  std::string* ProgressLine(int line);
+  std::string* ReachedSlot(int line);
+};
+
+// The one instance of the process.
+ProgramState& App();
+
+// Back to the start values (tests run several sessions in one process).
+void ResetProgramState();
+
+}  // namespace vorpel

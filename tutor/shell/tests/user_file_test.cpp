@@ -1,0 +1,126 @@
+#include "user_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_state.h"
+#include "temp_root.h"
+
+namespace vorpel {
+namespace {
+
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+class UserFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    App().AppFolder = dir_.path();
+    std::filesystem::create_directories(dir_ / "User/Hindi");
+    App().UserFilePath = dir_ / "User/Hindi/\x75\x69\x74\xCD";
+  }
+  void TearDown() override { ResetProgramState(); }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ReadTextLines(App().UserFilePath, &lines));
+    return lines;
+  }
+  testsupport::TempDir dir_;
+};
+
+std::string Zeros() { return std::string(100, '0'); }
+
+TEST_F(UserFile, NewUserHasThreeHeaderLines) {
+  ASSERT_TRUE(CreateUserFile(App().UserFilePath, "\x75\x69\x74\xCD"));
+  std::string text = ReadText(App().UserFilePath);
+  EXPECT_EQ(text.rfind("Name=\x75\x69\x74\xCD\r\nDate Of Created=", 0), 0u);
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].rfind("Date Of Created=", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("Time Of Created=", 0), 0u);
+  EXPECT_GT(lines[1].size(), std::string("Date Of Created=").size());
+}
+
+TEST_F(UserFile, WorkedExample) {
+  ASSERT_TRUE(CreateUserFile(App().UserFilePath, "x"));
+  App().ShowKeyboardHelp = kTrue;
+  ASSERT_TRUE(MarkProgress(5, 3));
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[3], Zeros());
+  EXPECT_EQ(lines[4], "001" + std::string(97, '0') + "3");
+  for (int n = 6; n <= 10; ++n) EXPECT_EQ(lines[static_cast<size_t>(n - 1)], Zeros()) << n;
+  EXPECT_EQ(App().ProgressChanged, kTrue);
+  EXPECT_EQ(App().ShowKeyboardHelp, kFalse);
+
+  ASSERT_TRUE(MarkProgress(5, 1));
+  EXPECT_EQ(Lines()[4], "101" + std::string(97, '0') + "1");
+  ASSERT_TRUE(MarkProgress(5, 3));  // marked again: flags stay, the number names the last one
+  EXPECT_EQ(Lines()[4], "101" + std::string(97, '0') + "3");
+  ASSERT_TRUE(MarkProgress(10, 100));
+  EXPECT_EQ(Lines()[9], std::string(99, '0') + "1" + "100");
+  EXPECT_EQ(ReadText(App().UserFilePath).find("\r\n"), ReadText(App().UserFilePath).find('\n') - 1);
+  EXPECT_FALSE(std::filesystem::exists(App().UserFilePath + ".tmp"));
+
+  ASSERT_EQ(ReadProgressLines(), 0);
+  EXPECT_EQ(App().ProgressLine5, "101" + std::string(97, '0') + "3");
+  EXPECT_EQ(App().ReachedSlot5, "3");
+  EXPECT_EQ(App().ProgressLine4, Zeros());
+  EXPECT_EQ(App().ReachedSlot4, "");  // a filler line has no number
+  EXPECT_EQ(App().ReachedSlot10, "100");
+}
+
+TEST_F(UserFile, DamagedLinesAreRepairedOrRefused) {
+  // A short progress line is padded before the flag is set; a long one is cut.
+  WriteText(App().UserFilePath, "Name=x\r\nDate Of Created=1\r\nTime Of Created=2\r\n01\r\n" +
+                                    std::string(120, '1') + "\n");
+  ASSERT_TRUE(MarkProgress(4, 5));
+  auto lines = Lines();
+  EXPECT_EQ(lines[3], "0100100000" + std::string(90, '0') + "5");
+  EXPECT_EQ(lines[4], std::string(120, '1'));  // other lines are copied unchanged
+  ASSERT_EQ(lines.size(), 5u);                 // the file already reached line 5
+  ASSERT_TRUE(MarkProgress(5, 2));
+  EXPECT_EQ(Lines()[4], std::string(100, '1') + "2");
+
+  struct Bad {
+    int line, slot;
+  } bad[] = {{3, 1}, {11, 1}, {4, 0}, {4, 101}};
+  std::string before = ReadText(App().UserFilePath);
+  App().ProgressChanged = kFalse;
+  for (auto b : bad) EXPECT_FALSE(MarkProgress(b.line, b.slot)) << b.line << " " << b.slot;
+  EXPECT_EQ(ReadText(App().UserFilePath), before);
+  EXPECT_EQ(App().ProgressChanged, kFalse);
+}
+
+TEST_F(UserFile, FailuresLoseNothingAndAreVisible) {
+  App().UserFilePath = dir_ / "User/Hindi/nobody";
+  EXPECT_FALSE(MarkProgress(4, 1));
+  EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
+  App().ProgressLine4 = "kept";
+  EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
+  EXPECT_EQ(App().ProgressLine4, "kept");
+
+  // The temporary file cannot be made: the user file stays as it was.
+  App().UserFilePath = dir_ / "User/Hindi/\x75\x69\x74\xCD";
+  ASSERT_TRUE(CreateUserFile(App().UserFilePath, "x"));
+  std::string before = ReadText(App().UserFilePath);
+  std::filesystem::create_directories(App().UserFilePath + ".tmp");  // a folder in the way
+  EXPECT_FALSE(MarkProgress(4, 1));
+  EXPECT_EQ(ReadText(App().UserFilePath), before);
+}
+
+TEST(ProgramStateStart, StartValues) {
+  ResetProgramState();
+  EXPECT_EQ(App().LayoutKind, kLayoutInscript);
+  EXPECT_EQ(App().HindiInterface, kFalse);
+  EXPECT_TRUE(App().AppFolder.empty());
+  EXPECT_EQ(App().ProgressLine(3), nullptr);
+  EXPECT_EQ(App().ProgressLine(10), &App().ProgressLine10);
+}
+
+}  // namespace
+}  // namespace vorpel
