@@ -1,0 +1,77 @@
+// What Dakrove keeps between calls besides the word being composed: the
+// current language, keyboard and font (per process, or shared by every process
+// that loads Dakrove), and its binding to the language and script manager vok.
+#pragma once
+
+#include "engine/app_lsm.h"
+#include "platform/api.h"
+
+class ILogMessage;
+
+// The display font's name holds at most 127 characters and its terminator.
+constexpr int kFontNameSize = 128;
+
+struct EngineSettings {
+  int language;
+  int keyboard;
+  char font[kFontNameSize];
+};
+
+// The settings every process starts with, shared and own alike.
+constexpr EngineSettings kInitialSettings = {1, 1, "HINtarv0"};
+
+// The name of the shared section of the settings.
+constexpr const char kSharedSettingsName[] = "dakrovsh";
+
+struct EngineState {
+  int perProcess = 0;  // 0: the shared settings; nonzero: the process's own
+  EngineSettings own = kInitialSettings;
+};
+
+class EngineBinding {
+ public:
+  EngineBinding();
+  ~EngineBinding();
+  EngineBinding(const EngineBinding&) = delete;
+  EngineBinding& operator=(const EngineBinding&) = delete;
+
+  // The current settings, shared or own as the state says.
+  int GetLanguage();
+  void SetLanguageId(int id);
+  int GetKeyboard();
+  void SetKeyboardId(int id);
+  const char* GetFont();
+  void SetFontName(const char* name);
+  int SetState(int value);
+
+  int LoadILComp();
+  int UninitDakrove();
+  CAppLSM* Manager() { return bound_ ? manager_ : nullptr; }
+  void SetLogger(ILogMessage* logger) { logger_ = logger; }
+
+  int SetLanguage(const char* name);
+  int SetKeyboardType(const char* name);
+  int SetFont(const char* name);
+  int GetAllLanguages(char* buffer, int size, int* needed);
+  int GetKeyboards(const char* language, char* buffer, int size, int* needed);
+  int GetLanguageIdOf(const char* name);
+  static int IsSupportedLanguage(int id);
+
+  // Loads the current language into the manager when it is not loaded yet:
+  // vok answers a language it has not loaded with the one used last.
+  int EnsureLanguageLoaded();
+
+ private:
+  EngineSettings& Current() { return state_.perProcess ? state_.own : *shared_; }
+
+  HMODULE module_ = nullptr;
+  CAppLSM* manager_ = nullptr;
+  int bound_ = 0;
+  EngineState state_;
+  ILogMessage* logger_ = nullptr;
+  EngineSettings* shared_ = nullptr;
+  int sectionMapped_ = 0;
+  // Stands in for the shared section when the machine root cannot hold one:
+  // Dakrove then works on, with settings that stay in this process.
+  EngineSettings sharedFallback_ = kInitialSettings;
+};

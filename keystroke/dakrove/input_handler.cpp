@@ -1,0 +1,286 @@
+#include "input_handler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/log_message.h"
+#include "engine_state.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+
+// The log shows the pipeline's decisions and the lengths of what it handles,
+// never the keys, codes or words themselves: they are what the user types.
+
+namespace {
+
+const char* const kSource = "InputHandler";
+
+// The keys besides digits, letters and the numeric keypad that belong to a
+// word, in the order they are searched; the table ends with 0xFF.
+const unsigned char kValidKeys[] = {0x1B, 0xC0, 0xBD, 0xBB, 0xDC, 0x08, 0xDB, 0xDD,
+                                    0xBA, 0xDE, 0xBC, 0xBE, 0xBF, 0xFF};
+
+bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+// The common prefix of two byte strings.
+int CommonPrefix(const CSmartString& a, const CSmartString& b) {
+  int n = std::min(a.GetLength(), b.GetLength());
+  int i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+}  // namespace
+
+CInputHandler::CInputHandler(EngineBinding& binding) : binding_(binding), lastFont_(kInitialSettings.font) {}
+
+int CInputHandler::IsValidKey(int vk) {
+  if ((vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5A) || (vk >= 0x60 && vk <= 0x6F)) return 1;
+  for (const unsigned char* k = kValidKeys; *k != 0xFF; ++k)
+    if (*k == vk) return 1;
+  return 0;
+}
+
+ILogMessage* CInputHandler::SetLogger(ILogMessage* logger) {
+  if (!logger_) logger_ = logger;
+  return logger_;
+}
+
+int CInputHandler::ClearBuffers() {
+  lcWord_.Clear();
+  fcWord_.Clear();
+  displayText_.Clear();
+  toDelete_ = 0;
+  extraDeletes_ = 0;
+  return 0;
+}
+
+int CInputHandler::ConvertKeystroke(int vk, int keyFlags) {
+  LOG_TRACE(logger_, kSource, __LINE__, "Entering CInputHandler::ConvertKeystroke");
+  extraDeletes_ = 0;
+  displayText_.Clear();
+  SetParams(vk, keyFlags);
+
+  if (!IsKeyProcessable()) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tThe key is not processable");
+    return 0;
+  }
+  int valid = IsInputValid();
+  if (valid == 0) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tInvalid input. Cleared buffer");
+    ClearBuffers();
+    return 0;
+  }
+  if (valid == 2) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tValid input with no output.");
+    return 1;
+  }
+  if (HasVokStateChanged()) ClearBuffers();
+
+  if (vk_ == VK_BACK) {
+    HandleBackSpace();
+    if (lcWord_.IsEmpty()) {
+      LOG_TRACE(logger_, kSource, __LINE__, "\tNo current word. Returning");
+      return 1;
+    }
+  } else {
+    if (!KC2LC(vk_, keyFlags_, shiftDown_, keyCodes_)) {
+      LOG_TRACE(logger_, kSource, __LINE__, "\tKC2LC failed");
+      return 0;
+    }
+    LOG_TRACE(logger_, kSource, __LINE__, "\tLC length for this char = %d", keyCodes_.GetLength());
+    lcWord_ += keyCodes_;
+  }
+
+  LOG_TRACE(logger_, kSource, __LINE__, "\tLC length for current word = %d", lcWord_.GetLength());
+  CSmartString newFc;
+  LC2FC(lcWord_, newFc);
+  LOG_TRACE(logger_, kSource, __LINE__, "\tFC length for current word = %d", fcWord_.GetLength());
+  LOG_TRACE(logger_, kSource, __LINE__, "\tFC length for new word = %d", newFc.GetLength());
+  GetDiffChars(newFc);
+  fcWord_ = newFc;
+  keyCodes_.Empty();
+  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::ConvertKeystroke");
+  return 1;
+}
+
+void CInputHandler::SetParams(int vk, int keyFlags) {
+  vk_ = vk;
+  keyFlags_ = keyFlags;
+  SHORT shift = GetAsyncKeyState(VK_SHIFT);
+  ctrlDown_ = Down(VK_CONTROL);
+  shiftDown_ = (shift & 0x8000) != 0;
+  menuActive_ = (static_cast<unsigned>(keyFlags) & 0x30000000u) != 0;
+  LOG_TRACE(logger_, kSource, __LINE__, "\t\tCInputHandler::SetParams - shift key status %d", shift);
+}
+
+int CInputHandler::IsKeyProcessable() {
+  LOG_TRACE(logger_, kSource, __LINE__, "Entering CInputHandler::IsKeyProcessable");
+  if (keyFlags_ < 0) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tkeyup message");
+    return 0;
+  }
+  if (vk_ == VK_SHIFT || vk_ == VK_CONTROL || vk_ == VK_MENU) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tsingle modifier key. returning without processing");
+    return 0;
+  }
+  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::IsKeyProcessable");
+  return 1;
+}
+
+int CInputHandler::IsInputValid() {
+  LOG_TRACE(logger_, kSource, __LINE__, "Entering CInputHandler::IsInputValid");
+  int result;
+  if (ctrlDown_) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tcontrol key is pressed");
+    if (vk_ == VK_SPACE) {
+      LOG_TRACE(logger_, kSource, __LINE__, "\tcontrol+space key is pressed");
+      LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::IsInputValid");
+      return 2;
+    }
+    if (!Down(VK_SPACE)) {
+      LOG_TRACE(logger_, kSource, __LINE__, "\tInvalid combination with control");
+      LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::IsInputValid");
+      return 0;
+    }
+    LOG_TRACE(logger_, kSource, __LINE__, "\tValid combination control+space+key");
+  }
+  if (IsValidKey(vk_)) {
+    result = 1;
+    if (menuActive_) {
+      LOG_TRACE(logger_, kSource, __LINE__, "\tmenu is active");
+      result = 0;
+    }
+  } else {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tinvalid key");
+    result = 0;
+  }
+  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::IsInputValid");
+  return result;
+}
+
+int CInputHandler::HasVokStateChanged() {
+  LOG_TRACE(logger_, kSource, __LINE__, "Entering CInputHandler::HasVokStateChanged");
+  int changed = 0;
+  int keyboard = binding_.GetKeyboard();
+  if (keyboard != lastKeyboard_) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tKeyboard has changed between 2 keystrokes");
+    lastKeyboard_ = keyboard;
+    changed = 1;
+  }
+  const char* font = binding_.GetFont();
+  if (lastFont_.CompareNoCase(font) != 0) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tFont has changed between 2 keystrokes");
+    lastFont_ = font;
+    changed = 1;
+  }
+  int language = binding_.GetLanguage();
+  if (language != lastLanguage_) {
+    LOG_TRACE(logger_, kSource, __LINE__, "\tLanguage has changed between 2 keystrokes");
+    lastLanguage_ = language;
+    changed = 1;
+  }
+  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::HasVokStateChanged");
+  return changed;
+}
+
+void CInputHandler::HandleBackSpace() {
+  LOG_TRACE(logger_, kSource, __LINE__, "Starting HandleBackspace");
+  LOG_TRACE(logger_, kSource, __LINE__, "\tlc length=%d", lcWord_.GetLength());
+  LOG_TRACE(logger_, kSource, __LINE__, "\tfc length=%d", fcWord_.GetLength());
+  extraDeletes_ = 1;
+  if (lcWord_.IsEmpty()) return;  // the caller deletes one character of its own text
+  CSmartString last;
+  last += lcWord_[lcWord_.GetLength() - 1];
+  CSmartString lastFc;
+  LC2FC(last, lastFc);
+  int n = std::min(fcWord_.GetLength(), lastFc.GetLength());
+  fcWord_.Empty(fcWord_.GetLength() - n);
+  extraDeletes_ = n;
+  lcWord_.Empty(lcWord_.GetLength() - 1);
+  LOG_TRACE(logger_, kSource, __LINE__, "\tafter deleting last char");
+  LOG_TRACE(logger_, kSource, __LINE__, "\tlc length=%d", lcWord_.GetLength());
+  LOG_TRACE(logger_, kSource, __LINE__, "\tfc length=%d", fcWord_.GetLength());
+  LOG_TRACE(logger_, kSource, __LINE__, "\tno of bksp=%d", extraDeletes_);
+  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::HandleBackSpace");
+}
+
+void CInputHandler::GetDiffChars(const CSmartString& newFc) {
+  LOG_TRACE(logger_, kSource, __LINE__, "Entering CInputHandler::GetDiffChars");
+  toDelete_ = 0;
+  LOG_TRACE(logger_, kSource, __LINE__, "\tnew word length=%d", newFc.GetLength());
+  int i = CommonPrefix(fcWord_, newFc);
+  LOG_TRACE(logger_, kSource, __LINE__, "\tfirst different char index=%d", i);
+  toDelete_ = fcWord_.GetLength() - i;
+  LOG_TRACE(logger_, kSource, __LINE__, "\tnumber of chars to delete=%d", toDelete_);
+  if (i < newFc.GetLength())
+    displayText_ = newFc.Mid(i);
+  else
+    displayText_.Clear();
+  LOG_TRACE(logger_, kSource, __LINE__, "\tnumber of chars to display=%d", displayText_.GetLength());
+  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::GetDiffChars");
+}
+
+int CInputHandler::KC2LC(int vk, int keyFlags, int shift, CSmartString& out) {
+  if (!binding_.LoadILComp() || !binding_.EnsureLanguageLoaded()) return 0;
+  CAppLSM* manager = binding_.Manager();
+  unsigned repeat = std::min(static_cast<unsigned>(keyFlags) & 0xFFu, kMaxRepeat);
+  char codes[kKeyOutputSize] = {};
+  int length = 0;
+  manager->KC2LC(binding_.GetLanguage(), binding_.GetKeyboard(), vk, repeat, keyFlags >> 16, shift, codes, &length);
+  codes[kKeyOutputSize - 1] = '\0';
+  // Take no more than the codes really in the buffer, whatever length is reported.
+  int n = static_cast<int>(strnlen(codes, kKeyOutputSize - 1));
+  if (length >= 0 && length < n) n = length;
+  codes[n] = '\0';
+  out = codes;
+  return 1;
+}
+
+// Both conversions may give five output bytes per input byte.
+void CInputHandler::LC2FC(const CSmartString& text, CSmartString& out) {
+  out.Empty();
+  if (!binding_.LoadILComp()) return;
+  CAppLSM* manager = binding_.Manager();
+  int language = binding_.GetLanguage();
+  int keyboard = binding_.GetKeyboard();
+  const char* script = text;
+  int length = text.GetLength();
+  if (length == 0) return;
+  if (manager->NeedsLC2SC(language, keyboard)) {
+    scriptBuffer_.assign(static_cast<size_t>(length) * kAppLSMFontCodePerByte + 1, 0);
+    manager->LC2SC(language, keyboard, text, scriptBuffer_.data());
+    scriptBuffer_.back() = '\0';
+    script = scriptBuffer_.data();
+    length = static_cast<int>(std::strlen(script));
+    if (length == 0) return;
+  }
+  // The font name may sit in the shared section: work on a copy of it.
+  char font[kFontNameSize];
+  std::strncpy(font, binding_.GetFont(), kFontNameSize - 1);
+  font[kFontNameSize - 1] = '\0';
+  fontBuffer_.assign(static_cast<size_t>(length) * kAppLSMFontCodePerByte + 1, 0);
+  manager->SC2FC(manager->GetLanguageScript(language), script, length, fontBuffer_.data(), font);
+  fontBuffer_.back() = '\0';
+  out = fontBuffer_.data();
+}
+
+int CInputHandler::GetGlyphWord(char* buffer, int* count) {
+  if (!count || IsBadWritePtr(count, sizeof *count)) return 0;
+  int n = displayText_.GetLength();
+  if (!buffer || IsBadWritePtr(buffer, static_cast<UINT>(n + 1))) return 0;
+  *count = toDelete_ + extraDeletes_;
+  std::memcpy(buffer, static_cast<const char*>(displayText_), static_cast<size_t>(n) + 1);
+  toDelete_ = 0;
+  extraDeletes_ = 0;
+  return 1;
+}
+
+int CInputHandler::GetFontcodeBuffer(char* buffer, int size) {
+  if (!buffer || size <= 0 || IsBadWritePtr(buffer, 1)) return 0;
+  buffer[0] = '\0';
+  int n = fcWord_.GetLength();
+  if (n > 0 && n < size && !IsBadWritePtr(buffer, static_cast<UINT>(n + 1)))
+    std::memcpy(buffer, static_cast<const char*>(fcWord_), static_cast<size_t>(n) + 1);
+  return buffer[0] != '\0';
+}

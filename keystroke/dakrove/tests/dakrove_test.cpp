@@ -1,0 +1,543 @@
+// Dakrove end to end on the staged suite: exports bound by name, vok bound
+// through the installation ini pair of a temporary machine root.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dakrove_support.h"
+#include "devanagari.h"
+#include "engine/app_lsm.h"
+#include "engine/ids.h"
+#include "platform/keyboard.h"
+#include "recording_log.h"
+#include "temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dakrovetest::KeyWord;
+using dakrovetest::kSuite;
+using dakrovetest::UsKeyOf;
+
+enum Modifiers : unsigned { kNone = 0, kShift = 1, kCtrl = 2, kSpaceHeld = 4 };
+
+struct Result {
+  int taken = 0;
+  int count = -1;
+  std::string text;
+};
+
+void HoldModifiers(unsigned mods) {
+  platform::SetAsyncKeyState(VK_SHIFT, mods & kShift);
+  platform::SetAsyncKeyState(VK_CONTROL, mods & kCtrl);
+  platform::SetAsyncKeyState(VK_SPACE, mods & kSpaceHeld);
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
+    out += b;
+  }
+  return out;
+}
+
+// A machine root whose ini pair points at the staged suite, with Dakrove loaded
+// by the test that needs it.
+class DakroveRoot : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    ASSERT_TRUE(fs::exists(kSuite + "dakrove.so"));
+    ASSERT_TRUE(fs::exists(kSuite + "vok.so"));
+    dakrovetest::WriteIniPair(Root());
+    HoldModifiers(kNone);
+  }
+  void TearDown() override {
+    api_.Unload();
+    HoldModifiers(kNone);
+    // Dakrove is really gone, so the next test starts from a fresh load.
+    EXPECT_EQ(GetModuleHandleA((kSuite + "dakrove.so").c_str()), nullptr);
+    TempRoot::TearDown();
+  }
+
+  // One key press the way the tutor makes it; the result is fetched the way the
+  // tutor fetches it when the key was taken.
+  Result Press(int vk, int flags, unsigned mods = kNone) {
+    HoldModifiers(mods);
+    Result r;
+    r.taken = api_.ConvertKeystroke(vk, flags);
+    HoldModifiers(kNone);
+    if (r.taken == 1) {
+      int size = api_.GetGlyphWordSize();
+      std::string buffer(static_cast<size_t>(size) + 1, ' ');
+      EXPECT_EQ(api_.GetGlyphWord(buffer.data(), &r.count), 1);
+      r.text = buffer.c_str();
+      EXPECT_LE(r.text.size(), static_cast<size_t>(size));
+    }
+    return r;
+  }
+  Result PressChar(char c) {
+    dakrovetest::UsKey key = UsKeyOf(c);
+    EXPECT_NE(key.vk, 0) << c;
+    return Press(key.vk, KeyWord(key.scan), key.shift ? kShift : kNone);
+  }
+
+  // Types keys into a text as the tutor does: a taken key replaces count
+  // characters before the caret with its text; a refused Space is typed as is.
+  std::string Type(const std::string& keys, std::string screen = "") {
+    for (char c : keys) {
+      Result r = PressChar(c);
+      if (r.taken) {
+        EXPECT_LE(r.count, static_cast<int>(screen.size())) << c;
+        screen.erase(screen.size() - std::min(screen.size(), static_cast<size_t>(r.count)));
+        screen += r.text;
+      } else {
+        EXPECT_EQ(c, ' ') << "refused key " << c;
+        screen += c;
+      }
+    }
+    return screen;
+  }
+
+  // HINtarv0 code of ISCII text, from vok's own SC2FC, not through Dakrove.
+  static std::string FontCode(const std::string& iscii) {
+    HMODULE vok = LoadLibraryA((kSuite + "vok.dll").c_str());
+    EXPECT_NE(vok, nullptr);
+    if (!vok) return "";
+    auto get = platform::GetProc<GetAppLSMProc>(vok, "GetAppLSM");
+    auto release = platform::GetProc<FreeAppLSMProc>(vok, "FreeAppLSM");
+    CAppLSM* manager = get ? get(kLangHindi) : nullptr;
+    EXPECT_NE(manager, nullptr);
+    std::string out;
+    if (manager) {
+      std::vector<char> fc(iscii.size() * kAppLSMFontCodePerByte + 1, 0);
+      manager->SC2FC(kScriptDevanagari, iscii.c_str(), static_cast<int>(iscii.size()), fc.data(), "HINtarv0");
+      out = fc.data();
+      release(manager);
+    }
+    FreeLibrary(vok);
+    return out;
+  }
+
+  dakrovetest::DakroveApi api_;
+  testsupport::RecordingLog log_;  // outlives Dakrove's unload
+};
+
+// Dakrove loaded, Hindi on the Inscript keyboard selected as the tutor does.
+class Dakrove : public DakroveRoot {
+ protected:
+  void SetUp() override {
+    DakroveRoot::SetUp();
+    ASSERT_TRUE(api_.Load());
+    ASSERT_EQ(api_.SetLanguage("Hindi"), 1);
+    ASSERT_EQ(api_.SetKeyboardType("Inscript"), 1);
+  }
+};
+
+TEST_F(DakroveRoot, ExportsAnswerBeforeAndWithoutVok) {
+  ASSERT_TRUE(api_.Load());
+  EXPECT_EQ(api_.UninitDakrove(), 0);  // nothing bound yet
+  EXPECT_EQ(api_.InitDakrove(), 1);
+  EXPECT_EQ(api_.SetState(0), 0);
+  EXPECT_EQ(api_.SetState(7), 7);
+  EXPECT_EQ(api_.GetGlyphWordSize(), 0);
+  EXPECT_EQ(api_.ClearBuffers(), 0);
+  int needed = 5;
+  EXPECT_EQ(api_.GetAllLanguages(nullptr, 0, nullptr), 0);
+  EXPECT_EQ(api_.GetAllLanguages(nullptr, 0, &needed), 0);
+  EXPECT_EQ(needed, 0);
+  EXPECT_EQ(api_.LoadILComp(), 1);
+  EXPECT_NE(api_.UninitDakrove(), 0);
+  EXPECT_EQ(api_.UninitDakrove(), 0);
+}
+
+// Without room for the shared section (here a file stands where its folder
+// should be) the settings stay in the process and typing works on.
+TEST_F(DakroveRoot, WorksWithoutTheSharedSection) {
+  testsupport::WriteText(Path("sections"), "");
+  ASSERT_TRUE(api_.Load());
+  ASSERT_EQ(api_.SetLanguage("Hindi"), 1);
+  ASSERT_EQ(api_.SetKeyboardType("Inscript"), 1);
+  EXPECT_EQ(Hex(Type("kf")), "75 47 F2");
+}
+
+// vok's folder comes from the ini pair only when it is absolute; empty or
+// relative means the folder Dakrove itself was loaded from.
+TEST_F(DakroveRoot, VokFolderFromTheIniPair) {
+  const struct {
+    std::string folder;
+    int bound;
+  } cases[] = {{kSuite, 1}, {"", 1}, {"suite\\", 1}, {Root() + "/nowhere/", 0}};
+  for (const auto& c : cases) {
+    dakrovetest::WriteIniPair(Root(), c.folder);
+    ASSERT_TRUE(api_.Load()) << c.folder;
+    EXPECT_EQ(api_.LoadILComp(), c.bound) << c.folder;
+    EXPECT_EQ(api_.SetLanguage("Hindi"), c.bound) << c.folder;
+    api_.Unload();
+  }
+}
+
+TEST_F(Dakrove, SelectionsByName) {
+  const struct {
+    SetLanguageProc call;
+    const char* name;
+    int result;
+  } cases[] = {
+      {api_.SetLanguage, "English", 0},         {api_.SetLanguage, "Hindi", 1},
+      {api_.SetLanguage, "hindi", 1},           {api_.SetLanguage, "Sanskrit", 0},
+      {api_.SetLanguage, "Arabic", 0},          {api_.SetLanguage, "Urdu", 0},
+      {api_.SetLanguage, "Marathi", 0},  // supported, but the suite has no Marathi data
+      {api_.SetLanguage, nullptr, 0},           {api_.SetKeyboardType, "inscript", 1},
+      {api_.SetKeyboardType, "INSCRIPT", 1},    {api_.SetKeyboardType, "Qwerty", 0},
+      {api_.SetKeyboardType, "Inscrip", 0},     {api_.SetKeyboardType, nullptr, 0},
+      {api_.SetFont, "HINtarv0", 1},            {api_.SetFont, "hintarv0", 1},
+      {api_.SetFont, "Arial", 0},               {api_.SetFont, nullptr, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.call(c.name), c.result) << (c.name ? c.name : "null");
+  std::string longName = "HIN" + std::string(130, 'x');
+  EXPECT_EQ(api_.SetFont(longName.c_str()), 0);
+}
+
+// One step of a key sequence: the key, the modifiers held, whether it is taken
+// and, when it is, the count it replaces and the text it types (hex); an empty
+// count is not checked.
+struct Step {
+  const char* what;
+  int vk;
+  int flags;
+  unsigned mods;
+  int taken;
+  int count;
+  const char* text;
+};
+
+constexpr int kK = 0x4B, kKWord = 0x00250001;  // k: क
+constexpr int kF = 0x46, kFWord = 0x00210001;  // f: the I sign ि
+constexpr int kBack = 0x08, kBackWord = 0x000E0001;
+constexpr int kSpaceWord = 0x00390001;
+
+const std::vector<std::vector<Step>> kSequences = {
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"I sign", kF, kFWord, kNone, 1, 2, "75 47 F2"},
+     // The shown word is deleted from where the shortened word differs.
+     {"Backspace", kBack, kBackWord, kNone, 1, 3, "47 F2"},
+     {"Backspace to empty", kBack, kBackWord, kNone, 1, 2, ""},
+     {"Backspace, no word", kBack, kBackWord, kNone, 1, 1, ""}},
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"Space", 0x20, kSpaceWord, kNone, 0, -1, nullptr},
+     {"I sign starts a word", kF, kFWord, kNone, 1, 0, nullptr}},
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"Ctrl+Space", 0x20, kSpaceWord, kCtrl, 1, 0, ""},
+     {"I sign joins the word", kF, kFWord, kNone, 1, 2, "75 47 F2"}},
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"Ctrl+A", 0x41, 0x001E0001, kCtrl, 0, -1, nullptr},
+     {"I sign starts a word", kF, kFWord, kNone, 1, 0, nullptr}},
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"Ctrl+Space+K", kK, kKWord, kCtrl | kSpaceHeld, 1, 0, "47 F2"}},
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"Alt+K", kK, kKWord | 0x20000000, kNone, 0, -1, nullptr},
+     {"I sign starts a word", kF, kFWord, kNone, 1, 0, nullptr}},
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"K released", kK, static_cast<int>(0xC0250001u), kNone, 0, -1, nullptr},
+     {"Shift alone", VK_SHIFT, 0x002A0001, kShift, 0, -1, nullptr},
+     {"Ctrl alone", VK_CONTROL, 0x001D0001, kCtrl, 0, -1, nullptr},
+     {"I sign joins the word", kF, kFWord, kNone, 1, 2, "75 47 F2"}},
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"F1 is no word key", 0x70, 0x003B0001, kNone, 0, -1, nullptr},
+     {"I sign starts a word", kF, kFWord, kNone, 1, 0, nullptr}},
+    {{"K", kK, kKWord, kNone, 1, 0, "47 F2"},
+     {"Esc is taken without output", 0x1B, 0x00010001, kNone, 1, 0, ""},
+     {"I sign joins the word", kF, kFWord, kNone, 1, 2, "75 47 F2"}},
+};
+
+TEST_F(Dakrove, KeySequences) {
+  for (const auto& sequence : kSequences) {
+    api_.ClearBuffers();
+    for (const Step& step : sequence) {
+      Result r = Press(step.vk, step.flags, step.mods);
+      EXPECT_EQ(r.taken, step.taken) << step.what;
+      if (step.count >= 0) {
+        EXPECT_EQ(r.count, step.count) << step.what;
+      }
+      if (step.text) {
+        EXPECT_EQ(Hex(r.text), step.text) << step.what;
+      }
+    }
+  }
+}
+
+// A held key's repeat count reaches the keyboard cut to what Dakrove's key
+// buffer holds (14 strokes), however large the count in the key message.
+TEST_F(Dakrove, RepeatCountsAreBounded) {
+  const struct {
+    int flags;
+    int strokes;
+  } cases[] = {{0x00250001, 1}, {0x00250003, 3}, {0x0025000E, 14}, {0x002500FF, 14}, {0x0025FFFF, 14}, {0x00250000, 0}};
+  for (const auto& c : cases) {
+    api_.ClearBuffers();
+    Result r = Press(kK, c.flags);
+    EXPECT_EQ(r.taken, 1) << std::hex << c.flags;
+    EXPECT_EQ(r.text, FontCode(std::string(static_cast<size_t>(c.strokes), '\xB3'))) << std::hex << c.flags;
+  }
+}
+
+TEST_F(Dakrove, GlyphWordBuffers) {
+  EXPECT_EQ(api_.ConvertKeystroke(kK, kKWord), 1);
+  EXPECT_EQ(api_.ConvertKeystroke(kF, kFWord), 1);
+  ASSERT_EQ(api_.GetGlyphWordSize(), 3);
+  char buffer[8] = {};
+  int count = -1;
+  // Nothing is handed out, and nothing forgotten, when a pointer is missing.
+  EXPECT_EQ(api_.GetGlyphWord(nullptr, &count), 0);
+  EXPECT_EQ(api_.GetGlyphWord(buffer, nullptr), 0);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(api_.GetGlyphWord(buffer, &count), 1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Hex(buffer), "75 47 F2");
+  // The text stays, the count is handed out once.
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(api_.GetGlyphWord(buffer, &count), 1);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(Hex(buffer), "75 47 F2");
+  EXPECT_EQ(buffer[4], 'x');  // the rest of the caller's buffer is left alone
+
+  char word[4] = {};
+  EXPECT_EQ(api_.GetFontcodeBuffer(word, 3), 0);  // the word needs 4 bytes
+  EXPECT_EQ(api_.GetFontcodeBuffer(word, 0), 0);
+  EXPECT_EQ(api_.GetFontcodeBuffer(nullptr, 4), 0);
+  EXPECT_NE(api_.GetFontcodeBuffer(word, 4), 0);
+  EXPECT_EQ(Hex(word), "75 47 F2");
+}
+
+// The word survives the release of vok; the next key binds it again.
+TEST_F(Dakrove, WordOutlivesUninit) {
+  EXPECT_EQ(Press(kK, kKWord).count, 0);
+  EXPECT_NE(api_.UninitDakrove(), 0);
+  Result r = Press(kF, kFWord);
+  EXPECT_EQ(r.taken, 1);
+  EXPECT_EQ(r.count, 2);
+  EXPECT_EQ(Hex(r.text), "75 47 F2");
+}
+
+// A change of font between two keys starts a new word; the same font in other
+// letter case does not.
+TEST_F(Dakrove, ChangedSettingsStartANewWord) {
+  const struct {
+    const char* font;
+    int count;
+  } cases[] = {{"hintarv0", 2}, {"HINtarv1", 0}, {"HINtarv0", 0}};
+  for (const auto& c : cases) {
+    api_.ClearBuffers();
+    EXPECT_EQ(Press(kK, kKWord).count, 0);
+    EXPECT_EQ(api_.SetFont(c.font), 1);
+    EXPECT_EQ(Press(kF, kFWord).count, c.count) << c.font;
+  }
+}
+
+// Typing a sentence's Inscript keys and applying every replacement leaves the
+// sentence's display-font code.
+TEST_F(Dakrove, SentencesTypeToTheirFontCode) {
+  const struct {
+    const char* text;
+    const char* keys;
+  } cases[] = {
+      {"मैं हिंदी में बात करता हूँ", "cwx ufxor csx yel kjle utX"},
+      {"क्या आप स्कूल जाते हैं", "kd/e Eh mdktn pels uwx"},
+      {"भारत एक बड\u093Cा देश है", "Yejl Sk y[]e osM uw"},
+      // A slip mended with Backspace inside a word.
+      {"किताब", "kfle\b\bley"},
+  };
+  for (const auto& c : cases) {
+    api_.ClearBuffers();
+    std::string iscii = testsupport::ToIscii(c.text);
+    EXPECT_EQ(Hex(Type(c.keys)), Hex(FontCode(iscii))) << c.text;
+  }
+}
+
+// Lists of names answer 1 only with room for the list and its terminator in the
+// size the caller gives; otherwise the size needed.
+TEST_F(Dakrove, NameLists) {
+  GetAllLanguagesProc getAll = api_.GetAllLanguages;
+  GetKeyboardsProc getKeyboards = api_.GetKeyboards;
+  const struct {
+    const char* what;
+    std::function<int(char*, int, int*)> call;
+    const char* contains;
+  } lists[] = {
+      {"languages", getAll, "Hindi;"},
+      {"keyboards", [getKeyboards](char* b, int s, int* n) { return getKeyboards("Hindi", b, s, n); }, "Inscript;"},
+  };
+  for (const auto& l : lists) {
+    char big[512] = {};
+    int needed = -1;
+    ASSERT_EQ(l.call(big, sizeof big, &needed), 1) << l.what;
+    std::string list = big;
+    EXPECT_NE(list.find(l.contains), std::string::npos) << list;
+    EXPECT_EQ(list.back(), ';');
+    int length = static_cast<int>(list.size());
+
+    std::vector<char> exact(static_cast<size_t>(length), 'x');
+    needed = -1;
+    EXPECT_EQ(l.call(exact.data(), length, &needed), 0) << l.what;
+    EXPECT_EQ(needed, length + 1);
+    EXPECT_EQ(std::count(exact.begin(), exact.end(), 'x'), length);  // untouched
+
+    std::vector<char> fits(static_cast<size_t>(length) + 1, 'x');
+    EXPECT_EQ(l.call(fits.data(), length + 1, &needed), 1) << l.what;
+    EXPECT_EQ(std::string(fits.data()), list);
+
+    needed = -1;
+    EXPECT_EQ(l.call(nullptr, 100, &needed), 0);
+    EXPECT_EQ(needed, 0);
+    EXPECT_EQ(l.call(big, sizeof big, nullptr), 0);
+  }
+  int needed = -1;
+  char buffer[64];
+  for (const char* language : {"English", "Sanskrit", "Marathi", "Urdu"})
+    EXPECT_EQ(api_.GetKeyboards(language, buffer, sizeof buffer, &needed), 0) << language;
+  EXPECT_EQ(api_.GetKeyboards(nullptr, buffer, sizeof buffer, &needed), 0);
+}
+
+// The log tells the pipeline's steps and lengths, never keys, codes or words.
+TEST_F(DakroveRoot, LogsControlFlowOnly) {
+  testsupport::WriteText(Path("logs/DAKROVELog.ini"), "[LOGGING]\r\nbLog=1\r\n");
+  ASSERT_TRUE(api_.Load());
+  ASSERT_EQ(api_.SetLanguage("Hindi"), 1);
+  ASSERT_EQ(api_.SetKeyboardType("Inscript"), 1);
+  Type("kfle\b pels");
+  Press(0x41, 0x001E0001, kCtrl);
+  Press(0x20, kSpaceWord, kCtrl | kSpaceHeld);
+  api_.Unload();
+  std::string text;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(Path("logs"))) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("DAK", 0) != 0 || name.find("Log.ini") != std::string::npos) continue;
+    ++files;
+    text += testsupport::ReadText(entry.path().string());
+  }
+  EXPECT_EQ(files, 1);  // one file for this process
+  EXPECT_NE(text.find("InputHandler("), std::string::npos);
+  EXPECT_NE(text.find("Entering CInputHandler::ConvertKeystroke"), std::string::npos);
+  EXPECT_NE(text.find("\tno of bksp="), std::string::npos);
+  EXPECT_NE(text.find("Invalid combination with control\r\n"), std::string::npos);
+  EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return c & 0x80; }), 0);
+  for (const char* leak : {"vkcode", "0X4B", "=0X", "control+65", "LC for this char ="})
+    EXPECT_EQ(text.find(leak), std::string::npos) << leak;
+}
+
+// A logger handed in is used for the keystroke log and for vok's binding.
+TEST_F(DakroveRoot, HandedInLogger) {
+  ASSERT_TRUE(api_.Load());
+  EXPECT_EQ(api_.SetLogPtr(&log_), 1);
+  EXPECT_EQ(api_.SetLogPtr(&log_), 0);  // a logger is in use already
+  ASSERT_EQ(api_.SetLanguage("Hindi"), 1);
+  ASSERT_EQ(api_.SetKeyboardType("Inscript"), 1);
+  Type("kf");
+  EXPECT_TRUE(log_.Has("InputHandler: Entering CInputHandler::ConvertKeystroke"));
+  EXPECT_TRUE(log_.Has("vok::GetAppLSMExLog::Started"));
+  for (const auto& line : log_.lines) {
+    if (line.rfind("InputHandler", 0) != 0) continue;
+    EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return c & 0x80; }), 0) << line;
+  }
+}
+
+// ---- two processes ------------------------------------------------------------------
+
+// One-byte messages between the test and its child. Each process closes the
+// ends it does not use, so a process that ends early is seen as 0.
+class Channel {
+ public:
+  Channel() {
+    if (pipe(fd_) != 0) fd_[0] = fd_[1] = -1;
+  }
+  ~Channel() {
+    CloseReading();
+    CloseWriting();
+  }
+  void CloseReading() { CloseEnd(0); }
+  void CloseWriting() { CloseEnd(1); }
+  void Send(char c) { (void)!write(fd_[1], &c, 1); }
+  char Receive() {
+    char c = 0;
+    return read(fd_[0], &c, 1) == 1 ? c : 0;
+  }
+
+ private:
+  void CloseEnd(int k) {
+    if (fd_[k] >= 0) close(fd_[k]);
+    fd_[k] = -1;
+  }
+  int fd_[2];
+};
+
+// A K, then the other process's turn, then the I sign: the count the I sign
+// replaces is 2 when it joins the K's word, 0 when a change of the settings in
+// between started a new word.
+int KThenISign(dakrovetest::DakroveApi& api, Channel& mine, Channel& theirs, char turn) {
+  char buffer[16];
+  int count = -1;
+  api.ClearBuffers();
+  api.ConvertKeystroke(kK, kKWord);
+  api.GetGlyphWord(buffer, &count);
+  theirs.Send(turn);
+  mine.Receive();
+  count = -1;
+  api.ConvertKeystroke(kF, kFWord);
+  api.GetGlyphWord(buffer, &count);
+  return count;
+}
+
+// The settings written by one process are seen by the other while both use the
+// shared settings; InitDakrove gives a process its own. Each process loads
+// Dakrove itself, so each opens the shared section by name.
+TEST_F(DakroveRoot, SharedSettingsAcrossProcesses) {
+  Channel toChild, toParent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    toChild.CloseWriting();
+    toParent.CloseReading();
+    dakrovetest::DakroveApi api;
+    int code = 0;
+    if (!api.Load() || api.SetLanguage("Hindi") != 1 || api.SetKeyboardType("Inscript") != 1) code = 10;
+    // The parent changes the shared font between the two keys.
+    if (KThenISign(api, toChild, toParent, '1') != 0 && !code) code = 11;
+    // With its own settings the parent's next change does not reach it.
+    if ((api.InitDakrove() != 1 || api.SetLanguage("Hindi") != 1 || api.SetKeyboardType("Inscript") != 1) && !code)
+      code = 12;
+    if (KThenISign(api, toChild, toParent, '2') != 2 && !code) code = 13;
+    // Nor does its own change reach the parent.
+    toChild.Receive();
+    if (api.SetFont("HINtarv1") != 1 && !code) code = 14;
+    toParent.Send('4');
+    api.Unload();
+    _exit(code);
+  }
+  ASSERT_GT(pid, 0);
+  toChild.CloseReading();
+  toParent.CloseWriting();
+  ASSERT_EQ(toParent.Receive(), '1');
+  ASSERT_TRUE(api_.Load());
+  EXPECT_EQ(api_.SetFont("HINtarv1"), 1);
+  toChild.Send('1');
+  ASSERT_EQ(toParent.Receive(), '2');
+  EXPECT_EQ(api_.SetFont("HINtarv0"), 1);
+  toChild.Send('2');
+  // Hindi and Inscript are the shared settings the child selected.
+  EXPECT_EQ(KThenISign(api_, toParent, toChild, '3'), 2);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

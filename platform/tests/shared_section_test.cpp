@@ -1,0 +1,158 @@
+#include "platform/shared_section.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "temp_root.h"
+
+namespace {
+
+struct Settings {
+  int language;
+  char font[12];
+};
+const Settings kInitial = {1, "HINtarv0"};
+
+class SharedSections : public testsupport::TempRoot {
+ protected:
+  Settings* Open(const char* name = "dakrovsh", const Settings& initial = kInitial) {
+    return static_cast<Settings*>(platform::OpenSharedSection(name, sizeof(Settings), &initial));
+  }
+  static void Close(Settings* s) { platform::CloseSharedSection(s, sizeof(Settings)); }
+
+  // Runs body in a child process; the child's exit status is body's result.
+  static int InChild(int (*body)()) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(SharedSections, FirstOpenerInitialisesLaterOpenersShare) {
+  Settings* a = Open();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->language, 1);
+  EXPECT_STREQ(a->font, "HINtarv0");
+  a->language = 5;
+  // A second opener keeps what is there; its initial contents are not used.
+  Settings* b = Open("dakrovsh", Settings{9, "other"});
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(b->language, 5);
+  b->language = 7;
+  EXPECT_EQ(a->language, 7);
+  Close(a);
+  Close(b);
+  Settings* c = Open();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->language, 7);  // the section outlives its mappings
+  Close(c);
+  EXPECT_TRUE(std::filesystem::exists(Path("sections/dakrovsh")));
+}
+
+TEST_F(SharedSections, NamesSizesAndRootsAreChecked) {
+  for (const char* bad : {static_cast<const char*>(nullptr), "", ".hidden", "a/b", "..", "a b", "x\\y"})
+    EXPECT_EQ(platform::OpenSharedSection(bad, 4, nullptr), nullptr) << (bad ? bad : "null");
+  std::string longName(platform::kSharedSectionNameMax + 1, 'n');
+  EXPECT_EQ(platform::OpenSharedSection(longName.c_str(), 4, nullptr), nullptr);
+  EXPECT_EQ(platform::OpenSharedSection("zero", 0, nullptr), nullptr);
+
+  auto* zeros = static_cast<unsigned char*>(platform::OpenSharedSection("zeros", 16, nullptr));
+  ASSERT_NE(zeros, nullptr);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(zeros[i], 0) << i;
+  platform::CloseSharedSection(zeros, 16);
+  // An existing section of another size is not mapped over.
+  EXPECT_EQ(platform::OpenSharedSection("zeros", 32, nullptr), nullptr);
+
+  // Another machine root has its own sections.
+  Settings* here = Open();
+  ASSERT_NE(here, nullptr);
+  here->language = 3;
+  testsupport::TempDir other;
+  setenv("TARVO_ROOT", other.path().c_str(), 1);
+  Settings* there = Open();
+  ASSERT_NE(there, nullptr);
+  EXPECT_EQ(there->language, 1);
+  Close(there);
+  setenv("TARVO_ROOT", Root().c_str(), 1);
+  Close(here);
+}
+
+// Processes that open the section by name, each on its own, share it.
+TEST_F(SharedSections, ProcessesShareTheSection) {
+  EXPECT_EQ(InChild([]() -> int {
+              Settings* s = static_cast<Settings*>(platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
+              if (!s) return 99;
+              int seen = s->language;
+              s->language = 42;
+              std::strcpy(s->font, "HINtarv1");
+              return seen;
+            }),
+            1);
+  Settings* s = Open();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->language, 42);
+  EXPECT_STREQ(s->font, "HINtarv1");
+  s->language = 11;
+  EXPECT_EQ(InChild([]() -> int {
+              Settings* c = static_cast<Settings*>(platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
+              return c ? c->language : 99;
+            }),
+            11);
+  Close(s);
+}
+
+// Many processes racing to create the section: exactly one set of initial
+// contents wins and every process sees it whole.
+TEST_F(SharedSections, RacingCreatorsInitialiseOnce) {
+  constexpr int kProcesses = 8;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t pids[kProcesses];
+  for (int i = 0; i < kProcesses; ++i) {
+    pids[i] = fork();
+    if (pids[i] == 0) {
+      close(go[1]);
+      char c;
+      if (read(go[0], &c, 1) != 0) _exit(98);  // wait for the start: the parent closes the pipe
+      Settings mine = {100 + i, "font?"};
+      mine.font[4] = static_cast<char>('0' + i);
+      Settings* s = static_cast<Settings*>(platform::OpenSharedSection("race", sizeof(Settings), &mine));
+      if (!s) _exit(99);
+      // The contents are one creator's, never a mix.
+      int winner = s->language - 100;
+      if (winner < 0 || winner >= kProcesses) _exit(96);
+      char expected[] = "font?";
+      expected[4] = static_cast<char>('0' + winner);
+      _exit(std::strcmp(s->font, expected) == 0 ? winner : 97);
+    }
+  }
+  close(go[0]);
+  close(go[1]);
+  int winner = -1;
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    int code = WEXITSTATUS(status);
+    ASSERT_LT(code, kProcesses);
+    if (winner < 0) winner = code;
+    EXPECT_EQ(code, winner);
+  }
+  // No temporary file is left beside the section.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("sections"))) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "race");
+  }
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace
