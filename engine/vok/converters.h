@@ -1,25 +1,76 @@
 // The manager's converters between ISCII and the standard encodings: ISCII and
 // UTF-16 (ISCIIAndUnicode), UTF-16 and UTF-8 (CUnicodeUTF8), and the PC-ISCII
-// byte maps. The conversions are not in place yet: each answers failure with
-// an empty output where the caller gave room for one.
+// byte maps.
+//
+// Ranges are a start index and an inclusive end index into the source. Output
+// capacities are honoured everywhere: nothing is written at or past dst[dstSize].
 #pragma once
+
+#include <vector>
 
 class ISCIIAndUnicode {
  public:
-  // Builds the mapping tables; 1 when they are ready.
+  static constexpr int kTableSize = 2003;
+
+  // Parses the built-in mapping text into the two hash tables; 1 when they are
+  // ready (building never fails).
   int Init();
+  int IsBuilt() const { return built_; }
+
+  // ISCII (with 0xEF escapes) to UTF-16 units and a zero unit. Result 1 when
+  // every byte of the range converted and the text fits. The whole text goes
+  // to dst or nothing does: when its units and the zero unit need more than
+  // dstSize, dst is left empty (a zero unit when dstSize >= 1), *dstLength
+  // tells the units needed (without the zero unit) and the result is 0.
   int SC2UCEx(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstLength, int* changed,
-              int swapBytes, int language);
+              int swapBytes, int language) const;
+  // UTF-16 to ISCII and a zero byte, with script escapes where the script
+  // changes. Capacity as for SC2UCEx, in bytes.
   int UC2SC(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength, int swapBytes,
-            int bengaliLanguage, int devanagariLanguage);
+            int bengaliLanguage, int devanagariLanguage) const;
+
+  // The converter's script index for a language id 0 to 12; -1 for any other id,
+  // which selects no index: then only bytes 0x01 to 0x7F convert (to themselves)
+  // until an escape announces a script.
+  static int ScriptIndexOfLanguage(int language);
+
+ private:
+  struct Entry {
+    unsigned char first;
+    unsigned char second;
+    unsigned short offset;
+  };
+  void Insert(const Entry& entry);
+  // Offset of the byte pair, or -1.
+  int ForwardLookup(unsigned char first, unsigned char second) const;
+  // The entry for an offset, or null.
+  const Entry* ReverseLookup(unsigned short offset) const;
+  // Code point of (b1, b2) under a script index; 0 for no mapping.
+  unsigned PairCode(int idx, unsigned char b1, unsigned char b2) const;
+  unsigned SingleCode(int idx, unsigned char b1) const;
+
+  Entry forward_[kTableSize] = {};
+  Entry reverse_[kTableSize] = {};
+  std::vector<int> displaced_;  // places of entries outside their buckets, highest first
+  int built_ = 0;
 };
 
+// The Unicode Consortium's reference conversions between UTF-8 and UTF-16 in
+// their lenient form. Neither writes a terminator; at most dstSize - 1 units
+// (bytes) are written, leaving the caller room for one.
 class CUnicodeUTF8 {
  public:
-  int UTF82UC(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstCount, int* consumed);
-  int UC2UTF8(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength);
+  // Result 0: the whole range converted; 1: the range ends inside a sequence
+  // (conversion stops before it); 2: dst is full. *dstCount units written,
+  // *consumed source bytes used.
+  int UTF82UC(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstCount,
+              int* consumed) const;
+  // Result 0, or 2 when the next code point does not fit (*dstLength then
+  // counts the bytes written before it).
+  int UC2UTF8(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength) const;
 };
 
-// Byte maps between PC-ISCII and ISCII over zero-terminated text; dst may be src.
+// Byte maps between PC-ISCII and ISCII over zero-terminated text; dst may be src
+// and receives as many bytes as src holds, and the terminator.
 char* PCISCII2ISCII(const char* src, char* dst);
 char* ISCII2PCISCII(const char* src, char* dst);

@@ -1,0 +1,421 @@
+// The manager's ISCII, UTF-16, UTF-8 and PC-ISCII converters, through a manager
+// made by the exports of a copy of vok.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "devanagari.h"
+#include "engine/ids.h"
+#include "vok_fixture.h"
+
+namespace {
+
+using Units = std::vector<unsigned short>;
+using Bytes = std::string;
+
+constexpr unsigned short kGuard = 0xCCCC;
+
+class Converters : public voktest::VokFolder {
+ protected:
+  void SetUp() override {
+    VokFolder::SetUp();
+    TwoVendors();
+    m_ = Make(kLangHindi);
+    ASSERT_NE(m_, nullptr);
+  }
+
+  struct ToUnicode {
+    Units units;
+    int result;
+    int length;
+    int changed;
+  };
+  ToUnicode SC2UC(const Bytes& src, int language, int swap = 0, int room = 64) {
+    std::vector<unsigned short> dst(static_cast<size_t>(room) + 1, kGuard);
+    ToUnicode r{{}, -1, -1, -1};
+    r.result = m_->SC2UCEx(src.data(), 0, static_cast<int>(src.size()) - 1, dst.data(), room, &r.length, &r.changed,
+                           swap, language);
+    EXPECT_EQ(dst[static_cast<size_t>(room)], kGuard) << "written past the capacity";
+    for (int i = 0; i < room && dst[static_cast<size_t>(i)]; ++i) r.units.push_back(dst[static_cast<size_t>(i)]);
+    return r;
+  }
+  struct ToIscii {
+    Bytes bytes;
+    int result;
+    int length;
+  };
+  ToIscii UC2SC(const Units& src, int bengali, int devanagari, int swap = 0, int room = 64) {
+    std::vector<char> dst(static_cast<size_t>(room) + 1, '\x7E');
+    ToIscii r{{}, -1, -1};
+    r.result = m_->UC2SC(src.data(), 0, static_cast<int>(src.size()) - 1, dst.data(), room, &r.length, swap, bengali,
+                         devanagari);
+    EXPECT_EQ(dst[static_cast<size_t>(room)], '\x7E') << "written past the capacity";
+    if (r.length >= 0 && r.length < room) r.bytes.assign(dst.data(), static_cast<size_t>(r.length));
+    return r;
+  }
+
+  CAppLSM* m_ = nullptr;
+};
+
+std::string Hex(const Bytes& b) {
+  std::string out;
+  char part[4];
+  for (unsigned char c : b) {
+    std::snprintf(part, sizeof part, "%02X ", c);
+    out += part;
+  }
+  return out;
+}
+
+TEST_F(Converters, IsciiToUnicode) {
+  struct Case {
+    Bytes src;
+    int language;
+    Units expected;
+    int result;
+    int changed;
+  } cases[] = {
+      {"\xB3\xE8\xB3", kLangHindi, {0x0915, 0x094D, 0x0915}, 1, 0},
+      {"\xB3\xE8\xB3", kLangTamil, {0x0B95, 0x0BCD, 0x0B95}, 1, 0},
+      {"\xEF\x43\xB3", kLangHindi, {0x0995}, 1, 0},           // script switch to Bengali
+      {"\xA1\xE9", kLangPunjabi, {0x0A74}, 1, 0},             // special row
+      {"\xA1\xE9", kLangHindi, {0x0950}, 1, 0},               // pair of the table
+      {"\x80", kLangEnglish, {0x20AC}, 1, 0},                 // code page 1252
+      {"\x81", kLangEnglish, {}, 0, 0},                       // undefined there
+      {"\xD9\xB3", kLangHindi, {0x0915}, 0, 0},               // D9 dropped
+      {"\xA3", kLangPunjabi, {0x003A}, 1, 1},                 // U+0A03 repaired
+      {"\xCD", kLangBengali, {0x09DF}, 1, 0},                 // Bengali special rows
+      {"\xCE", kLangBengali, {0x09AF}, 1, 0},
+      {"\xCF", kLangAssamese, {0x09F0}, 1, 0},
+      {"\xB3\xE9", kLangHindi, {0x0958}, 1, 0},               // nukta pair
+      {"9 \xEA", kLangHindi, {'9', ' ', 0x0964}, 1, 0},       // ASCII stays, danda
+      {"\xF1", kLangHindi, {}, 0, 0},                         // ISCII digits have no entry
+      {Bytes("\xEF\x00\x80", 3), kLangHindi, {0x20AC}, 1, 0},           // switch to English
+      {"\xEF\x41\xB3", kLangHindi, {0x0915}, 1, 0},           // an attribute escape is dropped
+      {"\xEF\x41\xEF\x43\xB3", kLangHindi, {0x0995}, 1, 0},   // escapes one after another
+      {"\xB3\xEF", kLangHindi, {0x0915}, 1, 0},               // a cut escape ends the text
+      {"\xA6\xE9", kLangEnglish, {0x00A6, 0x00E9}, 1, 0},     // English pairs are two letters
+      {"a\xB3", 13, {'a'}, 0, 0},                             // an id without a script index
+      {"\xB3\xE8\xB3", kLangMarathi, {0x0915, 0x094D, 0x0915}, 1, 0},
+      {"\xB3", kLangGujarati, {0x0A95}, 1, 0},
+      {"\xB3", kLangOriya, {0x0B15}, 1, 0},
+      {"\xB3", kLangTelugu, {0x0C15}, 1, 0},
+      {"\xB3", kLangKannada, {0x0C95}, 1, 0},
+      {"\xB3", kLangMalayalam, {0x0D15}, 1, 0},
+      {"\xB4", kLangTamil, {0x0B95}, 1, 1},                   // KHA repaired to KA in Tamil
+  };
+  for (const Case& c : cases) {
+    ToUnicode r = SC2UC(c.src, c.language);
+    EXPECT_EQ(r.units, c.expected) << Hex(c.src) << " language " << c.language;
+    EXPECT_EQ(r.result, c.result) << Hex(c.src);
+    EXPECT_EQ(r.changed, c.changed) << Hex(c.src);
+    EXPECT_EQ(r.length, static_cast<int>(c.expected.size())) << Hex(c.src);
+  }
+  // SC2UC is SC2UCEx without the flag.
+  unsigned short dst[8];
+  int length = -1;
+  EXPECT_EQ(m_->SC2UC("\xA3", 0, 0, dst, 8, &length, 0, kLangPunjabi), 1);
+  EXPECT_EQ(dst[0], 0x003A);
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(m_->SC2UC("\xB3", 0, -1, dst, 8, &length, 0, kLangHindi), 0);  // empty range
+  EXPECT_EQ(length, 0);
+}
+
+TEST_F(Converters, SwappedUnits) {
+  ToUnicode r = SC2UC("\xB3\xA3", kLangPunjabi, 1);
+  EXPECT_EQ(r.units, (Units{0x150A, 0x3A00}));  // KA and ':' after repair, big-endian
+  EXPECT_EQ(r.changed, 1);
+  ToIscii back = UC2SC({0x1509, 0x4100}, kLangBengali, kLangHindi, 1);
+  EXPECT_EQ(Hex(back.bytes), Hex("\xEF\x42\xB3\x41"));
+}
+
+TEST_F(Converters, UnicodeToIscii) {
+  struct Case {
+    Units src;
+    int bengali, devanagari;
+    Bytes expected;
+    int result;
+  } cases[] = {
+      {{0x0915}, kLangBengali, kLangMarathi, "\xEF\x60\xB3", 1},
+      {{0x0915, 0x0916}, kLangBengali, kLangMarathi, "\xEF\x60\xB3\xB4", 1},
+      {{0x0041}, kLangBengali, kLangHindi, "A", 1},
+      {{0x20AC}, kLangBengali, kLangHindi, "", 0},
+      {{0x0966}, kLangBengali, kLangHindi, Bytes("\xEF\x42") + "0", 1},
+      {{0x0995}, kLangBengali, kLangHindi, "\xEF\x43\xB3", 1},
+      {{0x0995}, kLangAssamese, kLangHindi, "\xEF\x46\xB3", 1},
+      {{0x09AF}, kLangBengali, kLangHindi, "\xEF\x43\xCE", 1},  // the special row answers first
+      {{0x0A74}, kLangBengali, kLangHindi, "\xEF\x4B\xA1\xE9", 1},
+      {{0x0B95, 0x0915}, kLangBengali, kLangSanskrit, "\xEF\x44\xB3\xEF\x52\xB3", 1},
+      {{0x0900}, kLangBengali, kLangHindi, "", 0},                // offset 0
+      {{0x0915}, kLangBengali, kLangEnglish, "", 0},              // English index: no mapping
+      {{0x0915}, kLangBengali, 99, "", 0},                        // no index at all
+      {{0x0958, 0x0964}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE9\xEA", 1},
+      {{0x00E9, 0x0915}, kLangBengali, kLangHindi, "\xE9\xEF\x42\xB3", 1},
+  };
+  for (const Case& c : cases) {
+    ToIscii r = UC2SC(c.src, c.bengali, c.devanagari);
+    EXPECT_EQ(Hex(r.bytes), Hex(c.expected)) << std::hex << c.src[0];
+    EXPECT_EQ(r.result, c.result) << std::hex << c.src[0];
+  }
+}
+
+// Nothing past the capacity; the count tells the room needed.
+TEST_F(Converters, CapacityIsHonoured) {
+  ToUnicode small = SC2UC("\xB3\xE8\xB3", kLangHindi, 0, 3);
+  EXPECT_EQ(small.result, 0);
+  EXPECT_EQ(small.length, 3);
+  EXPECT_TRUE(small.units.empty());
+  ToUnicode exact = SC2UC("\xB3\xE8\xB3", kLangHindi, 0, 4);
+  EXPECT_EQ(exact.result, 1);
+  EXPECT_EQ(exact.units.size(), 3u);
+  // The repair may lengthen the text beyond one unit per byte.
+  ToUnicode grown = SC2UC("\xAA", kLangPunjabi, 0, 2);  // U+0A0B becomes two units
+  EXPECT_EQ(grown.result, 0);
+  EXPECT_EQ(grown.length, 2);
+  int length = -1;
+  EXPECT_EQ(m_->SC2UC("\xB3\xB4", 0, 1, nullptr, 0, &length, 0, kLangHindi), 0);
+  EXPECT_EQ(length, 2);
+
+  ToIscii tight = UC2SC({0x0915}, kLangBengali, kLangMarathi, 0, 3);
+  EXPECT_EQ(tight.result, 0);
+  EXPECT_EQ(tight.length, 3);
+  ToIscii enough = UC2SC({0x0915}, kLangBengali, kLangMarathi, 0, 4);
+  EXPECT_EQ(enough.result, 1);
+  EXPECT_EQ(Hex(enough.bytes), Hex("\xEF\x60\xB3"));
+}
+
+TEST_F(Converters, Utf8ToUtf16) {
+  struct Case {
+    Bytes src;
+    int room;
+    Units expected;
+    int result;
+    int consumed;
+  } cases[] = {
+      {"\xF0\x9F\x98\x80", 8, {0xD83D, 0xDE00}, 0, 4},
+      {"a\xC3", 8, {'a'}, 1, 1},                      // incomplete last sequence
+      {"\xE0\xA4\x95", 8, {0x0915}, 0, 3},
+      {"\xED\xA0\xBD", 8, {0xD83D}, 0, 3},            // a surrogate value passes
+      {"\xF8\x88\x80\x80\x80", 8, {0xFFFD}, 0, 5},    // beyond U+10FFFF
+      {"\xC3\x41", 8, {0x0081}, 0, 2},                // trailing bytes are not checked
+      {"\x80", 8, {0x0080}, 0, 1},                    // a stray continuation byte
+      {"abc", 3, {'a', 'b'}, 2, 2},                   // room for dstSize - 1 units
+      {"\xF0\x9F\x98\x80", 2, {}, 2, 0},              // a pair needs both places
+      {"", 8, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned short> dst(static_cast<size_t>(c.room) + 1, kGuard);
+    int count = -1, consumed = -1;
+    int result = m_->UTF82UC(c.src.data(), 0, static_cast<int>(c.src.size()) - 1, dst.data(), c.room, &count,
+                             &consumed);
+    EXPECT_EQ(result, c.result) << Hex(c.src);
+    EXPECT_EQ(Units(dst.begin(), dst.begin() + count), c.expected) << Hex(c.src);
+    EXPECT_EQ(consumed, c.consumed) << Hex(c.src);
+    if (count >= 0 && count <= c.room) {
+      EXPECT_EQ(dst[static_cast<size_t>(count)], kGuard) << "not terminated";
+    }
+    EXPECT_EQ(dst[static_cast<size_t>(c.room)], kGuard);
+  }
+}
+
+TEST_F(Converters, Utf16ToUtf8) {
+  struct Case {
+    Units src;
+    int room;
+    Bytes expected;
+    int result;
+  } cases[] = {
+      {{0xD83D, 0xDE00}, 8, "\xF0\x9F\x98\x80", 0},
+      {{0xD83D}, 8, "\xED\xA0\xBD", 0},       // a lone high surrogate is its own value
+      {{0xDE00, 0xD83D}, 8, "\xED\xB8\x80\xED\xA0\xBD", 0},
+      {{0x0915, 'a', 0x00E9}, 8, "\xE0\xA4\x95" "a\xC3\xA9", 0},
+      {{'a', 'b', 'c'}, 3, "ab", 2},
+      {{0x0915}, 3, "", 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> dst(static_cast<size_t>(c.room) + 1, '\x7E');
+    int length = -1;
+    int result = m_->UC2UTF8(c.src.data(), 0, static_cast<int>(c.src.size()) - 1, dst.data(), c.room, &length);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(Hex(Bytes(dst.data(), static_cast<size_t>(length))), Hex(c.expected));
+    EXPECT_EQ(dst[static_cast<size_t>(c.room)], '\x7E');
+  }
+  // The pair is whole only when its low half lies in the range.
+  Units pair = {0xD83D, 0xDE00};
+  char dst[8] = {};
+  int length = 0;
+  EXPECT_EQ(m_->UC2UTF8(pair.data(), 0, 1, dst, 8, &length), 0);
+  EXPECT_EQ(Bytes(dst, static_cast<size_t>(length)), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(m_->UC2UTF8(pair.data(), 0, 0, dst, 8, &length), 0);
+  EXPECT_EQ(Bytes(dst, static_cast<size_t>(length)), "\xED\xA0\xBD");
+}
+
+TEST_F(Converters, PcIscii) {
+  std::pair<unsigned char, unsigned char> toIscii[] = {
+      {0x41, 0x41}, {0x7F, 0x7F}, {0x80, 0xA1}, {0xAF, 0xD0}, {0xB0, 0x20}, {0xDF, 0x20}, {0xE0, 0xEF},
+      {0xE1, 0xD1}, {0xEF, 0xDF}, {0xF0, 0xF0}, {0xF1, 0xE0}, {0xFB, 0xEA}, {0xFC, 0x20}, {0xFF, 0x20}};
+  std::pair<unsigned char, unsigned char> toPc[] = {
+      {0x41, 0x41}, {0x80, 0x20}, {0xA0, 0x20}, {0xA1, 0x80}, {0xD0, 0xAF}, {0xD1, 0xE1}, {0xDF, 0xEF},
+      {0xE0, 0xF1}, {0xEA, 0xFB}, {0xEB, 0x20}, {0xEE, 0x20}, {0xEF, 0xE0}, {0xF0, 0xF0}, {0xF1, 0xF1},
+      {0xFA, 0xFA}, {0xFB, 0x20}, {0xFF, 0x20}};
+  char out[4];
+  for (auto [in, expected] : toIscii) {
+    char src[2] = {static_cast<char>(in), 0};
+    EXPECT_EQ(m_->PCISCII2ISCII(src, out), out);
+    EXPECT_EQ(static_cast<unsigned char>(out[0]), expected) << std::hex << int(in);
+    EXPECT_EQ(out[1], 0);
+  }
+  for (auto [in, expected] : toPc) {
+    char src[2] = {static_cast<char>(in), 0};
+    m_->ISCII2PCISCII(src, out);
+    EXPECT_EQ(static_cast<unsigned char>(out[0]), expected) << std::hex << int(in);
+  }
+  // ISCII digits do not come back unchanged; the map works in place too.
+  char text[] = "\xF1\xB3";
+  m_->ISCII2PCISCII(text, text);
+  EXPECT_EQ(Hex(text), Hex("\xF1\x92"));
+  m_->PCISCII2ISCII(text, text);
+  EXPECT_EQ(Hex(text), Hex("\xE0\xB3"));
+}
+
+// UTF-8 of the test text decoded by hand, independently of the converters.
+Units DecodeUtf8(const std::string& s) {
+  Units out;
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+    } else {
+      out.push_back(static_cast<unsigned short>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F)));
+      i += 3;
+    }
+  }
+  return out;
+}
+
+const char kHindi[] =
+    "भारत एक विशाल देश है। इसकी राजधानी नई दिल्ली है, और यहाँ 28 राज्य हैं। "
+    "हिन्दी भाषा देवनागरी लिपि में लिखी जाती है; क्षत्रिय, ज्ञान और श्रम जैसे संयुक्ताक्षर "
+    "भी इसमें हैं। ऋषि ने कहा: शान्तिः। "
+    "\u0921\u093C \u0922\u093C \u0915\u093C \u0916\u093C \u0917\u093C \u091C\u093C "
+    "\u092B\u093C \u095F \u0911\u092B\u093C\u093F\u0938 \u090D \u090E \u0912";
+
+TEST_F(Converters, HindiRoundTrips) {
+  Bytes iscii = testsupport::ToIscii(kHindi);
+  Units unicode = DecodeUtf8(kHindi);
+  // ISCII -> UTF-16 -> ISCII.
+  std::vector<unsigned short> wide(3 * iscii.size() + 1);
+  int length = 0;
+  ASSERT_EQ(m_->SC2UC(iscii.data(), 0, static_cast<int>(iscii.size()) - 1, wide.data(),
+                      static_cast<int>(wide.size()), &length, 0, kLangHindi),
+            1);
+  Units got(wide.begin(), wide.begin() + length);
+  // Nukta letters come back precomposed where Unicode has them.
+  Units expectedWide;
+  for (size_t i = 0; i < unicode.size(); ++i) {
+    unsigned short u = unicode[i];
+    if (i + 1 < unicode.size() && unicode[i + 1] == 0x093C) {
+      static const std::pair<unsigned short, unsigned short> kComposed[] = {
+          {0x0915, 0x0958}, {0x0916, 0x0959}, {0x0917, 0x095A}, {0x091C, 0x095B},
+          {0x0921, 0x095C}, {0x0922, 0x095D}, {0x092B, 0x095E}};
+      bool done = false;
+      for (auto [base, composed] : kComposed) {
+        if (u == base) {
+          expectedWide.push_back(composed);
+          ++i;
+          done = true;
+        }
+      }
+      if (done) continue;
+    }
+    expectedWide.push_back(u);
+  }
+  EXPECT_EQ(got, expectedWide);
+  std::vector<char> back(4 * static_cast<size_t>(length) + 1);
+  int backLength = 0;
+  ASSERT_EQ(m_->UC2SC(got.data(), 0, length - 1, back.data(), static_cast<int>(back.size()), &backLength, 0,
+                      kLangBengali, kLangHindi),
+            1);
+  EXPECT_EQ(Hex(Bytes(back.data(), static_cast<size_t>(backLength))), Hex("\xEF\x42" + iscii));
+
+  // UTF-16 -> UTF-8 -> UTF-16.
+  std::vector<char> utf8(4 * got.size() + 1);
+  int utf8Length = 0;
+  ASSERT_EQ(m_->UC2UTF8(got.data(), 0, length - 1, utf8.data(), static_cast<int>(utf8.size()), &utf8Length), 0);
+  std::vector<unsigned short> again(got.size() + 1);
+  int count = 0, consumed = 0;
+  ASSERT_EQ(m_->UTF82UC(utf8.data(), 0, utf8Length - 1, again.data(), static_cast<int>(again.size()), &count,
+                        &consumed),
+            0);
+  EXPECT_EQ(Units(again.begin(), again.begin() + count), got);
+  EXPECT_EQ(consumed, utf8Length);
+}
+
+// The table holds 99 code points of the Devanagari block; each converts both
+// ways, the native digits coming back as ASCII digits.
+TEST_F(Converters, EveryRepresentableDevanagariCharacter) {
+  int representable = 0;
+  for (unsigned short v = 0x0900; v <= 0x097F; ++v) {
+    Units one = {v};
+    ToIscii r = UC2SC(one, kLangBengali, kLangHindi);
+    if (r.result != 1) {
+      EXPECT_EQ(r.bytes, "") << std::hex << v;
+      continue;
+    }
+    ++representable;
+    ASSERT_GE(r.bytes.size(), 3u);
+    EXPECT_EQ(r.bytes.substr(0, 2), "\xEF\x42");
+    ToUnicode back = SC2UC(r.bytes, kLangHindi);
+    EXPECT_EQ(back.result, 1) << std::hex << v;
+    unsigned short expected = v >= 0x0966 && v <= 0x096F ? static_cast<unsigned short>('0' + (v - 0x0966)) : v;
+    EXPECT_EQ(back.units, Units{expected}) << std::hex << v;
+  }
+  EXPECT_EQ(representable, 99);
+}
+
+// Random input with small and large outputs: nothing is written past the
+// capacity (the buffers are exactly that large, so the sanitizer sees any
+// overrun) and nothing crashes.
+TEST_F(Converters, RandomInput) {
+  std::mt19937 random(2024);
+  auto byte = [&] { return static_cast<char>(random() & 0xFF); };
+  for (int round = 0; round < 400; ++round) {
+    size_t n = 1 + random() % 48;
+    Bytes bytes;
+    for (size_t i = 0; i < n; ++i) bytes += byte();
+    if (round % 3 == 0)
+      for (auto& c : bytes)
+        if ((random() & 3) == 0) c = '\xEF';
+    Units units;
+    for (size_t i = 0; i < n; ++i)
+      units.push_back(static_cast<unsigned short>(round % 2 ? 0x0900 + random() % 0x500 : random() & 0xFFFF));
+    int language = static_cast<int>(random() % 16) - 1;
+    for (int room : {1, 2, 3, 5, static_cast<int>(n), static_cast<int>(4 * n + 1)}) {
+      auto wide = std::make_unique<unsigned short[]>(static_cast<size_t>(room));
+      auto narrow = std::make_unique<char[]>(static_cast<size_t>(room));
+      int length = 0, changed = 0, consumed = 0;
+      int last = static_cast<int>(n) - 1;
+      m_->SC2UC(bytes.data(), 0, last, wide.get(), room, &length, round & 1, language);
+      m_->SC2UCEx(bytes.data(), 0, last, wide.get(), room, &length, &changed, 0, language);
+      m_->UC2SC(units.data(), 0, last, narrow.get(), room, &length, round & 1, language, language);
+      m_->UTF82UC(bytes.data(), 0, last, wide.get(), room, &length, &consumed);
+      EXPECT_LE(length, room - 1);
+      m_->UC2UTF8(units.data(), 0, last, narrow.get(), room, &length);
+      EXPECT_LE(length, room - 1);
+    }
+    Bytes text = bytes;
+    for (auto& c : text)
+      if (!c) c = 'a';
+    std::vector<char> out(text.size() + 1);
+    m_->PCISCII2ISCII(text.c_str(), out.data());
+    m_->ISCII2PCISCII(text.c_str(), out.data());
+    EXPECT_EQ(std::strlen(out.data()), text.size());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// 7-bit ISCII through Brenvol with the shipped tables pruv.fff and pruv.ffr,
+// copied beside a copy of vok.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "devanagari.h"
+#include "engine/ids.h"
+#include "vok_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kStage = std::string(VORPEL_STAGE_DIR) + "/suite/";
+
+class SevenBit : public voktest::VokFolder {
+ protected:
+  void SetUp() override {
+    VokFolder::SetUp();
+    for (const char* file : {"qel/brenvol.so", "pruv.fff", "pruv.ffr"})
+      ASSERT_TRUE(fs::exists(kStage + file)) << file;
+    TwoVendors();
+  }
+  void Stage(bool brenvol = true, bool forward = true, bool reverse = true) {
+    fs::create_directories(Suite() + "qel");
+    if (brenvol) fs::copy_file(kStage + "qel/brenvol.so", Suite() + "qel/brenvol.so");
+    if (forward) fs::copy_file(kStage + "pruv.fff", Suite() + "pruv.fff");
+    if (reverse) fs::copy_file(kStage + "pruv.ffr", Suite() + "pruv.ffr");
+    ASSERT_NE(Make(kLangHindi), nullptr);
+  }
+  // The slot with the room its callers give: length + 1 towards ISCII, four
+  // bytes per byte + 1 towards 7-bit; the rest of the buffer must stay as it was.
+  std::string Forward(const std::string& src) { return Call(src, src.size() + 1, true); }
+  std::string Reverse(const std::string& src) { return Call(src, 4 * src.size() + 1, false); }
+  std::string Call(const std::string& src, size_t room, bool forward) {
+    std::vector<char> dst(room + 8, '\x7E');
+    if (forward)
+      manager_->SEVENBITISCII2ISCII(src.c_str(), dst.data());
+    else
+      manager_->ISCII2SEVENBITISCII(src.c_str(), dst.data());
+    for (size_t i = room; i < dst.size(); ++i) EXPECT_EQ(dst[i], '\x7E') << "written past the room";
+    return std::string(dst.data(), strnlen(dst.data(), room));
+  }
+};
+
+using testsupport::ToIscii;
+
+TEST_F(SevenBit, SevenBitToIscii) {
+  Stage();
+  struct Case {
+    std::string src, expected;
+  } cases[] = {
+      {"x", "x"},                                  // one letter is never marked
+      {"xa", "\xA4"},                              // x a is marked
+      {"xxa", "xxa"},                              // x x a is not
+      {"go xka.", "go \xB3."},                     // English, blank, marked word, full stop
+      {"xz.", "\xEA"},                             // the full stop after 'z' stays in the word
+      {"xkamala, xnamaste!", ToIscii("कमल, नमस्ते!")},
+      {"Tea xcAya 5", "Tea " + ToIscii("चाय") + " 5"},
+      {"xkt xnamaste", ToIscii("क्त् नमस्ते")},    // a letter may give two bytes: the word fits
+  };
+  for (const Case& c : cases) EXPECT_EQ(Forward(c.src), c.expected) << c.src;
+}
+
+TEST_F(SevenBit, IsciiToSevenBit) {
+  Stage();
+  struct Case {
+    std::string src, expected;
+  } cases[] = {
+      {"\xB3", "xka"},
+      {"go\xB3", "go xka"},            // English word, blank, mark, run
+      {"go \xB3.", "go xka."},
+      {"\xB3 go", "xka go"},
+      {"\xB3go", "xka go"},            // a letter after the run is kept apart too
+      {"5\xB3", "5xka"},
+      {ToIscii("कमल, नमस्ते!"), "xkamala, xnamaste!"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Reverse(c.src), c.expected) << c.src;
+  // The byte after 0xEF never separates: a script switch stays inside its run.
+  std::string switched = Reverse("\xB3\xEF\x42\xB4");
+  EXPECT_EQ(switched.find(' '), std::string::npos);
+  EXPECT_EQ(switched.rfind("xka", 0), 0u);
+  EXPECT_EQ(Forward(switched), "\xB3\xEF\x42\xB4");
+}
+
+TEST_F(SevenBit, HindiTextRoundTrip) {
+  Stage();
+  std::string hindi = ToIscii(
+      "भारत एक विशाल देश है। इसकी राजधानी नई दिल्ली है, और यहाँ 28 राज्य हैं। "
+      "हिन्दी देवनागरी लिपि में लिखी जाती है; क्षत्रिय, ज्ञान और श्रम. Typing tutor: ऋषि!");
+  std::string seven = Reverse(hindi);
+  for (unsigned char c : seven) EXPECT_LT(c, 0x80);
+  EXPECT_EQ(Forward(seven), hindi);
+}
+
+TEST_F(SevenBit, EmptySourceLeavesDstAlone) {
+  Stage();
+  char dst[4] = "abc";
+  manager_->SEVENBITISCII2ISCII("", dst);
+  manager_->SEVENBITISCII2ISCII(nullptr, dst);
+  manager_->ISCII2SEVENBITISCII("", dst);
+  manager_->ISCII2SEVENBITISCII(nullptr, dst);
+  EXPECT_STREQ(dst, "abc");
+}
+
+// The room of the slot is honoured: a word that does not fit is not written,
+// and what is written ends after a whole unit.
+TEST_F(SevenBit, RoomIsHonoured) {
+  Stage();
+  EXPECT_EQ(Forward("xkt"), "");              // four ISCII bytes do not fit in 3 + 1
+  EXPECT_EQ(Forward("go xkt"), "go ");
+}
+
+TEST_F(SevenBit, FailsCleanlyWithoutBrenvolOrTables) {
+  struct Case {
+    bool brenvol, forward, reverse;
+  } cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.brenvol << c.forward << c.reverse);
+    fs::remove_all(Suite() + "qel");
+    fs::remove(Suite() + "pruv.fff");
+    fs::remove(Suite() + "pruv.ffr");
+    if (manager_) Free();
+    Stage(c.brenvol, c.forward, c.reverse);
+    std::string toIscii = Forward("go xka");
+    std::string toSeven = Reverse("go\xB3");
+    EXPECT_EQ(toIscii, c.brenvol && c.forward ? "go \xB3" : "");
+    EXPECT_EQ(toSeven, c.brenvol && c.reverse ? "go xka" : "");
+  }
+}
+
+// Random text both ways, into buffers exactly as large as the slots may use,
+// so that the sanitizer sees any overrun.
+TEST_F(SevenBit, RandomText) {
+  Stage();
+  std::mt19937 random(7);
+  const std::string letters = "xzkaAiImnt .,z^@\xB3\xE8\xEF\x42\xDA";
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    size_t n = 1 + random() % 40;
+    for (size_t i = 0; i < n; ++i)
+      text += round % 2 ? letters[random() % letters.size()] : static_cast<char>(1 + random() % 255);
+    auto forward = std::make_unique<char[]>(n + 1);
+    manager_->SEVENBITISCII2ISCII(text.c_str(), forward.get());
+    EXPECT_LE(std::strlen(forward.get()), n);
+    auto reverse = std::make_unique<char[]>(4 * n + 1);
+    manager_->ISCII2SEVENBITISCII(text.c_str(), reverse.get());
+    EXPECT_LE(std::strlen(reverse.get()), 4 * n);
+  }
+}
+
+}  // namespace
