@@ -1,0 +1,490 @@
+// The controls the tutor's screens host: the intrinsic ones (label, text box,
+// picture box, image, list boxes, scroll bar, timer) and the bought ones
+// (picture button, option, check box, 3-D panel and frame, list bar,
+// rich-text box, progress bar, chart, grid), with the properties and events
+// the screens use.
+#pragma once
+
+#include "platform/forms/form.h"
+
+namespace platform::forms {
+
+class PLATFORM_API Label : public Control {
+ public:
+  using Control::Control;
+  const std::string& Caption() const;
+  void Caption(const std::string& v);
+  bool AutoSize() const;
+  void AutoSize(bool v);
+  int Alignment() const;
+  void Alignment(int v);
+
+ private:
+  struct State {
+    std::string caption;
+    bool autoSize = false;
+    int alignment = 0;
+  };
+  FORMS_CONTROL_STATE(Label)
+};
+
+// Threed.SSCommand: a button with a picture. Space or Enter while it has the
+// focus presses it; Enter presses the form's Default button and Esc its
+// Cancel button, wherever the focus is.
+class PLATFORM_API PictureButton : public Control {
+ public:
+  using Control::Control;
+  bool CanFocus() const override { return true; }
+  const std::string& Caption() const;
+  void Caption(const std::string& v);
+  const Picture& ButtonPicture() const;
+  void ButtonPicture(const Picture& p);
+  bool Default() const;
+  void Default(bool v);
+  bool Cancel() const;
+  void Cancel(bool v);
+  // Presses the button as the user does.
+  void Press() { Fire(Click); }
+
+ protected:
+  void DefaultKeyPress(int16_t keyAscii) override;
+
+ private:
+  struct State {
+    std::string caption;
+    Picture picture;
+    bool isDefault = false, isCancel = false;
+  };
+  FORMS_CONTROL_STATE(PictureButton)
+};
+
+// Option buttons form one group per container. Setting Value True clears the
+// others and raises Click, also on a form that is hidden or was not loaded
+// (the write loads it); setting it when already True raises nothing. A click
+// by the user always raises Click.
+class PLATFORM_API OptionButton : public Control {
+ public:
+  using Control::Control;
+  bool CanFocus() const override { return true; }
+  const std::string& Caption() const;
+  void Caption(const std::string& v);
+  bool Value() const;
+  void Value(bool v);
+  const Picture& OptionPicture() const;
+  void OptionPicture(const Picture& p);
+
+ protected:
+  bool DefaultClick() override;
+  // A new element joins its group unselected.
+  void ArrayElementLoaded() override { s_.value = false; }
+
+ private:
+  struct State {
+    std::string caption;
+    bool value = false;
+    Picture picture;
+  };
+  FORMS_CONTROL_STATE(OptionButton)
+};
+
+// Threed.SSCheck. Value 0 or 1; a change raises Click; a user click toggles.
+class PLATFORM_API CheckBox : public Control {
+ public:
+  using Control::Control;
+  bool CanFocus() const override { return true; }
+  const std::string& Caption() const;
+  void Caption(const std::string& v);
+  int Value() const;
+  void Value(int v);
+
+ protected:
+  bool DefaultClick() override;
+  void DefaultKeyPress(int16_t keyAscii) override;
+
+ private:
+  struct State {
+    std::string caption;
+    int value = 0;
+  };
+  FORMS_CONTROL_STATE(CheckBox)
+};
+
+// Threed.SSPanel and SSFrame: containers with a caption kept byte for byte.
+class PLATFORM_API Panel3D : public Control {
+ public:
+  using Control::Control;
+  const std::string& Caption() const;
+  void Caption(const std::string& v);
+  const Picture& PanelPicture() const;
+  void PanelPicture(const Picture& p);
+
+ private:
+  struct State {
+    std::string caption;
+    Picture picture;
+  };
+  FORMS_CONTROL_STATE(Panel3D)
+};
+
+class PLATFORM_API Frame : public Panel3D {
+ public:
+  using Panel3D::Panel3D;
+};
+
+// The selection rules shared by the text box and the rich-text box: positions
+// count characters from 0; a start beyond the text is clamped to its end, a
+// length beyond it to what is left; negative values are error 380. Setting
+// SelStart empties the selection.
+class PLATFORM_API TextControl : public Control {
+ public:
+  using Control::Control;
+  bool CanFocus() const override { return true; }
+  const std::string& Text() const;
+  // A real change raises Change at once; the same text again raises nothing.
+  // The caret goes to 0.
+  void Text(const std::string& v);
+  int SelStart() const;
+  void SelStart(int v);
+  int SelLength() const;
+  void SelLength(int v);
+  std::string SelText() const;
+  // Replaces the selection, or inserts at the caret; the caret ends after it.
+  void SelText(const std::string& v);
+  // Limits typing only (0: none); code may write longer texts.
+  int MaxLength() const;
+  void MaxLength(int v);
+  bool Locked() const;
+  void Locked(bool v);
+  bool MultiLine() const;
+  void MultiLine(bool v);
+  int Alignment() const;
+  void Alignment(int v);
+
+  std::function<void()> Change;
+
+ protected:
+  void DefaultKeyDown(int16_t keyCode, int16_t shift) override;
+  void DefaultKeyPress(int16_t keyAscii) override;
+  // The one place text changes: replaces [start, start+len) by text; whole
+  // when Text is set.
+  virtual void Replace(int start, int len, const std::string& text, bool whole);
+  virtual void CaretMoved() {}
+
+  struct TextState {
+    std::string text;
+    int selStart = 0, selLength = 0, maxLength = 0, alignment = 0;
+    bool locked = false, multiLine = false;
+  };
+  TextState t_, tdesign_;
+  void SaveDesign() override;
+  void RestoreDesign() override;
+  void CopyFrom(const Control& other) override;
+};
+
+class PLATFORM_API TextBox : public TextControl {
+ public:
+  using TextControl::TextControl;
+};
+
+// RichTextLib.RichTextBox with 8-bit text and one colour per character.
+// SelColor colours the selection; with nothing selected it is the colour of
+// the text written next at the caret, until the caret is moved. Text written
+// at the caret otherwise takes the colour of the character before it (the
+// first character's at position 0, ForeColor in an empty box); text that
+// replaces a selection takes the colour of the first character it replaces.
+// Setting Text colours all of it with ForeColor.
+class PLATFORM_API RichTextBox : public TextControl {
+ public:
+  RichTextBox(Form* owner, std::string name, int index = -1);
+  // The uniform colour of the selection (0xFFFFFFFF when mixed); with nothing
+  // selected, the colour text written at the caret gets.
+  OLE_COLOR SelColor() const;
+  void SelColor(OLE_COLOR c);
+  OLE_COLOR CharColor(int position) const;
+  const std::vector<OLE_COLOR>& Colors() const;
+
+ protected:
+  void Replace(int start, int len, const std::string& text, bool whole) override;
+  void CaretMoved() override;
+  void SaveDesign() override;
+  void RestoreDesign() override;
+  void CopyFrom(const Control& other) override;
+
+ private:
+  OLE_COLOR InsertColour(int start, int len) const;
+  std::vector<OLE_COLOR> colors_, colorsDesign_;
+  bool pending_ = false, pendingDesign_ = false;
+  OLE_COLOR pendingColor_ = 0;
+};
+
+// A picture box: container, picture, keys when it has the focus.
+class PLATFORM_API PictureBox : public Control {
+ public:
+  using Control::Control;
+  bool CanFocus() const override { return true; }
+  const Picture& BoxPicture() const;
+  void BoxPicture(const Picture& p);
+  bool AutoSize() const;
+  void AutoSize(bool v);
+  int BorderStyle() const;
+  void BorderStyle(int v);
+  int ScaleWidth() const { return Width(); }
+  int ScaleHeight() const { return Height(); }
+
+ private:
+  struct State {
+    Picture picture;
+    bool autoSize = false;
+    int borderStyle = 1;
+  };
+  FORMS_CONTROL_STATE(PictureBox)
+};
+
+class PLATFORM_API Image : public Control {
+ public:
+  using Control::Control;
+  const Picture& ImagePicture() const;
+  void ImagePicture(const Picture& p);
+  bool Stretch() const;
+  void Stretch(bool v);
+
+ private:
+  struct State {
+    Picture picture;
+    bool stretch = false;
+  };
+  FORMS_CONTROL_STATE(Image)
+};
+
+// A list of texts. Setting ListIndex to another entry raises Click; -1
+// selects none; other values are error 380. Up and Down move the selection.
+class PLATFORM_API ListBox : public Control {
+ public:
+  using Control::Control;
+  bool CanFocus() const override { return true; }
+  void AddItem(const std::string& item, int index = -1);
+  void RemoveItem(int index);
+  void Clear();
+  std::string List(int index) const;
+  int ListCount() const;
+  int ListIndex() const;
+  void ListIndex(int v);
+  // The selected entry, "" when none.
+  std::string Text() const;
+
+ protected:
+  void DefaultKeyDown(int16_t keyCode, int16_t shift) override;
+  struct State {
+    std::vector<std::string> items;
+    int listIndex = -1;
+  };
+  State& ListState() { return s_; }
+  const State& ListState() const { return s_; }
+  void SaveDesign() override;
+  void RestoreDesign() override;
+  void CopyFrom(const Control& other) override;
+
+ private:
+  State s_, design_;
+};
+
+// The files of one folder that match Pattern (";" separates several; "*."
+// means names without an extension), sorted ignoring case. A folder that does
+// not exist is error 76 and leaves Path as it was.
+class PLATFORM_API FileListBox : public ListBox {
+ public:
+  using ListBox::ListBox;
+  const std::string& Path() const;
+  void Path(const std::string& folder);
+  const std::string& Pattern() const;
+  void Pattern(const std::string& v);
+  std::string FileName() const { return Text(); }
+  // Reads the folder again.
+  void Refresh();
+
+ protected:
+  void SaveDesign() override;
+  void RestoreDesign() override;
+  void CopyFrom(const Control& other) override;
+
+ private:
+  void Fill(const std::string& folder);
+  std::string path_, pattern_ = "*.*", pathDesign_, patternDesign_ = "*.*";
+};
+
+// A vertical scroll bar. Min may exceed Max: the up arrow always moves toward
+// Min. Value outside the range is error 380; a change raises Change.
+class PLATFORM_API VScrollBar : public Control {
+ public:
+  using Control::Control;
+  bool CanFocus() const override { return true; }
+  int Min() const;
+  void Min(int v);
+  int Max() const;
+  void Max(int v);
+  int Value() const;
+  void Value(int v);
+  int SmallChange() const;
+  void SmallChange(int v);
+  // The arrows, as the user clicks them.
+  void ClickUpArrow();
+  void ClickDownArrow();
+
+  std::function<void()> Change;
+
+ private:
+  struct State {
+    int min = 0, max = 32767, value = 0, smallChange = 1;
+  };
+  FORMS_CONTROL_STATE(VScrollBar)
+};
+
+// Listbar.SSListBar: groups of items; one item per list bar may be marked as
+// chosen. A click on an item raises ItemClick(group, item).
+class PLATFORM_API ListBar : public Control {
+ public:
+  struct Item {
+    std::string key, caption;
+    bool marked = false;
+  };
+  struct Group {
+    std::string key, caption;
+    std::vector<Item> items;
+  };
+  using Control::Control;
+  int AddGroup(const std::string& key, const std::string& caption);
+  int AddItem(int group, const std::string& key, const std::string& caption);
+  int GroupCount() const;
+  Group& GroupAt(int group);
+  Item& ItemAt(int group, int item);
+  int CurrentGroup() const;
+  void CurrentGroup(int g);
+  OLE_COLOR SecondColor() const;
+  void SecondColor(OLE_COLOR c);
+  // The user clicks an item.
+  void ClickItem(int group, int item);
+
+  std::function<void(int group, int item)> ItemClick;
+
+ private:
+  struct State {
+    std::vector<Group> groups;
+    int current = 0;
+    OLE_COLOR second = 0;
+  };
+  FORMS_CONTROL_STATE(ListBar)
+};
+
+// MSComctlLib.ProgressBar: the value is single precision.
+class PLATFORM_API ProgressBar : public Control {
+ public:
+  using Control::Control;
+  float Min() const;
+  void Min(float v);
+  float Max() const;
+  void Max(float v);
+  float Value() const;
+  // Outside Min..Max is error 380.
+  void Value(float v);
+
+ private:
+  struct State {
+    float min = 0, max = 100, value = 0;
+  };
+  FORMS_CONTROL_STATE(ProgressBar)
+};
+
+// MSChart20Lib.MSChart as the report uses it: two bars with a label each.
+class PLATFORM_API Chart : public Control {
+ public:
+  using Control::Control;
+  // Bars are numbered 1 and 2; another number is error 380.
+  double BarValue(int bar) const;
+  void BarValue(int bar, double v);
+  const std::string& BarLabel(int bar) const;
+  void BarLabel(int bar, const std::string& v);
+  const std::string& Title() const;
+  void Title(const std::string& v);
+
+ private:
+  struct State {
+    double values[2] = {0, 0};
+    std::string labels[2], title;
+  };
+  FORMS_CONTROL_STATE(Chart)
+};
+
+// VCF150Ctl.F1Book: a grid of text cells, rows and columns from 1. Fonts and
+// fills apply to the selected block of cells.
+class PLATFORM_API Grid : public Control {
+ public:
+  struct Cell {
+    std::string text, fontName;
+    float fontSize = 0;
+    bool bold = false, solid = false;
+    OLE_COLOR fontColor = 0, fill = 0xFFFFFFu;
+  };
+  Grid(Form* owner, std::string name, int index = -1);
+  int MaxRow() const;
+  int MaxCol() const;
+  void Size(int rows, int cols);
+  // A cell outside the grid is error 380.
+  const Cell& At(int row, int col) const;
+  std::string TextRC(int row, int col) const;
+  void TextRC(int row, int col, const std::string& v);
+  void SetSelection(int row1, int col1, int row2, int col2);
+  void SetFont(const std::string& name, float size, bool bold, OLE_COLOR color);
+  // Solid fill of the selection with a colour; clear removes it.
+  void SetFill(OLE_COLOR color);
+  void ClearFill();
+  int ColWidth() const;
+  void ColWidth(int v);
+  int RowHeight() const;
+  void RowHeight(int v);
+  bool AllowInput() const;
+  void AllowInput(bool v);
+
+ private:
+  struct State {
+    int rows = 12, cols = 14, r1 = 1, c1 = 1, r2 = 1, c2 = 1, colWidth = 0, rowHeight = 0;
+    bool allowInput = true;
+    std::vector<Cell> cells;
+  };
+  template <class F>
+  void ForSelection(F&& f);
+  FORMS_CONTROL_STATE(Grid)
+};
+
+// A timer ticks only from an event loop (never inside a handler), and a tick
+// never starts while the timer's own tick handler runs. Enabling it or
+// changing its interval starts the interval again; enabling a running timer
+// changes nothing. Unloading its form stops it.
+class PLATFORM_API Timer : public Control {
+ public:
+  Timer(Form* owner, std::string name, int index = -1);
+  ~Timer() override;
+  int Interval() const;
+  void Interval(int ms);
+  // Hides the control's Enabled: switching a timer restarts or stops it.
+  bool Enabled() const;
+  void Enabled(bool v);
+  // When the next tick is due on the virtual clock (meaningless when off).
+  uint32_t Due() const { return due_; }
+  bool Running() const;
+
+  std::function<void()> Tick;
+
+ private:
+  friend class Application;
+  friend class Form;
+  void Fire();
+  struct State {
+    int interval = 0;
+    bool enabled = true;
+  };
+  uint32_t due_ = 0;
+  bool inTick_ = false;
+  FORMS_CONTROL_STATE(Timer)
+};
+
+}  // namespace platform::forms

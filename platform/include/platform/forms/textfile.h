@@ -1,0 +1,29 @@
+// Text files by file number, as the screens read and write them: lines end at
+// CR with an optional LF after it (a lone LF stays in the line), and every
+// written line ends with CR LF. Errors are run-time errors: 53 for a missing
+// file, 76 for a missing folder, 52 for a file number not open, 55 for one
+// already open, 62 for reading past the end.
+#pragma once
+
+#include <string>
+
+#include "platform/forms/form.h"
+
+namespace platform::forms {
+
+enum class FileMode { Input, Output, Append };
+
+PLATFORM_API void OpenFile(int fileNumber, const std::string& path, FileMode mode);
+// Closing a number that is not open is no error.
+PLATFORM_API void CloseFile(int fileNumber);
+PLATFORM_API void CloseAllFiles();
+PLATFORM_API bool FileEof(int fileNumber);
+PLATFORM_API std::string LineInput(int fileNumber);
+PLATFORM_API void PrintLine(int fileNumber, const std::string& text);
+// The lowest file number not in use.
+PLATFORM_API int FreeFile();
+
+// All lines of a text file joined without separators.
+PLATFORM_API std::string ReadJoinedLines(const std::string& path);
+
+}  // namespace platform::forms

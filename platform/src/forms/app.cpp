@@ -1,0 +1,335 @@
+#include <algorithm>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/keyboard.h"
+#include "platform/keystate.h"
+
+namespace platform::forms {
+
+Application& App() {
+  static Application app;
+  return app;
+}
+
+void Application::Reset() {
+  input_ = nullptr;
+  now_ = 0;
+  loaded_.clear();
+  zorder_.clear();
+  queued_.clear();
+  active_ = nullptr;
+  hovered_ = nullptr;
+  keyDepth_ = loopDepth_ = 0;
+  ended_ = false;
+  SetCapsLock(false);
+  Err().Clear();
+}
+
+std::vector<Form*> Application::LoadedForms() const { return loaded_; }
+
+void Application::AddTimer(Timer* t) { timers_.push_back(t); }
+void Application::RemoveTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+void Application::FormLoaded(Form* f) {
+  if (std::find(loaded_.begin(), loaded_.end(), f) == loaded_.end()) loaded_.push_back(f);
+}
+
+void Application::FormHidden(Form* f) {
+  zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
+  if (active_ == f) active_ = nullptr;
+}
+
+void Application::FormGone(Form* f) {
+  loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), f), loaded_.end());
+  FormHidden(f);
+  if (hovered_ && &hovered_->Parent() == f) hovered_ = nullptr;
+}
+
+void Application::ControlGone(Control* c) {
+  if (hovered_ == c) hovered_ = nullptr;
+}
+
+void Application::RaiseToTop(Form* f) {
+  zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
+  zorder_.push_back(f);
+}
+
+void Application::Activate(Form* f) {
+  if (active_ == f) return;
+  active_ = f;
+  if (f->Live()) f->Dispatch([f] { f->Form_Activate(); });
+}
+
+// The form under a closed modal screen becomes active again.
+void Application::ActivateTop() {
+  for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
+    if ((*it)->Visible()) return Activate(*it);
+  active_ = nullptr;
+}
+
+Timer* Application::NextDue(uint32_t until) {
+  Timer* best = nullptr;
+  for (Timer* t : timers_)
+    if (t->Running() && !t->inTick_ && t->due_ <= until && (!best || t->due_ < best->due_)) best = t;
+  return best;
+}
+
+void Application::Step() {
+  if (!active_) ActivateTop();
+  if (!queued_.empty()) {
+    InputEvent e = queued_.front();
+    queued_.erase(queued_.begin());
+    DispatchKey(e);
+    return;
+  }
+  InputEvent* e = input_ ? input_->Peek() : nullptr;
+  if (!e) throw InputExhausted();
+  if (e->kind == InputEvent::Kind::Wait) {
+    uint32_t until = now_ + e->ms;
+    if (Timer* t = NextDue(until)) {
+      // The rest of the wait stays in the input: a modal screen the tick
+      // opens waits out the remainder in its own loop.
+      uint32_t at = std::max(now_, t->due_);
+      e->ms = until - at;
+      now_ = at;
+      t->Fire();
+    } else {
+      now_ = until;
+      input_->Pop();
+    }
+    return;
+  }
+  InputEvent ev = *e;
+  input_->Pop();
+  Dispatch(ev);
+}
+
+void Application::Run() {
+  bool outermost = loopDepth_ == 0;
+  ++loopDepth_;
+  try {
+    while (!ended_ && !loaded_.empty()) Step();
+  } catch (const ProgramEnd&) {
+    --loopDepth_;
+    if (!outermost) throw;
+    return;
+  } catch (...) {
+    --loopDepth_;
+    throw;
+  }
+  --loopDepth_;
+}
+
+int Application::DoEvents() {
+  while (!ended_) {
+    if (!queued_.empty()) {
+      if (keyDepth_ > 0) break;
+      InputEvent e = queued_.front();
+      queued_.erase(queued_.begin());
+      DispatchKey(e);
+      continue;
+    }
+    InputEvent* e = input_ ? input_->Peek() : nullptr;
+    if (!e || e->kind == InputEvent::Kind::Wait) break;
+    if (e->kind == InputEvent::Kind::Key && keyDepth_ > 0) break;
+    InputEvent ev = *e;
+    input_->Pop();
+    Dispatch(ev);
+  }
+  while (Timer* t = NextDue(now_)) t->Fire();
+  return static_cast<int>(loaded_.size());
+}
+
+void Application::Dispatch(InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Key:
+      DispatchKey(e);
+      break;
+    case InputEvent::Kind::Action:
+      if (e.action) e.action();
+      break;
+    case InputEvent::Kind::Wait:
+      break;
+    default:
+      DispatchMouse(e);
+  }
+}
+
+void Application::DispatchKey(const InputEvent& e) {
+  Form* f = active_;
+  if (!f || !f->Live()) return;
+  const int16_t code = e.keyCode, shift = e.shift;
+  if (code == VK_CAPITAL) SetCapsLock(!CapsLockOn());
+  const int16_t ch = e.ch < 0 ? CharOfKey(code, shift) : e.ch;
+  ++keyDepth_;
+  if (code > 0 && code < 256) SetAsyncKeyState(code, true);
+  struct Depth {
+    Application& a;
+    int code;
+    ~Depth() {
+      --a.keyDepth_;
+      if (code > 0 && code < 256) SetAsyncKeyState(code, false);
+    }
+  } depth{*this, code};
+
+  auto target = [f]() -> Control* {
+    Control* c = f->focus_;
+    return c && c->Reachable() ? c : nullptr;
+  };
+  auto alive = [f] { return f->Live(); };
+
+  // Esc and Enter go to the Cancel and Default buttons before anything else
+  // sees them (Enter only when the focus is not on a button).
+  if (code == 27 || code == 13) {
+    for (Control* c : f->controls_) {
+      auto* b = dynamic_cast<PictureButton*>(c);
+      if (!b || !b->Reachable() || !(code == 27 ? b->Cancel() : b->Default())) continue;
+      if (code == 13 && dynamic_cast<PictureButton*>(target())) break;
+      b->Press();
+      return;
+    }
+  }
+
+  int16_t kc = code;
+  Control* c = target();
+  if (code != 0) {
+    if (f->s_.keyPreview || !c) {
+      f->Dispatch([&] { f->Form_KeyDown(kc, shift); });
+      if (!alive()) return;
+    }
+    if (kc != 0 && (c = target())) {
+      c->FireWith(c->KeyDown, kc, shift);
+      if (!alive()) return;
+      if (kc != 0 && (c = target())) c->DefaultKeyDown(kc, shift);
+      if (!alive()) return;
+    }
+  }
+  // A swallowed key types nothing; a replaced one types the replacement's
+  // character.
+  if (code == 0 || kc != 0) {
+    int16_t ka = kc != code ? CharOfKey(kc, shift) : ch;
+    if (ka != 0) {
+      c = target();
+      if (f->s_.keyPreview || !c) {
+        f->Dispatch([&] { f->Form_KeyPress(ka); });
+        if (!alive()) return;
+      }
+      if (ka != 0 && (c = target())) {
+        c->FireWith(c->KeyPress, ka);
+        if (!alive()) return;
+        if (ka != 0 && (c = target())) c->DefaultKeyPress(ka);
+        if (!alive()) return;
+      }
+    }
+  }
+  if (code != 0) {
+    int16_t ku = code;
+    c = target();
+    if (f->s_.keyPreview || !c) {
+      f->Dispatch([&] { f->Form_KeyUp(ku, shift); });
+      if (!alive()) return;
+    }
+    if (ku != 0 && (c = target())) c->FireWith(c->KeyUp, ku, shift);
+  }
+}
+
+// Input reaches only the active form: a modal screen blocks the ones below.
+void Application::DispatchMouse(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  if (e.kind == K::Leave) {
+    Control* old = hovered_;
+    hovered_ = nullptr;
+    if (old) old->Fire(old->MouseLeave);
+    return;
+  }
+  if (e.form) {
+    if (e.form == active_ && e.form->Live()) e.form->Dispatch([&] { e.form->Form_Click(); });
+    return;
+  }
+  Control* c = e.target;
+  if (!c || &c->Parent() != active_ || !c->Reachable()) return;
+  if (e.kind == K::Hover) {
+    if (hovered_ != c) {
+      Control* old = hovered_;
+      hovered_ = c;
+      if (old) old->Fire(old->MouseLeave);
+      c->Fire(c->MouseEnter);
+    }
+    c->FireWith(c->MouseMove, e.button, e.shift, e.x, e.y);
+    return;
+  }
+  if (e.kind != K::MouseUp && c->CanFocus() && !c->HasFocus()) c->SetFocus();
+  if (e.kind == K::MouseDown || e.kind == K::Click || e.kind == K::DblClick)
+    c->FireWith(c->MouseDown, e.button, e.shift, e.x, e.y);
+  if (e.kind == K::MouseUp || e.kind == K::Click || e.kind == K::DblClick)
+    c->FireWith(c->MouseUp, e.button, e.shift, e.x, e.y);
+  if (e.kind == K::Click || e.kind == K::DblClick) {
+    if (!c->DefaultClick()) c->Fire(c->Click);
+  }
+  if (e.kind == K::DblClick) c->Fire(c->DblClick);
+}
+
+void Application::QueueKeys(std::vector<InputEvent> keys) {
+  for (auto& k : keys) queued_.push_back(std::move(k));
+}
+
+void Application::EndProgram() {
+  ended_ = true;
+  std::vector<Form*> forms = loaded_;
+  for (Form* f : forms) {
+    for (Control* c : f->controls_)
+      if (auto* t = dynamic_cast<Timer*>(c)) t->s_.enabled = false;
+    f->loaded_ = false;
+    f->s_.visible = false;
+    f->focus_ = nullptr;
+    if (f->handlerDepth_ > 0) f->zombie_ = true;
+  }
+  loaded_.clear();
+  zorder_.clear();
+  queued_.clear();
+  active_ = nullptr;
+  hovered_ = nullptr;
+  throw ProgramEnd{};
+}
+
+void End() { App().EndProgram(); }
+
+int DoEvents() { return App().DoEvents(); }
+
+void SendKeys(const std::string& keys, bool wait) {
+  static const struct {
+    const char* name;
+    int16_t code;
+  } kNamed[] = {{"BACKSPACE", 8}, {"BS", 8},     {"BKSP", 8},    {"ENTER", 13}, {"ESC", 27},
+                {"TAB", 9},       {"DELETE", 46}, {"DEL", 46},   {"LEFT", 37},  {"RIGHT", 39},
+                {"UP", 38},       {"DOWN", 40},   {"HOME", 36},  {"END", 35}};
+  std::vector<InputEvent> events;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '{') {
+      size_t close = keys.find('}', i + 1);
+      if (close == std::string::npos) Raise(kErrInvalidCall);
+      std::string name = keys.substr(i + 1, close - i - 1);
+      for (char& ch : name) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+      bool found = false;
+      for (auto& n : kNamed)
+        if (name == n.name) {
+          InputEvent e;
+          e.keyCode = n.code;
+          e.ch = -1;
+          events.push_back(e);
+          found = true;
+        }
+      if (!found) Raise(kErrInvalidCall, "Invalid key name: " + name);
+      i = close;
+      continue;
+    }
+    Script one;
+    one.Type(keys[i] == '~' ? std::string("\r") : std::string(1, keys[i]));
+    events.push_back(*one.Peek());
+  }
+  if (!wait) return App().QueueKeys(std::move(events));
+  for (auto& e : events) App().DispatchKey(e);
+}
+
+}  // namespace platform::forms

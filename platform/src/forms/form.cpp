@@ -1,0 +1,417 @@
+#include "platform/forms/form.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/forms/controls.h"
+#include "platform/keystate.h"
+#include "platform/paths.h"
+
+namespace platform::forms {
+
+// ---- errors ----
+
+FormsError::FormsError(int number, const std::string& description)
+    : std::runtime_error(description.empty() ? "run-time error " + std::to_string(number) : description),
+      number_(number) {}
+
+void Raise(int number, const std::string& description) { throw FormsError(number, description); }
+
+ErrObject& Err() {
+  static ErrObject err;
+  return err;
+}
+
+InputSource::~InputSource() = default;
+
+// ---- pictures ----
+
+Picture LoadPicture(const std::string& path) {
+  Picture p;
+  if (path.empty()) return p;
+  std::string native = ResolvePath(path.c_str());
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) Raise(kErrFileNotFound, "File not found: " + path);
+  std::ifstream in(native, std::ios::binary);
+  if (!in) Raise(kErrPathFileAccess, "Path/File access error: " + path);
+  p.bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  p.path_ = path;
+  return p;
+}
+
+// ---- keys ----
+
+namespace {
+// US layout: the unshifted and shifted characters of the digit row and of the
+// punctuation keys.
+const char kShiftedDigits[] = ")!@#$%^&*(";
+struct Punct {
+  int16_t vk;
+  char plain, shifted;
+};
+const Punct kPunct[] = {{0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'},
+                        {0xBE, '.', '>'}, {0xBF, '/', '?'}, {0xC0, '`', '~'}, {0xDB, '[', '{'},
+                        {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'}};
+}  // namespace
+
+int16_t CharOfKey(int16_t keyCode, int16_t shift) {
+  bool sh = (shift & kShiftMask) != 0;
+  if (shift & (kCtrlMask | kAltMask)) return 0;
+  switch (keyCode) {
+    case 8: case 9: case 13: case 27: case 32:
+      return keyCode;
+  }
+  if (keyCode >= '0' && keyCode <= '9') return sh ? kShiftedDigits[keyCode - '0'] : keyCode;
+  if (keyCode >= 'A' && keyCode <= 'Z') return (sh != CapsLockOn()) ? keyCode : static_cast<int16_t>(keyCode + 32);
+  for (const Punct& p : kPunct)
+    if (p.vk == keyCode) return sh ? p.shifted : p.plain;
+  return 0;
+}
+
+// ---- script ----
+
+Script& Script::Type(const std::string& text) {
+  for (unsigned char c : text) {
+    InputEvent e;
+    e.ch = c;
+    if (c >= 'a' && c <= 'z') {
+      e.keyCode = static_cast<int16_t>(c - 32);
+    } else if (c >= 'A' && c <= 'Z') {
+      e.keyCode = c;
+      e.shift = kShiftMask;
+    } else if (c >= '0' && c <= '9') {
+      e.keyCode = c;
+    } else if (c == ' ' || c == '\r' || c == '\b' || c == 27 || c == '\t') {
+      e.keyCode = c;
+    } else if (c < 128) {
+      for (int d = 0; d < 10; ++d)
+        if (kShiftedDigits[d] == c) e.keyCode = static_cast<int16_t>('0' + d), e.shift = kShiftMask;
+      for (const Punct& p : kPunct) {
+        if (p.plain == c) e.keyCode = p.vk;
+        if (p.shifted == c) e.keyCode = p.vk, e.shift = kShiftMask;
+      }
+    }
+    events_.push_back(std::move(e));
+  }
+  return *this;
+}
+
+Script& Script::Key(int16_t keyCode, int16_t shift) {
+  InputEvent e;
+  e.keyCode = keyCode;
+  e.shift = shift;
+  e.ch = -1;  // from the code when handled: Caps Lock may change before
+  events_.push_back(std::move(e));
+  return *this;
+}
+
+namespace {
+InputEvent Mouse(InputEvent::Kind kind, Control* c, int16_t button, float x, float y) {
+  InputEvent e;
+  e.kind = kind;
+  e.target = c;
+  e.button = button;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+}  // namespace
+
+Script& Script::Click(Control& c, float x, float y) {
+  events_.push_back(Mouse(InputEvent::Kind::Click, &c, 1, x, y));
+  return *this;
+}
+Script& Script::ClickForm(Form& f) {
+  InputEvent e = Mouse(InputEvent::Kind::Click, nullptr, 1, 0, 0);
+  e.form = &f;
+  events_.push_back(std::move(e));
+  return *this;
+}
+Script& Script::DblClick(Control& c) {
+  events_.push_back(Mouse(InputEvent::Kind::DblClick, &c, 1, 0, 0));
+  return *this;
+}
+Script& Script::MouseDown(Control& c, int16_t button, float x, float y) {
+  events_.push_back(Mouse(InputEvent::Kind::MouseDown, &c, button, x, y));
+  return *this;
+}
+Script& Script::MouseUp(Control& c, int16_t button, float x, float y) {
+  events_.push_back(Mouse(InputEvent::Kind::MouseUp, &c, button, x, y));
+  return *this;
+}
+Script& Script::Hover(Control& c, float x, float y) {
+  events_.push_back(Mouse(InputEvent::Kind::Hover, &c, 0, x, y));
+  return *this;
+}
+Script& Script::Leave() {
+  events_.push_back(Mouse(InputEvent::Kind::Leave, nullptr, 0, 0, 0));
+  return *this;
+}
+Script& Script::Wait(uint32_t ms) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Wait;
+  e.ms = ms;
+  events_.push_back(std::move(e));
+  return *this;
+}
+Script& Script::Do(std::function<void()> action) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Action;
+  e.action = std::move(action);
+  events_.push_back(std::move(e));
+  return *this;
+}
+InputEvent* Script::Peek() { return next_ < events_.size() ? &events_[next_] : nullptr; }
+void Script::Pop() {
+  if (next_ < events_.size()) ++next_;
+}
+
+// ---- controls ----
+
+Control::Control(Form* owner, std::string name, int index) : owner_(owner), name_(std::move(name)), index_(index) {
+  owner_->controls_.push_back(this);
+}
+
+Control::~Control() {
+  auto& v = owner_->controls_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (owner_->focus_ == this) owner_->focus_ = nullptr;
+  App().ControlGone(this);
+}
+
+void Control::Touch() const { owner_->Touch(); }
+bool Control::Live() const { return owner_->Live(); }
+void Control::Fire(const std::function<void()>& handler) {
+  if (handler && Live()) owner_->Dispatch(handler);
+}
+
+#define COMMON_PROP(Type, Getter, field)      \
+  Type Control::Getter() const {              \
+    Touch();                                  \
+    return c_.field;                          \
+  }                                           \
+  void Control::Getter(Type v) {              \
+    Touch();                                  \
+    c_.field = v;                             \
+  }
+COMMON_PROP(int, Left, left)
+COMMON_PROP(int, Top, top)
+COMMON_PROP(int, Width, width)
+COMMON_PROP(int, Height, height)
+COMMON_PROP(bool, Visible, visible)
+COMMON_PROP(bool, Enabled, enabled)
+COMMON_PROP(float, FontSize, fontSize)
+COMMON_PROP(bool, FontBold, bold)
+COMMON_PROP(OLE_COLOR, ForeColor, fore)
+COMMON_PROP(OLE_COLOR, BackColor, back)
+#undef COMMON_PROP
+
+#define COMMON_TEXT(Getter, field)                  \
+  const std::string& Control::Getter() const {      \
+    Touch();                                        \
+    return c_.field;                                \
+  }                                                 \
+  void Control::Getter(const std::string& v) {      \
+    Touch();                                        \
+    c_.field = v;                                   \
+  }
+COMMON_TEXT(Tag, tag)
+COMMON_TEXT(ToolTipText, toolTip)
+COMMON_TEXT(FontName, fontName)
+#undef COMMON_TEXT
+
+void Control::Move(int left, int top) {
+  Touch();
+  c_.left = left;
+  c_.top = top;
+}
+void Control::Move(int left, int top, int width, int height) {
+  Move(left, top);
+  c_.width = width;
+  c_.height = height;
+}
+Control* Control::Container() const {
+  Touch();
+  return c_.container;
+}
+void Control::Container(Control* c) {
+  Touch();
+  c_.container = c;
+}
+
+bool Control::Reachable() const {
+  if (!owner_->loaded_) return false;
+  for (const Control* c = this; c; c = c->c_.container)
+    if (!c->c_.visible || !c->c_.enabled) return false;
+  return true;
+}
+
+void Control::SetFocus() {
+  Touch();
+  if (!owner_->loaded_) return;  // inert after an unload from a running handler
+  if (!CanFocus() || !Reachable()) Raise(kErrInvalidCall, "Invalid procedure call or argument");
+  Control* old = owner_->focus_;
+  if (old == this) return;
+  owner_->focus_ = this;
+  if (!owner_->s_.visible) return;  // takes effect when the form shows
+  if (old) old->Fire(old->LostFocus);
+  Fire(GotFocus);
+}
+
+bool Control::HasFocus() const { return owner_->loaded_ && owner_->focus_ == this; }
+
+void Control::DefaultKeyDown(int16_t, int16_t) {}
+void Control::DefaultKeyPress(int16_t) {}
+bool Control::DefaultClick() { return false; }
+void Control::SaveDesign() { cdesign_ = c_; }
+void Control::RestoreDesign() { c_ = cdesign_; }
+void Control::CopyFrom(const Control& other) { c_ = other.c_; }
+
+// ---- forms ----
+
+Form::Form(std::string name) : name_(std::move(name)) {}
+
+Form::~Form() { App().FormGone(this); }
+
+void Form::Touch() const {
+  if (loaded_ || designing_ || zombie_ || unloading_) return;
+  const_cast<Form*>(this)->DoLoad();
+}
+
+void Form::Dispatch(const std::function<void()>& code) {
+  ++handlerDepth_;
+  struct Guard {
+    Form* f;
+    ~Guard() {
+      if (--f->handlerDepth_ == 0) f->zombie_ = false;
+    }
+  } guard{this};
+  code();
+}
+
+void Form::DoLoad() {
+  if (!designed_) {
+    designing_ = true;
+    Design();
+    for (Control* c : controls_) c->SaveDesign();
+    design_ = s_;
+    designing_ = false;
+    designed_ = true;
+  } else {
+    for (ControlArrayBase* a : arrays_) a->DropRunTimeElements();
+    for (Control* c : controls_) c->RestoreDesign();
+    s_ = design_;
+  }
+  s_.visible = false;
+  focus_ = nullptr;
+  loaded_ = true;
+  App().FormLoaded(this);
+  if (s_.centred) {
+    s_.left = (kScreenWidth - s_.width) / 2;
+    s_.top = (kScreenHeight - s_.height) / 2;
+  }
+  if (s_.windowState == vbMaximized) {
+    s_.left = s_.top = 0;
+    s_.width = kScreenWidth;
+    s_.height = kScreenHeight;
+  }
+  for (Control* c : controls_)
+    if (auto* t = dynamic_cast<Timer*>(c); t && t->Running()) t->due_ = App().Now() + static_cast<uint32_t>(t->s_.interval);
+  Dispatch([this] { Form_Load(); });
+}
+
+void Form::Load() { Touch(); }
+
+void Form::Show(int modal) {
+  Application& app = App();
+  bool outermost = app.LoopDepth() == 0;
+  try {
+    Touch();
+    if (!loaded_ || zombie_) return;  // the load handler unloaded it
+    s_.visible = true;
+    app.RaiseToTop(this);
+    if (!focus_ || !focus_->Reachable()) {
+      focus_ = nullptr;
+      for (Control* c : controls_)
+        if (c->CanFocus() && c->Reachable()) {
+          focus_ = c;
+          break;
+        }
+    }
+    app.Activate(this);
+    if (modal != vbModal) return;
+    ++app.LoopDepth();
+    struct Depth {
+      Application& a;
+      ~Depth() { --a.LoopDepth(); }
+    } depth{app};
+    while (loaded_ && s_.visible && !app.Ended()) app.Step();
+  } catch (const ProgramEnd&) {
+    if (!outermost) throw;
+    return;
+  }
+  app.ActivateTop();
+}
+
+void Form::Hide() {
+  Touch();
+  s_.visible = false;
+  App().FormHidden(this);
+}
+
+void Form::Unload() {
+  if (!loaded_ || unloading_) return;
+  unloading_ = true;
+  Dispatch([this] { Form_Unload(); });
+  for (Control* c : controls_)
+    if (auto* t = dynamic_cast<Timer*>(c)) t->s_.enabled = false;
+  unloading_ = false;
+  loaded_ = false;
+  s_.visible = false;
+  focus_ = nullptr;
+  if (handlerDepth_ > 0) zombie_ = true;
+  App().FormGone(this);
+}
+
+bool Form::Visible() const { return loaded_ && s_.visible; }
+Control* Form::ActiveControl() const { return loaded_ ? focus_ : nullptr; }
+
+#define FORM_PROP(Type, Getter, field)     \
+  Type Form::Getter() const {              \
+    Touch();                               \
+    return s_.field;                       \
+  }                                        \
+  void Form::Getter(Type v) {              \
+    Touch();                               \
+    s_.field = v;                          \
+  }
+FORM_PROP(int, Left, left)
+FORM_PROP(int, Top, top)
+FORM_PROP(int, Width, width)
+FORM_PROP(int, Height, height)
+FORM_PROP(int, BorderStyle, borderStyle)
+FORM_PROP(int, WindowState, windowState)
+FORM_PROP(bool, Centred, centred)
+FORM_PROP(OLE_COLOR, BackColor, back)
+FORM_PROP(bool, KeyPreview, keyPreview)
+FORM_PROP(int, MousePointer, mousePointer)
+#undef FORM_PROP
+#define FORM_REF(Type, Getter, field)       \
+  const Type& Form::Getter() const {        \
+    Touch();                                \
+    return s_.field;                        \
+  }                                         \
+  void Form::Getter(const Type& v) {        \
+    Touch();                                \
+    s_.field = v;                           \
+  }
+FORM_REF(std::string, Caption, caption)
+FORM_REF(std::string, Tag, tag)
+FORM_REF(Picture, MouseIcon, mouseIcon)
+FORM_REF(Picture, FormPicture, picture)
+#undef FORM_REF
+
+}  // namespace platform::forms

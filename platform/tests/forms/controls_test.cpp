@@ -1,0 +1,296 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms_fixture.h"
+#include "temp_root.h"
+
+namespace formstest {
+namespace {
+
+class frmLesson : public Form {
+ public:
+  frmLesson() : Form("frmLesson") {
+    optLesson.Wire([this](OptionButton& o, int i) { o.Click = [this, i] { clicks.push_back(i); }; });
+    cmdNext.MouseEnter = [this] { pointer.push_back("enter"); };
+    cmdNext.MouseMove = [this](int16_t, int16_t, float, float) { pointer.push_back("move"); };
+    cmdNext.MouseLeave = [this] { pointer.push_back("leave"); };
+    lstUsers.Click = [this] { clicks.push_back(100 + lstUsers.ListIndex()); };
+    chkSound.Click = [this] { clicks.push_back(200 + chkSound.Value()); };
+  }
+  PictureBox Picture1{this, "Picture1"};
+  ControlArray<OptionButton> optLesson{this, "optLesson", 7};
+  OptionButton optOther{this, "optOther"};
+  PictureButton cmdNext{this, "cmdNext"};
+  ListBox lstUsers{this, "lstUsers"};
+  CheckBox chkSound{this, "chkSound"};
+  std::vector<int> clicks;
+  std::vector<std::string> pointer;
+  int loads = 0;
+  void Form_Load() override { ++loads; }
+
+ protected:
+  void Design() override {
+    optLesson.ForEach([this](OptionButton& o, int) { o.Container(&Picture1); });
+    optLesson(0).Value(true);
+  }
+};
+
+using Controls = FormsTest;
+
+TEST_F(Controls, OptionValueClearsTheGroupAndClicksEvenBeforeTheFormLoads) {
+  frmLesson f;
+  f.optLesson(3).Value(true);  // loads the form, hidden
+  EXPECT_EQ(f.loads, 1);
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(f.clicks, (std::vector<int>{3}));
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(f.optLesson(i).Value(), i == 3) << i;
+  f.optOther.Value(true);  // another container, another group
+  EXPECT_TRUE(f.optLesson(3).Value());
+  f.optLesson(3).Value(true);  // already selected: nothing
+  EXPECT_EQ(f.clicks, (std::vector<int>{3}));
+}
+
+TEST_F(Controls, UserClicksOnOptionsCheckBoxAndList) {
+  frmLesson f;
+  f.lstUsers.AddItem("amit");
+  f.lstUsers.AddItem("bela");
+  script.Click(f.optLesson(2)).Click(f.optLesson(2)).Click(f.chkSound).Click(f.chkSound).Do([&] {
+    f.lstUsers.ListIndex(1);
+  }).Do([&] { f.Unload(); });
+  f.Show(vbModal);
+  EXPECT_EQ(f.clicks, (std::vector<int>{2, 2, 201, 200, 101}));
+}
+
+TEST_F(Controls, PointerEntersMovesAndLeaves) {
+  frmLesson f;
+  script.Hover(f.cmdNext).Hover(f.cmdNext).Hover(f.Picture1).Hover(f.cmdNext).Leave().Do([&] { f.Unload(); });
+  f.Show(vbModal);
+  EXPECT_EQ(f.pointer, (std::vector<std::string>{"enter", "move", "move", "leave", "enter", "move", "leave"}));
+}
+
+TEST_F(Controls, ControlArraysLoadAtRunTimeAndRefuseBadIndexes) {
+  frmLesson f;
+  f.optLesson(0).Caption("first");
+  f.optLesson.Load(9);
+  EXPECT_EQ(f.optLesson(9).Caption(), "first");
+  EXPECT_FALSE(f.optLesson(9).Visible());
+  EXPECT_EQ(f.optLesson.UBound(), 9);
+  f.optLesson(9).Value(true);
+  EXPECT_EQ(f.clicks, (std::vector<int>{9}));  // wired handlers reach new elements
+  EXPECT_EQ(Trap([&] { f.optLesson(7).Caption(); }), kErrNoSuchArrayElement);
+  EXPECT_EQ(Trap([&] { f.optLesson.Load(9); }), kErrArrayElementLoaded);
+  f.Unload();
+  EXPECT_FALSE(f.optLesson.Exists(9));  // a fresh load has the design elements only
+  EXPECT_EQ(f.optLesson(0).Caption(), "");
+  EXPECT_EQ(f.optLesson.Count(), 7);
+}
+
+TEST_F(Controls, FocusNeedsAVisibleEnabledControl) {
+  frmLesson f;
+  f.cmdNext.Visible(false);
+  EXPECT_EQ(Trap([&] { f.cmdNext.SetFocus(); }), kErrInvalidCall);
+  f.Picture1.Enabled(false);  // its options are out of reach too
+  EXPECT_EQ(Trap([&] { f.optLesson(1).SetFocus(); }), kErrInvalidCall);
+  EXPECT_EQ(Trap([&] { f.lstUsers.SetFocus(); }), 0);
+  EXPECT_TRUE(f.lstUsers.HasFocus());
+}
+
+class frmText : public Form {
+ public:
+  frmText() : Form("frmText") {
+    TxEditor.Change = [this] { ++changes; };
+  }
+  RichTextBox TxTemplate{this, "TxTemplate"};
+  RichTextBox TxEditor{this, "TxEditor"};
+  TextBox txtName{this, "txtName"};
+  int changes = 0;
+};
+
+TEST_F(Controls, SelectionIsClampedAndNegativeIsAnError) {
+  frmText f;
+  f.txtName.Text("abcdef");
+  f.txtName.SelStart(4);
+  f.txtName.SelLength(10);
+  EXPECT_EQ(f.txtName.SelText(), "ef");
+  f.txtName.SelStart(99);
+  EXPECT_EQ(f.txtName.SelStart(), 6);
+  EXPECT_EQ(f.txtName.SelLength(), 0);
+  EXPECT_EQ(Trap([&] { f.txtName.SelStart(-1); }), kErrInvalidPropertyValue);
+  f.txtName.SelStart(1);
+  f.txtName.SelLength(2);
+  f.txtName.SelText("XYZ");
+  EXPECT_EQ(f.txtName.Text(), "aXYZdef");
+  EXPECT_EQ(f.txtName.SelStart(), 4);
+}
+
+TEST_F(Controls, ChangeIsRaisedOnEveryRealChangeOnly) {
+  frmText f;
+  f.TxEditor.Text("ab");
+  f.TxEditor.Text("ab");
+  f.TxEditor.SelText("");  // nothing selected, nothing inserted
+  f.TxEditor.SelStart(2);
+  f.TxEditor.SelText("c");
+  f.TxEditor.Text("");
+  EXPECT_EQ(f.changes, 3);
+}
+
+TEST_F(Controls, RichTextColours) {
+  frmText f;
+  RichTextBox& t = f.TxEditor;
+  const OLE_COLOR red = 255, black = 0, blue = Rgb(0, 0, 255);
+  t.SelColor(red);  // nothing selected: the colour of the text written next
+  t.SelText("ab");
+  t.SelText("c");  // goes on in red while the caret stays
+  EXPECT_EQ(t.Colors(), (std::vector<OLE_COLOR>{red, red, red}));
+  t.SelStart(3);  // moving the caret: text takes the colour before it
+  t.SelText("d");
+  t.SelStart(1);
+  t.SelLength(1);
+  t.SelColor(blue);  // colours the selection
+  EXPECT_EQ(t.SelColor(), blue);
+  t.SelText("XY");  // replaces in the colour of what it replaces
+  EXPECT_EQ(t.Text(), "aXYcd");
+  EXPECT_EQ(t.Colors(), (std::vector<OLE_COLOR>{red, blue, blue, red, red}));
+  t.SelStart(0);
+  t.SelLength(5);
+  EXPECT_EQ(t.SelColor(), 0xFFFFFFFFu);  // mixed
+  t.SelStart(0);
+  t.SelColor(black);
+  t.SelText(">");
+  EXPECT_EQ(t.CharColor(0), black);
+  EXPECT_EQ(Trap([&] { t.CharColor(6); }), kErrInvalidPropertyValue);
+  t.Text("new");
+  EXPECT_EQ(t.Colors(), (std::vector<OLE_COLOR>(3, t.ForeColor())));
+}
+
+TEST_F(Controls, TypedKeysTakeTheInsertionColour) {
+  frmText f;
+  f.TxEditor.KeyPress = [&](int16_t& k) { f.TxEditor.SelColor(k == 'x' ? 255 : 0); };
+  script.Do([&] { f.TxEditor.SetFocus(); }).Type("axb").Do([&] { f.Unload(); });
+  std::vector<OLE_COLOR> colours;
+  f.TxEditor.Change = [&] { colours = f.TxEditor.Colors(); };
+  f.Show(vbModal);
+  EXPECT_EQ(colours, (std::vector<OLE_COLOR>{0, 255, 0}));
+}
+
+class Files : public FormsTest {
+ protected:
+  testsupport::TempDir dir;
+};
+
+TEST_F(Files, PictureLoadingReadsTheFileEachTimeAndKeepsTheOldPictureOnError) {
+  class frmPic : public Form {
+   public:
+    frmPic() : Form("frmPic") {}
+    Image imgKey{this, "imgKey"};
+  } f;
+  testsupport::WriteText(dir / "t01a.gif", "GIF89a-one");
+  f.imgKey.ImagePicture(LoadPicture(dir / "t01a.gif"));
+  EXPECT_EQ(f.imgKey.ImagePicture().Path(), dir / "t01a.gif");
+  EXPECT_EQ(f.imgKey.ImagePicture().Bytes(), "GIF89a-one");
+  testsupport::WriteText(dir / "t01a.gif", "GIF89a-two!");
+  f.imgKey.ImagePicture(LoadPicture(dir / "t01a.gif"));
+  EXPECT_EQ(f.imgKey.ImagePicture().Size(), 11u);
+  EXPECT_EQ(Trap([&] { f.imgKey.ImagePicture(LoadPicture(dir / "missing.gif")); }), kErrFileNotFound);
+  EXPECT_EQ(Trap([&] { f.imgKey.ImagePicture(LoadPicture(dir / "Gra/Ta/t01a.gif")); }), kErrFileNotFound);
+  EXPECT_EQ(f.imgKey.ImagePicture().Bytes(), "GIF89a-two!");
+  // Names as the screens write them: backslashes, another letter case.
+  EXPECT_EQ(LoadPicture(dir.path() + "\\T01A.GIF").Size(), 11u);
+  EXPECT_TRUE(LoadPicture("").Empty());
+}
+
+TEST_F(Files, FileListBox) {
+  class frmUsers : public Form {
+   public:
+    frmUsers() : Form("frmUsers") { File1.Click = [this] { picked.push_back(File1.FileName()); }; }
+    FileListBox File1{this, "File1"};
+    std::vector<std::string> picked;
+  } f;
+  std::filesystem::create_directories(dir / "User/Hindi/sub");
+  for (const char* name : {"ravi", "Amit", "notes.txt", "bela"}) testsupport::WriteText(dir / "User/Hindi/" + name, "x");
+  f.File1.Pattern("*.");
+  f.File1.Path(dir / "User/Hindi");
+  ASSERT_EQ(f.File1.ListCount(), 3);
+  EXPECT_EQ(f.File1.List(0), "Amit");
+  EXPECT_EQ(f.File1.List(2), "ravi");
+  EXPECT_EQ(f.File1.ListIndex(), -1);
+  f.File1.ListIndex(1);
+  EXPECT_EQ(f.picked, (std::vector<std::string>{"bela"}));
+  EXPECT_EQ(Trap([&] { f.File1.ListIndex(3); }), kErrInvalidPropertyValue);
+  EXPECT_EQ(Trap([&] { f.File1.Path(dir / "User/English"); }), kErrPathNotFound);
+  EXPECT_EQ(f.File1.Path(), dir / "User/Hindi");
+  f.File1.Pattern("*.txt;r*");
+  EXPECT_EQ(f.File1.ListCount(), 2);
+}
+
+TEST_F(Controls, ScrollBarProgressBarGridChartListBar) {
+  class frmMisc : public Form {
+   public:
+    frmMisc() : Form("frmMisc") { scrollTimer.Change = [this] { values.push_back(scrollTimer.Value()); }; }
+    VScrollBar scrollTimer{this, "scrollTimer"};
+    ProgressBar SSPnlComp{this, "SSPnlComp"};
+    Grid fbkey{this, "fbkey"};
+    Chart chtReport{this, "chtReport"};
+    ListBar lbrMenu{this, "lbrMenu"};
+    std::vector<int> values;
+
+   protected:
+    void Design() override {
+      scrollTimer.Min(30);
+      scrollTimer.Max(0);
+      scrollTimer.Value(30);
+    }
+  } f;
+  f.scrollTimer.ClickUpArrow();  // Min above Max: up raises, within 0..30
+  f.scrollTimer.ClickDownArrow();
+  f.scrollTimer.ClickDownArrow();
+  EXPECT_EQ(f.values, (std::vector<int>{29, 28}));
+  EXPECT_EQ(Trap([&] { f.scrollTimer.Value(31); }), kErrInvalidPropertyValue);
+
+  float v = 0;
+  for (int i = 0; i < 3; ++i) {
+    v = static_cast<float>(static_cast<double>(f.SSPnlComp.Value()) + 0.95);
+    f.SSPnlComp.Value(v);
+  }
+  EXPECT_EQ(f.SSPnlComp.Value(), v);
+  EXPECT_EQ(Trap([&] { f.SSPnlComp.Value(100.5f); }), kErrInvalidPropertyValue);
+
+  f.fbkey.SetSelection(2, 3, 2, 4);
+  f.fbkey.SetFill(Rgb(0, 0, 0));
+  f.fbkey.SetFont("HINTARV0", 14, true, 255);
+  f.fbkey.TextRC(2, 4, "k");
+  EXPECT_TRUE(f.fbkey.At(2, 3).solid);
+  EXPECT_FALSE(f.fbkey.At(2, 5).solid);
+  EXPECT_EQ(f.fbkey.At(2, 4).fontName, "HINTARV0");
+  EXPECT_EQ(f.fbkey.TextRC(2, 4), "k");
+  EXPECT_EQ(Trap([&] { f.fbkey.TextRC(13, 1); }), kErrInvalidPropertyValue);
+
+  f.chtReport.BarValue(1, 42.5);
+  f.chtReport.BarLabel(2, "Accuracy");
+  EXPECT_EQ(f.chtReport.BarValue(1), 42.5);
+  EXPECT_EQ(Trap([&] { f.chtReport.BarValue(3); }), kErrInvalidPropertyValue);
+
+  int g = f.lbrMenu.AddGroup("layout", "Layout");
+  f.lbrMenu.AddItem(g, "inscript", "Inscript");
+  f.lbrMenu.ItemAt(g, 0).marked = true;
+  std::vector<int> clicked;
+  f.lbrMenu.ItemClick = [&](int gi, int ii) { clicked = {gi, ii}; };
+  f.lbrMenu.ClickItem(0, 0);
+  EXPECT_EQ(clicked, (std::vector<int>{0, 0}));
+  EXPECT_EQ(Trap([&] { f.lbrMenu.ClickItem(0, 1); }), kErrInvalidPropertyValue);
+}
+
+TEST_F(Controls, PanelCaptionKeepsEveryByte) {
+  class frmKeyPrac : public Form {
+   public:
+    frmKeyPrac() : Form("frmKeyPrac") {}
+    ControlArray<Panel3D> cmdButton{this, "cmdButton", 5};
+  } f;
+  const std::string caption("\x41\x58\x54\x74\x66\x20\x4C\xD9\x00\x7F", 10);
+  f.cmdButton(4).Caption(caption);
+  EXPECT_EQ(f.cmdButton(4).Caption(), caption);
+}
+
+}  // namespace
+}  // namespace formstest

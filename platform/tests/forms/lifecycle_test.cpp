@@ -1,0 +1,205 @@
+#include <string>
+#include <vector>
+
+#include "forms_fixture.h"
+
+namespace formstest {
+namespace {
+
+std::vector<std::string> g_log;
+
+class frmChild : public Form {
+ public:
+  frmChild() : Form("frmChild") { cmdClose.Click = [this] { cmdClose_Click(); }; }
+  PictureButton cmdClose{this, "cmdClose"};
+  Label lblInfo{this, "lblInfo"};
+  void Form_Load() override { g_log.push_back("child load"); }
+  void Form_Activate() override { g_log.push_back("child activate"); }
+  void Form_Unload() override { g_log.push_back("child unload"); }
+  void cmdClose_Click() {
+    Unload();
+    // Still running after the unload: these writes must not load the form again.
+    lblInfo.Caption("after unload");
+    g_log.push_back("still running, loaded=" + std::to_string(IsLoaded()));
+  }
+
+ protected:
+  void Design() override { lblInfo.Caption("design"); }
+};
+
+class frmMain : public Form {
+ public:
+  frmMain() : Form("frmMain") {
+    cmdOpen.Click = [this] { child.Show(vbModal); };
+    tmrClock.Tick = [this] { tmrClock_Timer(); };
+  }
+  frmChild child;
+  PictureButton cmdOpen{this, "cmdOpen"};
+  Timer tmrClock{this, "tmrClock"};
+  std::vector<uint32_t> ticks;
+  int reenterTicks = 0;
+  void Form_Load() override { g_log.push_back("main load"); }
+  void Form_Activate() override { g_log.push_back("main activate"); }
+  void Form_Unload() override { g_log.push_back("main unload"); }
+  void tmrClock_Timer() {
+    ticks.push_back(App().Now());
+  }
+
+ protected:
+  void Design() override {
+    tmrClock.Interval(1000);
+    tmrClock.Enabled(false);
+  }
+};
+
+class Lifecycle : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    g_log.clear();
+  }
+};
+
+TEST_F(Lifecycle, FirstTouchLoadsHiddenWithDesignValues) {
+  frmChild f;
+  EXPECT_FALSE(f.IsLoaded());
+  EXPECT_EQ(f.lblInfo.Caption(), "design");
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"child load"}));
+}
+
+TEST_F(Lifecycle, ModalShowRunsUntilUnloadAndReloadsAfresh) {
+  frmChild f;
+  script.Click(f.cmdClose);
+  f.Show(vbModal);
+  EXPECT_FALSE(f.IsLoaded());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"child load", "child activate", "child unload",
+                                             "still running, loaded=0"}));
+  // The write after the unload was inert; the next touch loads with design values.
+  EXPECT_EQ(f.lblInfo.Caption(), "design");
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_EQ(script.Remaining(), 0u);
+}
+
+TEST_F(Lifecycle, ParentActivatesAgainWhenModalChildCloses) {
+  frmMain m;
+  script.Click(m.cmdOpen).Click(m.child.cmdClose).Do([&] { m.Unload(); });
+  m.Show(vbModal);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"main load", "main activate", "child load", "child activate",
+                                             "child unload", "still running, loaded=0", "main activate",
+                                             "main unload"}));
+}
+
+TEST_F(Lifecycle, ModalChildBlocksInputToTheFormBelow) {
+  frmMain m;
+  // The click on the main form's button while the child is up is dropped.
+  script.Click(m.cmdOpen).Click(m.cmdOpen).Click(m.child.cmdClose).Do([&] { m.Unload(); });
+  m.Show(vbModal);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "child load"), 1);
+}
+
+TEST_F(Lifecycle, ScriptUsedUpWhileAFormWaitsIsAnError) {
+  frmChild f;
+  EXPECT_THROW(f.Show(vbModal), InputExhausted);
+}
+
+TEST_F(Lifecycle, EndLeavesEveryLoopWithoutUnloadHandlers) {
+  frmMain m;
+  script.Click(m.cmdOpen).Do([] { End(); });
+  m.Show(vbModal);
+  EXPECT_TRUE(App().Ended());
+  EXPECT_FALSE(m.IsLoaded());
+  EXPECT_FALSE(m.child.IsLoaded());
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "main unload"), 0);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "child unload"), 0);
+}
+
+TEST_F(Lifecycle, TimersTickOnTheVirtualClockAndStopOnUnload) {
+  frmMain m;
+  script.Do([&] { m.tmrClock.Enabled(true); })
+      .Wait(2500)
+      .Do([&] { m.tmrClock.Enabled(true); })  // already running: no restart
+      .Wait(600)
+      .Do([&] { m.tmrClock.Interval(700); })  // restarts the interval
+      .Wait(800)
+      .Do([&] { m.Unload(); });
+  m.Show(vbModal);
+  EXPECT_EQ(m.ticks, (std::vector<uint32_t>{1000, 2000, 3000, 3800}));
+  EXPECT_EQ(App().Now(), 3900u);
+  EXPECT_FALSE(m.tmrClock.Enabled());  // the touch reloaded it with design values
+}
+
+TEST_F(Lifecycle, TickHandlerIsNeverReentered) {
+  frmMain m;
+  // The tick stays enabled and opens a modal screen; time passing in that
+  // screen's loop must not start the same tick again.
+  m.tmrClock.Tick = [&] {
+    m.ticks.push_back(App().Now());
+    ++m.reenterTicks;
+    EXPECT_EQ(m.reenterTicks, 1);
+    DoEvents();
+    if (m.ticks.size() == 1) m.child.Show(vbModal);
+    --m.reenterTicks;
+  };
+  m.tmrClock.Enabled(true);
+  script.Wait(1000).Wait(2500).Click(m.child.cmdClose).Wait(100).Do([&] { m.Unload(); });
+  m.Show(vbModal);
+  EXPECT_EQ(m.ticks, (std::vector<uint32_t>{1000, 3500}));
+}
+
+TEST_F(Lifecycle, TimerThatOpensAModalScreenLeavesTheRestOfTheWaitToIt) {
+  frmMain m;
+  m.tmrClock.Tick = [&] {
+    m.tmrClock.Enabled(false);
+    m.child.Show(vbModal);
+    m.ticks.push_back(App().Now());
+  };
+  m.tmrClock.Enabled(true);
+  script.Wait(1500).Click(m.child.cmdClose).Do([&] { m.Unload(); });
+  m.Show(vbModal);
+  EXPECT_EQ(m.ticks, (std::vector<uint32_t>{1500}));
+}
+
+// A form that closes itself in its activation, as the one-second pause does.
+class frmPause : public Form {
+ public:
+  frmPause() : Form("frmPause") {}
+  void Form_Activate() override { Unload(); }
+};
+
+TEST_F(Lifecycle, FormUnloadingInItsActivationReturnsAtOnce) {
+  frmPause p;
+  p.Show(vbModal);
+  EXPECT_FALSE(p.IsLoaded());
+}
+
+TEST_F(Lifecycle, FormPropertiesAndCentring) {
+  class frmBox : public Form {
+   public:
+    frmBox() : Form("frmBox") {}
+
+   protected:
+    void Design() override {
+      Width(5235);
+      Height(1860);
+      Centred(true);
+      KeyPreview(true);
+    }
+  } box;
+  EXPECT_EQ(box.Left(), (kScreenWidth - 5235) / 2);
+  EXPECT_EQ(box.Top(), (kScreenHeight - 1860) / 2);
+  EXPECT_TRUE(box.KeyPreview());
+  class frmMax : public Form {
+   public:
+    frmMax() : Form("frmMax") {}
+
+   protected:
+    void Design() override { WindowState(vbMaximized); }
+  } max;
+  EXPECT_EQ(max.Width(), kScreenWidth);
+  EXPECT_EQ(max.ScaleHeight(), kScreenHeight);
+}
+
+}  // namespace
+}  // namespace formstest
