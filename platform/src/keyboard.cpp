@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace {
 std::atomic<bool> g_down[256];
@@ -14,5 +15,71 @@ extern "C" SHORT GetAsyncKeyState(int virtualKey) {
 namespace platform {
 void SetAsyncKeyState(int virtualKey, bool down) {
   if (virtualKey >= 0 && virtualKey <= 255) g_down[virtualKey].store(down);
+}
+}  // namespace platform
+
+namespace {
+
+// The US keyboard: virtual key, scan code (set 1), unshifted and shifted character.
+struct UsKey {
+  uint8_t vk, scan;
+  char plain, shifted;
+};
+const UsKey kUsKeys[] = {
+    {0x08, 0x0E, 8, 8},       {0x09, 0x0F, 9, 9},       {0x0D, 0x1C, 13, 13},     {0x1B, 0x01, 27, 27},
+    {0x20, 0x39, ' ', ' '},   {'0', 0x0B, '0', ')'},    {'1', 0x02, '1', '!'},    {'2', 0x03, '2', '@'},
+    {'3', 0x04, '3', '#'},    {'4', 0x05, '4', '$'},    {'5', 0x06, '5', '%'},    {'6', 0x07, '6', '^'},
+    {'7', 0x08, '7', '&'},    {'8', 0x09, '8', '*'},    {'9', 0x0A, '9', '('},    {'A', 0x1E, 'a', 'A'},
+    {'B', 0x30, 'b', 'B'},    {'C', 0x2E, 'c', 'C'},    {'D', 0x20, 'd', 'D'},    {'E', 0x12, 'e', 'E'},
+    {'F', 0x21, 'f', 'F'},    {'G', 0x22, 'g', 'G'},    {'H', 0x23, 'h', 'H'},    {'I', 0x17, 'i', 'I'},
+    {'J', 0x24, 'j', 'J'},    {'K', 0x25, 'k', 'K'},    {'L', 0x26, 'l', 'L'},    {'M', 0x32, 'm', 'M'},
+    {'N', 0x31, 'n', 'N'},    {'O', 0x18, 'o', 'O'},    {'P', 0x19, 'p', 'P'},    {'Q', 0x10, 'q', 'Q'},
+    {'R', 0x13, 'r', 'R'},    {'S', 0x1F, 's', 'S'},    {'T', 0x14, 't', 'T'},    {'U', 0x16, 'u', 'U'},
+    {'V', 0x2F, 'v', 'V'},    {'W', 0x11, 'w', 'W'},    {'X', 0x2D, 'x', 'X'},    {'Y', 0x15, 'y', 'Y'},
+    {'Z', 0x2C, 'z', 'Z'},    {0xBA, 0x27, ';', ':'},   {0xBB, 0x0D, '=', '+'},   {0xBC, 0x33, ',', '<'},
+    {0xBD, 0x0C, '-', '_'},   {0xBE, 0x34, '.', '>'},   {0xBF, 0x35, '/', '?'},   {0xC0, 0x29, '`', '~'},
+    {0xDB, 0x1A, '[', '{'},   {0xDC, 0x2B, '\\', '|'}, {0xDD, 0x1B, ']', '}'},   {0xDE, 0x28, '\'', '"'},
+    {0x10, 0x2A, 0, 0},       {0x11, 0x1D, 0, 0},       {0x12, 0x38, 0, 0},
+};
+
+const UsKey* FindVk(unsigned vk) {
+  for (const UsKey& k : kUsKeys)
+    if (k.vk == vk) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" SHORT VkKeyScanA(char ch) {
+  for (const UsKey& k : kUsKeys) {
+    if (ch && k.plain == ch) return static_cast<SHORT>(k.vk);
+    if (ch && k.shifted == ch) return static_cast<SHORT>(0x100 | k.vk);
+  }
+  return -1;
+}
+
+extern "C" UINT MapVirtualKeyA(UINT code, UINT mapType) {
+  switch (mapType) {
+    case MAPVK_VK_TO_VSC: {
+      const UsKey* k = FindVk(code);
+      return k ? k->scan : 0;
+    }
+    case MAPVK_VSC_TO_VK:
+      for (const UsKey& k : kUsKeys)
+        if (k.scan == code) return k.vk;
+      return 0;
+    case MAPVK_VK_TO_CHAR: {
+      const UsKey* k = FindVk(code);
+      return k && k->plain ? static_cast<UINT>(k->vk >= 'A' && k->vk <= 'Z' ? k->vk : static_cast<unsigned char>(k->plain)) : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+namespace platform {
+char UsKeyChar(int virtualKey, bool shift) {
+  const UsKey* k = FindVk(static_cast<unsigned>(virtualKey));
+  return k ? (shift ? k->shifted : k->plain) : 0;
 }
 }  // namespace platform

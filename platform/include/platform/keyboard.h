@@ -15,11 +15,24 @@ typedef int16_t SHORT;
 #define VK_MENU 0x12
 #define VK_SPACE 0x20
 
+#define MAPVK_VK_TO_VSC 0
+#define MAPVK_VSC_TO_VK 1
+#define MAPVK_VK_TO_CHAR 2
+
 extern "C" {
 // High bit set while the key is down.
 PLATFORM_API SHORT GetAsyncKeyState(int virtualKey);
+// The key that types a character on the US keyboard: the virtual key in the low
+// byte, the shift state in the high byte (1 Shift); -1 when no key types it.
+PLATFORM_API SHORT VkKeyScanA(char ch);
+// US keyboard: virtual key to scan code (0), scan code to virtual key (1),
+// virtual key to its unshifted character (2); 0 when there is none.
+PLATFORM_API UINT MapVirtualKeyA(UINT code, UINT mapType);
 }
 
 namespace platform {
 PLATFORM_API void SetAsyncKeyState(int virtualKey, bool down);
+// The character a virtual key types on the US keyboard, unshifted or with
+// Shift; 0 when it types none (letters answer their capital with Shift).
+PLATFORM_API char UsKeyChar(int virtualKey, bool shift);
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/forms/controls.h"
+#include "platform/keyboard.h"
 #include "platform/keystate.h"
 #include "platform/paths.h"
 
@@ -44,18 +45,6 @@ Picture LoadPicture(const std::string& path) {
 
 // ---- keys ----
 
-namespace {
-// US layout: the unshifted and shifted characters of the digit row and of the
-// punctuation keys.
-const char kShiftedDigits[] = ")!@#$%^&*(";
-struct Punct {
-  int16_t vk;
-  char plain, shifted;
-};
-const Punct kPunct[] = {{0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'},
-                        {0xBE, '.', '>'}, {0xBF, '/', '?'}, {0xC0, '`', '~'}, {0xDB, '[', '{'},
-                        {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'}};
-}  // namespace
 
 int16_t CharOfKey(int16_t keyCode, int16_t shift) {
   bool sh = (shift & kShiftMask) != 0;
@@ -64,11 +53,8 @@ int16_t CharOfKey(int16_t keyCode, int16_t shift) {
     case 8: case 9: case 13: case 27: case 32:
       return keyCode;
   }
-  if (keyCode >= '0' && keyCode <= '9') return sh ? kShiftedDigits[keyCode - '0'] : keyCode;
   if (keyCode >= 'A' && keyCode <= 'Z') return (sh != CapsLockOn()) ? keyCode : static_cast<int16_t>(keyCode + 32);
-  for (const Punct& p : kPunct)
-    if (p.vk == keyCode) return sh ? p.shifted : p.plain;
-  return 0;
+  return static_cast<unsigned char>(UsKeyChar(keyCode, sh));
 }
 
 // ---- script ----
@@ -77,22 +63,10 @@ Script& Script::Type(const std::string& text) {
   for (unsigned char c : text) {
     InputEvent e;
     e.ch = c;
-    if (c >= 'a' && c <= 'z') {
-      e.keyCode = static_cast<int16_t>(c - 32);
-    } else if (c >= 'A' && c <= 'Z') {
-      e.keyCode = c;
-      e.shift = kShiftMask;
-    } else if (c >= '0' && c <= '9') {
-      e.keyCode = c;
-    } else if (c == ' ' || c == '\r' || c == '\b' || c == 27 || c == '\t') {
-      e.keyCode = c;
-    } else if (c < 128) {
-      for (int d = 0; d < 10; ++d)
-        if (kShiftedDigits[d] == c) e.keyCode = static_cast<int16_t>('0' + d), e.shift = kShiftMask;
-      for (const Punct& p : kPunct) {
-        if (p.plain == c) e.keyCode = p.vk;
-        if (p.shifted == c) e.keyCode = p.vk, e.shift = kShiftMask;
-      }
+    SHORT key = c < 128 ? VkKeyScanA(static_cast<char>(c)) : -1;
+    if (key != -1) {
+      e.keyCode = static_cast<int16_t>(key & 0xFF);
+      if (key & 0x100) e.shift = kShiftMask;
     }
     events_.push_back(std::move(e));
   }
