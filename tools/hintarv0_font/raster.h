@@ -1,0 +1,138 @@
+// Draws HINtarv0 display codes (code by code, with the font's advances, as a
+// program without shaping draws them) and Unicode text shaped with HarfBuzz,
+// into grey images of the same scale, for the font check and screenshots.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hintarv0 {
+
+// One ink value a pixel; the baseline is at row `baseline`.
+struct Image {
+  int width = 0, height = 0, baseline = 0;
+  std::vector<uint8_t> ink;
+  uint8_t at(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 0 : ink[y * width + x]; }
+};
+
+// The character through which the font is asked for byte b (Windows code page
+// 1252, as the texts are held; its five holes stand for themselves).
+inline unsigned long CodePageChar(unsigned char b) {
+  static const uint16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  return b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : b;
+}
+
+class Canvas {
+ public:
+  Canvas(int width, int height, int baseline) {
+    image_.width = width;
+    image_.height = height;
+    image_.baseline = baseline;
+    image_.ink.assign(static_cast<size_t>(width) * height, 0);
+  }
+  // Draws glyph `index` with its origin at (x, baseline - y), in 26.6 pixels.
+  bool Draw(FT_Face face, unsigned index, long x26, long y26) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) return false;
+    FT_Vector shift = {x26 & 63, y26 & 63};
+    FT_Outline_Translate(&face->glyph->outline, shift.x, shift.y);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) return false;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    int left = static_cast<int>(x26 >> 6) + face->glyph->bitmap_left;
+    int top = image_.baseline - static_cast<int>(y26 >> 6) - face->glyph->bitmap_top;
+    for (unsigned r = 0; r < bm.rows; ++r)
+      for (unsigned c = 0; c < bm.width; ++c) {
+        int x = left + static_cast<int>(c), y = top + static_cast<int>(r);
+        if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) continue;
+        uint8_t& p = image_.ink[y * image_.width + x];
+        p = std::max(p, bm.buffer[r * bm.pitch + c]);
+      }
+    return true;
+  }
+  const Image& image() const { return image_; }
+
+ private:
+  Image image_;
+};
+
+// Pixel size set on both faces before drawing.
+inline void SetSize(FT_Face face, int pixels) { FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)); }
+
+// Draws the codes with HINtarv0, left to right; false when a code has no glyph.
+inline bool DrawCodes(FT_Face face, const std::string& codes, int pixels, Image* out, std::string* missing = nullptr) {
+  SetSize(face, pixels);
+  Canvas canvas(pixels * (static_cast<int>(codes.size()) + 2), pixels * 2, pixels * 3 / 2 - pixels / 4);
+  long pen = pixels * 64 / 2;
+  bool ok = true;
+  for (unsigned char b : codes) {
+    FT_UInt index = FT_Get_Char_Index(face, CodePageChar(b));
+    if (!index) {
+      ok = false;
+      if (missing) *missing += static_cast<char>(b);
+      continue;
+    }
+    canvas.Draw(face, index, pen, 0);
+    pen += face->glyph->linearHoriAdvance * 64 / 65536;  // unrounded, as the outlines are
+  }
+  *out = canvas.image();
+  return ok;
+}
+
+// Draws UTF-8 text shaped by HarfBuzz with the free font.
+inline void DrawShaped(FT_Face face, const std::string& utf8, int pixels, Image* out) {
+  SetSize(face, pixels);
+  hb_font_t* font = hb_ft_font_create_referenced(face);
+  hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING);
+  hb_buffer_t* buf = hb_buffer_create();
+  hb_buffer_add_utf8(buf, utf8.c_str(), static_cast<int>(utf8.size()), 0, -1);
+  hb_buffer_guess_segment_properties(buf);
+  hb_shape(font, buf, nullptr, 0);
+  unsigned n = 0;
+  hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+  hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+  Canvas canvas(pixels * (static_cast<int>(n) + 4), pixels * 2, pixels * 3 / 2 - pixels / 4);
+  long pen = pixels * 64 / 2;
+  for (unsigned i = 0; i < n; ++i) {
+    canvas.Draw(face, info[i].codepoint, pen + pos[i].x_offset, pos[i].y_offset);
+    pen += pos[i].x_advance;
+  }
+  hb_buffer_destroy(buf);
+  hb_font_destroy(font);
+  *out = canvas.image();
+}
+
+// Intersection over union of the inked pixels (ink >= 128), after moving the
+// second image so that the left edges of the inked areas meet; the baselines
+// stay where they are, so a sign drawn too high or too low counts.
+inline double Overlap(const Image& a, const Image& b) {
+  auto left = [](const Image& im) {
+    for (int x = 0; x < im.width; ++x)
+      for (int y = 0; y < im.height; ++y)
+        if (im.at(x, y) >= 128) return x;
+    return -1;
+  };
+  int la = left(a), lb = left(b);
+  if (la < 0 || lb < 0) return la == lb ? 1.0 : 0.0;
+  int dx = lb - la, dy = b.baseline - a.baseline;
+  long both = 0, either = 0;
+  int w = std::max(a.width, b.width), h = std::max(a.height, b.height);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool ia = a.at(x, y) >= 128, ib = b.at(x + dx, y + dy) >= 128;
+      both += ia && ib;
+      either += ia || ib;
+    }
+  return either ? static_cast<double>(both) / static_cast<double>(either) : 1.0;
+}
+
+}  // namespace hintarv0
