@@ -1,0 +1,144 @@
+#include "msg_box.h"
+
+#include <cstdlib>
+
+#include <cstdio>
+
+#include "program_state.h"
+#include "texts.h"
+
+namespace vorpel {
+
+namespace {
+std::string PiPicture(const char* name) { return App().AppFolder + "/Gra/Pi/" + name; }
+
+// A picture that cannot be read leaves the control without one.
+template <class Set>
+void TryPicture(const std::string& path, Set set) {
+  forms::Trap([&] { set(forms::LoadPicture(path)); });
+  forms::Err().Clear();
+}
+
+bool MenuTypeIsOne() {
+  const std::string& m = App().MenuType;
+  char* end = nullptr;
+  long v = std::strtol(m.c_str(), &end, 10);
+  return !m.empty() && end && *end == '\0' && v == 1;
+}
+}  // namespace
+
+FrmMsgBox::FrmMsgBox() : Form("FrmMsgBox") {
+  CmdRespond.Wire([this](forms::PictureButton& b, int i) {
+    b.Click = [this, i] { CmdRespond_Click(i); };
+    b.MouseEnter = [this, i] {
+      if (i == 0) TryPicture(PiPicture("ok1.gif"), [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
+    };
+    b.MouseLeave = [this, i] {
+      if (i == 0) TryPicture(PiPicture("ok0.gif"), [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
+    };
+  });
+  cmdCancel.Click = [this] { cmdCancel_Click(); };
+  cmdCancel.MouseEnter = [this] {
+    TryPicture(PiPicture("Cancel1.gif"), [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
+  };
+  cmdCancel.MouseLeave = [this] {
+    TryPicture(PiPicture("Cancel0.gif"), [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
+  };
+}
+
+void FrmMsgBox::Design() {
+  Width(5235);
+  Height(1860);
+  Centred(true);
+  BorderStyle(3);  // fixed, no control box
+  LblBorder.Visible(false);
+  IconRep(0).Visible(false);
+  LblBorder.Height(300);
+  cmdCancel.Visible(false);
+  CmdRespond(0).ToolTipText("Ok");
+  cmdCancel.ToolTipText("Cancel");
+}
+
+void FrmMsgBox::Form_Load() {
+  // A box closed without a button answers Cancel, never an earlier answer.
+  pressed_ = 7;
+  ImgIcon.Top(LblBorder.Height() + 100);
+  ImgIcon.Left(200);
+  LblMsg.Top(LblBorder.Height() + 100);
+  LblMsg.Left(ImgIcon.Left() + ImgIcon.Width() + 100);
+  for (int code : {16, 32, 48, 64}) {
+    if (!IconRep.Exists(code)) {
+      IconRep.Load(code);
+      char name[32];
+      std::snprintf(name, sizeof name, "Icon%d.gif", code);
+      TryPicture(PiPicture(name), [this, code](const forms::Picture& p) { IconRep(code).ImagePicture(p); });
+    }
+  }
+}
+
+void FrmMsgBox::Message(const std::string& text) { LblMsg.Caption(text); }
+
+void FrmMsgBox::IconType(int16_t code) {
+  if (code == 16 || code == 32 || code == 48 || code == 64)
+    ImgIcon.ImagePicture(IconRep(code).ImagePicture());
+  else
+    ImgIcon.ImagePicture(forms::Picture());
+}
+
+void FrmMsgBox::BtnOption(int16_t code) {
+  cmdCancel.Visible(false);
+  if (code == 4) {
+    cmdCancel.Visible(true);
+  } else if (code == 3) {
+    forms::PictureButton& ok = CmdRespond(0);
+    ok.Left(ok.Width() / 3);
+    ok.Default(true);
+    if (!CmdRespond.Exists(1)) CmdRespond.Load(1);
+    forms::PictureButton& no = CmdRespond(1);
+    no.Left(ok.Left() + ok.Width() * 3 / 2);
+    no.Visible(true);
+    no.Caption(texts::kNoCaption);
+    no.ToolTipText("No");
+    if (!CmdRespond.Exists(2)) CmdRespond.Load(2);
+    forms::PictureButton& cancel = CmdRespond(2);
+    cancel.Left(no.Left() + ok.Width() * 3 / 2);
+    cancel.Visible(true);
+    cancel.Caption(texts::kCancelCaption);
+    cancel.ToolTipText("Cancel");
+    cancel.Cancel(true);
+  }
+}
+
+void FrmMsgBox::CmdRespond_Click(int index) {
+  pressed_ = index == 0 ? 6 : index == 1 ? 7 : 2;
+  Unload();
+}
+
+void FrmMsgBox::cmdCancel_Click() {
+  pressed_ = 7;
+  Unload();
+}
+
+FrmMsgBox& TheMsgBox() {
+  static FrmMsgBox box;
+  return box;
+}
+
+int16_t ShowMessage(const std::string& hindiText, const std::string& englishText, int16_t iconType,
+                    int16_t buttons) {
+  FrmMsgBox& box = TheMsgBox();
+  box.Message(hindiText);
+  box.IconType(iconType);
+  box.BtnOption(buttons);
+  box.LblMsg.ToolTipText(englishText);
+  if (App().LayoutKind == kLayoutEnglish || MenuTypeIsOne()) {
+    box.LblMsg.FontName("Arial");
+    box.LblMsg.Caption(englishText);
+  } else {
+    box.LblMsg.FontName("HINTARV0");
+  }
+  box.Show(forms::vbModal);
+  return box.PressedBtn();
+}
+
+}  // namespace vorpel

@@ -1,0 +1,49 @@
+// The tutor's only message box: FrmMsgBox and ShowMessage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace vorpel {
+
+namespace forms = platform::forms;
+
+class FrmMsgBox : public forms::Form {
+ public:
+  FrmMsgBox();
+
+  forms::Label LblMsg{this, "LblMsg"};
+  forms::Image ImgIcon{this, "ImgIcon"};
+  forms::Label LblBorder{this, "LblBorder"};
+  forms::ControlArray<forms::PictureButton> CmdRespond{this, "CmdRespond", 1};
+  forms::PictureButton cmdCancel{this, "cmdCancel"};
+  // The hidden icon pictures of the codes 16, 32, 48 and 64.
+  forms::ControlArray<forms::Image> IconRep{this, "IconRep", 1};
+
+  void Message(const std::string& text);
+  void IconType(int16_t code);
+  void BtnOption(int16_t code);
+  int16_t PressedBtn() const { return pressed_; }
+
+  void CmdRespond_Click(int index);
+  void cmdCancel_Click();
+  void Form_Load() override;
+
+ protected:
+  void Design() override;
+
+ private:
+  int16_t pressed_ = 7;
+};
+
+FrmMsgBox& TheMsgBox();
+
+// Shows the Hindi or the English text by LayoutKind and MenuType and returns
+// the button pressed: 6 OK, 7 Cancel or the second of three, 2 the third. A box
+// closed without a button answers 7.
+int16_t ShowMessage(const std::string& hindiText, const std::string& englishText, int16_t iconType,
+                    int16_t buttons);
+
+}  // namespace vorpel

@@ -1,0 +1,215 @@
+// The sign-in panel and the message box, headless, with the staged suite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bytes.h"
+#include "dakrove_routines.h"
+#include "engine/syllable_codec.h"
+#include "frm_tutor.h"
+#include "msg_box.h"
+#include "platform/module.h"
+#include "program_state.h"
+#include "temp_root.h"
+#include "texts.h"
+#include "user_file.h"
+
+namespace vorpel {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Hex;
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+class Panel : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    std::string suite = std::string(VORPEL_STAGE_DIR) + "/suite/";
+    WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "\r\n[DAKROVE]\r\ndakrove.dll=" + suite +
+                                                "\r\n[Paths]\r\nLogs=\r\n");
+    // Where an installation puts the keystroke engine for programs that
+    // declare it by bare name.
+    fs::create_directories(Path("windows/system32"));
+    fs::create_symlink(suite + "dakrove.so", Path("windows/system32/dakrove.so"));
+    fs::create_directories(Path("tutor/User/Hindi"));
+    fs::create_directories(Path("tutor/User/English"));
+    ResetProgramState();
+    App().AppFolder = Path("tutor");
+    App().MenuType = "0";
+    forms::App().Reset();
+    forms::App().SetInput(&script_);
+    TheInfo().shown = 0;
+    TheInfo().openedWith.clear();
+    ASSERT_EQ(dakrove::SetLanguage("Hindi"), 1);
+    ASSERT_EQ(dakrove::SetKeyboardType("Inscript"), 1);
+  }
+  void TearDown() override {
+    forms::App().Reset();
+    dakrove::UninitDakrove();  // gives the manager back before the engine goes
+    dakrove::Release();
+    ResetProgramState();
+    TempRoot::TearDown();
+  }
+  // The display codes of an ISCII text, syllable by syllable, from the codec.
+  static std::string Display(const std::string& iscii) {
+    HMODULE codec = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
+    auto convert = platform::GetProc<GetSyllableDisplayCodeProc>(codec, "GetSyllableDisplayCode");
+    std::string out;
+    for (size_t pos = 0; pos < iscii.size();) {
+      char codes[SYLLABLE_DISPLAY_CODE_MAX];
+      int consumed = 0, length = 0;
+      convert(iscii.c_str() + pos, codes, &consumed, &length, 1);
+      out.append(codes, static_cast<size_t>(length));
+      pos += static_cast<size_t>(consumed);
+    }
+    FreeLibrary(codec);
+    return out;
+  }
+  std::vector<std::string> Users(const char* folder) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(Path(std::string("tutor/User/") + folder)))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+  FrmTutor& tutor = TheTutor();
+  forms::Script script_;
+};
+
+TEST_F(Panel, ANewHindiUserTypesTheNameOnTheInscriptKeys) {
+  script_.Click(tutor.OptTamil)
+      .Do([&] { EXPECT_EQ(tutor.txtName.Text(), texts::kDefaultHindiName); })
+      .Do([&] { tutor.txtName.Text(""); })
+      .Click(tutor.txtName)
+      .Type("kenk ")  // क ा ल  ि... on the Inscript keys; the blank is never taken
+      .Key(13)
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  // k क, e ा, n ल, k क: the codes the codec draws for "काल" and "क".
+  std::string name = Display("\xB3\xDA\xD1\xB3");
+  EXPECT_EQ(Hex(App().UserName), Hex(name));
+  auto users = Users("Hindi");
+  ASSERT_EQ(users.size(), 1u);
+  EXPECT_EQ(Hex(users[0]), Hex(name));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextLines(App().UserFilePath, &lines));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Name=" + name);
+  EXPECT_EQ(TheInfo().openedWith, "INFO");
+  EXPECT_EQ(TheInfo().shown, 1);
+  EXPECT_EQ(App().HindiInterface, kTrue);
+}
+
+TEST_F(Panel, EnglishUsersAndTheNameRules) {
+  script_.Click(tutor.OptEnglish)
+      .Do([&] { EXPECT_EQ(tutor.txtName.Text(), "Student"); })
+      .Do([&] { tutor.txtName.Text(""); })
+      .Click(tutor.txtName)
+      .Type("abcdefghijklmnopqrstuvwxyz")  // the box holds 20 characters
+      .Do([&] { EXPECT_EQ(tutor.txtName.Text(), "abcdefghijklmnopqrst"); })
+      .Do([&] { tutor.txtName.Text("  "); })
+      .Click(tutor.cmdOpenNxt)  // blanks only: "Enter your name"
+      .Do([&] { EXPECT_EQ(TheMsgBox().LblMsg.Caption(), "Enter your name"); })
+      .Click(TheMsgBox().CmdRespond(0))
+      .Do([&] { tutor.txtName.Text("ab.c"); })
+      .Click(tutor.cmdOpenNxt)  // a refused character
+      .Do([&] { EXPECT_EQ(TheMsgBox().LblMsg.Caption(), "Enter a valid name"); })
+      .Click(TheMsgBox().CmdRespond(0))
+      .Do([&] { EXPECT_EQ(tutor.txtName.Text(), ""); })
+      .Click(tutor.txtName)
+      .Type(" Ravi ")
+      .Key(13)  // Enter does nothing with the English option
+      .Do([&] { EXPECT_TRUE(Users("English").empty()); })
+      .Click(tutor.cmdOpenNxt)
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_EQ(App().UserName, "Ravi");
+  EXPECT_EQ(Users("English"), std::vector<std::string>{"Ravi"});
+  EXPECT_EQ(App().LayoutKind, kLayoutEnglish);
+}
+
+TEST_F(Panel, AnExistingUserSignsInWithoutRewritingTheFile) {
+  WriteText(Path("tutor/User/English/Asha"), "Name=Asha\r\nDate Of Created=1/1/2004\r\nTime Of Created=x\r\n");
+  auto before = fs::last_write_time(Path("tutor/User/English/Asha"));
+  script_.Click(tutor.OptEnglish)
+      .Do([&] { EXPECT_EQ(tutor.txtName.Text(), "Asha"); })  // the first user of the list
+      .Click(tutor.cmdOpenNxt)
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_EQ(App().UserFilePath, Path("tutor/User/English/Asha"));
+  EXPECT_EQ(fs::last_write_time(Path("tutor/User/English/Asha")), before);
+  EXPECT_EQ(TheInfo().shown, 0);
+}
+
+TEST_F(Panel, DeletingACraftedNameTouchesNothingOutsideTheUserFolder) {
+  WriteText(Path("tutor/User/x"), "keep");
+  WriteText(Path("tutor/User/English/Bob"), "Name=Bob\r\n");
+  script_.Click(tutor.OptEnglish)
+      .Do([&] { tutor.txtName.Text("..\\x"); })
+      .Click(tutor.File1)
+      .Do([&] { tutor.txtName.Text("..\\x"); })
+      .Key(46)
+      .Click(TheMsgBox().CmdRespond(0))
+      .Do([&] { tutor.txtName.Text("Bob"); })
+      .Click(tutor.File1)
+      .Key(46)
+      .Click(TheMsgBox().cmdCancel)  // not confirmed: kept
+      .Do([&] { EXPECT_TRUE(fs::exists(Path("tutor/User/English/Bob"))); })
+      .Click(tutor.File1)
+      .Key(46)
+      .Click(TheMsgBox().CmdRespond(0))
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_EQ(ReadText(Path("tutor/User/x")), "keep");
+  EXPECT_FALSE(fs::exists(Path("tutor/User/English/Bob")));
+  EXPECT_EQ(UserFileFor("..", false), "");
+  EXPECT_EQ(UserFileFor("a/b", true), "");
+  EXPECT_EQ(UserFileFor("..\\x", true), "");
+}
+
+TEST_F(Panel, MessageBoxAnswersAndLanguage) {
+  struct Case {
+    int16_t layout;
+    const char* menuType;
+    int16_t buttons;
+    int press;  // 0 OK, 1 the second of three, 2 the third, 3 Cancel
+    int16_t answer;
+    bool english;
+  } cases[] = {
+      {kLayoutInscript, "0", 6, 0, 6, false}, {kLayoutInscript, "0", 4, 3, 7, false},
+      {kLayoutEnglish, "0", 4, 0, 6, true},   {kLayoutInscript, "1", 3, 1, 7, true},
+      {kLayoutInscript, "x", 3, 2, 2, false}, {kLayoutTypewriter, "01", 6, 0, 6, true},
+  };
+  for (const auto& c : cases) {
+    App().LayoutKind = c.layout;
+    App().MenuType = c.menuType;
+    FrmMsgBox& box = TheMsgBox();
+    std::string caption, tip, font;
+    bool cancelShown = false;
+    script_.Do([&] {
+      caption = box.LblMsg.Caption();
+      tip = box.LblMsg.ToolTipText();
+      font = box.LblMsg.FontName();
+      cancelShown = box.cmdCancel.Visible();
+      if (c.press == 3)
+        box.cmdCancel.Press();
+      else
+        box.CmdRespond(c.press).Press();
+    });
+    EXPECT_EQ(ShowMessage("\x58\x74", "Text", 64, c.buttons), c.answer) << c.menuType << " " << c.buttons;
+    EXPECT_EQ(caption, c.english ? "Text" : "\x58\x74");
+    EXPECT_EQ(tip, "Text");
+    EXPECT_EQ(font, c.english ? "Arial" : "HINTARV0");
+    EXPECT_EQ(cancelShown, c.buttons == 4);
+  }
+  // Closed without a button: Cancel, not the answer before.
+  script_.Do([&] { TheMsgBox().Unload(); });
+  EXPECT_EQ(ShowMessage("a", "b", 36, 4), 7);
+}
+
+}  // namespace
+}  // namespace vorpel
