@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "codec_display.h"
 #include "engine/syllable_codec.h"
 #include "platform/module.h"
 
@@ -23,35 +24,14 @@ using testsupport::Hex;
 class HindiRoundTrip : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    hinplox_ = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
     brenvol_ = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/brenvol.dll");
-    ASSERT_TRUE(hinplox_ && brenvol_);
-    codec_ = platform::GetProc<GetSyllableDisplayCodeProc>(hinplox_, "GetSyllableDisplayCode");
+    ASSERT_TRUE(brenvol_);
     convert_ = platform::GetProc<BrenvolProc>(brenvol_, "Brenvol");
-    ASSERT_TRUE(codec_ && convert_);
+    ASSERT_TRUE(convert_);
   }
-  static void TearDownTestSuite() {
-    FreeLibrary(hinplox_);
-    FreeLibrary(brenvol_);
-  }
+  static void TearDownTestSuite() { FreeLibrary(brenvol_); }
 
-  // The display codes of a whole text, syllable by syllable, as the script
-  // object makes them.
-  static std::string Display(const std::string& iscii) {
-    std::string out;
-    size_t pos = 0;
-    while (pos < iscii.size()) {
-      char codes[SYLLABLE_DISPLAY_CODE_MAX];
-      int consumed = 0, length = 0;
-      codec_(iscii.c_str() + pos, codes, &consumed, &length, 1);
-      if (length == 0)
-        out += iscii[pos];
-      else
-        out.append(codes, static_cast<size_t>(length));
-      pos += static_cast<size_t>(consumed);
-    }
-    return out;
-  }
+  static std::string Display(const std::string& iscii) { return testsupport::CodecDisplay(iscii); }
   static std::string Back(const std::string& display) {
     std::vector<char> out(display.size() * 10 + 1);
     EXPECT_EQ(convert_(display.c_str(), static_cast<int>(display.size()), out.data(), static_cast<int>(out.size()),
@@ -60,14 +40,11 @@ class HindiRoundTrip : public ::testing::Test {
     return out.data();
   }
 
-  static HMODULE hinplox_, brenvol_;
-  static GetSyllableDisplayCodeProc codec_;
+  static HMODULE brenvol_;
   static BrenvolProc convert_;
 };
 
-HMODULE HindiRoundTrip::hinplox_ = nullptr;
 HMODULE HindiRoundTrip::brenvol_ = nullptr;
-GetSyllableDisplayCodeProc HindiRoundTrip::codec_ = nullptr;
 BrenvolProc HindiRoundTrip::convert_ = nullptr;
 
 std::string B(std::initializer_list<int> bytes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "codec_display.h"
 #include "dakrove_routines.h"
 #include "engine/syllable_codec.h"
 #include "frm_tutor.h"
@@ -55,21 +56,7 @@ class Panel : public testsupport::TempRoot {
     ResetProgramState();
     TempRoot::TearDown();
   }
-  // The display codes of an ISCII text, syllable by syllable, from the codec.
-  static std::string Display(const std::string& iscii) {
-    HMODULE codec = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
-    auto convert = platform::GetProc<GetSyllableDisplayCodeProc>(codec, "GetSyllableDisplayCode");
-    std::string out;
-    for (size_t pos = 0; pos < iscii.size();) {
-      char codes[SYLLABLE_DISPLAY_CODE_MAX];
-      int consumed = 0, length = 0;
-      convert(iscii.c_str() + pos, codes, &consumed, &length, 1);
-      out.append(codes, static_cast<size_t>(length));
-      pos += static_cast<size_t>(consumed);
-    }
-    FreeLibrary(codec);
-    return out;
-  }
+  static std::string Display(const std::string& iscii) { return testsupport::CodecDisplay(iscii); }
   std::vector<std::string> Users(const char* folder) {
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(Path(std::string("tutor/User/") + folder)))
