@@ -4,10 +4,22 @@
 #include <vector>
 
 #include "dakrove_routines.h"
+#include "frm_info.h"
+#include "frm_layout.h"
+#include "main_menu.h"
 #include "msg_box.h"
+#include "picture_button.h"
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
 #include "program_state.h"
+#include "registry_value.h"
+#include "shell_open.h"
+#include "stand_ins.h"
 #include "texts.h"
 #include "user_file.h"
 
@@ -27,13 +39,30 @@ std::string Trim(const std::string& s) {
 
 std::string UserFolder(bool hindi) { return App().AppFolder + (hindi ? "/User/Hindi" : "/User/English"); }
 
+constexpr int16_t kKeyEsc = 27, kKeyF4 = 115;
+
 }  // namespace
 
-void FrmInfo::Form_Activate() {
-  ++shown;
-  openedWith = Tag();
-  Unload();
+std::string& ProgramFileOverride() {
+  static std::string file;
+  return file;
 }
+
+std::string FolderOfProgram(const std::string& programFile) {
+  size_t slash = programFile.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : programFile.substr(0, slash);
+}
+
+namespace {
+
+std::string ProgramFile() {
+  if (!ProgramFileOverride().empty()) return ProgramFileOverride();
+  char path[MAX_PATH] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::string(path, n < sizeof path ? n : 0);
+}
+
+}  // namespace
 
 std::string UserFileFor(const std::string& name, bool hindi) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of(kRefused) != std::string::npos ||
@@ -52,10 +81,57 @@ FrmTutor::FrmTutor() : Form("frmTutor") {
   File1.KeyDown = [this](int16_t& k, int16_t s) { File1_KeyDown(k, s); };
   Picture1.KeyPress = [this](int16_t& k) { Picture1_KeyPress(k); };
   cmdOpenNxt.Click = [this] { cmdOpenNxt_Click(); };
+  File1.KeyDown = [this](int16_t& k, int16_t s) {
+    PanelKeyDown(k, s);
+    if (k) File1_KeyDown(k, s);
+  };
+  for (forms::Control* c : std::initializer_list<forms::Control*>{&OptTamil, &OptEnglish, &ChkSound, &txtName,
+                                                                  &cmdOpenNxt, &cmdExit})
+    c->KeyDown = [this](int16_t& k, int16_t s) { PanelKeyDown(k, s); };
+  Picture1.KeyDown = [this](int16_t& k, int16_t s) { Picture1_KeyDown(k, s); };
+  cmdExit.Click = [this] { cmdExit_Click(); };
+  lbrMenu.ItemClick = [this](int g, int i) { lbrMenu_ItemClick(g, i); };
+  lbrMenuEng.ItemClick = [this](int g, int i) { lbrMenuEng_ItemClick(g, i); };
+  WirePictureButton(cmdOpenNxt, "next0.gif", "next1.gif", true);
+  WirePictureButton(cmdExit, "Exit0.bmp", "Exit1.bmp", false);
+  WireHandPointer(lbrMenu);
+  WireHandPointer(lbrMenuEng);
 }
 
 void FrmTutor::Design() {
+  Caption("Vorpel");
   WindowState(forms::vbMaximized);
+  BorderStyle(0);
+  BackColor(0x80000008u);  // the system's window-text colour
+  Picture1.Move(0, 0, 9600, 7200);
+  Picture1.BorderStyle(0);
+  for (forms::Control* c : std::initializer_list<forms::Control*>{&pnlOpen, &cmdOpenNxt, &cmdExit, &lbrMenu, &lbrMenuEng})
+    c->Container(&Picture1);
+  for (forms::Control* c :
+       std::initializer_list<forms::Control*>{&OptTamil, &OptEnglish, &Label1, &txtName, &File1, &ChkSound})
+    c->Container(&pnlOpen);
+  cmdExit.ToolTipText("Close");
+  cmdExit.ButtonPicture(PiPicture("Exit0.bmp"));
+  // The menus' groups and items; an item is recognised by its caption.
+  lbrMenu.AddGroup("Scheme", texts::kMenuGroupScheme);
+  lbrMenu.AddItem(0, "1", texts::kMenuLessons);
+  lbrMenu.AddItem(0, "2", texts::kMenuTest);
+  lbrMenu.AddItem(0, "3", texts::kMenuGames);
+  lbrMenu.AddItem(0, "4", texts::kMenuHelp);
+  lbrMenu.AddGroup("Layout", texts::kMenuGroupLayout);
+  lbrMenu.AddItem(1, "10", texts::kMenuInscript);
+  lbrMenu.AddItem(1, "9", texts::kMenuEnglish);
+  lbrMenu.AddGroup("Special", texts::kMenuGroupSpecial);
+  lbrMenu.AddItem(2, "7", texts::kMenuNumeric);
+  lbrMenuEng.FontName("Arial");
+  lbrMenuEng.AddGroup("Scheme", "Scheme");
+  for (const char* item : {" Lessons", " Test", " Games", " Help"}) lbrMenuEng.AddItem(0, "", item);
+  lbrMenuEng.AddGroup("Layout", "Layout");
+  lbrMenuEng.AddItem(1, "10", " Hindi Inscript");
+  lbrMenuEng.AddItem(1, "6", " English");
+  lbrMenuEng.AddGroup("Special", "Special Lessons");
+  lbrMenuEng.AddItem(2, "7", " Numbers");
+  lbrMenuEng.AddItem(2, "8", " Special Characters");
   OptTamil.Caption(texts::kOptTamilCaption);
   OptTamil.ToolTipText("Hindi");
   OptTamil.Value(true);
@@ -81,9 +157,10 @@ void FrmTutor::HindiState() {
   File1.FontSize(12);
   txtName.FontName("HINTARV0");
   txtName.FontSize(12);
+  // The pattern first: it re-reads the folder shown before, which may be gone.
+  forms::Trap([&] { File1.Pattern("*."); });
   forms::Trap([&] { File1.Path(UserFolder(true)); });
   forms::Err().Clear();
-  File1.Pattern("*.");
   txtName.Text("");
   ChkSound.FontName("HINTARV0");
   ChkSound.FontSize(12);
@@ -106,9 +183,10 @@ void FrmTutor::EnglishState() {
   txtName.FontSize(11);
   File1.FontName("ARIAL");
   File1.FontSize(11);
+  // The pattern first: it re-reads the folder shown before, which may be gone.
+  forms::Trap([&] { File1.Pattern("*."); });
   forms::Trap([&] { File1.Path(UserFolder(false)); });
   forms::Err().Clear();
-  File1.Pattern("*.");
   txtName.Text("");
   ChkSound.FontName("Arial");
   ChkSound.FontSize(10);
@@ -241,19 +319,257 @@ void FrmTutor::cmdOpenNxt_Click() {
     forms::Err().Clear();
     (hindi ? lbrMenu : lbrMenuEng).Visible(true);
     cmdExit.Visible(true);
+    FocusPicture();
   }
   lbrMenu.ZOrder(0);
   lbrMenuEng.ZOrder(0);
 }
 
+void FrmTutor::StartUp() {
+  App().AppFolder = FolderOfProgram(ProgramFile());
+  for (forms::ListBar* bar : {&lbrMenu, &lbrMenuEng}) {
+    bar->Visible(false);
+    bar->BackColor(kMenuBack);
+    bar->SecondColor(kMenuSecond);
+  }
+  MarkLayoutItem(lbrMenu, 1);
+  MarkLayoutItem(lbrMenuEng, 0);
+  cmdExit.Visible(true);
+  pnlOpen.Visible(true);
+  cmdOpenNxt.Visible(true);
+  Label1.FontName("HINTARV0");
+  Label1.FontSize(12);
+  Label1.Caption(texts::kRegisterPrompt);
+  Label1.Visible(true);
+  Picture1.BoxPicture(PiPicture("Main.jpg"));  // a missing picture leaves the window plain
+  ChkSound.Value(0);
+  OptTamil.Value(true);  // from the English option this applies the panel's Hindi state
+  txtName.FontName("HINTARV0");
+  txtName.FontSize(12);
+  File1.FontName("HINTARV0");
+  File1.FontSize(12);
+  // The pattern first: it re-reads the folder shown before, which may be gone.
+  forms::Trap([&] { File1.Pattern("*."); });
+  forms::Trap([&] { File1.Path(App().AppFolder + "/User/Hindi"); });
+  forms::Err().Clear();
+  File1.Top(1170);
+  if (File1.ListCount() > 0) File1.ListIndex(0);
+  // The name box is first in the panel's tab order.
+  forms::Trap([&] { txtName.SetFocus(); });
+  forms::Err().Clear();
+  App().HindiInterface = kTrue;
+  App().LayoutKind = kLayoutInscript;
+  App().MenuType = ReadRegistryValue(HKEY_LOCAL_MACHINE, "SOFTWARE", "ZTOPW1.0", "Menu", "Type", "0", false);
+  char windows[255] = {};
+  UINT length = GetWindowsDirectoryA(windows, sizeof windows);
+  App().WindowsFolder = std::string(windows, length < sizeof windows ? length : 0);
+  for (const char* font : {"\\Fonts\\ZR3.ttf", "\\Fonts\\ZR34.ttf", "\\Fonts\\ZR39.ttf", "\\Fonts\\ZR23.ttf"})
+    AddFontResourceA((App().WindowsFolder + font).c_str());
+  // The first call binds the engine; a missing engine stops the start-up.
+  dakrove::SetLanguage("Hindi");
+  dakrove::SetKeyboardType("Inscript");
+}
+
+void FrmTutor::Form_Activate() {
+  Picture1.Top((ScaleHeight() - Picture1.Height()) / 2);
+  Picture1.Left((ScaleWidth() - Picture1.Width()) / 2);
+  if (lbrMenu.Visible() || lbrMenuEng.Visible()) FocusPicture();
+}
+
+void FrmTutor::FocusPicture() {
+  forms::Control* focus = ActiveControl();
+  if (focus && focus->Reachable()) return;
+  forms::Trap([&] { Picture1.SetFocus(); });
+  forms::Err().Clear();
+}
+
+// Keys with no control to take them: the picture box's while the menu is
+// shown (its focused control was hidden), else the window's own.
+void FrmTutor::Form_KeyDown(int16_t& keyCode, int16_t shift) {
+  if (lbrMenu.Visible() || lbrMenuEng.Visible())
+    Picture1_KeyDown(keyCode, shift);
+  else
+    PanelKeyDown(keyCode, shift);
+}
+
+void FrmTutor::PanelKeyDown(int16_t& keyCode, int16_t shift) {
+  if (keyCode == kKeyF4 && shift == forms::kAltMask) forms::End();
+  if (keyCode == kKeyEsc) {
+    keyCode = 0;
+    if (ShowMessage(texts::kExitTutorHindi, "Wish to exit from Typing Tutor?", 36, 4) == 6) forms::End();
+  }
+}
+
+void FrmTutor::Picture1_KeyDown(int16_t& keyCode, int16_t shift) {
+  if (keyCode == kKeyF4 && shift == forms::kAltMask) forms::End();
+  if (keyCode == kKeyEsc) {
+    keyCode = 0;
+    if (ShowMessage(texts::kExitTutorHindi, "Wish to exit from the Session?", 36, 4) == 6) StartUp();
+    return;
+  }
+  if (!(shift & forms::kCtrlMask)) return;
+  switch (keyCode) {
+    case 'L':
+      HideMainMenu();
+      TheLesson().Unload();
+      TheLesson().Show(forms::vbModal);
+      break;
+    case 'T':
+      HideMainMenu();
+      TheTestOption().Show(forms::vbModal);
+      break;
+    case 'G':
+      HideMainMenu();
+      TheGameOption().Show(forms::vbModal);
+      break;
+    case 'D':
+      MarkLayoutItem(lbrMenu, 1);
+      MarkLayoutItem(lbrMenuEng, 1);
+      App().LayoutKind = kLayoutInscript;
+      App().ReselectLesson = kTrue;
+      break;
+    case 'F':
+      App().LayoutKind = kLayoutTypewriter;
+      App().ReselectLesson = kTrue;
+      break;
+    case 'E':
+      MarkLayoutItem(lbrMenu, 2);
+      MarkLayoutItem(lbrMenuEng, 2);
+      App().LayoutKind = kLayoutEnglish;
+      App().ReselectLesson = kTrue;
+      break;
+    case 'N':
+      HideMainMenu();
+      TheNumPad().Show(forms::vbModal);
+      break;
+    case 'S':
+      HideMainMenu();
+      TheSplChar().Show(forms::vbModal);
+      break;
+    default:  // Ctrl+H among them: nothing
+      break;
+  }
+}
+
+void FrmTutor::cmdExit_Click() {
+  TheGame().Unload();
+  Unload();
+  forms::End();
+}
+
+void FrmTutor::Form_Unload() {
+  for (forms::Form* f : std::initializer_list<forms::Form*>{
+           &TheGame(), &TheGameLevel(), &TheGameOption(), &TheInfo(), &TheKeyPrac(), &TheKeyrobics(), &TheLesson(),
+           &TheNumPad(), &TheReport(), &TheSplChar(), &TheTestOption(), &TheTyping()})
+    f->Unload();
+}
+
+void FrmTutor::OpenModal(forms::Form& screen) { screen.Show(forms::vbModal); }
+
+void FrmTutor::OpenHelp(const char* document) {
+  std::string path = App().AppFolder + "/" + document;
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  OpenDocument(platform::ResolvePath(path.c_str()), App().AppFolder);
+}
+
+namespace {
+
+const char* InfoTag() {
+  switch (App().LayoutKind) {
+    case kLayoutTypewriter:
+      return "TYPINFO";
+    case kLayoutEnglish:
+      return "ENGINFO";
+    default:
+      return "TAMINFO";
+  }
+}
+
+}  // namespace
+
+void FrmTutor::lbrMenu_ItemClick(int group, int item) {
+  const std::string caption = lbrMenu.ItemAt(group, item).caption;
+  auto hide = [&] {
+    lbrMenu.Visible(false);
+    cmdExit.Visible(false);
+  };
+  if (caption == texts::kMenuLessons) {
+    hide();
+    TheInfo().Tag(InfoTag());
+    OpenModal(TheInfo());
+  } else if (caption == texts::kMenuTest) {
+    hide();
+    OpenModal(TheTestOption());
+  } else if (caption == texts::kMenuGames) {
+    hide();
+    OpenModal(TheGameOption());
+  } else if (caption == texts::kMenuHelp) {
+    OpenHelp("Help_hindi.rtf");
+  } else if (caption == texts::kMenuInscript) {
+    dakrove::SetLanguage("Hindi");
+    MarkLayoutItem(lbrMenu, 1);
+    App().LayoutKind = kLayoutInscript;
+    App().ReselectLesson = kTrue;
+  } else if (caption == texts::kMenuEnglish) {
+    dakrove::SetLanguage("English");
+    MarkLayoutItem(lbrMenu, 2);
+    App().LayoutKind = kLayoutEnglish;
+    App().ReselectLesson = kTrue;
+  } else if (caption == texts::kMenuNumeric) {
+    hide();
+    OpenModal(TheNumPad());
+  }
+  ShowMainMenu();
+}
+
+void FrmTutor::lbrMenuEng_ItemClick(int group, int item) {
+  const std::string caption = lbrMenuEng.ItemAt(group, item).caption;
+  auto hide = [&] {
+    lbrMenuEng.Visible(false);
+    cmdExit.Visible(false);
+  };
+  auto& special = lbrMenuEng.GroupAt(2).items;
+  if (caption == " Lessons") {
+    hide();
+    TheInfo().Tag(InfoTag());
+    OpenModal(TheInfo());
+  } else if (caption == " Test") {
+    hide();
+    OpenModal(TheTestOption());
+  } else if (caption == " Games") {
+    hide();
+    OpenModal(TheGameOption());
+  } else if (caption == " Help") {
+    OpenHelp("Help_English.rtf");
+  } else if (caption == " Hindi Inscript") {
+    MarkLayoutItem(lbrMenuEng, 1);
+    if (special.size() == 2) special.pop_back();
+    App().LayoutKind = kLayoutInscript;
+    App().ReselectLesson = kTrue;
+  } else if (caption == " English") {
+    if (special.size() == 1) lbrMenuEng.AddItem(2, "8", " Special Characters");
+    MarkLayoutItem(lbrMenuEng, 2);
+    App().LayoutKind = kLayoutEnglish;
+    App().ReselectLesson = kTrue;
+  } else if (caption == " Numbers") {
+    hide();
+    OpenModal(TheNumPad());
+  } else if (caption == " Special Characters") {
+    hide();
+    OpenModal(TheSplChar());
+  }
+  ShowMainMenu();
+}
+
 FrmTutor& TheTutor() {
-  static FrmTutor tutor;
+  static FrmTutor& tutor = *new FrmTutor;
   return tutor;
 }
 
-FrmInfo& TheInfo() {
-  static FrmInfo info;
-  return info;
+std::vector<forms::Form*> TutorForms() {
+  return {&TheTutor(),     &TheMsgBox(),   &TheInfo(),      &TheHelp(),    &TheLayout(),   &TheDummy(),
+          &TheTyping(),    &TheTestOption(), &TheReport(),  &TheKeyPrac(), &TheGameOption(), &TheGame(),
+          &TheKeyrobics(), &TheGameLevel(), &TheLesson(),   &TheNumPad(),  &TheSplChar()};
 }
 
 }  // namespace vorpel

@@ -1,24 +1,17 @@
-// frmTutor: the main window of the tutor. Its user panel signs a user in by
-// name; the rest of the window (menus, start-up) builds on it.
+// frmTutor: the main window of the tutor. It starts the program, signs a user
+// in on its user panel and then carries the main menu; every other screen is
+// shown modally over it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms.h"
 
 namespace vorpel {
 
 namespace forms = platform::forms;
-
-// The welcome and information page; it records how it was opened.
-class FrmInfo : public forms::Form {
- public:
-  FrmInfo() : Form("frmInfo") {}
-  int shown = 0;
-  std::string openedWith;  // the Tag it was shown with
-  void Form_Activate() override;
-};
 
 class FrmTutor : public forms::Form {
  public:
@@ -47,10 +40,27 @@ class FrmTutor : public forms::Form {
   void Picture1_KeyPress(int16_t& keyAscii);
   void cmdOpenNxt_Click();
 
+  // Start-up steps 1 to 12; also run again by a confirmed Esc on the main menu.
+  void StartUp();
+  void Form_Load() override { StartUp(); }
+  void Form_Activate() override;
+  void Form_Unload() override;
+  void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
+  void cmdExit_Click();
+  void lbrMenu_ItemClick(int group, int item);
+  void lbrMenuEng_ItemClick(int group, int item);
+  // Keys on the picture box, which has the focus while the main menu is shown.
+  void Picture1_KeyDown(int16_t& keyCode, int16_t shift);
+  // Gives the picture box the keys, as hiding the panel's focused control does.
+  void FocusPicture();
+
  protected:
   void Design() override;
 
  private:
+  void PanelKeyDown(int16_t& keyCode, int16_t shift);
+  void OpenModal(forms::Form& screen);
+  void OpenHelp(const char* document);
   void HindiState();
   void EnglishState();
   void DeleteUser();
@@ -58,7 +68,16 @@ class FrmTutor : public forms::Form {
 };
 
 FrmTutor& TheTutor();
-FrmInfo& TheInfo();
+
+// AppFolder for the program's file: its folder without a trailing separator
+// (a program at the root gives "").
+std::string FolderOfProgram(const std::string& programFile);
+// The program file the start-up takes its folder from; empty means the
+// running executable (tests put their own tutor folder here).
+std::string& ProgramFileOverride();
+
+// Every screen of the tutor, for finding one by name.
+std::vector<forms::Form*> TutorForms();
 
 // The user's file path for a name, or "" when the name may not name a file:
 // it must be a plain file name (none of the characters the panel refuses, no

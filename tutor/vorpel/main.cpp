@@ -1,20 +1,55 @@
-// Vorpel, the typing tutor. The screens run on the form toolkit; until the
-// toolkit has a window back end the program can only say so.
+// Vorpel, the typing tutor. There is no display back end yet, so the program
+// runs headless: its screens take their input from a script (see
+// script_input.h) and it writes a trace of the screens shown.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "common/file_helpers.h"
-#include "platform/module.h"
-#include "program_state.h"
+#include "frm_tutor.h"
+#include "platform/forms/forms.h"
+#include "script_input.h"
 
-int main() {
-  char path[MAX_PATH] = {};
-  CSmartString folder;
-  if (GetModuleFileNameA(nullptr, path, sizeof path) > 0 && GetFolderFromPath(path, folder))
-    vorpel::App().AppFolder = std::string(folder).substr(0, folder.GetLength() - 1);
+namespace {
+
+int Usage() {
   std::fprintf(stderr,
-               "Vorpel's screens are built and tested headless (%s), but there is no display back end yet: "
-               "nothing can be shown.\n",
-               vorpel::App().AppFolder.c_str());
+               "vorpel: there is no display yet; the tutor runs headless from an input script:\n"
+               "  vorpel --script FILE     (FILE \"-\" reads standard input)\n"
+               "One command a line: type TEXT | key KEY [shift] [ctrl] [alt] | click FORM.CONTROL[(I)] |\n"
+               "dblclick FORM.CONTROL[(I)] | item FORM.LISTBAR GROUP ITEM | wait MS | state\n");
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace forms = platform::forms;
+  if (argc != 3 || std::strcmp(argv[1], "--script") != 0) return Usage();
+  std::FILE* in = std::strcmp(argv[2], "-") == 0 ? stdin : std::fopen(argv[2], "r");
+  if (!in) {
+    std::fprintf(stderr, "vorpel: cannot read the script %s\n", argv[2]);
+    return 2;
+  }
+  vorpel::ScriptInput script(in);
+  forms::App().SetInput(&script);
+  int status = 0;
+  try {
+    vorpel::TheTutor().Show();
+    forms::App().Run();
+    std::printf("end\n");
+  } catch (const vorpel::ScriptError& e) {
+    std::fprintf(stderr, "vorpel: script line %d: %s\n", script.Line(), e.what());
+    status = 3;
+  } catch (const forms::InputExhausted&) {
+    forms::Form* active = forms::App().ActiveForm();
+    std::fprintf(stderr, "vorpel: the script ended while %s waits for input\n",
+                 active ? active->Name().c_str() : "the program");
+    status = 1;
+  } catch (const forms::FormsError& e) {
+    std::fprintf(stderr, "vorpel: run-time error %d: %s\n", e.Number(), e.what());
+    status = 1;
+  }
+  if (in != stdin) std::fclose(in);
+  std::fflush(stdout);
+  return status;
 }

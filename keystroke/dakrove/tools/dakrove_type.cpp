@@ -3,8 +3,8 @@
 // as the tutor's typing boxes do, and prints the resulting HINtarv0 text as hex
 // bytes. A blank ends a word and is inserted by the caller, as the tutor does.
 //
-//   build/tools/hintarv0_font/hintarv0_render build/stage/suite/qel/Hindi/HINtarv0.ttf \
-//     "$(build/tools/dakrove_type 'Yejl Sk bfMen osM uw')" hindi.png 64
+//   build/tools/hintarv0_font/hintarv0_render build/stage/suite/qel/Hindi/HINtarv0.ttf
+//     "$(build/tools/dakrove_type 'Yejl Sk bfMen osM uw')" hindi.png 64     (one command)
 // draws "भारत एक विशाल देश है" as typed on the Inscript keys.
 #include <cstdio>
 #include <string>

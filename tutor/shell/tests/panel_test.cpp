@@ -10,6 +10,7 @@
 #include "codec_display.h"
 #include "dakrove_routines.h"
 #include "engine/syllable_codec.h"
+#include "frm_info.h"
 #include "frm_tutor.h"
 #include "msg_box.h"
 #include "platform/module.h"
@@ -44,8 +45,7 @@ class Panel : public testsupport::TempRoot {
     App().MenuType = "0";
     forms::App().Reset();
     forms::App().SetInput(&script_);
-    TheInfo().shown = 0;
-    TheInfo().openedWith.clear();
+    ProgramFileOverride() = Path("tutor/vorpel");  // the start-up takes AppFolder from it
     ASSERT_EQ(dakrove::SetLanguage("Hindi"), 1);
     ASSERT_EQ(dakrove::SetKeyboardType("Inscript"), 1);
   }
@@ -54,6 +54,7 @@ class Panel : public testsupport::TempRoot {
     dakrove::UninitDakrove();  // gives the manager back before the engine goes
     dakrove::Release();
     ResetProgramState();
+    ProgramFileOverride().clear();
     TempRoot::TearDown();
   }
   static std::string Display(const std::string& iscii) { return testsupport::CodecDisplay(iscii); }
@@ -74,6 +75,8 @@ TEST_F(Panel, ANewHindiUserTypesTheNameOnTheInscriptKeys) {
       .Click(tutor.txtName)
       .Type("kenk ")  // क ा ल  ि... on the Inscript keys; the blank is never taken
       .Key(13)
+      .Do([&] { EXPECT_TRUE(TheInfo().Visible()); })  // the welcome page
+      .Do([&] { EXPECT_EQ(TheInfo().Tag(), "INFO"); })
       .Do([&] { tutor.Unload(); });
   tutor.Show(forms::vbModal);
   // k क, e ा, n ल, k क: the codes the codec draws for "काल" and "क".
@@ -86,8 +89,6 @@ TEST_F(Panel, ANewHindiUserTypesTheNameOnTheInscriptKeys) {
   ASSERT_TRUE(ReadTextLines(App().UserFilePath, &lines));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Name=" + name);
-  EXPECT_EQ(TheInfo().openedWith, "INFO");
-  EXPECT_EQ(TheInfo().shown, 1);
   EXPECT_EQ(App().HindiInterface, kTrue);
 }
 
@@ -125,11 +126,12 @@ TEST_F(Panel, AnExistingUserSignsInWithoutRewritingTheFile) {
   script_.Click(tutor.OptEnglish)
       .Do([&] { EXPECT_EQ(tutor.txtName.Text(), "Asha"); })  // the first user of the list
       .Click(tutor.cmdOpenNxt)
+      .Do([&] { EXPECT_FALSE(TheInfo().IsLoaded()); })  // no welcome page
+      .Do([&] { EXPECT_TRUE(tutor.lbrMenuEng.Visible()); })
       .Do([&] { tutor.Unload(); });
   tutor.Show(forms::vbModal);
   EXPECT_EQ(App().UserFilePath, Path("tutor/User/English/Asha"));
   EXPECT_EQ(fs::last_write_time(Path("tutor/User/English/Asha")), before);
-  EXPECT_EQ(TheInfo().shown, 0);
 }
 
 TEST_F(Panel, DeletingACraftedNameTouchesNothingOutsideTheUserFolder) {

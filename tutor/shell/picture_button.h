@@ -1,0 +1,23 @@
+// The pointer feedback of the tutor's picture buttons: entering a button sets
+// the window's hand cursor (where asked), moving over it shows its highlighted
+// picture, leaving it shows its normal picture and gives the default pointer
+// back. Pictures come from AppFolder\Gra\Pi; a missing one is skipped.
+#pragma once
+
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace vorpel {
+
+void WirePictureButton(platform::forms::PictureButton& button, const std::string& normal,
+                       const std::string& highlighted, bool hand);
+
+// Pointer feedback without pictures (list bars, options): hand cursor on
+// entering, default pointer on leaving.
+void WireHandPointer(platform::forms::Control& control);
+
+// A picture of AppFolder\Gra\Pi, or the empty picture when it cannot be read.
+platform::forms::Picture PiPicture(const std::string& name);
+
+}  // namespace vorpel

@@ -1,0 +1,162 @@
+#include "stand_ins.h"
+
+#include "frm_layout.h"
+#include "main_menu.h"
+#include "platform/time.h"
+#include "program_state.h"
+
+namespace vorpel {
+
+void FrmDummy::Design() {
+  BorderStyle(0);
+  Width(840);
+  Height(315);
+}
+
+// The whole program is meant to stand still here.
+void FrmDummy::Form_Load() { Sleep(1000); }
+
+void FrmDummy::Form_Activate() { Unload(); }
+
+StandIn::StandIn(std::string name) : Form(std::move(name)) {
+  cmdCancel.Click = [this] { cmdCancel_Click(); };
+}
+
+void StandIn::Design() {
+  cmdCancel.ToolTipText("Cancel");
+  cmdCancel.Cancel(true);
+}
+
+void StandIn::Form_Activate() {
+  if (!fresh_) return;  // back from a screen shown over it
+  fresh_ = false;
+  ++opened;
+  openedTag = Tag();
+  openedLayout = App().LayoutKind;
+}
+
+void StandIn::cmdCancel_Click() {
+  Unload();
+  if (onClose) onClose();
+}
+
+FrmLessonStandIn::FrmLessonStandIn(std::string name) : StandIn(std::move(name)) {
+  CmdChngLyt.Click = [this] {
+    Unload();
+    if (Name() == "frmSplChar") App().SplCharRun = kTrue;
+    TheLayout().Tag("LYT");
+    TheLayout().Show(forms::vbModal);
+  };
+  CmdChngLsn.Click = [this] {
+    Unload();
+    if (Name() == "frmLesson") App().AlphabetsScheme = kTrue;
+    if (Name() == "frmSplChar") App().SplCharRun = kTrue;
+    TheLayout().Tag("LSN");
+    TheLayout().Show(forms::vbModal);
+  };
+}
+
+namespace {
+
+template <class T>
+T& Make(T& screen, std::function<void()> onClose) {
+  screen.onClose = std::move(onClose);
+  return screen;
+}
+
+}  // namespace
+
+FrmDummy& TheDummy() {
+  static FrmDummy dummy;
+  return dummy;
+}
+
+FrmTypingStandIn& TheTyping() {
+  static FrmTypingStandIn& screen = *new FrmTypingStandIn;
+  return screen;
+}
+
+StandIn& TheTestOption() {
+  static StandIn& screen = Make(*new StandIn("frmTestOption"), [] {
+    ShowMainMenu();
+    App().TestClockMode = kFalse;
+    App().TestMinutes = 0;
+  });
+  static bool wired = [] {
+    screen.onLoad = [] { App().FromTestScreen = kTrue; };
+    return true;
+  }();
+  (void)wired;
+  return screen;
+}
+
+StandIn& TheReport() {
+  static StandIn& screen = *new StandIn("frmReport");
+  return screen;
+}
+
+StandIn& TheKeyPrac() {
+  static StandIn& screen = Make(*new StandIn("frmKeyPrac"), [] {
+    App().KeyPanelMode = App().SequenceMode = App().KeypadSequenceMode = kFalse;
+    App().MainLessonRun = kFalse;
+    App().ReselectLesson = kTrue;
+  });
+  return screen;
+}
+
+StandIn& TheGameOption() {
+  static StandIn& screen = Make(*new StandIn("frmGameOption"), [] {
+    ShowMainMenu();
+    TheDummy().Show(forms::vbModal);
+  });
+  return screen;
+}
+
+StandIn& TheGame() {
+  static StandIn& screen = *new StandIn("frmGame");
+  return screen;
+}
+
+StandIn& TheKeyrobics() {
+  static StandIn& screen = *new StandIn("frmKeyrobics");
+  return screen;
+}
+
+StandIn& TheGameLevel() {
+  static StandIn& screen = *new StandIn("frmGameLevel");
+  return screen;
+}
+
+FrmLessonStandIn& TheLesson() {
+  static FrmLessonStandIn& screen = Make(*new FrmLessonStandIn("frmLesson"), [] {
+    App().MainLessonRun = kFalse;
+    App().TestRun = kFalse;
+    ShowMainMenu();
+  });
+  return screen;
+}
+
+FrmLessonStandIn& TheNumPad() {
+  static FrmLessonStandIn& screen = Make(*new FrmLessonStandIn("frmNumPad"), [] { ShowMainMenu(); });
+  return screen;
+}
+
+FrmLessonStandIn& TheSplChar() {
+  static FrmLessonStandIn& screen = Make(*new FrmLessonStandIn("frmSplChar"), [] {
+    App().SplCharRun = kFalse;
+    ShowMainMenu();
+  });
+  return screen;
+}
+
+void ClearStandInRecords() {
+  for (StandIn* s : std::initializer_list<StandIn*>{&TheTyping(), &TheTestOption(), &TheReport(), &TheKeyPrac(),
+                                                    &TheGameOption(), &TheGame(), &TheKeyrobics(), &TheGameLevel(),
+                                                    &TheLesson(), &TheNumPad(), &TheSplChar()}) {
+    s->opened = 0;
+    s->openedTag.clear();
+    s->openedLayout = 0;
+  }
+}
+
+}  // namespace vorpel

@@ -1,0 +1,352 @@
+// Start-up, main menu, layout chooser and the page screens, headless, with
+// the staged keystroke engine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bytes.h"
+#include "dakrove_routines.h"
+#include "frm_info.h"
+#include "frm_layout.h"
+#include "frm_tutor.h"
+#include "msg_box.h"
+#include "platform/gdi.h"
+#include "platform/registry.h"
+#include "program_state.h"
+#include "registry_value.h"
+#include "shell_open.h"
+#include "stand_ins.h"
+#include "temp_root.h"
+#include "texts.h"
+
+namespace vorpel {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::WriteText;
+
+TEST(KeyPath, JoinsAndFoldsSeparators) {
+  struct Case {
+    const char *a, *b, *c, *want;
+  } cases[] = {
+      {"SOFTWARE", "ZTOPW1.0", "Menu", "SOFTWARE\\ZTOPW1.0\\Menu"},
+      {"SOFTWARE\\", "", "\\Menu", "SOFTWARE\\Menu"},
+      {"a//b", "c\\\\\\d", "", "a\\b\\c\\d"},
+      {"", "", "", ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(BuildKeyPath(c.a, c.b, c.c), c.want) << c.a;
+}
+
+TEST(ProgramFolder, HasNoTrailingSeparator) {
+  EXPECT_EQ(FolderOfProgram("/opt/vorpel/vorpel"), "/opt/vorpel");
+  EXPECT_EQ(FolderOfProgram("/vorpel"), "");  // at the root: paths are "" + "/Gra/..."
+}
+
+class Shell : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    std::string suite = std::string(VORPEL_STAGE_DIR) + "/suite/";
+    WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "\r\n[DAKROVE]\r\ndakrove.dll=" + suite +
+                                                "\r\n[Paths]\r\nLogs=\r\n");
+    fs::create_directories(Path("windows/system32"));
+    fs::create_symlink(suite + "dakrove.so", Path("windows/system32/dakrove.so"));
+    fs::create_directories(Path("windows/Fonts"));
+    for (const char* f : {"ZR23.ttf", "ZR3.ttf", "ZR39.ttf", "ZR34.ttf"}) WriteText(Path("windows/Fonts/") + f, "x");
+    fs::create_directories(Path("tutor/User/Hindi"));
+    fs::create_directories(Path("tutor/User/English"));
+    ResetProgramState();
+    ProgramFileOverride() = Path("tutor/vorpel");
+    forms::App().Reset();
+    forms::App().SetInput(&script_);
+    ClearStandInRecords();
+    opened_.clear();
+    DocumentRecorder() = [this](const std::string& file, const std::string&) { opened_.push_back(file); };
+  }
+  void TearDown() override {
+    for (forms::Form* f : TutorForms()) f->Unload();  // the next test starts them afresh
+    forms::App().Reset();
+    dakrove::UninitDakrove();
+    dakrove::Release();
+    ResetProgramState();
+    ProgramFileOverride().clear();
+    DocumentRecorder() = nullptr;
+    for (const std::string& f : platform::FontResources()) RemoveFontResourceA(f.c_str());
+    TempRoot::TearDown();
+  }
+  void SetMenuType(const char* value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZTOPW1.0\\Menu", &key), 0);
+    ASSERT_EQ(RegSetValueExA(key, "Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                             static_cast<DWORD>(strlen(value) + 1)),
+              0);
+    RegCloseKey(key);
+  }
+  // Signs in a new English user and passes the welcome page.
+  void SignInEnglish() {
+    script_.Click(tutor.OptEnglish)
+        .Do([&] { EXPECT_EQ(tutor.txtName.Text(), "Student"); })
+        .Click(tutor.cmdOpenNxt)
+        .Click(TheInfo().cmdNext);
+  }
+  int Index(forms::ListBar& bar, int group, const std::string& caption) {
+    auto& items = bar.GroupAt(group).items;
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].caption == caption) return static_cast<int>(i);
+    return -1;
+  }
+  void Item(forms::ListBar& bar, int group, const std::string& caption) {
+    script_.Do([&bar, group, caption, this] { bar.ClickItem(group, Index(bar, group, caption)); });
+  }
+  std::string Marks(forms::ListBar& bar) {
+    std::string m;
+    for (auto& item : bar.GroupAt(1).items) m += item.marked ? '1' : '0';
+    return m;
+  }
+  void Run() { tutor.Show(forms::vbModal); }
+  FrmTutor& tutor = TheTutor();
+  forms::Script script_;
+  std::vector<std::string> opened_;
+};
+
+TEST_F(Shell, StartUpReadsTheSettingAndRegistersTheFontsInOrder) {
+  script_.Do([&] {
+    EXPECT_TRUE(tutor.pnlOpen.Visible());
+    EXPECT_TRUE(tutor.cmdExit.Visible());
+    EXPECT_FALSE(tutor.lbrMenu.Visible());
+    EXPECT_FALSE(tutor.lbrMenuEng.Visible());
+    EXPECT_EQ(Marks(tutor.lbrMenu), "10");
+    EXPECT_EQ(Marks(tutor.lbrMenuEng), "00");
+    EXPECT_EQ(tutor.txtName.Text(), "");  // an empty user folder leaves the name box empty
+    EXPECT_EQ(tutor.Picture1.Left(), (forms::kScreenWidth - 9600) / 2);
+    EXPECT_EQ(tutor.Label1.Caption(), texts::kRegisterPrompt);
+  });
+  script_.Do([&] { tutor.Unload(); });
+  Run();
+  EXPECT_EQ(App().AppFolder, Path("tutor"));
+  EXPECT_EQ(App().MenuType, "0");
+  EXPECT_EQ(App().HindiInterface, kTrue);
+  std::vector<std::string> want;
+  for (const char* f : {"ZR3.ttf", "ZR34.ttf", "ZR39.ttf", "ZR23.ttf"}) want.push_back(Path("windows/Fonts/") + f);
+  auto fonts = platform::FontResources();  // the keystroke engine's language adds its own after them
+  ASSERT_GE(fonts.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(fonts.begin(), fonts.begin() + 4), want);
+}
+
+TEST_F(Shell, MenuTypeOneMakesTheHindiInterfacesBoxesEnglish) {
+  SetMenuType("1");
+  script_.Click(tutor.OptTamil)
+      .Key(27)
+      .Do([&] { EXPECT_EQ(TheMsgBox().LblMsg.Caption(), "Wish to exit from Typing Tutor?"); })
+      .Click(TheMsgBox().cmdCancel)
+      .Do([&] { EXPECT_TRUE(tutor.Visible()); })
+      .Key(27)
+      .Click(TheMsgBox().CmdRespond(0));
+  Run();
+  EXPECT_EQ(App().MenuType, "1");
+  EXPECT_TRUE(forms::App().Ended());
+}
+
+TEST_F(Shell, BlankMenuTypeCountsAsZero) {
+  SetMenuType("  ");
+  script_.Do([&] { tutor.Unload(); });
+  Run();
+  EXPECT_EQ(App().MenuType, "0");
+}
+
+TEST_F(Shell, EnglishMenuItemsAndTheirScreens) {
+  WriteText(Path("tutor/Help_English.rtf"), "{\\rtf1}");
+  SignInEnglish();
+  script_.Do([&] {
+    EXPECT_TRUE(tutor.lbrMenuEng.Visible());
+    EXPECT_FALSE(tutor.lbrMenu.Visible());
+  });
+  struct Case {
+    const char* item;
+    StandIn* screen;
+  } cases[] = {{" Test", &TheTestOption()}, {" Numbers", &TheNumPad()}, {" Special Characters", &TheSplChar()}};
+  for (auto& c : cases) {
+    Item(tutor.lbrMenuEng, c.item[1] == 'T' ? 0 : 2, c.item);
+    script_.Do([&] {
+      EXPECT_TRUE(c.screen->Visible()) << c.item;
+      EXPECT_FALSE(tutor.lbrMenuEng.Visible());
+      EXPECT_FALSE(tutor.cmdExit.Visible());
+    });
+    script_.Key(27);  // the stand-in closes
+    script_.Do([&] {
+      EXPECT_TRUE(tutor.lbrMenuEng.Visible()) << c.item;
+      EXPECT_FALSE(tutor.lbrMenu.Visible());
+      EXPECT_TRUE(tutor.cmdExit.Visible());
+    });
+  }
+  // The layout items: " Hindi Inscript" drops " Special Characters", " English" brings it back, once.
+  Item(tutor.lbrMenuEng, 1, " Hindi Inscript");
+  Item(tutor.lbrMenuEng, 1, " Hindi Inscript");
+  script_.Do([&] {
+    EXPECT_EQ(tutor.lbrMenuEng.GroupAt(2).items.size(), 1u);
+    EXPECT_EQ(App().LayoutKind, kLayoutInscript);
+    EXPECT_EQ(Marks(tutor.lbrMenuEng), "10");
+  });
+  Item(tutor.lbrMenuEng, 1, " English");
+  Item(tutor.lbrMenuEng, 1, " English");
+  script_.Do([&] {
+    EXPECT_EQ(tutor.lbrMenuEng.GroupAt(2).items.size(), 2u);
+    EXPECT_EQ(tutor.lbrMenuEng.GroupAt(2).items[1].caption, " Special Characters");
+    EXPECT_EQ(Marks(tutor.lbrMenuEng), "01");
+  });
+  Item(tutor.lbrMenuEng, 0, " Help");
+  // Lessons: the English introduction, then Next opens the lesson menu.
+  Item(tutor.lbrMenuEng, 0, " Lessons");
+  script_.Do([&] {
+    EXPECT_EQ(TheInfo().Tag(), "ENGINFO");
+    EXPECT_EQ(TheInfo().LblHead.Caption(), "Touch Type Basics");
+    EXPECT_EQ(TheInfo().LblHelpInfo.Caption(), kTouchTypingText);
+  });
+  script_.Click(TheInfo().cmdNext).Do([&] { EXPECT_TRUE(TheLesson().Visible()); }).Key(27);
+  script_.Do([&] { tutor.Unload(); });
+  Run();
+  EXPECT_EQ(opened_, std::vector<std::string>{Path("tutor/Help_English.rtf")});
+  EXPECT_EQ(TheLesson().opened, 1);
+  EXPECT_EQ(App().ReselectLesson, kTrue);
+}
+
+TEST_F(Shell, HindiMenuLayoutItemsSwitchTheEngineLanguage) {
+  WriteText(Path("tutor/User/Hindi/abc"), "Name=abc\r\n");
+  script_.Click(tutor.cmdOpenNxt).Do([&] { EXPECT_TRUE(tutor.lbrMenu.Visible()); });
+  Item(tutor.lbrMenu, 1, texts::kMenuEnglish);
+  script_.Do([&] {
+    EXPECT_EQ(App().LayoutKind, kLayoutEnglish);
+    EXPECT_EQ(Marks(tutor.lbrMenu), "01");
+    EXPECT_TRUE(tutor.lbrMenu.Visible());
+  });
+  Item(tutor.lbrMenu, 0, texts::kMenuHelp);  // no Help_hindi.rtf: nothing
+  Item(tutor.lbrMenu, 0, texts::kMenuLessons);
+  script_.Do([&] { EXPECT_EQ(TheInfo().Tag(), "ENGINFO"); })
+      .Click(TheInfo().cmdCancel)
+      .Do([&] { EXPECT_TRUE(tutor.lbrMenu.Visible()); });
+  Item(tutor.lbrMenu, 1, texts::kMenuInscript);
+  script_.Do([&] { tutor.Unload(); });
+  Run();
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_EQ(App().LayoutKind, kLayoutInscript);
+  EXPECT_EQ(Marks(tutor.lbrMenu), "10");
+}
+
+TEST_F(Shell, ControlKeysOnThePictureBox) {
+  SignInEnglish();
+  struct Case {
+    char key;
+    int16_t layout;
+    const char* marks;  // of both bars
+  } cases[] = {{'E', kLayoutEnglish, "01"}, {'F', kLayoutTypewriter, "01"}, {'D', kLayoutInscript, "10"}};
+  for (auto& c : cases) {
+    script_.Key(c.key, forms::kCtrlMask | forms::kShiftMask).Do([&] {
+      EXPECT_EQ(App().LayoutKind, c.layout) << c.key;
+      EXPECT_EQ(Marks(tutor.lbrMenu), c.marks) << c.key;
+      EXPECT_EQ(Marks(tutor.lbrMenuEng), c.marks) << c.key;
+    });
+  }
+  struct Screen {
+    char key;
+    forms::Form* screen;
+  } screens[] = {{'L', &TheLesson()}, {'T', &TheTestOption()}, {'N', &TheNumPad()}, {'S', &TheSplChar()}};
+  for (auto& s : screens) {
+    script_.Key(s.key, forms::kCtrlMask).Do([&] {
+      EXPECT_TRUE(s.screen->Visible()) << s.key;
+      EXPECT_FALSE(tutor.lbrMenuEng.Visible());
+    });
+    script_.Key(27);
+  }
+  script_.Key('H', forms::kCtrlMask).Do([&] { EXPECT_TRUE(tutor.lbrMenuEng.Visible()); });
+  script_.Do([&] { tutor.Unload(); });
+  Run();
+  EXPECT_EQ(App().FromTestScreen, kTrue);
+}
+
+TEST_F(Shell, EscOnTheMenuCancelKeepsItOkReturnsToTheHindiPanel) {
+  SignInEnglish();
+  script_.Key(27)
+      .Do([&] { EXPECT_EQ(TheMsgBox().LblMsg.Caption(), "Wish to exit from the Session?"); })
+      .Click(TheMsgBox().cmdCancel)
+      .Do([&] { EXPECT_TRUE(tutor.lbrMenuEng.Visible()); })
+      .Key(27)
+      .Click(TheMsgBox().CmdRespond(0))
+      .Do([&] {
+        EXPECT_TRUE(tutor.OptTamil.Value());
+        EXPECT_TRUE(tutor.pnlOpen.Visible());
+        EXPECT_FALSE(tutor.lbrMenuEng.Visible());
+        EXPECT_EQ(App().HindiInterface, kTrue);
+        EXPECT_EQ(App().LayoutKind, kLayoutInscript);
+      })
+      .Click(tutor.cmdExit);
+  Run();
+  EXPECT_TRUE(forms::App().Ended());
+  EXPECT_FALSE(TheInfo().IsLoaded());
+}
+
+TEST_F(Shell, AltF4EndsAtOnce) {
+  script_.Click(tutor.txtName).Key(115, forms::kAltMask);
+  Run();
+  EXPECT_TRUE(forms::App().Ended());
+}
+
+TEST_F(Shell, LayoutChooser) {
+  struct Case {
+    const char* tag;
+    int16_t layout;
+    int click;  // option clicked, -1 none
+    bool ok;
+    int16_t wantLayout;
+    forms::Form* wantScreen;
+  } cases[] = {
+      {"LYT", kLayoutInscript, 2, true, kLayoutEnglish, &TheLesson()},
+      {"LYT", kLayoutTypewriter, -1, true, kLayoutTypewriter, &TheLesson()},  // the hidden option: unchanged
+      {"LSN", kLayoutEnglish, 1, true, kLayoutEnglish, &TheNumPad()},
+      {"LSN", kLayoutInscript, 1, false, kLayoutInscript, &TheLesson()},  // Alphabets tested first
+  };
+  for (auto& c : cases) {
+    App().LayoutKind = c.layout;
+    App().AlphabetsScheme = kTrue;
+    App().NumPadRun = App().SplCharRun = kFalse;
+    forms::Script script;
+    forms::App().SetInput(&script);
+    FrmLayout& layout = TheLayout();
+    if (c.click >= 0) script.Click(layout.OptLayout(c.click));
+    if (c.ok)
+      script.Key(13);
+    else
+      script.Click(layout.cmdCancel);
+    script.Do([&] { EXPECT_TRUE(c.wantScreen->Visible()) << c.tag << c.click; }).Key(27);
+    layout.Tag(c.tag);
+    layout.Show(forms::vbModal);
+    EXPECT_EQ(App().LayoutKind, c.wantLayout) << c.tag << c.click;
+    forms::App().SetInput(&script_);
+  }
+  EXPECT_EQ(App().NumPadRun, kTrue);  // Cancel left the clicked flag with Alphabets
+}
+
+TEST_F(Shell, HelpPagesShowOnceAndClose) {
+  struct Case {
+    const char* tag;
+    const char* heading;
+    int left;
+  } cases[] = {{"1", texts::kHelpHeading1, 2900}, {"6", texts::kHelpHeading6, 1100}};
+  for (auto& c : cases) {
+    FrmHelp& help = TheHelp();
+    script_.Do([&] {
+      EXPECT_EQ(help.LblHead.Caption(), c.heading);
+      EXPECT_EQ(help.LblHead.Left(), c.left);
+      EXPECT_EQ(help.LblHead.Top(), 360);
+      EXPECT_EQ(help.Tag(), "");
+    });
+    script_.Key(27);
+    help.Tag(c.tag);
+    help.Show(forms::vbModal);
+    EXPECT_FALSE(help.IsLoaded()) << c.tag;
+  }
+}
+
+}  // namespace
+}  // namespace vorpel

@@ -1,0 +1,203 @@
+#include "script_input.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "frm_tutor.h"
+#include "msg_box.h"
+#include "platform/gdi.h"
+#include "platform/paths.h"
+#include "program_state.h"
+
+namespace vorpel {
+
+namespace forms = platform::forms;
+
+namespace {
+
+// Non-printable bytes (the Hindi texts' codes among them) as \xNN.
+std::string Printable(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c >= 32 && c < 127 && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+forms::Form* FindForm(const std::string& name) {
+  for (forms::Form* f : TutorForms())
+    if (platform::EqualNoCase(f->Name(), name)) return f;
+  return nullptr;
+}
+
+// "frmTutor.cmdExit" or "FrmMsgBox.CmdRespond(0)".
+forms::Control* FindControl(const std::string& ref) {
+  size_t dot = ref.find('.');
+  if (dot == std::string::npos) throw ScriptError("expected FORM.CONTROL, got \"" + ref + "\"");
+  forms::Form* form = FindForm(ref.substr(0, dot));
+  if (!form) throw ScriptError("no screen named \"" + ref.substr(0, dot) + "\"");
+  std::string name = ref.substr(dot + 1);
+  int index = -1;
+  if (size_t open = name.find('('); open != std::string::npos) {
+    index = std::atoi(name.c_str() + open + 1);
+    name = name.substr(0, open);
+  }
+  for (forms::Control* c : form->Controls())
+    if (platform::EqualNoCase(c->Name(), name) && (index < 0 || c->Index() == index)) return c;
+  throw ScriptError("no control \"" + ref + "\"");
+}
+
+int16_t KeyCode(const std::string& name) {
+  static const std::pair<const char*, int16_t> kNames[] = {
+      {"enter", 13}, {"esc", 27},   {"escape", 27}, {"tab", 9},   {"backspace", 8}, {"delete", 46},
+      {"space", 32}, {"up", 38},    {"down", 40},   {"left", 37}, {"right", 39}};
+  for (auto& [n, code] : kNames)
+    if (platform::EqualNoCase(n, name)) return code;
+  if ((name[0] == 'F' || name[0] == 'f') && name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[1]))) {
+    int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 12) return static_cast<int16_t>(111 + n);
+  }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return static_cast<int16_t>(std::toupper(static_cast<unsigned char>(name[0])));
+  if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) {
+    int code = std::atoi(name.c_str());
+    if (code > 0 && code < 256) return static_cast<int16_t>(code);
+  }
+  throw ScriptError("unknown key \"" + name + "\"");
+}
+
+}  // namespace
+
+std::string DescribeState() {
+  FrmTutor& t = TheTutor();
+  std::ostringstream out;
+  if (!t.IsLoaded()) return "state unloaded";
+  const char* menu = t.lbrMenu.Visible() && t.lbrMenuEng.Visible() ? "both"
+                     : t.lbrMenu.Visible()                          ? "lbrMenu"
+                     : t.lbrMenuEng.Visible()                       ? "lbrMenuEng"
+                                                                    : "none";
+  auto marks = [](forms::ListBar& bar) {
+    std::string m;
+    for (auto& item : bar.GroupAt(1).items) m += item.marked ? '1' : '0';
+    return m;
+  };
+  std::string fonts;
+  for (const std::string& f : platform::FontResources()) {
+    if (!fonts.empty()) fonts += ',';
+    fonts += f.substr(f.find_last_of('/') + 1);
+  }
+  out << "state panel=" << (t.pnlOpen.Visible() ? 1 : 0) << " option=" << (t.OptTamil.Value() ? "Hindi" : "English")
+      << " menu=" << menu << " exit=" << (t.cmdExit.Visible() ? 1 : 0) << " marks=" << marks(t.lbrMenu) << "/"
+      << marks(t.lbrMenuEng) << " special=" << t.lbrMenuEng.GroupAt(2).items.size()
+      << " layout=" << App().LayoutKind << " hindi=" << (App().HindiInterface ? 1 : 0)
+      << " menutype=" << App().MenuType << " user=" << Printable(App().UserName)
+      << " name=" << Printable(t.txtName.Text()) << " fonts=" << fonts;
+  return out.str();
+}
+
+void ScriptInput::TraceActive() {
+  forms::Form* active = forms::App().ActiveForm();
+  std::string message;
+  if (active == &TheMsgBox()) message = TheMsgBox().LblMsg.Caption();
+  if (active == lastActive_ && message == lastMessage_) return;
+  lastActive_ = active;
+  lastMessage_ = message;
+  if (!active) return;
+  std::printf("form %s", active->Name().c_str());
+  if (active == &TheMsgBox()) std::printf(": %s", Printable(message).c_str());
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+forms::InputEvent* ScriptInput::Peek() {
+  if (current_) return &*current_;
+  TraceActive();
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, in_)) {
+    ++line_;
+    std::string text(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (Parse(text)) return &*current_;
+  }
+  return nullptr;
+}
+
+bool ScriptInput::Parse(const std::string& text) {
+  using K = forms::InputEvent::Kind;
+  size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos || text[start] == '#') return false;
+  size_t end = text.find_first_of(" \t", start);
+  std::string command = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::string rest = end == std::string::npos ? "" : text.substr(end + 1);
+  std::vector<std::string> words;
+  std::istringstream split(rest);
+  for (std::string w; split >> w;) words.push_back(w);
+  forms::InputEvent e;
+  if (command == "type") {
+    // One byte a key: the toolkit's own script gives each its key code.
+    forms::Script keys;
+    keys.Type(rest);
+    std::vector<forms::InputEvent> events;
+    while (forms::InputEvent* k = keys.Peek()) {
+      events.push_back(*k);
+      keys.Pop();
+    }
+    if (events.empty()) return false;
+    // The first key now, the others queued behind it in order.
+    e.kind = K::Action;
+    e.action = [events] { forms::App().QueueKeys(events); };
+  } else if (command == "key") {
+    if (words.empty()) throw ScriptError("key: which key?");
+    e.kind = K::Key;
+    e.keyCode = KeyCode(words[0]);
+    for (size_t i = 1; i < words.size(); ++i) {
+      if (words[i] == "shift") e.shift |= forms::kShiftMask;
+      else if (words[i] == "ctrl") e.shift |= forms::kCtrlMask;
+      else if (words[i] == "alt") e.shift |= forms::kAltMask;
+      else throw ScriptError("key: unknown modifier \"" + words[i] + "\"");
+    }
+    e.ch = forms::CharOfKey(e.keyCode, e.shift);
+  } else if (command == "click" || command == "dblclick") {
+    if (words.size() != 1) throw ScriptError(command + ": FORM.CONTROL expected");
+    e.kind = command == "click" ? K::Click : K::DblClick;
+    e.target = FindControl(words[0]);
+  } else if (command == "item") {
+    if (words.size() != 3) throw ScriptError("item: FORM.LISTBAR GROUP ITEM expected");
+    auto* bar = dynamic_cast<forms::ListBar*>(FindControl(words[0]));
+    if (!bar) throw ScriptError("item: \"" + words[0] + "\" is not a list bar");
+    int group = std::atoi(words[1].c_str()) - 1, item = std::atoi(words[2].c_str()) - 1;
+    e.kind = K::Action;
+    // Like a click: only a list bar the user can reach on the active screen.
+    e.action = [bar, group, item] {
+      if (&bar->Parent() != forms::App().ActiveForm() || !bar->Reachable()) return;
+      if (group < 0 || group >= bar->GroupCount() || item < 0 ||
+          item >= static_cast<int>(bar->GroupAt(group).items.size()))
+        return;
+      bar->ClickItem(group, item);
+    };
+  } else if (command == "wait") {
+    if (words.size() != 1) throw ScriptError("wait: milliseconds expected");
+    e.kind = K::Wait;
+    e.ms = static_cast<uint32_t>(std::strtoul(words[0].c_str(), nullptr, 10));
+  } else if (command == "state") {
+    e.kind = K::Action;
+    e.action = [] {
+      std::printf("%s\n", DescribeState().c_str());
+      std::fflush(stdout);
+    };
+  } else {
+    throw ScriptError("unknown command \"" + command + "\"");
+  }
+  current_ = std::move(e);
+  return true;
+}
+
+}  // namespace vorpel

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Runs the staged vorpel from a copy of its tree (its own machine root, the
+# staged suite) with input scripts, and checks the trace it writes, its exit
+# status and the files it leaves.
+set -u
+stage=$1
+scripts=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A fresh tree for each run: program folder, machine root, registry.
+fresh() {
+  rm -rf "$tmp/t"
+  mkdir -p "$tmp/t/vorpel/User/Hindi" "$tmp/t/vorpel/User/English" "$tmp/t/root/windows/system32" \
+    "$tmp/t/root/windows/Fonts"
+  ln -s "$stage/lib" "$tmp/t/lib"
+  cp "$stage/vorpel/vorpel" "$tmp/t/vorpel/"
+  cp "$stage/root/windows/"*.ini "$tmp/t/root/windows/"
+  cp "$stage/root/windows/Fonts/"*.ttf "$tmp/t/root/windows/Fonts/"
+  ln -s "$stage/suite/dakrove.so" "$tmp/t/root/windows/system32/dakrove.so"
+  : >"$tmp/t/vorpel/Help_English.rtf"
+}
+
+# run SCRIPT EXPECTED-STATUS: runs vorpel, output in $tmp/out.
+run() {
+  TARVO_ROOT="$tmp/t/root" VORPEL_RECORD_OPEN=1 "$tmp/t/vorpel/vorpel" --script "$scripts/$1" \
+    >"$tmp/out" 2>"$tmp/err"
+  local status=$?
+  [ "$status" -eq "$2" ] || fail "$1: exit status $status, expected $2 ($(cat "$tmp/err"))"
+}
+
+# expect SCRIPT LINE-NUMBER TEXT: line N of the trace contains TEXT.
+expect() {
+  local line
+  line=$(sed -n "$2p" "$tmp/out")
+  case "$line" in
+    *"$3"*) ;;
+    *) fail "$1: trace line $2 is \"$line\", expected \"$3\"" ;;
+  esac
+}
+
+fresh
+run session.txt 0
+t=$tmp/t
+expect session 1 "form frmTutor"
+expect session 2 "state panel=1 option=Hindi menu=none exit=1 marks=10/00 special=2 layout=0 hindi=1 menutype=0"
+expect session 2 "fonts=ZR3.ttf,ZR34.ttf,ZR39.ttf,ZR23.ttf"
+expect session 3 "form frmInfo"
+expect session 4 "form frmTutor"
+expect session 5 "state panel=0 option=English menu=lbrMenuEng exit=1 marks=10/00 special=2 layout=2 hindi=0"
+expect session 5 "user=Student"
+expect session 6 "form frmInfo"
+expect session 7 "form frmLesson"
+expect session 8 "form frmLayout"
+expect session 9 "form frmTutor"
+expect session 10 "state panel=0 option=English menu=lbrMenuEng exit=1 marks=10/10 special=2 layout=0 hindi=0"
+expect session 11 "open $t/vorpel/Help_English.rtf"
+expect session 12 "form FrmMsgBox"
+expect session 13 "form frmTutor"
+expect session 14 "state panel=1 option=Hindi menu=none exit=1 marks=10/00 special=2 layout=0 hindi=1"
+expect session 15 "end"
+grep -q "^Name=Student" "$t/vorpel/User/English/Student" 2>/dev/null || fail "session: no user file for Student"
+
+fresh
+mkdir -p "$tmp/t/root/registry"
+printf '[SOFTWARE\\ZTOPW1.0\\Menu]\n"Type"=sz:1\n' >"$tmp/t/root/registry/HKEY_LOCAL_MACHINE.reg"
+run exit_english_box.txt 0
+expect exit_english_box 2 "menutype=1"
+expect exit_english_box 3 "form FrmMsgBox: Wish to exit from Typing Tutor?"
+expect exit_english_box 4 "form frmTutor"
+expect exit_english_box 5 "form FrmMsgBox: Wish to exit from Typing Tutor?"
+expect exit_english_box 6 "end"
+
+fresh
+run alt_f4.txt 0
+expect alt_f4 2 "end"
+
+fresh
+run unfinished.txt 1
+grep -q "script ended while frmTutor waits" "$tmp/err" || fail "unfinished: $(cat "$tmp/err")"
+
+fresh
+run bad_control.txt 3
+grep -q "line 1: no control" "$tmp/err" || fail "bad_control: $(cat "$tmp/err")"
+
+"$tmp/t/vorpel/vorpel" >/dev/null 2>"$tmp/err"
+[ $? -ne 0 ] || fail "no script: exit status 0"
+grep -q -- "--script FILE" "$tmp/err" || fail "no script: no usage"
+
+[ "$failures" -eq 0 ] && echo "all vorpel runs passed"
+exit $((failures > 0))
