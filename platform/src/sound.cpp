@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/paths.h"
+#include "window/sound_player.h"
 
 namespace {
 std::mutex g_lock;
@@ -14,9 +15,14 @@ std::vector<platform::PlayedSound> g_played;
 extern "C" BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
   if (!sound) return TRUE;  // stops whatever plays: nothing does headless
   struct stat st;
-  bool found = stat(platform::ResolvePath(sound).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  std::lock_guard<std::mutex> lock(g_lock);
-  g_played.push_back({sound, flags, found});
+  std::string path = platform::ResolvePath(sound);
+  bool found = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_played.push_back({sound, flags, found});
+  }
+  // Heard only while a window is open; headless the record is all there is.
+  if (found) platform::window::PlayWave(path, flags);
   return found ? TRUE : FALSE;
 }
 

@@ -1,0 +1,58 @@
+// The painter of the form toolkit: draws the shown forms and their controls
+// into an image (cairo over an image surface), headless. Twips become pixels
+// at 15 per pixel. A window back end shows the same image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+namespace platform::paint {
+
+// Whether this build has the painter (cairo, gdk-pixbuf, fontconfig).
+PLATFORM_API bool Available();
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+// A painted screen: pixels as 0xAARRGGBB, row by row.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// The screen in pixels: the toolkit's screen size.
+constexpr int kScreenPixelsX = forms::kScreenWidth / forms::kTwipsPerPixel;
+constexpr int kScreenPixelsY = forms::kScreenHeight / forms::kTwipsPerPixel;
+
+// Paints every shown form (in load order, the active one on top) on a black
+// screen.
+PLATFORM_API Image PaintScreen();
+// Writes an image to a PNG file; false when it cannot be written.
+PLATFORM_API bool SavePng(const Image& image, const std::string& path);
+// The current screen to a PNG file.
+PLATFORM_API bool Screenshot(const std::string& path);
+
+// Where a form and a control lie on the screen, in pixels.
+PLATFORM_API Rect ScreenRect(const forms::Form& form);
+PLATFORM_API Rect ScreenRect(const forms::Control& control);
+// The topmost shown control of the active form under a screen point, or null.
+PLATFORM_API forms::Control* ControlAt(int x, int y);
+
+// An OLE colour (system colours included) as 0xRRGGBB.
+PLATFORM_API uint32_t ToRgb(forms::OLE_COLOR color);
+// The font file the painter draws a face with: registered fonts (the
+// AddFontResourceA table) under their family names, the old Windows faces
+// mapped to metric-compatible free ones.
+PLATFORM_API std::string FontFile(const std::string& face, bool bold = false);
+
+// A decoded picture (GIF, JPEG, BMP, ICO, CUR) as 0xAARRGGBB pixels, not
+// premultiplied; empty when the bytes are not a picture.
+PLATFORM_API Image DecodePicture(const forms::Picture& picture);
+
+}  // namespace platform::paint

@@ -1,0 +1,747 @@
+#include "platform/paint/paint.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "paint/layout.h"
+#include "platform/forms/controls.h"
+#include "platform/gdi.h"
+
+namespace platform::paint {
+
+using namespace platform::forms;
+
+namespace {
+
+constexpr int kTw = kTwipsPerPixel;
+int Px(int twips) { return static_cast<int>(std::floor(twips / static_cast<double>(kTw) + 0.5)); }
+
+// ---- Colours ---------------------------------------------------------------
+
+void SetColor(cairo_t* cr, uint32_t rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
+}
+void Fill(cairo_t* cr, const Rect& r, uint32_t rgb) {
+  SetColor(cr, rgb);
+  cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_fill(cr);
+}
+constexpr uint32_t kWhite = 0xFFFFFF, kShadow = 0x808080, kDark = 0x404040, kFace = 0xC0C0C0;
+
+// A 3-D edge: raised (light top-left) or sunken.
+void Bevel(cairo_t* cr, const Rect& r, bool raised) {
+  cairo_set_line_width(cr, 1);
+  auto line = [&](double x1, double y1, double x2, double y2, uint32_t c) {
+    SetColor(cr, c);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+  };
+  double l = r.x + 0.5, t = r.y + 0.5, rr = r.x + r.w - 0.5, b = r.y + r.h - 0.5;
+  uint32_t tl = raised ? kWhite : kShadow, br = raised ? kDark : kWhite;
+  line(l, b, l, t, tl);
+  line(l, t, rr, t, tl);
+  line(rr, t, rr, b, br);
+  line(l, b, rr, b, br);
+}
+
+// ---- Text ------------------------------------------------------------------
+
+// The 8-bit text is the Windows ANSI page; the old fonts map it the same way.
+std::string ToUtf8(const std::string& s) {
+  static const uint16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
+                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+  std::string out;
+  for (unsigned char ch : s) {
+    uint32_t u = ch >= 0x80 && ch < 0xA0 ? k80[ch - 0x80] : ch;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 63));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 63));
+      out += static_cast<char>(0x80 | (u & 63));
+    }
+  }
+  return out;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string MapFamily(const std::string& face) {
+  std::string f = Lower(face);
+  if (f == "arial" || f == "ms sans serif" || f == "microsoft sans serif" || f.empty()) return "Liberation Sans";
+  if (f == "times new roman") return "Liberation Serif";
+  if (f == "courier new" || f == "courier") return "Liberation Mono";
+  return face;
+}
+
+std::mutex& FontLock() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+// Fonts added with AddFontResourceA become application fonts of fontconfig.
+size_t SyncFontResources() {
+  static auto* added = new std::vector<std::string>;
+  std::vector<std::string> now = platform::FontResources();
+  for (const std::string& path : now)
+    if (std::find(added->begin(), added->end(), path) == added->end()) {
+      FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()));
+      added->push_back(path);
+    }
+  return added->size();
+}
+
+FcPattern* MatchFont(const std::string& face, bool bold) {
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(MapFamily(face).c_str()));
+  FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result;
+  FcPattern* m = FcFontMatch(nullptr, p, &result);
+  FcPatternDestroy(p);
+  return m;
+}
+
+cairo_font_face_t* FaceFor(const std::string& face, bool bold) {
+  std::lock_guard<std::mutex> lock(FontLock());
+  size_t generation = SyncFontResources();
+  static auto* cache = new std::map<std::string, cairo_font_face_t*>;
+  std::string key = Lower(face) + (bold ? "|b|" : "|r|") + std::to_string(generation);
+  auto it = cache->find(key);
+  if (it != cache->end()) return it->second;
+  FcPattern* m = MatchFont(face, bold);
+  cairo_font_face_t* f = m ? cairo_ft_font_face_create_for_pattern(m) : cairo_toy_font_face_create(
+                                                                            "sans", CAIRO_FONT_SLANT_NORMAL,
+                                                                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  if (m) FcPatternDestroy(m);
+  (*cache)[key] = f;
+  return f;
+}
+
+struct Font {
+  std::string face;
+  float size = 8.25f;
+  bool bold = false;
+};
+Font FontOf(const Control& c) { return {c.FontName(), c.FontSize(), c.FontBold()}; }
+
+void UseFont(cairo_t* cr, const Font& f) {
+  cairo_set_font_face(cr, FaceFor(f.face, f.bold));
+  cairo_set_font_size(cr, f.size * 96.0 / 72.0);
+}
+
+double LineHeight(cairo_t* cr) {
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  return std::ceil(fe.height);
+}
+double TextWidth(cairo_t* cr, const std::string& utf8) {
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, utf8.c_str(), &te);
+  return te.x_advance;
+}
+
+std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t nl = text.find_first_of("\r\n", start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::string line;
+    size_t i = 0;
+    while (i < para.size()) {
+      size_t sp = para.find(' ', i);
+      std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp + 1 - i);
+      std::string trial = line + word;
+      if (!line.empty() && TextWidth(cr, ToUtf8(trial)) > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = trial;
+      }
+      i = sp == std::string::npos ? para.size() : sp + 1;
+    }
+    lines.push_back(line);
+    if (nl == std::string::npos) break;
+    start = nl + (text.compare(nl, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+enum class VAlign { Top, Middle };
+
+// Text inside a rectangle, clipped to it. align: 0 left, 1 right, 2 centre.
+void DrawText(cairo_t* cr, const std::string& text, const Rect& r, const Font& font, uint32_t rgb, int align,
+              VAlign valign, bool wrap) {
+  if (text.empty() || r.w <= 0 || r.h <= 0) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);
+  UseFont(cr, font);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  double lh = std::ceil(fe.height);
+  std::vector<std::string> lines = wrap ? Wrap(cr, text, r.w) : std::vector<std::string>{text};
+  double y = valign == VAlign::Top ? r.y : r.y + (r.h - lh * lines.size()) / 2;
+  SetColor(cr, rgb);
+  for (const std::string& line : lines) {
+    std::string u = ToUtf8(line);
+    double w = TextWidth(cr, u);
+    double x = align == 1 ? r.x + r.w - w : align == 2 ? r.x + (r.w - w) / 2 : r.x;
+    cairo_move_to(cr, std::floor(x), std::floor(y + fe.ascent));
+    cairo_show_text(cr, u.c_str());
+    y += lh;
+  }
+  cairo_restore(cr);
+}
+
+// ---- Pictures --------------------------------------------------------------
+
+cairo_surface_t* SurfaceOf(const Picture& p) {
+  if (p.Empty() || p.Bytes().empty()) return nullptr;
+  static auto* m = new std::mutex;
+  static auto* cache = new std::map<std::string, cairo_surface_t*>;
+  std::lock_guard<std::mutex> lock(*m);
+  std::string key = p.Path() + '\n' + std::to_string(std::hash<std::string>()(p.Bytes()));
+  auto it = cache->find(key);
+  if (it != cache->end()) return it->second;
+  Image im = DecodePicture(p);
+  cairo_surface_t* s = nullptr;
+  if (im.width > 0) {
+    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, im.width, im.height);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < im.height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+      for (int x = 0; x < im.width; ++x) {
+        uint32_t px = im.At(x, y), a = px >> 24;
+        auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+        row[x] = (a << 24) | (pm((px >> 16) & 255) << 16) | (pm((px >> 8) & 255) << 8) | pm(px & 255);
+      }
+    }
+    cairo_surface_mark_dirty(s);
+  }
+  (*cache)[key] = s;
+  return s;
+}
+
+// A picture at its own size from (x, y), or stretched over r.
+void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, bool centre = false) {
+  cairo_surface_t* s = SurfaceOf(p);
+  if (!s) return;
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  cairo_save(cr);
+  cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+  cairo_clip(cr);
+  if (stretch) {
+    cairo_translate(cr, r.x, r.y);
+    cairo_scale(cr, r.w / static_cast<double>(w), r.h / static_cast<double>(h));
+    cairo_set_source_surface(cr, s, 0, 0);
+  } else if (centre) {
+    cairo_set_source_surface(cr, s, r.x + (r.w - w) / 2, r.y + (r.h - h) / 2);
+  } else {
+    cairo_set_source_surface(cr, s, r.x, r.y);
+  }
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// ---- Controls --------------------------------------------------------------
+
+bool IsSystem(OLE_COLOR c) { return (c & 0x80000000u) != 0; }
+uint32_t Back(const Control& c, uint32_t systemDefault) {
+  OLE_COLOR b = c.BackColor();
+  return b == 0x80000005u ? systemDefault : ToRgb(b);
+}
+uint32_t TextColour(const Control& c) { return c.Reachable() ? ToRgb(c.ForeColor()) : kShadow; }
+
+Rect Inset(const Rect& r, int d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
+
+bool Focused(const Control& c) { return c.HasFocus() && App().ActiveForm() == &c.Parent(); }
+
+void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextBox* rich) {
+  Fill(cr, r, Back(t, kWhite));
+  Bevel(cr, r, false);
+  Rect in = Inset(r, 2);
+  cairo_save(cr);
+  cairo_rectangle(cr, in.x, in.y, in.w, in.h);
+  cairo_clip(cr);
+  UseFont(cr, FontOf(t));
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  const std::string& text = t.Text();
+  int selA = t.SelStart(), selB = selA + t.SelLength();
+  bool multi = t.MultiLine() || rich;
+  double x = in.x + 1, y = in.y, lh = std::ceil(fe.height);
+  double caretX = x, caretY = y;
+  const uint32_t fore = TextColour(t);
+  for (int i = 0; i <= static_cast<int>(text.size()); ++i) {
+    if (i == selA) caretX = x, caretY = y;
+    if (i == static_cast<int>(text.size())) break;
+    char ch = text[i];
+    if (ch == '\r' || ch == '\n') {
+      if (multi && (ch == '\n' || i + 1 >= static_cast<int>(text.size()) || text[i + 1] != '\n')) {
+        x = in.x + 1;
+        y += lh;
+      }
+      continue;
+    }
+    std::string u = ToUtf8(std::string(1, ch));
+    double w = TextWidth(cr, u);
+    if (multi && x + w > in.x + in.w && x > in.x + 1) {
+      x = in.x + 1;
+      y += lh;
+      if (i == selA) caretX = x, caretY = y;
+    }
+    bool selected = i >= selA && i < selB && Focused(t);
+    if (selected) {
+      SetColor(cr, 0x000080);
+      cairo_rectangle(cr, x, y, w, lh);
+      cairo_fill(cr);
+    }
+    SetColor(cr, selected ? kWhite : rich ? ToRgb(rich->CharColor(i)) : fore);
+    cairo_move_to(cr, x, std::floor(y + fe.ascent));
+    cairo_show_text(cr, u.c_str());
+    x += w;
+  }
+  if (Focused(t) && t.SelLength() == 0) {
+    SetColor(cr, 0);
+    cairo_rectangle(cr, std::floor(caretX), caretY, 1, lh);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+int FirstRow(const ListBox& l, int rows) { return std::max(0, l.ListIndex() - rows + 1); }
+
+void PaintList(cairo_t* cr, const ListBox& l, const Rect& r) {
+  Fill(cr, r, Back(l, kWhite));
+  Bevel(cr, r, false);
+  Rect in = Inset(r, 2);
+  int rh = ListRowHeight(l), rows = std::max(1, in.h / rh);
+  int first = FirstRow(l, rows);
+  for (int i = first; i < l.ListCount() && i < first + rows; ++i) {
+    Rect row{in.x, in.y + (i - first) * rh, in.w, rh};
+    bool sel = i == l.ListIndex();
+    if (sel) Fill(cr, row, 0x000080);
+    DrawText(cr, l.List(i), {row.x + 2, row.y, row.w - 2, row.h}, FontOf(l), sel ? kWhite : TextColour(l), 0,
+             VAlign::Middle, false);
+  }
+}
+
+// Option and check marks: a circle or a square with its state.
+void PaintMark(cairo_t* cr, const Rect& r, bool round, bool on) {
+  int d = 13;
+  double x = r.x + 1, y = r.y + (r.h - d) / 2;
+  cairo_set_line_width(cr, 1);
+  if (round) {
+    cairo_arc(cr, x + d / 2.0, y + d / 2.0, d / 2.0 - 0.5, 0, 2 * M_PI);
+    SetColor(cr, kWhite);
+    cairo_fill_preserve(cr);
+    SetColor(cr, kShadow);
+    cairo_stroke(cr);
+    if (on) {
+      SetColor(cr, 0);
+      cairo_arc(cr, x + d / 2.0, y + d / 2.0, 2.5, 0, 2 * M_PI);
+      cairo_fill(cr);
+    }
+  } else {
+    Rect box{static_cast<int>(x), static_cast<int>(y), d, d};
+    Fill(cr, box, kWhite);
+    Bevel(cr, box, false);
+    if (on) {
+      SetColor(cr, 0);
+      cairo_set_line_width(cr, 2);
+      cairo_move_to(cr, x + 3, y + 6.5);
+      cairo_line_to(cr, x + 5.5, y + 9.5);
+      cairo_line_to(cr, x + 10, y + 3.5);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+constexpr int kMarkWidth = 18;
+
+struct BarLayout {
+  int header = 0, item = 0, itemsTop = 0, itemsBottom = 0;
+};
+BarLayout LayoutBar(ListBar& bar, const Rect& r) {
+  BarLayout b;
+  b.header = ListRowHeight(bar) + 6;
+  b.item = ListRowHeight(bar) * 2;
+  int n = bar.GroupCount(), cur = std::clamp(bar.CurrentGroup(), 0, std::max(0, n - 1));
+  b.itemsTop = r.y + (cur + 1) * b.header;
+  b.itemsBottom = r.y + r.h - (n - cur - 1) * b.header;
+  return b;
+}
+
+void PaintListBar(cairo_t* cr, ListBar& bar, const Rect& r) {
+  Fill(cr, r, Back(bar, kShadow));
+  BarLayout b = LayoutBar(bar, r);
+  int n = bar.GroupCount(), cur = std::clamp(bar.CurrentGroup(), 0, std::max(0, n - 1));
+  for (int g = 0; g < n; ++g) {
+    int y = g <= cur ? r.y + g * b.header : b.itemsBottom + (g - cur - 1) * b.header;
+    Rect h{r.x, y, r.w, b.header};
+    Fill(cr, h, kFace);
+    Bevel(cr, h, true);
+    DrawText(cr, bar.GroupAt(g).caption, h, FontOf(bar), 0, 2, VAlign::Middle, false);
+  }
+  if (n == 0) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, r.x, b.itemsTop, r.w, std::max(0, b.itemsBottom - b.itemsTop));
+  cairo_clip(cr);
+  auto& items = bar.GroupAt(cur).items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Rect row{r.x + 4, b.itemsTop + 4 + static_cast<int>(i) * b.item, r.w - 8, b.item - 2};
+    if (items[i].marked) Fill(cr, row, ToRgb(bar.SecondColor()));
+    DrawText(cr, items[i].caption, row, FontOf(bar), TextColour(bar), 2, VAlign::Middle, true);
+  }
+  cairo_restore(cr);
+}
+
+void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
+  Fill(cr, r, kWhite);
+  int cw = g.ColWidth() > 0 ? Px(g.ColWidth()) : 64, rh = g.RowHeight() > 0 ? Px(g.RowHeight()) : 17;
+  for (int row = 1; row <= g.MaxRow(); ++row)
+    for (int col = 1; col <= g.MaxCol(); ++col) {
+      Rect cell{r.x + (col - 1) * cw, r.y + (row - 1) * rh, cw, rh};
+      if (cell.x >= r.x + r.w || cell.y >= r.y + r.h) continue;
+      const Grid::Cell& c = g.At(row, col);
+      if (c.solid) Fill(cr, cell, ToRgb(c.fill));
+      SetColor(cr, kFace);
+      cairo_set_line_width(cr, 1);
+      cairo_rectangle(cr, cell.x + 0.5, cell.y + 0.5, cell.w, cell.h);
+      cairo_stroke(cr);
+      Font f{c.fontName.empty() ? g.FontName() : c.fontName, c.fontSize > 0 ? c.fontSize : g.FontSize(), c.bold};
+      DrawText(cr, c.text, Inset(cell, 2), f, ToRgb(c.fontColor), 0, VAlign::Middle, false);
+    }
+}
+
+void PaintChart(cairo_t* cr, const Chart& c, const Rect& r) {
+  Fill(cr, r, kWhite);
+  Font f = FontOf(c);
+  int title = c.Title().empty() ? 0 : ListRowHeight(c) + 4, label = ListRowHeight(c) + 4;
+  DrawText(cr, c.Title(), {r.x, r.y, r.w, title}, f, 0, 2, VAlign::Middle, false);
+  double top = std::max({c.BarValue(1), c.BarValue(2), 1e-9});
+  Rect plot{r.x + 10, r.y + title + 4, r.w - 20, r.h - title - label - 8};
+  static const uint32_t kBars[2] = {0x0000C0, 0xC00000};
+  for (int i = 0; i < 2; ++i) {
+    int slot = plot.w / 2, bw = slot / 2;
+    int h = static_cast<int>(plot.h * std::max(0.0, c.BarValue(i + 1)) / top);
+    Fill(cr, {plot.x + i * slot + (slot - bw) / 2, plot.y + plot.h - h, bw, h}, kBars[i]);
+    DrawText(cr, c.BarLabel(i + 1), {plot.x + i * slot, plot.y + plot.h + 2, slot, label}, f, 0, 2, VAlign::Middle,
+             false);
+  }
+}
+
+void PaintScroll(cairo_t* cr, const VScrollBar& s, const Rect& r) {
+  Fill(cr, r, 0xE0E0E0);
+  int a = std::min(r.w, r.h / 3);
+  Rect up{r.x, r.y, r.w, a}, down{r.x, r.y + r.h - a, r.w, a};
+  for (const Rect& b : {up, down}) {
+    Fill(cr, b, kFace);
+    Bevel(cr, b, true);
+  }
+  int span = s.Max() - s.Min(), track = r.h - 3 * a;
+  double pos = span == 0 ? 0 : static_cast<double>(s.Value() - s.Min()) / span;
+  Rect thumb{r.x, r.y + a + static_cast<int>(pos * track), r.w, a};
+  Fill(cr, thumb, kFace);
+  Bevel(cr, thumb, true);
+}
+
+void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
+  if (auto* l = dynamic_cast<Label*>(&c)) {
+    // A label shows the picture below it unless the screen gave it a colour.
+    if (!IsSystem(l->BackColor())) Fill(cr, r, ToRgb(l->BackColor()));
+    DrawText(cr, l->Caption(), r, FontOf(c), TextColour(c), l->Alignment() == 1 ? 1 : l->Alignment() == 2 ? 2 : 0,
+             VAlign::Top, !l->AutoSize());
+  } else if (auto* b = dynamic_cast<PictureButton*>(&c)) {
+    Fill(cr, r, Back(c, kFace));
+    DrawPicture(cr, b->ButtonPicture(), Inset(r, 2), false, true);
+    DrawText(cr, b->Caption(), Inset(r, 2), FontOf(c), TextColour(c), 2, VAlign::Middle, true);
+    Bevel(cr, r, true);
+  } else if (auto* o = dynamic_cast<OptionButton*>(&c)) {
+    Fill(cr, r, Back(c, kFace));
+    PaintMark(cr, r, true, o->Value());
+    int x = r.x + kMarkWidth;
+    if (cairo_surface_t* s = SurfaceOf(o->OptionPicture())) {
+      int w = cairo_image_surface_get_width(s);
+      DrawPicture(cr, o->OptionPicture(), {x, r.y, std::min(w, r.x + r.w - x), r.h}, false, true);
+      x += w + 2;
+    }
+    DrawText(cr, o->Caption(), {x, r.y, r.x + r.w - x, r.h}, FontOf(c), TextColour(c), 0, VAlign::Middle, false);
+  } else if (auto* k = dynamic_cast<CheckBox*>(&c)) {
+    Fill(cr, r, Back(c, kFace));
+    PaintMark(cr, r, false, k->Value() != 0);
+    DrawText(cr, k->Caption(), {r.x + kMarkWidth, r.y, r.w - kMarkWidth, r.h}, FontOf(c), TextColour(c), 0,
+             VAlign::Middle, false);
+  } else if (auto* f = dynamic_cast<Frame*>(&c)) {
+    Fill(cr, r, Back(c, kFace));
+    DrawPicture(cr, f->PanelPicture(), r, false);
+    int th = ListRowHeight(c);
+    Rect edge{r.x, r.y + th / 2, r.w, r.h - th / 2};
+    Bevel(cr, edge, false);
+    Bevel(cr, Inset(edge, 1), true);
+    if (!f->Caption().empty()) {
+      cairo_save(cr);
+      UseFont(cr, FontOf(c));
+      int w = static_cast<int>(TextWidth(cr, ToUtf8(f->Caption()))) + 4;
+      cairo_restore(cr);
+      Rect cap{r.x + 8, r.y, std::min(w, r.w - 8), th};
+      Fill(cr, cap, Back(c, kFace));
+      DrawText(cr, f->Caption(), cap, FontOf(c), TextColour(c), 2, VAlign::Middle, false);
+    }
+  } else if (auto* p = dynamic_cast<Panel3D*>(&c)) {
+    Fill(cr, r, Back(c, kFace));
+    DrawPicture(cr, p->PanelPicture(), r, false);
+    Bevel(cr, r, true);
+    DrawText(cr, p->Caption(), Inset(r, 2), FontOf(c), TextColour(c), 2, VAlign::Middle, true);
+  } else if (auto* rt = dynamic_cast<RichTextBox*>(&c)) {
+    PaintText(cr, *rt, r, rt);
+  } else if (auto* t = dynamic_cast<TextControl*>(&c)) {
+    PaintText(cr, *t, r, nullptr);
+  } else if (auto* pb = dynamic_cast<PictureBox*>(&c)) {
+    Fill(cr, r, Back(c, kFace));
+    DrawPicture(cr, pb->BoxPicture(), r, false);
+    if (pb->BorderStyle() == 1) Bevel(cr, r, false);
+  } else if (auto* im = dynamic_cast<forms::Image*>(&c)) {
+    DrawPicture(cr, im->ImagePicture(), r, im->Stretch());
+  } else if (auto* lb = dynamic_cast<ListBox*>(&c)) {
+    PaintList(cr, *lb, r);
+  } else if (auto* sb = dynamic_cast<VScrollBar*>(&c)) {
+    PaintScroll(cr, *sb, r);
+  } else if (auto* bar = dynamic_cast<ListBar*>(&c)) {
+    PaintListBar(cr, *bar, r);
+  } else if (auto* pr = dynamic_cast<ProgressBar*>(&c)) {
+    Fill(cr, r, Back(c, kWhite));
+    Bevel(cr, r, false);
+    float span = pr->Max() - pr->Min();
+    double part = span > 0 ? (pr->Value() - pr->Min()) / span : 0;
+    Rect in = Inset(r, 2);
+    Fill(cr, {in.x, in.y, static_cast<int>(in.w * part), in.h}, 0x000080);
+  } else if (auto* ch = dynamic_cast<Chart*>(&c)) {
+    PaintChart(cr, *ch, r);
+  } else if (auto* g = dynamic_cast<Grid*>(&c)) {
+    PaintGrid(cr, *g, r);
+  }
+}
+
+// The controls of a form in painting order (containers before what they
+// hold), each with its rectangle and the clip of its containers.
+struct Placed {
+  Control* control;
+  Rect rect, clip;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+  int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
+  return {x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
+}
+
+void Place(Form& f, Control* container, const Rect& origin, const Rect& clip, std::vector<Placed>& out) {
+  for (Control* c : f.Controls()) {
+    if (c->Container() != container || !c->Visible() || dynamic_cast<Timer*>(c)) continue;
+    Rect r{origin.x + Px(c->Left()), origin.y + Px(c->Top()), Px(c->Width()), Px(c->Height())};
+    out.push_back({c, r, clip});
+    Place(f, c, r, Intersect(clip, r), out);
+  }
+}
+
+std::vector<Placed> Layout(Form& f) {
+  std::vector<Placed> out;
+  Rect fr = ScreenRect(f);
+  Place(f, nullptr, fr, fr, out);
+  return out;
+}
+
+std::vector<Form*> ShownForms() {
+  std::vector<Form*> forms;
+  for (Form* f : App().LoadedForms())
+    if (f->Visible() && f != App().ActiveForm()) forms.push_back(f);
+  if (App().ActiveForm() && App().ActiveForm()->Visible()) forms.push_back(App().ActiveForm());
+  return forms;
+}
+
+void PaintForm(cairo_t* cr, Form& f) {
+  Rect fr = ScreenRect(f);
+  Fill(cr, fr, ToRgb(f.BackColor()));
+  DrawPicture(cr, f.FormPicture(), fr, false);
+  for (const Placed& p : Layout(f)) {
+    cairo_save(cr);
+    cairo_rectangle(cr, p.clip.x, p.clip.y, p.clip.w, p.clip.h);
+    cairo_clip(cr);
+    PaintControl(cr, *p.control, p.rect);
+    cairo_restore(cr);
+  }
+}
+
+}  // namespace
+
+bool Available() { return true; }
+
+uint32_t ToRgb(OLE_COLOR c) {
+  if (IsSystem(c)) {
+    switch (c & 0xFF) {
+      case 1: return 0x008080;   // desktop
+      case 2: return 0x000080;   // active caption
+      case 5: case 14: case 20: return kWhite;  // window, highlight text, 3-D light
+      case 13: return 0x000080;  // highlight
+      case 16: case 17: return kShadow;  // button shadow, grey text
+      case 7: case 8: case 9: case 18: case 19: case 21: return 0;  // texts, dark shadow
+      default: return kFace;
+    }
+  }
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+std::string FontFile(const std::string& face, bool bold) {
+  std::lock_guard<std::mutex> lock(FontLock());
+  SyncFontResources();
+  FcPattern* m = MatchFont(face, bold);
+  std::string file;
+  FcChar8* s = nullptr;
+  if (m && FcPatternGetString(m, FC_FILE, 0, &s) == FcResultMatch) file = reinterpret_cast<const char*>(s);
+  if (m) FcPatternDestroy(m);
+  return file;
+}
+
+Image DecodePicture(const Picture& p) {
+  Image im;
+  if (p.Bytes().empty()) return im;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(p.Bytes().data()), p.Bytes().size(),
+                                    nullptr);
+  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+  GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (pb) {
+    im.width = gdk_pixbuf_get_width(pb);
+    im.height = gdk_pixbuf_get_height(pb);
+    int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
+    bool alpha = gdk_pixbuf_get_has_alpha(pb);
+    const guchar* data = gdk_pixbuf_read_pixels(pb);
+    im.pixels.resize(static_cast<size_t>(im.width) * im.height);
+    for (int y = 0; y < im.height; ++y)
+      for (int x = 0; x < im.width; ++x) {
+        const guchar* q = data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
+        uint32_t a = alpha ? q[3] : 255;
+        im.pixels[static_cast<size_t>(y) * im.width + x] = (a << 24) | (q[0] << 16) | (q[1] << 8) | q[2];
+      }
+  }
+  g_object_unref(loader);
+  return im;
+}
+
+Rect ScreenRect(const Form& f) {
+  if (!f.IsLoaded()) return {};
+  int w = Px(f.Width()), h = Px(f.Height());
+  if (f.WindowState() == vbMaximized) return {0, 0, kScreenPixelsX, kScreenPixelsY};
+  if (f.Centred()) return {(kScreenPixelsX - w) / 2, (kScreenPixelsY - h) / 2, w, h};
+  return {Px(f.Left()), Px(f.Top()), w, h};
+}
+
+Rect ScreenRect(const Control& c) {
+  if (!c.Parent().IsLoaded()) return {};
+  Rect origin = c.Container() ? ScreenRect(*c.Container()) : ScreenRect(c.Parent());
+  return {origin.x + Px(c.Left()), origin.y + Px(c.Top()), Px(c.Width()), Px(c.Height())};
+}
+
+Control* ControlAt(int x, int y) {
+  Form* f = App().ActiveForm();
+  if (!f || !f->Visible()) return nullptr;
+  std::vector<Placed> placed = Layout(*f);
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+    if (Intersect(it->rect, it->clip).Contains(x, y)) return it->control;
+  return nullptr;
+}
+
+Image PaintScreen() {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenPixelsX, kScreenPixelsY);
+  cairo_t* cr = cairo_create(s);
+  SetColor(cr, 0);
+  cairo_paint(cr);
+  for (Form* f : ShownForms()) PaintForm(cr, *f);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  Image im;
+  im.width = kScreenPixelsX;
+  im.height = kScreenPixelsY;
+  im.pixels.resize(static_cast<size_t>(im.width) * im.height);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < im.height; ++y)
+    std::copy_n(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride), im.width,
+                im.pixels.begin() + static_cast<size_t>(y) * im.width);
+  cairo_surface_destroy(s);
+  return im;
+}
+
+bool SavePng(const Image& im, const std::string& path) {
+  if (im.width <= 0 || im.height <= 0) return false;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, im.width, im.height);
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < im.height; ++y)
+    std::copy_n(im.pixels.begin() + static_cast<size_t>(y) * im.width, im.width,
+                reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
+  cairo_surface_mark_dirty(s);
+  bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  return ok;
+}
+
+bool Screenshot(const std::string& path) { return SavePng(PaintScreen(), path); }
+
+int ListRowHeight(const Control& c) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(s);
+  UseFont(cr, FontOf(c));
+  int h = static_cast<int>(LineHeight(cr));
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return std::max(h, 1);
+}
+
+int ListRowAt(const ListBox& l, int y) {
+  int rh = ListRowHeight(l), rows = std::max(1, (Px(l.Height()) - 4) / rh);
+  int row = (y - 2) / rh;
+  if (y < 2 || row >= rows) return -1;
+  int i = FirstRow(l, rows) + row;
+  return i < l.ListCount() ? i : -1;
+}
+
+bool ListBarHit(ListBar& bar, int x, int y, int& group, int& item) {
+  Rect r{0, 0, Px(bar.Width()), Px(bar.Height())};
+  if (!r.Contains(x, y) || bar.GroupCount() == 0) return false;
+  BarLayout b = LayoutBar(bar, r);
+  int n = bar.GroupCount(), cur = std::clamp(bar.CurrentGroup(), 0, n - 1);
+  item = -1;
+  if (y < b.itemsTop) return group = y / b.header, true;
+  if (y >= b.itemsBottom) return group = cur + 1 + (y - b.itemsBottom) / b.header, group < n;
+  group = cur;
+  int i = (y - b.itemsTop - 4) / b.item;
+  if (y < b.itemsTop + 4 || i >= static_cast<int>(bar.GroupAt(cur).items.size())) return false;
+  item = i;
+  return true;
+}
+
+}  // namespace platform::paint

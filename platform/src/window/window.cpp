@@ -1,0 +1,363 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+
+#include "paint/layout.h"
+#include "platform/forms/controls.h"
+#include "platform/keyboard.h"
+#include "platform/keystate.h"
+#include "window/sound_player.h"
+
+namespace platform::window {
+
+using namespace platform::forms;
+
+namespace {
+
+constexpr int kW = paint::kScreenPixelsX, kH = paint::kScreenPixelsY;
+
+// The virtual key of a physical key on the US keyboard, 0 for none.
+int VirtualKey(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 0x70 + (sc - SDL_SCANCODE_F1);
+  static const std::map<SDL_Scancode, char> kPunct = {
+      {SDL_SCANCODE_MINUS, '-'},      {SDL_SCANCODE_EQUALS, '='},    {SDL_SCANCODE_LEFTBRACKET, '['},
+      {SDL_SCANCODE_RIGHTBRACKET, ']'}, {SDL_SCANCODE_BACKSLASH, '\\'}, {SDL_SCANCODE_SEMICOLON, ';'},
+      {SDL_SCANCODE_APOSTROPHE, '\''}, {SDL_SCANCODE_GRAVE, '`'},     {SDL_SCANCODE_COMMA, ','},
+      {SDL_SCANCODE_PERIOD, '.'},     {SDL_SCANCODE_SLASH, '/'}};
+  if (auto it = kPunct.find(sc); it != kPunct.end()) return VkKeyScanA(it->second) & 0xFF;
+  switch (sc) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return 27;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_CAPSLOCK: return 20;
+    case SDL_SCANCODE_INSERT: return 45;
+    case SDL_SCANCODE_DELETE: return 46;
+    case SDL_SCANCODE_HOME: return 36;
+    case SDL_SCANCODE_END: return 35;
+    case SDL_SCANCODE_PAGEUP: return 33;
+    case SDL_SCANCODE_PAGEDOWN: return 34;
+    case SDL_SCANCODE_LEFT: return 37;
+    case SDL_SCANCODE_UP: return 38;
+    case SDL_SCANCODE_RIGHT: return 39;
+    case SDL_SCANCODE_DOWN: return 40;
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return VK_MENU;
+    default: return 0;
+  }
+}
+
+int16_t ShiftOf(uint16_t mod) {
+  return static_cast<int16_t>(((mod & KMOD_SHIFT) ? kShiftMask : 0) | ((mod & KMOD_CTRL) ? kCtrlMask : 0) |
+                              ((mod & KMOD_ALT) ? kAltMask : 0));
+}
+
+class Window : public InputSource {
+ public:
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::map<std::string, SDL_Cursor*> cursors;
+  SDL_Cursor* arrow = nullptr;
+  SDL_Cursor* wait = nullptr;
+
+  ~Window() override {
+    for (auto& [path, c] : cursors)
+      if (c) SDL_FreeCursor(c);
+    if (arrow) SDL_FreeCursor(arrow);
+    if (wait) SDL_FreeCursor(wait);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+
+  InputEvent* Peek() override {
+    if (events_.empty()) Pump();
+    return &events_.front();
+  }
+  void Pop() override { events_.pop_front(); }
+
+  void Present() {
+    paint::Image im = paint::PaintScreen();
+    SDL_UpdateTexture(texture, nullptr, im.pixels.data(), im.width * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    SetCursor();
+    presented_ = SDL_GetTicks();
+  }
+
+ private:
+  // Waits a little for the user; when nothing came, the time that passed
+  // becomes a wait in which the toolkit's timers tick.
+  void Pump() {
+    if (SDL_GetTicks() - presented_ >= 30) Present();
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, 10)) {
+      Translate(ev);
+      while (SDL_PollEvent(&ev)) Translate(ev);
+    }
+    if (events_.empty()) {
+      uint32_t now = SDL_GetTicks();
+      InputEvent w;
+      w.kind = InputEvent::Kind::Wait;
+      w.ms = std::max<uint32_t>(1, now - clock_);
+      clock_ = now;
+      events_.push_back(w);
+    }
+  }
+
+  void Action(std::function<void()> f) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Action;
+    e.action = std::move(f);
+    events_.push_back(std::move(e));
+  }
+
+  void Translate(const SDL_Event& ev) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        Action([] { End(); });
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& k = ev.key.keysym;
+        int16_t shift = ShiftOf(k.mod);
+        if (k.scancode == SDL_SCANCODE_F4 && (shift & kAltMask)) {
+          // Alt+F4 closes the window of the active screen.
+          Action([] {
+            if (Form* f = App().ActiveForm()) f->Unload();
+          });
+          break;
+        }
+        int vk = VirtualKey(k.scancode);
+        if (vk == 0) break;
+        InputEvent e;
+        e.kind = InputEvent::Kind::Key;
+        e.keyCode = static_cast<int16_t>(vk);
+        e.shift = shift;
+        e.ch = -1;  // the toolkit gives the US character, Caps Lock included
+        events_.push_back(e);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        pressed_ = paint::ControlAt(ev.button.x, ev.button.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        Release(ev.button);
+        break;
+      case SDL_MOUSEMOTION: {
+        Control* c = paint::ControlAt(ev.motion.x, ev.motion.y);
+        InputEvent e;
+        if (c) {
+          paint::Rect r = paint::ScreenRect(*c);
+          e.kind = InputEvent::Kind::Hover;
+          e.target = c;
+          e.x = static_cast<float>((ev.motion.x - r.x) * kTwipsPerPixel);
+          e.y = static_cast<float>((ev.motion.y - r.y) * kTwipsPerPixel);
+          e.shift = ShiftOf(SDL_GetModState());
+          e.button = static_cast<int16_t>((ev.motion.state & SDL_BUTTON_LMASK) ? 1 : 0);
+          hovering_ = true;
+        } else if (hovering_) {
+          e.kind = InputEvent::Kind::Leave;
+          hovering_ = false;
+        } else {
+          break;
+        }
+        events_.push_back(e);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) presented_ = 0;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A press and release on the same control is a click on it; list boxes and
+  // list bars pick the entry under the pointer.
+  void Release(const SDL_MouseButtonEvent& b) {
+    Control* c = paint::ControlAt(b.x, b.y);
+    Control* down = pressed_;
+    pressed_ = nullptr;
+    if (!c) {
+      Form* f = App().ActiveForm();
+      if (f && !down && paint::ScreenRect(*f).Contains(b.x, b.y)) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Click;
+        e.form = f;
+        events_.push_back(e);
+      }
+      return;
+    }
+    if (c != down) return;
+    paint::Rect r = paint::ScreenRect(*c);
+    int x = b.x - r.x, y = b.y - r.y;
+    if (auto* list = dynamic_cast<ListBox*>(c); list && b.clicks < 2) {
+      int row = paint::ListRowAt(*list, y);
+      Action([list, row] {
+        if (!list->Reachable() || &list->Parent() != App().ActiveForm()) return;
+        if (list->CanFocus() && !list->HasFocus()) list->SetFocus();
+        if (row >= 0) list->ListIndex(row);
+      });
+      return;
+    }
+    if (auto* bar = dynamic_cast<ListBar*>(c)) {
+      Action([bar, x, y] {
+        if (!bar->Reachable() || &bar->Parent() != App().ActiveForm()) return;
+        int g = 0, i = 0;
+        if (!paint::ListBarHit(*bar, x, y, g, i)) return;
+        if (i < 0)
+          bar->CurrentGroup(g);
+        else
+          bar->ClickItem(g, i);
+      });
+      return;
+    }
+    InputEvent e;
+    e.kind = b.clicks >= 2 ? InputEvent::Kind::DblClick : InputEvent::Kind::Click;
+    e.target = c;
+    e.button = static_cast<int16_t>(b.button == SDL_BUTTON_RIGHT ? 2 : b.button == SDL_BUTTON_MIDDLE ? 4 : 1);
+    e.shift = ShiftOf(SDL_GetModState());
+    e.x = static_cast<float>(x * kTwipsPerPixel);
+    e.y = static_cast<float>(y * kTwipsPerPixel);
+    events_.push_back(e);
+  }
+
+  // The active form's pointer: its own icon (a ".cur" file) when it asks for
+  // one, the hourglass, or the arrow.
+  void SetCursor() {
+    Form* f = App().ActiveForm();
+    SDL_Cursor* want = arrow;
+    if (f && f->Visible()) {
+      if (f->MousePointer() == 11) want = wait;
+      if (f->MousePointer() == 99 && !f->MouseIcon().Empty()) want = Custom(f->MouseIcon());
+    }
+    if (want && want != SDL_GetCursor()) SDL_SetCursor(want);
+  }
+
+  SDL_Cursor* Custom(const Picture& p) {
+    auto it = cursors.find(p.Path());
+    if (it != cursors.end()) return it->second ? it->second : arrow;
+    SDL_Cursor* c = nullptr;
+    paint::Image im = paint::DecodePicture(p);
+    if (im.width > 0) {
+      // A cursor file keeps its hot spot in its first directory entry.
+      const std::string& b = p.Bytes();
+      int hx = 0, hy = 0;
+      if (b.size() >= 14 && b[2] == 2) {
+        hx = static_cast<unsigned char>(b[10]) | static_cast<unsigned char>(b[11]) << 8;
+        hy = static_cast<unsigned char>(b[12]) | static_cast<unsigned char>(b[13]) << 8;
+      }
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(im.pixels.data(), im.width, im.height, 32, im.width * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+      if (s) {
+        c = SDL_CreateColorCursor(s, std::min(hx, im.width - 1), std::min(hy, im.height - 1));
+        SDL_FreeSurface(s);
+      }
+    }
+    cursors[p.Path()] = c;
+    return c ? c : arrow;
+  }
+
+  std::deque<InputEvent> events_;
+  uint32_t clock_ = SDL_GetTicks(), presented_ = 0;
+  Control* pressed_ = nullptr;
+  bool hovering_ = false;
+};
+
+Window* g_window = nullptr;
+SDL_AudioDeviceID g_audio = 0;
+
+}  // namespace
+
+bool Open(std::string* error) {
+  if (g_window) return true;
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  // D-Bus is shut down with SDL, so closing the window leaves nothing behind.
+  SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("no display for the window: ") + SDL_GetError() +
+                " (run on a desktop, or under a virtual display with xvfb-run)");
+  auto* w = new Window;
+  w->window = SDL_CreateWindow("Vorpel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_SHOWN);
+  if (w->window) {
+    w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+    if (!w->renderer) w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (w->renderer) {
+    SDL_RenderSetLogicalSize(w->renderer, kW, kH);  // also maps the pointer back to the screen
+    w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+  }
+  if (!w->texture) {
+    std::string why = std::string("cannot open the window: ") + SDL_GetError();
+    delete w;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail(why);
+  }
+  w->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  w->wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+  g_window = w;
+  App().SetInput(w);
+  w->Present();
+  return true;
+}
+
+void Close() {
+  if (!g_window) return;
+  if (App().Input() == g_window) App().SetInput(nullptr);
+  if (g_audio) SDL_CloseAudioDevice(g_audio);
+  g_audio = 0;
+  delete g_window;
+  g_window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+bool IsOpen() { return g_window != nullptr; }
+
+void Present() {
+  if (g_window) g_window->Present();
+}
+
+bool PlayWave(const std::string& path, DWORD flags) {
+  if (!g_window) return false;
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // A new sound stops the one still playing.
+  if (g_audio) SDL_CloseAudioDevice(g_audio);
+  g_audio = 0;
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &len)) return false;
+  g_audio = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+  if (g_audio) {
+    SDL_QueueAudio(g_audio, data, len);
+    SDL_PauseAudioDevice(g_audio, 0);
+  }
+  SDL_FreeWAV(data);
+  if (!g_audio) return false;
+  if (!(flags & 1u)) {  // SND_ASYNC off: return once it has been heard
+    while (SDL_GetQueuedAudioSize(g_audio) > 0) SDL_Delay(5);
+    SDL_Delay(50);
+    SDL_CloseAudioDevice(g_audio);
+    g_audio = 0;
+  }
+  return true;
+}
+
+}  // namespace platform::window

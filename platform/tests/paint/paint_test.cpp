@@ -1,0 +1,229 @@
+// A screen built the way the tutor's screens are, painted headless and looked
+// at as a person would: its size, the centred picture, where text lands, the
+// selected option's colour and the HINtarv0 caption's font.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/forms/forms.h"
+#include "platform/gdi.h"
+#include "platform/paint/paint.h"
+#include "temp_root.h"
+
+// fontconfig keeps its fonts behind offset-encoded pointers, and the X and
+// D-Bus client libraries keep process-lifetime caches: not leaks of ours.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libX11.so\n";
+}
+
+namespace {
+
+using namespace platform::forms;
+namespace paint = platform::paint;
+
+constexpr uint32_t kSky = 0x0A78C8;  // the background picture's colour
+
+void Put16(std::string& s, int v) { s += static_cast<char>(v & 255), s += static_cast<char>((v >> 8) & 255); }
+void Put32(std::string& s, uint32_t v) { Put16(s, v & 0xFFFF), Put16(s, v >> 16); }
+
+// A 24-bit bitmap file of one colour.
+std::string Bmp(int w, int h, uint32_t rgb) {
+  int row = (w * 3 + 3) & ~3;
+  std::string s = "BM";
+  Put32(s, 54 + row * h), Put32(s, 0), Put32(s, 54);
+  Put32(s, 40), Put32(s, w), Put32(s, h), Put16(s, 1), Put16(s, 24), Put32(s, 0), Put32(s, row * h);
+  Put32(s, 2835), Put32(s, 2835), Put32(s, 0), Put32(s, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) s += static_cast<char>(rgb & 255), s += static_cast<char>((rgb >> 8) & 255),
+                                    s += static_cast<char>(rgb >> 16);
+    s.append(row - w * 3, '\0');
+  }
+  return s;
+}
+
+// A 4 x 4 cursor file, opaque green, hot spot (1, 2).
+std::string Cur() {
+  std::string s;
+  Put16(s, 0), Put16(s, 2), Put16(s, 1);
+  s += '\4', s += '\4', s += '\0', s += '\0';
+  Put16(s, 1), Put16(s, 2), Put32(s, 40 + 64 + 16), Put32(s, 22);
+  Put32(s, 40), Put32(s, 4), Put32(s, 8), Put16(s, 1), Put16(s, 32), Put32(s, 0), Put32(s, 64 + 16);
+  Put32(s, 0), Put32(s, 0), Put32(s, 0), Put32(s, 0);
+  for (int i = 0; i < 16; ++i) Put32(s, 0xFF00FF00u);
+  s.append(16, '\0');
+  return s;
+}
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class FrmScreen : public Form {
+ public:
+  FrmScreen() : Form("frmScreen") {}
+  PictureBox Picture1{this, "Picture1"};
+  Label LblHead{this, "LblHead"};
+  Label LblBody{this, "LblBody"};
+  OptionButton Opt0{this, "Opt0"};
+  OptionButton Opt1{this, "Opt1"};
+  Label LblHindi{this, "LblHindi"};
+  TextBox txtName{this, "txtName"};
+  // The screens centre their picture box at activation.
+  void Form_Activate() override {
+    Picture1.Move((ScaleWidth() - Picture1.Width()) / 2, (ScaleHeight() - Picture1.Height()) / 2);
+  }
+
+ protected:
+  void Design() override {
+    WindowState(vbMaximized);
+    BackColor(0x80000008u);
+    Picture1.Move(0, 0, 9600, 7200);
+    Picture1.BorderStyle(0);
+    for (Control* c : std::initializer_list<Control*>{&LblHead, &LblBody, &Opt0, &Opt1, &LblHindi, &txtName})
+      c->Container(&Picture1);
+    LblHead.Move(1500, 600, 6600, 600);
+    LblHead.Caption("Welcome to the typing tutor");
+    LblHead.FontName("Times New Roman");
+    LblHead.FontSize(18);
+    LblHead.FontBold(true);
+    LblHead.Alignment(2);
+    LblBody.Move(1500, 1500, 3000, 900);
+    LblBody.Caption("Type the letters you see and press Enter when done");
+    LblBody.FontName("Arial");
+    LblBody.FontSize(10);
+    Opt0.Move(1500, 3000, 3000, 450);
+    Opt0.Caption("Lesson 1");
+    Opt1.Move(1500, 3600, 3000, 450);
+    Opt1.Caption("Lesson 2");
+    LblHindi.Move(5400, 3000, 3000, 900);
+    LblHindi.Caption("kmlx");
+    LblHindi.FontName("HINtarv0");
+    LblHindi.FontSize(24);
+    txtName.Move(1500, 4800, 3000, 360);
+    txtName.FontName("MS Sans Serif");
+  }
+};
+
+class PaintTest : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    App().Reset();
+    App().SetInput(&script);
+  }
+  void TearDown() override {
+    App().Reset();
+    TempRoot::TearDown();
+  }
+  Script script;
+  testsupport::TempDir dir;
+};
+
+int Ink(const paint::Image& im, const paint::Rect& r, uint32_t back) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) n += (im.At(x, y) & 0xFFFFFF) != back;
+  return n;
+}
+
+TEST_F(PaintTest, ScreenShowsCentredPictureCaptionsAndSelectedOption) {
+  const std::string zr3 = std::string(VORPEL_STAGE_DIR) + "/root/windows/Fonts/ZR3.ttf";
+  if (!std::filesystem::exists(zr3)) GTEST_SKIP() << "the HINtarv0 font was not built";
+  ASSERT_EQ(AddFontResourceA(zr3.c_str()), 1);
+  Write(dir / "back.bmp", Bmp(640, 480, kSky));
+
+  FrmScreen f;
+  f.Picture1.BoxPicture(LoadPicture(dir / "back.bmp"));
+  f.Opt1.Value(true);
+  f.Opt0.BackColor(Rgb(255, 231, 179));
+  f.Opt1.BackColor(Rgb(255, 192, 128));
+  f.txtName.Text("Student");
+  f.Show();
+  std::string png = dir / "screen.png";
+  ASSERT_TRUE(paint::Screenshot(png));
+  paint::Image im = paint::PaintScreen();
+
+  // The PNG holds the whole screen.
+  std::ifstream in(png, std::ios::binary);
+  std::string head(24, '\0');
+  in.read(head.data(), 24);
+  ASSERT_EQ(head.substr(1, 3), "PNG");
+  auto be32 = [&](int at) {
+    return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+           (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 800);
+  EXPECT_EQ(be32(20), 600);
+
+  // The 640 x 480 picture lies in the middle, black around it.
+  paint::Rect box = paint::ScreenRect(f.Picture1);
+  EXPECT_EQ(box.x, 80);
+  EXPECT_EQ(box.y, 60);
+  EXPECT_EQ(box.w, 640);
+  EXPECT_EQ(box.h, 480);
+  EXPECT_EQ(Ink(im, {0, 0, 800, 60}, 0) + Ink(im, {0, 540, 800, 60}, 0) + Ink(im, {0, 60, 80, 480}, 0) +
+                Ink(im, {720, 60, 80, 480}, 0),
+            0);
+  for (auto [x, y] : {std::pair{80, 60}, {719, 60}, {80, 539}, {719, 539}}) EXPECT_EQ(im.At(x, y) & 0xFFFFFF, kSky);
+
+  // Text inside each label, and nothing on the picture outside the controls.
+  for (Label* l : {&f.LblHead, &f.LblBody, &f.LblHindi}) EXPECT_GT(Ink(im, paint::ScreenRect(*l), kSky), 40) << l->Name();
+  int stray = 0;
+  for (int y = box.y; y < box.y + box.h; ++y)
+    for (int x = box.x; x < box.x + box.w; ++x) {
+      bool inControl = false;
+      for (Control* c : f.Controls())
+        if (c != &f.Picture1 && paint::ScreenRect(*c).Contains(x, y)) inControl = true;
+      stray += !inControl && (im.At(x, y) & 0xFFFFFF) != kSky;
+    }
+  EXPECT_EQ(stray, 0);
+
+  // The selected option in its selected colour with its dot; the other not.
+  paint::Rect o0 = paint::ScreenRect(f.Opt0), o1 = paint::ScreenRect(f.Opt1);
+  EXPECT_EQ(im.At(o1.x + o1.w - 3, o1.y + o1.h / 2) & 0xFFFFFF, 0xFFC080u);
+  EXPECT_EQ(im.At(o0.x + o0.w - 3, o0.y + o0.h / 2) & 0xFFFFFF, 0xFFE7B3u);
+  EXPECT_EQ(im.At(o1.x + 7, o1.y + o1.h / 2) & 0xFFFFFF, 0u);
+  EXPECT_EQ(im.At(o0.x + 7, o0.y + o0.h / 2) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_GT(Ink(im, {o1.x + 20, o1.y, o1.w - 20, o1.h}, 0xFFC080), 20);
+
+  // The typed name shows in the text box.
+  paint::Rect t = paint::ScreenRect(f.txtName);
+  EXPECT_GT(Ink(im, {t.x + 3, t.y + 3, t.w - 6, t.h - 6}, 0xFFFFFF), 20);
+
+  // The HINtarv0 caption comes from the registered font file, and looks
+  // unlike the same bytes in a Latin face.
+  EXPECT_TRUE(std::filesystem::equivalent(paint::FontFile("HINtarv0"), zr3));
+  EXPECT_NE(paint::FontFile("Arial").find("LiberationSans"), std::string::npos);
+  EXPECT_NE(paint::FontFile("Times New Roman", true).find("LiberationSerif-Bold"), std::string::npos);
+  paint::Rect h = paint::ScreenRect(f.LblHindi);
+  f.LblHindi.FontName("Arial");
+  paint::Image latin = paint::PaintScreen();
+  int differ = 0;
+  for (int y = h.y; y < h.y + h.h; ++y)
+    for (int x = h.x; x < h.x + h.w; ++x) differ += ((im.At(x, y) ^ latin.At(x, y)) & 0xFFFFFF) != 0;
+  EXPECT_GT(differ, 100);
+  RemoveFontResourceA(zr3.c_str());
+}
+
+TEST_F(PaintTest, PictureFilesDecode) {
+  Write(dir / "one.bmp", Bmp(3, 2, 0x112233));
+  static const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0,
+                                       0,    0,    0,    0x2C, 0,    0,    0, 0, 1, 0, 1,    0, 0, 2,    2, 0x44,
+                                       1,    0,    0x3B};
+  Write(dir / "dot.gif", std::string(reinterpret_cast<const char*>(kGif), sizeof kGif));
+  Write(dir / "hand.cur", Cur());
+  paint::Image bmp = paint::DecodePicture(LoadPicture(dir / "one.bmp"));
+  ASSERT_EQ(bmp.width, 3);
+  ASSERT_EQ(bmp.height, 2);
+  EXPECT_EQ(bmp.At(2, 1), 0xFF112233u);
+  paint::Image gif = paint::DecodePicture(LoadPicture(dir / "dot.gif"));
+  ASSERT_EQ(gif.width, 1);
+  EXPECT_EQ(gif.At(0, 0) & 0xFFFFFF, 0xFF0000u);
+  paint::Image cur = paint::DecodePicture(LoadPicture(dir / "hand.cur"));
+  ASSERT_EQ(cur.width, 4);
+  EXPECT_EQ(cur.At(3, 3), 0xFF00FF00u);
+  EXPECT_EQ(paint::DecodePicture(LoadPicture(dir / "hand.cur")).height, 4);
+  Write(dir / "not.gif", "GIF89a broken");
+  EXPECT_EQ(paint::DecodePicture(LoadPicture(dir / "not.gif")).width, 0);
+}
+
+}  // namespace
