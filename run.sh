@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 .ci/install-deps
 ./build.sh
-if [ -x build/stage/vorpel/vorpel ]; then
-  exec build/stage/vorpel/vorpel "$@"
-fi
-echo "The tutor is not built yet: the foundation libraries are built and staged in build/stage/."
+# The build is sanitized; the desktop libraries' own allocations at exit are
+# not the tutor's leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+exec build/stage/vorpel/vorpel "$@"

@@ -1,5 +1,5 @@
-// Vorpel, the typing tutor. There is no display back end yet, so the program
-// runs headless: its screens take their input from a script (see
+// Vorpel, the typing tutor. It runs in a desktop window; with --script it runs
+// headless instead: its screens take their input from a script (see
 // script_input.h) and it writes a trace of the screens shown.
 #include <cstdio>
 #include <cstring>
@@ -7,23 +7,45 @@
 
 #include "frm_tutor.h"
 #include "platform/forms/forms.h"
+#include "platform/window.h"
 #include "script_input.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "vorpel: there is no display yet; the tutor runs headless from an input script:\n"
+               "Run it on a desktop, or under a virtual display (xvfb-run -a vorpel), or headless from an input script:\n"
                "  vorpel --script FILE     (FILE \"-\" reads standard input)\n"
                "One command a line: type TEXT | key KEY [shift] [ctrl] [alt] | click FORM.CONTROL[(I)] |\n"
-               "dblclick FORM.CONTROL[(I)] | item FORM.LISTBAR GROUP ITEM | wait MS | state\n");
+               "dblclick FORM.CONTROL[(I)] | item FORM.LISTBAR GROUP ITEM | wait MS | state | screenshot FILE\n");
   return 2;
+}
+
+// The tutor in its window until the program ends.
+int RunInWindow() {
+  namespace forms = platform::forms;
+  std::string error;
+  if (!platform::window::Open(&error)) {
+    std::fprintf(stderr, "vorpel: %s\n", error.c_str());
+    return Usage();
+  }
+  int status = 0;
+  try {
+    vorpel::TheTutor().Show();
+    forms::App().Run();
+  } catch (const forms::FormsError& e) {
+    std::fprintf(stderr, "vorpel: run-time error %d: %s\n", e.Number(), e.what());
+    status = 1;
+  }
+  platform::window::Close();
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   namespace forms = platform::forms;
+  if (argc == 1) return RunInWindow();
   if (argc != 3 || std::strcmp(argv[1], "--script") != 0) return Usage();
   std::FILE* in = std::strcmp(argv[2], "-") == 0 ? stdin : std::fopen(argv[2], "r");
   if (!in) {

@@ -9,6 +9,7 @@
 #include "msg_box.h"
 #include "platform/gdi.h"
 #include "platform/paths.h"
+#include "platform/paint/paint.h"
 #include "program_state.h"
 
 namespace vorpel {
@@ -191,6 +192,14 @@ bool ScriptInput::Parse(const std::string& text) {
     e.kind = K::Action;
     e.action = [] {
       std::printf("%s\n", DescribeState().c_str());
+      std::fflush(stdout);
+    };
+  } else if (command == "screenshot") {
+    if (words.size() != 1) throw ScriptError("screenshot: a file name expected");
+    e.kind = K::Action;
+    e.action = [path = words[0]] {
+      bool ok = platform::paint::Screenshot(path);
+      std::printf("screenshot %s %s\n", path.c_str(), ok ? "written" : "failed");
       std::fflush(stdout);
     };
   } else {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <deque>
 #include <map>
 
@@ -288,6 +289,12 @@ bool Open(std::string* error) {
   };
   // D-Bus is shut down with SDL, so closing the window leaves nothing behind.
   SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+  // Without a desktop SDL falls back to drivers that show nothing (offscreen,
+  // the console): a window nobody can see is no window.
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland))
+    return fail("no display for the window (run on a desktop, or under a virtual display with xvfb-run)");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display for the window: ") + SDL_GetError() +
                 " (run on a desktop, or under a virtual display with xvfb-run)");

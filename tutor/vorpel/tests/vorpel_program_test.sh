@@ -89,7 +89,20 @@ fresh
 run bad_control.txt 3
 grep -q "line 1: no control" "$tmp/err" || fail "bad_control: $(cat "$tmp/err")"
 
-"$tmp/t/vorpel/vorpel" >/dev/null 2>"$tmp/err"
+# png_size FILE: "WIDTH HEIGHT" from the PNG header.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" 2>/dev/null | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'
+}
+
+fresh
+(cd "$tmp" && run screens.txt 0)
+for shot in start menu; do
+  grep -q "screenshot $shot.png written" "$tmp/out" || fail "screens: $shot.png not written"
+  [ "$(png_size "$tmp/$shot.png")" = "800 600" ] || fail "screens: $shot.png is not 800 x 600"
+done
+cmp -s "$tmp/start.png" "$tmp/menu.png" && fail "screens: the menu looks like the start screen"
+
+(unset DISPLAY WAYLAND_DISPLAY; "$tmp/t/vorpel/vorpel" >/dev/null 2>"$tmp/err")
 [ $? -ne 0 ] || fail "no script: exit status 0"
 grep -q -- "--script FILE" "$tmp/err" || fail "no script: no usage"
 
