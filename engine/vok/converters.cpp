@@ -416,45 +416,44 @@ int CUnicodeUTF8::UC2UTF8(const unsigned short* src, int start, int end, char* d
 
 // ---- PC-ISCII ---------------------------------------------------------------------
 
-char* PCISCII2ISCII(const char* src, char* dst) {
+namespace {
+
+// Maps every byte of the zero-terminated source into dst, which gets the same
+// length and a terminator.
+template <class Map>
+char* MapBytes(const char* src, char* dst, Map map) {
   if (!src || !dst) return dst;
   size_t i = 0;
-  for (;; ++i) {
-    auto b = static_cast<unsigned char>(src[i]);
-    if (!b) break;
-    unsigned v = b;
-    if (b <= 0x7F) v = b;
-    else if (b <= 0xAF) v = b + 0x21;
-    else if (b <= 0xDF) v = 0x20;
-    else if (b == 0xE0) v = 0xEF;
-    else if (b <= 0xEF) v = b - 0x10;
-    else if (b == 0xF0) v = b;
-    else if (b <= 0xFB) v = b - 0x11;
-    else v = 0x20;
-    dst[i] = static_cast<char>(v);
-  }
+  for (; src[i]; ++i) dst[i] = static_cast<char>(map(static_cast<unsigned char>(src[i])));
   dst[i] = '\0';
   return dst;
 }
 
+}  // namespace
+
+char* PCISCII2ISCII(const char* src, char* dst) {
+  return MapBytes(src, dst, [](unsigned b) -> unsigned {
+    if (b <= 0x7F) return b;
+    if (b <= 0xAF) return b + 0x21;
+    if (b <= 0xDF) return 0x20;
+    if (b == 0xE0) return 0xEF;
+    if (b <= 0xEF) return b - 0x10;
+    if (b == 0xF0) return b;
+    if (b <= 0xFB) return b - 0x11;
+    return 0x20;
+  });
+}
+
 char* ISCII2PCISCII(const char* src, char* dst) {
-  if (!src || !dst) return dst;
-  size_t i = 0;
-  for (;; ++i) {
-    auto b = static_cast<unsigned char>(src[i]);
-    if (!b) break;
-    unsigned v = b;
-    if (b <= 0x7F) v = b;
-    else if (b <= 0xA0) v = 0x20;
-    else if (b <= 0xD0) v = b - 0x21;
-    else if (b <= 0xDF) v = b + 0x10;
-    else if (b <= 0xEA) v = b + 0x11;
-    else if (b <= 0xEE) v = 0x20;
-    else if (b == 0xEF) v = 0xE0;
-    else if (b <= 0xFA) v = b;
-    else v = 0x20;
-    dst[i] = static_cast<char>(v);
-  }
-  dst[i] = '\0';
-  return dst;
+  return MapBytes(src, dst, [](unsigned b) -> unsigned {
+    if (b <= 0x7F) return b;
+    if (b <= 0xA0) return 0x20;
+    if (b <= 0xD0) return b - 0x21;
+    if (b <= 0xDF) return b + 0x10;
+    if (b <= 0xEA) return b + 0x11;
+    if (b <= 0xEE) return 0x20;
+    if (b == 0xEF) return 0xE0;
+    if (b <= 0xFA) return b;
+    return 0x20;
+  });
 }
