@@ -19,6 +19,7 @@
 #include "shell_open.h"
 #include "stand_ins.h"
 #include "temp_root.h"
+#include "tutor_root.h"
 #include "texts.h"
 
 namespace vorpel {
@@ -48,15 +49,9 @@ class Shell : public testsupport::TempRoot {
  protected:
   void SetUp() override {
     TempRoot::SetUp();
-    std::string suite = std::string(VORPEL_STAGE_DIR) + "/suite/";
-    WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "\r\n[DAKROVE]\r\ndakrove.dll=" + suite +
-                                                "\r\n[Paths]\r\nLogs=\r\n");
-    fs::create_directories(Path("windows/system32"));
-    fs::create_symlink(suite + "dakrove.so", Path("windows/system32/dakrove.so"));
+    tutortest::PrepareTutorRoot(Path("windows"), Path("tutor"));
     fs::create_directories(Path("windows/Fonts"));
     for (const char* f : {"ZR23.ttf", "ZR3.ttf", "ZR39.ttf", "ZR34.ttf"}) WriteText(Path("windows/Fonts/") + f, "x");
-    fs::create_directories(Path("tutor/User/Hindi"));
-    fs::create_directories(Path("tutor/User/English"));
     ResetProgramState();
     ProgramFileOverride() = Path("tutor/vorpel");
     forms::App().Reset();

@@ -16,6 +16,7 @@
 #include "platform/module.h"
 #include "program_state.h"
 #include "temp_root.h"
+#include "tutor_root.h"
 #include "texts.h"
 #include "user_file.h"
 
@@ -31,15 +32,7 @@ class Panel : public testsupport::TempRoot {
  protected:
   void SetUp() override {
     TempRoot::SetUp();
-    std::string suite = std::string(VORPEL_STAGE_DIR) + "/suite/";
-    WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "\r\n[DAKROVE]\r\ndakrove.dll=" + suite +
-                                                "\r\n[Paths]\r\nLogs=\r\n");
-    // Where an installation puts the keystroke engine for programs that
-    // declare it by bare name.
-    fs::create_directories(Path("windows/system32"));
-    fs::create_symlink(suite + "dakrove.so", Path("windows/system32/dakrove.so"));
-    fs::create_directories(Path("tutor/User/Hindi"));
-    fs::create_directories(Path("tutor/User/English"));
+    tutortest::PrepareTutorRoot(Path("windows"), Path("tutor"));
     ResetProgramState();
     App().AppFolder = Path("tutor");
     App().MenuType = "0";
