@@ -69,9 +69,14 @@ void FrmInfo::Design() {
                                                                   &ImgKeyBoard, &LblWish, &lblInfo(1)})
     c->Container(&Picture1);
   cmdNext.ToolTipText("Next");
-  cmdNext.Move(8900, 6400);
+  cmdNext.Move(8900, 6400, 420, 420);
   cmdCancel.ToolTipText("Cancel");
-  cmdCancel.Move(8400, 6400);
+  cmdCancel.Move(8400, 6400, 420, 420);
+  // The pages' own layout: the heading across the top, the body under it, the
+  // keyboard picture in the lower half, clear of the buttons.
+  LblHead.Move(0, 240, 9600, 600);
+  LblHelpInfo.Move(600, 960, 8400, 2400);
+  ImgKeyBoard.Move(1200, 3480, 7200, 2700);
   LblHead.Visible(false);
   LblHead.Alignment(2);
   LblHead.FontName("Times New Roman");
@@ -176,6 +181,10 @@ void FrmHelp::Design() {
   for (forms::Control* c : std::initializer_list<forms::Control*>{&cmdNext, &LblHead, &LblTamCap})
     c->Container(&Picture1);
   cmdNext.ToolTipText("Next");
+  // Each page moves its heading and body; their sizes are this program's own.
+  cmdNext.Move(8900, 6400, 420, 420);
+  LblHead.Move(1000, 360, 7600, 700);
+  LblTamCap.Move(1000, 1320, 8000, 4800);
   LblHead.FontName("HINtarv0");
   LblHead.FontSize(14.25f);
   LblHead.FontBold(true);

@@ -53,6 +53,12 @@ void FrmLayout::Design() {
   CmdOk.Container(&Picture1);
   cmdCancel.Container(&Picture1);
   LblTamCap.Container(&Picture1);
+  // This program's own layout of the chooser: the title above three options
+  // in a column, OK and Cancel where the other screens keep Next and Cancel.
+  LblTamCap.Move(2000, 1200, 6600, 600);
+  for (int i = 0; i < 3; ++i) OptLayout(i).Move(3600, 2400 + i * 600, 3600, 420);
+  CmdOk.Move(8900, 6400, 420, 420);
+  cmdCancel.Move(8400, 6400, 420, 420);
   CmdOk.ToolTipText("Ok");
   cmdCancel.ToolTipText("Cancel");
   LblTamCap.FontName("Times New Roman");

@@ -110,6 +110,22 @@ void FrmTutor::Design() {
   for (forms::Control* c :
        std::initializer_list<forms::Control*>{&OptTamil, &OptEnglish, &Label1, &txtName, &File1, &ChkSound})
     c->Container(&pnlOpen);
+  // Where the controls lie is this program's own layout (in twips on the
+  // 640 x 480 picture): the Close button in the top-right corner, the user
+  // panel in the middle with Next under its right edge, and the main menus
+  // over the same middle area once the panel is gone. The file list keeps the
+  // top the start-up gives it.
+  cmdExit.Move(9060, 120, 420, 420);
+  pnlOpen.Move(2850, 2250, 3900, 2700);
+  OptTamil.Move(300, 150, 1500, 360);
+  OptEnglish.Move(2100, 150, 1500, 360);
+  Label1.Move(300, 540, 3300, 300);
+  txtName.Move(300, 810, 3300, 330);
+  File1.Move(300, 1170, 3300, 900);
+  ChkSound.Move(300, 2190, 1500, 330);
+  cmdOpenNxt.Move(6330, 5070, 420, 420);
+  lbrMenu.Move(3000, 1500, 3600, 4800);
+  lbrMenuEng.Move(3000, 1500, 3600, 4800);
   cmdExit.ToolTipText("Close");
   cmdExit.ButtonPicture(PiPicture("Exit0.bmp"));
   // The menus' groups and items; an item is recognised by its caption.
@@ -132,6 +148,8 @@ void FrmTutor::Design() {
   lbrMenuEng.AddGroup("Special", "Special Lessons");
   lbrMenuEng.AddItem(2, "7", " Numbers");
   lbrMenuEng.AddItem(2, "8", " Special Characters");
+  OptTamil.FontName("HINTARV0");
+  OptTamil.FontSize(12);
   OptTamil.Caption(texts::kOptTamilCaption);
   OptTamil.ToolTipText("Hindi");
   OptTamil.Value(true);
@@ -143,6 +161,11 @@ void FrmTutor::Design() {
   File1.Pattern("*.");
   ChkSound.ToolTipText("Sound");
   ChkSound.Value(0);
+  // The Hindi option is selected at creation, so the panel starts in its
+  // Hindi state without the option's click: the sound box has its caption.
+  ChkSound.FontName("HINTARV0");
+  ChkSound.FontSize(12);
+  ChkSound.Caption(texts::kSoundCaption);
   cmdOpenNxt.ToolTipText("Next");
   lbrMenu.Visible(false);
   lbrMenuEng.Visible(false);

@@ -15,6 +15,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "Run it on a desktop, or under a virtual display (xvfb-run -a vorpel), or headless from an input script:\n"
+               "  vorpel [--trace] [--screenshot FILE]\n"
+               "      --trace            writes \"form NAME\" whenever another screen becomes active\n"
+               "      --screenshot FILE  draws the screen into the PNG file FILE on each SIGUSR1\n"
                "  vorpel --script FILE     (FILE \"-\" reads standard input)\n"
                "One command a line: type TEXT | key KEY [shift] [ctrl] [alt] | click FORM.CONTROL[(I)] |\n"
                "dblclick FORM.CONTROL[(I)] | item FORM.LISTBAR GROUP ITEM | wait MS | state | screenshot FILE\n");
@@ -22,34 +25,36 @@ int Usage() {
 }
 
 // The tutor in its window until the program ends.
-int RunInWindow() {
+int RunInWindow(bool trace, const std::string& screenshot) {
   namespace forms = platform::forms;
   std::string error;
   if (!platform::window::Open(&error)) {
     std::fprintf(stderr, "vorpel: %s\n", error.c_str());
     return Usage();
   }
+  vorpel::WindowSession session(forms::App().Input(), trace, screenshot);
+  forms::App().SetInput(&session);
   int status = 0;
   try {
     vorpel::TheTutor().Show();
     forms::App().Run();
+    if (trace) std::printf("end\n");
   } catch (const forms::FormsError& e) {
     std::fprintf(stderr, "vorpel: run-time error %d: %s\n", e.Number(), e.what());
     status = 1;
   }
+  std::fflush(stdout);
   platform::window::Close();
   return status;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+// The tutor headless, its input from the script FILE.
+int RunScript(const char* file) {
   namespace forms = platform::forms;
-  if (argc == 1) return RunInWindow();
-  if (argc != 3 || std::strcmp(argv[1], "--script") != 0) return Usage();
-  std::FILE* in = std::strcmp(argv[2], "-") == 0 ? stdin : std::fopen(argv[2], "r");
+  std::FILE* in = std::strcmp(file, "-") == 0 ? stdin : std::fopen(file, "r");
   if (!in) {
-    std::fprintf(stderr, "vorpel: cannot read the script %s\n", argv[2]);
+    std::fprintf(stderr, "vorpel: cannot read the script %s\n", file);
     return 2;
   }
   vorpel::ScriptInput script(in);
@@ -74,4 +79,21 @@ int main(int argc, char** argv) {
   if (in != stdin) std::fclose(in);
   std::fflush(stdout);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--script") == 0) return RunScript(argv[2]);
+  bool trace = false;
+  std::string screenshot;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--trace") == 0)
+      trace = true;
+    else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+      screenshot = argv[++i];
+    else
+      return Usage();
+  }
+  return RunInWindow(trace, screenshot);
 }

@@ -1,6 +1,8 @@
 #include "script_input.h"
 
 #include <cctype>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -104,7 +106,7 @@ std::string DescribeState() {
   return out.str();
 }
 
-void ScriptInput::TraceActive() {
+void ScreenTrace::Update() {
   forms::Form* active = forms::App().ActiveForm();
   std::string message;
   if (active == &TheMsgBox()) message = TheMsgBox().LblMsg.Caption();
@@ -120,7 +122,7 @@ void ScriptInput::TraceActive() {
 
 forms::InputEvent* ScriptInput::Peek() {
   if (current_) return &*current_;
-  TraceActive();
+  trace_.Update();
   char buffer[4096];
   while (std::fgets(buffer, sizeof buffer, in_)) {
     ++line_;
@@ -207,6 +209,32 @@ bool ScriptInput::Parse(const std::string& text) {
   }
   current_ = std::move(e);
   return true;
+}
+
+namespace {
+
+volatile std::sig_atomic_t screenshotWanted = 0;
+
+void WantScreenshot(int) { screenshotWanted = 1; }
+
+}  // namespace
+
+WindowSession::WindowSession(forms::InputSource* window, bool trace, std::string screenshot)
+    : window_(window), trace_(trace), screenshot_(std::move(screenshot)) {
+  if (!screenshot_.empty()) std::signal(SIGUSR1, WantScreenshot);
+}
+
+// The window answers within a few milliseconds even when the user does
+// nothing, so a request is served promptly.
+forms::InputEvent* WindowSession::Peek() {
+  if (trace_) screens_.Update();
+  if (screenshotWanted) {
+    screenshotWanted = 0;
+    bool ok = platform::paint::Screenshot(screenshot_);
+    std::printf("screenshot %s %s\n", screenshot_.c_str(), ok ? "written" : "failed");
+    std::fflush(stdout);
+  }
+  return window_->Peek();
 }
 
 }  // namespace vorpel

@@ -31,6 +31,17 @@ struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Writes "form NAME" (a message box adds ": TEXT") whenever the active screen
+// or the message it shows has changed since the last call.
+class ScreenTrace {
+ public:
+  void Update();
+
+ private:
+  platform::forms::Form* lastActive_ = nullptr;
+  std::string lastMessage_;
+};
+
 class ScriptInput : public platform::forms::InputSource {
  public:
   explicit ScriptInput(std::FILE* in) : in_(in) {}
@@ -40,12 +51,26 @@ class ScriptInput : public platform::forms::InputSource {
 
  private:
   bool Parse(const std::string& text);
-  void TraceActive();
   std::FILE* in_;
   std::optional<platform::forms::InputEvent> current_;
-  platform::forms::Form* lastActive_ = nullptr;
-  std::string lastMessage_;
+  ScreenTrace trace_;
   int line_ = 0;
+};
+
+// The input of the desktop window, passed through: with a trace it writes the
+// screens shown as a script run does, and with a screenshot file it draws the
+// screen into that file each time the process receives SIGUSR1.
+class WindowSession : public platform::forms::InputSource {
+ public:
+  WindowSession(platform::forms::InputSource* window, bool trace, std::string screenshot);
+  platform::forms::InputEvent* Peek() override;
+  void Pop() override { window_->Pop(); }
+
+ private:
+  platform::forms::InputSource* window_;
+  bool trace_;
+  std::string screenshot_;
+  ScreenTrace screens_;
 };
 
 // The "state" line: the main window's panel, menus, layout and settings.

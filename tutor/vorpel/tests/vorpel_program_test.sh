@@ -14,18 +14,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A fresh tree for each run: program folder, machine root, registry.
-fresh() {
-  rm -rf "$tmp/t"
-  mkdir -p "$tmp/t/vorpel/User/Hindi" "$tmp/t/vorpel/User/English" "$tmp/t/root/windows/system32" \
-    "$tmp/t/root/windows/Fonts"
-  ln -s "$stage/lib" "$tmp/t/lib"
-  cp "$stage/vorpel/vorpel" "$tmp/t/vorpel/"
-  cp "$stage/root/windows/"*.ini "$tmp/t/root/windows/"
-  cp "$stage/root/windows/Fonts/"*.ttf "$tmp/t/root/windows/Fonts/"
-  ln -s "$stage/suite/dakrove.so" "$tmp/t/root/windows/system32/dakrove.so"
-  : >"$tmp/t/vorpel/Help_English.rtf"
-}
+. "$(dirname "$0")/tree.sh"
+fresh() { fresh_tree "$tmp/t" "$stage"; }
 
 # run SCRIPT EXPECTED-STATUS: runs vorpel, output in $tmp/out.
 run() {

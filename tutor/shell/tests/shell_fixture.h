@@ -1,0 +1,87 @@
+// The tutor's start-up window over a fresh machine root, driven by a script:
+// the fixture the screen tests share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dakrove_routines.h"
+#include "frm_tutor.h"
+#include "frm_info.h"
+#include "platform/gdi.h"
+#include "platform/registry.h"
+#include "program_state.h"
+#include "shell_open.h"
+#include "stand_ins.h"
+#include "temp_root.h"
+#include "tutor_root.h"
+
+namespace vorpel {
+
+class Shell : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    tutortest::PrepareTutorRoot(Path("windows"), Path("tutor"));
+    std::filesystem::create_directories(Path("windows/Fonts"));
+    for (const char* f : {"ZR23.ttf", "ZR3.ttf", "ZR39.ttf", "ZR34.ttf"})
+      testsupport::WriteText(Path("windows/Fonts/") + f, "x");
+    ResetProgramState();
+    ProgramFileOverride() = Path("tutor/vorpel");
+    forms::App().Reset();
+    forms::App().SetInput(&script_);
+    ClearStandInRecords();
+    opened_.clear();
+    DocumentRecorder() = [this](const std::string& file, const std::string&) { opened_.push_back(file); };
+  }
+  void TearDown() override {
+    for (forms::Form* f : TutorForms()) f->Unload();  // the next test starts them afresh
+    forms::App().Reset();
+    dakrove::UninitDakrove();
+    dakrove::Release();
+    ResetProgramState();
+    ProgramFileOverride().clear();
+    DocumentRecorder() = nullptr;
+    for (const std::string& f : platform::FontResources()) RemoveFontResourceA(f.c_str());
+    TempRoot::TearDown();
+  }
+  void SetMenuType(const char* value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZTOPW1.0\\Menu", &key), 0);
+    ASSERT_EQ(RegSetValueExA(key, "Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                             static_cast<DWORD>(strlen(value) + 1)),
+              0);
+    RegCloseKey(key);
+  }
+  // Signs in a new English user and passes the welcome page.
+  void SignInEnglish() {
+    script_.Click(tutor.OptEnglish)
+        .Do([&] { EXPECT_EQ(tutor.txtName.Text(), "Student"); })
+        .Click(tutor.cmdOpenNxt)
+        .Click(TheInfo().cmdNext);
+  }
+  int Index(forms::ListBar& bar, int group, const std::string& caption) {
+    auto& items = bar.GroupAt(group).items;
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].caption == caption) return static_cast<int>(i);
+    return -1;
+  }
+  void Item(forms::ListBar& bar, int group, const std::string& caption) {
+    script_.Do([&bar, group, caption, this] { bar.ClickItem(group, Index(bar, group, caption)); });
+  }
+  std::string Marks(forms::ListBar& bar) {
+    std::string m;
+    for (auto& item : bar.GroupAt(1).items) m += item.marked ? '1' : '0';
+    return m;
+  }
+  void Run() { tutor.Show(forms::vbModal); }
+  FrmTutor& tutor = TheTutor();
+  forms::Script script_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace vorpel
