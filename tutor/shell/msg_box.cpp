@@ -53,7 +53,16 @@ void FrmMsgBox::Design() {
   BorderStyle(3);  // fixed, no control box
   LblBorder.Visible(false);
   IconRep(0).Visible(false);
-  LblBorder.Height(300);
+  // This program's own layout of the box: the strip along the top, the icon
+  // at the left under it, the message beside the icon, OK and Cancel side by
+  // side below the message.
+  LblBorder.Move(0, 0, 5235, 300);
+  ImgIcon.Move(200, 400, 480, 480);
+  LblMsg.Move(780, 400, 4255, 700);
+  LblMsg.Alignment(2);
+  LblMsg.FontSize(12);
+  CmdRespond(0).Move(1900, 1140, 420, 420);
+  cmdCancel.Move(2900, 1140, 420, 420);
   cmdCancel.Visible(false);
   CmdRespond(0).ToolTipText("Ok");
   cmdCancel.ToolTipText("Cancel");
