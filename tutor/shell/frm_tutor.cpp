@@ -139,6 +139,8 @@ void FrmTutor::Design() {
   lbrMenu.AddItem(1, "9", texts::kMenuEnglish);
   lbrMenu.AddGroup("Special", texts::kMenuGroupSpecial);
   lbrMenu.AddItem(2, "7", texts::kMenuNumeric);
+  lbrMenu.FontName("HINTARV0");
+  lbrMenu.FontSize(12);
   lbrMenuEng.FontName("Arial");
   lbrMenuEng.AddGroup("Scheme", "Scheme");
   for (const char* item : {" Lessons", " Test", " Games", " Help"}) lbrMenuEng.AddItem(0, "", item);
