@@ -85,6 +85,7 @@ void FrmInfo::Design() {
   LblHelpInfo.FontName("Arial");
   LblHelpInfo.FontSize(12);
   ImgKeyBoard.Visible(false);
+  ShowNormalPictures(*this);
 }
 
 void FrmInfo::Form_Activate() {
@@ -190,6 +191,7 @@ void FrmHelp::Design() {
   LblHead.FontBold(true);
   LblTamCap.FontName("HINtarv0");
   LblTamCap.FontSize(14.25f);
+  ShowNormalPictures(*this);
 }
 
 void FrmHelp::Form_Activate() {

@@ -64,6 +64,7 @@ void FrmLayout::Design() {
   LblTamCap.FontName("Times New Roman");
   LblTamCap.FontSize(15.75f);
   LblTamCap.FontBold(true);
+  ShowNormalPictures(*this);
 }
 
 void FrmLayout::Form_Load() {

@@ -40,6 +40,7 @@ std::string Trim(const std::string& s) {
 std::string UserFolder(bool hindi) { return App().AppFolder + (hindi ? "/User/Hindi" : "/User/English"); }
 
 constexpr int16_t kKeyEsc = 27, kKeyF4 = 115;
+constexpr forms::OLE_COLOR kPanelBack = 0x00F8F6F2;  // RGB(242,246,248)
 
 }  // namespace
 
@@ -117,6 +118,10 @@ void FrmTutor::Design() {
   // top the start-up gives it.
   cmdExit.Move(9060, 120, 420, 420);
   pnlOpen.Move(2850, 2250, 3900, 2700);
+  // The panel and its option and check boxes in the light colour of the
+  // screen's middle, so the panel reads as part of the picture.
+  for (forms::Control* c : std::initializer_list<forms::Control*>{&pnlOpen, &OptTamil, &OptEnglish, &ChkSound})
+    c->BackColor(kPanelBack);
   OptTamil.Move(300, 150, 1500, 360);
   OptEnglish.Move(2100, 150, 1500, 360);
   Label1.Move(300, 540, 3300, 300);
@@ -127,7 +132,6 @@ void FrmTutor::Design() {
   lbrMenu.Move(3000, 1500, 3600, 4800);
   lbrMenuEng.Move(3000, 1500, 3600, 4800);
   cmdExit.ToolTipText("Close");
-  cmdExit.ButtonPicture(PiPicture("Exit0.bmp"));
   // The menus' groups and items; an item is recognised by its caption.
   lbrMenu.AddGroup("Scheme", texts::kMenuGroupScheme);
   lbrMenu.AddItem(0, "1", texts::kMenuLessons);
@@ -367,6 +371,7 @@ void FrmTutor::StartUp() {
   Label1.Caption(texts::kRegisterPrompt);
   Label1.Visible(true);
   Picture1.BoxPicture(PiPicture("Main.jpg"));  // a missing picture leaves the window plain
+  ShowNormalPictures(*this);
   ChkSound.Value(0);
   OptTamil.Value(true);  // from the English option this applies the panel's Hindi state
   txtName.FontName("HINTARV0");

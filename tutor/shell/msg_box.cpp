@@ -4,13 +4,14 @@
 
 #include <cstdio>
 
+#include "picture_button.h"
 #include "program_state.h"
 #include "texts.h"
 
 namespace vorpel {
 
 namespace {
-std::string PiPicture(const char* name) { return App().AppFolder + "/Gra/Pi/" + name; }
+std::string PiPath(const char* name) { return App().AppFolder + "/Gra/Pi/" + name; }
 
 // A picture that cannot be read leaves the control without one.
 template <class Set>
@@ -31,18 +32,18 @@ FrmMsgBox::FrmMsgBox() : Form("FrmMsgBox") {
   CmdRespond.Wire([this](forms::PictureButton& b, int i) {
     b.Click = [this, i] { CmdRespond_Click(i); };
     b.MouseEnter = [this, i] {
-      if (i == 0) TryPicture(PiPicture("ok1.gif"), [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
+      if (i == 0) TryPicture(PiPath("ok1.gif"), [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
     };
     b.MouseLeave = [this, i] {
-      if (i == 0) TryPicture(PiPicture("ok0.gif"), [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
+      if (i == 0) TryPicture(PiPath("ok0.gif"), [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
     };
   });
   cmdCancel.Click = [this] { cmdCancel_Click(); };
   cmdCancel.MouseEnter = [this] {
-    TryPicture(PiPicture("Cancel1.gif"), [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
+    TryPicture(PiPath("Cancel1.gif"), [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
   };
   cmdCancel.MouseLeave = [this] {
-    TryPicture(PiPicture("Cancel0.gif"), [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
+    TryPicture(PiPath("Cancel0.gif"), [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
   };
 }
 
@@ -66,6 +67,7 @@ void FrmMsgBox::Design() {
   cmdCancel.Visible(false);
   CmdRespond(0).ToolTipText("Ok");
   cmdCancel.ToolTipText("Cancel");
+  ShowNormalPictures(*this);
 }
 
 void FrmMsgBox::Form_Load() {
@@ -80,7 +82,7 @@ void FrmMsgBox::Form_Load() {
       IconRep.Load(code);
       char name[32];
       std::snprintf(name, sizeof name, "Icon%d.gif", code);
-      TryPicture(PiPicture(name), [this, code](const forms::Picture& p) { IconRep(code).ImagePicture(p); });
+      TryPicture(PiPath(name), [this, code](const forms::Picture& p) { IconRep(code).ImagePicture(p); });
     }
   }
 }

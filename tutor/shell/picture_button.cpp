@@ -39,6 +39,11 @@ void WirePictureButton(forms::PictureButton& button, const std::string& normal, 
   };
 }
 
+void ShowNormalPictures(forms::Form& form) {
+  for (forms::Control* c : form.Controls())
+    if (auto* b = dynamic_cast<forms::PictureButton*>(c); b && b->MouseLeave) b->MouseLeave();
+}
+
 void WireHandPointer(forms::Control& control) {
   forms::Control* c = &control;
   c->MouseEnter = [c] { HandOn(c->Parent()); };

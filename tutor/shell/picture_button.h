@@ -13,6 +13,10 @@ namespace vorpel {
 void WirePictureButton(platform::forms::PictureButton& button, const std::string& normal,
                        const std::string& highlighted, bool hand);
 
+// Shows every picture button of a form in its normal picture (what leaving it
+// shows): the screens call it once the program folder is known.
+void ShowNormalPictures(platform::forms::Form& form);
+
 // Pointer feedback without pictures (list bars, options): hand cursor on
 // entering, default pointer on leaving.
 void WireHandPointer(platform::forms::Control& control);
