@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing.h"
@@ -105,7 +106,9 @@ void BlankKeyboard(cairo_t* cr, double x, double y, double unit) {
   KeycapRow(cr, x + unit * 1.1, y + 3 * unit * 7 / 6, 10, unit, {});
 }
 
-Image MainScreen(TextPainter& text) {
+// The main window's background: the tutor's title with a line under it, and a
+// card behind the user panel and the menu the program draws.
+Image MainScreen(TextPainter& text, const std::string& subtitle) {
   Canvas c(kScreenWidth, kScreenHeight);
   cairo_t* cr = c.cr();
   Paper(cr, 60, kMainTop);
@@ -121,7 +124,7 @@ Image MainScreen(TextPainter& text) {
   SetRgb(cr, kInk);
   text.Draw(cr, Weight::Bold, 40, 24, 48, "Vorpel");
   SetRgb(cr, kSoftInk);
-  text.Draw(cr, Weight::Regular, 19, 26, 72, "Typing Tutor");
+  text.Draw(cr, Weight::Regular, 19, 26, 72, subtitle);
   SetRgb(cr, kAccent);
   RoundedRect(cr, 160, 38, 60, 5, 2.5);
   cairo_fill(cr);
@@ -369,8 +372,8 @@ Image DrawButton(Symbol symbol, uint32_t light, uint32_t dark, bool lit, const u
 }
 
 // A GIF has one transparent colour and no partial alpha: edge pixels are laid
-// on the light paper they will mostly sit on, faint ones dropped.
-Image ForGif(const Image& image) {
+// on the background they will sit on, faint ones dropped.
+Image ForGif(const Image& image, uint32_t background = kPaperTop) {
   Image out = image;
   for (uint32_t& p : out.pixels) {
     const uint32_t a = p >> 24;
@@ -380,12 +383,78 @@ Image ForGif(const Image& image) {
     }
     uint32_t rgb = 0;
     for (int s = 16; s >= 0; s -= 8) {
-      uint32_t fg = (p >> s) & 0xFF, bg = (kPaperTop >> s) & 0xFF;
+      uint32_t fg = (p >> s) & 0xFF, bg = (background >> s) & 0xFF;
       rgb = (rgb << 8) | ((fg * a + bg * (255 - a) + 127) / 255);
     }
     p = 0xFF000000 | rgb;
   }
   return out;
+}
+
+// ---- Message-box icons ----------------------------------------------------------
+
+// The message box's face, which the icons' edges are laid on.
+constexpr uint32_t kMessageGrey = 0xC0C0C0;
+
+enum class IconKind { Critical, Question, Warning, Information };
+
+// A 32 x 32 icon: a disc (a rounded triangle for a warning) with a mark in it.
+Image MessageIcon(TextPainter& text, IconKind kind) {
+  Canvas c(32, 32);
+  cairo_t* cr = c.cr();
+  const bool warning = kind == IconKind::Warning;
+  const uint32_t light = kind == IconKind::Critical ? 0xEC6A5E : warning ? 0xFFD45C : 0x5A9BE0;
+  const uint32_t dark = kind == IconKind::Critical ? 0xB3261E : warning ? 0xE0951A : 0x1F5FAE;
+  if (warning) {
+    cairo_move_to(cr, 16, 3.5);
+    cairo_line_to(cr, 29.5, 27.5);
+    cairo_line_to(cr, 2.5, 27.5);
+    cairo_close_path(cr);
+  } else {
+    cairo_arc(cr, 16, 16, 14.5, 0, 2 * M_PI);
+  }
+  cairo_pattern_t* body = cairo_pattern_create_linear(0, 2, 0, 30);
+  AddStop(body, 0, light);
+  AddStop(body, 1, dark);
+  cairo_set_source(cr, body);
+  cairo_fill_preserve(cr);
+  if (warning) {
+    // A wide round-joined stroke in the body's own colours rounds the triangle's corners.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 3);
+  } else {
+    SetRgb(cr, dark, 0.9);
+    cairo_set_line_width(cr, 1);
+  }
+  cairo_stroke(cr);
+  cairo_pattern_destroy(body);
+  const uint32_t mark = warning ? 0x3A2A08 : 0xFFFFFF;
+  SetRgb(cr, mark);
+  switch (kind) {
+    case IconKind::Critical:
+      cairo_set_line_width(cr, 3.6);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_move_to(cr, 10.5, 10.5);
+      cairo_line_to(cr, 21.5, 21.5);
+      cairo_move_to(cr, 21.5, 10.5);
+      cairo_line_to(cr, 10.5, 21.5);
+      cairo_stroke(cr);
+      break;
+    case IconKind::Question:
+      text.DrawCentred(cr, Weight::Bold, 22, 16, 24, "?");
+      break;
+    case IconKind::Warning:
+      RoundedRect(cr, 14.3, 10, 3.4, 11, 1.7);
+      cairo_fill(cr);
+      Circle(cr, 16, 24, 1.9, mark, 1);
+      break;
+    case IconKind::Information:
+      Circle(cr, 16, 9.5, 2.2, mark, 1);
+      RoundedRect(cr, 14.2, 13, 3.6, 11.5, 1.2);
+      cairo_fill(cr);
+      break;
+  }
+  return c.Take();
 }
 
 // A pointing hand, its fingertip at (12, 1).
@@ -438,7 +507,9 @@ int Run(const std::string& folder, const std::string& typewriter) {
   } const buttons[] = {{"next", Symbol::Next, 0x48A7AF, 0x2A7178},
                        {"cancel", Symbol::Back, 0x8A9BA6, 0x5A6B76},
                        {"ok", Symbol::Tick, 0x5DB278, 0x33804D}};
-  bool ok = WriteJpeg(MainScreen(text), folder + "/Main.jpg", 92, &error) &&
+  bool ok = WriteJpeg(MainScreen(text, "Typing Tutor"), folder + "/Main.jpg", 92, &error) &&
+            Save(folder, "InfoEng.gif", EncodeGif(MainScreen(text, "Main Menu")), &error) &&
+            WriteJpeg(MainScreen(text, "मुख्य मेनू"), folder + "/Info.jpg", 92, &error) &&
             Save(folder, "Welcome.gif",
                  EncodeGif(Welcome(text, "Welcome to Vorpel",
                                    {"Learn to type with all ten fingers: lessons, drills, timed tests and games.",
@@ -459,6 +530,12 @@ int Run(const std::string& folder, const std::string& typewriter) {
     for (int lit = 0; ok && lit < 2; ++lit)
       ok = Save(folder, std::string(b.name) + std::to_string(lit) + ".gif",
                 EncodeGif(ForGif(DrawButton(b.symbol, b.light, b.dark, lit, nullptr))), &error);
+  const std::pair<const char*, IconKind> icons[] = {{"Icon16.gif", IconKind::Critical},
+                                                    {"Icon32.gif", IconKind::Question},
+                                                    {"Icon48.gif", IconKind::Warning},
+                                                    {"Icon64.gif", IconKind::Information}};
+  for (const auto& [name, kind] : icons)
+    ok = ok && Save(folder, name, EncodeGif(ForGif(MessageIcon(text, kind), kMessageGrey)), &error);
   for (int lit = 0; ok && lit < 2; ++lit)
     ok = Save(folder, "Exit" + std::to_string(lit) + ".bmp",
               EncodeBmp(DrawButton(Symbol::Cross, 0xD86B5E, 0xA8443A, lit, &kMainTop)), &error);

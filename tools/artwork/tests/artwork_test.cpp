@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "devanagari.h"
 #include "inscript_unicode.h"
@@ -217,7 +218,9 @@ const Staged kStaged[] = {
     {"EngLyt.gif", "gif", 480, 180},   {"TypLyt.gif", "gif", 480, 180},  {"next0.gif", "gif", 28, 28},
     {"next1.gif", "gif", 28, 28},      {"cancel0.gif", "gif", 28, 28},   {"cancel1.gif", "gif", 28, 28},
     {"ok0.gif", "gif", 28, 28},        {"ok1.gif", "gif", 28, 28},       {"Exit0.bmp", "bmp", 28, 28},
-    {"Exit1.bmp", "bmp", 28, 28},      {"Hand.cur", "ico", 32, 32},
+    {"Exit1.bmp", "bmp", 28, 28},      {"Hand.cur", "ico", 32, 32},      {"InfoEng.gif", "gif", 640, 480},
+    {"Info.jpg", "jpeg", 640, 480},    {"Icon16.gif", "gif", 32, 32},    {"Icon32.gif", "gif", 32, 32},
+    {"Icon48.gif", "gif", 32, 32},     {"Icon64.gif", "gif", 32, 32},
 };
 
 Image LoadStaged(const std::string& name) { return Decode(ReadFile(std::string(ARTWORK_FOLDER) + "/" + name)).image; }
@@ -254,6 +257,10 @@ TEST(StagedPictures, LeaveThePlacesTheProgramDrawsOnPlain) {
   } const regions[] = {
       {"Main.jpg", 590, 0, 640, 50, 4, 200},  // the Close button's corner
       {"Main.jpg", 180, 90, 460, 430, 40, 200},  // the user panel and menu
+      {"InfoEng.gif", 590, 0, 640, 50, 4, 200},
+      {"InfoEng.gif", 200, 100, 440, 420, 40, 200},
+      {"Info.jpg", 590, 0, 640, 50, 4, 200},
+      {"Info.jpg", 200, 100, 440, 420, 40, 200},
       {"Welcome.gif", 530, 410, 640, 480, 24, 180},
       {"NewUser.jpg", 530, 410, 640, 480, 24, 180},
       {"help.gif", 540, 410, 640, 480, 24, 180},
@@ -280,10 +287,35 @@ TEST(StagedPictures, LeaveThePlacesTheProgramDrawsOnPlain) {
 }
 
 TEST(StagedPictures, TheExitButtonSitsOnTheMainScreensCornerColour) {
-  Image main = LoadStaged("Main.jpg"), exit0 = LoadStaged("Exit0.bmp");
+  Image exit0 = LoadStaged("Exit0.bmp");
   ASSERT_EQ(exit0.width, 28);
-  for (int s = 0; s < 24; s += 8)
-    EXPECT_NEAR(static_cast<int>((exit0.At(0, 0) >> s) & 0xFF), static_cast<int>((main.At(610, 10) >> s) & 0xFF), 4);
+  for (const char* name : {"Main.jpg", "InfoEng.gif", "Info.jpg"}) {
+    SCOPED_TRACE(name);
+    Image main = LoadStaged(name);
+    ASSERT_EQ(main.width, 640);
+    for (int s = 0; s < 24; s += 8)
+      EXPECT_NEAR(static_cast<int>((exit0.At(0, 0) >> s) & 0xFF), static_cast<int>((main.At(610, 10) >> s) & 0xFF),
+                  4);
+  }
+}
+
+// Each message-box icon shows its mark over transparent corners, in its kind's colour.
+TEST(StagedPictures, MessageBoxIconsShowTheirKind) {
+  enum Hue { Red, Blue, Amber };
+  const std::pair<const char*, Hue> icons[] = {
+      {"Icon16.gif", Red}, {"Icon32.gif", Blue}, {"Icon48.gif", Amber}, {"Icon64.gif", Blue}};
+  for (const auto& [name, hue] : icons) {
+    SCOPED_TRACE(name);
+    Image icon = LoadStaged(name);
+    ASSERT_EQ(icon.width, 32);
+    EXPECT_EQ(icon.At(0, 0) >> 24, 0u) << "corner transparent";
+    EXPECT_EQ(icon.At(16, 16) >> 24, 255u) << "centre drawn, unlike the corner";
+    long r = 0, g = 0, b = 0;
+    for (uint32_t p : icon.pixels)
+      if (p >> 24) r += (p >> 16) & 0xFF, g += (p >> 8) & 0xFF, b += p & 0xFF;
+    const bool right = hue == Red ? r > 2 * b : hue == Blue ? b > r + r / 2 : std::min(r, g) > 2 * b;
+    EXPECT_TRUE(right) << "RGB sums " << r << " " << g << " " << b;
+  }
 }
 
 TEST(StagedPictures, TheHandPointsWithItsHotSpot) {

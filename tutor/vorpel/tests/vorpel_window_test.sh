@@ -53,13 +53,20 @@ start() {
   TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace \
     --screenshot "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
   pid=$!
-  wait_for "form frmTutor" && xdotool mousemove 400 300
+  wait_for "form frmTutor" || return 1
+  # The program is waiting for input; its window must be mapped and hold the
+  # keyboard before keys are sent (they would be lost otherwise).
+  local window
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
+  [ -n "$window" ] || { fail "no Vorpel window on the display"; return 1; }
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --sync 400 300
 }
 
 # click X Y: the pointer moves there, settles, and the left button clicks.
 click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.2
   xdotool click 1
 }
 
