@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/paths.h"
+#include "platform/window.h"
 #include "window/sound_player.h"
 
 namespace {
@@ -21,8 +22,9 @@ extern "C" BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
     std::lock_guard<std::mutex> lock(g_lock);
     g_played.push_back({sound, flags, found});
   }
-  // Heard only while a window is open; headless the record is all there is.
-  if (found) platform::window::PlayWave(path, flags);
+  // Heard only while a window is open, and then only a sound that plays is
+  // TRUE; headless the record is all there is.
+  if (found && platform::window::IsOpen()) return platform::window::PlayWave(path, flags) ? TRUE : FALSE;
   return found ? TRUE : FALSE;
 }
 

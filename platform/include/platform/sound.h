@@ -13,7 +13,9 @@
 #define SND_FILENAME 0x00020000u
 
 extern "C" {
-// Plays synchronously unless SND_ASYNC; TRUE when the file exists.
+// Plays synchronously unless SND_ASYNC. Without a window the request is only
+// recorded and the answer is TRUE when the file exists; with the window open
+// FALSE also means the file is not a playable WAV.
 PLATFORM_API BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
 }
 

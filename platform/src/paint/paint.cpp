@@ -246,7 +246,9 @@ cairo_surface_t* SurfaceOf(const Picture& p) {
 // A picture at its own size from (x, y), or stretched over r.
 void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, bool centre = false) {
   cairo_surface_t* s = SurfaceOf(p);
-  if (!s) return;
+  // An empty area: a scale of 0 would leave cairo in an error state that
+  // stops everything painted after it.
+  if (!s || r.w <= 0 || r.h <= 0) return;
   int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   cairo_save(cr);
   cairo_rectangle(cr, r.x, r.y, r.w, r.h);
@@ -255,6 +257,9 @@ void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, boo
     cairo_translate(cr, r.x, r.y);
     cairo_scale(cr, r.w / static_cast<double>(w), r.h / static_cast<double>(h));
     cairo_set_source_surface(cr, s, 0, 0);
+    // The edge pixels go on past the edge, so filtering does not fade a
+    // stretched picture into what lies beneath it.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   } else if (centre) {
     cairo_set_source_surface(cr, s, r.x + (r.w - w) / 2, r.y + (r.h - h) / 2);
   } else {
@@ -419,11 +424,14 @@ void PaintListBar(cairo_t* cr, ListBar& bar, const Rect& r) {
 
 void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
   Fill(cr, r, kWhite);
-  int cw = g.ColWidth() > 0 ? Px(g.ColWidth()) : 64, rh = g.RowHeight() > 0 ? Px(g.RowHeight()) : 17;
-  for (int row = 1; row <= g.MaxRow(); ++row)
-    for (int col = 1; col <= g.MaxCol(); ++col) {
+  int cw = g.ColWidth() > 0 ? std::max(1, Px(g.ColWidth())) : 64;
+  int rh = g.RowHeight() > 0 ? std::max(1, Px(g.RowHeight())) : 17;
+  // Only the cells that start inside the grid; the counts stay small however
+  // many rows and columns it has.
+  int rows = std::min(g.MaxRow(), r.h / rh + 1), cols = std::min(g.MaxCol(), r.w / cw + 1);
+  for (int row = 1; row <= rows; ++row)
+    for (int col = 1; col <= cols; ++col) {
       Rect cell{r.x + (col - 1) * cw, r.y + (row - 1) * rh, cw, rh};
-      if (cell.x >= r.x + r.w || cell.y >= r.y + r.h) continue;
       const Grid::Cell& c = g.At(row, col);
       if (c.solid) Fill(cr, cell, ToRgb(c.fill));
       SetColor(cr, kFace);
@@ -440,12 +448,14 @@ void PaintChart(cairo_t* cr, const Chart& c, const Rect& r) {
   Font f = FontOf(c);
   int title = c.Title().empty() ? 0 : ListRowHeight(c) + 4, label = ListRowHeight(c) + 4;
   DrawText(cr, c.Title(), {r.x, r.y, r.w, title}, f, 0, 2, VAlign::Middle, false);
-  double top = std::max({c.BarValue(1), c.BarValue(2), 1e-9});
-  Rect plot{r.x + 10, r.y + title + 4, r.w - 20, r.h - title - label - 8};
+  // Only positive, finite values stand up; the taller bar fills the plot.
+  auto height = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+  double top = std::max({height(c.BarValue(1)), height(c.BarValue(2)), 1e-9});
+  Rect plot{r.x + 10, r.y + title + 4, r.w - 20, std::max(0, r.h - title - label - 8)};
   static const uint32_t kBars[2] = {0x0000C0, 0xC00000};
   for (int i = 0; i < 2; ++i) {
     int slot = plot.w / 2, bw = slot / 2;
-    int h = static_cast<int>(plot.h * std::max(0.0, c.BarValue(i + 1)) / top);
+    int h = static_cast<int>(plot.h * std::min(1.0, height(c.BarValue(i + 1)) / top));
     Fill(cr, {plot.x + i * slot + (slot - bw) / 2, plot.y + plot.h - h, bw, h}, kBars[i]);
     DrawText(cr, c.BarLabel(i + 1), {plot.x + i * slot, plot.y + plot.h + 2, slot, label}, f, 0, 2, VAlign::Middle,
              false);
@@ -460,8 +470,9 @@ void PaintScroll(cairo_t* cr, const VScrollBar& s, const Rect& r) {
     Fill(cr, b, kFace);
     Bevel(cr, b, true);
   }
-  int span = s.Max() - s.Min(), track = r.h - 3 * a;
-  double pos = span == 0 ? 0 : static_cast<double>(s.Value() - s.Min()) / span;
+  // In double: Min and Max may lie far apart, or either way round.
+  double span = static_cast<double>(s.Max()) - s.Min(), track = r.h - 3 * a;
+  double pos = span == 0 ? 0 : std::clamp((static_cast<double>(s.Value()) - s.Min()) / span, 0.0, 1.0);
   Rect thumb{r.x, r.y + a + static_cast<int>(pos * track), r.w, a};
   Fill(cr, thumb, kFace);
   Bevel(cr, thumb, true);
@@ -533,8 +544,11 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
   } else if (auto* pr = dynamic_cast<ProgressBar*>(&c)) {
     Fill(cr, r, Back(c, kWhite));
     Bevel(cr, r, false);
-    float span = pr->Max() - pr->Min();
-    double part = span > 0 ? (pr->Value() - pr->Min()) / span : 0;
+    // Min and Max may be moved past the value afterwards: the bar then shows
+    // empty or full, never outside its edge.
+    double span = static_cast<double>(pr->Max()) - pr->Min();
+    double part = span > 0 ? (pr->Value() - static_cast<double>(pr->Min())) / span : 0;
+    part = std::isfinite(part) ? std::clamp(part, 0.0, 1.0) : 0;
     Rect in = Inset(r, 2);
     Fill(cr, {in.x, in.y, static_cast<int>(in.w * part), in.h}, 0x000080);
   } else if (auto* ch = dynamic_cast<Chart*>(&c)) {
@@ -586,11 +600,19 @@ void PaintForm(cairo_t* cr, Form& f) {
   Fill(cr, fr, ToRgb(f.BackColor()));
   DrawPicture(cr, f.FormPicture(), fr, false);
   for (const Placed& p : Layout(f)) {
+    // A control paints inside its own rectangle only, as a window does.
+    Rect clip = Intersect(p.clip, p.rect);
     cairo_save(cr);
-    cairo_rectangle(cr, p.clip.x, p.clip.y, p.clip.w, p.clip.h);
+    cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
     cairo_clip(cr);
     PaintControl(cr, *p.control, p.rect);
     cairo_restore(cr);
+  }
+  // A window with a border that does not fill the screen (a dialog box) is
+  // framed, so it stands out from the screen below it.
+  if (f.BorderStyle() != 0 && f.WindowState() != vbMaximized) {
+    Bevel(cr, fr, true);
+    Bevel(cr, Inset(fr, 1), true);
   }
 }
 
@@ -624,9 +646,48 @@ std::string FontFile(const std::string& face, bool bold) {
   return file;
 }
 
+namespace {
+
+uint32_t Le(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+// gdk-pixbuf shows what it got of a cut bitmap or icon file as if it were
+// whole; such a file is refused, as the other formats' readers do.
+bool Truncated(const std::string& b) {
+  const uint64_t size = b.size();
+  if (size >= 2 && b[0] == 'B' && b[1] == 'M') {
+    if (size < 30) return true;
+    uint64_t offset = Le(b, 10, 4), header = Le(b, 14, 4);
+    uint64_t width, height, bits, compression = 0, image = 0;
+    if (header == 12) {
+      width = Le(b, 18, 2), height = Le(b, 20, 2), bits = Le(b, 24, 2);
+    } else {
+      if (size < 38) return true;
+      width = Le(b, 18, 4), bits = Le(b, 28, 2), compression = Le(b, 30, 4), image = Le(b, 34, 4);
+      height = static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(Le(b, 22, 4)))));
+    }
+    if (compression == 0 || compression == 3 || compression == 6)
+      image = (width * bits + 31) / 32 * 4 * height;  // rows are padded to 4 bytes
+    return offset + image > size;
+  }
+  if (size >= 4 && Le(b, 0, 2) == 0 && (Le(b, 2, 2) == 1 || Le(b, 2, 2) == 2)) {
+    if (size < 6) return true;
+    uint64_t count = Le(b, 4, 2);
+    if (size < 6 + 16 * count) return true;
+    for (uint64_t i = 0; i < count; ++i)
+      if (static_cast<uint64_t>(Le(b, 6 + 16 * i + 12, 4)) + Le(b, 6 + 16 * i + 8, 4) > size) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Image DecodePicture(const Picture& p) {
   Image im;
-  if (p.Bytes().empty()) return im;
+  if (p.Bytes().empty() || Truncated(p.Bytes())) return im;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(p.Bytes().data()), p.Bytes().size(),
                                     nullptr);

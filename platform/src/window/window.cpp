@@ -2,14 +2,20 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "paint/layout.h"
 #include "platform/forms/controls.h"
 #include "platform/keyboard.h"
 #include "platform/keystate.h"
+#include "platform/sound.h"
 #include "window/sound_player.h"
 
 namespace platform::window {
@@ -247,7 +253,10 @@ class Window : public InputSource {
   }
 
   SDL_Cursor* Custom(const Picture& p) {
-    auto it = cursors.find(p.Path());
+    // By path and contents: a file written again under the same name is a
+    // new pointer.
+    std::string key = p.Path() + '\n' + std::to_string(std::hash<std::string>()(p.Bytes()));
+    auto it = cursors.find(key);
     if (it != cursors.end()) return it->second ? it->second : arrow;
     SDL_Cursor* c = nullptr;
     paint::Image im = paint::DecodePicture(p);
@@ -266,7 +275,7 @@ class Window : public InputSource {
         SDL_FreeSurface(s);
       }
     }
-    cursors[p.Path()] = c;
+    cursors[key] = c;
     return c ? c : arrow;
   }
 
@@ -341,8 +350,37 @@ void Present() {
   if (g_window) g_window->Present();
 }
 
+namespace {
+
+// Every chunk of a RIFF WAVE file up to its samples lies inside the file:
+// SDL would take a data size from the header on trust and allocate it.
+bool WholeWave(const std::string& b) {
+  auto le32 = [&b](size_t at) {
+    return static_cast<uint64_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<uint64_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<uint64_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<uint64_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+  };
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
+  bool format = false;
+  for (uint64_t at = 12; at + 8 <= b.size();) {
+    uint64_t size = le32(at + 4);
+    if (at + 8 + size > b.size()) return false;
+    if (b.compare(at, 4, "fmt ") == 0) format = true;
+    if (b.compare(at, 4, "data") == 0) return format;
+    at += 8 + size + (size & 1);
+  }
+  return false;
+}
+
+}  // namespace
+
 bool PlayWave(const std::string& path, DWORD flags) {
   if (!g_window) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return false;
+  if (!WholeWave(bytes)) return false;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // A new sound stops the one still playing.
   if (g_audio) SDL_CloseAudioDevice(g_audio);
@@ -350,7 +388,15 @@ bool PlayWave(const std::string& path, DWORD flags) {
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &len)) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) return false;
+  if (spec.freq <= 0) {
+    SDL_FreeWAV(data);
+    return false;
+  }
+  // A short device buffer (about 20 ms), so a synchronous call knows when
+  // the last of the sound has been heard.
+  spec.samples = static_cast<Uint16>(std::clamp(spec.freq / 50, 64, 4096));
   g_audio = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
   if (g_audio) {
     SDL_QueueAudio(g_audio, data, len);
@@ -358,9 +404,15 @@ bool PlayWave(const std::string& path, DWORD flags) {
   }
   SDL_FreeWAV(data);
   if (!g_audio) return false;
-  if (!(flags & 1u)) {  // SND_ASYNC off: return once it has been heard
-    while (SDL_GetQueuedAudioSize(g_audio) > 0) SDL_Delay(5);
-    SDL_Delay(50);
+  if (!(flags & SND_ASYNC)) {  // return once it has been heard
+    // A device that goes away stops taking samples: wait no longer than the
+    // sound lasts, and a second more.
+    uint64_t perSecond = static_cast<uint64_t>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    uint64_t deadline = SDL_GetTicks64() + 1000 + (perSecond ? 1000 * static_cast<uint64_t>(len) / perSecond : 0);
+    while (SDL_GetQueuedAudioSize(g_audio) > 0 && SDL_GetAudioDeviceStatus(g_audio) == SDL_AUDIO_PLAYING &&
+           SDL_GetTicks64() < deadline)
+      SDL_Delay(5);
+    SDL_Delay(static_cast<Uint32>(1000 * spec.samples / spec.freq) + 10);  // the device's last buffer
     SDL_CloseAudioDevice(g_audio);
     g_audio = 0;
   }

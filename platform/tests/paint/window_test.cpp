@@ -1,69 +1,19 @@
 // The real window under a virtual display: key and mouse events sent to the
-// SDL2 window reach the controls of the shown screen. Skipped without Xvfb.
+// SDL2 window reach the controls of the shown screen, and the form's pointer
+// is the window's. Skipped without Xvfb.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <poll.h>
-
-#include <filesystem>
-
+#include "live_window.h"
+#include "picture_files.h"
 #include "platform/forms/forms.h"
 #include "platform/paint/paint.h"
 #include "platform/window.h"
-#include "temp_root.h"
+#include "probe.h"
 
 namespace {
 
 using namespace platform::forms;
-
-std::string FindXvfb() {
-  const char* path = getenv("PATH");
-  std::string p = path ? path : "/usr/bin:/bin";
-  for (size_t a = 0; a <= p.size();) {
-    size_t b = p.find(':', a);
-    if (b == std::string::npos) b = p.size();
-    std::string candidate = p.substr(a, b - a) + "/Xvfb";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    a = b + 1;
-  }
-  return {};
-}
-
-// A virtual display for the life of the test.
-class VirtualDisplay {
- public:
-  explicit VirtualDisplay(const std::string& xvfb) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[32] = {};
-    if (poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0) display_ = ":" + std::to_string(atoi(buf));
-    close(fds[0]);
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 class FrmSignIn : public Form {
  public:
@@ -114,30 +64,9 @@ void Click(const platform::paint::Rect& r) {
   }
 }
 
-class WindowTest : public testsupport::TempRoot {
- protected:
-  void SetUp() override {
-    TempRoot::SetUp();
-    App().Reset();
-  }
-  void TearDown() override {
-    platform::window::Close();
-    App().Reset();
-    TempRoot::TearDown();
-  }
-};
+using WindowTest = painttest::LiveWindow;
 
 TEST_F(WindowTest, TypedKeysAndClicksReachTheScreen) {
-  std::string xvfb = FindXvfb();
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  VirtualDisplay display(xvfb);
-  ASSERT_FALSE(display.Display().empty());
-  setenv("DISPLAY", display.Display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::string error;
-  ASSERT_TRUE(platform::window::Open(&error)) << error;
-
   FrmSignIn f;
   f.Load();
   f.cmdOk.SetFocus();
@@ -158,7 +87,81 @@ TEST_F(WindowTest, TypedKeysAndClicksReachTheScreen) {
   EXPECT_EQ(f.typed, "Rama K!");
   EXPECT_EQ(f.okClicks, 1);
   EXPECT_TRUE(platform::paint::Screenshot(std::string(getenv("TARVO_ROOT")) + "/shot.png"));
-  platform::window::Close();  // before the display goes
+}
+
+class FrmMenu : public Form {
+ public:
+  FrmMenu() : Form("frmMenu") {
+    lbrMenu.ItemClick = [this](int group, int item) { clicked.push_back({group, item}); };
+  }
+  ListBar lbrMenu{this, "lbrMenu"};
+  std::vector<std::pair<int, int>> clicked;
+  int groupAtClose = -1;
+  void Form_Unload() override { groupAtClose = lbrMenu.CurrentGroup(); }
+
+ protected:
+  void Design() override {
+    WindowState(vbMaximized);
+    lbrMenu.Move(1500, 1500, 2400, 4500);
+    lbrMenu.BackColor(Rgb(0, 128, 128));
+  }
+};
+
+TEST_F(WindowTest, ClickOnAListBarLinePicksItsItemOrGroup) {
+  FrmMenu f;
+  int lessons = f.lbrMenu.AddGroup("L", "Lessons");
+  for (const char* item : {"Home row", "Top row", "Bottom row"}) f.lbrMenu.AddItem(lessons, item, item);
+  f.lbrMenu.AddGroup("T", "Tests");
+  f.Show();
+  // Where the user sees the third item and the other group's header.
+  platform::paint::Rect r = platform::paint::ScreenRect(f.lbrMenu);
+  platform::paint::Image im = platform::paint::PaintScreen();
+  std::vector<painttest::Span> bands =
+      painttest::Rows(im, {r.x + 2, r.y, 1, r.h}, [](uint32_t c) { return c != 0x008080; });
+  std::vector<painttest::Span> items =
+      painttest::Rows(im, {r.x + 4, bands.front().last + 1, r.w - 8, bands.back().first - bands.front().last - 1},
+                      painttest::Dark, 3);
+  ASSERT_EQ(bands.size(), 2u);
+  ASSERT_EQ(items.size(), 3u);
+  Click({r.x, items[2].Middle(), r.w, 1});
+  Click({r.x, bands.back().Middle(), r.w, 1});
+  Key(SDL_SCANCODE_F4, KMOD_LALT);
+  App().Run();
+  EXPECT_EQ(f.clicked, (std::vector<std::pair<int, int>>{{0, 2}}));
+  EXPECT_EQ(f.groupAtClose, 1);
+}
+
+class FrmPointer : public Form {
+ public:
+  FrmPointer() : Form("frmPointer") {}
+
+ protected:
+  void Design() override { WindowState(vbMaximized); }
+};
+
+TEST_F(WindowTest, TheFormsPointerIsTheWindowsPointer) {
+  testsupport::WriteText(Path("hand.cur"), painttest::Cur());
+  testsupport::WriteText(Path("broken.cur"), painttest::Cur().substr(0, 30));
+  FrmPointer f;
+  f.Show();
+  auto pointer = [&](int kind, const std::string& icon) {
+    f.MousePointer(kind);
+    f.MouseIcon(LoadPicture(icon.empty() ? "" : Path(icon)));
+    platform::window::Present();
+    return SDL_GetCursor();
+  };
+  SDL_Cursor* arrow = pointer(0, "");
+  SDL_Cursor* hand = pointer(99, "hand.cur");
+  SDL_Cursor* wait = pointer(11, "");
+  EXPECT_NE(hand, arrow);
+  EXPECT_NE(wait, arrow);
+  EXPECT_NE(wait, hand);
+  EXPECT_EQ(pointer(99, "hand.cur"), hand);  // made once
+  EXPECT_EQ(pointer(99, "broken.cur"), arrow);
+  EXPECT_EQ(pointer(0, ""), arrow);
+  // The broken file mended under the same name is a pointer again.
+  testsupport::WriteText(Path("broken.cur"), painttest::Cur());
+  EXPECT_NE(pointer(99, "broken.cur"), arrow);
 }
 
 }  // namespace

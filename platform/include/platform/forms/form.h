@@ -104,7 +104,8 @@ class PLATFORM_API Picture {
 
 // Reads the file every time (nothing is cached). "" gives the empty picture.
 // A file that cannot be found, also below a missing folder, is error 53; a
-// file that exists but cannot be read is error 75.
+// file that exists but cannot be read is error 75. The bytes are not checked
+// here: a file that is no picture is kept and the painter draws nothing for it.
 PLATFORM_API Picture LoadPicture(const std::string& path);
 
 // ---- Colours, keys, twips --------------------------------------------------

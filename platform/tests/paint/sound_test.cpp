@@ -1,0 +1,95 @@
+// PlaySoundA with the window open: a WAV file is played through SDL2 audio
+// and a synchronous call returns once it has been heard. SDL's disk audio
+// driver stands in for the speaker, so the samples that went out are read
+// back. Bad files answer FALSE. Skipped without Xvfb.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "live_window.h"
+#include "picture_files.h"
+#include "platform/sound.h"
+
+namespace {
+
+using painttest::Put16;
+using painttest::Put32;
+
+// A mono 16-bit WAV file of `ms` milliseconds at 22050 Hz; its samples are
+// returned in *samples.
+std::string Wave(int ms, std::string* samples) {
+  const int rate = 22050, count = rate * ms / 1000;
+  std::string data;
+  for (int i = 0; i < count; ++i) Put16(data, (i * 37) % 20000 - 10000);  // a saw tooth
+  std::string s = "RIFF";
+  Put32(s, static_cast<uint32_t>(36 + data.size()));
+  s += "WAVEfmt ";
+  Put32(s, 16), Put16(s, 1), Put16(s, 1), Put32(s, rate), Put32(s, rate * 2), Put16(s, 2), Put16(s, 16);
+  s += "data";
+  Put32(s, static_cast<uint32_t>(data.size()));
+  *samples = data;
+  return s + data;
+}
+
+class SoundTest : public painttest::LiveWindow {
+ protected:
+  void SetUp() override {
+    LiveWindow::SetUp();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", Path("speaker.raw").c_str(), 1);
+  }
+  void TearDown() override {
+    LiveWindow::TearDown();
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
+  // Milliseconds a call to PlaySoundA takes, and its answer.
+  std::pair<long, BOOL> Play(const std::string& file, DWORD flags) {
+    auto start = std::chrono::steady_clock::now();
+    BOOL played = PlaySoundA(Path(file).c_str(), nullptr, flags);
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return {static_cast<long>(took.count()), played};
+  }
+};
+
+TEST_F(SoundTest, SynchronousSoundReturnsWhenAllOfItWasPlayed) {
+  std::string samples;
+  testsupport::WriteText(Path("Click.wav"), Wave(50, &samples));
+  ASSERT_TRUE(Play("Click.wav", SND_SYNC | SND_FILENAME).second);  // the audio is up now
+  testsupport::WriteText(Path("Tada.wav"), Wave(700, &samples));
+  auto [ms, played] = Play("Tada.wav", SND_SYNC | SND_FILENAME);
+  EXPECT_TRUE(played);
+  EXPECT_GE(ms, 700);  // not before its end
+  EXPECT_LT(ms, 1300);
+  // Every sample reached the speaker, in order.
+  EXPECT_NE(testsupport::ReadText(Path("speaker.raw")).find(samples), std::string::npos);
+}
+
+TEST_F(SoundTest, AsynchronousSoundReturnsAtOnce) {
+  std::string samples;
+  testsupport::WriteText(Path("Long.wav"), Wave(2000, &samples));
+  auto [ms, played] = Play("Long.wav", SND_ASYNC | SND_FILENAME);
+  EXPECT_TRUE(played);
+  EXPECT_LT(ms, 1000);
+}
+
+TEST_F(SoundTest, MissingOrBadWaveFilesAnswerFalse) {
+  std::string samples, good = Wave(100, &samples);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"Empty.wav", ""},
+               {"Riff.wav", "RIFF"},
+               {"Text.wav", "this is not a sound"},
+               {"Cut.wav", good.substr(0, 30)},
+               {"Huge.wav", good.substr(0, 40) + "\xFF\xFF\xFF\x7F" + good.substr(44, 100)}};
+  for (const Case& c : cases) {
+    testsupport::WriteText(Path(c.name), c.bytes);
+    EXPECT_FALSE(Play(c.name, SND_SYNC | SND_FILENAME).second) << c.name;
+  }
+  EXPECT_FALSE(Play("Missing.wav", SND_SYNC | SND_FILENAME).second);
+  // A good one still plays afterwards.
+  testsupport::WriteText(Path("Good.wav"), good);
+  EXPECT_TRUE(Play("Good.wav", SND_SYNC | SND_FILENAME).second);
+}
+
+}  // namespace
