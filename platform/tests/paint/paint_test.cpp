@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/paint/paint.h"
 #include "picture_files.h"
+#include "probe.h"
 #include "temp_root.h"
 
 // fontconfig keeps its fonts behind offset-encoded pointers, and the X and
@@ -75,20 +76,7 @@ class FrmScreen : public Form {
   }
 };
 
-class PaintTest : public testsupport::TempRoot {
- protected:
-  void SetUp() override {
-    TempRoot::SetUp();
-    App().Reset();
-    App().SetInput(&script);
-  }
-  void TearDown() override {
-    App().Reset();
-    TempRoot::TearDown();
-  }
-  Script script;
-  testsupport::TempDir dir;
-};
+using PaintTest = painttest::ScreenFixture;
 
 int Ink(const paint::Image& im, const paint::Rect& r, uint32_t back) {
   int n = 0;

@@ -59,20 +59,7 @@ const Format kFormats[] = {{"jpeg", "photo.jpg", {{"quality", "95"}}, 24},
                            {"ico", "app.ico", {}, 0},
                            {"ico", "hand.cur", {{"x_hot", "3"}, {"y_hot", "5"}}, 0}};
 
-class PictureTest : public testsupport::TempRoot {
- protected:
-  void SetUp() override {
-    TempRoot::SetUp();
-    App().Reset();
-    App().SetInput(&script);
-  }
-  void TearDown() override {
-    App().Reset();
-    TempRoot::TearDown();
-  }
-  Script script;
-  testsupport::TempDir dir;
-};
+using PictureTest = painttest::ScreenFixture;
 
 TEST_F(PictureTest, MadePicturesDecodeToTheirSizeAndColours) {
   for (const Format& f : kFormats) {

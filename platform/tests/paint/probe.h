@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/forms/forms.h"
 #include "platform/paint/paint.h"
+#include "temp_root.h"
 
 namespace painttest {
 
@@ -53,5 +55,22 @@ inline std::vector<Span> Rows(const paint::Image& im, const paint::Rect& r, cons
 
 // Text ink: near black (a 3-D edge's dark grey is not).
 inline bool Dark(uint32_t c) { return Red(c) < 50 && Green(c) < 50 && Blue(c) < 50; }
+
+// A fresh toolkit over a temporary machine root, fed by a script, with a
+// folder for the test's files.
+class ScreenFixture : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    platform::forms::App().Reset();
+    platform::forms::App().SetInput(&script);
+  }
+  void TearDown() override {
+    platform::forms::App().Reset();
+    TempRoot::TearDown();
+  }
+  platform::forms::Script script;
+  testsupport::TempDir dir;
+};
 
 }  // namespace painttest
