@@ -56,7 +56,10 @@ void FrmLayout::Design() {
   // This program's own layout of the chooser: the title above three options
   // in a column, OK and Cancel where the other screens keep Next and Cancel.
   LblTamCap.Move(2000, 1200, 6600, 600);
-  for (int i = 0; i < 3; ++i) OptLayout(i).Move(3600, 2400 + i * 600, 3600, 420);
+  for (int i = 0; i < 3; ++i) {
+    OptLayout(i).Move(3600, 2400 + i * 600, 3600, 420);
+    OptLayout(i).BackColor(kPictureLight);
+  }
   CmdOk.Move(8900, 6400, 420, 420);
   cmdCancel.Move(8400, 6400, 420, 420);
   CmdOk.ToolTipText("Ok");

@@ -40,7 +40,6 @@ std::string Trim(const std::string& s) {
 std::string UserFolder(bool hindi) { return App().AppFolder + (hindi ? "/User/Hindi" : "/User/English"); }
 
 constexpr int16_t kKeyEsc = 27, kKeyF4 = 115;
-constexpr forms::OLE_COLOR kPanelBack = 0x00F8F6F2;  // RGB(242,246,248)
 
 }  // namespace
 
@@ -118,10 +117,8 @@ void FrmTutor::Design() {
   // top the start-up gives it.
   cmdExit.Move(9060, 120, 420, 420);
   pnlOpen.Move(2850, 2250, 3900, 2700);
-  // The panel and its option and check boxes in the light colour of the
-  // screen's middle, so the panel reads as part of the picture.
   for (forms::Control* c : std::initializer_list<forms::Control*>{&pnlOpen, &OptTamil, &OptEnglish, &ChkSound})
-    c->BackColor(kPanelBack);
+    c->BackColor(kPictureLight);
   OptTamil.Move(300, 150, 1500, 360);
   OptEnglish.Move(2100, 150, 1500, 360);
   Label1.Move(300, 540, 3300, 300);

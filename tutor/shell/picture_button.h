@@ -21,6 +21,11 @@ void ShowNormalPictures(platform::forms::Form& form);
 // entering, default pointer on leaving.
 void WireHandPointer(platform::forms::Control& control);
 
+// The light colour of the middle of the screens' pictures: controls drawn over
+// it (option and check boxes, the user panel) take it so they read as part of
+// the picture. RGB(242,246,248).
+inline constexpr platform::forms::OLE_COLOR kPictureLight = 0x00F8F6F2;
+
 // A picture of AppFolder\Gra\Pi, or the empty picture when it cannot be read.
 platform::forms::Picture PiPicture(const std::string& name);
 
