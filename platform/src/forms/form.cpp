@@ -297,12 +297,18 @@ void Form::DoLoad() {
   Dispatch([this] { Form_Load(); });
 }
 
-void Form::Load() { Touch(); }
+// An explicit Load or Show loads a form again even inside the handler that
+// unloaded it (only implicit touches stay inert there).
+void Form::Load() {
+  zombie_ = false;
+  Touch();
+}
 
 void Form::Show(int modal) {
   Application& app = App();
   bool outermost = app.LoopDepth() == 0;
   try {
+    if (!loaded_) zombie_ = false;
     Touch();
     if (!loaded_ || zombie_) return;  // the load handler unloaded it
     s_.visible = true;

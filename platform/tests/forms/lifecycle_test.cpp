@@ -174,6 +174,37 @@ TEST_F(Lifecycle, FormUnloadingInItsActivationReturnsAtOnce) {
   EXPECT_FALSE(p.IsLoaded());
 }
 
+// A menu that unloads itself in its own handler and shows itself again
+// (fresh, modally) before that handler returns, as the lesson menus do.
+class frmMenu : public Form {
+ public:
+  frmMenu() : Form("frmMenu") {
+    cmdAgain.Click = [this] {
+      Unload();
+      Show(vbModal);
+      g_log.push_back("again returned, loaded=" + std::to_string(IsLoaded()));
+    };
+    cmdClose.Click = [this] { Unload(); };
+  }
+  PictureButton cmdAgain{this, "cmdAgain"}, cmdClose{this, "cmdClose"};
+  Label lblInfo{this, "lblInfo"};
+  void Form_Load() override { g_log.push_back("menu load, info=" + lblInfo.Caption()); }
+  void Form_Unload() override { g_log.push_back("menu unload"); }
+
+ protected:
+  void Design() override { lblInfo.Caption("design"); }
+};
+
+TEST_F(Lifecycle, ExplicitShowReloadsAFormUnloadedInItsOwnHandler) {
+  frmMenu f;
+  script.Do([&] { f.lblInfo.Caption("changed"); }).Click(f.cmdAgain).Click(f.cmdClose);
+  f.Show(vbModal);
+  EXPECT_FALSE(f.IsLoaded());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"menu load, info=design", "menu unload", "menu load, info=design",
+                                             "menu unload", "again returned, loaded=0"}));
+  EXPECT_EQ(script.Remaining(), 0u);
+}
+
 TEST_F(Lifecycle, FormPropertiesAndCentring) {
   class frmBox : public Form {
    public:
