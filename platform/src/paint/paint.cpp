@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "little_endian.h"
 #include "paint/layout.h"
 #include "platform/forms/controls.h"
 #include "platform/gdi.h"
@@ -648,11 +649,7 @@ std::string FontFile(const std::string& face, bool bold) {
 
 namespace {
 
-uint32_t Le(const std::string& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
+uint64_t Le(const std::string& b, size_t at, int bytes) { return LittleEndian(b, at, bytes); }
 
 // gdk-pixbuf shows what it got of a cut bitmap or icon file as if it were
 // whole; such a file is refused, as the other formats' readers do.
@@ -678,7 +675,7 @@ bool Truncated(const std::string& b) {
     uint64_t count = Le(b, 4, 2);
     if (size < 6 + 16 * count) return true;
     for (uint64_t i = 0; i < count; ++i)
-      if (static_cast<uint64_t>(Le(b, 6 + 16 * i + 12, 4)) + Le(b, 6 + 16 * i + 8, 4) > size) return true;
+      if (Le(b, 6 + 16 * i + 12, 4) + Le(b, 6 + 16 * i + 8, 4) > size) return true;
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 
+#include "little_endian.h"
 #include "paint/layout.h"
 #include "platform/forms/controls.h"
 #include "platform/keyboard.h"
@@ -355,16 +356,10 @@ namespace {
 // Every chunk of a RIFF WAVE file up to its samples lies inside the file:
 // SDL would take a data size from the header on trust and allocate it.
 bool WholeWave(const std::string& b) {
-  auto le32 = [&b](size_t at) {
-    return static_cast<uint64_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<uint64_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<uint64_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<uint64_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-  };
   if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
   bool format = false;
   for (uint64_t at = 12; at + 8 <= b.size();) {
-    uint64_t size = le32(at + 4);
+    uint64_t size = LittleEndian(b, at + 4, 4);
     if (at + 8 + size > b.size()) return false;
     if (b.compare(at, 4, "fmt ") == 0) format = true;
     if (b.compare(at, 4, "data") == 0) return format;
