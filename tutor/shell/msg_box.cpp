@@ -11,13 +11,12 @@
 namespace vorpel {
 
 namespace {
-std::string PiPath(const char* name) { return App().AppFolder + "/Gra/Pi/" + name; }
-
-// A picture that cannot be read leaves the control without one.
+// A picture of AppFolder\Gra\Pi that cannot be read leaves the control's
+// picture as it was.
 template <class Set>
-void TryPicture(const std::string& path, Set set) {
-  forms::Trap([&] { set(forms::LoadPicture(path)); });
-  forms::Err().Clear();
+void TryPicture(const std::string& name, Set set) {
+  forms::Picture picture = PiPicture(name);
+  if (!picture.Empty()) set(picture);
 }
 
 bool MenuTypeIsOne() {
@@ -32,18 +31,18 @@ FrmMsgBox::FrmMsgBox() : Form("FrmMsgBox") {
   CmdRespond.Wire([this](forms::PictureButton& b, int i) {
     b.Click = [this, i] { CmdRespond_Click(i); };
     b.MouseEnter = [this, i] {
-      if (i == 0) TryPicture(PiPath("ok1.gif"), [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
+      if (i == 0) TryPicture("ok1.gif", [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
     };
     b.MouseLeave = [this, i] {
-      if (i == 0) TryPicture(PiPath("ok0.gif"), [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
+      if (i == 0) TryPicture("ok0.gif", [this](const forms::Picture& p) { CmdRespond(0).ButtonPicture(p); });
     };
   });
   cmdCancel.Click = [this] { cmdCancel_Click(); };
   cmdCancel.MouseEnter = [this] {
-    TryPicture(PiPath("Cancel1.gif"), [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
+    TryPicture("Cancel1.gif", [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
   };
   cmdCancel.MouseLeave = [this] {
-    TryPicture(PiPath("Cancel0.gif"), [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
+    TryPicture("Cancel0.gif", [this](const forms::Picture& p) { cmdCancel.ButtonPicture(p); });
   };
 }
 
@@ -82,7 +81,7 @@ void FrmMsgBox::Form_Load() {
       IconRep.Load(code);
       char name[32];
       std::snprintf(name, sizeof name, "Icon%d.gif", code);
-      TryPicture(PiPath(name), [this, code](const forms::Picture& p) { IconRep(code).ImagePicture(p); });
+      TryPicture(name, [this, code](const forms::Picture& p) { IconRep(code).ImagePicture(p); });
     }
   }
 }

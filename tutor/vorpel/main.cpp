@@ -48,7 +48,6 @@ int RunInWindow(bool trace, const std::string& screenshot) {
   return status;
 }
 
-
 // The tutor headless, its input from the script FILE.
 int RunScript(const char* file) {
   namespace forms = platform::forms;

@@ -106,6 +106,12 @@ std::string DescribeState() {
   return out.str();
 }
 
+void WriteScreenshot(const std::string& path) {
+  bool ok = platform::paint::Screenshot(path);
+  std::printf("screenshot %s %s\n", path.c_str(), ok ? "written" : "failed");
+  std::fflush(stdout);
+}
+
 void ScreenTrace::Update() {
   forms::Form* active = forms::App().ActiveForm();
   std::string message;
@@ -199,11 +205,7 @@ bool ScriptInput::Parse(const std::string& text) {
   } else if (command == "screenshot") {
     if (words.size() != 1) throw ScriptError("screenshot: a file name expected");
     e.kind = K::Action;
-    e.action = [path = words[0]] {
-      bool ok = platform::paint::Screenshot(path);
-      std::printf("screenshot %s %s\n", path.c_str(), ok ? "written" : "failed");
-      std::fflush(stdout);
-    };
+    e.action = [path = words[0]] { WriteScreenshot(path); };
   } else {
     throw ScriptError("unknown command \"" + command + "\"");
   }
@@ -230,9 +232,7 @@ forms::InputEvent* WindowSession::Peek() {
   if (trace_) screens_.Update();
   if (screenshotWanted) {
     screenshotWanted = 0;
-    bool ok = platform::paint::Screenshot(screenshot_);
-    std::printf("screenshot %s %s\n", screenshot_.c_str(), ok ? "written" : "failed");
-    std::fflush(stdout);
+    WriteScreenshot(screenshot_);
   }
   return window_->Peek();
 }

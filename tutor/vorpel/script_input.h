@@ -73,6 +73,10 @@ class WindowSession : public platform::forms::InputSource {
   ScreenTrace screens_;
 };
 
+// Draws the screen into the PNG file and says so on standard output:
+// "screenshot FILE written" (or "failed").
+void WriteScreenshot(const std::string& path);
+
 // The "state" line: the main window's panel, menus, layout and settings.
 std::string DescribeState();
 
