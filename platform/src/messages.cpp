@@ -32,3 +32,8 @@ extern "C" BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lP
   platform::Log().push_back({message, wParam, lParam});
   return TRUE;
 }
+
+extern "C" LRESULT SendMessageA(HWND, UINT, WPARAM, LPARAM) {
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return 0;
+}

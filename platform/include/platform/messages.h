@@ -9,6 +9,7 @@
 typedef void* HWND;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
 
 #define HWND_BROADCAST (reinterpret_cast<HWND>(static_cast<uintptr_t>(0xFFFF)))
 #define WM_FONTCHANGE 0x001D
@@ -16,6 +17,7 @@ typedef intptr_t LPARAM;
 
 extern "C" {
 PLATFORM_API BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_API LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
 namespace platform {
