@@ -23,6 +23,7 @@ struct TextPainter::Shaped {
   Face* face = nullptr;
   std::vector<cairo_glyph_t> glyphs;  // from x 0 at baseline 0
   double width = 0;
+  bool missing = false;  // a character the face has no glyph for
 };
 
 namespace {
@@ -66,9 +67,31 @@ TextPainter::TextPainter() = default;
 
 TextPainter::~TextPainter() {
   faces_.clear();
+  display_.reset();
   // Leave no cached fonts behind for the leak checker.
   cairo_debug_reset_static_data();
   FcFini();
+}
+
+std::unique_ptr<TextPainter::Face> TextPainter::OpenFace(const std::string& file, int index, std::string* error) {
+  auto face = std::make_unique<Face>();
+  face->file = file;
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+  FcPatternAddInteger(p, FC_INDEX, index);
+  face->cairo = cairo_ft_font_face_create_for_pattern(p);
+  FcPatternDestroy(p);
+  hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
+  hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(index));
+  face->hb = hb_font_create(hb_face);
+  hb_face_destroy(hb_face);
+  hb_blob_destroy(blob);
+  if (cairo_font_face_status(face->cairo) != CAIRO_STATUS_SUCCESS ||
+      hb_face_get_glyph_count(hb_font_get_face(face->hb)) == 0) {
+    *error = "cannot read the font " + file;
+    return nullptr;
+  }
+  return face;
 }
 
 bool TextPainter::Load(std::string* error) {
@@ -85,33 +108,49 @@ bool TextPainter::Load(std::string* error) {
                      {{"Noto Sans Devanagari"}, true}};
   faces_.clear();
   for (const Want& want : wants) {
-    auto face = std::make_unique<Face>();
+    std::string file;
     int index = 0;
     for (const char* family : want.families) {
-      face->file = FindFont(family, want.bold, &index);
-      if (!face->file.empty()) break;
+      file = FindFont(family, want.bold, &index);
+      if (!file.empty()) break;
     }
-    if (face->file.empty()) {
+    if (file.empty()) {
       *error = std::string("font not found: ") + want.families[0] + (want.bold ? " Bold" : "");
       return false;
     }
-    FcPattern* p = FcPatternCreate();
-    FcPatternAddString(p, FC_FILE, reinterpret_cast<const FcChar8*>(face->file.c_str()));
-    FcPatternAddInteger(p, FC_INDEX, index);
-    face->cairo = cairo_ft_font_face_create_for_pattern(p);
-    FcPatternDestroy(p);
-    hb_blob_t* blob = hb_blob_create_from_file(face->file.c_str());
-    hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(index));
-    face->hb = hb_font_create(hb_face);
-    hb_face_destroy(hb_face);
-    hb_blob_destroy(blob);
-    if (cairo_font_face_status(face->cairo) != CAIRO_STATUS_SUCCESS || hb_face_get_glyph_count(hb_font_get_face(face->hb)) == 0) {
-      *error = "cannot read the font " + face->file;
-      return false;
-    }
+    auto face = OpenFace(file, index, error);
+    if (!face) return false;
     faces_.push_back(std::move(face));
   }
   return true;
+}
+
+bool TextPainter::LoadDisplayFont(const std::string& path, std::string* error) {
+  display_ = OpenFace(path, 0, error);
+  return display_ != nullptr;
+}
+
+TextPainter::Shaped TextPainter::ShapeWith(Face* face, double size, const std::string& utf8) {
+  Shaped shaped{face, {}, 0};
+  const int scale = static_cast<int>(size * 64);
+  hb_font_set_scale(face->hb, scale, scale);
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(face->hb, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+  double x = 0, y = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    shaped.missing = shaped.missing || info[i].codepoint == 0;
+    shaped.glyphs.push_back({info[i].codepoint, x + pos[i].x_offset / 64.0, y - pos[i].y_offset / 64.0});
+    x += pos[i].x_advance / 64.0;
+    y -= pos[i].y_advance / 64.0;
+  }
+  shaped.width = x;
+  hb_buffer_destroy(buffer);
+  return shaped;
 }
 
 TextPainter::Shaped TextPainter::Shape(Weight weight, double size, const std::string& utf8) {
@@ -120,28 +159,8 @@ TextPainter::Shaped TextPainter::Shape(Weight weight, double size, const std::st
   const size_t bold = weight == Weight::Bold ? 1 : 0;
   const size_t first = HasDevanagari(utf8) ? 2 : 0;
   for (size_t attempt = 0; attempt < 2; ++attempt) {
-    Face* face = faces_[(attempt == 0 ? first : 2 - first) + bold].get();
-    const int scale = static_cast<int>(size * 64);
-    hb_font_set_scale(face->hb, scale, scale);
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(face->hb, buffer, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-    shaped = Shaped{face, {}, 0};
-    bool missing = false;
-    double x = 0, y = 0;
-    for (unsigned i = 0; i < count; ++i) {
-      missing = missing || info[i].codepoint == 0;
-      shaped.glyphs.push_back({info[i].codepoint, x + pos[i].x_offset / 64.0, y - pos[i].y_offset / 64.0});
-      x += pos[i].x_advance / 64.0;
-      y -= pos[i].y_advance / 64.0;
-    }
-    shaped.width = x;
-    hb_buffer_destroy(buffer);
-    if (!missing) break;
+    shaped = ShapeWith(faces_[(attempt == 0 ? first : 2 - first) + bold].get(), size, utf8);
+    if (!shaped.missing) break;
   }
   return shaped;
 }
@@ -150,8 +169,7 @@ double TextPainter::Width(Weight weight, double size, const std::string& utf8) {
   return Shape(weight, size, utf8).width;
 }
 
-void TextPainter::Draw(cairo_t* cr, Weight weight, double size, double x, double baseline, const std::string& utf8) {
-  Shaped shaped = Shape(weight, size, utf8);
+void TextPainter::DrawShaped(cairo_t* cr, Shaped shaped, double size, double x, double baseline) {
   if (!shaped.face || shaped.glyphs.empty()) return;
   for (cairo_glyph_t& g : shaped.glyphs) {
     g.x += x;
@@ -171,9 +189,58 @@ void TextPainter::Draw(cairo_t* cr, Weight weight, double size, double x, double
   cairo_restore(cr);
 }
 
+void TextPainter::Draw(cairo_t* cr, Weight weight, double size, double x, double baseline, const std::string& utf8) {
+  DrawShaped(cr, Shape(weight, size, utf8), size, x, baseline);
+}
+
 void TextPainter::DrawCentred(cairo_t* cr, Weight weight, double size, double centre_x, double baseline,
                               const std::string& utf8) {
   Draw(cr, weight, size, centre_x - Width(weight, size, utf8) / 2, baseline, utf8);
+}
+
+namespace {
+
+// A display code b is the font's character U+F000 + b, as a symbol font maps it.
+std::string CodePoints(const std::string& codes) {
+  std::string utf8;
+  for (char c : codes) {
+    const unsigned u = 0xF000 + static_cast<unsigned char>(c);
+    utf8 += static_cast<char>(0xE0 | (u >> 12));
+    utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (u & 0x3F));
+  }
+  return utf8;
+}
+
+}  // namespace
+
+// Runs of codes that the display font draws, and runs it has no glyph for,
+// which a legacy 8-bit font would leave to the system's face: the Latin one.
+std::vector<std::pair<bool, std::string>> TextPainter::CodeRuns(const std::string& codes) {
+  std::vector<std::pair<bool, std::string>> runs;
+  for (char c : codes) {
+    hb_codepoint_t glyph = 0;
+    const bool drawn = display_ && hb_font_get_nominal_glyph(display_->hb, 0xF000 + static_cast<unsigned char>(c), &glyph);
+    if (runs.empty() || runs.back().first != drawn) runs.push_back({drawn, ""});
+    runs.back().second += c;
+  }
+  return runs;
+}
+
+double TextPainter::CodesWidth(double size, const std::string& codes) {
+  double width = 0;
+  for (const auto& [drawn, run] : CodeRuns(codes))
+    width += drawn ? ShapeWith(display_.get(), size, CodePoints(run)).width : Width(Weight::Regular, size, run);
+  return width;
+}
+
+void TextPainter::DrawCodes(cairo_t* cr, double size, double x, double baseline, const std::string& codes) {
+  for (const auto& [drawn, run] : CodeRuns(codes)) {
+    Shaped shaped = drawn ? ShapeWith(display_.get(), size, CodePoints(run)) : Shape(Weight::Regular, size, run);
+    const double width = shaped.width;
+    DrawShaped(cr, std::move(shaped), size, x, baseline);
+    x += width;
+  }
 }
 
 std::vector<std::string> TextPainter::Wrap(Weight weight, double size, const std::string& utf8, double width) {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,24 @@ class TextPainter {
   // Splits at blanks into lines no wider than width (a longer word stands alone).
   std::vector<std::string> Wrap(Weight weight, double size, const std::string& utf8, double width);
 
+  // The display font file whose 8-bit codes Codes* draw (HINtarv0); false with
+  // a message when it cannot be read.
+  bool LoadDisplayFont(const std::string& path, std::string* error);
+  // Text in the display font's code, one byte a glyph, drawn as the tutor's
+  // screens draw it: each code's glyph at the advance of the one before.
+  double CodesWidth(double size, const std::string& codes);
+  void DrawCodes(cairo_t* cr, double size, double x, double baseline, const std::string& codes);
+
  private:
   struct Face;
   struct Shaped;
   Shaped Shape(Weight weight, double size, const std::string& utf8);
+  Shaped ShapeWith(Face* face, double size, const std::string& utf8);
+  void DrawShaped(cairo_t* cr, Shaped shaped, double size, double x, double baseline);
+  std::vector<std::pair<bool, std::string>> CodeRuns(const std::string& codes);
+  static std::unique_ptr<Face> OpenFace(const std::string& file, int index, std::string* error);
   std::vector<std::unique_ptr<Face>> faces_;  // Latin regular, bold; Devanagari regular, bold
+  std::unique_ptr<Face> display_;
 };
 
 }  // namespace artwork

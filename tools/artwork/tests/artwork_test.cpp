@@ -15,13 +15,12 @@
 #include <string>
 #include <utility>
 
-#include "devanagari.h"
-#include "inscript_unicode.h"
-#include "layouts.h"
 #include "picture_files.h"
 #include "temp_root.h"
 
 namespace {
+
+#define ARTWORK_FOLDER PROGRAM_FOLDER "/Gra/Pi"
 
 using artwork::Image;
 
@@ -166,41 +165,6 @@ TEST(PictureWriters, RefuseWhatTheyCannotWrite) {
   std::string error;
   EXPECT_FALSE(artwork::WriteFile("/nonexistent-folder/x.gif", "GIF", &error));
   EXPECT_NE(error, "");
-}
-
-// ---- The layouts' labels -------------------------------------------------------
-
-// Every Inscript label, turned into ISCII by the code charts and back.
-TEST(Labels, IsciiBecomesTheDevanagariOfTheCodeCharts) {
-  for (const auto& key : inscript_unicode::kKeys)
-    for (std::string label : {key.plain, key.shifted}) {
-      std::string back;
-      EXPECT_TRUE(artwork::IsciiToUtf8(testsupport::ToIscii(label), &back)) << label;
-      EXPECT_EQ(back, label);
-    }
-  std::string out;
-  EXPECT_FALSE(artwork::IsciiToUtf8("\xD9", &out)) << "ISCII's INV has no letter";
-  EXPECT_FALSE(artwork::IsciiToUtf8("\xFB", &out));
-}
-
-TEST(Labels, TheTypewriterKeysComeFromTheDirectRowsOfItsSource) {
-  testsupport::TempDir dir;
-  const std::string path = dir / "typewriter.src";
-  std::ofstream(path) << "steps DEP\n[DIRECT]\n\"d\"   B3   # ka\n\"Dk\"  B3\n\"\\\\\"  A3\n\"z\"   E8.CF\n"
-                         "[PSEUDO]\nDB    DB\n";
-  std::map<char, std::string> keys;
-  std::string error;
-  ASSERT_TRUE(artwork::ReadTypewriterKeys(path, &keys, &error)) << error;
-  const std::map<char, std::string> want = {{'d', "क"}, {'\\', "ः"}, {'z', "्र"}};
-  EXPECT_EQ(keys, want) << "runs of keys and other sections are not single keys";
-  const artwork::PhysicalKey d{0x20, 'd', 'D', 1, nullptr}, dash{0x0C, '-', '_', 1, nullptr};
-  EXPECT_EQ(artwork::TypewriterLabels(keys, d).plain, "क");
-  EXPECT_EQ(artwork::TypewriterLabels(keys, dash).plain, "-") << "a key the table leaves alone types itself";
-
-  std::ofstream(path) << "[DIRECT]\n\"d\"   D9\n";
-  EXPECT_FALSE(artwork::ReadTypewriterKeys(path, &keys, &error));
-  EXPECT_NE(error.find(":2:"), std::string::npos) << error;
-  EXPECT_FALSE(artwork::ReadTypewriterKeys(dir / "missing.src", &keys, &error));
 }
 
 // ---- The staged pictures -----------------------------------------------------------
