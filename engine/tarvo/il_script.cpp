@@ -226,15 +226,19 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
   *consumed = 0;
   // A codec library without its export draws nothing: the byte passes unchanged.
   if (codec_) codec_(source, output, consumed, outputLength, (mode & 0xFFFF) == 1 ? 1 : 0);
-  if (*consumed < 1) *consumed = source[0] ? 1 : 0;
-  if (*outputLength == 0) {
+  // The codec's counts are not trusted further than the text and the room: the
+  // syllable lies inside the source, and the codes inside the caller's buffer.
+  int sourceLength = static_cast<int>(strnlen(source, static_cast<size_t>(std::max(*consumed, 1))));
+  *consumed = std::clamp(*consumed, sourceLength > 0 ? 1 : 0, sourceLength);
+  if (*outputLength <= 0) {
+    // Nothing drawn: the first byte alone stands for what the codec consumed.
     output[0] = source[0];
     output[1] = '\0';
-    *outputLength = *consumed;
-    if (*consumed > 1) {
-      std::memcpy(output, source, static_cast<size_t>(*consumed));
-      output[*consumed] = '\0';
-    }
+    *outputLength = source[0] ? 1 : 0;
+  } else {
+    size_t room = static_cast<size_t>(std::min(*outputLength, kSyllableOutputSize - 1));
+    *outputLength = static_cast<int>(strnlen(output, room));
+    output[*outputLength] = '\0';
   }
   if (font && *font) {
     int index = extraFonts_.Find(font);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/ini_file.h"
 #include "engine/ids.h"
@@ -211,6 +212,33 @@ TEST_F(Script, SyllablesThroughTheCodec) {
   // The sample is the first code of the vowel A, the same for every font outside the table.
   EXPECT_EQ(s->GetSampleChar("HINtarv0"), '\x41');
   EXPECT_EQ(s->GetSampleChar("Other"), '\x41');
+  destroy_(s);
+}
+
+}  // namespace
+
+namespace {
+
+// A codec's counts are bounded by the text and the room: one that draws
+// nothing yet claims 300 bytes gives the first byte alone, and one that claims
+// more codes than it wrote gives what it wrote.
+TEST_F(Script, MisreportingCodecIsBounded) {
+  fs::copy_file(FAKE_CODEC, Path("suite/qel/Hindi/hinplox.so"), fs::copy_options::overwrite_existing);
+  CScript* s = Create(kScriptDevanagari);
+  ASSERT_NE(s, nullptr);
+  std::string source(400, '\xB3');
+  source[0] = '\x90';
+  std::vector<char> out(256, '\x7E');  // the room a syllable gets
+  int consumed = 0, length = 0, flag = 0;
+  s->SC2FCSyllable(source.c_str(), out.data(), &consumed, &length, &flag, 1, nullptr);
+  EXPECT_STREQ(out.data(), "\x90");
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(consumed, 300);
+  s->SC2FCSyllable("\x90\xB3", out.data(), &consumed, &length, &flag, 1, nullptr);
+  EXPECT_EQ(consumed, 2);  // never past the end of the text
+  s->SC2FCSyllable("\x91", out.data(), &consumed, &length, &flag, 1, nullptr);
+  EXPECT_STREQ(out.data(), "ab");
+  EXPECT_EQ(length, 2);
   destroy_(s);
 }
 
