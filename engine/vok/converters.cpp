@@ -280,7 +280,8 @@ int ISCIIAndUnicode::UC2SC(const unsigned short* src, int start, int end, char* 
   int current = kEnglishIndex;  // no script announced yet
   for (int i = start; i <= end; ++i) {
     unsigned v = swapBytes ? Swap(src[i]) : src[i];
-    if (v <= 0xFF) {
+    // ASCII is itself. The rest of Latin-1 is not: its bytes are ISCII letters.
+    if (v <= 0x7F) {
       out.push_back(static_cast<char>(v));
       continue;
     }
@@ -338,63 +339,130 @@ int ISCIIAndUnicode::UC2SC(const unsigned short* src, int start, int end, char* 
 
 // ---- UTF-8 and UTF-16 -----------------------------------------------------------
 
+namespace {
+
+// Bytes that may follow a lead byte as its first continuation: the ranges that
+// keep out overlong forms (E0, F0), surrogates (ED) and values past U+10FFFF (F4).
+inline bool FirstContinuationFits(unsigned char lead, unsigned char b) {
+  switch (lead) {
+    case 0xE0: return b >= 0xA0 && b <= 0xBF;
+    case 0xED: return b >= 0x80 && b <= 0x9F;
+    case 0xF0: return b >= 0x90 && b <= 0xBF;
+    case 0xF4: return b >= 0x80 && b <= 0x8F;
+    default: return b >= 0x80 && b <= 0xBF;
+  }
+}
+
+// Continuation bytes a lead byte takes; -1 for a byte that cannot begin a
+// sequence (a continuation byte, the overlong leads C0 and C1, F5 to FF).
+inline int ContinuationsOf(unsigned char lead) {
+  if (lead < 0x80) return 0;
+  if (lead < 0xC2) return -1;
+  if (lead < 0xE0) return 1;
+  if (lead < 0xF0) return 2;
+  if (lead < 0xF5) return 3;
+  return -1;
+}
+
+}  // namespace
+
+// Strict decoding: an ill-formed sequence (overlong, surrogate, past U+10FFFF,
+// cut short by a byte that does not continue it) becomes one U+FFFD for the
+// bytes of it that were well formed so far, and the byte that broke it starts
+// afresh. A well-formed but unfinished sequence at the end of the range is left
+// for the next call (result 1).
 int CUnicodeUTF8::UTF82UC(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstCount,
                           int* consumed) const {
-  static const uint32_t kOffsets[6] = {0x00000000u, 0x00003080u, 0x000E2080u,
-                                       0x03C82080u, 0xFA082080u, 0x82082080u};
   int count = 0;
-  int pos = start;
   int result = 0;
+  const int room = dst && dstSize > 0 ? dstSize - 1 : 0;
   // A missing source or a negative start reads as an empty range.
-  if (!src || start < 0) pos = end + 1;
-  int room = dst ? dstSize - 1 : 0;
-  while (pos <= end) {
-    auto lead = static_cast<unsigned char>(src[pos]);
-    int extra = lead >= 0xFC ? 5 : lead >= 0xF8 ? 4 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (pos + extra > end) {
+  const bool empty = !src || start < 0 || end < start;
+  const auto* const first = empty ? nullptr : reinterpret_cast<const unsigned char*>(src) + start;
+  const auto* p = first;
+  const auto* const e = empty ? nullptr : first + (static_cast<long long>(end) - start + 1);
+  while (p < e) {
+    // Runs of ASCII go eight bytes at a time.
+    while (e - p >= 8 && room - count >= 8) {
+      uint64_t block;
+      std::memcpy(&block, p, 8);
+      if (block & 0x8080808080808080ull) break;
+      for (int k = 0; k < 8; ++k) dst[count + k] = p[k];
+      count += 8;
+      p += 8;
+    }
+    if (p >= e) break;
+    unsigned char lead = *p;
+    if (lead < 0x80) {
+      if (count >= room) {
+        result = 2;
+        break;
+      }
+      dst[count++] = lead;
+      ++p;
+      continue;
+    }
+    int extra = ContinuationsOf(lead);
+    int good = 1;  // bytes of the sequence found well formed
+    uint32_t ch = 0;
+    bool cut = false;
+    if (extra > 0) {
+      ch = lead & (0x3F >> extra);
+      for (int k = 1; k <= extra; ++k) {
+        if (p + k >= e) {
+          cut = true;
+          break;
+        }
+        unsigned char b = p[k];
+        if (k == 1 ? !FirstContinuationFits(lead, b) : (b & 0xC0) != 0x80) break;
+        ch = (ch << 6) | (b & 0x3F);
+        ++good;
+      }
+    }
+    if (cut) {
       result = 1;
       break;
     }
-    uint32_t ch = 0;
-    for (int i = 0; i <= extra; ++i) {
-      ch += static_cast<unsigned char>(src[pos + i]);
-      if (i < extra) ch <<= 6;
-    }
-    ch -= kOffsets[extra];
-    int need = ch <= 0xFFFF ? 1 : ch <= 0x10FFFF ? 2 : 1;
+    bool whole = extra >= 0 && good == extra + 1;
+    if (!whole) ch = 0xFFFD;
+    int need = ch > 0xFFFF ? 2 : 1;
     if (count + need > room) {
       result = 2;
       break;
     }
-    if (ch <= 0xFFFF) {
-      dst[count++] = static_cast<unsigned short>(ch);
-    } else if (ch <= 0x10FFFF) {
+    if (need == 2) {
       ch -= 0x10000;
       dst[count++] = static_cast<unsigned short>(0xD800 + (ch >> 10));
       dst[count++] = static_cast<unsigned short>(0xDC00 + (ch & 0x3FF));
     } else {
-      dst[count++] = 0xFFFD;
+      dst[count++] = static_cast<unsigned short>(ch);
     }
-    pos += extra + 1;
+    p += good;
   }
   if (dstCount) *dstCount = count;
-  if (consumed) *consumed = src && start >= 0 && pos > start ? pos - start : 0;
+  if (consumed) *consumed = static_cast<int>(p - first);
   return result;
 }
 
+// A surrogate that is not half of a pair inside the range is written as U+FFFD:
+// UTF-8 has no form for it.
 int CUnicodeUTF8::UC2UTF8(const unsigned short* src, int start, int end, char* dst, int dstSize,
                           int* dstLength) const {
   int length = 0;
   int result = 0;
-  int room = dst ? dstSize - 1 : 0;
+  const int room = dst && dstSize > 0 ? dstSize - 1 : 0;
   int pos = start;
   if (!src || start < 0) pos = end + 1;
   while (pos <= end) {
     uint32_t cp = src[pos];
     int used = 1;
-    if (cp >= 0xD800 && cp <= 0xDBFF && pos + 1 <= end && src[pos + 1] >= 0xDC00 && src[pos + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (src[pos + 1] - 0xDC00u);
-      used = 2;
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      if (cp <= 0xDBFF && pos + 1 <= end && src[pos + 1] >= 0xDC00 && src[pos + 1] <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (src[pos + 1] - 0xDC00u);
+        used = 2;
+      } else {
+        cp = 0xFFFD;
+      }
     }
     int bytes = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
     if (length + bytes > room) {

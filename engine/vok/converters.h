@@ -55,9 +55,10 @@ class ISCIIAndUnicode {
   int built_ = 0;
 };
 
-// The Unicode Consortium's reference conversions between UTF-8 and UTF-16 in
-// their lenient form. Neither writes a terminator; at most dstSize - 1 units
-// (bytes) are written, leaving the caller room for one.
+// Conversions between UTF-8 and UTF-16. Ill-formed input (overlong forms,
+// surrogates, values past U+10FFFF, broken sequences, lone surrogates in
+// UTF-16) becomes U+FFFD. Neither writes a terminator; at most dstSize - 1
+// units (bytes) are written, leaving the caller room for one.
 class CUnicodeUTF8 {
  public:
   // Result 0: the whole range converted; 1: the range ends inside a sequence

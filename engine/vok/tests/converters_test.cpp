@@ -154,7 +154,11 @@ TEST_F(Converters, UnicodeToIscii) {
       {{0x0915}, kLangBengali, kLangEnglish, "", 0},              // English index: no mapping
       {{0x0915}, kLangBengali, 99, "", 0},                        // no index at all
       {{0x0958, 0x0964}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE9\xEA", 1},
-      {{0x00E9, 0x0915}, kLangBengali, kLangHindi, "\xE9\xEF\x42\xB3", 1},
+      // Latin-1 beyond ASCII has no ISCII form: its bytes would read as letters.
+      {{'c', 'a', 'f', 0x00E9}, kLangBengali, kLangHindi, "caf", 0},
+      {{0x00A0, 0x0915}, kLangBengali, kLangHindi, "\xEF\x42\xB3", 0},
+      {{0x0080}, kLangBengali, kLangHindi, "", 0},
+      {{0x00FF}, kLangBengali, kLangHindi, "", 0},
   };
   for (const Case& c : cases) {
     ToIscii r = UC2SC(c.src, c.bengali, c.devanagari);
@@ -197,12 +201,24 @@ TEST_F(Converters, Utf8ToUtf16) {
     int consumed;
   } cases[] = {
       {"\xF0\x9F\x98\x80", 8, {0xD83D, 0xDE00}, 0, 4},
-      {"a\xC3", 8, {'a'}, 1, 1},                      // incomplete last sequence
+      {"a\xC3", 8, {'a'}, 1, 1},                      // a well-formed sequence cut by the range
+      {"\xE0\xA4", 8, {}, 1, 0},
       {"\xE0\xA4\x95", 8, {0x0915}, 0, 3},
-      {"\xED\xA0\xBD", 8, {0xD83D}, 0, 3},            // a surrogate value passes
-      {"\xF8\x88\x80\x80\x80", 8, {0xFFFD}, 0, 5},    // beyond U+10FFFF
-      {"\xC3\x41", 8, {0x0081}, 0, 2},                // trailing bytes are not checked
-      {"\x80", 8, {0x0080}, 0, 1},                    // a stray continuation byte
+      {"\xF4\x8F\xBF\xBF", 8, {0xDBFF, 0xDFFF}, 0, 4},  // U+10FFFF
+      // Overlong forms are never read as the shorter character.
+      {"\xC0\xAF", 8, {0xFFFD, 0xFFFD}, 0, 2},
+      {"\xC0\x80", 8, {0xFFFD, 0xFFFD}, 0, 2},
+      {"\xE0\x80\xAF", 8, {0xFFFD, 0xFFFD, 0xFFFD}, 0, 3},
+      {"\xF0\x80\x80\xAF", 8, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, 0, 4},
+      // Surrogates and values past U+10FFFF.
+      {"\xED\xA0\xBD", 8, {0xFFFD, 0xFFFD, 0xFFFD}, 0, 3},
+      {"\xF4\x90\x80\x80", 8, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, 0, 4},
+      {"\xF8\x88\x80\x80\x80", 8, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, 0, 5},
+      // A broken sequence takes only its own bytes: what broke it starts afresh.
+      {"\xC3\x41", 8, {0xFFFD, 'A'}, 0, 2},
+      {"\xE0\xA4\x41", 8, {0xFFFD, 'A'}, 0, 3},
+      {"\xE0\xA4\xE0\xA4\x95", 8, {0xFFFD, 0x0915}, 0, 5},
+      {"\x80", 8, {0xFFFD}, 0, 1},                      // a stray continuation byte
       {"abc", 3, {'a', 'b'}, 2, 2},                   // room for dstSize - 1 units
       {"\xF0\x9F\x98\x80", 2, {}, 2, 0},              // a pair needs both places
       {"", 8, {}, 0, 0},
@@ -230,8 +246,8 @@ TEST_F(Converters, Utf16ToUtf8) {
     int result;
   } cases[] = {
       {{0xD83D, 0xDE00}, 8, "\xF0\x9F\x98\x80", 0},
-      {{0xD83D}, 8, "\xED\xA0\xBD", 0},       // a lone high surrogate is its own value
-      {{0xDE00, 0xD83D}, 8, "\xED\xB8\x80\xED\xA0\xBD", 0},
+      {{0xD83D}, 8, "\xEF\xBF\xBD", 0},       // a lone surrogate has no UTF-8 form
+      {{0xDE00, 0xD83D}, 8, "\xEF\xBF\xBD\xEF\xBF\xBD", 0},
       {{0x0915, 'a', 0x00E9}, 8, "\xE0\xA4\x95" "a\xC3\xA9", 0},
       {{'a', 'b', 'c'}, 3, "ab", 2},
       {{0x0915}, 3, "", 2},
@@ -251,7 +267,49 @@ TEST_F(Converters, Utf16ToUtf8) {
   EXPECT_EQ(m_->UC2UTF8(pair.data(), 0, 1, dst, 8, &length), 0);
   EXPECT_EQ(Bytes(dst, static_cast<size_t>(length)), "\xF0\x9F\x98\x80");
   EXPECT_EQ(m_->UC2UTF8(pair.data(), 0, 0, dst, 8, &length), 0);
-  EXPECT_EQ(Bytes(dst, static_cast<size_t>(length)), "\xED\xA0\xBD");
+  EXPECT_EQ(Bytes(dst, static_cast<size_t>(length)), "\xEF\xBF\xBD");
+}
+
+// Whatever the bytes, the UTF-16 that comes out is well formed (no unpaired
+// surrogate), every byte is accounted for, and it goes to UTF-8 and back
+// unchanged.
+TEST_F(Converters, Utf8FromAnyBytesIsWellFormed) {
+  std::mt19937 random(15);
+  const unsigned char pool[] = {0x41, 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE4,
+                                0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFF, 0xA4, 0x95, 0x8F, 0x90};
+  for (int round = 0; round < 2000; ++round) {
+    Bytes bytes;
+    for (size_t i = 0, n = 1 + random() % 12; i < n; ++i) bytes += static_cast<char>(pool[random() % sizeof pool]);
+    int last = static_cast<int>(bytes.size()) - 1;
+    Units units(bytes.size() * 2 + 1);
+    int count = 0, consumed = 0;
+    int result = m_->UTF82UC(bytes.data(), 0, last, units.data(), static_cast<int>(units.size()), &count, &consumed);
+    ASSERT_NE(result, 2);
+    // Only a well-formed start of a sequence may be left over.
+    EXPECT_EQ(consumed == static_cast<int>(bytes.size()), result == 0) << Hex(bytes);
+    EXPECT_LE(bytes.size() - static_cast<size_t>(consumed), 3u) << Hex(bytes);
+    units.resize(static_cast<size_t>(count));
+    for (size_t i = 0; i < units.size(); ++i) {
+      unsigned short u = units[i];
+      if (u >= 0xD800 && u <= 0xDBFF) {
+        ASSERT_LT(i + 1, units.size()) << Hex(bytes);
+        EXPECT_TRUE(units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) << Hex(bytes);
+        ++i;
+      } else {
+        EXPECT_FALSE(u >= 0xDC00 && u <= 0xDFFF) << Hex(bytes);
+      }
+    }
+    if (units.empty()) continue;
+    std::vector<char> utf8(units.size() * 4 + 1);
+    int length = 0;
+    ASSERT_EQ(m_->UC2UTF8(units.data(), 0, count - 1, utf8.data(), static_cast<int>(utf8.size()), &length), 0);
+    Units again(units.size() + 1);
+    int count2 = 0;
+    ASSERT_EQ(m_->UTF82UC(utf8.data(), 0, length - 1, again.data(), static_cast<int>(again.size()), &count2,
+                          &consumed), 0);
+    again.resize(static_cast<size_t>(count2));
+    EXPECT_EQ(again, units) << Hex(bytes);
+  }
 }
 
 TEST_F(Converters, PcIscii) {
