@@ -24,34 +24,6 @@ bool IsIsciiSeparator(const char* s, size_t i) {
   return c >= 0x01 && c <= 0x7F && !(i > 0 && static_cast<unsigned char>(s[i - 1]) == 0xEF);
 }
 
-// The caller's buffer, filled with whole units while they fit with a terminator.
-class Output {
- public:
-  Output(char* dst, int size) : dst_(dst), size_(size) {}
-  bool Put(const char* text, size_t n) {
-    if (full_) return false;
-    if (static_cast<long long>(length_) + static_cast<long long>(n) + 1 > size_) {
-      full_ = true;
-      return false;
-    }
-    std::memcpy(dst_ + length_, text, n);
-    length_ += n;
-    return true;
-  }
-  void Finish() {
-    if (size_ >= 1) dst_[length_] = '\0';
-  }
-  bool Full() const { return full_; }
-  size_t Length() const { return length_; }
-  const char* Text() const { return dst_; }
-
- private:
-  char* dst_;
-  long long size_;
-  size_t length_ = 0;
-  bool full_ = false;
-};
-
 std::string TablePath(const char* name) {
   std::string path(static_cast<const char*>(GetModuleFolder()));
   return path + name;
@@ -84,93 +56,119 @@ void CBrenvolBinding::Free() {
   brenvol_ = nullptr;
 }
 
-int CBrenvolBinding::SevenBitToIscii(const char* src, char* dst, int dstSize) {
-  if (!src || !*src || !dst || dstSize < 1) return 0;
+// Words are converted first and placed after: when their ISCII takes more
+// than the source did, the words that grew keep their 7-bit form, the last one
+// first, until the text fits (it does once none has grown).
+int CBrenvolBinding::SEVENBITISCII2ISCII(const char* src, char* dst) {
+  if (!src || !dst) return 0;
+  if (!*src) return 1;
   std::string table = TablePath("pruv.fff");
   if (!Bind() || !HasTable(table)) {
     dst[0] = '\0';
     return 0;
   }
-  Output out(dst, dstSize);
+  const size_t length = std::strlen(src);
+  struct Word {
+    size_t begin, end;
+    std::string iscii;
+    bool converted;
+  };
+  std::vector<Word> words;
   std::vector<char> buffer;
-  auto emit = [&](size_t begin, size_t end) {
+  size_t total = length;
+  int ok = 1;
+  auto convert = [&](size_t begin, size_t end) {
     size_t n = end - begin;
-    if (n == 0) return;
     const char* word = src + begin;
     bool marked = (n == 2 && word[0] == 'x') || (n >= 3 && word[0] == 'x' && word[1] != 'x');
-    if (!marked) {
-      out.Put(word, n);
-      return;
-    }
-    // A consonant letter becomes two bytes (the consonant and its halant):
-    // two bytes per letter, and the terminator.
-    int letters = static_cast<int>(n - 1);
-    int size = 2 * letters + 1;
-    buffer.assign(static_cast<size_t>(size), '\0');
-    brenvol_(word + 1, letters, buffer.data(), size, table.c_str());
-    out.Put(buffer.data(), std::strlen(buffer.data()));
+    if (!marked) return;
+    // No letter spells more than four ISCII bytes.
+    buffer.assign(4 * n + 1, '\0');
+    bool converted =
+        brenvol_(word + 1, static_cast<int>(n - 1), buffer.data(), static_cast<int>(buffer.size()), table.c_str()) &&
+        buffer[0];
+    words.push_back({begin, end, converted ? buffer.data() : "", converted});
+    if (converted) total = total - n + words.back().iscii.size();
+    else ok = 0;  // kept as written: nothing is lost
   };
-  size_t length = std::strlen(src);
   size_t begin = 0;
-  for (size_t i = 0; i < length && !out.Full(); ++i) {
-    if (!IsSevenBitSeparator(src, i)) continue;
-    emit(begin, i);
-    out.Put(src + i, 1);
+  for (size_t i = 0; i <= length; ++i) {
+    if (i < length && !IsSevenBitSeparator(src, i)) continue;
+    if (i > begin) convert(begin, i);
     begin = i + 1;
   }
-  if (!out.Full()) emit(begin, length);
-  out.Finish();
-  return !out.Full();
+  for (size_t k = words.size(); total > length && k-- > 0;) {
+    Word& w = words[k];
+    size_t n = w.end - w.begin;
+    if (!w.converted || w.iscii.size() <= n) continue;
+    total = total - w.iscii.size() + n;
+    w.converted = false;
+    ok = 0;
+  }
+  size_t written = 0, from = 0;
+  for (const Word& w : words) {
+    std::memcpy(dst + written, src + from, w.begin - from);
+    written += w.begin - from;
+    const std::string& text = w.converted ? w.iscii : std::string(src + w.begin, w.end - w.begin);
+    std::memcpy(dst + written, text.data(), text.size());
+    written += text.size();
+    from = w.end;
+  }
+  std::memcpy(dst + written, src + from, length - from);
+  written += length - from;
+  dst[written] = '\0';
+  return ok;
 }
 
-int CBrenvolBinding::IsciiToSevenBit(const char* src, char* dst, int dstSize) {
-  if (!src || !*src || !dst || dstSize < 1) return 0;
+// The promise gives every byte four places and every run two more; a unit may
+// use what is left once the units after it have theirs.
+int CBrenvolBinding::ISCII2SEVENBITISCII(const char* src, char* dst) {
+  if (!src || !dst) return 0;
+  if (!*src) return 1;
   std::string table = TablePath("pruv.ffr");
   if (!Bind() || !HasTable(table)) {
     dst[0] = '\0';
     return 0;
   }
-  Output out(dst, dstSize);
+  const size_t length = std::strlen(src);
+  size_t runsLeft = 0;
+  for (size_t i = 0; i < length; ++i)
+    if (!IsIsciiSeparator(src, i) && (i == 0 || IsIsciiSeparator(src, i - 1))) ++runsLeft;
+  const size_t budget = 4 * length + 2 * runsLeft;
+  size_t written = 0;
+  int ok = 1;
   std::vector<char> buffer;
   std::string unit;
-  size_t length = std::strlen(src);
   // next: the byte that follows the run (0 at the end of the text).
   auto emit = [&](size_t begin, size_t end, unsigned char next) {
     size_t n = end - begin;
     if (n == 0) return;
-    int size = 4 * static_cast<int>(n) + 1;
-    buffer.assign(static_cast<size_t>(size), '\0');
-    brenvol_(src + begin, static_cast<int>(n), buffer.data(), size, table.c_str());
-    if (!buffer[0]) return;  // a failed run leaves nothing, not a lone mark
+    --runsLeft;
+    size_t room = budget - written - 4 * (length - end) - 2 * runsLeft;
+    buffer.assign(room + 1, '\0');
+    brenvol_(src + begin, static_cast<int>(n), buffer.data(), static_cast<int>(room + 1), table.c_str());
     unit.clear();
-    if (out.Length() > 0 && !IsSevenBitSeparator(out.Text(), out.Length() - 1)) unit += ' ';
+    if (written > 0 && !IsSevenBitSeparator(dst, written - 1)) unit += ' ';
     unit += 'x';
     unit += buffer.data();
     // A letter right after the run would join the marked word and be read
     // back as part of it: a blank keeps them apart, as one does before it.
     if (IsAsciiLetter(next)) unit += ' ';
-    out.Put(unit.data(), unit.size());
+    if (!buffer[0] || unit.size() > room) {
+      ok = 0;  // no 7-bit form in its room: left out
+      return;
+    }
+    std::memcpy(dst + written, unit.data(), unit.size());
+    written += unit.size();
   };
   size_t begin = 0;
-  for (size_t i = 0; i < length && !out.Full(); ++i) {
+  for (size_t i = 0; i < length; ++i) {
     if (!IsIsciiSeparator(src, i)) continue;
     emit(begin, i, static_cast<unsigned char>(src[i]));
-    out.Put(src + i, 1);
+    dst[written++] = src[i];
     begin = i + 1;
   }
-  if (!out.Full()) emit(begin, length, 0);
-  out.Finish();
-  return !out.Full();
-}
-
-void CBrenvolBinding::SEVENBITISCII2ISCII(const char* src, char* dst) {
-  if (!src || !*src || !dst) return;
-  size_t n = std::strlen(src);
-  SevenBitToIscii(src, dst, static_cast<int>(n + 1));
-}
-
-void CBrenvolBinding::ISCII2SEVENBITISCII(const char* src, char* dst) {
-  if (!src || !*src || !dst) return;
-  size_t n = std::strlen(src);
-  IsciiToSevenBit(src, dst, static_cast<int>(4 * n + 1));
+  emit(begin, length, 0);
+  dst[written] = '\0';
+  return ok;
 }

@@ -19,20 +19,16 @@ class CBrenvolBinding {
 
   int IsLoaded() const { return module_ != nullptr; }
 
-  // The manager's slots carry no destination size, so they honour the room
-  // their contract promises: the source length + 1 towards ISCII (what the
-  // editor gives) and four bytes per source byte + 1 towards 7-bit ISCII.
-  // Nothing happens for a null or empty source.
-  void SEVENBITISCII2ISCII(const char* src, char* dst);
-  void ISCII2SEVENBITISCII(const char* src, char* dst);
-
-  // The walks with an explicit capacity. The output is zero-terminated and
-  // holds whole units only (a converted word, a copied word or a separator):
-  // the first unit that does not fit ends it. Result 1 when the whole text
-  // converted and fitted, 0 otherwise. Without Brenvol or the direction's
-  // table file the output is empty: there is no fallback conversion.
-  int SevenBitToIscii(const char* src, char* dst, int dstSize);
-  int IsciiToSevenBit(const char* src, char* dst, int dstSize);
+  // The manager's slots carry no destination size, so they keep to the room
+  // their contract promises: the source length + 1 towards ISCII, and four
+  // bytes per source byte, two per converted run and one towards 7-bit ISCII.
+  // A marked word whose ISCII does not fit stays as it was written; a run whose
+  // 7-bit form does not fit is left out. Result 1 when every unit converted, 0 when
+  // one did not, and when Brenvol or the direction's table file is missing
+  // (then the output is empty: there is no fallback conversion). Nothing
+  // happens for a null or empty source (result 0 and 1).
+  int SEVENBITISCII2ISCII(const char* src, char* dst);
+  int ISCII2SEVENBITISCII(const char* src, char* dst);
 
   // Releases the library when it was loaded.
   void Free();

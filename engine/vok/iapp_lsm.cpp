@@ -320,6 +320,6 @@ char* CIAppLSM::PCISCII2ISCII(const char* src, char* dst) { return ::PCISCII2ISC
 
 char* CIAppLSM::ISCII2PCISCII(const char* src, char* dst) { return ::ISCII2PCISCII(src, dst); }
 
-void CIAppLSM::SEVENBITISCII2ISCII(const char* src, char* dst) { brenvol_.SEVENBITISCII2ISCII(src, dst); }
+int CIAppLSM::SEVENBITISCII2ISCII(const char* src, char* dst) { return brenvol_.SEVENBITISCII2ISCII(src, dst); }
 
-void CIAppLSM::ISCII2SEVENBITISCII(const char* src, char* dst) { brenvol_.ISCII2SEVENBITISCII(src, dst); }
+int CIAppLSM::ISCII2SEVENBITISCII(const char* src, char* dst) { return brenvol_.ISCII2SEVENBITISCII(src, dst); }

@@ -36,8 +36,8 @@ class CIAppLSM : public CAppLSM_BASE<CLanguageEleEx, CScriptEleEx> {
   int UC2UTF8(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength) override;
   char* PCISCII2ISCII(const char* src, char* dst) override;
   char* ISCII2PCISCII(const char* src, char* dst) override;
-  void SEVENBITISCII2ISCII(const char* src, char* dst) override;
-  void ISCII2SEVENBITISCII(const char* src, char* dst) override;
+  int SEVENBITISCII2ISCII(const char* src, char* dst) override;
+  int ISCII2SEVENBITISCII(const char* src, char* dst) override;
   int SC2UCEx(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstLength, int* changed,
               int swapBytes, int language) override;
   int LoadLanguages(int language) override;

@@ -102,8 +102,9 @@ class CAppLSM {
   virtual int UC2UTF8(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength) = 0;  // 66
   virtual char* PCISCII2ISCII(const char* src, char* dst) = 0;                                   // 67
   virtual char* ISCII2PCISCII(const char* src, char* dst) = 0;                                   // 68
-  virtual void SEVENBITISCII2ISCII(const char* src, char* dst) = 0;                              // 69
-  virtual void ISCII2SEVENBITISCII(const char* src, char* dst) = 0;                              // 70
+  // 69, 70: 1 when every word or run converted (the result is an addition: callers may ignore it).
+  virtual int SEVENBITISCII2ISCII(const char* src, char* dst) = 0;                               // 69
+  virtual int ISCII2SEVENBITISCII(const char* src, char* dst) = 0;                               // 70
   virtual int NotifyScripts(int language) = 0;                                                   // 71
   virtual void SetLogger(ILogMessage* logger) = 0;                                               // 72
   virtual int SC2UCEx(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstLength,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "devanagari.h"
 #include "engine/ids.h"
 #include "vok_fixture.h"
@@ -35,18 +36,29 @@ class SevenBit : public voktest::VokFolder {
     ASSERT_NE(Make(kLangHindi), nullptr);
   }
   // The slot with the room its callers give: length + 1 towards ISCII, four
-  // bytes per byte + 1 towards 7-bit; the rest of the buffer must stay as it was.
+  // bytes per byte, two per run and one towards 7-bit; the rest of the buffer
+  // must stay as it was.
   std::string Forward(const std::string& src) { return Call(src, src.size() + 1, true); }
-  std::string Reverse(const std::string& src) { return Call(src, 4 * src.size() + 1, false); }
+  std::string Reverse(const std::string& src) { return Call(src, 4 * src.size() + 2 * Runs(src) + 1, false); }
+  static size_t Runs(const std::string& iscii) {
+    size_t runs = 0;
+    for (size_t i = 0; i < iscii.size(); ++i) {
+      auto separates = [&](size_t k) {
+        auto c = static_cast<unsigned char>(iscii[k]);
+        return c >= 0x01 && c <= 0x7F && !(k > 0 && static_cast<unsigned char>(iscii[k - 1]) == 0xEF);
+      };
+      if (!separates(i) && (i == 0 || separates(i - 1))) ++runs;
+    }
+    return runs;
+  }
   std::string Call(const std::string& src, size_t room, bool forward) {
     std::vector<char> dst(room + 8, '\x7E');
-    if (forward)
-      manager_->SEVENBITISCII2ISCII(src.c_str(), dst.data());
-    else
-      manager_->ISCII2SEVENBITISCII(src.c_str(), dst.data());
+    result_ = forward ? manager_->SEVENBITISCII2ISCII(src.c_str(), dst.data())
+                      : manager_->ISCII2SEVENBITISCII(src.c_str(), dst.data());
     for (size_t i = room; i < dst.size(); ++i) EXPECT_EQ(dst[i], '\x7E') << "written past the room";
     return std::string(dst.data(), strnlen(dst.data(), room));
   }
+  int result_ = -1;
 };
 
 using testsupport::ToIscii;
@@ -63,7 +75,6 @@ TEST_F(SevenBit, SevenBitToIscii) {
       {"xz.", "\xEA"},                             // the full stop after 'z' stays in the word
       {"xkamala, xnamaste!", ToIscii("कमल, नमस्ते!")},
       {"Tea xcAya 5", "Tea " + ToIscii("चाय") + " 5"},
-      {"xkt xnamaste", ToIscii("क्त् नमस्ते")},    // a letter may give two bytes: the word fits
   };
   for (const Case& c : cases) EXPECT_EQ(Forward(c.src), c.expected) << c.src;
 }
@@ -96,7 +107,9 @@ TEST_F(SevenBit, HindiTextRoundTrip) {
       "हिन्दी देवनागरी लिपि में लिखी जाती है; क्षत्रिय, ज्ञान और श्रम. Typing tutor: ऋषि!");
   std::string seven = Reverse(hindi);
   for (unsigned char c : seven) EXPECT_LT(c, 0x80);
+  EXPECT_EQ(result_, 1);
   EXPECT_EQ(Forward(seven), hindi);
+  EXPECT_EQ(result_, 1);
 }
 
 TEST_F(SevenBit, EmptySourceLeavesDstAlone) {
@@ -109,12 +122,32 @@ TEST_F(SevenBit, EmptySourceLeavesDstAlone) {
   EXPECT_STREQ(dst, "abc");
 }
 
-// The room of the slot is honoured: a word that does not fit is not written,
-// and what is written ends after a whole unit.
-TEST_F(SevenBit, RoomIsHonoured) {
+// The room the contract promises is kept, and no unit is lost for want of it:
+// a word gets what earlier words left over, and one whose ISCII does not fit
+// stays as it was written, with the failure result.
+TEST_F(SevenBit, EveryUnitKeepsItsRoom) {
   Stage();
-  EXPECT_EQ(Forward("xkt"), "");              // four ISCII bytes do not fit in 3 + 1
-  EXPECT_EQ(Forward("go xkt"), "go ");
+  struct Case {
+    std::string src, expected;
+    int result;
+  } cases[] = {
+      {"xkt", "xkt", 0},                                         // four ISCII bytes for 3 + 1
+      {"ab xkt cd", "ab xkt cd", 0},                             // the words after it stay
+      {"xka xkt", "\xB3 \xB3\xE8\xC2\xE8", 1},                  // room left over by xka
+      {"xkt xnamaste", ToIscii("क्त् नमस्ते"), 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Forward(c.src), c.expected) << c.src;
+    EXPECT_EQ(result_, c.result) << c.src;
+  }
+  // A lone vowel sign needs its sign mark: the two places per run hold it.
+  for (const char* sign : {"\xE2", "\xDA", "\xE7", "\xE8", "\xE9", "\xE2\xA2"}) {
+    std::string seven = Reverse(sign);
+    EXPECT_EQ(result_, 1) << testsupport::Hex(sign);
+    EXPECT_EQ(Forward(seven), sign) << seven;
+  }
+  EXPECT_EQ(Reverse("go\xE2go"), "go xz^ai go");
+  EXPECT_EQ(result_, 1);
 }
 
 TEST_F(SevenBit, FailsCleanlyWithoutBrenvolOrTables) {
@@ -149,9 +182,9 @@ TEST_F(SevenBit, RandomText) {
     auto forward = std::make_unique<char[]>(n + 1);
     manager_->SEVENBITISCII2ISCII(text.c_str(), forward.get());
     EXPECT_LE(std::strlen(forward.get()), n);
-    auto reverse = std::make_unique<char[]>(4 * n + 1);
+    auto reverse = std::make_unique<char[]>(4 * n + 2 * Runs(text) + 1);
     manager_->ISCII2SEVENBITISCII(text.c_str(), reverse.get());
-    EXPECT_LE(std::strlen(reverse.get()), 4 * n);
+    EXPECT_LE(std::strlen(reverse.get()), 4 * n + 2 * Runs(text));
   }
 }
 
