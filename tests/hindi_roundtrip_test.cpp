@@ -2,8 +2,9 @@
 // -> ISCII, over a generated set of Hindi syllables.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "bytes.h"
 #include "codec_display.h"
+#include "devanagari.h"
 #include "engine/syllable_codec.h"
 #include "platform/module.h"
 
@@ -111,6 +113,40 @@ TEST_F(HindiRoundTrip, SyllablesComeBack) {
     ++checked;
   }
   EXPECT_GT(checked, 1000);
+}
+
+// Whole words: several syllables, a reph after an I sign, a nukta letter with
+// RA below, digits.
+TEST_F(HindiRoundTrip, WordsComeBack) {
+  for (const char* word : {"आर्थिक", "धार्मिक", "मूर्ति", "पार्टियों", "वार्षिक", "कार्तिक", "निर्मित", "आर्थिंक", "कीर्तियों",
+                           "क़्रम", "ग़्रीब", "ज़्रा", "फ़्रांस", "ख़्रीद", "१२३", "सन् २०२४", "अंतर्राष्ट्रीय",
+                           "प्रतिक्रिया", "स्वतंत्रता"}) {
+    std::string iscii = testsupport::ToIscii(word);
+    std::string back = Back(Display(iscii));
+    // The digits come back as the ASCII digits the converters use for them.
+    for (char& c : iscii)
+      if (static_cast<unsigned char>(c) >= 0xF1 && static_cast<unsigned char>(c) <= 0xFA)
+        c = static_cast<char>('0' + (static_cast<unsigned char>(c) - 0xF1));
+    EXPECT_EQ(Hex(back), Hex(iscii)) << word;
+  }
+}
+
+// Real Hindi words (a Hindi spelling dictionary's word list), in ISCII in the
+// order they are typed on the Inscript keyboard: every one comes back.
+TEST_F(HindiRoundTrip, DictionaryWordsComeBack) {
+  std::ifstream list(HINDI_WORDS);
+  ASSERT_TRUE(list) << HINDI_WORDS;
+  std::string word;
+  int words = 0, failed = 0;
+  while (std::getline(list, word)) {
+    if (word.empty() || word[0] == '#') continue;
+    ++words;
+    std::string iscii = testsupport::ToIscii(word);
+    std::string back = Back(Display(iscii));
+    if (back != iscii && ++failed <= 50) ADD_FAILURE() << word << ": " << Hex(iscii) << " came back as " << Hex(back);
+  }
+  EXPECT_EQ(failed, 0);
+  EXPECT_GE(words, 3000);
 }
 
 }  // namespace

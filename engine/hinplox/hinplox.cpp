@@ -18,6 +18,17 @@ extern "C" VORPEL_EXPORT int GetSyllableDisplayCode(const char* source, char* ou
   uint8_t text[SYLLABLE_SOURCE_MAX + 1] = {};
   for (int k = 0; k < SYLLABLE_SOURCE_MAX && source[k]; ++k) text[k] = static_cast<uint8_t>(source[k]);
 
+  // An ISCII digit (0xF1 to 0xFA) is drawn by the ASCII digit: the display
+  // font draws 0x30 to 0x39 as the Devanagari digits, and its own codes at
+  // 0xF1 to 0xFA are trailing widths that draw nothing. Reading the font back
+  // gives the ASCII digit, as the Unicode converter writes native digits.
+  if (text[0] >= 0xF1 && text[0] <= 0xFA) {
+    output[0] = static_cast<char>('0' + (text[0] - 0xF1));
+    output[1] = '\0';
+    *outputLength = 1;
+    *consumed = 1;
+    return 1;
+  }
   hinplox::CHindiSyllableCodec codec;
   int end = 0;
   bool blank = text[0] == 0x20 || (text[0] >= 0x09 && text[0] <= 0x0D);

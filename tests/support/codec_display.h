@@ -11,8 +11,9 @@
 namespace testsupport {
 
 inline std::string CodecDisplay(const std::string& iscii) {
-  HMODULE codec = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
-  auto convert = platform::GetProc<GetSyllableDisplayCodeProc>(codec, "GetSyllableDisplayCode");
+  // Loaded once for the test program: word lists call this thousands of times.
+  static HMODULE codec = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
+  static auto convert = platform::GetProc<GetSyllableDisplayCodeProc>(codec, "GetSyllableDisplayCode");
   std::string out;
   for (size_t pos = 0; convert && pos < iscii.size();) {
     char codes[SYLLABLE_DISPLAY_CODE_MAX];
@@ -24,7 +25,6 @@ inline std::string CodecDisplay(const std::string& iscii) {
       out.append(codes, static_cast<size_t>(length));
     pos += static_cast<size_t>(consumed > 0 ? consumed : 1);
   }
-  if (codec) FreeLibrary(codec);
   return out;
 }
 

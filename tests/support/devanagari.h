@@ -32,6 +32,12 @@ inline std::string ToIscii(const std::string& utf8) {
     else if (u == 0x0911) iscii = 0xB2;
     else if (u >= 0x0915 && u <= 0x092F) iscii = 0xB3 + (u - 0x0915);
     else if (u == 0x095F) iscii = 0xCE;
+    else if (u >= 0x0958 && u <= 0x095E) {
+      // The nukta letters of Unicode are their consonant and the nukta in ISCII.
+      static const unsigned char kBase[] = {0xB3, 0xB4, 0xB5, 0xBA, 0xBF, 0xC0, 0xC9};
+      out += static_cast<char>(kBase[u - 0x0958]);
+      iscii = 0xE9;
+    }
     else if (u >= 0x0930 && u <= 0x0939) iscii = 0xCF + (u - 0x0930);
     else if (u >= 0x093E && u <= 0x0943) iscii = 0xDA + (u - 0x093E);
     else if (u == 0x0946) iscii = 0xE0;

@@ -1,18 +1,22 @@
 // fc2ac <rule file>: writes the rule file that turns HINtarv0 display codes back
 // into ISCII, the inverse of the Devanagari codec's display-code tables.
 //
-// Steps N D E P:
+// Steps N D P E:
 //   NULLFILTER  the trailing codes (the right-hand parts of shapes) carry no
 //               letter of their own and go first;
 //   DIRECT      every shape of the codec's tables gives its ISCII: full forms
 //               the consonant, half forms the consonant and halant, rakaar
-//               forms the consonant, halant and RA, conjuncts both consonants,
-//               vowels, signs and marks. A reph (drawn after the base) becomes
-//               the marker byte kRephMarker; an I sign (drawn before the cluster)
-//               becomes the I sign;
+//               forms the consonant, halant and RA (with the nukta mark after
+//               them, the consonant, nukta, halant and RA), conjuncts both
+//               consonants, vowels, signs and marks. A reph (drawn after the
+//               base) becomes the marker byte kRephMarker; an I sign (drawn
+//               before the cluster) becomes the I sign, followed by the marker
+//               when it carries the reph;
+//   PSEUDO      the I sign (with its nasal and reph marker) moves behind the
+//               cluster after it;
 //   PRE_PSEUDO  the reph marker becomes RA and halant at the front of the
-//               cluster before it;
-//   PSEUDO      the I sign (with its nasal) moves behind the cluster after it.
+//               cluster before it. It runs after PSEUDO: a reph drawn on the I
+//               sign stands in front of its cluster until the I sign has moved.
 // Where two shapes of the tables draw alike, the first one listed below wins;
 // the losers are reported and cannot come back.
 #include <cstdio>
@@ -112,6 +116,15 @@ int main(int argc, char** argv) {
     const auto& c = kConsonants[row];
     direct.Add(c.full, C(c.code) + kNukta, std::string(c.letter) + " nukta full");
   }
+  // A nukta consonant with RA below is its rakaar form with the nukta mark
+  // after it (DDA and DDHA draw no mark there and read as their plain rakaar).
+  for (int row = kFirstNuktaConsonantRow; row < kLastNuktaConsonantRow; ++row) {
+    uint8_t code = kConsonants[row].code;
+    const auto& rakaar = kConsonants[kFirstRakaarRow + (code - 0xB3)];
+    if (code == 0xBF || code == 0xC0) continue;
+    direct.Add(std::string(rakaar.full) + kNuktaMark, C(code) + kNukta + kHalant + kRa,
+               std::string(rakaar.letter) + " nukta rakaar full");
+  }
   for (int row = 0; row < kVowelRows - 1; ++row) {
     const auto& v = kVowels[row];
     std::string vowel = C(v.code) + (row >= kFirstNuktaVowelRow ? kNukta : "");
@@ -154,8 +167,8 @@ int main(int argc, char** argv) {
     const SignCells& i = kISigns[row];
     direct.Add(i.columns[0], "\xDB", "I sign");
     direct.Add(i.columns[1], "\xDB\xA2", "I sign with nasal");
-    direct.Add(i.columns[2], kRephMarker + "\xDB", "I sign with reph");
-    direct.Add(i.columns[3], kRephMarker + "\xDB\xA2", "I sign with reph and nasal");
+    direct.Add(i.columns[2], "\xDB" + kRephMarker, "I sign with reph");
+    direct.Add(i.columns[3], "\xDB\xA2" + kRephMarker, "I sign with reph and nasal");
   }
   // Marks.
   direct.Add(kHalantMark, kHalant, "halant mark");
@@ -169,15 +182,17 @@ int main(int argc, char** argv) {
     if (m.code) direct.Add(m.display, C(m.code), "nasal or visarga sign");
 
   prePseudo.Add(kRephMarker, kRa + kHalant, "reph");
-  pseudo.Add("\xDB", "\xDB", "I sign");
-  pseudo.Add("\xDB\xA2", "\xDB\xA2", "I sign with nasal");
+  for (const std::string& sign : {std::string("\xDB"), std::string("\xDB\xA2")}) {
+    pseudo.Add(sign, sign, "I sign");
+    pseudo.Add(sign + kRephMarker, sign + kRephMarker, "I sign with reph");
+  }
 
   std::ofstream out(argv[1], std::ios::binary);
-  out << kRuleMarker << "<HEAD>\n<STEPS>NDEP</STEPS>\n";
+  out << kRuleMarker << "<HEAD>\n<STEPS>NDPE</STEPS>\n";
   Write(out, "NULLFILTER", nullFilter);
   Write(out, "DIRECT", direct);
-  Write(out, "PRE_PSEUDO", prePseudo);
   Write(out, "PSEUDO", pseudo);
+  Write(out, "PRE_PSEUDO", prePseudo);
   out << "</HEAD>\n";
   if (!out) {
     std::cerr << "fc2ac: cannot write " << argv[1] << "\n";

@@ -322,6 +322,13 @@ TEST_F(Hinplox, BadInputStaysInBounds) {
     EXPECT_EQ(consumed, 1);
     EXPECT_EQ(out[0], 'x');
   }
+  // The ISCII digits draw as the ASCII digits, which the font shows as
+  // Devanagari digits; its codes at F1 to FA draw nothing.
+  for (int d = 0; d < 10; ++d) {
+    std::string digits = {static_cast<char>(0xF1 + d), static_cast<char>(0xF1 + (d + 1) % 10)};
+    EXPECT_EQ(Syllable(digits).codes, Hex(std::string(1, static_cast<char>('0' + d))));
+    EXPECT_EQ(Syllable(digits).consumed, 1);
+  }
   // A run of halants: one stray halant at a time.
   EXPECT_EQ(Syllable("\xE8\xE8\xE8").codes, "88 E1");
   EXPECT_EQ(Syllable("\xE8\xE8\xE8").consumed, 1);
