@@ -34,8 +34,10 @@ struct ParsedRule {
 
 // One entry per line: blanks anywhere are dropped, a line holding ';' is a
 // comment, a leading '#' marks the key. A line without '=', with an empty side,
-// or with a key or value longer than a table field fails the whole section.
+// or with a key or value longer than a table field is dropped on its own (the
+// section then counts as not read whole); false when a line was dropped.
 bool ParseSection(const char* text, std::vector<ParsedRule>& rules) {
+  bool whole = true;
   for (const char* line = text; *line; line += std::strlen(line) + 1) {
     if (std::strchr(line, ';')) continue;
     std::string s;
@@ -43,34 +45,44 @@ bool ParseSection(const char* text, std::vector<ParsedRule>& rules) {
       if (*p != ' ') s += *p;
     if (s.empty()) continue;
     size_t eq = s.find('=');
-    if (eq == std::string::npos) return false;
-    ParsedRule rule{s.substr(0, eq), s.substr(eq + 1), 0};
+    ParsedRule rule{s.substr(0, eq), eq == std::string::npos ? std::string() : s.substr(eq + 1), 0};
     if (!rule.key.empty() && rule.key[0] == '#') {
       rule.key.erase(0, 1);
       rule.mark = 1;
     }
     if (rule.key.empty() || rule.value.empty() || rule.key.size() > CRuleTable::kMaxText ||
-        rule.value.size() > CRuleTable::kMaxText)
-      return false;
+        rule.value.size() > CRuleTable::kMaxText) {
+      whole = false;
+      continue;
+    }
     rules.push_back(std::move(rule));
   }
-  return true;
+  return whole;
 }
 
-// A section is taken whole or not at all: a malformed line, or more keys than
-// the table has free slots, leaves the table as it was.
-bool LoadSection(const std::string& file, const char* section, CRuleTable& table, int minEntries = 0) {
+enum class SectionLoad { kFailed, kPartly, kWhole };
+
+// A bad line, or a key beyond the table's free slots, is left out alone: the
+// other lines of its section stay in use, and the section counts as not read
+// whole. A section that is missing, empty or cut, or that gives fewer entries
+// than `minEntries`, is not read at all.
+SectionLoad LoadSection(const std::string& file, const char* section, CRuleTable& table, int minEntries = 0) {
   std::vector<char> text(kSectionBuffer);
   DWORD n = GetPrivateProfileSectionA(section, text.data(), kSectionBuffer, file.c_str());
-  if (n == 0 || n >= kSectionBuffer - 2) return false;  // missing, empty, or cut
+  if (n == 0 || n >= kSectionBuffer - 2) return SectionLoad::kFailed;  // missing, empty, or cut
   std::vector<ParsedRule> rules;
-  if (!ParseSection(text.data(), rules)) return false;
-  if (static_cast<int>(rules.size()) < minEntries) return false;
+  bool whole = ParseSection(text.data(), rules);
   CRuleTable updated = table;
-  for (const ParsedRule& r : rules)
-    if (!updated.Insert(r.key, r.value, r.mark)) return false;
+  int inserted = 0;
+  for (const ParsedRule& r : rules) {
+    if (updated.Insert(r.key, r.value, r.mark))
+      ++inserted;
+    else
+      whole = false;
+  }
+  if (inserted == 0 || inserted < minEntries) return SectionLoad::kFailed;
   table = std::move(updated);
-  return true;
+  return whole ? SectionLoad::kWhole : SectionLoad::kPartly;
 }
 
 // [Config] PureConsonants: TRUE in any case switches it on; the key must be there.
@@ -128,19 +140,21 @@ CGlimbarEngine::CGlimbarEngine()
 
 bool CGlimbarEngine::LoadFirstFile(const std::string& path) {
   CRuleFile file(path);
-  if (!file.Usable() || !LoadSection(file.Work(), "Common", common_, kMinCommonEntries)) return false;
+  if (!file.Usable()) return false;
+  SectionLoad common = LoadSection(file.Work(), "Common", common_, kMinCommonEntries);
+  if (common == SectionLoad::kFailed) return false;
   loadState_ = 1;
-  return LoadSection(file.Work(), "Rational", rational_);
+  bool rational = LoadSection(file.Work(), "Rational", rational_) == SectionLoad::kWhole;
+  return common == SectionLoad::kWhole && rational;
 }
 
 bool CGlimbarEngine::LoadSecondFile(const std::string& path) {
   CRuleFile file(path);
   if (!file.Usable()) return false;
-  bool ok = LoadSection(file.Work(), "Rational", rational_);
-  ok = LoadSection(file.Work(), "Disabled", disabled_) && ok;
-  ok = LoadSection(file.Work(), "Special", special_) && ok;
-  ok = LoadSection(file.Work(), "Alternative", alternative_) && ok;
-  ok = LoadSection(file.Work(), "Autocorrect", autocorrect_) && ok;
+  bool ok = true;
+  for (auto [section, table] : {std::pair<const char*, CRuleTable*>{"Rational", &rational_}, {"Disabled", &disabled_},
+                                {"Special", &special_}, {"Alternative", &alternative_}, {"Autocorrect", &autocorrect_}})
+    ok = LoadSection(file.Work(), section, *table) == SectionLoad::kWhole && ok;
   ok = ReadPureConsonants(file.Work(), pureConsonants_) && ok;
   return ok;
 }

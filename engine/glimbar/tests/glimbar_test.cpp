@@ -164,9 +164,9 @@ TEST_F(Glimbar, IsOKTellsWhatLoaded) {
       {"Common of 52 entries", common(52), 0},
       {"Common of 53 entries", common(53), 2},
       {"Common of 1237 keys", common(1237), 2},
-      {"Common of 1238 keys", common(1238), 0},
+      {"Common of 1238 keys", common(1238), 1},  // the key past the slots is left out
       {"no Common", [](auto& p, auto&) { Drop(*p, "Common"); }, 0},
-      {"Common line without =", [](auto& p, auto&) { Lines(*p, "Common").push_back("kq"); }, 0},
+      {"Common line without =", [](auto& p, auto&) { Lines(*p, "Common").push_back("kq"); }, 1},
       {"ptoac.ini without Rational", [](auto& p, auto&) { Drop(*p, "Rational"); }, 1},
       {"no Config", [](auto&, auto& r) { Drop(*r, "Config"); }, 1},
       {"Config without PureConsonants", [](auto&, auto& r) { Lines(*r, "Config") = {"Other=TRUE"}; }, 1},
@@ -258,12 +258,15 @@ TEST_F(Glimbar, EntriesAreReadByTheirRules) {
   EXPECT_EQ(api.Phonetic("\xB3"), "q");
 }
 
-TEST_F(Glimbar, ASectionWithABadLineIsNotUsedAtAll) {
-  Lines(*rules, "Special") = {"q=\xC8", "broken"};
+// A bad line is left out alone: the rest of its section stays in use, and the
+// load is reported as not whole.
+TEST_F(Glimbar, ABadLineIsLeftOutAlone) {
+  Lines(*rules, "Special") = {"q=\xC8", "broken", "=\xB3", "w="};
+  Lines(*ptoac, "Common").push_back("broken");
   Load();
   EXPECT_EQ(api.IsOK(), 1);
-  EXPECT_EQ(api.Iscii("q"), "q");
-  EXPECT_EQ(Hex(api.Iscii("kk")), Hex("\xB3\xE8\xB3"));  // the other rules stay in use
+  EXPECT_EQ(Hex(api.Iscii("q")), Hex("\xC8"));
+  EXPECT_EQ(Hex(api.Iscii("kk")), Hex("\xB3\xE8\xB3"));
 }
 
 TEST_F(Glimbar, TheRationalSpellingsOfGlimbarIniReplaceThoseOfPtoacIni) {

@@ -98,6 +98,17 @@ TEST_F(GlimbarShipped, HindiWordsConvertBothWays) {
   }
 }
 
+// Every letter is written in a spelling that types it again (no spelling of
+// the reverse conversion is disabled or read as something else).
+TEST_F(GlimbarShipped, EveryLetterTypesBackFromItsSpelling) {
+  for (int code = 0xA4; code <= 0xD8; ++code) {
+    std::string letter(1, static_cast<char>(code));
+    std::string spelling = api_->Phonetic(letter);
+    EXPECT_EQ(Hex(api_->Iscii(spelling)), Hex(letter)) << spelling;
+  }
+  EXPECT_EQ(Hex(api_->Iscii("ng")), Hex("\xC6\xE8\xB5"));  // Disabled: n and g
+}
+
 TEST_F(GlimbarShipped, GetPhoneticGivesTheFirstSyllable) {
   char out[68] = {};
   int consumed = 0, length = 0;
