@@ -1,0 +1,229 @@
+// The one implementation of CHalvText. Its parts live in several files:
+// text_object.cpp (life cycle, edit primitives, operation kinds, languages),
+// layout.cpp (words, syllables, line layout), and the drawing, caret, typing,
+// format and import files that build on them.
+#pragma once
+
+#include <memory>
+
+#include "common/smart_string.h"
+#include "editor/halv_text.h"
+#include "editor/typewriter_buffer.h"
+#include "para_list.h"
+#include "run_list.h"
+
+class CHalvImportExportManagerStub;
+class HalvText;
+
+// The engine's import and export manager stub (import_export_stub.cpp).
+CHalvImportExportManagerStub* CreateEngineStub(HalvText* owner);
+struct EngineStubDeleter {
+  void operator()(CHalvImportExportManagerStub* stub) const;
+};
+
+// Operation kinds: what an operation resets before and after it runs. Moves
+// that extend the selection use the kind + 16.
+enum EditOp {
+  kOpLineStart = 1,
+  kOpLineEnd = 2,
+  kOpCharLeft = 3,
+  kOpCharRight = 4,
+  kOpLineUp = 5,
+  kOpLineDown = 6,
+  kOpPageUp = 7,
+  kOpPageDown = 8,
+  kOpTextStart = 9,
+  kOpTextEnd = 10,
+  kOpWordLeft = 11,
+  kOpWordRight = 12,
+  kOpExtend = 16,
+  kOpSelectAll = 33,
+  kOpDoubleClick = 37,
+  kOpButtonDown = 38,
+  kOpDrag = 40,
+  kOpTyped = 49,
+  kOpInsertText = 51,
+  kOpDelete = 52,
+  kOpDeleteWords = 53,
+  kOpBackspace = 54,
+  kOpChangeLanguage = 59,
+  kOpChangeTextLanguage = 60,
+  kOpKeyboardChanged = 61,
+};
+
+// The text of a single-line view holds at most this many bytes, its final "\n"
+// included.
+constexpr int kSingleLineCap = 256;
+
+// One syllable as the layout measures it.
+struct Syllable {
+  int count = 0;
+  float width = 0, ascent = 0, descent = 0;
+  int glyphLength = 0;
+  char glyphs[80] = {};
+};
+
+struct WordSize {
+  int count = 0;
+  float width = 0, ascent = 0, descent = 0;
+};
+
+class HalvText : public CHalvText {
+ public:
+  HalvText();
+  virtual ~HalvText();
+  HalvText(const HalvText&) = delete;
+  HalvText& operator=(const HalvText&) = delete;
+
+  // Slots, in the interface's order.
+  BOOL IsEmpty() override;
+  int GetLength() override;
+  BOOL Init(int idLanguage, const char* ignored, CHalvView* view, CAppLSM* manager, int sel[2]) override;
+  void Draw(CHalvView* view, int ignored, const CWPRect* update) override;
+  void Scroll(CHalvView* view, int sel[2], int kind, int pos) override;
+  int OnChar(CHalvView* view, int key, int repeat, int keyData1, int keyData2) override;
+  int OnBackspace(CHalvView* view, int count) override;
+  void OnDelete(CHalvView* view, int count) override;
+  int OnCtrlDelete(CHalvView* view, int count) override;
+  void OnLButtonDown(CHalvView* view, int flags, const CWPPoint* pt) override;
+  void OnLButtonUp(CHalvView* view, int flags, const CWPPoint* pt) override;
+  void OnMouseDrag(CHalvView* view, int ignored, const CWPPoint* pt, BOOL buttonDown) override;
+  int OnLButtonDblClk(CHalvView* view, int flags, const CWPPoint* pt) override;
+  int PlaceCaret(CHalvView* view, int pos) override;
+  void MoveCharLeft(CHalvView* view, BOOL extend) override;
+  int MoveCharRight(CHalvView* view, BOOL extend) override;
+  int MoveLineUp(CHalvView* view, BOOL extend) override;
+  int MoveLineDown(CHalvView* view, BOOL extend) override;
+  int MovePageUp(CHalvView* view, BOOL extend) override;
+  int MovePageDown(CHalvView* view, BOOL extend) override;
+  int MoveLineStart(CHalvView* view, BOOL extend) override;
+  int MoveLineEnd(CHalvView* view, BOOL extend) override;
+  int MoveTextStart(CHalvView* view, BOOL extend) override;
+  int MoveTextEnd(CHalvView* view, BOOL extend) override;
+  void MoveWordLeft(CHalvView* view, BOOL extend) override;
+  int MoveWordRight(CHalvView* view, BOOL extend) override;
+  int SelectAll(CHalvView* view) override;
+  void GetHTML(const int sel[2], void** out, BOOL selectionOnly) override;
+  void GetACII(const int sel[2], void** out, BOOL selectionOnly) override;
+  void GetPlainText(const int sel[2], void** out, BOOL selectionOnly) override;
+  int InsertText(CHalvView* view, const char* acii) override;
+  void InsertPhoneticText(CHalvView* view, const char* roman) override;
+  void ChangeLanguage(int idLanguage) override;
+  void UpdateLanguageRuns(int idLanguage) override;
+  void KeyboardChanged() override;
+  int GetLanguageAt(int pos) override;
+  int GetLanguageBeforeCaret(const int sel[2]) override;
+  int GetInsertLanguage(int pos) override;
+  int GetSelectionLanguage(const int sel[2]) override;
+  BOOL HasILText() override;
+  void Reformat(CHalvView* view) override;
+  void Reformat2(CHalvView* view) override { Reformat(view); }
+  void GetCurrentWord(CHalvView* view, char** out) override;
+  void GetTypewriterText(int ignored, char** out) override;
+  void GetCurrentSyllable(CHalvView* view, char** out) override;
+  int InsertHTML(CHalvView* view, const char* html) override;
+  int InsertACIIText(CHalvView* view, const char* data, int len, int* inserted) override;
+  BOOL PrintPage(CHalvView* printerView, int* pos, const CWPPoint* origin) override;
+  int FormatAll(int ignored) override;
+  BOOL SetLanguage(int idLanguage) override;
+  int Reserved51(int) override { return 0; }
+  int Reserved52() override { return 0; }
+  int Reserved53() override { return 0; }
+  int Reserved54() override { return 0; }
+  int Reserved55() override { return 0; }
+  int Reserved56(int a) override { return a; }
+  void InsertChars(CHalvView* view, int sel[2], const char* data, int len, int* count) override;
+  void InsertNewPara(CHalvView* view, int sel[2], int* count) override;
+  void SetViewVersion(int version) override { viewInfo_.version = version; }
+  int InsertRTF(CHalvView* view, const char* rtf) override;
+  void GetPCISCII(const int sel[2], void** out, BOOL selectionOnly) override;
+  void InsertPCISCII(CHalvView* view, const char* text, int len, int* inserted) override;
+  void GetSevenBitISCII(const int sel[2], void** out, BOOL selectionOnly) override;
+  void InsertSevenBitISCII(CHalvView* view, const char* text, int len, int* inserted) override;
+  void GetRTF(const int sel[2], void** out, BOOL selectionOnly) override;
+  BOOL CanImportClipboardFormat(UINT clipboardFormat) override;
+  BOOL CanExportClipboardFormat(UINT clipboardFormat) override;
+  void GetClipboardHTML(const int sel[2], void** out, BOOL selectionOnly) override;
+  void GetClipboardRTF(const int sel[2], void** out, BOOL selectionOnly) override;
+  void SetLog(ILogMessage* log) override { log_ = log; }
+  void InvertRange(CHalvView* view, int from, int to) override;
+  void GetPlainSevenBitISCII(const int sel[2], void** out, BOOL selectionOnly) override;
+  void GetPlainISCII(const int sel[2], void** out, BOOL selectionOnly) override;
+  void GetPlainPCISCII(const int sel[2], void** out, BOOL selectionOnly) override;
+  int FinishClick(CHalvView* view, const CWPPoint* pt, int kind) override;
+  void BeginExtendClick(CHalvView*, const CWPPoint*, int) override {}
+  int ExtendSelectionToPoint(CHalvView* view, const CWPPoint* pt) override;
+  int FollowPoint(CHalvView* view, const CWPPoint* pt, int kind) override;
+  void BeginClick(CHalvView*, const CWPPoint*, int) override {}
+  int CollapseSelectionAtPoint(CHalvView* view, const CWPPoint* pt) override;
+
+  // Internal state, open to the engine's own tests.
+  const CSmartString& Text() const { return text_; }
+  CRunList& Runs() { return runs_; }
+  CParaList& Paras() { return paras_; }
+  const CTypewriterBuffer& Typewriter() const { return typewriter_; }
+  int FirstVisible() const { return firstVisible_; }
+  int VisibleCount() const { return visibleCount_; }
+  int Anchor() const { return anchor_; }
+  CHalvImportExportManagerStub* Stub() { return stub_.get(); }
+
+  // Layout (layout.cpp).
+  int IsBlankAt(int pos);
+  int WordStart(int pos);
+  int WordEnd(int pos);
+  int PrevWordStart(int pos);
+  void MeasureSyllable(int pos, float x, Syllable& out);
+  int SyllableStartBefore(int pos);
+  WordSize MeasureWord(int pos, float x, bool limited, float limit);
+  // Lays out the paragraph holding pos when it is marked and answers the range
+  // of positions whose lines changed.
+  void FormatParagraph(int pos, bool incremental, int delta, int& first, int& last);
+  void FormatParagraphAt(int pos);
+  void ParagraphExtent(int pos, int& first, int& last, float& height);
+  static float TabWidth(float x);
+
+  // Edit primitives (text_object.cpp): every insertion and deletion goes
+  // through these, which keep the text, paragraphs, runs and the visible count
+  // in step.
+  void InsertParagraphBreak(int pos);
+  void InsertCharacters(int pos, const char* bytes, int n);
+  int DeleteCharacters(int pos, int n);
+  int DeleteSelection(int sel[2]);
+  void BeginOperation(int kind, int pos);
+  void EndOperation(int kind, const int sel[2]);
+  // How many of n bytes a single-line view takes.
+  int CapInsert(int n);
+
+ protected:
+  // Binds the import and export manager and requires its ACII filter.
+  virtual int BindFilters();
+  // The font name of a language for the manager and the filters: none until
+  // the host raises the view interface to version 2.
+  const char* FontOf(int lang);
+  int SetPendingLanguage(int idLanguage);
+  void UseView(CHalvView* view) {
+    if (view) view_ = view;
+  }
+
+  CSmartString text_;
+  CAppLSM* manager_ = nullptr;
+  CHalvViewInfo viewInfo_;
+  std::unique_ptr<CHalvImportExportManagerStub, EngineStubDeleter> stub_;
+  ILogMessage* log_ = nullptr;
+  CParaList paras_;
+  CRunList runs_;
+  int savedLanguage_ = -1;
+  CTypewriterBuffer typewriter_;
+  int initialised_ = 0;
+  int firstVisible_ = 0;
+  int visibleCount_ = 0;
+  int anchor_ = 0;
+  int wordSelect_ = 0;
+  // The view of the operation under way (the host passes one with most
+  // calls); the stored view otherwise.
+  CHalvView* view_ = nullptr;
+  CSmartString glyphScratch_;  // the glyphs of one syllable, for GetTextWidth
+
+ private:
+  int LayoutLine(int k, LineRec& line, const CWPRect& area, int& next);
+};

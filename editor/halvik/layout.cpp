@@ -1,0 +1,266 @@
+// Words, syllables and the wrap of paragraphs into lines.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app_lsm.h"
+#include "halv_text_impl.h"
+
+int HalvText::IsBlankAt(int pos) {
+  const int lang = runs_.LanguageAt(pos);
+  return manager_->IsBlankCharOfLanguage(lang, text_[pos], FontOf(lang));
+}
+
+int HalvText::WordStart(int pos) {
+  const int ps = paras_.ParaStart(paras_.FindParagraph(pos));
+  if (pos <= ps || text_[pos] == '\t' || text_[pos - 1] == '\t') return pos;
+  int p = pos;
+  if (IsBlankAt(p)) {
+    while (p > ps && text_[p - 1] != '\t' && IsBlankAt(p - 1)) --p;
+  }
+  while (p > ps && text_[p - 1] != '\t' && !IsBlankAt(p - 1)) --p;
+  return p;
+}
+
+int HalvText::WordEnd(int pos) {
+  const int length = text_.GetLength();
+  if (pos >= length || text_[pos] == '\n') return pos;
+  if (text_[pos] == '\t') return pos + 1;
+  int p = pos;
+  while (p < length && text_[p] != '\n' && text_[p] != '\t' && !IsBlankAt(p)) ++p;
+  while (p < length && text_[p] != '\n' && text_[p] != '\t' && IsBlankAt(p)) ++p;
+  return p;
+}
+
+int HalvText::PrevWordStart(int pos) {
+  const int w = WordStart(pos);
+  return w > 0 ? WordStart(w - 1) : w;
+}
+
+float HalvText::TabWidth(float x) {
+  const double k = 1.0 / 720;
+  const double w = (std::trunc(x * k) + 1) * 720 - x;
+  return IsWPLess(w, 0) ? 0.0f : static_cast<float>(w);
+}
+
+void HalvText::MeasureSyllable(int pos, float x, Syllable& out) {
+  const int lang = runs_.LanguageAt(pos);
+  out.ascent = view_->GetFontAscent(lang);
+  out.descent = view_->GetFontDescent(lang);
+  out.glyphLength = 0;
+  out.glyphs[0] = 0;
+  out.width = 0;
+  const char ch = pos < text_.GetLength() ? text_[pos] : '\n';
+  if (ch == '\n') {
+    out.count = 0;
+    return;
+  }
+  if (ch == '\t') {
+    out.count = 1;
+    out.width = TabWidth(x);
+    return;
+  }
+  // The codec sees the text only up to the end of the word.
+  const int end = WordEnd(pos);
+  const char saved = text_[end];
+  text_.SetAt(end, 0);
+  int consumed = 0, glyphLength = 0, flags = 0;
+  manager_->SC2FCSyllableOfLanguage(lang, static_cast<const char*>(text_) + pos, out.glyphs, &consumed, &glyphLength,
+                                    &flags, WordStart(pos) == pos, FontOf(lang));
+  text_.SetAt(end, saved);
+  out.count = std::clamp(consumed, 1, end - pos);
+  out.glyphLength = std::clamp(glyphLength, 0, kAppLSMSyllableOutputSize - 1);
+  out.glyphs[out.glyphLength] = 0;
+  glyphScratch_ = out.glyphs;
+  out.width = view_->GetTextWidth(lang, &glyphScratch_, out.glyphLength);
+}
+
+int HalvText::SyllableStartBefore(int pos) {
+  if (pos <= 0) return 0;
+  if (pos == paras_.ParaStart(paras_.FindParagraph(pos))) return pos - 1;
+  int p = PrevWordStart(pos);
+  int before = p;
+  Syllable s;
+  while (p < pos) {
+    before = p;
+    MeasureSyllable(p, 0, s);
+    p += std::max(s.count, 1);  // a "\n" on the way is one position
+  }
+  return before;
+}
+
+WordSize HalvText::MeasureWord(int pos, float x, bool limited, float limit) {
+  const int e = paras_.ParaEnd(paras_.FindParagraph(pos));
+  WordSize w;
+  Syllable s;
+  if (text_[pos] == '\t') {
+    MeasureSyllable(pos, x, s);
+    w.count = pos + 1 == e ? 2 : 1;  // the "\n" joins a tab before it
+    w.width = s.width;
+    w.ascent = s.ascent;
+    w.descent = s.descent;
+    return w;
+  }
+  const bool startsBlank = IsBlankAt(pos);
+  bool blankTaken = false;
+  for (;;) {
+    MeasureSyllable(pos, x + w.width, s);
+    if (limited && w.count > 0 && IsWPAtLeast(w.width + s.width, limit)) break;
+    w.count += s.count;
+    w.width += s.width;
+    w.ascent = std::max(w.ascent, s.ascent);
+    w.descent = std::max(w.descent, s.descent);
+    pos += s.count;
+    if (pos > e || text_[pos] == '\t') break;
+    if (pos == e) {
+      w.count += 1;  // the "\n", of width 0
+      break;
+    }
+    if (s.count > 0 && IsBlankAt(pos - 1)) blankTaken = true;
+    // A word is non-blanks with the blanks after them, or blanks that begin a line.
+    if ((startsBlank || blankTaken) && !IsBlankAt(pos)) break;
+  }
+  return w;
+}
+
+int HalvText::LayoutLine(int k, LineRec& line, const CWPRect& area, int& next) {
+  const int e = paras_.ParaEnd(k);
+  const float width = area.Width();
+  line.ascent = line.descent = line.width = 0;
+  line.x = area.left;
+  line.y = area.top;
+  next = line.start;
+  auto add = [&line](const WordSize& w) {
+    line.ascent = std::max(line.ascent, w.ascent);
+    line.descent = std::max(line.descent, w.descent);
+    line.width += w.width;
+  };
+  int c = line.start;
+  float x = 0;
+  bool placed = false;
+  while (c <= e) {
+    WordSize w = MeasureWord(c, x, false, 0);
+    if (IsWPGreater(x + w.width, width)) {
+      if (placed) {
+        next = c;
+        return 0;
+      }
+      // The word alone is too wide: what fits, at least one syllable.
+      w = MeasureWord(c, x, true, width);
+      add(w);
+      next = c + w.count;
+      return next > e;
+    }
+    add(w);
+    c += w.count;
+    x += w.width;
+    placed = true;
+    next = c;
+  }
+  return 1;
+}
+
+void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first, int& last) {
+  first = last = pos;
+  const int k = paras_.FindParagraph(pos);
+  if (k >= paras_.Count() - 1 || !view_ || !manager_) return;
+  ParaRec& p = paras_.Para(k);
+  const int ps = p.start;
+  const int e = paras_.ParaEnd(k);
+  last = e;
+  if (!p.marked) return;
+
+  CWPPoint origin(0, 0);
+  int i = 0;
+  const bool hadLines = p.lines.size() >= 2;
+  if (hadLines) {
+    i = paras_.FindLine(k, pos);
+    origin = CWPPoint(p.lines[i].x, p.lines[i].y);
+  }
+  if (e == ps) {
+    // Only its "\n": one line of its language's height.
+    const int lang = runs_.LanguageAt(ps);
+    const float a = view_->GetFontAscent(lang), d = view_->GetFontDescent(lang);
+    p.lines = {LineRec{ps, origin.x, origin.y, a, d, 0}, LineRec{e + 1, origin.x, origin.y + a + d, 0, 0, 0}};
+    p.marked = 0;
+    p.cachedLine = 0;
+    first = std::min(pos, ps);
+    return;
+  }
+  if (!hadLines) p.lines = {LineRec{ps, 0, 0, 0, 0, 0}, LineRec{e + 1, 0, 0, 0, 0, 0}};
+
+  // The first word of the edited line may now fit on the line above.
+  bool incrementalPass = incremental && delta > 0;
+  if (i > 0) {
+    const LineRec& line = p.lines[i];
+    const int oldNext = i + 1 < static_cast<int>(p.lines.size()) - 1 ? p.lines[i + 1].start + std::max(delta, 0) : e + 1;
+    const int lineEnd = std::min(e, oldNext - 1);
+    bool restart = line.start >= e;
+    if (!restart) {
+      int blank = -1;
+      for (int q = line.start; q <= lineEnd && blank < 0; ++q)
+        if (IsBlankAt(q)) blank = q;
+      restart = blank < 0 || pos <= blank;
+    }
+    if (restart) {
+      --i;
+      origin = CWPPoint(p.lines[i].x, p.lines[i].y);
+      incrementalPass = false;
+    }
+  }
+
+  CWPRect area;
+  view_->GetFormatRect(&origin, &area);
+  int start = p.lines[i].start;
+  first = std::min(pos, start);
+  float y = origin.y;
+  for (int idx = i;; ++idx) {
+    const bool hasOldNext = idx + 1 < static_cast<int>(p.lines.size()) - 1;
+    const LineRec oldNext = hasOldNext ? p.lines[idx + 1] : LineRec{};
+    LineRec line{start, 0, 0, 0, 0, 0};
+    CWPRect lineArea = area;
+    lineArea.top = y;
+    int next = start;
+    const int ends = LayoutLine(k, line, lineArea, next);
+    if (idx < static_cast<int>(p.lines.size()) - 1)
+      p.lines[idx] = line;
+    else
+      p.lines.insert(p.lines.end() - 1, line);
+    const float bottom = line.y + line.Height();
+    if (ends) {
+      p.lines.resize(idx + 1);
+      p.lines.push_back(LineRec{e + 1, area.left, bottom, 0, 0, 0});
+      last = e;
+      break;
+    }
+    if (incrementalPass && hasOldNext && next == oldNext.start + delta) {
+      // The lines re-synchronised: the rest of the paragraph only moves.
+      const float dy = bottom - oldNext.y;
+      for (size_t j = idx + 1; j < p.lines.size(); ++j) {
+        p.lines[j].y += dy;
+        p.lines[j].start += delta;
+      }
+      last = IsWPEqual(dy, 0) ? line.start : e;
+      break;
+    }
+    start = next;
+    y = bottom;
+  }
+  p.marked = 0;
+  p.cachedLine = 0;
+}
+
+void HalvText::FormatParagraphAt(int pos) {
+  const int k = paras_.FindParagraph(pos);
+  if (k >= paras_.Count() - 1 || !paras_.Para(k).marked) return;
+  int first, last;
+  FormatParagraph(pos, false, 0, first, last);
+}
+
+void HalvText::ParagraphExtent(int pos, int& first, int& last, float& height) {
+  const int k = paras_.FindParagraph(pos);
+  FormatParagraphAt(pos);
+  first = paras_.ParaStart(k);
+  last = paras_.ParaEnd(k);
+  const ParaRec& p = paras_.Para(k);
+  height = p.lines.empty() ? 0 : p.lines.back().y;
+}

@@ -1,0 +1,194 @@
+// Word wrap, syllable breaks, tabs, empty paragraphs and incremental re-layout
+// against the fixed-metric view (100 world units per glyph byte).
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace halviktest {
+namespace {
+
+using Starts = std::vector<int>;
+
+TEST_F(EngineTest, WordsWrapWithTheirTrailingBlanks) {
+  struct {
+    const char* text;
+    float width;
+    Starts starts;
+  } cases[] = {
+      {"aaa bbb ccc", 2000, {0}},
+      {"aaa bbb ccc", 850, {0, 8}},
+      // "bbb" would fit after "aaa " but "bbb " does not: the word moves down
+      // with its blank and the next line starts with a non-blank.
+      {"aaa bbb ccc", 750, {0, 4}},
+      // A word wider than the line is cut before the syllable that reaches the edge.
+      {"abcdefgh", 350, {0, 3, 6}},
+      // A syllable wider than the line still goes on a line of its own.
+      {"abc", 50, {0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    Start();
+    view_.client.right = c.width;
+    Put({{c.text, kLangEnglish}});
+    text_->FormatAll(0);
+    EXPECT_EQ(LineStarts(0), c.starts) << c.text << " in " << c.width;
+  }
+}
+
+TEST_F(EngineTest, LinesKeepTheirBlanksInTheirWidth) {
+  view_.client.right = 750;
+  Put({{"aaa bbb ccc", kLangEnglish}});
+  EXPECT_FLOAT_EQ(Line(0, 0).width, 400);  // "aaa "
+  EXPECT_FLOAT_EQ(Line(0, 1).width, 700);  // "bbb ccc"
+  EXPECT_FLOAT_EQ(Line(0, 1).y, 250);      // one English line down
+  EXPECT_FLOAT_EQ(Line(0, 2).y, 500);      // the sentinel: the paragraph's height
+  EXPECT_EQ(Line(0, 2).start, 12);
+}
+
+TEST_F(EngineTest, AnOverlongHindiWordBreaksBetweenSyllables) {
+  const std::string ksha = ToIscii("क्ष");
+  char glyphs[kAppLSMSyllableOutputSize] = {};
+  int consumed = 0, length = 0, flags = 0;
+  manager_->SC2FCSyllableOfLanguage(kLangHindi, ksha.c_str(), glyphs, &consumed, &length, &flags, 1, "HINtarv0");
+  ASSERT_EQ(consumed, 3) << "the conjunct is one syllable";
+  ASSERT_GT(length, 0);
+  // Room for two syllables and a half.
+  view_.client.right = 2.5f * length * view_.width;
+  Put({{ksha + ksha + ksha + ksha + ksha, kLangHindi}});
+  EXPECT_EQ(LineStarts(0), (Starts{0, 6, 12}));
+  // Room for none: one syllable a line, never a cut inside it.
+  text_->Paras().MarkAll();
+  view_.client.right = 1;
+  text_->FormatAll(0);
+  EXPECT_EQ(LineStarts(0), (Starts{0, 3, 6, 9, 12}));
+}
+
+TEST(Layout, TabStopsEvery720Units) {
+  struct {
+    float x, width;
+  } cases[] = {{0, 720}, {700, 20}, {720, 720}, {1000, 440}, {1439.9995f, 0.0005f}};
+  for (const auto& c : cases) EXPECT_NEAR(HalvText::TabWidth(c.x), c.width, 0.001) << c.x;
+}
+
+TEST_F(EngineTest, ATabIsAWordOfItsOwn) {
+  view_.client.right = 5000;
+  Put({{"aaaaaaa\tb\nc\t", kLangEnglish}});
+  EXPECT_FLOAT_EQ(Line(0, 0).width, 700 + 20 + 100);
+  // A tab before the "\n" takes it along: the tab from 100 to 720.
+  EXPECT_FLOAT_EQ(Line(10, 0).width, 100 + 620);
+  EXPECT_EQ(Line(10, 1).start, 13);
+  // A tab at the edge goes to the next line whole.
+  view_.client.right = 750;
+  text_->FormatAll(0);
+  EXPECT_EQ(LineStarts(0), (Starts{0, 8}));
+}
+
+TEST_F(EngineTest, AnEmptyParagraphHasItsLanguagesHeight) {
+  float height = 0;
+  int first = 0, last = 0;
+  text_->ParagraphExtent(0, first, last, height);
+  EXPECT_FLOAT_EQ(height, 300 + 100);  // the Hindi document's "\n"
+  Put({{"ab\n", kLangEnglish}});
+  text_->ParagraphExtent(3, first, last, height);
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(last, 3);
+  EXPECT_FLOAT_EQ(height, 200 + 50);
+}
+
+TEST_F(EngineTest, ALineTakesTheTallestFontOnIt) {
+  Put({{"ab ", kLangEnglish}, {ToIscii("कमल"), kLangHindi}, {" cd", kLangEnglish}});
+  EXPECT_FLOAT_EQ(Line(0, 0).ascent, 300);
+  EXPECT_FLOAT_EQ(Line(0, 0).descent, 100);
+}
+
+TEST_F(EngineTest, ATypedKeyReLaysOnlyItsLine) {
+  // Six lines of five 3-byte words; one more byte still fits on a line.
+  view_.client.right = 1650;
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "ab ";
+  Put({{words, kLangEnglish}});
+  ASSERT_EQ(LineStarts(0), (Starts{0, 15, 30, 45, 60, 75}));
+  view_.sel[0] = view_.sel[1] = 37;  // inside the third word of the third line
+  int count = 0;
+  text_->InsertChars(&view_, view_.sel, "x", 1, &count);
+  view_.widthCalls = 0;
+  int first = 0, last = 0;
+  text_->FormatParagraph(37, true, 1, first, last);
+  EXPECT_EQ(first, 30);
+  EXPECT_EQ(last, 30);  // no height changed: only that line needs painting
+  EXPECT_LE(view_.widthCalls, 20);  // the 16 bytes of that line, not the paragraph's 91
+  EXPECT_EQ(LineStarts(0), (Starts{0, 15, 30, 46, 61, 76}));
+  EXPECT_FLOAT_EQ(Line(0, 6).y, 6 * 250);
+  // The same lines as laying the paragraph out from scratch.
+  text_->FormatAll(0);
+  EXPECT_EQ(LineStarts(0), (Starts{0, 15, 30, 46, 61, 76}));
+}
+
+TEST_F(EngineTest, TypingAtALineStartLetsAShortWordMoveUp) {
+  view_.client.right = 800;
+  Put({{"aaa bbbbbb", kLangEnglish}});
+  ASSERT_EQ(LineStarts(0), (Starts{0, 4}));
+  view_.sel[0] = view_.sel[1] = 4;
+  int count = 0;
+  text_->InsertChars(&view_, view_.sel, "c ", 2, &count);
+  int first = 0, last = 0;
+  text_->FormatParagraph(4, true, 2, first, last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(LineStarts(0), (Starts{0, 6}));
+  // And back when it goes again.
+  text_->DeleteCharacters(4, 2);
+  text_->FormatParagraph(4, false, -2, first, last);
+  EXPECT_EQ(LineStarts(0), (Starts{0, 4}));
+}
+
+TEST_F(EngineTest, ParagraphsSplitAndJoin) {
+  Put({{"aaaabbbb", kLangEnglish}});
+  view_.sel[0] = view_.sel[1] = 4;
+  int count = 0;
+  text_->InsertNewPara(&view_, view_.sel, &count);
+  EXPECT_EQ(Text(), "aaaa\nbbbb\n");
+  ASSERT_EQ(text_->Paras().Count(), 3);
+  EXPECT_EQ(text_->Paras().ParaStart(1), 5);
+  EXPECT_EQ(LineStarts(5), Starts{5});
+  EXPECT_FLOAT_EQ(Line(5, 0).width, 400);
+  // Deleting from inside one paragraph into the next joins them.
+  text_->DeleteCharacters(3, 3);
+  EXPECT_EQ(Text(), "aaabbb\n");
+  ASSERT_EQ(text_->Paras().Count(), 2);
+  EXPECT_EQ(LineStarts(0), Starts{0});
+  EXPECT_FLOAT_EQ(Line(0, 0).width, 600);
+  // Deleting whole paragraphs from a paragraph start keeps the rest.
+  view_.sel[0] = view_.sel[1] = 6;
+  Put({{"\nccc\nddd", kLangEnglish}});  // "aaabbb\nccc\nddd\n"
+  text_->FormatAll(0);
+  text_->DeleteCharacters(7, 5);  // "ccc\nd"
+  EXPECT_EQ(Text(), "aaabbb\ndd\n");
+  ASSERT_EQ(text_->Paras().Count(), 3);
+  EXPECT_EQ(text_->Paras().ParaStart(1), 7);
+  EXPECT_EQ(LineStarts(7), Starts{7});
+  EXPECT_FLOAT_EQ(Line(7, 0).width, 200);
+}
+
+TEST(HostView, FontsAreAskedForOnlyFromVersion2) {
+  FixedView view;
+  BoundText text;
+  ASSERT_TRUE(text.Init(kLangHindi, nullptr, &view, ScriptEngine::Manager(), view.sel));
+  int count = 0;
+  text.InsertChars(&view, view.sel, "\xB3\xDB \xB3", 4, &count);
+  text.FormatAll(0);
+  EXPECT_EQ(view.fontCalls, 0);
+  text.SetViewVersion(2);
+  text.FormatAll(0);
+  EXPECT_GT(view.fontCalls, 0);
+  CHalvViewInfo info;
+  EXPECT_EQ(info.version, 2);
+  info.view = &view;
+  info.version = 1;
+  EXPECT_EQ(info.GetFont(0), nullptr);
+  EXPECT_EQ(info.GetFontSize(1), 12);
+  info.version = 2;
+  EXPECT_STREQ(info.GetFont(1), "HINtarv0");
+  EXPECT_EQ(info.GetFontSize(0), 10);
+}
+
+}  // namespace
+}  // namespace halviktest
