@@ -166,6 +166,7 @@ class HalvText : public CHalvText {
   int VisibleCount() const { return visibleCount_; }
   int Anchor() const { return anchor_; }
   CHalvImportExportManagerStub* Stub() { return stub_.get(); }
+  CAppLSM* Manager() const { return manager_; }
 
   // Layout (layout.cpp).
   int IsBlankAt(int pos);

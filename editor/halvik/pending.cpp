@@ -56,4 +56,3 @@ int HalvText::FinishClick(CHalvView*, const CWPPoint*, int) { return 0; }
 int HalvText::ExtendSelectionToPoint(CHalvView*, const CWPPoint*) { return 0; }
 int HalvText::FollowPoint(CHalvView*, const CWPPoint*, int) { return 0; }
 int HalvText::CollapseSelectionAtPoint(CHalvView*, const CWPPoint*) { return 0; }
-int HalvText::BindFilters() { return 0; }

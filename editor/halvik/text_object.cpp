@@ -3,7 +3,7 @@
 
 #include "common/log_message.h"
 #include "engine/app_lsm.h"
-#include "halv_text_impl.h"
+#include "engine_stub.h"
 
 namespace {
 const char kSource[] = "halvtext";
@@ -38,6 +38,24 @@ BOOL HalvText::Init(int idLanguage, const char*, CHalvView* view, CAppLSM* manag
   }
   LOG_TRACE(log_, kSource, __LINE__, "CHalvText::Init suceeded");
   initialised_ = 1;
+  return 1;
+}
+
+int HalvText::BindFilters() {
+  if (!stub_ || !stub_->Init()) {
+    LOG_TRACE(log_, kSource, __LINE__, "CHalvText::Init m_pHalvImportExportManagerStub->Init( ) failed");
+    return 0;
+  }
+  if (!stub_->GetFilterData()) {
+    LOG_TRACE(log_, kSource, __LINE__, "CHalvText::Init m_pHalvImportExportManagerStub->GetFilterData( )  failed");
+    return 0;
+  }
+  // The document's own format: a filter that imports and exports ACII.
+  if (!stub_->IsFilterPresent(FORMAT_ACII)) {
+    LOG_TRACE(log_, kSource, __LINE__,
+              "CHalvText::Init m_pHalvImportExportManagerStub->IsFilterPresent( ACII_FORMAT )   failed");
+    return 0;
+  }
   return 1;
 }
 

@@ -1,0 +1,136 @@
+// The editor engine's layout of 1 MB of mixed Hindi and English text, and one
+// key typed in the middle of it: our incremental re-layout of the line beside
+// what an editor without it does, re-laying the whole paragraph or the whole
+// document, on the same document in one run.
+//
+//   build-dir/bench/halvik_bench
+//
+// It measures with a fixed-metric view (every glyph byte 100 world units) so
+// that the figures are the engine's own, through the staged script engine.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/app_lsm.h"
+#include "engine/ids.h"
+#include "fixed_view.h"
+#include "halv_text_impl.h"
+#include "platform/module.h"
+
+namespace {
+
+class BoundText : public HalvText {
+ protected:
+  int BindFilters() override { return 1; }
+};
+
+class Document {
+ public:
+  Document() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "halvik-bench-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    setenv("TARVO_ROOT", root_.c_str(), 1);
+    module_ = LoadLibraryA((std::string(VORPEL_STAGE_DIR) + "/suite/vok.dll").c_str());
+    if (!module_) return;
+    auto make = platform::GetProc<GetAppLSMExLogProc>(module_, "GetAppLSMExLog");
+    free_ = platform::GetProc<FreeAppLSMProc>(module_, "FreeAppLSM");
+    manager_ = make ? make(nullptr, kLangHindi, 0) : nullptr;
+    if (!manager_ || !text_.Init(kLangHindi, nullptr, &view_, manager_, view_.sel)) return;
+    text_.SetViewVersion(2);
+    view_.client.right = 7200;  // five inches at 1440 units an inch
+    // Paragraphs of about 1 KB: Hindi and English words in turn.
+    static const char* const kHindi[] = {"\xB3\xCC\xD1 ", "\xCF\xDA\xCC ", "\xB3\xE8\xD6\xDA ", "\xC2\xDB\xD4\xE8\xCF "};
+    static const char* const kEnglish[] = {"typing ", "tutor ", "keyboard ", "editor "};
+    int count = 0;
+    for (int i = 0; text_.GetLength() < (1 << 20); ++i) {
+      const bool hindi = (i / 3) % 2 == 0;
+      const char* word = hindi ? kHindi[i % 4] : kEnglish[i % 4];
+      text_.SetLanguage(hindi ? kLangHindi : kLangEnglish);
+      text_.InsertChars(&view_, view_.sel, word, static_cast<int>(std::char_traits<char>::length(word)), &count);
+      if (i % 150 == 149) text_.InsertNewPara(&view_, view_.sel, &count);
+    }
+    text_.FormatAll(0);
+    // A place inside a word, not the first of its line, in the middle.
+    middle_ = text_.GetLength() / 2;
+    while (text_.Text()[middle_] == ' ' || text_.Text()[middle_ - 1] == ' ' || text_.Text()[middle_] == '\n') ++middle_;
+    middle_ += 1;
+  }
+  ~Document() {
+    if (manager_) free_(manager_);
+    if (module_) FreeLibrary(module_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  bool ok() const { return manager_ != nullptr && text_.GetLength() > 1; }
+
+  // One key typed at the middle, then taken out again outside the timing.
+  void Type(benchmark::State& state, int relayout) {
+    for (auto _ : state) {
+      int count = 0;
+      view_.sel[0] = view_.sel[1] = middle_;
+      text_.InsertChars(&view_, view_.sel, "x", 1, &count);
+      int first = 0, last = 0;
+      if (relayout == 0) {
+        text_.FormatParagraph(middle_, true, 1, first, last);
+      } else if (relayout == 1) {
+        ParaRec& p = text_.Paras().Para(text_.Paras().FindParagraph(middle_));
+        p.lines.clear();
+        text_.FormatParagraph(middle_, false, 0, first, last);
+      } else {
+        text_.FormatAll(0);
+      }
+      benchmark::DoNotOptimize(last);
+      state.PauseTiming();
+      text_.DeleteCharacters(middle_, 1);
+      text_.FormatParagraph(middle_, false, -1, first, last);
+      state.ResumeTiming();
+    }
+  }
+
+  BoundText text_;
+  halviktest::FixedView view_;
+
+ private:
+  std::string root_;
+  HMODULE module_ = nullptr;
+  FreeAppLSMProc free_ = nullptr;
+  CAppLSM* manager_ = nullptr;
+  int middle_ = 0;
+};
+
+Document& Doc() {
+  static Document doc;
+  return doc;
+}
+
+void BM_LayoutWholeDocument(benchmark::State& state) {
+  if (!Doc().ok()) return state.SkipWithError("the staged script engine does not start");
+  for (auto _ : state) benchmark::DoNotOptimize(Doc().text_.FormatAll(0));
+  state.counters["bytes"] = Doc().text_.GetLength();
+}
+
+void BM_TypedKeyRelaysItsLine(benchmark::State& state) {
+  if (!Doc().ok()) return state.SkipWithError("the staged script engine does not start");
+  Doc().Type(state, 0);
+}
+
+void BM_TypedKeyReference_WholeParagraph(benchmark::State& state) {
+  if (!Doc().ok()) return state.SkipWithError("the staged script engine does not start");
+  Doc().Type(state, 1);
+}
+
+void BM_TypedKeyReference_WholeDocument(benchmark::State& state) {
+  if (!Doc().ok()) return state.SkipWithError("the staged script engine does not start");
+  Doc().Type(state, 2);
+}
+
+BENCHMARK(BM_LayoutWholeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedKeyRelaysItsLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedKeyReference_WholeParagraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedKeyReference_WholeDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
