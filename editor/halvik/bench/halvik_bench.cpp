@@ -63,7 +63,7 @@ class Document {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
-  bool ok() const { return manager_ != nullptr && text_.GetLength() > 1; }
+  bool ok() { return manager_ != nullptr && text_.GetLength() > 1; }
 
   // One key typed at the middle, then taken out again outside the timing.
   void Type(benchmark::State& state, int relayout) {

@@ -38,8 +38,18 @@ class ScriptEngine {
   }
 
  private:
+  // Started in a root of its own; the test's root is put back afterwards.
   ScriptEngine() {
+    const char* old = getenv("TARVO_ROOT");
+    const std::string previous = old ? old : "";
     setenv("TARVO_ROOT", root_.path().c_str(), 1);
+    Start();
+    if (old)
+      setenv("TARVO_ROOT", previous.c_str(), 1);
+    else
+      unsetenv("TARVO_ROOT");
+  }
+  void Start() {
     module_ = LoadLibraryA((std::string(VORPEL_STAGE_DIR) + "/suite/vok.dll").c_str());
     if (!module_) return;
     auto make = platform::GetProc<GetAppLSMExLogProc>(module_, "GetAppLSMExLog");
