@@ -18,7 +18,9 @@ enum eImportAttribute : int {
   IA_ALIGN_RIGHT = 1088,       // value 0
   IA_ALIGN_CENTER = 1089,      // value 0
   IA_ALIGN_JUSTIFY = 1090,     // value 0
-  IA_FONT_SIZE = 1100,         // value: pointer to a float, the size in twips
+  // value: the size in twips, rounded (a pointer to the size does not fit the
+  // 32-bit value on this platform)
+  IA_FONT_SIZE = 1100,
   IA_COLOR = 1103,             // value: a Windows RGB colour (red in the low byte)
   IA_DIRECTORY_LESS = 1105,    // one directory level less; value 0
   IA_DIRECTORY_MORE = 1106,    // one directory level more; value 0

@@ -1,0 +1,93 @@
+// CTextImport: the common base of every import object. It owns the data store,
+// reads it (decoding byte-order marks and Unicode or UTF-8 text into ISCII on
+// the way), keeps the text not yet handed over, and passes text, paragraphs,
+// attributes, languages and fonts to the import sink.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "data_store.h"
+#include "filters/filter_objects.h"
+
+class CTextImport : public IImportBase {
+ public:
+  // Source encodings (m_eEncoding).
+  enum eEncoding : int { EN_UNICODELE = 0, EN_UNICODEBE = 1, EN_UTF8 = 2, EN_OTHER = 3 };
+  // Flush encodings: text with ACII escapes (from Unicode or UTF-8 sources) goes
+  // to the sink's SetACIIText; anything else is inserted as it stands.
+  enum : int { FE_UNICODE = 0, FE_UTF8 = 1, FE_DEFAULT = 2 };
+
+  explicit CTextImport(std::unique_ptr<DATASTORE> store);
+  ~CTextImport() override;
+
+  int ChangeAttribute(int code, int value) override;
+  void InsertText(const char* text, int length) override;
+  BOOL InitImport(CAppLSM* manager, int defaultLanguage, BOOL resetAttributes, ITextImportSink* sink) override;
+  BOOL UnInitImport(unsigned long* charsInserted) override;
+  void SetLog(ILogMessage* log) override { log_ = log; }
+
+  // The pending text is handed over once it holds this much at a blank, so that
+  // a long source is imported in bounded memory.
+  static constexpr size_t kFlushAt = 64 * 1024;
+  // Without a blank it is handed over at this size whatever follows.
+  static constexpr size_t kForceFlushAt = 1024 * 1024;
+
+ protected:
+  DATASTORE& Store() { return *store_; }
+  ITextImportSink* Sink() const { return sink_; }
+  CAppLSM* Manager() const { return manager_; }
+  ILogMessage* Log() const { return log_; }
+  int DefaultLanguage() const { return defaultLanguage_; }
+  BOOL ResetOption() const { return reset_; }
+  // Go on an object that was never initialised, or whose sink is gone.
+  void RequireSink(const char* where) const;
+
+  // The decoding byte reader: 1 and the next character in *out, 0 at the end.
+  int ReadByte(char* out);
+  void FlushBuffer();
+  void InsertNewPara();
+  void ResetAttributes();
+  void ChangeAttrBold();
+  void ChangeAttrItalic();
+  void ChangeAttrUnderline();
+  void ChangeLanguage(int language);
+  void ChangeScript(int script);
+  int GetFilterCALanguage();
+  int GetLanguage(const char* name, CAppLSM* manager);
+  void SetFont(const char* name, CAppLSM* manager);
+  int GetScriptForFontName(const char* name, CAppLSM* manager);
+  void SetHyperlink(const char* target, int length, int endPosition);
+  int SetACIIText(const char* text, int length, int ignored);
+  unsigned long CharsInserted() const { return charsInserted_; }
+  void ResetCharsInserted() { charsInserted_ = 0; }
+
+  // Encoding state, set by the readers as they learn the source's encoding.
+  void SetInputIsFontCode(BOOL on) { inputIsFC_ = on; }
+  void SetFlushEncoding(int encoding) { flushEncoding_ = encoding; }
+  void SetEncoding(int encoding) { encoding_ = encoding; }
+  int GetEncoding() const { return encoding_; }
+
+ private:
+  int RawRead(char* out);
+  // Converts units (n of them) to ISCII and queues the bytes; the first non-zero
+  // byte is the result (0 when none).
+  int UnicodeToISCII(const unsigned short* units, int n, char* out);
+  void FlushText(const char* text, size_t length);
+  void FlushSome();
+
+  std::unique_ptr<DATASTORE> store_;
+  ILogMessage* log_ = nullptr;
+  CAppLSM* manager_ = nullptr;
+  int defaultLanguage_ = 0;
+  BOOL reset_ = 1;
+  ITextImportSink* sink_ = nullptr;
+  unsigned long charsInserted_ = 0;
+  BOOL inputIsFC_ = 1;
+  int flushEncoding_ = FE_DEFAULT;
+  int encoding_ = EN_OTHER;
+  bool firstTime_ = true;
+  std::string pending_;
+  std::deque<char> returned_;
+};

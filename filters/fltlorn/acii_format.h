@@ -1,0 +1,33 @@
+// The ACII byte format: ISCII text in which 0xEF and one attribute byte switch
+// bold, italic, underline, the language or the script.
+#pragma once
+
+namespace acii {
+
+constexpr unsigned char kEscape = 0xEF;
+constexpr unsigned char kBold = 0x30;
+constexpr unsigned char kItalic = 0x31;
+constexpr unsigned char kUnderline = 0x32;
+constexpr unsigned char kDefaultLanguage = 0x40;
+constexpr unsigned char kRoman = 0x41;
+// Control bytes a reader drops, and the one that drops the byte after it too.
+constexpr unsigned char kSkipPair = 0x1F;
+
+// The attribute byte of languages 1 to 12 (index = language id); 0 for none.
+constexpr unsigned char kLanguageAttribute[13] = {0,    0x42, 0x60, 0x43, 0x44, 0x45, 0x46,
+                                                  0x47, 0x48, 0x49, 0x4A, 0x4B, 0x52};
+
+inline unsigned char LanguageAttribute(int language) {
+  return language >= 1 && language <= 12 ? kLanguageAttribute[language] : 0;
+}
+
+// The language id of a language attribute byte, or -1 when the byte is none.
+inline int LanguageOfAttribute(unsigned char attribute) {
+  for (int id = 1; id <= 12; ++id)
+    if (kLanguageAttribute[id] == attribute) return id;
+  return -1;
+}
+
+inline bool IsDroppedControl(unsigned char c) { return c == 0x02 || c == 0x03 || c == 0x0B || c == 0x1A || c == 0x1E; }
+
+}  // namespace acii
