@@ -78,16 +78,16 @@ int CFileScrambler::ReplaceWith(const char* converted, const char* path) {
   return MoveFileExA(converted, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) ? 1 : 0;
 }
 
-// Makes the temporary output name and reads the source's first markerLength
-// bytes. Returns 0 when both worked, else the error result (no file is left).
-int CFileScrambler::Begin(const char* source, CSmartString& temp, std::vector<char>& header) const {
+// Reads the source's first markerLength bytes and, when asked, makes the
+// temporary output name. Returns 0 when both worked, else the error result (no
+// file is left). A plain file is used in place, so deciphering asks for the name
+// only once it knows a copy is needed: a plain ini opens even when the temporary
+// folder is missing.
+int CFileScrambler::Begin(const char* source, CSmartString* temp, std::vector<char>& header) const {
   if (!source || !FileExists(source)) return kScrambleMissing;
-  if (!MakeTempName(temp)) return kScrambleIoError;
   header.assign(static_cast<size_t>(markerLength_) + 1, '\0');
-  if (!ReadHeader(header.data(), source)) {
-    DeleteFileA(temp);
-    return kScrambleIoError;
-  }
+  if (!ReadHeader(header.data(), source)) return kScrambleIoError;
+  if (temp && !MakeTempName(*temp)) return kScrambleIoError;
   return 0;
 }
 
@@ -95,17 +95,16 @@ int CFileScrambler::DecryptToTemp(const char* source, CSmartString& out) {
   out.Empty();
   CSmartString temp;
   std::vector<char> header;
-  if (int error = Begin(source, temp, header)) return error;
+  if (int error = Begin(source, nullptr, header)) return error;
   int result;
   int match = MatchHeader(header.data());
   if (match == markerLength_) {
-    DeleteFileA(temp);
     out = source;
     result = kScrambleMarkerOk;
   } else if (match > 0) {
-    DeleteFileA(temp);
     return kScrambleBadMarker;
   } else {
+    if (!MakeTempName(temp)) return kScrambleIoError;
     if (!ScrambleFile(source, temp)) {
       DeleteFileA(temp);
       return kScrambleIoError;
@@ -130,7 +129,7 @@ int CFileScrambler::EncryptToTemp(const char* source, CSmartString& out) {
   out.Empty();
   CSmartString temp;
   std::vector<char> header;
-  if (int error = Begin(source, temp, header)) return error;
+  if (int error = Begin(source, &temp, header)) return error;
   if (MatchHeader(header.data()) != markerLength_) {
     DeleteFileA(temp);
     return kScrambleBadMarker;

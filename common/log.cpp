@@ -44,12 +44,12 @@ void CLog::Open() {
   if (limit_ <= 0) limit_ = 1;
   limit_ *= 1024;
   if (!enabled_) return;
-  HANDLE h = CreateFileA(path_, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+  // Opened for appending: each line lands at the end whoever else writes the
+  // file; and shared for reading only, so a second log on the same file fails
+  // to open instead of writing over this one.
+  HANDLE h = CreateFileA(path_, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    h = CreateFileA(path_, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
-  SetFilePointer(h, 0, nullptr, FILE_END);
   file_ = h;
 }
 
@@ -138,7 +138,7 @@ int CLog::Rotate() {
   Close();
   std::string bak = std::string(path_) + ".bak";
   CopyFileA(path_, bak.c_str(), FALSE);
-  HANDLE h = CreateFileA(path_, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+  HANDLE h = CreateFileA(path_, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
   if (h == INVALID_HANDLE_VALUE) return 0;
   file_ = h;

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "common/reg_ini.h"
+#include "platform/files.h"
+#include "platform/handles.h"
 #include "platform/machine.h"
 #include "platform/profile.h"
 
@@ -16,13 +18,21 @@ CLogMessage::CLogMessage(const char* logName, int unique) {
   settings += "\\";
   settings += name;
   settings += "Log.ini";
+  // The settings come first: with logging off no file is made at all.
+  logging_ = static_cast<int>(GetPrivateProfileIntA("LOGGING", "bLog", 0, settings));
+  int limitKB = static_cast<int>(GetPrivateProfileIntA("LOGGING", "LogSize", 32, settings));
+  started_ = 1;
+  if (!logging_) return;
 
   CSmartString file;
   if (unique) {
     // One file per process. The empty file the platform makes reserves the name
     // until the log opens it, so two processes can never pick the same one.
     char temp[MAX_PATH] = {};
-    if (GetTempFileNameA(folder, name, 0, temp) == 0) return;
+    if (GetTempFileNameA(folder, name, 0, temp) == 0) {
+      logging_ = 0;
+      return;
+    }
     file = temp;
   } else {
     file = folder;
@@ -30,10 +40,21 @@ CLogMessage::CLogMessage(const char* logName, int unique) {
     file += name;
     file += ".log";
   }
-  logging_ = static_cast<int>(GetPrivateProfileIntA("LOGGING", "bLog", 0, settings));
-  int limitKB = static_cast<int>(GetPrivateProfileIntA("LOGGING", "LogSize", 32, settings));
-  if (logging_) log_.Init(file, limitKB, 1, 1);
-  started_ = 1;
+  path_ = file;
+  log_.Init(file, limitKB, 1, 1);
+}
+
+// A log that never got a line leaves no file behind: otherwise every process
+// would leave an empty one, until the unique names ran out.
+CLogMessage::~CLogMessage() {
+  log_.Close();
+  if (path_.IsEmpty()) return;
+  HANDLE h = CreateFileA(path_, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD high = 0;
+  DWORD size = GetFileSize(h, &high);
+  CloseHandle(h);
+  if (size == 0 && high == 0) DeleteFileA(path_);
 }
 
 void CLogMessage::WriteMessage(const char* prefix, const char* format, va_list* args) {

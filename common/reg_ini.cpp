@@ -16,9 +16,12 @@ CRegIniLocator& CRegIniLocator::InitRegIni() {
 }
 
 void CRegIniLocator::GetPathsIni(const char* sectionName) {
-  std::string key = std::string(sectionName ? sectionName : "") + "INI";
   char value[261] = {};
-  GetPrivateProfileStringA(sectionName, key.c_str(), "", value, 260, indexFile);
+  // A null section would read the list of section names, not a value.
+  if (sectionName) {
+    std::string key = std::string(sectionName) + "INI";
+    GetPrivateProfileStringA(sectionName, key.c_str(), "", value, 260, indexFile);
+  }
   const char* name = value[0] ? value : "tarvoreg.ini";
   std::strncpy(pathsIni, name, sizeof pathsIni - 1);
   pathsIni[sizeof pathsIni - 1] = '\0';

@@ -366,9 +366,22 @@ bool operator>=(const char* a, const CSmartString& b) { return b.Compare(a) <= 0
 
 // ---- formatting ------------------------------------------------------------
 
+// The walk reads directives exactly as the C library's printf that Format
+// prints with: every length modifier (hh, h, l, ll, L, q, j, z, t) is read, so
+// that each directive takes the argument printf will take and a text directive
+// never reads a number as a pointer. 'F' is the C conversion, not a size prefix.
+// A positional directive ("%1$s") cannot be walked in order: the estimate is
+// then the length that vsnprintf itself gives.
 int GuessFormatedLen(const char* format, va_list args) {
   if (!format) return 0;
   constexpr int64_t kCap = INT_MAX / 2;  // keeps the capacity rule from overflowing
+  va_list whole;
+  va_copy(whole, args);
+  auto byPrinting = [&]() {
+    int n = std::vsnprintf(nullptr, 0, format, whole);
+    va_end(whole);
+    return n < 0 ? 0 : static_cast<int>(std::min<int64_t>(n, kCap));
+  };
   int64_t total = 0;
   const char* p = format;
   while (*p) {
@@ -384,6 +397,11 @@ int GuessFormatedLen(const char* format, va_list args) {
       ++p;
       continue;
     }
+    {
+      const char* q = p;
+      while (*q >= '0' && *q <= '9') ++q;
+      if (*q == '$') return byPrinting();
+    }
     int64_t width = 0, precision = 0;
     bool starWidth = false;
     for (; *p; ++p) {
@@ -392,7 +410,7 @@ int GuessFormatedLen(const char* format, va_list args) {
       } else if (*p == '*') {
         width = va_arg(args, int);
         starWidth = true;
-      } else if (*p != '-' && *p != '+' && *p != '0' && *p != ' ') {
+      } else if (*p != '-' && *p != '+' && *p != '0' && *p != ' ' && *p != '\'' && *p != 'I') {
         break;
       }
     }
@@ -410,13 +428,18 @@ int GuessFormatedLen(const char* format, va_list args) {
         while (*p >= '0' && *p <= '9') ++p;
       }
     }
-    bool wide = false;
-    if (*p == 'h') {
+    // Length modifiers.
+    bool wide = false, wideInt = false, longDouble = false;
+    if (p[0] == 'h') {
+      p += p[1] == 'h' ? 2 : 1;
+    } else if (p[0] == 'l') {
+      wide = wideInt = true;
+      p += p[1] == 'l' ? 2 : 1;
+    } else if (*p == 'L') {
+      longDouble = wideInt = true;
       ++p;
-    } else if (*p == 'l') {
-      wide = true;
-      ++p;
-    } else if (*p == 'F' || *p == 'L' || *p == 'N') {
+    } else if (*p == 'q' || *p == 'j' || *p == 'z' || *p == 't') {
+      wideInt = true;
       ++p;
     }
     int64_t item = 0;
@@ -445,20 +468,32 @@ int GuessFormatedLen(const char* format, va_list args) {
       case 'u':
       case 'x':
       case 'X':
+        if (wideInt)
+          (void)va_arg(args, long long);
+        else
+          (void)va_arg(args, int);
+        item = std::max<int64_t>(32, width + precision);
+        break;
       case 'p':
-        (void)va_arg(args, int);
+        (void)va_arg(args, void*);
         item = std::max<int64_t>(32, width + precision);
         break;
       case 'e':
       case 'E':
       case 'f':
+      case 'F':
       case 'g':
       case 'G':
-        (void)va_arg(args, double);
+      case 'a':
+      case 'A':
+        if (longDouble)
+          (void)va_arg(args, long double);
+        else
+          (void)va_arg(args, double);
         item = std::max<int64_t>(32, width + precision);
         break;
       case 'n':
-        (void)va_arg(args, int*);
+        (void)va_arg(args, void*);
         item = 0;
         break;
       default:
@@ -470,10 +505,14 @@ int GuessFormatedLen(const char* format, va_list args) {
       if (precision != 0) item = std::min(item, precision);
     }
     total += std::max<int64_t>(item, 0);
-    if (total > kCap) return static_cast<int>(kCap);
+    if (total > kCap) {
+      va_end(whole);
+      return static_cast<int>(kCap);
+    }
     if (*p == '\0') break;
     ++p;
   }
+  va_end(whole);
   return static_cast<int>(total);
 }
 

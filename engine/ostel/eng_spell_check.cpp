@@ -49,7 +49,8 @@ int IsSeparatorByte(unsigned char c) {
 }
 
 // An apostrophe inside a word belongs to it; one at the start of the text or
-// after a separator (a run of apostrophes counts as one) separates.
+// after a separator (a run of apostrophes counts as one) separates. So an
+// apostrophe separates exactly when the byte before it does.
 int Separator(const char* text, int i) {
   unsigned char c = static_cast<unsigned char>(text[i]);
   if (c != '\'') return IsSeparatorByte(c);
@@ -58,12 +59,24 @@ int Separator(const char* text, int i) {
   return j < 0 || IsSeparatorByte(static_cast<unsigned char>(text[j]));
 }
 
-// The next word at or after pos, ending at the next separator or at end.
+// The next word at or after pos, ending at the next separator or at end. Only
+// the first byte looks back over a run of apostrophes; each later one follows
+// from the byte before it, so the walk stays linear however long the runs are.
 bool NextWord(const char* text, int pos, int end, int& at, int& length) {
-  while (pos <= end && Separator(text, pos)) ++pos;
   if (pos > end) return false;
+  bool separates = Separator(text, pos);
+  auto next = [&](int i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c != '\'') separates = IsSeparatorByte(c);
+    return separates;
+  };
+  while (separates) {
+    if (++pos > end) return false;
+    next(pos);
+  }
   at = pos;
-  while (pos <= end && !Separator(text, pos)) ++pos;
+  while (++pos <= end && !next(pos)) {
+  }
   length = pos - at;
   return true;
 }

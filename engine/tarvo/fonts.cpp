@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/file_helpers.h"
+#include "common/log_message.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/gdi.h"
@@ -17,6 +19,8 @@
 namespace tarvo {
 
 namespace {
+
+const char* const kSource = "fonts";
 
 std::string FontsFolder() {
   char windows[MAX_PATH] = {};
@@ -63,23 +67,39 @@ void GetWindowsFolder(char* buffer) {
   std::strcat(buffer, "\\");
 }
 
-void InstallFonts(const char* folder, int* restart) {
+// The suite's own folders are never written: a font goes to the Fonts folder,
+// which is made when the machine has none; when it cannot be made nothing is
+// installed, registered or announced.
+void InstallFonts(const char* folder, int* restart, ILogMessage* log) {
   *restart = 0;
   std::string fonts = FontsFolder();
   std::string pattern = std::string(folder) + "*.ttf";
   WIN32_FIND_DATAA data;
   HANDLE find = FindFirstFileA(pattern.c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return;
+  if (!IsDirectory(fonts.c_str()) && !CreateDirectoryA(fonts.c_str(), nullptr)) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::InstallFonts FAILED no fonts folder %s", fonts.c_str());
+    FindClose(find);
+    return;
+  }
   int installed = 0;
   do {
     std::string f = data.cFileName;
-    installed |= InstallFont(f.c_str(), (std::string(folder) + f).c_str(), (fonts + f).c_str(), restart);
+    installed |= InstallFont(f.c_str(), (std::string(folder) + f).c_str(), (fonts + f).c_str(), restart, log);
   } while (FindNextFileA(find, &data));
   FindClose(find);
   if (installed) PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
 }
 
-int InstallFont(const char* fileName, const char* source, const char* target, int* restart) {
+// A file whose full name cannot be read is no font to install: it would be
+// registered as " (TrueType)" and installed again at every start.
+int InstallFont(const char* fileName, const char* source, const char* target, int* restart, ILogMessage* log) {
+  CSmartString name;
+  ReadTrueTypeName(source, name);
+  if (name.IsEmpty()) {
+    LOG_TRACE(log, kSource, __LINE__, "tarvo::InstallFont FAILED %s has no readable font name", fileName);
+    return 0;
+  }
   if (IsFontRegistered(fileName)) return 0;
   if (!CopyFontFile(source, target, restart)) return 0;
   RegisterFontValue(source, fileName);
@@ -89,8 +109,6 @@ int InstallFont(const char* fileName, const char* source, const char* target, in
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     AddFontResourceA(upper.c_str());
   }
-  CSmartString name;
-  ReadTrueTypeName(source, name);
   PreloadFont(name);
   return 1;
 }
@@ -112,10 +130,14 @@ int IsFontRegistered(const char* fileName) {
   return rc == ERROR_SUCCESS && CSmartString(value).CompareNoCase(fileName) == 0;
 }
 
+// Only a target in use waits for the next restart; any other failure of the
+// copy is final. The waiting copy lies beside the target, in the Fonts folder,
+// not beside the source in the suite.
 int CopyFontFile(const char* source, const char* target, int* restart) {
   if (CopyFileA(source, target, FALSE)) return 1;
+  if (GetLastError() != ERROR_SHARING_VIOLATION) return 0;
   *restart = 1;
-  std::string temp(source);
+  std::string temp(target);
   if (temp.size() < 3) return 0;
   temp.replace(temp.size() - 3, 3, "cpy");
   if (!CopyFileA(source, temp.c_str(), FALSE)) return 0;

@@ -3,10 +3,13 @@
 
 #include "common/smart_string.h"
 
+class ILogMessage;
+
 namespace tarvo {
 
-void InstallFonts(const char* folder, int* restart);
-int InstallFont(const char* fileName, const char* source, const char* target, int* restart);
+void InstallFonts(const char* folder, int* restart, ILogMessage* log = nullptr);
+int InstallFont(const char* fileName, const char* source, const char* target, int* restart,
+                ILogMessage* log = nullptr);
 int IsFontRegistered(const char* fileName);
 int CopyFontFile(const char* source, const char* target, int* restart);
 void RegisterFontValue(const char* source, const char* fileName);

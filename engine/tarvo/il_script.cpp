@@ -112,6 +112,15 @@ int CILScript::Init(ILogMessage* log, const CSmartString& folder) {
 
     LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init reading extra supported font list from ini file");
     int slots = std::atoi(ini.GetString("EXTRASUPPORTEDFONTS", "NF"));
+    // The table never needs more slots than there are font lines: a slot count
+    // written larger (even 2147483647) is held to that, not allocated.
+    int lines = 0;
+    for (; lines < slots; ++lines) {
+      char key[32];
+      std::snprintf(key, sizeof key, "F%d", lines);
+      if (ini.GetString("EXTRASUPPORTEDFONTS", key).IsEmpty()) break;
+    }
+    slots = lines;
     if (slots > 0) {
       extraFonts_.Create(slots);
       for (int n = 0;; ++n) {
@@ -158,7 +167,7 @@ int CILScript::Init(ILogMessage* log, const CSmartString& folder) {
   if (ok) {
     LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init calling InstallFonts ");
     int restart = 0;
-    tarvo::InstallFonts(folder, &restart);
+    tarvo::InstallFonts(folder, &restart, log);
   }
   LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init finished bSuccess = %d", ok);
   return ok;

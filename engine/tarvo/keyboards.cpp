@@ -9,6 +9,7 @@
 #include "platform/handles.h"
 #include "platform/keyboard.h"
 #include "platform/module.h"
+#include "platform/paths.h"
 
 namespace {
 const char* const kSource = "ilcommon";
@@ -141,6 +142,9 @@ void CTARVOKeyboard::Lookup(int keyCode, unsigned repeat, int scanCode, int shif
 int CTARVOKeyboard::KeyboardStep(int keyIndex, unsigned repeat, int shift, char* output, int* outputLength) {
   if (!output) return 0;
   output[0] = '\0';
+  if (outputLength) *outputLength = 0;
+  // An index outside the table has no entry (and must not overflow the plane sum).
+  if (keyIndex < 0 || keyIndex >= kEntryLimit) return 0;
   repeat = Bounded(repeat);
   int planeOffset = 0;
   if (IsCtrlSpaceMode()) {
@@ -214,7 +218,12 @@ int CPhoneticKeyboard::Valid(ILogMessage* log) {
   if (log) log_ = log;
   LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid started");
   bool libraryOk = false;
-  if (FileExists(libraryPath_)) {
+  // The library's name comes from a data file: code is loaded from inside the
+  // suite's own folder only, never from wherever ".." leads.
+  if (!platform::PathWithin(libraryPath_, TarvoModuleFolder())) {
+    LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid FAILED library %s lies outside the suite",
+              static_cast<const char*>(libraryPath_));
+  } else if (FileExists(libraryPath_)) {
     LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid - dll exists loading dll");
     if (LoadDLL()) {
       LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid - could load dll");

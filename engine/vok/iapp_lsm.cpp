@@ -184,10 +184,14 @@ int CIAppLSM::LoadLanguages(int requested) {
   auto wanted = [requested](int language) {
     return language == kLangEnglish || language == requested || requested == kAllLanguages;
   };
+  // English is always attempted, but its failure stops start-up only when English
+  // itself was asked for: a vendor that fails (a damaged English keyboard file,
+  // say) loses its own languages, not every other vendor's too.
+  bool englishNeeded = requested == kLangEnglish;
   for (int script : kScriptCreationOrder) {
     if (!wanted(GetScriptLanguage(script)) || IsScriptLoaded(script)) continue;
     LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::Creating Script %d", script);
-    if (!CreateScript(script) && script == kScriptEnglish) {
+    if (!CreateScript(script) && script == kScriptEnglish && englishNeeded) {
       LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::FAILED English script not loaded");
       return 0;
     }
@@ -206,7 +210,8 @@ int CIAppLSM::LoadLanguages(int requested) {
   for (int language : kLanguageCreationOrder) {
     if (!wanted(language) || IsLanguageLoaded(language)) continue;
     LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::Creating Language %d", language);
-    if (!CreateLanguage(language, language == kLangEnglish ? last : preferred) && language == kLangEnglish) {
+    if (!CreateLanguage(language, language == kLangEnglish ? last : preferred) && language == kLangEnglish &&
+        englishNeeded) {
       LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::FAILED English language not loaded");
       return 0;
     }

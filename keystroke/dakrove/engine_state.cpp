@@ -65,15 +65,44 @@ EngineBinding::~EngineBinding() {
 
 // ---- settings ----------------------------------------------------------------------
 
-int EngineBinding::GetLanguage() { return Current().language; }
+namespace {
+
+// Values that no selection here can store: found in the shared section, they
+// were written by something else, or are left over from a damaged file.
+bool Plausible(const EngineSettings& s) {
+  return EngineBinding::IsSupportedLanguage(s.language) && s.keyboard >= 0 && s.font[0] != '\0' &&
+         std::memchr(s.font, '\0', kFontNameSize) != nullptr;
+}
+
+}  // namespace
+
+// One copy of all three values, so that a reading is one whole set even while
+// another process writes the shared section. Shared contents that are not
+// plausible are reset to the initial values rather than trusted.
+EngineSettings EngineBinding::Read() {
+  if (keyDepth_ > 0) return key_;
+  if (state_.perProcess) return state_.own;
+  EngineSettings s;
+  std::memcpy(&s, shared_, sizeof s);
+  if (!Plausible(s)) {
+    s = kInitialSettings;
+    std::memcpy(shared_, &s, sizeof s);
+  }
+  return s;
+}
+
+int EngineBinding::GetLanguage() { return Read().language; }
 
 void EngineBinding::SetLanguageId(int id) { Current().language = id; }
 
-int EngineBinding::GetKeyboard() { return Current().keyboard; }
+int EngineBinding::GetKeyboard() { return Read().keyboard; }
 
 void EngineBinding::SetKeyboardId(int id) { Current().keyboard = id; }
 
-const char* EngineBinding::GetFont() { return Current().font; }
+const char* EngineBinding::GetFont() {
+  fontRead_ = Read();
+  return fontRead_.font;
+}
 
 // Names are checked to fit by SetFont. The whole field is written, and its last
 // byte is never anything but 0, so a reader in another process always finds a

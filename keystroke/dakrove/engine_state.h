@@ -40,8 +40,26 @@ class EngineBinding {
   void SetLanguageId(int id);
   int GetKeyboard();
   void SetKeyboardId(int id);
+  // Valid until the next GetFont.
   const char* GetFont();
   void SetFontName(const char* name);
+
+  // While one lives, every read of the settings answers the values read when it
+  // was made: one keystroke is converted with one keyboard, language and font,
+  // whatever another process writes meanwhile.
+  class KeyScope {
+   public:
+    explicit KeyScope(EngineBinding& binding) : binding_(binding) {
+      binding_.key_ = binding_.Read();
+      ++binding_.keyDepth_;
+    }
+    ~KeyScope() { --binding_.keyDepth_; }
+    KeyScope(const KeyScope&) = delete;
+    KeyScope& operator=(const KeyScope&) = delete;
+
+   private:
+    EngineBinding& binding_;
+  };
   int SetState(int value);
 
   int LoadILComp();
@@ -63,6 +81,8 @@ class EngineBinding {
 
  private:
   EngineSettings& Current() { return state_.perProcess ? state_.own : *shared_; }
+  // A copy of the current settings (see the definition).
+  EngineSettings Read();
 
   HMODULE module_ = nullptr;
   CAppLSM* manager_ = nullptr;
@@ -74,4 +94,7 @@ class EngineBinding {
   // Stands in for the shared section when the machine root cannot hold one:
   // Dakrove then works on, with settings that stay in this process.
   EngineSettings sharedFallback_ = kInitialSettings;
+  EngineSettings key_ = kInitialSettings;   // the settings of the keystroke in progress
+  int keyDepth_ = 0;
+  EngineSettings fontRead_ = kInitialSettings;  // holds the name GetFont answers
 };

@@ -57,6 +57,7 @@ int CInputHandler::ClearBuffers() {
 
 int CInputHandler::ConvertKeystroke(int vk, int keyFlags) {
   LOG_TRACE(logger_, kSource, __LINE__, "Entering CInputHandler::ConvertKeystroke");
+  EngineBinding::KeyScope settings(binding_);  // one reading of the settings for the whole key
   extraDeletes_ = 0;
   displayText_.Clear();
   SetParams(vk, keyFlags);

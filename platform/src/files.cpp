@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "file_object.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -18,7 +21,10 @@
 
 namespace platform {
 
+void ForgetShare(const FileObject* f);
+
 FileObject::~FileObject() {
+  ForgetShare(this);
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -37,68 +43,103 @@ BOOL Fail(int err) {
   return FALSE;
 }
 
-// Copies src into a temporary file beside dst and renames it over dst, so that a
-// reader never sees a half-written target.
+// Copies src over dst as one step (see ReplaceFileContents), so that a reader
+// never sees a half-written target.
 bool CopyContents(const std::string& src, const std::string& dst) {
-  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = OpenRegularFile(src, O_RDONLY);
   if (in < 0) return Fail(errno);
   struct stat st;
-  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(in);
-    return Fail(err);
-  }
-  std::string tmp = dst + ".~cp" + std::to_string(::getpid());
-  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
-  if (out < 0) {
+  if (::fstat(in, &st) != 0) {
     int err = errno;
     ::close(in);
     return Fail(err);
   }
-  std::vector<char> buf(1 << 16);
-  bool ok = true;
-  int err = 0;
-  for (;;) {
-    ssize_t n = ::read(in, buf.data(), buf.size());
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      err = errno;
-      break;
-    }
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(n - done));
-      if (w < 0) {
+  int err = ReplaceFileContents(dst, st.st_mode & 0777, [&](int out) {
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+      ssize_t n = ::read(in, buf.data(), buf.size());
+      if (n == 0) break;
+      if (n < 0) {
         if (errno == EINTR) continue;
-        ok = false;
-        err = errno;
-        break;
+        return false;
       }
-      done += w;
+      if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) return false;
     }
-    if (!ok) break;
-  }
-  // A copy keeps the last-write time, as on Windows.
-  struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (ok) ::futimens(out, times);
-  if (::close(out) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
+    // A copy keeps the last-write time, as on Windows.
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::futimens(out, times) == 0;
+  });
   ::close(in);
-  if (ok && ::rename(tmp.c_str(), dst.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return Fail(err);
-  }
+  if (err) return Fail(err);
   return true;
 }
 
+// ---- Share modes ---------------------------------------------------------------
+// Every open handle of a file, by device and inode, with the access it has and
+// the sharing it grants. An open whose access another handle does not share, or
+// that does not share what another handle has, fails as on Windows.
+
+struct OpenFile {
+  const FileObject* handle;
+  DWORD access;  // kRead | kWrite
+  DWORD share;   // FILE_SHARE_READ | FILE_SHARE_WRITE
+};
+constexpr DWORD kRead = 1, kWrite = 2;
+
+std::mutex& ShareLock() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::pair<dev_t, ino_t>, std::vector<OpenFile>>& OpenFiles() {
+  static auto* m = new std::map<std::pair<dev_t, ino_t>, std::vector<OpenFile>>;
+  return *m;
+}
+
+bool Conflicts(const OpenFile& held, DWORD access, DWORD share) {
+  return ((access & kRead) && !(held.share & FILE_SHARE_READ)) ||
+         ((access & kWrite) && !(held.share & FILE_SHARE_WRITE)) ||
+         ((held.access & kRead) && !(share & FILE_SHARE_READ)) ||
+         ((held.access & kWrite) && !(share & FILE_SHARE_WRITE));
+}
+
+// Records the handle unless it conflicts with one already open.
+bool Admit(const FileObject* f, const struct stat& st, DWORD access, DWORD share) {
+  std::lock_guard<std::mutex> lock(ShareLock());
+  auto& list = OpenFiles()[{st.st_dev, st.st_ino}];
+  for (const OpenFile& held : list)
+    if (Conflicts(held, access, share)) return false;
+  list.push_back({f, access, share});
+  return true;
+}
+
+// Whether a file may be replaced: no handle is open on it that withholds write
+// sharing.
+bool InUse(const std::string& path) {
+  struct stat st;
+  if (!StatPath(path, &st)) return false;
+  std::lock_guard<std::mutex> lock(ShareLock());
+  auto it = OpenFiles().find({st.st_dev, st.st_ino});
+  if (it == OpenFiles().end()) return false;
+  for (const OpenFile& held : it->second)
+    if (Conflicts(held, kWrite, 0)) return true;
+  return false;
+}
+
 }  // namespace
+
+void ForgetShare(const FileObject* f) {
+  std::lock_guard<std::mutex> lock(ShareLock());
+  for (auto it = OpenFiles().begin(); it != OpenFiles().end(); ++it) {
+    auto& list = it->second;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].handle == f) {
+        list.erase(list.begin() + static_cast<long>(i));
+        if (list.empty()) OpenFiles().erase(it);
+        return;
+      }
+  }
+}
+
 }  // namespace platform
 
 using namespace platform;
@@ -109,12 +150,16 @@ extern "C" HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* secu
     SetLastError(name ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  int oflags = O_CLOEXEC;
-  bool wantRead = access & GENERIC_READ, wantWrite = access & GENERIC_WRITE;
-  oflags |= wantWrite ? (wantRead ? O_RDWR : O_WRONLY) : O_RDONLY;
+  bool wantRead = access & GENERIC_READ;
+  bool wantWrite = access & (GENERIC_WRITE | FILE_APPEND_DATA);
+  // FILE_APPEND_DATA alone: every write goes to the end, whoever else writes.
+  bool append = (access & FILE_APPEND_DATA) && !(access & GENERIC_WRITE);
+  int oflags = wantWrite ? (wantRead ? O_RDWR : O_WRONLY) : O_RDONLY;
+  if (append) oflags |= O_APPEND;
+  bool truncate = false;
   switch (disposition) {
     case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
-    case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
+    case CREATE_ALWAYS: oflags |= O_CREAT; truncate = true; break;
     case OPEN_EXISTING: break;
     case OPEN_ALWAYS: oflags |= O_CREAT; break;
     case TRUNCATE_EXISTING:
@@ -122,7 +167,7 @@ extern "C" HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* secu
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
       }
-      oflags |= O_TRUNC;
+      truncate = true;
       break;
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
@@ -135,7 +180,7 @@ extern "C" HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* secu
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  int fd = ::open(path.c_str(), oflags, 0644);
+  int fd = OpenRegularFile(path, oflags, 0644);
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT && disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING)
@@ -146,11 +191,26 @@ extern "C" HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* secu
       SetLastErrorFromErrno(err);
     return INVALID_HANDLE_VALUE;
   }
+  struct stat st;
+  auto* f = new FileObject(fd, path);
+  // Sharing is checked before anything is truncated.
+  if (::fstat(fd, &st) != 0 ||
+      !Admit(f, st, (wantRead ? kRead : 0) | (wantWrite ? kWrite : 0), share & (FILE_SHARE_READ | FILE_SHARE_WRITE))) {
+    delete f;
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (truncate && ::ftruncate(fd, 0) != 0) {
+    int err = errno;
+    delete f;
+    SetLastErrorFromErrno(err);
+    return INVALID_HANDLE_VALUE;
+  }
   // Windows reports that an always-open or always-create call met an existing file.
   SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
                    ? ERROR_ALREADY_EXISTS
                    : ERROR_SUCCESS);
-  return RegisterHandle(new FileObject(fd, path));
+  return RegisterHandle(f);
 }
 
 extern "C" BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped) {
@@ -352,6 +412,10 @@ extern "C" BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
     }
     if (S_ISDIR(st.st_mode)) {
       SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    if (InUse(dst)) {
+      SetLastError(ERROR_SHARING_VIOLATION);
       return FALSE;
     }
   }

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -61,29 +62,83 @@ std::string BaseOf(const std::string& p) {
   return k == std::string::npos ? p : p.substr(k + 1);
 }
 
-// "X.DLL" -> "X.so"; "X" -> "X.so"; other extensions stay.
+// "X.DLL" -> "X.so"; "X" -> "X.so"; other extensions stay. Only the file
+// name's own dot counts, not one in a folder name.
 std::string ObjectName(std::string name) {
   size_t dot = name.rfind('.');
-  if (dot == std::string::npos)
+  size_t slash = name.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
     return name + ".so";
   if (EqualNoCase(name.substr(dot), ".dll")) return name.substr(0, dot) + ".so";
   return name;
 }
 
-std::string Locate(const char* name) {
+// The suite's own libraries: a bare name of one of them is never looked for in
+// the current folder, which anyone who starts a program can fill.
+bool IsSuiteLibrary(const std::string& object) {
+  static const char* const kNames[] = {"vok",        "tarvo",     "ostel",    "hinplox",   "brenvol",
+                                       "glimbar",    "dakrove",   "dakrovehk", "halvik",   "sorvent2",
+                                       "pelbrand",   "kandrel",   "vellumix", "fltweave",  "fltlorn",
+                                       "qexcnvapi", "rovamelcontrol", "arobrk32", "engspell"};
+  std::string base = object.substr(0, object.rfind('.'));
+  for (const char* n : kNames)
+    if (EqualNoCase(base, n)) return true;
+  // The syllable codecs of every script: HINPLOX, MARPLOX, ...
+  return base.size() > 4 && EqualNoCase(base.substr(base.size() - 4), "plox");
+}
+
+// A bare name is looked for among the loaded modules, then in the caller's own
+// folder, the program's folder, the system folder and the Windows folder, and in
+// the current folder last, as the safe search order of Windows does.
+std::string Locate(const char* name, const std::string& callerFolder) {
   std::string native = NativePath(name);
   std::string object = ObjectName(native);
   if (native.find('/') != std::string::npos) return RealPath(ResolvePath(object.c_str()));
   for (auto& [path, m] : ByPath())
     if (EqualNoCase(BaseOf(path), object)) return path;
+  std::vector<std::string> folders;
+  if (!callerFolder.empty()) folders.push_back(callerFolder);
+  folders.push_back(FolderOf(ProgramPath()));
+  folders.push_back(WindowsFolder() + "/system32");
+  folders.push_back(WindowsFolder());
   char cwd[PATH_MAX];
-  std::string folders[] = {FolderOf(ProgramPath()), getcwd(cwd, sizeof cwd) ? cwd : ".",
-                           WindowsFolder() + "/system32", WindowsFolder()};
+  if (!IsSuiteLibrary(object) && getcwd(cwd, sizeof cwd)) folders.push_back(cwd);
   for (const std::string& f : folders) {
     std::string p = RealPath(ResolvePath((f + "/" + object).c_str()));
     if (!p.empty()) return p;
   }
   return std::string();
+}
+
+// Whether an address lies in the program's own image (the first object the
+// loader lists), for which dladdr gives only argv[0] as the name.
+bool InProgram(const void* address) {
+  struct Query {
+    uintptr_t address;
+    bool found = false;
+  } q{reinterpret_cast<uintptr_t>(address)};
+  dl_iterate_phdr(
+      [](struct dl_phdr_info* info, size_t, void* data) {
+        auto* q = static_cast<Query*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const auto& ph = info->dlpi_phdr[i];
+          uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+          if (ph.p_type == PT_LOAD && q->address >= start && q->address < start + ph.p_memsz) q->found = true;
+        }
+        return 1;  // the program is the first object: stop after it
+      },
+      &q);
+  return q.found;
+}
+
+// The folder of the module whose code made the call.
+std::string CallerFolder(const void* returnAddress) {
+  if (!returnAddress) return std::string();
+  if (InProgram(returnAddress)) return FolderOf(ProgramPath());
+  Dl_info info{};
+  if (!dladdr(returnAddress, &info) || !info.dli_fname) return std::string();
+  std::string path = RealPath(info.dli_fname);
+  return path.empty() ? std::string() : FolderOf(path);
 }
 
 DllMainProc EntryOf(Module* m) {
@@ -134,8 +189,9 @@ extern "C" HMODULE LoadLibraryA(LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  std::string caller = CallerFolder(__builtin_return_address(0));
   std::lock_guard<std::recursive_mutex> lock(Lock());
-  std::string path = Locate(name);
+  std::string path = Locate(name, caller);
   if (path.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 #include "platform/machine.h"
@@ -120,6 +121,20 @@ bool WildcardMatch(const char* pattern, const char* name) {
   }
   while (*p == '*') ++p;
   return *p == '\0';
+}
+
+bool PathWithin(const char* path, const char* folder) {
+  if (!path || !folder || !*path || !*folder) return false;
+  namespace fs = std::filesystem;
+  fs::path p = fs::path(NativePath(path)).lexically_normal();
+  fs::path f = fs::path(NativePath(folder)).lexically_normal();
+  if (!p.is_absolute() || !f.is_absolute()) return false;
+  auto pi = p.begin();
+  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+    if (fi->empty()) continue;  // the empty name after a final separator
+    if (pi == p.end() || *pi != *fi) return false;
+  }
+  return true;
 }
 
 }  // namespace platform

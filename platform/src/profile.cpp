@@ -9,11 +9,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "file_io.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
@@ -120,36 +123,86 @@ std::string ProfilePath(const char* file) {
   return platform::ResolvePath(file);
 }
 
-bool ReadAll(int fd, std::string* text) {
-  text->clear();
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text->append(buf, static_cast<size_t>(n));
+// The file as it is on disk now, parsed. A missing or unreadable file reads as
+// empty, which gives every caller its default, and sets the last error.
+//
+// What was read is kept while the file stays the same file, of the same size,
+// written and changed at the same instants: a reader that asks for one section
+// after another (the content check of an ini asks for every section) then reads
+// and parses the file once, not once per call. Every write here replaces the
+// file, so a write is always seen; so is any change made in place by others,
+// which moves the change time.
+struct Parsed {
+  std::string text;
+  std::vector<Line> lines;
+};
+
+struct Identity {
+  dev_t dev;
+  ino_t ino;
+  off_t size;
+  struct timespec mtim, ctim;
+  bool operator==(const Identity& o) const {
+    return dev == o.dev && ino == o.ino && size == o.size && mtim.tv_sec == o.mtim.tv_sec &&
+           mtim.tv_nsec == o.mtim.tv_nsec && ctim.tv_sec == o.ctim.tv_sec && ctim.tv_nsec == o.ctim.tv_nsec;
   }
+};
+
+Identity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+
+struct CacheEntry {
+  std::string path;
+  Identity identity;
+  std::shared_ptr<const Parsed> parsed;
+};
+constexpr size_t kCacheSize = 8;
+
+std::mutex& CacheLock() {
+  static std::mutex m;
+  return m;
+}
+std::vector<CacheEntry>& Cache() {
+  static auto* c = new std::vector<CacheEntry>;
+  return *c;
 }
 
-// The file as it is on disk now. A missing or unreadable file reads as empty,
-// which gives every caller its default, and sets the last error.
-std::string Load(const char* file) {
-  std::string text;
-  int fd = ::open(ProfilePath(file).c_str(), O_RDONLY | O_CLOEXEC);
+std::shared_ptr<const Parsed> Load(const char* file) {
+  std::string path = ProfilePath(file);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    std::lock_guard<std::mutex> lock(CacheLock());
+    for (const CacheEntry& e : Cache())
+      if (e.path == path && e.identity == IdentityOf(st)) return e.parsed;
+  }
+  auto parsed = std::make_shared<Parsed>();
+  int fd = platform::OpenRegularFile(path, O_RDONLY);
   if (fd < 0) {
     platform::SetLastErrorFromErrno(errno == ENOTDIR ? ENOENT : errno);
-    return text;
+    return parsed;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd, &text)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    text.clear();
-  }
+  bool ok = ::fstat(fd, &st) == 0 && platform::ReadAll(fd, &parsed->text);
   ::close(fd);
-  return text;
+  if (!ok) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    parsed->text.clear();
+    return parsed;
+  }
+  parsed->lines = Parse(parsed->text);
+  std::lock_guard<std::mutex> lock(CacheLock());
+  auto& cache = Cache();
+  for (size_t i = 0; i < cache.size(); ++i)
+    if (cache[i].path == path) {
+      cache.erase(cache.begin() + static_cast<long>(i));
+      break;
+    }
+  if (cache.size() >= kCacheSize) cache.erase(cache.begin());
+  cache.push_back({path, IdentityOf(st), parsed});
+  return parsed;
+}
+
+void ForgetCache() {
+  std::lock_guard<std::mutex> lock(CacheLock());
+  Cache().clear();
 }
 
 DWORD CopyString(const std::string& s, LPSTR out, DWORD size) {
@@ -284,42 +337,11 @@ BOOL Fail(DWORD code) {
   return FALSE;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Writes text into a temporary file beside target and renames it over target,
-// so that readers see either the old or the new file and a failure keeps the old.
+// Replaces the file as one step, so that readers see either the old or the
+// new file and a failure keeps the old.
 BOOL Replace(const std::string& target, const std::string& text, mode_t mode) {
-  size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string tmp = folder + "/." + base + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return Fail(platform::SetLastErrorFromErrno(errno));
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return Fail(platform::SetLastErrorFromErrno(err));
-  }
+  int err = platform::ReplaceFileContents(target, mode, text);
+  if (err) return Fail(platform::SetLastErrorFromErrno(err));
   return TRUE;
 }
 
@@ -330,7 +352,7 @@ template <typename Edit>
 BOOL Modify(LPCSTR file, bool create, Edit edit) {
   for (;;) {
     std::string path = ProfilePath(file);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    int fd = platform::OpenRegularFile(path, O_RDONLY | (create ? O_CREAT : 0), 0666);
     if (fd < 0) {
       if (errno == ENOENT && !create) return TRUE;  // nothing to delete
       if (errno == ENOENT || errno == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND);
@@ -354,7 +376,7 @@ BOOL Modify(LPCSTR file, bool create, Edit edit) {
       return Fail(ERROR_ACCESS_DENIED);
     }
     std::string text;
-    if (!ReadAll(fd, &text)) {
+    if (!platform::ReadAll(fd, &text)) {
       int err = errno;
       ::close(fd);
       return Fail(platform::SetLastErrorFromErrno(err));
@@ -376,8 +398,8 @@ BOOL Modify(LPCSTR file, bool create, Edit edit) {
 extern "C" DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR deflt, LPSTR out,
                                           DWORD size, LPCSTR file) {
   if ((!out && size > 0) || BadFile(file)) return InvalidRead(out, size);
-  std::string text = Load(file);
-  std::vector<Line> lines = Parse(text);
+  std::shared_ptr<const Parsed> parsed = Load(file);
+  const std::vector<Line>& lines = parsed->lines;
   if (!section) return CopyList(Names(lines, Kind::Section, 0, lines.size()), out, size);
   if (!key) {
     size_t h = FindSection(lines, section);
@@ -396,8 +418,8 @@ extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT deflt, LPC
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::vector<Line> lines = Parse(Load(file));
-  const Line* entry = FindEntry(lines, section, key);
+  std::shared_ptr<const Parsed> parsed = Load(file);
+  const Line* entry = FindEntry(parsed->lines, section, key);
   std::string v = entry ? Unquote(entry->text) : std::string();
   if (v.empty()) return static_cast<UINT>(deflt);
   size_t i = 0;
@@ -414,7 +436,8 @@ extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT deflt, LPC
 
 extern "C" DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR out, DWORD size, LPCSTR file) {
   if ((!out && size > 0) || !section || BadFile(file)) return InvalidRead(out, size);
-  std::vector<Line> lines = Parse(Load(file));
+  std::shared_ptr<const Parsed> parsed = Load(file);
+  const std::vector<Line>& lines = parsed->lines;
   std::vector<std::string> items;
   size_t h = FindSection(lines, section);
   if (h != kNone) {
@@ -433,7 +456,10 @@ extern "C" DWORD GetPrivateProfileSectionNamesA(LPSTR out, DWORD size, LPCSTR fi
 }
 
 extern "C" BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  if (!section && !key && !value) return Fail(ERROR_SUCCESS);  // the cache flush: no cache here
+  if (!section && !key && !value) {  // the cache flush
+    ForgetCache();
+    return Fail(ERROR_SUCCESS);
+  }
   if (!section || BadFile(file)) return Fail(ERROR_INVALID_PARAMETER);
   std::string s(section);
   if (!key) return Modify(file, false, [&](std::string& text) { return DeleteSection(text, s); });

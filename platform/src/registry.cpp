@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_io.h"
 #include "platform/handles.h"
 #include "platform/machine.h"
 #include "platform/time.h"
@@ -45,6 +46,8 @@ struct Key {
   std::string name;                                       // as first written
   std::map<std::string, Value> values;                    // by lower-case name
   std::map<std::string, std::unique_ptr<Key>> subkeys;    // by lower-case name
+  std::vector<std::string> kept;     // its lines that did not parse, as they stood
+  std::vector<std::string> broken;   // root only: broken key lines and the lines under them
 };
 
 // An open key. It holds the path, not the key, so it survives other processes
@@ -239,6 +242,7 @@ void WriteKeys(const Key& key, const std::string& path, std::string* out) {
     std::string p = path.empty() ? Escape(child->name, "") : path + "\\" + Escape(child->name, "");
     *out += '[' + p + "]\n";
     for (const auto& [n, v] : child->values) WriteValue(v, out);
+    for (const std::string& line : child->kept) *out += line + '\n';
     WriteKeys(*child, p, out);
   }
 }
@@ -248,7 +252,10 @@ std::string Serialize(int root, const Key& tree) {
                     ". [key path], then its values: \"name\"=type:data, @ for the default value.\n"
                     "; Bytes outside printable ASCII, and '%', are written %XX.\n";
   for (const auto& [n, v] : tree.values) WriteValue(v, &out);
+  for (const std::string& line : tree.kept) out += line + '\n';
   WriteKeys(tree, "", &out);
+  // Last, so that what stood under a broken key line stays under it.
+  for (const std::string& line : tree.broken) out += line + '\n';
   return out;
 }
 
@@ -271,33 +278,33 @@ bool ParseType(std::string_view token, DWORD* type) {
   return false;
 }
 
-// A line that does not parse is skipped: a hand-edited slip costs that line only.
-void ParseValue(std::string_view line, Key* key) {
+// False for a line that does not parse.
+bool ParseValue(std::string_view line, Key* key) {
   std::string name;
   size_t i;
   if (line.substr(0, 2) == "@=") {
     i = 2;
   } else if (line[0] == '"') {
     size_t close = line.find('"', 1);
-    if (close == std::string_view::npos || close + 1 >= line.size() || line[close + 1] != '=') return;
+    if (close == std::string_view::npos || close + 1 >= line.size() || line[close + 1] != '=') return false;
     name = Unescape(line.substr(1, close - 1));
     i = close + 2;
   } else {
-    return;
+    return false;
   }
   size_t colon = line.find(':', i);
-  if (colon == std::string_view::npos) return;
+  if (colon == std::string_view::npos) return false;
   std::string_view token = line.substr(i, colon - i);
   std::string_view raw = line.substr(colon + 1);
   DWORD type;
-  if (!ParseType(token, &type)) return;
+  if (!ParseType(token, &type)) return false;
   std::string data;
   if (token == "dword") {
-    if (raw.size() != 8) return;
+    if (raw.size() != 8) return false;
     uint32_t n = 0;
     for (char c : raw) {
       int d = HexDigit(c);
-      if (d < 0) return;
+      if (d < 0) return false;
       n = (n << 4) | static_cast<uint32_t>(d);
     }
     for (int b = 0; b < 4; ++b) data += static_cast<char>((n >> (8 * b)) & 0xFF);
@@ -307,6 +314,7 @@ void ParseValue(std::string_view line, Key* key) {
   Value& v = ValueSlot(*key, name);
   v.type = type;
   v.data = std::move(data);
+  return true;
 }
 
 void Parse(const std::string& text, Key* root) {
@@ -320,18 +328,24 @@ void Parse(const std::string& text, Key* root) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
-      // The values under a broken key line are dropped with it rather than
-      // given to another key.
+      // The values under a broken key line stay with it rather than go to
+      // another key.
       current = nullptr;
-      if (line.size() < 2 || line.back() != ']') continue;
-      Path path = SplitPath(std::string(line.substr(1, line.size() - 2)).c_str());
-      if (path.size() > kMaxDepth) continue;
+      Path path;
+      if (line.size() >= 2 && line.back() == ']') path = SplitPath(std::string(line.substr(1, line.size() - 2)).c_str());
+      if (path.empty() || path.size() > kMaxDepth) {
+        root->broken.emplace_back(line);
+        continue;
+      }
       current = root;
       bool created = false;
       for (const std::string& part : path) current = Child(*current, Unescape(part), &created);
       continue;
     }
-    if (current) ParseValue(line, current);
+    if (!current)
+      root->broken.emplace_back(line);
+    else if (!ParseValue(line, current))
+      current->kept.emplace_back(line);
   }
 }
 
@@ -342,57 +356,34 @@ std::string StoreFile(int root) { return StoreFolder() + "/" + kRootNames[root] 
 
 // The current tree of a root as it is on disk; a missing file is an empty root.
 LONG Load(int root, Key* tree, FILETIME* written) {
-  int fd = ::open(StoreFile(root).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(StoreFile(root), O_RDONLY);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) return ErrnoCode(errno);
     if (written) GetSystemTimeAsFileTime(written);
     return ERROR_SUCCESS;
   }
   std::string text;
-  char buf[1 << 14];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return ErrnoCode(err);
-    }
-    text.append(buf, static_cast<size_t>(n));
+  if (!ReadAll(fd, &text)) {
+    int err = errno;
+    ::close(fd);
+    return ErrnoCode(err);
   }
   struct stat st;
   if (written && ::fstat(fd, &st) == 0) *written = UnixToFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
   ::close(fd);
+  if (!text.empty() && text.back() != '\n') {
+    SetLastError(ERROR_REGISTRY_CORRUPT);
+    return ERROR_REGISTRY_CORRUPT;
+  }
   Parse(text, tree);
   return ERROR_SUCCESS;
 }
 
-// Written beside the store and renamed over it, so a reader sees the old file or
-// the new one, never a part.
+// Replaces the store as one step: a reader, or the store after a crash, holds
+// the old file or the new one, never a part.
 LONG Save(int root, const Key& tree) {
-  std::string file = StoreFile(root);
-  std::string tmp = file + ".tmp" + std::to_string(::getpid());
-  std::string text = Serialize(root, tree);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return ErrnoCode(errno);
-  int err = 0;
-  for (size_t done = 0; done < text.size();) {
-    ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(tmp.c_str());
-    return ErrnoCode(err);
-  }
-  return ERROR_SUCCESS;
+  int err = ReplaceFileContents(StoreFile(root), 0644, Serialize(root, tree));
+  return err ? ErrnoCode(err) : ERROR_SUCCESS;
 }
 
 // The exclusive lock of a root's store, held for one read-modify-write. Every

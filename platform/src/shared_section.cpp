@@ -1,12 +1,15 @@
 #include "platform/shared_section.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,38 +32,41 @@ bool ValidName(const char* name) {
   return true;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t w = write(fd, data, size);
+// Every holder keeps a shared lock on the section's file for as long as it has
+// the section mapped. An opener that can take the lock exclusively is alone, so
+// the section starts again from its initial contents, as a data section of a
+// library image does when no process has the library loaded. The exclusive lock
+// is held while the contents are written, so nobody maps them half made.
+bool Lock(int fd, int how) {
+  int rc;
+  do rc = flock(fd, how);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+bool Reset(int fd, size_t size, const void* initial) {
+  std::vector<char> data(size, 0);
+  if (initial) std::memcpy(data.data(), initial, size);
+  if (ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
+  for (size_t done = 0; done < size;) {
+    ssize_t w = pwrite(fd, data.data() + done, size - done, static_cast<off_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    data += w;
-    size -= static_cast<size_t>(w);
+    done += static_cast<size_t>(w);
   }
   return true;
 }
 
-// Makes the section file complete under a temporary name and links it to its
-// own name, which succeeds for exactly one creator; the others find the
-// finished file. So no opener ever maps a section before its initial contents
-// are in place, and no lock is needed.
-bool CreateSection(const std::string& path, size_t size, const void* initial) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);  // 0600: the sections of one user's processes
-  if (fd < 0) return false;
-  std::vector<char> zeros;
-  const char* data = static_cast<const char*>(initial);
-  if (!data) {
-    zeros.assign(size, 0);
-    data = zeros.data();
-  }
-  bool ok = WriteAll(fd, data, size);
-  close(fd);
-  if (ok && link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) ok = false;
-  unlink(temp.c_str());
-  return ok;
+std::mutex& Guard() {
+  static std::mutex m;
+  return m;
+}
+// The locked descriptor of every section this process holds.
+std::map<void*, int>& Held() {
+  static auto* m = new std::map<void*, int>;
+  return *m;
 }
 
 }  // namespace
@@ -70,24 +76,38 @@ void* OpenSharedSection(const char* name, size_t size, const void* initial) {
   std::string folder = MachineRoot() + "/sections";
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return nullptr;
   std::string path = folder + "/" + name;
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    if (!CreateSection(path, size, initial)) return nullptr;
-    fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  }
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != size) {
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ok = Reset(fd, size, initial) && Lock(fd, LOCK_SH);
+    } else {
+      // Held by others: theirs are the current values. A file of the wrong size
+      // was changed behind their back; it starts again too.
+      ok = Lock(fd, LOCK_SH) && fstat(fd, &st) == 0;
+      if (ok && static_cast<size_t>(st.st_size) != size) ok = Reset(fd, size, initial);
+    }
+  }
+  void* section = ok ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+  if (section == MAP_FAILED) {
     close(fd);
     return nullptr;
   }
-  void* section = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  close(fd);  // the mapping keeps the file
-  return section == MAP_FAILED ? nullptr : section;
+  std::lock_guard<std::mutex> lock(Guard());
+  Held()[section] = fd;
+  return section;
 }
 
 void CloseSharedSection(void* section, size_t size) {
-  if (section && size) munmap(section, size);
+  if (!section || !size) return;
+  munmap(section, size);
+  std::lock_guard<std::mutex> lock(Guard());
+  auto it = Held().find(section);
+  if (it == Held().end()) return;
+  close(it->second);  // releases this holder's lock
+  Held().erase(it);
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 
 #include "temp_root.h"
 
+using testsupport::WriteText;
+
 namespace {
 
 struct Settings {
@@ -35,13 +37,14 @@ class SharedSections : public testsupport::TempRoot {
   }
 };
 
-TEST_F(SharedSections, FirstOpenerInitialisesLaterOpenersShare) {
+TEST_F(SharedSections, HoldersShareAndTheSectionStartsAgainWhenNoneIsLeft) {
   Settings* a = Open();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->language, 1);
   EXPECT_STREQ(a->font, "HINtarv0");
   a->language = 5;
-  // A second opener keeps what is there; its initial contents are not used.
+  // A second opener while the first holds it keeps what is there; its initial
+  // contents are not used.
   Settings* b = Open("dakrovsh", Settings{9, "other"});
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
@@ -49,12 +52,19 @@ TEST_F(SharedSections, FirstOpenerInitialisesLaterOpenersShare) {
   b->language = 7;
   EXPECT_EQ(a->language, 7);
   Close(a);
-  Close(b);
+  EXPECT_EQ(b->language, 7);  // one holder left: the values stay
   Settings* c = Open();
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->language, 7);  // the section outlives its mappings
+  EXPECT_EQ(c->language, 7);
+  Close(b);
   Close(c);
-  EXPECT_TRUE(std::filesystem::exists(Path("sections/dakrovsh")));
+  // Nobody holds it any more: the next opener starts from the initial values,
+  // as a library's data section does when no process has the library loaded.
+  Settings* d = Open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->language, 1);
+  EXPECT_STREQ(d->font, "HINtarv0");
+  Close(d);
 }
 
 TEST_F(SharedSections, NamesSizesAndRootsAreChecked) {
@@ -68,8 +78,6 @@ TEST_F(SharedSections, NamesSizesAndRootsAreChecked) {
   ASSERT_NE(zeros, nullptr);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(zeros[i], 0) << i;
   platform::CloseSharedSection(zeros, 16);
-  // An existing section of another size is not mapped over.
-  EXPECT_EQ(platform::OpenSharedSection("zeros", 32, nullptr), nullptr);
 
   // Another machine root has its own sections.
   Settings* here = Open();
@@ -85,41 +93,69 @@ TEST_F(SharedSections, NamesSizesAndRootsAreChecked) {
   Close(here);
 }
 
-// Processes that open the section by name, each on its own, share it.
+// A section file of the wrong size was changed behind the holders' backs: it is
+// reset to the initial contents, not mapped short and not given up on.
+TEST_F(SharedSections, AFileOfTheWrongSizeStartsAgain) {
+  Settings* held = Open();
+  ASSERT_NE(held, nullptr);
+  held->language = 6;
+  std::filesystem::resize_file(Path("sections/dakrovsh"), 3);
+  Settings* again = Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->language, 1);
+  EXPECT_STREQ(again->font, "HINtarv0");
+  EXPECT_EQ(std::filesystem::file_size(Path("sections/dakrovsh")), sizeof(Settings));
+  Close(again);
+  Close(held);
+  WriteText(Path("sections/dakrovsh"), std::string(sizeof(Settings) + 9, 'x'));
+  Settings* fresh = Open();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->language, 1);
+  Close(fresh);
+}
+
+// Processes that open the section by name, each on its own, share it while they
+// hold it.
 TEST_F(SharedSections, ProcessesShareTheSection) {
-  EXPECT_EQ(InChild([]() -> int {
-              Settings* s = static_cast<Settings*>(platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
-              if (!s) return 99;
-              int seen = s->language;
-              s->language = 42;
-              std::strcpy(s->font, "HINtarv1");
-              return seen;
-            }),
-            1);
   Settings* s = Open();
   ASSERT_NE(s, nullptr);
+  s->language = 11;
+  EXPECT_EQ(InChild([]() -> int {
+              Settings* c = static_cast<Settings*>(platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
+              if (!c) return 99;
+              int seen = c->language;
+              c->language = 42;
+              std::strcpy(c->font, "HINtarv1");
+              return seen;
+            }),
+            11);
   EXPECT_EQ(s->language, 42);
   EXPECT_STREQ(s->font, "HINtarv1");
-  s->language = 11;
+  Close(s);
+  // With every holder gone, a new process finds the initial values.
   EXPECT_EQ(InChild([]() -> int {
               Settings* c = static_cast<Settings*>(platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
               return c ? c->language : 99;
             }),
-            11);
-  Close(s);
+            1);
 }
 
-// Many processes racing to create the section: exactly one set of initial
-// contents wins and every process sees it whole.
+// Many processes racing to open the section while none holds it: exactly one
+// set of initial contents wins and every process, holding it together, sees it
+// whole.
 TEST_F(SharedSections, RacingCreatorsInitialiseOnce) {
   constexpr int kProcesses = 8;
-  int go[2];
+  int go[2], ready[2], release[2];
   ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
   pid_t pids[kProcesses];
   for (int i = 0; i < kProcesses; ++i) {
     pids[i] = fork();
     if (pids[i] == 0) {
       close(go[1]);
+      close(ready[0]);
+      close(release[1]);
       char c;
       if (read(go[0], &c, 1) != 0) _exit(98);  // wait for the start: the parent closes the pipe
       Settings mine = {100 + i, "font?"};
@@ -128,14 +164,23 @@ TEST_F(SharedSections, RacingCreatorsInitialiseOnce) {
       if (!s) _exit(99);
       // The contents are one creator's, never a mix.
       int winner = s->language - 100;
-      if (winner < 0 || winner >= kProcesses) _exit(96);
       char expected[] = "font?";
       expected[4] = static_cast<char>('0' + winner);
-      _exit(std::strcmp(s->font, expected) == 0 ? winner : 97);
+      int code = winner < 0 || winner >= kProcesses ? 96 : std::strcmp(s->font, expected) == 0 ? winner : 97;
+      // Hold the section until every process has opened it.
+      if (write(ready[1], "r", 1) != 1) _exit(95);
+      if (read(release[0], &c, 1) != 0) _exit(94);
+      _exit(code);
     }
   }
   close(go[0]);
   close(go[1]);
+  close(ready[1]);
+  close(release[0]);
+  char c;
+  for (int i = 0; i < kProcesses; ++i) ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(release[1]);
+  close(ready[0]);
   int winner = -1;
   for (pid_t pid : pids) {
     int status = 0;

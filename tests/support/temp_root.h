@@ -58,6 +58,35 @@ class TempRoot : public ::testing::Test {
   std::string old_;
 };
 
+// Copies a folder tree (real copies: a test may change what it copied). A
+// symbolic link becomes a link to what it points at, so that a relative link
+// still reaches its file from the copy.
+inline void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    fs::path target = to / entry.path().filename();
+    if (entry.is_symlink()) {
+      std::error_code ec;
+      fs::path real = fs::canonical(entry.path(), ec);
+      if (!ec) fs::create_symlink(real, target);
+    } else if (entry.is_directory()) {
+      CopyTree(entry.path(), target);
+    } else if (entry.is_regular_file()) {
+      fs::copy_file(entry.path(), target);
+    }
+  }
+}
+
+#ifdef VORPEL_STAGE_DIR
+// A copy of the staged suite in folder/suite, for a test that changes its files.
+inline std::string CopyStagedSuite(const std::string& folder) {
+  std::string suite = folder + "/suite";
+  CopyTree(std::string(VORPEL_STAGE_DIR) + "/suite", suite);
+  return suite + "/";
+}
+#endif
+
 inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }

@@ -5,16 +5,30 @@
 
 #include "common/file_helpers.h"
 #include "platform/files.h"
+#include "platform/handles.h"
 #include "program_state.h"
 
 namespace vorpel {
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines) {
   lines->clear();
-  int size = GetFileSizeByName(path.c_str());
-  if (size < 0) return false;
-  std::string text(static_cast<size_t>(size), '\0');
-  if (size > 0 && !ReadFileToBuffer(path.c_str(), size, text.data())) return false;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  // The whole 64-bit size is looked at: a user file is a few lines, and a file
+  // far larger is not one, rather than one whose size wrapped to a small number.
+  constexpr DWORD kMaxSize = 16u << 20;
+  DWORD high = 0;
+  DWORD size = GetFileSize(file, &high);
+  std::string text;
+  BOOL ok = size != INVALID_FILE_SIZE && high == 0 && size <= kMaxSize;
+  if (ok) {
+    text.resize(size);
+    DWORD got = 0;
+    ok = ReadFile(file, text.data(), size, &got, nullptr) && got == size;
+  }
+  CloseHandle(file);
+  if (!ok) return false;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);

@@ -46,7 +46,7 @@ class CFileScrambler {
   int ReadHeader(char* buffer, const char* path) const;
   int MatchHeader(const char* text) const;
   static int MakeTempName(CSmartString& out);
-  int Begin(const char* source, CSmartString& temp, std::vector<char>& header) const;
+  int Begin(const char* source, CSmartString* temp, std::vector<char>& header) const;
   int InPlace(const char* path, int (CFileScrambler::*toTemp)(const char*, CSmartString&));
   // Replaces path by the converted file without a moment in which neither exists.
   static int ReplaceWith(const char* converted, const char* path);

@@ -29,9 +29,9 @@ class CLog {
   int Rotate();
 
   int IsOpen() const { return file_ != nullptr; }
+  void Close();
 
  private:
-  void Close();
 
   CSmartString path_;
   int enabled_;

@@ -24,7 +24,7 @@ class ILogMessage {
 class CLogMessage : public ILogMessage {
  public:
   CLogMessage(const char* logName, int unique);
-  ~CLogMessage() override = default;
+  ~CLogMessage() override;
 
   void Log(const char* format, va_list* args) override;
   void Log(const char* sourceFile, int line, const char* format, ...) override
@@ -38,6 +38,7 @@ class CLogMessage : public ILogMessage {
   CLog log_;
   int started_ = 0;
   int logging_ = 0;
+  CSmartString path_;  // the log file, empty when none was opened
 };
 
 class CLogMessageHolder {

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/handles.h"
+#include "recording_log.h"
 #include "temp_root.h"
 #include "ttf_fixture.h"
 
@@ -113,16 +116,31 @@ TEST_F(Fonts, InstallCopiesRegistersLoadsAndBroadcasts) {
   EXPECT_EQ(platform::FontResources().size(), resources + 1);
 }
 
+// The files of a folder, by name.
+std::vector<std::string> Files(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(Fonts, AFontInUseIsScheduledForTheNextRestart) {
   WriteText(Path("script/Busy.ttf"), ttf::Font("Busy Font"));
-  // A folder where the font file should go makes the copy fail.
-  std::filesystem::create_directories(Path("windows/Fonts/Busy.ttf"));
+  WriteText(Path("windows/Fonts/Busy.ttf"), "old");
+  // The installed file is open without write sharing: it is in use.
+  HANDLE inUse = CreateFileA(Path("windows/Fonts/Busy.ttf").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
   int restart = 0;
   EXPECT_EQ(tarvo::InstallFont("Busy.ttf", (Folder() + "Busy.ttf").c_str(), Path("windows/Fonts/Busy.ttf").c_str(),
                                &restart),
             1);
+  CloseHandle(inUse);
   EXPECT_EQ(restart, 1);
-  EXPECT_EQ(ReadText(Path("script/Busy.cpy")), ttf::Font("Busy Font"));
+  // The waiting copy lies beside the target; the script's folder is not written.
+  EXPECT_EQ(ReadText(Path("windows/Fonts/Busy.cpy")), ttf::Font("Busy Font"));
+  EXPECT_EQ(ReadText(Path("windows/Fonts/Busy.ttf")), "old");
+  EXPECT_EQ(Files(Path("script")), std::vector<std::string>{"Busy.ttf"});
   EXPECT_EQ(Registered("Busy Font (TrueType)"), "Busy.ttf");  // written at once
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, platform::kPendingRenamesKey, 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -132,15 +150,66 @@ TEST_F(Fonts, AFontInUseIsScheduledForTheNextRestart) {
                              &size),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  EXPECT_EQ(std::string(list), Folder() + "Busy.cpy");
+  EXPECT_EQ(std::string(list), Path("windows/Fonts/Busy.cpy"));
   EXPECT_EQ(std::string(list + std::strlen(list) + 1), Path("windows/Fonts/Busy.ttf"));
 }
 
-TEST_F(Fonts, ADamagedFontIsRegisteredWithAnEmptyName) {
-  WriteText(Path("script/Broken.ttf"), "not a font");
+// A copy that fails for any other reason is final: nothing is scheduled,
+// registered or written anywhere.
+TEST_F(Fonts, ACopyThatCannotBeMadeInstallsNothing) {
+  WriteText(Path("script/Blocked.ttf"), ttf::Font("Blocked Font"));
+  std::filesystem::create_directories(Path("windows/Fonts/Blocked.ttf"));
+  size_t broadcasts = platform::Broadcasts().size();
   int restart = 0;
   tarvo::InstallFonts(Folder().c_str(), &restart);
-  EXPECT_EQ(Registered(" (TrueType)"), "Broken.ttf");
+  EXPECT_EQ(restart, 0);
+  EXPECT_EQ(Registered("Blocked Font (TrueType)"), "<no key>");
+  EXPECT_EQ(Files(Path("script")), std::vector<std::string>{"Blocked.ttf"});
+  EXPECT_EQ(platform::Broadcasts().size(), broadcasts);
+}
+
+// The suite's folders are never written: a machine without a Fonts folder gets
+// one; where none can be made, nothing is installed.
+TEST_F(Fonts, TheFontsFolderIsMadeOrNothingIsInstalled) {
+  std::filesystem::remove_all(Path("windows/Fonts"));
+  WriteText(Path("script/ZR3.ttf"), ttf::Font("Sample Hindi"));
+  int restart = 0;
+  tarvo::InstallFonts(Folder().c_str(), &restart);
+  EXPECT_EQ(ReadText(Path("windows/Fonts/ZR3.ttf")), ttf::Font("Sample Hindi"));
+  EXPECT_EQ(Registered("Sample Hindi (TrueType)"), "ZR3.ttf");
+
+  std::filesystem::remove_all(Path("windows/Fonts"));
+  WriteText(Path("windows/Fonts"), "a file where the folder should be");
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
+  size_t broadcasts = platform::Broadcasts().size();
+  size_t resources = platform::FontResources().size();
+  for (int start = 0; start < 2; ++start) {
+    tarvo::InstallFonts(Folder().c_str(), &restart);
+    EXPECT_EQ(restart, 0);
+    EXPECT_EQ(Files(Path("script")), std::vector<std::string>{"ZR3.ttf"});
+    EXPECT_EQ(Registered("Sample Hindi (TrueType)"), "<no key>");
+    EXPECT_EQ(platform::Broadcasts().size(), broadcasts);
+    EXPECT_EQ(platform::FontResources().size(), resources);
+  }
+}
+
+// A file whose name table cannot be read is no font: it is refused (and logged),
+// never registered as " (TrueType)" nor installed again at the next start.
+TEST_F(Fonts, ADamagedFontIsRefused) {
+  WriteText(Path("script/Broken.ttf"), "not a font");
+  WriteText(Path("script/NoName.ttf"), ttf::Build({}, false));
+  testsupport::RecordingLog log;
+  size_t broadcasts = platform::Broadcasts().size();
+  for (int start = 0; start < 2; ++start) {
+    int restart = 0;
+    tarvo::InstallFonts(Folder().c_str(), &restart, &log);
+    EXPECT_EQ(Registered(" (TrueType)"), "<no key>");
+    EXPECT_FALSE(std::filesystem::exists(Path("windows/Fonts/Broken.ttf")));
+    EXPECT_FALSE(std::filesystem::exists(Path("windows/Fonts/NoName.ttf")));
+    EXPECT_EQ(platform::Broadcasts().size(), broadcasts);
+  }
+  EXPECT_TRUE(log.Has("Broken.ttf has no readable font name"));
+  EXPECT_TRUE(log.Has("NoName.ttf has no readable font name"));
 }
 
 }  // namespace

@@ -194,25 +194,32 @@ TEST_F(VokStartup, InitAddsOnlyWhatIsMissing) {
   EXPECT_EQ(TraceWith("load").size(), 2u);  // the vendors were loaded once
 }
 
-TEST_F(VokStartup, EnglishMustLoadTheRestMayFail) {
+// English stops start-up only when English itself is asked for: a vendor whose
+// English fails (a damaged keyboard file, say) takes only its own languages down.
+TEST_F(VokStartup, EnglishMustLoadWhenAskedForTheRestMayFail) {
   struct Case {
     const char* what;
+    int requested;
     std::string ind, eng;
     bool starts;
-    int devanagari;
+    int english, devanagari;
     const char* logged;
   } cases[] = {
-      {"no English script", "scripts=2\nlanguages=1", "scripts=\nlanguages=0", false, 0,
+      {"no English script, English asked", kLangEnglish, "scripts=2\nlanguages=1", "scripts=\nlanguages=0", false, 0, 0,
        "CIAppLSM::LoadLanguages::FAILED English script not loaded"},
-      {"no English language", "scripts=2\nlanguages=1", "scripts=0\nlanguages=", false, 0,
-       "CIAppLSM::LoadLanguages::FAILED English language not loaded"},
-      {"English only from the last vendor", "scripts=2\nlanguages=0,1", "scripts=0\nlanguages=", false, 0,
-       "CIAppLSM::LoadLanguages::FAILED English language not loaded"},
-      {"English script from the first vendor", "scripts=0,2\nlanguages=1", "scripts=\nlanguages=0", true, 1,
-       "CIAppLSM::CreateScript::vendor 0 created script 0"},
-      {"no Hindi script", "scripts=\nlanguages=1", "scripts=0\nlanguages=0", true, 0,
+      {"no English language, English asked", kLangEnglish, "scripts=2\nlanguages=1", "scripts=0\nlanguages=", false, 0,
+       0, "CIAppLSM::LoadLanguages::FAILED English language not loaded"},
+      {"English only from the last vendor", kLangEnglish, "scripts=2\nlanguages=0,1", "scripts=0\nlanguages=", false,
+       0, 0, "CIAppLSM::LoadLanguages::FAILED English language not loaded"},
+      {"no English script, Hindi asked", kLangHindi, "scripts=2\nlanguages=1", "scripts=\nlanguages=0", true, 1, 1,
+       "CIAppLSM::CreateScript::FAILED creating script 0"},
+      {"no English language, Hindi asked", kLangHindi, "scripts=2\nlanguages=1", "scripts=0\nlanguages=", true, 0, 1,
+       "CIAppLSM::CreateLanguage::FAILED could not add language 0"},
+      {"English script from the first vendor", kLangHindi, "scripts=0,2\nlanguages=1", "scripts=\nlanguages=0", true,
+       1, 1, "CIAppLSM::CreateScript::vendor 0 created script 0"},
+      {"no Hindi script", kLangHindi, "scripts=\nlanguages=1", "scripts=0\nlanguages=0", true, 1, 0,
        "CIAppLSM::CreateScript::FAILED creating script 2"},
-      {"no Hindi language", "scripts=2\nlanguages=", "scripts=0\nlanguages=0", true, 1,
+      {"no Hindi language", kLangHindi, "scripts=2\nlanguages=", "scripts=0\nlanguages=0", true, 1, 1,
        "CIAppLSM::CreateLanguage::FAILED could not add language 1"},
   };
   List({"ind", "absent1", "absent2", "eng"});
@@ -221,11 +228,11 @@ TEST_F(VokStartup, EnglishMustLoadTheRestMayFail) {
     log_.lines.clear();
     Vendor("ind", c.ind);
     Vendor("eng", c.eng);
-    CAppLSM* m = Make(kLangHindi);
+    CAppLSM* m = Make(c.requested);
     EXPECT_EQ(m != nullptr, c.starts) << c.what;
     EXPECT_TRUE(log_.Has(c.logged)) << c.what;
     if (m) {
-      EXPECT_EQ(m->IsLanguageLoaded(kLangEnglish), 1) << c.what;
+      EXPECT_EQ(m->IsLanguageLoaded(kLangEnglish), c.english) << c.what;
       EXPECT_EQ(m->IsScriptLoaded(kScriptDevanagari), c.devanagari) << c.what;
       Free();
     } else {

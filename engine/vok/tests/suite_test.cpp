@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/ids.h"
 #include "vok_fixture.h"
@@ -111,6 +112,85 @@ TEST_F(VokSuite, ManagersComeAndGoWithoutLeaks) {
     EXPECT_EQ(GetModuleHandleA((kSuite + "tarvo.so").c_str()), nullptr);
     EXPECT_EQ(GetModuleHandleA((kSuite + "ostel.so").c_str()), nullptr);
   }
+}
+
+// The keyboard names of a language, in id order.
+std::vector<std::string> KeyboardNames(CAppLSM* m, int language) {
+  std::vector<std::string> names;
+  m->EnumKeyboards(
+      language,
+      [](const char* name, int, void* context) {
+        static_cast<std::vector<std::string>*>(context)->push_back(name ? name : "");
+        return 1;
+      },
+      &names);
+  return names;
+}
+
+// Keyboard 1, the keyboard of the initial settings that a program selecting no
+// keyboard types with, is the language's default keyboard, Inscript.
+TEST_F(VokSuite, KeyboardOneOfTheShippedHindiIsInscript) {
+  CAppLSM* m = Hindi();
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->GetKeyboardName(kLangHindi, 1), "Inscript");
+  // The phonetic library named in the shipped lsm.ini lies inside the suite, so
+  // all three keyboards are there.
+  EXPECT_EQ(KeyboardNames(m, kLangHindi), (std::vector<std::string>{"Phonetic", "Inscript", "Typewriter"}));
+}
+
+// A copy of the suite that a test may change, with vok loaded from it.
+class CopiedSuite : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    if (!fs::exists(kSuite + "ostel.so") || !fs::exists(kSuite + "glimbar.so")) GTEST_SKIP() << "suite not staged";
+    suite_ = testsupport::CopyStagedSuite(Root());
+  }
+  void TearDown() override {
+    if (manager_) api_.FreeAppLSM(manager_);
+    api_.Unload();
+    TempRoot::TearDown();
+  }
+  CAppLSM* Start(int language) {
+    if (!api_.module && !api_.Load(suite_ + "vok.dll")) return nullptr;
+    manager_ = api_.GetAppLSMLog(&log_, language);
+    return manager_;
+  }
+  std::string suite_;
+  voktest::VokApi api_;
+  CAppLSM* manager_ = nullptr;
+  testsupport::RecordingLog log_;
+};
+
+// A damaged English keyboard file takes English down, not Hindi.
+TEST_F(CopiedSuite, ABrokenEnglishKeyboardLosesEnglishOnly) {
+  std::string bin = suite_ + "eng/enqwk.bin";
+  ASSERT_TRUE(fs::exists(bin));
+  fs::resize_file(bin, fs::file_size(bin) / 2);
+  CAppLSM* m = Start(kLangHindi);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->IsLanguageLoaded(kLangHindi), 1);
+  EXPECT_EQ(m->IsLanguageLoaded(kLangEnglish), 0);
+  api_.FreeAppLSM(manager_);
+  manager_ = nullptr;
+  EXPECT_EQ(Start(kLangEnglish), nullptr);  // asked for English itself: no manager
+}
+
+// A phonetic library path of lsm.ini that climbs out of the suite is refused:
+// the library is never loaded, and the keyboard is dropped.
+TEST_F(CopiedSuite, APhoneticLibraryOutsideTheSuiteIsRefused) {
+  std::string outside = Root() + "/probe.so";
+  fs::copy_file(suite_ + "glimbar.so", outside);
+  std::string ini = testsupport::ReadText(suite_ + "qel/Hindi/lsm.ini");
+  size_t at = ini.find("..\\..\\glimbar.so");
+  ASSERT_NE(at, std::string::npos);
+  ini.replace(at, std::strlen("..\\..\\glimbar.so"), "..\\..\\..\\probe.so");
+  testsupport::WriteText(suite_ + "qel/Hindi/lsm.ini", ini);
+  CAppLSM* m = Start(kLangHindi);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(KeyboardNames(m, kLangHindi), (std::vector<std::string>{"Inscript", "Typewriter"}));
+  EXPECT_EQ(GetModuleHandleA(outside.c_str()), nullptr);
+  EXPECT_TRUE(log_.Has("lies outside the suite"));
 }
 
 }  // namespace

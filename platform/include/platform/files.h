@@ -4,6 +4,8 @@
 
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
+// Write access whose every write goes to the end of the file.
+#define FILE_APPEND_DATA 0x4u
 #define FILE_SHARE_READ 1u
 #define FILE_SHARE_WRITE 2u
 #define CREATE_NEW 1u
@@ -25,8 +27,12 @@
 #define MOVEFILE_DELAY_UNTIL_REBOOT 0x4u
 
 extern "C" {
-// Share modes are accepted and not enforced. Security attributes and the
-// template file are ignored.
+// Only regular files open: a FIFO or device under the name fails with
+// ERROR_ACCESS_DENIED instead of blocking. Share modes are enforced between the
+// handles of this process as on Windows: an open whose access an open handle does
+// not share, or that does not share the access of an open handle, fails with
+// ERROR_SHARING_VIOLATION (before CREATE_ALWAYS or TRUNCATE_EXISTING truncate
+// anything). Security attributes and the template file are ignored.
 PLATFORM_API HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* security,
                                 DWORD disposition, DWORD flags, HANDLE templateFile);
 PLATFORM_API BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped);
@@ -43,6 +49,9 @@ PLATFORM_API DWORD GetFileAttributesA(LPCSTR name);
 PLATFORM_API BOOL CreateDirectoryA(LPCSTR path, void* security);
 PLATFORM_API BOOL RemoveDirectoryA(LPCSTR path);
 PLATFORM_API BOOL DeleteFileA(LPCSTR name);
+// The target is replaced as one step (temporary file in its folder, flushed,
+// renamed); a target open without write sharing fails with
+// ERROR_SHARING_VIOLATION.
 PLATFORM_API BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 // With MOVEFILE_REPLACE_EXISTING the target is replaced atomically. With
 // MOVEFILE_DELAY_UNTIL_REBOOT nothing moves now: the pair is added to the

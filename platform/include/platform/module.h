@@ -1,8 +1,10 @@
 // Module loading. A name such as "BRENVOL.DLL" names the built object
 // "brenvol.so" in that folder: ".dll" becomes ".so" and letters are matched
 // without case; a name without an extension gets ".so". A bare name is looked for
-// among the loaded modules, then in the program's folder, the current folder, the
-// system folder and the Windows folder.
+// among the loaded modules, then in the folder of the module that calls, the
+// program's folder, the system folder and the Windows folder, and last in the
+// current folder, except for the names of the suite's own libraries, which are
+// never taken from the current folder.
 //
 // A library may export DllMain (module, reason, reserved): it is called with
 // DLL_PROCESS_ATTACH at its first load (returning 0 refuses the load) and with

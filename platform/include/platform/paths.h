@@ -21,6 +21,11 @@ PLATFORM_API std::string ResolvePath(const char* path);
 // of ASCII letters. "*.*" matches every name.
 PLATFORM_API bool WildcardMatch(const char* pattern, const char* name);
 
+// Whether path names something inside folder (or folder itself) once "." and
+// ".." are taken out of both: how a path read from a file is kept inside the
+// installation. The test is on the names only; both should be absolute.
+PLATFORM_API bool PathWithin(const char* path, const char* folder);
+
 // ASCII case-insensitive equality of two names.
 PLATFORM_API bool EqualNoCase(const std::string& a, const std::string& b);
 

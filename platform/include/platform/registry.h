@@ -26,7 +26,12 @@
 //   [Software\Tarvo]        a key, by its path from the root
 // type is none, sz, expand_sz, binary, multi_sz or type(N) with the data as bytes,
 // or dword with exactly 8 hex digits. In names and data every byte outside
-// printable ASCII, '%' and (in names) '"' is written %XX.
+// printable ASCII, '%' and (in names) '"' is written %XX. Every line ends in a
+// line feed: a store whose last line has none was cut short, and every call on
+// that root fails with ERROR_REGISTRY_CORRUPT rather than answer a cut value or
+// write over the rest. Lines that do not parse (a hand-edited slip) are kept as
+// they stand when the store is written again, with the lines under a broken key
+// line, so no value is ever lost by another write.
 #pragma once
 #include <cstdint>
 
@@ -68,6 +73,9 @@ typedef DWORD REGSAM;
 #endif
 #ifndef ERROR_NO_MORE_ITEMS
 #define ERROR_NO_MORE_ITEMS 259L
+#endif
+#ifndef ERROR_REGISTRY_CORRUPT
+#define ERROR_REGISTRY_CORRUPT 1015L
 #endif
 #ifndef ERROR_KEY_DELETED
 #define ERROR_KEY_DELETED 1018L

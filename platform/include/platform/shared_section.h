@@ -1,8 +1,10 @@
 // Named shared data sections: our stand-in for a data section of a library
 // image that every process loading the library shares. Every process that opens
 // one name under the same machine root maps the same bytes, kept in a file below
-// $TARVO_ROOT/sections/. The first opener on a machine root creates the section
-// with its initial contents; openers racing with it never see it half made.
+// $TARVO_ROOT/sections/. An opener while no process holds the section starts it
+// again from its initial contents, as a library image's data section starts when
+// no process has the library loaded; every holder keeps a shared lock on the file,
+// which is how an opener tells. Openers racing with it never see it half made.
 #pragma once
 #include <cstddef>
 
@@ -14,14 +16,13 @@ namespace platform {
 // and do not begin with '.'.
 constexpr size_t kSharedSectionNameMax = 64;
 
-// Maps the section `name` of `size` bytes for reading and writing. When the
-// section does not exist yet it is created holding a copy of `initial` (size
-// bytes; null means zeros). Null when the name is not a valid section name, size
-// is 0, the section cannot be made or mapped, or it exists with another size.
+// Maps the section `name` of `size` bytes for reading and writing. When no other
+// holder has it open it holds a copy of `initial` (size bytes; null means
+// zeros); so does a section found with another size. Null when the name is not a
+// valid section name, size is 0, or the section cannot be made or mapped.
 PLATFORM_API void* OpenSharedSection(const char* name, size_t size, const void* initial);
 
-// Unmaps a section from this process; its contents stay for the other
-// processes and for later openers.
+// Unmaps a section from this process; its contents stay for the other holders.
 PLATFORM_API void CloseSharedSection(void* section, size_t size);
 
 }  // namespace platform
