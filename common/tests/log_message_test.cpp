@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,12 +75,84 @@ TEST_F(LogMessage, SilentUnlessSwitchedOn) {
   for (auto c : cases) {
     if (c.settings) Settings(c.settings);
     if (!c.folder) WriteText(Windows("tarvoreg.ini"), "[Paths]\r\nLogs=\r\n");
-    {
-      CLogMessage log("TEST", 0);
-      log.Log("f", 1, "never");
+    // No file at all, not even the empty one of a per-process name.
+    for (int unique : {0, 1}) {
+      {
+        CLogMessage log("TEST", unique);
+        log.Log("f", 1, "never");
+      }
+      EXPECT_TRUE(LogFiles().empty()) << (c.settings ? c.settings : "no settings") << " unique " << unique;
     }
-    EXPECT_TRUE(LogFiles().empty()) << (c.settings ? c.settings : "no settings");
   }
+}
+
+// A log that never got a line leaves no file: per-process names would otherwise
+// pile up until they ran out.
+TEST_F(LogMessage, AnEmptyLogIsRemovedWhenItsLoggerEnds) {
+  Settings("bLog=1\r\n");
+  for (int unique : {0, 1}) {
+    { CLogMessage log("TEST", unique); }
+    EXPECT_TRUE(LogFiles().empty()) << unique;
+  }
+  {
+    CLogMessage log("TEST", 1);
+    log.Log("f", 1, "kept");
+  }
+  EXPECT_EQ(LogFiles().size(), 1u);
+}
+
+// Printf's length modifiers are read as printf reads them: a text directive
+// after one of them prints its text instead of taking a number for a pointer.
+TEST_F(LogMessage, EveryLengthModifierFormats) {
+  Settings("bLog=1\r\n");
+  {
+    CLogMessage log("TEST", 0);
+    log.Log("f", 1, "%zu %s", sizeof(int), "z");
+    log.Log("f", 2, "%lld %jd %td %s", -5LL, static_cast<intmax_t>(6), static_cast<ptrdiff_t>(7), "t");
+    LogList(log, "%hhd %Lf %s", 1, 0.5L, "list");
+  }
+  std::vector<std::string> want = {"f(1): 4 z", "f(2): -5 6 7 t", "1 0.500000 list"};
+  EXPECT_EQ(Bodies(ReadText(Path("logs/TEST.log"))), want);
+}
+
+// Two logs on one file: in one process the second cannot open it (it is not
+// shared for writing); across processes each line is appended, never written
+// over another.
+TEST_F(LogMessage, TwoLogsOnOneFileNeverOverwrite) {
+  Settings("bLog=1\r\n");
+  {
+    CLogMessage first("TEST", 0);
+    CLogMessage second("TEST", 0);
+    first.Log("f", 1, "first");
+    second.Log("f", 2, "second");
+  }
+  EXPECT_EQ(Bodies(ReadText(Path("logs/TEST.log"))), std::vector<std::string>{"f(1): first"});
+  std::filesystem::remove(Path("logs/TEST.log"));
+  int opened[2], go[2];
+  ASSERT_EQ(pipe(opened), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t early = fork();
+  if (early == 0) {
+    CLogMessage log("TEST", 0);  // opens the file before the other writes
+    char c;
+    if (write(opened[1], "o", 1) != 1 || read(go[0], &c, 1) != 1) _exit(1);
+    log.Log("f", 1, "early");
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(opened[0], &c, 1), 1);
+  pid_t late = fork();
+  if (late == 0) {
+    CLogMessage log("TEST", 0);
+    log.Log("f", 2, "late");
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(late, &status, 0);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  waitpid(early, &status, 0);
+  std::vector<std::string> want = {"f(2): late", "f(1): early"};
+  EXPECT_EQ(Bodies(ReadText(Path("logs/TEST.log"))), want);
 }
 
 TEST_F(LogMessage, SizeLimitFromSettings) {

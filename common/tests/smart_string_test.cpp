@@ -290,6 +290,35 @@ TEST(SmartString, GuessFormatedLen) {
   EXPECT_EQ(GuessAndNext("%.*s", 2, "abcdef", 42), std::make_pair(2, 42));
   EXPECT_EQ(GuessAndNext("%f%s", 2.5, "x", 9), std::make_pair(33, 9));
   EXPECT_EQ(Guess("a%"), 2);  // a lone '%' at the end takes nothing
+  // Every length modifier of printf takes its argument, so the walk stays in step.
+  EXPECT_EQ(GuessAndNext("%zu%d", sizeof(int), 1, 77), std::make_pair(64, 77));
+  EXPECT_EQ(GuessAndNext("%lld%d", -1LL, 1, 77), std::make_pair(64, 77));
+  EXPECT_EQ(GuessAndNext("%Lf%d", 1.5L, 1, 77), std::make_pair(64, 77));
+}
+
+// What CSmartString::Format prints, as a std::string.
+#define PRINTED(...)            \
+  [&] {                         \
+    CSmartString printed;       \
+    printed.Format(__VA_ARGS__); \
+    return std::string(printed); \
+  }()
+
+// Formats the compiler's check accepts never crash and print as printf does.
+TEST(SmartString, FormatReadsEveryLengthModifier) {
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {PRINTED("%zu %s", sizeof(int), "z"), std::string("4 z")},
+      {PRINTED("%lld %s", -9000000000LL, "ll"), std::string("-9000000000 ll")},
+      {PRINTED("%jd %s", static_cast<intmax_t>(7), "j"), std::string("7 j")},
+      {PRINTED("%td %s", static_cast<ptrdiff_t>(-3), "t"), std::string("-3 t")},
+      {PRINTED("%hhu %hd %s", 300 & 0xFF, 2, "h"), std::string("44 2 h")},
+      {PRINTED("%Lf %s", 2.5L, "L"), std::string("2.500000 L")},
+      {PRINTED("%F %p %s", 1.0, nullptr, "F"), std::string("1.000000 (nil) F")},
+      {PRINTED("%2$s %1$d", 5, "second"), std::string("second 5")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(SmartString, FormatNeverOverrunsAndNeverCuts) {

@@ -105,4 +105,68 @@ TEST_F(Modules, FileNames) {
   FreeLibrary(m);
 }
 
+// A bare name is searched in the caller's own folder, the program's, the system
+// and Windows folders, and only then in the current folder; the names of the
+// suite's own libraries never in the current folder, which whoever starts a
+// program can fill.
+class ModuleSearch : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    saved_ = std::filesystem::current_path();
+    std::filesystem::create_directories(Path("windows/system32"));
+    std::filesystem::create_directories(Path("cwd"));
+    std::filesystem::current_path(Path("cwd"));
+  }
+  void TearDown() override {
+    std::filesystem::current_path(saved_);
+    TempRoot::TearDown();
+  }
+  void Plant(const std::string& folder, const std::string& name) {
+    std::filesystem::create_directories(Path(folder));
+    std::filesystem::copy_file(kDir + "/modtest_a.so", Path(folder + "/" + name));
+  }
+  std::string PathOf(HMODULE m) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(m, path, sizeof path);
+    return path;
+  }
+  std::filesystem::path saved_;
+};
+
+TEST_F(ModuleSearch, TheCurrentFolderComesLastAndNeverForTheSuitesLibraries) {
+  for (const char* suite : {"dakrove.so", "VOK.so", "hinplox.so", "MARPLOX.so", "glimbar.so"}) Plant("cwd", suite);
+  for (const char* name : {"dakrove.dll", "vok", "HINPLOX.DLL", "marplox.dll", "Glimbar.dll"})
+    EXPECT_EQ(LoadLibraryA(name), nullptr) << name;
+  // Any other name is still found there, last.
+  Plant("cwd", "planted.so");
+  HMODULE planted = LoadLibraryA("planted.dll");
+  ASSERT_NE(planted, nullptr);
+  EXPECT_EQ(PathOf(planted), std::filesystem::canonical(Path("cwd/planted.so")).string());
+  FreeLibrary(planted);
+  // The system folder comes before the current folder.
+  Plant("cwd", "twice.so");
+  Plant("windows/system32", "twice.so");
+  HMODULE twice = LoadLibraryA("twice.dll");
+  ASSERT_NE(twice, nullptr);
+  EXPECT_EQ(PathOf(twice), std::filesystem::canonical(Path("windows/system32/twice.so")).string());
+  FreeLibrary(twice);
+}
+
+TEST_F(ModuleSearch, TheCallersOwnFolderComesFirst) {
+  // The folder's name holds a dot: the file name still gets its ".so".
+  Plant("lib.d", "caller.so");
+  Plant("lib.d", "callee.so");
+  Plant("windows/system32", "callee.so");
+  HMODULE caller = LoadLibraryA(Path("lib.d/caller").c_str());
+  ASSERT_NE(caller, nullptr);
+  auto load = platform::GetProc<HMODULE (*)(const char*)>(caller, "ModTestLoad");
+  ASSERT_NE(load, nullptr);
+  HMODULE callee = load("callee.dll");
+  ASSERT_NE(callee, nullptr);
+  EXPECT_EQ(PathOf(callee), std::filesystem::canonical(Path("lib.d/callee.so")).string());
+  FreeLibrary(callee);
+  FreeLibrary(caller);
+}
+
 }  // namespace

@@ -28,6 +28,10 @@ extern "C" VORPEL_EXPORT const char* ModTestSelfPath() {
   return path;
 }
 
+// Loads a library by the name given, as code of this library: for the search
+// that starts in the caller's own folder.
+extern "C" VORPEL_EXPORT HMODULE ModTestLoad(const char* name) { return LoadLibraryA(name); }
+
 extern "C" VORPEL_EXPORT BOOL DllMain(HMODULE, DWORD reason, void*) {
   Mark(reason == DLL_PROCESS_ATTACH ? "attach;" : "detach;");
   return TRUE;
