@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +56,33 @@ TEST_F(IniFile, PlainFileWithTheMarkerIsUsedInPlace) {
   EXPECT_TRUE(log.Has("CINIFile::OpenFile started"));
   EXPECT_TRUE(log.Has("INIFile: CINIFile::OpenFile finished successfully"));
   EXPECT_TRUE(log.Has("CINIFile::Close finished"));
+}
+
+// A plain ini needs no temporary copy, so it opens even with no temporary
+// folder; an enciphered one then fails cleanly.
+TEST_F(IniFile, APlainFileOpensWithoutATemporaryFolder) {
+  WriteText(Path("data/lsm.ini"), kPlain);
+  WriteText(Path("data/secret.ini"), Scramble(kPlain, "secret.ini"));
+  std::filesystem::remove_all(Path("tmp"));
+  CINIFile plain;
+  ASSERT_EQ(plain.OpenFile(Folder().c_str(), "lsm.ini"), 1);
+  EXPECT_EQ(std::string(plain.GetString("Main", "Name")), "Hindi");
+  plain.Close();
+  CINIFile secret;
+  EXPECT_EQ(secret.OpenFile(Folder().c_str(), "secret.ini"), 0);
+}
+
+// The content check reads a file of many sections once, not once per section.
+TEST_F(IniFile, TheContentCheckOfManySectionsIsQuick) {
+  std::string text = kMarker + "\r\n";
+  for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\r\nKey=Value " + std::to_string(i) + "\r\n";
+  WriteText(Path("data/big.ini"), Scramble(text, "big.ini"));
+  auto start = std::chrono::steady_clock::now();
+  CINIFile ini;
+  ASSERT_EQ(ini.OpenFile(Folder().c_str(), "big.ini"), 1);
+  EXPECT_EQ(std::string(ini.GetString("S1999", "Key")), "Value 1999");
+  ini.Close();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(IniFile, RejectedFilesLeaveNoTemporaryCopy) {

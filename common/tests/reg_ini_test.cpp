@@ -38,6 +38,11 @@ TEST_F(RegIni, TheIndexNamesAPathsIniPerSection) {
   EXPECT_EQ(Str(ReadPathsIniValue("VOK", "vok.dll")), "/from/other/");
   EXPECT_EQ(Str(ReadPathsIniValue("DAKROVE", "dakrove.dll")), "/dk/");  // empty entry: the default
   EXPECT_EQ(Str(GetLogFolder()), "/logs/");                            // a full path in the index
+  // No section names no paths ini of a section: the default, never the first
+  // section name of the index.
+  CRegIniLocator locator;
+  locator.InitRegIni().GetPathsIni(nullptr);
+  EXPECT_STREQ(locator.pathsIni, "tarvoreg.ini");
 }
 
 TEST_F(RegIni, AnEmptyLogFolderMeansNoLogging) {

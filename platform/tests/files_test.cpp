@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/find.h"
 #include "platform/handles.h"
 #include "platform/machine.h"
+#include "platform/profile.h"
 #include "temp_root.h"
 
 namespace {
@@ -130,6 +132,77 @@ std::vector<std::string> FindAll(const std::string& pattern) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
   FindClose(h);
   return names;
+}
+
+HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD disposition = OPEN_ALWAYS) {
+  return CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The share mode of every open handle is honoured as on Windows.
+TEST_F(Files, ShareModesAreEnforcedBetweenHandles) {
+  const DWORD R = GENERIC_READ, W = GENERIC_WRITE, A = FILE_APPEND_DATA, SR = FILE_SHARE_READ, SW = FILE_SHARE_WRITE;
+  struct Case {
+    DWORD heldAccess, heldShare, access, share;
+    bool opens;
+  } cases[] = {
+      {W, SR, W, SR, false},       {W, SR, R, SR | SW, true}, {W, SR, R, SR, false},  // must share the writer
+      {A, SR, A, SR, false},       {R, SR, R, SR, true},      {R, SR, W, SR | SW, false},
+      {R, SR | SW, W, SR | SW, true}, {R, 0, R, SR | SW, false}, {W, SR | SW, W, SR | SW, true},
+  };
+  WriteText(Path("f.txt"), "abc");
+  for (const auto& c : cases) {
+    HANDLE held = Open(Path("f.txt"), c.heldAccess, c.heldShare);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    HANDLE second = Open(Path("f.txt"), c.access, c.share, c.access & (W | A) ? CREATE_ALWAYS : OPEN_EXISTING);
+    EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.opens) << c.heldAccess << "/" << c.heldShare << " " << c.access << "/"
+                                                      << c.share;
+    if (second == INVALID_HANDLE_VALUE)
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    else
+      CloseHandle(second);
+    CloseHandle(held);
+    // A refused CREATE_ALWAYS truncated nothing.
+    if (!c.opens) EXPECT_EQ(ReadText(Path("f.txt")), "abc");
+    WriteText(Path("f.txt"), "abc");
+  }
+  // A file in use without write sharing is not copied over.
+  WriteText(Path("src.txt"), "new");
+  HANDLE held = Open(Path("f.txt"), R, SR);
+  EXPECT_FALSE(CopyFileA(Path("src.txt").c_str(), Path("f.txt").c_str(), FALSE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  CloseHandle(held);
+  EXPECT_TRUE(CopyFileA(Path("src.txt").c_str(), Path("f.txt").c_str(), FALSE));
+  EXPECT_EQ(ReadText(Path("f.txt")), "new");
+}
+
+// With FILE_APPEND_DATA every write lands at the end, whoever wrote meanwhile.
+TEST_F(Files, AppendWritesGoToTheEnd) {
+  WriteText(Path("log.txt"), "start\n");
+  HANDLE a = Open(Path("log.txt"), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  HANDLE b = Open(Path("log.txt"), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_NE(a, INVALID_HANDLE_VALUE);
+  ASSERT_NE(b, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(b, "b\n", 2, &n, nullptr));
+  ASSERT_TRUE(WriteFile(a, "a\n", 2, &n, nullptr));
+  CloseHandle(a);
+  CloseHandle(b);
+  EXPECT_EQ(ReadText(Path("log.txt")), "start\nb\na\n");
+}
+
+// Only regular files open: a FIFO under a file's name fails at once instead of
+// blocking the opener, for handles, copies and profile reads alike.
+TEST_F(Files, AFifoIsNoFile) {
+  ASSERT_EQ(mkfifo(Path("pipe.ttf").c_str(), 0600), 0);
+  HANDLE h = Open(Path("pipe.ttf"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(CopyFileA(Path("pipe.ttf").c_str(), Path("copy.ttf").c_str(), FALSE));
+  EXPECT_FALSE(std::filesystem::exists(Path("copy.ttf")));
+  ASSERT_EQ(mkfifo(Path("pipe.ini").c_str(), 0600), 0);
+  char value[16] = "x";
+  EXPECT_EQ(GetPrivateProfileStringA("S", "k", "d", value, sizeof value, Path("pipe.ini").c_str()), 1u);
+  EXPECT_STREQ(value, "d");
 }
 
 TEST_F(Files, FindWithWildcardsSorted) {

@@ -669,6 +669,47 @@ TEST_F(RegistryStore, HandWrittenStoreIsRead) {
   EXPECT_EQ((std::vector<std::string>{"Empty", "Vorpel"}), SubkeyNames(tarvo.get()));
 }
 
+// Lines a hand left broken are kept as they stand through every later write,
+// with the values under a broken key line: nothing is lost by an unrelated write.
+TEST_F(RegistryStore, LinesThatDoNotParseSurviveOtherWrites) {
+  std::filesystem::create_directories(Root() + "/registry");
+  std::string file = Root() + "/registry/HKEY_LOCAL_MACHINE.reg";
+  const std::string brokenKey = "[Software\\Tarvo\\Half";
+  const std::string underIt = "\"Kept\"=sz:under the broken key%00";
+  const std::string brokenValue = "\"Odd\"=nosuchtype:1";
+  testsupport::WriteText(file, "[Software\\Tarvo]\n\"Good\"=sz:yes%00\n" + brokenValue + "\n" + brokenKey + "\n" +
+                                   underIt + "\n");
+  KeyHandle other;
+  ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_LOCAL_MACHINE, "Software\\Other", &other));
+  ASSERT_EQ(ERROR_SUCCESS, Put(other.get(), "New", REG_SZ, std::string("v\0", 2)));
+  std::string after = testsupport::ReadText(file);
+  for (const std::string& line : {brokenKey, underIt, brokenValue})
+    EXPECT_NE(after.find(line + "\n"), std::string::npos) << line;
+  // The broken value stays under its own key, the lines under the broken key
+  // line stay under it, and a second write keeps them all again.
+  EXPECT_LT(after.find("[Software\\Tarvo]"), after.find(brokenValue));
+  EXPECT_LT(after.find(brokenKey), after.find(underIt));
+  EXPECT_EQ(GetAt(HKEY_LOCAL_MACHINE, "Software\\Tarvo", "Kept").rc, ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(ERROR_SUCCESS, Put(other.get(), "New", REG_SZ, std::string("w\0", 2)));
+  EXPECT_EQ(testsupport::ReadText(file).size(), after.size());
+  EXPECT_EQ(GetAt(HKEY_LOCAL_MACHINE, "Software\\Tarvo", "Good").data, std::string("yes\0", 4));
+}
+
+// A store cut in the middle of a line answers no shortened value: every call on
+// it fails, and no write replaces what is left.
+TEST_F(RegistryStore, AStoreCutShortIsRefused) {
+  KeyHandle key;
+  ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_LOCAL_MACHINE, "Software\\Tarvo", &key));
+  ASSERT_EQ(ERROR_SUCCESS, Put(key.get(), "Path", REG_SZ, std::string("C:\\Tarvo\\Suite\0", 15)));
+  std::string file = Root() + "/registry/HKEY_LOCAL_MACHINE.reg";
+  std::string whole = testsupport::ReadText(file);
+  std::string cut = whole.substr(0, whole.find("Suite"));
+  testsupport::WriteText(file, cut);
+  EXPECT_EQ(GetAt(HKEY_LOCAL_MACHINE, "Software\\Tarvo", "Path").rc, ERROR_REGISTRY_CORRUPT);
+  EXPECT_EQ(Put(key.get(), "Other", REG_SZ, std::string("x\0", 2)), ERROR_REGISTRY_CORRUPT);
+  EXPECT_EQ(testsupport::ReadText(file), cut);
+}
+
 TEST_F(RegistryStore, ValueWrittenByAChildProcessIsReadByTheParent) {
   KeyHandle key;
   ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_CURRENT_USER, "Software\\Shared", &key));
