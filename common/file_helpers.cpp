@@ -1,5 +1,6 @@
 #include "common/file_helpers.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -141,6 +142,8 @@ int GetFileSizeByName(const char* path) {
   DWORD high = 0;
   DWORD low = GetFileSize(f.h, &high);
   if (low == INVALID_FILE_SIZE && GetLastError() != 0) return -1;
+  // A size an int cannot hold is no size at all, not its low part.
+  if (high != 0 || low > static_cast<DWORD>(INT_MAX)) return -1;
   return static_cast<int>(low);
 }
 

@@ -94,6 +94,9 @@ TEST_F(FileHelpers, WholeFileReadsAndWrites) {
   EXPECT_EQ(WriteBufferToFile(data.data(), f.c_str(), 60), 1);
   EXPECT_EQ(GetFileSizeByName(f.c_str()), 60);
   EXPECT_EQ(GetFileSizeByName(Path("missing").c_str()), -1);
+  std::filesystem::resize_file(f, (1ull << 32) + 60);  // sparse: its low 32 bits say 60
+  EXPECT_EQ(GetFileSizeByName(f.c_str()), -1);
+  std::filesystem::resize_file(f, 60);
 
   char buffer[100] = {};
   EXPECT_EQ(ReadFileToBuffer(f.c_str(), 100, buffer), 0);  // only 60 bytes there

@@ -164,6 +164,21 @@ TEST_F(OstelSpellCheck, SplitsWords) {
   }
 }
 
+// Splitting stays linear on long runs of apostrophes, whatever stands before them.
+TEST_F(OstelSpellCheck, LongApostropheRunsSplitQuickly) {
+  const std::string run(200000, '\'');
+  struct Case {
+    std::string text, asked;
+  } cases[] = {{" " + run + "x", "x|"}, {"a" + run + " b", "b|"}, {run, ""}};
+  for (auto& c : cases) {
+    SpellCheckResult r = Blank();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(checker_->CheckWords(c.text.c_str(), 0, static_cast<int>(c.text.size()) - 1, &r), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(Asked(), c.asked);
+  }
+}
+
 TEST_F(OstelSpellCheck, ReportsReplacementsAndSuggestions) {
   SpellCheckResult r = Blank();
   ASSERT_EQ(Check("I saw teh cat", &r), 1);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
 
 #include <cstring>
 #include <filesystem>
@@ -122,6 +125,33 @@ TEST_F(Language, NoValidKeyboardFailsTheLanguage) {
   EXPECT_EQ(Make("K0=DL,Broken,short.bin\r\nK1=XX,NoRules,two.bin,missing.rul\r\n"), nullptr);
   EXPECT_TRUE(log_.Has("tarvo::CILLanguage::LoadKeyboards FAILED, could not find a sinle kbd"));
   EXPECT_TRUE(log_.Has("tarvo::CreateLanguage FAILED Init returned false"));
+}
+
+// A FIFO named like a layout file is no layout: the language starts without
+// that keyboard instead of waiting for a writer.
+TEST_F(Language, AFifoNamedLikeALayoutIsNoKeyboard) {
+  ASSERT_EQ(mkfifo(Path("suite/qel/Hindi/inscript.bin").c_str(), 0600), 0);
+  CLanguage* l = Make("K0=DL,Inscript,inscript.bin\r\nK1=DL,Two,two.bin\r\n");
+  ASSERT_NE(l, nullptr);
+  std::vector<std::string> seen;
+  l->EnumKeyboards(Collect, &seen);
+  EXPECT_EQ(seen, std::vector<std::string>{"Two=0"});
+}
+
+// A key index of any int has no entry outside the table, and no sum of it
+// overflows.
+TEST_F(Language, KeyboardStepOutsideTheTableGivesNothing) {
+  CLanguage* l = Make("K0=DL,Two,two.bin\r\n");
+  ASSERT_NE(l, nullptr);
+  for (int index : {INT_MAX, INT_MAX - 1, -1, INT_MIN, 162}) {
+    char out[64] = "junk";
+    int length = -1;
+    for (int shift : {0, 1}) {
+      EXPECT_EQ(l->KeyboardStep(0, index, 1, shift, out, &length), 0) << index;
+      EXPECT_STREQ(out, "") << index;
+      EXPECT_EQ(length, 0) << index;
+    }
+  }
 }
 
 TEST_F(Language, KeyLookup) {

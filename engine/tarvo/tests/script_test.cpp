@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -182,12 +183,29 @@ TEST_F(Script, ExtraFonts) {
   EXPECT_STREQ(out, "back.rul(xy)");
   destroy_(s);
 
+  // A slot count far beyond the lines there holds only those lines.
+  Lsm("[FONTINFO]\r\ndefaultfont=HINtarv0\r\n[SCRIPTINFO]\r\nfc2acconvertor=back.rul\r\n"
+      "[EXTRASUPPORTEDFONTS]\r\nNF=2147483647\r\nF0=One,one.dsp,one.rev\r\n");
+  s = Create(kScriptDevanagari);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->OwnsFont("One", &flag), 1);
+  destroy_(s);
+
   // Without NF no F key is read.
   Lsm("[FONTINFO]\r\ndefaultfont=HINtarv0\r\n[SCRIPTINFO]\r\nfc2acconvertor=back.rul\r\n"
       "[EXTRASUPPORTEDFONTS]\r\nF0=One,one.dsp,one.rev\r\n");
   s = Create(kScriptDevanagari);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->OwnsFont("One", &flag), 0);
+  destroy_(s);
+}
+
+// A FIFO named like a font in the script's folder is no font: start-up goes on.
+TEST_F(Script, AFifoNamedLikeAFontDoesNotHoldUpStartUp) {
+  ASSERT_EQ(mkfifo(Path("suite/qel/Hindi/pipe.ttf").c_str(), 0600), 0);
+  CScript* s = Create(kScriptDevanagari);
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(fs::exists(Path("windows/Fonts/pipe.ttf")));
   destroy_(s);
 }
 

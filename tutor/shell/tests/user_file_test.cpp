@@ -34,6 +34,16 @@ class UserFile : public ::testing::Test {
 
 std::string Zeros() { return std::string(100, '0'); }
 
+// A size past 32 bits is not cut to its low part: a file of 4 GiB and a few
+// bytes is no user file of a few bytes (sparse: it costs no disk).
+TEST_F(UserFile, AFileLargerThanAnIntHoldsIsNoUserFile) {
+  WriteText(App().UserFilePath, "Name=x\r\n");
+  std::filesystem::resize_file(App().UserFilePath, (1ull << 32) + 8);
+  std::vector<std::string> lines = {"old"};
+  EXPECT_FALSE(ReadTextLines(App().UserFilePath, &lines));
+  EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(UserFile, NewUserHasThreeHeaderLines) {
   ASSERT_TRUE(CreateUserFile(App().UserFilePath, "\x75\x69\x74\xCD"));
   std::string text = ReadText(App().UserFilePath);
