@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -448,6 +449,102 @@ TEST_F(DakroveRoot, HandedInLogger) {
   for (const auto& line : log_.lines) {
     if (line.rfind("InputHandler", 0) != 0) continue;
     EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return c & 0x80; }), 0) << line;
+  }
+}
+
+// ---- the shared settings --------------------------------------------------------------
+
+// Writes bytes into the shared settings as another process would.
+void PokeSettings(const std::string& section, size_t offset, const std::string& bytes) {
+  std::fstream f(section, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string IntBytes(int v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); }
+
+// A program that selects no keyboard types with keyboard 1 of the initial
+// settings: Inscript.
+TEST_F(DakroveRoot, WithNothingSelectedHindiTypesInscript) {
+  ASSERT_TRUE(api_.Load());
+  EXPECT_EQ(Hex(Type("kf")), "75 47 F2");
+}
+
+// Shared contents that no selection could store are reset to the initial
+// values, not trusted: a language of -1 would refuse every later binding.
+TEST_F(DakroveRoot, ImplausibleSharedSettingsAreReset) {
+  const struct {
+    const char* what;
+    size_t offset;
+    std::string bytes;
+  } cases[] = {{"language -1", 0, IntBytes(-1)},
+               {"language English", 0, IntBytes(0)},
+               {"keyboard -5", 4, IntBytes(-5)},
+               {"font without its end", 8, std::string(128, 'x')},
+               {"empty font", 8, std::string(1, '\0')}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(api_.Load()) << c.what;
+    PokeSettings(Path("sections/dakrovsh"), c.offset, c.bytes);
+    EXPECT_EQ(api_.SetLanguage("Hindi"), 1) << c.what;
+    EXPECT_EQ(Hex(Type("kf")), "75 47 F2") << c.what;
+    api_.Unload();
+  }
+}
+
+// The shared settings live while some process holds them: a process that chose
+// the typewriter and ended leaves nothing to the next one.
+TEST_F(DakroveRoot, SharedSettingsEndWithTheirLastProcess) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    dakrovetest::DakroveApi api;
+    int code = api.Load() && api.SetLanguage("Hindi") == 1 && api.SetKeyboardType("Typewriter") == 1 ? 0 : 10;
+    api.Unload();
+    _exit(code);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(api_.Load());
+  EXPECT_EQ(Hex(Type("kf")), "75 47 F2");  // Inscript, not the typewriter
+}
+
+// A logger that runs a change in the middle of a keystroke, once it is armed.
+class MidKeyLog : public ILogMessage {
+ public:
+  void Log(const char*, va_list*) override {}
+  void Log(const char*, int, const char* format, ...) override {
+    if (change && std::strstr(format, "LC length for this char")) {
+      auto now = std::move(change);
+      change = nullptr;
+      now();
+    }
+  }
+  std::function<void()> change;
+};
+
+// One keystroke is converted with one reading of the settings: a keyboard
+// changed by another process while the key is on its way counts from the next
+// key on, and the key comes out as it would have without the change.
+TEST_F(Dakrove, AKeyReadsTheSettingsOnce) {
+  MidKeyLog log;
+  ASSERT_EQ(api_.SetLogPtr(&log), 1);
+  ASSERT_EQ(api_.SetKeyboardType("Typewriter"), 1);
+  for (char key : {'k', 'j', ';'}) {
+    api_.ClearBuffers();
+    Result alone = PressChar(key);
+    api_.ClearBuffers();
+    bool changed = false;
+    log.change = [&] {
+      PokeSettings(Path("sections/dakrovsh"), 4, IntBytes(1));  // keyboard 1: Inscript
+      changed = true;
+    };
+    Result mixed = PressChar(key);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(mixed.taken, alone.taken) << key;
+    EXPECT_EQ(Hex(mixed.text), Hex(alone.text)) << key;
+    PokeSettings(Path("sections/dakrovsh"), 4, IntBytes(2));  // back to the typewriter
   }
 }
 
