@@ -156,13 +156,16 @@ TEST_F(Files, ShareModesAreEnforcedBetweenHandles) {
     HANDLE second = Open(Path("f.txt"), c.access, c.share, c.access & (W | A) ? CREATE_ALWAYS : OPEN_EXISTING);
     EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.opens) << c.heldAccess << "/" << c.heldShare << " " << c.access << "/"
                                                       << c.share;
-    if (second == INVALID_HANDLE_VALUE)
+    if (second == INVALID_HANDLE_VALUE) {
       EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    else
+    } else {
       CloseHandle(second);
+    }
     CloseHandle(held);
     // A refused CREATE_ALWAYS truncated nothing.
-    if (!c.opens) EXPECT_EQ(ReadText(Path("f.txt")), "abc");
+    if (!c.opens) {
+      EXPECT_EQ(ReadText(Path("f.txt")), "abc");
+    }
     WriteText(Path("f.txt"), "abc");
   }
   // A file in use without write sharing is not copied over.
