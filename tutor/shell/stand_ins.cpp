@@ -1,6 +1,5 @@
 #include "stand_ins.h"
 
-#include "frm_layout.h"
 #include "main_menu.h"
 #include "platform/time.h"
 #include "program_state.h"
@@ -38,22 +37,6 @@ void StandIn::Form_Activate() {
 void StandIn::cmdCancel_Click() {
   Unload();
   if (onClose) onClose();
-}
-
-FrmLessonStandIn::FrmLessonStandIn(std::string name) : StandIn(std::move(name)) {
-  CmdChngLyt.Click = [this] {
-    Unload();
-    if (Name() == "frmSplChar") App().SplCharRun = kTrue;
-    TheLayout().Tag("LYT");
-    TheLayout().Show(forms::vbModal);
-  };
-  CmdChngLsn.Click = [this] {
-    Unload();
-    if (Name() == "frmLesson") App().AlphabetsScheme = kTrue;
-    if (Name() == "frmSplChar") App().SplCharRun = kTrue;
-    TheLayout().Tag("LSN");
-    TheLayout().Show(forms::vbModal);
-  };
 }
 
 namespace {
@@ -127,32 +110,9 @@ StandIn& TheGameLevel() {
   return screen;
 }
 
-FrmLessonStandIn& TheLesson() {
-  static FrmLessonStandIn& screen = Make(*new FrmLessonStandIn("frmLesson"), [] {
-    App().MainLessonRun = kFalse;
-    App().TestRun = kFalse;
-    ShowMainMenu();
-  });
-  return screen;
-}
-
-FrmLessonStandIn& TheNumPad() {
-  static FrmLessonStandIn& screen = Make(*new FrmLessonStandIn("frmNumPad"), [] { ShowMainMenu(); });
-  return screen;
-}
-
-FrmLessonStandIn& TheSplChar() {
-  static FrmLessonStandIn& screen = Make(*new FrmLessonStandIn("frmSplChar"), [] {
-    App().SplCharRun = kFalse;
-    ShowMainMenu();
-  });
-  return screen;
-}
-
 void ClearStandInRecords() {
   for (StandIn* s : std::initializer_list<StandIn*>{&TheTyping(), &TheTestOption(), &TheReport(), &TheKeyPrac(),
-                                                    &TheGameOption(), &TheGame(), &TheKeyrobics(), &TheGameLevel(),
-                                                    &TheLesson(), &TheNumPad(), &TheSplChar()}) {
+                                                    &TheGameOption(), &TheGame(), &TheKeyrobics(), &TheGameLevel()}) {
     s->opened = 0;
     s->openedTag.clear();
     s->openedLayout = 0;

@@ -1,12 +1,31 @@
-// frmDummy, the one-second pause, and the screens the shell opens that other
-// parts of the tutor build (typing, key practice, games, lesson menus). Until
-// those exist, each is a plain screen with a Cancel button (also Esc) that
-// records how it was opened and closes as its own screen will.
+// frmDummy, the one-second pause, and the screens the shell and the lesson
+// menus open that other parts of the tutor build (typing, key practice,
+// games). Until those exist, each is a plain screen with a Cancel button (also
+// Esc) that records how it was opened and closes as its own screen will.
+//
+// How the menus start them, which the real screens take over unchanged (all
+// shown modally; the menu does nothing more when the screen has closed):
+// - frmKeyPrac: the course's code (InscriptCode, TypewriterCode, EnglishCode,
+//   the special-character codes or NumPadCode), the course flag (MainLessonRun,
+//   SplCharRun or NumPadRun) and one mode flag: KeyPanelMode with DrillStep 0,
+//   SequenceMode, or KeypadSequenceMode (keypad menu only).
+// - frmTyping: the lesson text inserted line by line at the selection of
+//   TxTemplate (the first write loads the screen; the lines join without
+//   separators), TestMinutes 0, the course's code and flag. The main lesson
+//   menu also empties TxEditor and sets SecondCheckPath (False for Inscript and
+//   English texts, True for Typewriter texts and help drills) and, for a help
+//   drill, ShowKeyboardHelp True after the help page.
+// - frmGame and frmKeyrobics: the layout's game code (InscriptGameCode,
+//   TypewriterGameCode, EnglishGameCode; the keypad menu sets all three to its
+//   lesson digit); a "+" game of the main menu first selects the next entry.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "frm_lesson.h"
+#include "frm_num_pad.h"
+#include "frm_spl_char.h"
 #include "platform/forms/forms.h"
 
 namespace vorpel {
@@ -58,14 +77,6 @@ class FrmTypingStandIn : public StandIn {
   forms::RichTextBox TxEditor{this, "TxEditor"};
 };
 
-// The lesson menus: their change buttons open the layout chooser.
-class FrmLessonStandIn : public StandIn {
- public:
-  explicit FrmLessonStandIn(std::string name);
-  forms::PictureButton CmdChngLyt{this, "CmdChngLyt"};
-  forms::PictureButton CmdChngLsn{this, "CmdChngLsn"};
-};
-
 FrmDummy& TheDummy();
 FrmTypingStandIn& TheTyping();
 StandIn& TheTestOption();
@@ -75,9 +86,6 @@ StandIn& TheGameOption();
 StandIn& TheGame();
 StandIn& TheKeyrobics();
 StandIn& TheGameLevel();
-FrmLessonStandIn& TheLesson();
-FrmLessonStandIn& TheNumPad();
-FrmLessonStandIn& TheSplChar();
 
 // Every stand-in, for tests that clear their counters.
 void ClearStandInRecords();

@@ -100,7 +100,7 @@ TEST_F(Shell, EnglishMenuItemsAndTheirScreens) {
   });
   struct Case {
     const char* item;
-    StandIn* screen;
+    forms::Form* screen;
   } cases[] = {{" Test", &TheTestOption()}, {" Numbers", &TheNumPad()}, {" Special Characters", &TheSplChar()}};
   for (auto& c : cases) {
     Item(tutor.lbrMenuEng, c.item[1] == 'T' ? 0 : 2, c.item);
@@ -130,6 +130,7 @@ TEST_F(Shell, EnglishMenuItemsAndTheirScreens) {
     EXPECT_EQ(tutor.lbrMenuEng.GroupAt(2).items.size(), 2u);
     EXPECT_EQ(tutor.lbrMenuEng.GroupAt(2).items[1].caption, " Special Characters");
     EXPECT_EQ(Marks(tutor.lbrMenuEng), "01");
+    EXPECT_EQ(App().ReselectLesson, kTrue);  // the lesson menu opened next clears it
   });
   Item(tutor.lbrMenuEng, 0, " Help");
   // Lessons: the English introduction, then Next opens the lesson menu.
@@ -143,8 +144,6 @@ TEST_F(Shell, EnglishMenuItemsAndTheirScreens) {
   script_.Do([&] { tutor.Unload(); });
   Run();
   EXPECT_EQ(opened_, std::vector<std::string>{Path("tutor/Help_English.rtf")});
-  EXPECT_EQ(TheLesson().opened, 1);
-  EXPECT_EQ(App().ReselectLesson, kTrue);
 }
 
 TEST_F(Shell, HindiMenuLayoutItemsSwitchTheEngineLanguage) {

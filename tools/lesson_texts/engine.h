@@ -1,0 +1,35 @@
+// The suite's own engine as the lesson tool uses it: Unicode Hindi to ISCII to
+// the HINtarv0 display code through vok's manager, and keys typed through the
+// keystroke engine Dakrove on a Hindi keyboard.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CAppLSM;
+
+namespace lessontexts {
+
+class Engine {
+ public:
+  // suite: the staged suite folder (vok.so, dakrove.so, qel/).
+  explicit Engine(const std::string& suite);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  bool Ready() const { return manager_ != nullptr; }
+
+  // UTF-8 text to ISCII (script code), language escapes removed.
+  std::string ToIscii(const std::string& utf8);
+  // ISCII to the HINtarv0 display code, syllable by syllable.
+  std::string ToDisplay(const std::string& iscii);
+  // ISCII back to UTF-8.
+  std::string ToUtf8(const std::string& iscii);
+
+ private:
+  void* vok_ = nullptr;
+  CAppLSM* manager_ = nullptr;
+  void (*free_)(CAppLSM*) = nullptr;
+};
+
+}  // namespace lessontexts

@@ -1,0 +1,94 @@
+#include "exercise_code.h"
+
+#include "msg_box.h"
+#include "program_state.h"
+
+namespace vorpel {
+
+namespace forms = platform::forms;
+
+bool IsExerciseCode(const std::string& text) {
+  if (text.empty()) return true;
+  if (text.size() != 4 && text.size() != 5) return false;
+  for (int i = 0; i < 4; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return text.size() == 4 || text[4] == 'a' || text[4] == 'b';
+}
+
+Course MainCourse(int16_t layout) {
+  return layout == kLayoutTypewriter ? Course::kTypewriter
+         : layout == kLayoutEnglish  ? Course::kEnglish
+                                     : Course::kInscript;
+}
+
+Course SpecialCourse(int16_t layout) {
+  return layout == kLayoutTypewriter ? Course::kTypewriterSpecial
+         : layout == kLayoutEnglish  ? Course::kEnglishSpecial
+                                     : Course::kInscriptSpecial;
+}
+
+std::string& CodeVariable(Course course) {
+  ProgramState& app = App();
+  switch (course) {
+    case Course::kInscript: return app.InscriptCode;
+    case Course::kTypewriter: return app.TypewriterCode;
+    case Course::kEnglish: return app.EnglishCode;
+    case Course::kInscriptSpecial: return app.InscriptSplCode;
+    case Course::kTypewriterSpecial: return app.TypewriterSplCode;
+    case Course::kEnglishSpecial: return app.EnglishSplCode;
+    case Course::kNumPad: break;
+  }
+  return app.NumPadCode;
+}
+
+std::string& GameCodeVariable(int16_t layout) {
+  ProgramState& app = App();
+  return layout == kLayoutTypewriter ? app.TypewriterGameCode
+         : layout == kLayoutEnglish  ? app.EnglishGameCode
+                                     : app.InscriptGameCode;
+}
+
+std::string LessonTextName(Course course, const std::string& code) {
+  const char* place = "Nu/Num";
+  switch (course) {
+    case Course::kInscript: place = "Ta/T"; break;
+    case Course::kTypewriter: place = "Ty/w"; break;
+    case Course::kEnglish: place = "En/E"; break;
+    case Course::kInscriptSpecial: place = "Sp/ST"; break;
+    case Course::kTypewriterSpecial: place = "Sp/SW"; break;
+    case Course::kEnglishSpecial: place = "Sp/SE"; break;
+    case Course::kNumPad: break;
+  }
+  return place + code + ".txt";
+}
+
+std::string LessonTextFile(Course course, const std::string& code) {
+  return App().AppFolder + "/Txt/" + LessonTextName(course, code);
+}
+
+std::string KeypadTextFile(const std::string& code) { return App().AppFolder + "/Txt/Nu/num" + code + ".txt"; }
+
+void LoadLessonText(const std::string& path, forms::TextControl& box) {
+  int n = forms::FreeFile();
+  forms::OpenFile(n, path, forms::FileMode::Input);
+  try {
+    while (!forms::FileEof(n)) box.SelText(forms::LineInput(n));
+  } catch (...) {
+    forms::CloseFile(n);
+    throw;
+  }
+  forms::CloseFile(n);
+}
+
+bool IsMissingText(int errorNumber) {
+  return errorNumber == forms::kErrFileNotFound || errorNumber == forms::kErrPathNotFound;
+}
+
+namespace {
+// "मूल संचिका नही है" in the display font's code.
+constexpr char kTextMissingHindi[] = "\x64\x74\xE5\x67\x74\x20\x6C\x74\xE2\x75\x4B\x74\x47\xF2\x74\x20\x58\x74\x6D\x76\x20\x6D\xE8";
+}  // namespace
+
+void ShowTextFolderNotice(const std::string& englishText) { ShowMessage(kTextMissingHindi, englishText, 64, 6); }
+
+}  // namespace vorpel

@@ -1,0 +1,66 @@
+// Exercise codes and the run kinds the lesson menus start: one module that the
+// menus and every exercise screen use. An ExerciseCode is a short text, "" for
+// no exercise, else four digits (lesson and exercise, each with a leading zero)
+// with an optional "a" or "b" for the later parts of a key-practice exercise.
+// Codes are copied, compared whole and joined into file names; they are never
+// taken apart or computed, so "0101" and "0101a" are different exercises.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/forms.h"
+
+namespace vorpel {
+
+// The courses whose exercises have codes and lesson texts.
+enum class Course : uint8_t {
+  kInscript,
+  kTypewriter,
+  kEnglish,
+  kInscriptSpecial,
+  kTypewriterSpecial,
+  kEnglishSpecial,
+  kNumPad,
+};
+
+// What a menu starts for an exercise.
+enum class RunKind : uint8_t { kKeyPractice, kText, kHelp, kInvader, kKeyrobics };
+
+// Whether text is a code of that form ("" included: the empty code).
+bool IsExerciseCode(const std::string& text);
+
+// The main course of a LayoutKind (0, 1, 2) and its special-character course.
+Course MainCourse(int16_t layout);
+Course SpecialCourse(int16_t layout);
+
+// The program-state variable that holds a course's exercise code, and the game
+// code of a layout (InscriptGameCode, TypewriterGameCode, EnglishGameCode).
+std::string& CodeVariable(Course course);
+std::string& GameCodeVariable(int16_t layout);
+
+// AppFolder\Txt\<folder>\<prefix><code>.txt, "\Txt\Ta\T0204.txt" for example.
+// The keypad's texts start "Num"; its key-practice sequence box reads "num"
+// files (KeypadTextFile).
+std::string LessonTextFile(Course course, const std::string& code);
+std::string KeypadTextFile(const std::string& code);
+// The relative part of the same names: "Ta/T0204.txt".
+std::string LessonTextName(Course course, const std::string& code);
+
+// Reads a lesson text line by line and inserts each line at the insertion
+// point of the box (the typing screen's template), so the lines join without
+// separators. The file's errors are run-time errors: 53 when it is missing, 76
+// when its folder is; nothing is inserted when the file cannot be opened.
+void LoadLessonText(const std::string& path, platform::forms::TextControl& box);
+
+// The notice of a missing lesson text: the English words as each menu writes
+// them ("Text folder is not found" on the main lesson menu, "Text Folder is not
+// found" on the special-character and keypad menus).
+void ShowTextFolderNotice(const std::string& englishText);
+
+// Whether a run-time error number means that a lesson text is not there: the
+// file missing (53) or its folder (76); both read to the learner as the
+// text folder not being found.
+bool IsMissingText(int errorNumber);
+
+}  // namespace vorpel
