@@ -1,0 +1,319 @@
+// The Next actions of the three menus: every exercise starts the screen of
+// its run kind with the code, flags and text its screen needs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "error_box.h"
+#include "lesson_tables.h"
+#include "lessons_fixture.h"
+#include "lsan_suppressions.h"
+#include "texts.h"
+
+namespace vorpel {
+namespace {
+
+// What a screen found when it was shown.
+struct Shown {
+  std::string form, code, gameCode, templateText, helpHeading;
+  int helpBodyLeft = 0;
+  int16_t keyPanel = 0, sequence = 0, keypadSequence = 0, mainRun = 0, splRun = 0, numRun = 0, keyboardHelp = 0,
+          secondPath = 0, drillStep = -1, testMinutes = -1;
+  std::string editor, message;
+  int selected = -1;  // of the menu behind it
+};
+
+class Dispatch : public LessonMenus {
+ protected:
+  // Records the screen on top and closes it; the menu itself is left alone.
+  void CloseScreen(LessonMenu& menu, std::string& code) {
+    script_.Do([this, &menu, &code] {
+      forms::Form* top = forms::App().ActiveForm();
+      if (!top || top == &menu) return;
+      Shown s;
+      s.form = top->Name();
+      s.code = code;
+      s.gameCode = GameCodeVariable(App().LayoutKind);
+      s.templateText = TheTyping().TxTemplate.Text();
+      s.editor = TheTyping().TxEditor.Text();
+      if (top == &TheMsgBox()) s.message = TheMsgBox().LblMsg.Caption();
+      s.helpHeading = TheHelp().LblHead.Caption();
+      s.helpBodyLeft = TheHelp().LblTamCap.Left();
+      s.keyPanel = App().KeyPanelMode;
+      s.sequence = App().SequenceMode;
+      s.keypadSequence = App().KeypadSequenceMode;
+      s.mainRun = App().MainLessonRun;
+      s.splRun = App().SplCharRun;
+      s.numRun = App().NumPadRun;
+      s.keyboardHelp = App().ShowKeyboardHelp;
+      s.secondPath = App().SecondCheckPath;
+      s.drillStep = App().DrillStep;
+      s.testMinutes = App().TestMinutes;
+      s.selected = menu.SelectedEntry();
+      shown_.push_back(s);
+      top->Unload();
+    });
+  }
+  // Presses Next on the entry and records the screens it starts.
+  void Start(LessonMenu& menu, std::function<void()> setUp, int entry, std::string& code) {
+    script_.Do([this, &menu, setUp, entry] {
+      // The screens clear what they used; a fresh start for each exercise.
+      TheTyping().Unload();
+      App().ShowKeyboardHelp = App().SecondCheckPath = App().KeyPanelMode = kFalse;
+      App().SequenceMode = App().KeypadSequenceMode = kFalse;
+      App().TestMinutes = App().DrillStep = -1;
+      setUp();
+      menu.Entry(entry).Value(true);
+      menu.cmdLsnNext_Click();
+    });
+    CloseScreen(menu, code);
+    CloseScreen(menu, code);
+  }
+  std::vector<Shown> shown_;
+};
+
+// The run kinds of the main courses, lesson by lesson: K key practice, T text,
+// H and a help page, I Invader, R Keyrobics, "+" selecting the next option.
+const std::vector<std::vector<std::string>> kRuns[3] = {
+    {{"K", "T", "K", "I", "T"},  {"K", "T", "K", "I", "T"},  {"K", "T", "H1", "T", "I"}, {"K", "R", "K", "T", "I"},
+     {"K", "H2", "I", "T", "R"}, {"K", "T", "K", "T", "R"},  {"K", "T", "K", "T", "I"},  {"K", "T", "H3", "T", "I"},
+     {"K", "T", "K", "T", "R"},  {"K", "H4", "T", "K", "T"}, {"K", "T", "K", "T", "I"},  {"K", "T", "K", "H5", "T"},
+     {"K", "T", "T", "R", "T"},  {"R", "T", "T", "T"}},
+    {{"K", "T", "K", "I+", "T"}, {"K", "T", "H5", "T", "I+"}, {"K", "T", "R+", "K", "T"}, {"K", "T", "T", "I+", "T"},
+     {"K", "T", "K", "R+", "T"}, {"K", "T", "I+", "K", "T"},  {"K", "T", "I+", "K", "T"}, {"K", "T", "R+", "H6", "T"},
+     {"K", "T", "K", "T", "R+"}, {"K", "T", "K", "H7", "T"},  {"K", "T", "T", "R+", "T"}, {"R+", "T", "T", "T"}},
+    {{"K", "T", "K", "I", "T"},  {"K", "T", "R", "T", "T"},  {"K", "T", "I", "T", "T"},  {"K", "T", "K", "T", "T"},
+     {"K", "T", "R+", "T", "T"}, {"K", "I", "T", "T", "T"},  {"K", "T", "T", "R+", "T"}, {"K", "I", "T", "T", "T"},
+     {"K", "R+", "T", "T", "T"}, {"K", "I", "T", "T", "T"},  {"K", "T", "T", "T", "T"},  {"I", "T", "R+", "T"}},
+};
+
+// Help pages: heading and body place.
+const char* const kHeadings[] = {texts::kHelpHeading1, texts::kHelpHeading2, texts::kHelpHeading3, texts::kHelpHeading4,
+                                 texts::kHelpHeading5, texts::kHelpHeading6, texts::kHelpHeading7};
+const int kBodyLeft[] = {1170, 1650, 1650, 1050, 1000, 1080, 1080};
+
+TEST_F(Dispatch, CandidateListsHaveTheirCounts) {
+  const size_t totals[] = {73, 63, 63};
+  for (int16_t layout = 0; layout < 3; ++layout) EXPECT_EQ(lessons::Candidates(layout).size(), totals[layout]);
+  for (int16_t layout = 0; layout < 3; ++layout) {
+    int exercises = 0, navigation = 0;
+    for (const auto& l : lessons::SpecialTable(layout).lessons)
+      for (const auto& o : l.options) (o.IsExercise() ? exercises : navigation) += o.entry != lessons::kHidden;
+    EXPECT_EQ(exercises, 20) << layout;
+    EXPECT_EQ(navigation, 7) << layout;  // next on 5 and 6 (3), previous (3), finish
+  }
+}
+
+TEST_F(Dispatch, EveryMainCourseExerciseStartsItsScreen) {
+  const char* folders[] = {"Ta/T", "Ty/w", "En/E"};
+  for (int16_t layout = 0; layout < 3; ++layout) {
+    FrmLesson& menu = TheLesson();
+    std::string& code = CodeVariable(MainCourse(layout));
+    struct Expect {
+      int lesson, exercise;
+      std::string run, code;
+    };
+    std::vector<Expect> expected;
+    for (size_t l = 0; l < kRuns[layout].size(); ++l)
+      for (size_t e = 0; e < kRuns[layout][l].size(); ++e) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "%02zu%02zu", l + 1, e + 1);
+        std::string c = buffer;
+        // The codes that do not repeat the caption's numbers.
+        if (layout == 0 && c == "0205") c = "0204";
+        if (layout == 0 && c == "0502") c = "0502a";
+        expected.push_back({static_cast<int>(l) + 1, static_cast<int>(e) + 1, kRuns[layout][l][e], c});
+        WriteLessonText(std::string(folders[layout]) + c + ".txt", c + " one\r\n" + c + " two\r\n");
+      }
+    shown_.clear();
+    for (const Expect& x : expected) {
+      Start(
+          menu, [&menu, layout, x] {
+            App().LayoutKind = layout;
+            App().InscriptCode = App().TypewriterCode = App().EnglishCode = "before";
+            App().InscriptGameCode = App().TypewriterGameCode = App().EnglishGameCode = "";
+            menu.SetUpLesson(layout, x.lesson);
+          },
+          lessons::ExerciseOption(x.lesson, x.exercise), code);
+    }
+    App().LayoutKind = layout;
+    RunModal(menu);
+    size_t helps = 0;
+    for (const Expect& x : expected) helps += x.run[0] == 'H';
+    ASSERT_EQ(shown_.size(), expected.size() + helps) << layout;  // a help drill shows two screens
+    size_t i = 0;
+    for (const Expect& x : expected) {
+      const std::string where = std::to_string(layout) + ": " + x.code;
+      const Shown& s = shown_[i++];
+      EXPECT_EQ(s.mainRun, kTrue) << where;
+      EXPECT_EQ(s.sequence, kFalse) << where;
+      const char kind = x.run[0];
+      if (kind == 'K') {
+        EXPECT_EQ(s.form, "frmKeyPrac") << where;
+        EXPECT_EQ(s.code, x.code) << where;
+        EXPECT_EQ(s.keyPanel, kTrue) << where;
+        EXPECT_EQ(s.drillStep, 0) << where;
+      } else if (kind == 'I' || kind == 'R') {
+        EXPECT_EQ(s.form, kind == 'I' ? "frmGame" : "frmKeyrobics") << where;
+        EXPECT_EQ(s.gameCode, x.code) << where;
+        EXPECT_EQ(s.code, "before") << where;  // a game leaves the exercise code
+        const int option = lessons::ExerciseOption(x.lesson, x.exercise);
+        EXPECT_EQ(s.selected, x.run.size() > 1 ? option + 1 : option) << where;
+      } else {
+        if (kind == 'H') {
+          EXPECT_EQ(s.form, "frmHelp") << where;
+          const int page = x.run[1] - '1';
+          EXPECT_EQ(s.helpHeading, kHeadings[page]) << where;
+          EXPECT_EQ(s.helpBodyLeft, kBodyLeft[page]) << where;
+          EXPECT_EQ(s.code, "before") << where;  // set only when the page has closed
+        }
+        const Shown& t = kind == 'H' ? shown_[i++] : s;
+        EXPECT_EQ(t.form, "frmTyping") << where;
+        EXPECT_EQ(t.code, x.code) << where;
+        EXPECT_EQ(t.templateText, x.code + " one" + x.code + " two") << where;
+        EXPECT_EQ(t.editor, "") << where;
+        EXPECT_EQ(t.testMinutes, 0) << where;
+        EXPECT_EQ(t.keyboardHelp, kind == 'H' ? kTrue : kFalse) << where;
+        EXPECT_EQ(t.secondPath, kind == 'H' || layout == kLayoutTypewriter ? kTrue : kFalse) << where;
+      }
+    }
+  }
+}
+
+TEST_F(Dispatch, NavigationEntriesMoveBetweenLessons) {
+  FrmLesson& menu = TheLesson();
+  script_.Do([&] {
+    App().LayoutKind = kLayoutEnglish;
+    menu.SetUpLesson(kLayoutEnglish, 1);
+    menu.optLesson(5).Value(true);
+    App().LessonNumber = 7;  // option 5 goes to lesson 2 without counting
+    menu.cmdLsnNext_Click();
+    EXPECT_EQ(App().LessonNumber, 2);
+    EXPECT_EQ(menu.lblLesson.Caption(), "Keys r u");
+    menu.optLesson(6).Value(true);
+    menu.cmdLsnNext_Click();
+    EXPECT_EQ(App().LessonNumber, 3);
+    menu.optLesson(0).Value(true);
+    menu.cmdLsnNext_Click();
+    EXPECT_EQ(App().LessonNumber, 2);
+    // A caption of another course starts nothing, and no selection starts nothing.
+    menu.optLesson(3).Caption(lessons::MainTable(kLayoutInscript).lessons[1].exercises[2].caption);
+    menu.optLesson(3).Value(true);
+    App().KeyPanelMode = kTrue;
+    menu.cmdLsnNext_Click();
+    EXPECT_EQ(forms::App().ActiveForm(), &menu);
+    EXPECT_EQ(App().KeyPanelMode, kFalse);  // the flags of every press
+    EXPECT_EQ(App().MainLessonRun, kTrue);
+  });
+  RunModal(menu);
+}
+
+TEST_F(Dispatch, MissingTextGivesTheNoticeOnceAndShowsNoTypingScreen) {
+  // No Txt folder at all.
+  FrmLesson& menu = TheLesson();
+  Start(
+      menu, [&] {
+        App().LayoutKind = kLayoutInscript;
+        menu.SetUpLesson(kLayoutInscript, 1);
+      },
+      1, App().InscriptCode);
+  RunModal(menu);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].form, "MsgBox");
+  EXPECT_EQ(shown_[1].form, "FrmMsgBox");
+  EXPECT_EQ(shown_[1].message,
+            "\x64\x74\xE5\x67\x74\x20\x6C\x74\xE2\x75\x4B\x74\x47\xF2\x74\x20\x58\x74\x6D\x76\x20\x6D\xE8");
+  EXPECT_EQ(App().InscriptCode, "0102");
+  EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
+
+  shown_.clear();
+  FrmSplChar& special = TheSplChar();
+  Start(
+      special, [&] {
+        App().LayoutKind = kLayoutEnglish;
+        special.SetUpLesson(kLayoutEnglish, 1);
+      },
+      1, App().EnglishSplCode);
+  RunModal(special);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].form, "FrmMsgBox");
+  EXPECT_EQ(shown_[0].message, "Text Folder is not found");
+}
+
+TEST_F(Dispatch, SpecialCharacterExercises) {
+  WriteLessonText("Sp/ST0102.txt", "ab\r\ncd\r\n");
+  WriteLessonText("Sp/SW0205.txt", "x\r\n");
+  FrmSplChar& menu = TheSplChar();
+  auto in = [&](int16_t layout, int lesson) {
+    return [&menu, layout, lesson] {
+      App().LayoutKind = layout;
+      menu.SetUpLesson(layout, lesson);
+    };
+  };
+  std::string none;
+  Start(menu, in(kLayoutInscript, 1), 1, App().InscriptSplCode);      // 1.2 word drill
+  Start(menu, in(kLayoutInscript, 1), 0, App().InscriptSplCode);      // 1.1 new keys
+  Start(menu, in(kLayoutInscript, 2), 5, App().InscriptSplCode);      // 2.5 Invader
+  Start(menu, in(kLayoutTypewriter, 2), 5, App().TypewriterSplCode);  // 2.5 paragraph
+  Start(menu, in(kLayoutTypewriter, 2), 3, App().TypewriterSplCode);  // 2.3 Invader
+  Start(menu, in(kLayoutTypewriter, 3), 3, App().TypewriterSplCode);  // 3.3 Keyrobics
+  Start(menu, in(kLayoutEnglish, 3), 4, App().EnglishSplCode);        // 3.4 Invader
+  RunModal(menu);
+  ASSERT_EQ(shown_.size(), 7u);
+  EXPECT_EQ(shown_[0].form, "frmTyping");
+  EXPECT_EQ(shown_[0].code, "0102");
+  EXPECT_EQ(shown_[0].templateText, "abcd");
+  EXPECT_EQ(shown_[0].testMinutes, 0);
+  EXPECT_EQ(shown_[0].splRun, kTrue);
+  EXPECT_EQ(shown_[1].form, "frmKeyPrac");
+  EXPECT_EQ(shown_[1].code, "0101");
+  EXPECT_EQ(shown_[1].keyPanel, kTrue);
+  EXPECT_EQ(shown_[1].drillStep, 0);
+  struct Game {
+    size_t at;
+    const char* form;
+    const char* code;
+    int selected;
+  } games[] = {{2, "frmGame", "0205", 6}, {4, "frmGame", "0205", 6}, {5, "frmKeyrobics", "0303", 4},
+               {6, "frmGame", "0205", 6}};
+  for (const Game& g : games) {
+    EXPECT_EQ(shown_[g.at].form, g.form) << g.at;
+    EXPECT_EQ(shown_[g.at].gameCode, g.code) << g.at;
+    EXPECT_EQ(shown_[g.at].selected, g.selected) << g.at;
+  }
+  EXPECT_EQ(shown_[3].form, "frmTyping");
+  EXPECT_EQ(shown_[3].code, "0205");
+  EXPECT_EQ(shown_[3].templateText, "x");
+}
+
+TEST_F(Dispatch, KeypadExercisesInBothLanguages) {
+  WriteLessonText("Nu/Num0107.txt", "1 2 3\r\n");
+  FrmNumPad& menu = TheNumPad();
+  auto in = [&](int lesson, bool english) { return [&menu, lesson, english] { menu.SetUpLesson(lesson, english); }; };
+  Start(menu, in(1, false), 0, App().NumPadCode);  // 1.1 key panel
+  Start(menu, in(1, true), 1, App().NumPadCode);   // 1.2 keypad sequence
+  Start(menu, in(2, false), 5, App().NumPadCode);  // 2.5 sequence
+  Start(menu, in(2, true), 6, App().NumPadCode);   // 2.6 Invader
+  Start(menu, in(1, false), 6, App().NumPadCode);  // 1.7 paragraph text
+  RunModal(menu);
+  ASSERT_EQ(shown_.size(), 5u);
+  const char* forms_[] = {"frmKeyPrac", "frmKeyPrac", "frmKeyPrac", "frmGame", "frmTyping"};
+  const char* codes[] = {"0101", "0102", "0205", "", "0107"};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(shown_[i].form, forms_[i]) << i;
+    EXPECT_EQ(shown_[i].numRun, kTrue) << i;
+    if (i != 3) EXPECT_EQ(shown_[i].code, codes[i]) << i;
+  }
+  EXPECT_EQ(shown_[0].keyPanel, kTrue);
+  EXPECT_EQ(shown_[0].drillStep, 0);
+  EXPECT_EQ(shown_[1].keypadSequence, kTrue);
+  EXPECT_EQ(shown_[2].sequence, kTrue);
+  EXPECT_EQ(App().InscriptGameCode, "2");
+  EXPECT_EQ(App().TypewriterGameCode, "2");
+  EXPECT_EQ(App().EnglishGameCode, "2");
+  EXPECT_EQ(shown_[4].templateText, "1 2 3");
+  EXPECT_EQ(shown_[4].testMinutes, 0);
+}
+
+}  // namespace
+}  // namespace vorpel

@@ -1,0 +1,212 @@
+// The lesson menus' own machine: which lesson a reached slot opens, the ticks
+// of the progress flags, the highlighting and the keys.
+#include <gtest/gtest.h>
+
+#include "lesson_tables.h"
+#include "lessons_fixture.h"
+
+namespace vorpel {
+namespace {
+
+TEST_F(LessonMenus, ReachedSlotOpensItsLesson) {
+  struct Case {
+    int16_t layout;
+    const char* reached;
+    int lesson;  // 0: none
+  } cases[] = {
+      {kLayoutInscript, "", 1},    {kLayoutInscript, "7", 1},    {kLayoutInscript, "8", 2},
+      {kLayoutInscript, "12", 2},  {kLayoutInscript, "13", 3},   {kLayoutInscript, "63", 12},
+      {kLayoutInscript, "66", 13}, {kLayoutInscript, "69", 14},  {kLayoutInscript, "71", 14},
+      {kLayoutInscript, "72", 0},  {kLayoutInscript, "x5", 1},   {kLayoutInscript, "9abc", 2},
+      {kLayoutTypewriter, "64", 12}, {kLayoutTypewriter, "65", 3}, {kLayoutTypewriter, "66", 5},
+      {kLayoutTypewriter, "67", 0},  {kLayoutTypewriter, "38", 7}, {kLayoutTypewriter, "39", 8},
+      {kLayoutEnglish, "24", 4},   {kLayoutEnglish, "25", 5},    {kLayoutEnglish, "63", 12},
+      {kLayoutEnglish, "64", 0},
+  };
+  FrmLesson& menu = TheLesson();
+  menu.Load();
+  for (const Case& c : cases) {
+    App().LayoutKind = c.layout;
+    App().LessonNumber = 0;
+    App().ReselectLesson = kTrue;
+    *App().ReachedSlot(c.layout == kLayoutInscript ? 4 : c.layout == kLayoutTypewriter ? 6 : 8) = c.reached;
+    menu.ChooseLessonFromProgress();
+    EXPECT_EQ(App().LessonNumber, c.lesson) << c.layout << " " << c.reached;
+    // A lesson that is set up clears the request; none leaves it set.
+    EXPECT_EQ(App().ReselectLesson, c.lesson ? kFalse : kTrue) << c.layout << " " << c.reached;
+  }
+}
+
+TEST_F(LessonMenus, TicksFollowTheProgressFlags) {
+  FrmLesson& menu = TheLesson();
+  menu.Load();
+  struct Case {
+    int16_t layout;
+    int lesson, entry;
+    std::string line;
+    bool ticked;
+  } cases[] = {
+      {kLayoutInscript, 1, 0, Line({1, 2, 3}), true},
+      {kLayoutInscript, 1, 0, Line({1, 2}), false},
+      {kLayoutInscript, 1, 3, Line({1, 2, 3, 4, 5, 6, 7}), false},  // the game has no flag
+      {kLayoutTypewriter, 3, 4, Line({16, 65}), true},
+      {kLayoutTypewriter, 3, 4, Line({16}), false},
+      {kLayoutEnglish, 4, 3, Line({21, 22}), true},
+      {kLayoutInscript, 2, 1, std::string(8, '1'), false},  // flags 8 and 9: 9 lies beyond the line
+      {kLayoutInscript, 14, 4, Line({71}), true},
+  };
+  for (const Case& c : cases) {
+    *App().ProgressLine(c.layout == kLayoutInscript ? 4 : c.layout == kLayoutTypewriter ? 6 : 8) = c.line;
+    menu.SetUpLesson(c.layout, c.lesson);
+    forms::OptionButton& entry = menu.optLesson(c.entry);
+    EXPECT_EQ(entry.Tag(), c.ticked ? "1" : "") << c.layout << " " << c.lesson << "." << c.entry;
+    EXPECT_EQ(PictureName(entry), c.ticked ? "Finish.ico" : "High0.ico") << c.layout << " " << c.lesson;
+  }
+}
+
+TEST_F(LessonMenus, FreshUserSeesLessonOneUnticked) {
+  App().ReselectLesson = kTrue;
+  FrmLesson& menu = TheLesson();
+  script_.Do([&] {
+    EXPECT_EQ(App().LessonNumber, 1);
+    EXPECT_EQ(menu.lblNum.Caption(), "1");
+    EXPECT_EQ(menu.lblLsnSts.Caption(), "1\x2F\x31\x34\x20\x59\x74\x74\x50");
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(menu.optLesson(k).Tag(), "");
+      EXPECT_EQ(PictureName(menu.optLesson(k)), "High0.ico") << k;
+    }
+    EXPECT_EQ(menu.optLesson(5).Caption(), lessons::kNextLessonHindi);
+    EXPECT_EQ(PictureName(menu.optLesson(5)), "Next0.ico");
+    EXPECT_FALSE(menu.optLesson(6).Visible());
+  });
+  // Selecting an entry highlights it alone; Down and Up move by one, not past the ends.
+  script_.Click(menu.optLesson(2)).Do([&] {
+    EXPECT_EQ(PictureName(menu.optLesson(2)), "high1.ico");
+    EXPECT_EQ(menu.optLesson(2).BackColor(), LessonMenu::kSelectedColour);
+    EXPECT_EQ(menu.optLesson(0).BackColor(), LessonMenu::kEntryColour);
+    EXPECT_EQ(PictureName(menu.optLesson(0)), "High0.ico");
+    menu.Picture1.SetFocus();
+  });
+  script_.Key(40).Do([&] { EXPECT_TRUE(menu.optLesson(3).Value()); });
+  script_.Key(38).Key(38).Key(38).Key(38).Do([&] { EXPECT_TRUE(menu.optLesson(0).Value()); });
+  script_.Do([&] { menu.optLesson(6).Value(true); });
+  script_.Key(40).Do([&] { EXPECT_TRUE(menu.optLesson(6).Value()); });
+  RunModal(menu);
+}
+
+TEST_F(LessonMenus, ProgressInTheUserFileIsTickedWhenTheMenuOpens) {
+  // As after a restart: the menu reads the file, opens the lesson of the slot
+  // marked last and ticks what is done there.
+  WriteUser({Line({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "10")});
+  App().ReselectLesson = kTrue;
+  FrmLesson& menu = TheLesson();
+  script_.Do([&] {
+    EXPECT_EQ(App().LessonNumber, 2);
+    EXPECT_EQ(menu.optLesson(1).Tag(), "1");  // 2.1: flags 8 and 9
+    EXPECT_EQ(menu.optLesson(2).Tag(), "1");  // 2.2: flag 10
+    EXPECT_EQ(menu.optLesson(3).Tag(), "");
+    EXPECT_EQ(PictureName(menu.optLesson(1)), "Finish.ico");
+  });
+  RunModal(menu);
+}
+
+TEST_F(LessonMenus, LastLessonMovesACarriedNextSelectionToFinish) {
+  FrmLesson& menu = TheLesson();
+  menu.Load();
+  App().LayoutKind = kLayoutEnglish;
+  menu.SetUpLesson(kLayoutEnglish, 11);
+  menu.optLesson(6).Value(true);
+  menu.SetUpLesson(kLayoutEnglish, 12);
+  EXPECT_TRUE(menu.optLesson(5).Value());
+  EXPECT_EQ(menu.optLesson(5).Caption(), "Finish Course");
+  // English lesson 2 moves a selection carried on option 5 to the next-lesson entry.
+  menu.SetUpLesson(kLayoutEnglish, 1);
+  menu.optLesson(5).Value(true);
+  menu.SetUpLesson(kLayoutEnglish, 2);
+  EXPECT_TRUE(menu.optLesson(6).Value());
+}
+
+TEST_F(LessonMenus, SpecialCharacterMenuOpensTheLessonOfItsSlot) {
+  struct Case {
+    int16_t layout;
+    const char* reached;
+    int lesson;
+  } cases[] = {
+      {kLayoutInscript, "", 1},    {kLayoutInscript, "5", 1},    {kLayoutInscript, "6", 2},
+      {kLayoutInscript, "9", 2},   {kLayoutInscript, "10", 3},   {kLayoutInscript, "14", 3},
+      {kLayoutInscript, "15", 4},  {kLayoutInscript, "19", 4},   {kLayoutInscript, "20", 0},
+      {kLayoutTypewriter, "9", 2}, {kLayoutTypewriter, "10", 3}, {kLayoutTypewriter, "14", 4},
+      {kLayoutTypewriter, "19", 0}, {kLayoutEnglish, "10", 2},   {kLayoutEnglish, "11", 3},
+      {kLayoutEnglish, "15", 4},
+  };
+  FrmSplChar& menu = TheSplChar();
+  menu.Load();
+  for (const Case& c : cases) {
+    App().LayoutKind = c.layout;
+    App().LessonNumber = 0;
+    *App().ReachedSlot(c.layout == kLayoutInscript ? 5 : c.layout == kLayoutTypewriter ? 7 : 9) = c.reached;
+    menu.ChooseLessonFromProgress();
+    EXPECT_EQ(App().LessonNumber, c.lesson) << c.layout << " " << c.reached;
+  }
+  // Captions as the course gives them.
+  App().LayoutKind = kLayoutInscript;
+  menu.SetUpLesson(kLayoutInscript, 1);
+  EXPECT_EQ(menu.lblLesson.Caption(), "\x3A\x20\x3B\x20\x3F\x20\x2F\x20\xEA\xA3\x4D\xE8\x9C");
+  EXPECT_EQ(menu.optLesson(0).Caption(), "\x31\x2E\x31\x20\xDC\x50\xBA\xE8\x84\x20\xEA\xA3\x4D\xE8\x9C\x20\x3B\x20\x3A");
+  EXPECT_EQ(menu.lblLsnSts.Caption(), "\x31\x2F\x34\x20\xF5\xB6\x20\xF0\xA3\xEC\x8B");
+  menu.SetUpLesson(kLayoutEnglish, 2);
+  EXPECT_EQ(menu.lblLesson.Caption(), "Keys ' + - =");
+  EXPECT_EQ(menu.optLesson(1).Caption(), "2.1 Newkeys ' \"");
+  menu.SetUpLesson(kLayoutEnglish, 1);
+  EXPECT_EQ(menu.lblLsnSts.Caption(), "1/4 Lesson");
+  // Flags: the English lesson-3 paragraph drill from flag 14, lesson 4's first exercise from 15.
+  App().ProgressLine9 = Line({14, 15});
+  menu.SetUpLesson(kLayoutEnglish, 3);
+  EXPECT_EQ(menu.optLesson(5).Tag(), "1");
+  EXPECT_EQ(menu.optLesson(4).Tag(), "");  // the game
+  menu.SetUpLesson(kLayoutEnglish, 4);
+  EXPECT_EQ(menu.optLesson(1).Tag(), "1");
+  // In lesson 2 a selection arriving on option 5 moves to the next-lesson option.
+  menu.SetUpLesson(kLayoutInscript, 1);
+  menu.optLesson(5).Value(true);
+  menu.SetUpLesson(kLayoutInscript, 2);
+  EXPECT_TRUE(menu.optLesson(6).Value());
+}
+
+TEST_F(LessonMenus, KeypadMenuLessonsAndItsHiddenOptions) {
+  struct Case {
+    const char* reached;
+    int lesson;
+  } cases[] = {{"", 1}, {"0", 1}, {"6", 1}, {"7", 2}, {"12", 2}, {"13", 3}, {"15", 3}, {"16", 0}};
+  FrmNumPad& menu = TheNumPad();
+  menu.Load();
+  for (const Case& c : cases) {
+    menu.NumPadLesson = 0;
+    App().ReachedSlot10 = c.reached;
+    menu.ChooseLessonFromProgress();
+    EXPECT_EQ(menu.NumPadLesson, c.lesson) << c.reached;
+  }
+  menu.SetUpLesson(1, false);
+  EXPECT_EQ(menu.optNumLesn(0).Caption(), "\x31\x2E\x31\x20\x6C\x74\xE2\x48\x65\x74\x74\x20\x34\x20\x2D\x20\x39");
+  EXPECT_FALSE(menu.optNumLesn(8).Visible());
+  // On exercise 2.7 as lesson 2 is set up, the selection moves to the next-lesson option.
+  menu.optNumLesn(7).Value(true);
+  menu.SetUpLesson(2, true);
+  EXPECT_TRUE(menu.optNumLesn(8).Value());
+  EXPECT_EQ(menu.optNumLesn(7).Caption(), "2.7  Paragraph drill");
+  EXPECT_EQ(menu.lblNumSts.Caption(), "Lesson 2 of 3");
+  // On the hidden option 8 as lesson 3 is set up, it moves to the finish option.
+  menu.SetUpLesson(3, true);
+  EXPECT_FALSE(menu.optNumLesn(8).Visible());
+  EXPECT_TRUE(menu.optNumLesn(5).Value());
+  EXPECT_EQ(menu.optNumLesn(5).Caption(), "Finish Course");
+  App().ProgressLine10 = Line({13, 15});
+  menu.SetUpLesson(3, false);
+  EXPECT_EQ(menu.optNumLesn(1).Tag(), "1");
+  EXPECT_EQ(menu.optNumLesn(4).Tag(), "1");
+  EXPECT_EQ(menu.optNumLesn(2).Tag(), "");
+  EXPECT_EQ(menu.lblNumSts.Caption(), "\x33\x2F\x33\x20\x66\x74\x20\x59\x74\x74\x50");
+}
+
+}  // namespace
+}  // namespace vorpel
