@@ -2,11 +2,14 @@
 
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
+#include "keystroke/dakrove_api.h"
+#include "platform/keyboard.h"
 #include "platform/module.h"
 
 namespace lessontexts {
 
 Engine::Engine(const std::string& suite) {
+  dakrove_ = LoadLibraryA((suite + "/dakrove.dll").c_str());
   HMODULE vok = LoadLibraryA((suite + "/vok.dll").c_str());
   if (!vok) return;
   vok_ = vok;
@@ -18,6 +21,11 @@ Engine::Engine(const std::string& suite) {
 Engine::~Engine() {
   if (manager_) free_(manager_);
   if (vok_) FreeLibrary(static_cast<HMODULE>(vok_));
+  if (dakrove_) {
+    // Dakrove gives its manager back when it is closed.
+    if (auto uninit = platform::GetProc<UninitDakroveProc>(static_cast<HMODULE>(dakrove_), "UninitDakrove")) uninit();
+    FreeLibrary(static_cast<HMODULE>(dakrove_));
+  }
 }
 
 std::string Engine::ToIscii(const std::string& utf8) {
@@ -49,6 +57,50 @@ std::string Engine::ToUtf8(const std::string& iscii) {
   int length = 0;
   manager_->UC2UTF8(uc.data(), 0, count, out.data(), static_cast<int>(out.size()), &length);
   return std::string(out.data(), static_cast<size_t>(length));
+}
+
+std::string Engine::Type(const std::string& keyboard, const std::string& keys) {
+  HMODULE dakrove = static_cast<HMODULE>(dakrove_);
+  if (!dakrove) return "";
+  auto init = platform::GetProc<InitDakroveProc>(dakrove, "InitDakrove");
+  auto setLanguage = platform::GetProc<SetLanguageProc>(dakrove, "SetLanguage");
+  auto setKeyboard = platform::GetProc<SetKeyboardTypeProc>(dakrove, "SetKeyboardType");
+  auto convert = platform::GetProc<ConvertKeystrokeProc>(dakrove, "ConvertKeystroke");
+  auto size = platform::GetProc<GetGlyphWordSizeProc>(dakrove, "GetGlyphWordSize");
+  auto word = platform::GetProc<GetGlyphWordProc>(dakrove, "GetGlyphWord");
+  auto clear = platform::GetProc<ClearBuffersProc>(dakrove, "ClearBuffers");
+  if (!init || !setLanguage || !setKeyboard || !convert || !size || !word || !clear) return "";
+  static bool started = init() != 0;
+  (void)started;
+  if (!setLanguage("Hindi") || !setKeyboard(keyboard.c_str())) return "";
+  clear();
+  std::string text;
+  for (char key : keys) {
+    if (key == ' ') {
+      convert(VK_SPACE, (static_cast<int>(MapVirtualKeyA(VK_SPACE, MAPVK_VK_TO_VSC)) << 16) + 1);
+      text += ' ';
+      continue;
+    }
+    SHORT scan = VkKeyScanA(key);
+    if (scan == -1) return "";
+    const int vk = scan & 0xFF;
+    platform::SetAsyncKeyState(VK_SHIFT, (scan & 0x100) != 0);
+    const int flags = (static_cast<int>(MapVirtualKeyA(static_cast<UINT>(vk), MAPVK_VK_TO_VSC)) << 16) + 1;
+    const int taken = convert(vk, flags);
+    platform::SetAsyncKeyState(VK_SHIFT, false);
+    if (!taken) return "";
+    const int n = size();
+    std::vector<char> buffer(static_cast<size_t>(n > 0 ? n : 0) + 1, ' ');
+    buffer.back() = '\0';
+    int count = 0;
+    word(buffer.data(), &count);
+    std::string glyphs(buffer.data());
+    while (!glyphs.empty() && glyphs.back() == ' ') glyphs.pop_back();
+    text.erase(text.size() - std::min(text.size(), static_cast<size_t>(count)));
+    text += glyphs;
+  }
+  clear();
+  return text;
 }
 
 }  // namespace lessontexts

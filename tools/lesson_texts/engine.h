@@ -25,9 +25,14 @@ class Engine {
   std::string ToDisplay(const std::string& iscii);
   // ISCII back to UTF-8.
   std::string ToUtf8(const std::string& iscii);
+  // Types the keys (the characters the US keyboard prints on them) through
+  // Dakrove on the Hindi keyboard named, as the typing screen does: a blank
+  // ends a word and goes into the text as itself. "" when a key is refused.
+  std::string Type(const std::string& keyboard, const std::string& keys);
 
  private:
   void* vok_ = nullptr;
+  void* dakrove_ = nullptr;
   CAppLSM* manager_ = nullptr;
   void (*free_)(CAppLSM*) = nullptr;
 };

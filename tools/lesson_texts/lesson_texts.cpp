@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   }
   const std::string hindi = argc == 6 ? argv[4] : "/usr/share/hunspell/hi_IN.dic";
   const std::string english = argc == 6 ? argv[5] : "/usr/share/dict/american-english";
-  if (!lessontexts::WriteTexts(engine, argv[1], hindi, english, argv[3], &error)) {
+  if (!lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, hindi, english, argv[3], &error)) {
     std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
     return 1;
   }

@@ -1,9 +1,341 @@
 #include "texts.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "code_choice.h"
+#include "keyboards.h"
+#include "plan.h"
+
 namespace lessontexts {
 
-bool WriteTexts(Engine&, const std::string&, const std::string&, const std::string&, const std::string&,
-                std::string*) {
+namespace {
+
+// A small generator of its own, seeded by the file's name, so that the same
+// word lists and engine always make the same texts.
+class Random {
+ public:
+  explicit Random(const std::string& seed) {
+    for (unsigned char c : seed) state_ = (state_ ^ c) * 1099511628211ull;
+  }
+  size_t Below(size_t n) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return n ? static_cast<size_t>(state_ % n) : 0;
+  }
+
+ private:
+  uint64_t state_ = 1469598103934665603ull;
+};
+
+// A word as the text holds it and the keys that type it.
+struct Token {
+  std::string text, keys;
+  bool joined = false;  // holds a conjunct (a halant inside)
+};
+
+struct Lengths {
+  int lines, min, max;
+  bool sentences;
+};
+
+Lengths LengthsOf(const std::string& kind) {
+  if (kind == "words") return {8, 6, 6, false};
+  if (kind == "joined") return {8, 5, 5, false};
+  if (kind == "practice") return {3, 5, 5, false};
+  if (kind == "sentences") return {6, 5, 7, true};
+  if (kind == "paragraph") return {8, 6, 9, true};
+  return {12, 6, 9, true};  // test
+}
+
+bool Within(const std::string& keys, const std::set<char>& allowed) {
+  for (char k : keys)
+    if (!allowed.count(k)) return false;
+  return !keys.empty();
+}
+
+bool HasAny(const std::string& keys, const std::string& wanted) {
+  return keys.find_first_of(wanted) != std::string::npos;
+}
+
+class Writer {
+ public:
+  Writer(Engine& engine, const Plan& plan) : engine_(engine), plan_(plan) {}
+
+  bool Load(const std::string& suiteData, const std::string& hindiWords, const std::string& englishWords,
+            std::string* error) {
+    if (!ReadInscript(suiteData + "/inscript.kbd", &inscript_, error) ||
+        !ReadTypewriter(suiteData + "/typewriter.src", &typewriter_, error))
+      return false;
+    std::ifstream hindi(hindiWords);
+    std::ifstream english(englishWords);
+    if (!hindi || !english) {
+      *error = "cannot read the word lists " + hindiWords + " and " + englishWords;
+      return false;
+    }
+    std::set<std::string> seen;
+    std::string line;
+    std::getline(hindi, line);  // the count
+    while (std::getline(hindi, line)) {
+      line = line.substr(0, line.find('/'));
+      std::string iscii = engine_.ToIscii(line);
+      bool good = iscii.size() >= 2 && iscii.size() <= 12;
+      for (unsigned char c : iscii) good = good && c >= 0xA1 && c <= 0xEA;
+      if (good && seen.insert(iscii).second) hindi_.push_back(iscii);
+    }
+    while (std::getline(english, line)) {
+      // Words, not abbreviations: lower case, with a vowel.
+      bool good = line.size() >= 2 && line.size() <= 8 && line.find_first_of("aeiouy") != std::string::npos;
+      for (unsigned char c : line) good = good && std::islower(c);
+      if (good && seen.insert(line).second) english_.push_back(line);
+    }
+    return true;
+  }
+
+  bool Write(const TextSpec& spec, const std::string& folder, std::string* error) {
+    Random random(spec.file);
+    const std::set<char> allowed = plan_.Allowed(spec.course, spec.code);
+    const std::string newest = plan_.Newest(spec.course, spec.code);
+    const std::string keyboard = KeyboardOf(spec.course);
+    std::vector<Token> pool;
+    if (spec.course == "NumPad")
+      pool = Numbers(allowed, random);  // joined into sums line by line
+    else if (keyboard.empty())
+      pool = EnglishWords(spec.course, allowed, newest);
+    else
+      pool = HindiWords(spec.course, keyboard, allowed, newest);
+    if (pool.empty()) {
+      *error = "no words for " + spec.file;
+      return false;
+    }
+    // Words with the newest keys (or, in a drill of joined letters, with a
+    // conjunct) are taken first, one time in two or more.
+    std::vector<size_t> favoured;
+    for (size_t i = 0; i < pool.size(); ++i)
+      if (spec.kind == "joined" ? pool[i].joined : HasAny(pool[i].keys, newest)) favoured.push_back(i);
+    const Lengths len = LengthsOf(spec.kind);
+    std::string text, keys;
+    size_t last = pool.size();
+    for (int l = 0; l < len.lines; ++l) {
+      int count = len.min + static_cast<int>(random.Below(static_cast<size_t>(len.max - len.min + 1)));
+      std::vector<Token> line;
+      if (spec.course == "NumPad") {
+        line = Sums(pool, allowed, count, random);
+        count = 0;
+      }
+      for (int w = 0; w < count; ++w) {
+        size_t pick = 0;
+        for (int tries = 0; tries < 8; ++tries) {
+          pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
+                                                          : random.Below(pool.size());
+          if (pick != last) break;
+        }
+        last = pick;
+        line.push_back(pool[pick]);
+      }
+      if (len.sentences) Punctuate(spec.course, keyboard, allowed, &line);
+      for (size_t w = 0; w < line.size(); ++w) {
+        text += line[w].text;
+        keys += line[w].keys;
+        if (w + 1 < line.size() || l + 1 < len.lines) {
+          text += ' ';
+          keys += ' ';
+        }
+      }
+      text += "\r\n";
+      keys += "\r\n";
+    }
+    if (!WriteTextFile(folder + "/" + spec.file, text, error)) return false;
+    return keyboard.empty() || WriteTextFile(folder + "-keys/" + spec.file, keys, error);
+  }
+
+ private:
+  // The rank of each key: its place of introduction in the course (the main
+  // course first for a special-character course).
+  std::map<char, int> Ranks(const std::string& course) {
+    std::map<char, int> rank;
+    int n = 0;
+    for (const std::string& c : {Plan::MainOf(course), course}) {
+      auto it = plan_.keys.find(c);
+      if (it == plan_.keys.end()) continue;
+      for (const auto& row : it->second) {
+        for (char k : row.second) rank.emplace(k, n);
+        ++n;
+      }
+    }
+    return rank;
+  }
+
+  // The display text the keys type through Dakrove, and whether it is the
+  // word's own display code: only such words go into a text.
+  bool Typed(const std::string& keyboard, const std::string& keys, const std::string& want) {
+    auto key = keyboard + '\n' + keys;
+    auto it = typed_.find(key);
+    if (it == typed_.end()) it = typed_.emplace(key, engine_.Type(keyboard, keys)).first;
+    return !it->second.empty() && it->second == want;
+  }
+
+  std::vector<Token>& Vocabulary(const std::string& course, const std::string& keyboard) {
+    auto it = vocabulary_.find(course);
+    if (it != vocabulary_.end()) return it->second;
+    std::vector<Token>& words = vocabulary_[course];
+    const std::map<char, int> rank = Ranks(course);
+    const bool typewriter = keyboard == "Typewriter";
+    for (const std::string& iscii : hindi_) {
+      Token t;
+      if (!KeysFor(typewriter ? TypewriterOrder(iscii) : iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys))
+        continue;
+      t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
+      const size_t halant = iscii.find('\xE8');
+      t.joined = halant != std::string::npos && halant + 1 < iscii.size();
+      words.push_back(t);
+    }
+    return words;
+  }
+
+  std::vector<Token> HindiWords(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
+                                const std::string& newest) {
+    std::vector<Token> pool;
+    for (const Token& t : Vocabulary(course, keyboard))
+      if (Within(t.keys, allowed) && Typed(keyboard, t.keys, t.text)) pool.push_back(t);
+    // Too few real words, or none with the newest keys: repeated key groups of
+    // the newest keys.
+    size_t withNewest = 0;
+    for (const Token& t : pool) withNewest += HasAny(t.keys, newest);
+    if (pool.size() >= 12 && withNewest >= 4) return pool;
+    for (char k : newest.empty() ? std::string(allowed.begin(), allowed.end()) : newest) {
+      for (const std::string& keys : {std::string(2, k), std::string(3, k)}) {
+        Token t;
+        t.keys = keys;
+        t.text = engine_.Type(keyboard, keys);
+        if (!t.text.empty() && t.text.find(' ') == std::string::npos) pool.push_back(t);
+      }
+    }
+    return pool;
+  }
+
+  std::vector<Token> EnglishWords(const std::string& course, const std::set<char>& allowed,
+                                  const std::string& newest) {
+    std::vector<Token> pool;
+    for (const std::string& w : english_)
+      if (Within(w, allowed)) pool.push_back({w, w});
+    const bool special = !Plan::MainOf(course).empty();
+    if (special) {
+      // The special characters round or between words, as they are written.
+      std::vector<Token> words = pool;
+      for (char k : newest) {
+        for (size_t i = 0; i < 12 && !words.empty(); ++i) {
+          const std::string a = words[(i * 7919 + static_cast<size_t>(k)) % words.size()].text;
+          const std::string b = words[(i * 104729 + static_cast<size_t>(k) * 31) % words.size()].text;
+          std::string t;
+          switch (k) {
+            case '(': case ')': t = "(" + a + ")"; break;
+            case '[': case ']': t = "[" + a + "]"; break;
+            case '{': case '}': t = "{" + a + "}"; break;
+            case '"': t = "\"" + a + "\""; break;
+            case '\'': t = "'" + a + "'"; break;
+            case '$': t = "$" + std::to_string(5 + i * 3); break;
+            case '%': t = std::to_string(10 + i * 5) + "%"; break;
+            case '#': t = "#" + std::to_string(1 + i); break;
+            case '@': t = a + "@" + b; break;
+            case ';': case ':': case '?': case '!': t = a + k; break;
+            default: t = a + k + b; break;  // / + - = & \ ^ *
+          }
+          if (Within(t, allowed)) pool.push_back({t, t});
+        }
+      }
+    } else if (pool.size() < 12) {
+      for (char k : newest) pool.push_back({std::string(3, k), std::string(3, k)});
+    }
+    return pool;
+  }
+
+  // Numbers of two to four keypad digits (a decimal point where it is taught).
+  std::vector<Token> Numbers(const std::set<char>& allowed, Random& random) {
+    std::string digits;
+    for (char k : allowed)
+      if (std::isdigit(static_cast<unsigned char>(k))) digits += k;
+    std::vector<Token> pool;
+    for (int i = 0; i < 40; ++i) {
+      std::string n;
+      const size_t length = 2 + random.Below(3);
+      while (n.size() < length) {
+        const char d = digits[random.Below(digits.size())];
+        if (!(n.empty() && d == '0')) n += d;
+      }
+      if (allowed.count('.') && random.Below(3) == 0) n += std::string(".") + digits[random.Below(digits.size())];
+      pool.push_back({n, n});
+    }
+    return pool;
+  }
+
+  // A keypad line: numbers, joined by the operator keys where they are taught.
+  std::vector<Token> Sums(const std::vector<Token>& numbers, const std::set<char>& allowed, int count, Random& random) {
+    std::string operators;
+    for (char k : std::string("+-*/"))
+      if (allowed.count(k)) operators += k;
+    std::vector<Token> line;
+    for (int w = 0; w < count; ++w) {
+      if (w > 0 && !operators.empty()) {
+        const std::string op(1, operators[random.Below(operators.size())]);
+        line.push_back({op, op});
+      }
+      line.push_back(numbers[random.Below(numbers.size())]);
+    }
+    return line;
+  }
+
+  // A sentence: a capital first where the course has capitals, and its stop.
+  void Punctuate(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
+                 std::vector<Token>* line) {
+    if (course == "NumPad" || line->empty()) return;
+    Token& first = line->front();
+    Token& end = line->back();
+    if (keyboard.empty()) {
+      const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(first.text[0])));
+      if (std::islower(static_cast<unsigned char>(first.text[0])) && allowed.count(up)) {
+        first.text[0] = up;
+        first.keys[0] = up;
+      }
+      if (allowed.count('.')) {
+        end.text += '.';
+        end.keys += '.';
+      }
+      return;
+    }
+    // The danda, typed at the end of the last word.
+    const char danda = keyboard == "Typewriter" ? 'A' : '>';
+    if (!allowed.count(danda)) return;
+    const std::string keys = end.keys + danda;
+    const std::string text = engine_.Type(keyboard, keys);
+    if (!text.empty()) {
+      end.keys = keys;
+      end.text = text;
+    }
+  }
+
+  Engine& engine_;
+  const Plan& plan_;
+  std::vector<KeyRun> inscript_, typewriter_;
+  std::vector<std::string> hindi_, english_;
+  std::map<std::string, std::vector<Token>> vocabulary_;
+  std::map<std::string, std::string> typed_;
+};
+
+}  // namespace
+
+bool WriteTexts(Engine& engine, const std::string& data, const std::string& hindiWords,
+                const std::string& englishWords, const std::string& folder, std::string* error) {
+  Plan plan;
+  if (!ReadPlan(data + "/tutor/lesson_plan.txt", &plan, error)) return false;
+  Writer writer(engine, plan);
+  if (!writer.Load(data + "/suite/qel/Hindi", hindiWords, englishWords, error)) return false;
+  for (const TextSpec& spec : plan.texts)
+    if (!writer.Write(spec, folder, error)) return false;
   return true;
 }
 

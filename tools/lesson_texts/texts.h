@@ -10,7 +10,10 @@
 
 namespace lessontexts {
 
-bool WriteTexts(Engine& engine, const std::string& suite, const std::string& hindiWords,
+// data: the project's data folder (the plan and the keyboards' sources);
+// folder receives the texts, and folder + "-keys" the keys that type the
+// words of each Hindi text, line by line, for the test that checks them.
+bool WriteTexts(Engine& engine, const std::string& data, const std::string& hindiWords,
                 const std::string& englishWords, const std::string& folder, std::string* error);
 
 }  // namespace lessontexts

@@ -2,6 +2,8 @@
 // its run kind with the code, flags and text its screen needs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "error_box.h"
@@ -313,6 +315,35 @@ TEST_F(Dispatch, KeypadExercisesInBothLanguages) {
   EXPECT_EQ(App().EnglishGameCode, "2");
   EXPECT_EQ(shown_[4].templateText, "1 2 3");
   EXPECT_EQ(shown_[4].testMinutes, 0);
+}
+
+}  // namespace
+}  // namespace vorpel
+
+namespace vorpel {
+namespace {
+
+TEST(LessonTextFiles, EveryTextTheMenusNameIsStaged) {
+  namespace fs = std::filesystem;
+  const std::string txt = std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/";
+  std::set<std::string> names;
+  for (int16_t layout = 0; layout < 3; ++layout) {
+    for (const lessons::Candidate& c : lessons::Candidates(layout))
+      if (c.exercise && (c.exercise->run == RunKind::kText || c.exercise->run == RunKind::kHelp))
+        names.insert(LessonTextName(MainCourse(layout), c.exercise->code));
+    const lessons::SpecialCourseTable& special = lessons::SpecialTable(layout);
+    for (size_t l = 0; l < special.lessons.size(); ++l)
+      for (const lessons::SpecialEntry& o : special.lessons[l].options)
+        if (o.entry == lessons::kWordDrill || o.entry == lessons::kSentenceDrill || o.entry == lessons::kParagraphDrill)
+          names.insert(LessonTextName(SpecialCourse(layout), "0" + std::to_string(l + 1) + "0" + std::to_string(o.exercise)));
+  }
+  for (const lessons::PadLesson& l : lessons::PadTable())
+    for (const lessons::PadEntry& o : l.options)
+      if (o.run == lessons::PadRun::kText) names.insert(LessonTextName(Course::kNumPad, o.code));
+  // 28 + 5, 27 + 3, 35 texts of the main courses; 11, 13, 11 special; 5 keypad.
+  EXPECT_EQ(names.size(), 33u + 30u + 35u + 35u + 5u);
+  for (const std::string& name : names) EXPECT_TRUE(fs::exists(txt + name)) << name;
+  EXPECT_TRUE(names.count("Ta/T0204.txt") && names.count("Ta/T0502a.txt") && names.count("Nu/Num0107.txt"));
 }
 
 }  // namespace

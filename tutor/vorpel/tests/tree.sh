@@ -9,6 +9,7 @@ fresh_tree() {
   ln -s "$stage/lib" "$t/lib"
   cp "$stage/vorpel/vorpel" "$t/vorpel/"
   [ -d "$stage/vorpel/Gra" ] && ln -s "$stage/vorpel/Gra" "$t/vorpel/Gra"
+  [ -d "$stage/vorpel/Txt" ] && ln -s "$stage/vorpel/Txt" "$t/vorpel/Txt"
   cp "$stage/root/windows/"*.ini "$t/root/windows/"
   cp "$stage/root/windows/Fonts/"*.ttf "$t/root/windows/Fonts/"
   ln -s "$stage/suite/dakrove.so" "$t/root/windows/system32/dakrove.so"

@@ -1,0 +1,86 @@
+// The lesson texts as committed and staged: every text of the plan is there,
+// its lines end in CR LF, and it uses only the keys its exercise allows: the
+// Hindi words are what those keys type through the keystroke engine.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "engine.h"
+#include "plan.h"
+
+namespace lessontexts {
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+// The lines of a text, each checked to end in CR LF.
+std::vector<std::string> Lines(const std::string& text, const std::string& name) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << name << ": a line without CR LF";
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+class LessonTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan_, &error)) << error;
+  }
+  const std::string kData = LESSON_TEXTS_DATA;
+  Plan plan_;
+};
+
+TEST_F(LessonTexts, EveryTextIsStagedAsCommitted) {
+  ASSERT_GT(plan_.texts.size(), 150u);
+  for (const TextSpec& t : plan_.texts) {
+    const std::string text = Read(kData + "/tutor/Txt/" + t.file);
+    EXPECT_FALSE(text.empty()) << t.file;
+    EXPECT_EQ(Read(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/" + t.file), text) << t.file;
+  }
+}
+
+TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
+  Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  int words = 0;
+  for (const TextSpec& t : plan_.texts) {
+    std::set<char> allowed = plan_.Allowed(t.course, t.code);
+    allowed.insert(' ');
+    const std::vector<std::string> lines = Lines(Read(kData + "/tutor/Txt/" + t.file), t.file);
+    const std::string keyboard = KeyboardOf(t.course);
+    // Lines join without separators: each but the last ends in a blank.
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_TRUE(!lines[i].empty() && lines[i].back() == ' ') << t.file << " line " << i + 1;
+    if (keyboard.empty()) {
+      for (const std::string& line : lines)
+        for (char c : line) EXPECT_TRUE(allowed.count(c)) << t.file << ": '" << c << "' is not taught by " << t.code;
+      continue;
+    }
+    const std::vector<std::string> keys = Lines(Read(kData + "/tutor/Txt-keys/" + t.file), t.file);
+    ASSERT_EQ(keys.size(), lines.size()) << t.file;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      for (char k : keys[i]) EXPECT_TRUE(allowed.count(k)) << t.file << ": key '" << k << "' is not taught by " << t.code;
+      EXPECT_EQ(engine.Type(keyboard, keys[i]), lines[i]) << t.file << " line " << i + 1;
+      words += static_cast<int>(std::count(lines[i].begin(), lines[i].end(), ' ')) + 1;
+    }
+  }
+  EXPECT_GT(words, 3000);
+}
+
+}  // namespace
+}  // namespace lessontexts
