@@ -54,3 +54,8 @@ function(vorpel_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
+
+# The staged script and keystroke engines with their data: what a build step or
+# test that converts Hindi text or types keys through the engine loads.
+set(VORPEL_ENGINE_RUNTIME dakrove vok tarvo ostel hinplox brenvol glimbar ostel_enqwk hindi_inscript_layout
+  hindi_roman_layout hindi_typewriter_rules hindi_fc2ac_rules glimbar_rules pruv_tables)

@@ -31,7 +31,7 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
 int Run(const std::string& program, const std::string& sheets, const std::string& suite, const std::string& font) {
   std::string error;
   TextPainter text;
-  EngineKeyboard inscript_keys, typewriter_keys;
+  enginekeys::EngineKeyboard inscript_keys, typewriter_keys;
   if (!text.Load(&error) || !text.LoadDisplayFont(font, &error) ||
       !inscript_keys.Open(suite, "Inscript", &error) || !typewriter_keys.Open(suite, "Typewriter", &error)) {
     std::fprintf(stderr, "artwork: %s\n", error.c_str());

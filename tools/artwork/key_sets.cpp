@@ -4,12 +4,12 @@
 
 namespace artwork {
 
-KeyLegend EngineLegend(EngineKeyboard& keyboard, const KeyCell& key) {
+KeyLegend EngineLegend(enginekeys::EngineKeyboard& keyboard, const KeyCell& key) {
   KeyLegend legend;
   legend.display = true;
   if (!key.scan) return legend;
   for (bool shift : {false, true}) {
-    const char c = UsCharacter(key.scan, shift);
+    const char c = enginekeys::UsCharacter(key.scan, shift);
     (shift ? legend.shifted : legend.plain) = c ? keyboard.Type(std::string(1, c)) : "";
   }
   return legend;
@@ -18,7 +18,7 @@ KeyLegend EngineLegend(EngineKeyboard& keyboard, const KeyCell& key) {
 KeyLegend UsLegend(const KeyCell& key) {
   KeyLegend legend;
   if (!key.scan) return legend;
-  const char plain = UsCharacter(key.scan, false), shifted = UsCharacter(key.scan, true);
+  const char plain = enginekeys::UsCharacter(key.scan, false), shifted = enginekeys::UsCharacter(key.scan, true);
   if (std::isalpha(static_cast<unsigned char>(plain))) {
     legend.centre = std::string(1, shifted);
   } else {

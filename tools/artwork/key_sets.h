@@ -30,7 +30,7 @@ struct KeyboardSet {
 
 // The legends of a Hindi keyboard of the engine: each key's character typed
 // alone, without and with Shift, in the HINtarv0 code.
-KeyLegend EngineLegend(EngineKeyboard& keyboard, const KeyCell& key);
+KeyLegend EngineLegend(enginekeys::EngineKeyboard& keyboard, const KeyCell& key);
 // The US keyboard's legends: a letter key shows its capital, the others their
 // Shift character over the plain one.
 KeyLegend UsLegend(const KeyCell& key);

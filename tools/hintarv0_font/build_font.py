@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Builds the HINtarv0 display font from the free Devanagari font.
+"""Builds the HINtarv0 display font from the free Devanagari font, and its
+companion for the typewriter course's display code from HINtarv0.
 
 usage: build_font.py --free NotoSansDevanagari-Regular.ttf --source hintarv0_glyphs.src
-                     --codes tables.cpp [--codes tables.h ...] --out HINtarv0.ttf [--hb-shape hb-shape]
+                     [--latin DejaVuSans.ttf] --codes tables.cpp [--codes tables.h ...]
+                     --out HINtarv0.ttf [--hb-shape hb-shape]
+       build_font.py --derive HINtarv0.ttf --glyphs typewriter.map --family HINtarvTy --out HINtarvTy.ttf
 
 Every display code of the glyph source becomes one glyph: the free font's
 glyphs for the Unicode text the code stands for (found by shaping it with
@@ -13,6 +16,11 @@ the tutor's texts are held in), and through U+F000 + b.
 
 The build fails when a code of the codec's tables has no glyph, or when a
 shaping result the source relies on is not there.
+
+The companion font draws each of its codes as HINtarv0 draws a string of
+HINtarv0 codes (the glyph map gives the string): one composite glyph of those
+HINtarv0 glyphs, placed one after the other. A code that would draw nothing
+fails the build.
 """
 import argparse
 import json
@@ -23,10 +31,18 @@ import sys
 from fontTools.ttLib import TTFont, newTable
 from fontTools.ttLib.tables import _c_m_a_p, _g_l_y_f
 from fontTools.ttLib.tables._n_a_m_e import NameRecord
+from fontTools.pens.transformPen import TransformPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 FAMILY = "HINtarv0"
 ZWJ = "\u200d"
 VIRAMA = "\u094d"
+
+
+def unescape(text):
+    """\\s is a blank and \\uXXXX a character the source cannot write plainly."""
+    text = re.sub(r"\\u([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+    return text.replace("\\s", " ")
 
 
 def cp1252_char(b):
@@ -78,12 +94,24 @@ def remove_base(glyphs, base):
 
 
 class Builder:
-    def __init__(self, shaper, free):
+    def __init__(self, shaper, free, latin=None):
         self.shaper = shaper
         self.free = free
+        self.latin = latin
         self.glyphs = {}  # code -> (components [(name, dx, dy)], advance)
+        self.outlines = {}  # code -> (glyph, advance), drawn from the Latin font
         self.lines = {}
         self.errors = []
+
+    def latin_outline(self, ch):
+        name = self.latin.getBestCmap().get(ord(ch))
+        if name is None:
+            return None
+        scale = self.free["head"].unitsPerEm / self.latin["head"].unitsPerEm
+        glyphs = self.latin.getGlyphSet()
+        pen = TTGlyphPen(None)
+        glyphs[name].draw(TransformPen(pen, (scale, 0, 0, scale, 0, 0)))
+        return pen.glyph(), glyphs[name].width * scale
 
     def error(self, code, msg):
         self.errors.append("%02X: %s" % (code, msg))
@@ -111,7 +139,7 @@ class Builder:
         sh = self.shaper
         comps, adv = [], 0
         if kind == "shape" or kind == "split":
-            text = args[0].replace("\\s", " ")
+            text = unescape(args[0])
             comps = [(g[0], g[1], g[2]) for g in sh.shape(text)]
             adv = sh.advance(text)
             if kind == "split":
@@ -162,6 +190,16 @@ class Builder:
             adv = int(args[3])
         elif kind == "empty":
             adv = int(args[0])
+        elif kind == "latin":
+            # A character the free font lacks, from the Latin font, scaled to
+            # the free font's em.
+            if self.latin is None:
+                self.error(code, "no Latin font given")
+                return
+            self.outlines[code] = self.latin_outline(unescape(args[0]))
+            if self.outlines[code] is None:
+                self.error(code, "the Latin font has no %r" % args[0])
+            return
         else:
             self.error(code, "unknown kind " + kind)
             return
@@ -204,6 +242,15 @@ def make_font(free_path, builder, out_path):
     glyf, hmtx = font["glyf"], font["hmtx"]
     order = list(font.getGlyphOrder())
     mapping = {}
+    for code, (g, adv) in sorted(builder.outlines.items()):
+        name = "hin%02X" % code
+        order.append(name)
+        glyf.glyphs[name] = g
+        glyf.glyphOrder = order
+        font.setGlyphOrder(order)
+        g.recalcBounds(glyf)
+        hmtx.metrics[name] = (max(0, int(round(adv))), getattr(g, "xMin", 0))
+        mapping[code] = name
     for code, (comps, adv) in sorted(builder.glyphs.items()):
         name = "hin%02X" % code
         g = _g_l_y_f.Glyph()
@@ -223,7 +270,12 @@ def make_font(free_path, builder, out_path):
         g.recalcBounds(glyf)
         hmtx.metrics[name] = (max(0, int(round(adv))), getattr(g, "xMin", 0) if comps else 0)
         mapping[code] = name
-    # The codes are the font's characters, as a legacy 8-bit font has them.
+    set_codes(font, mapping, FAMILY, "made from Noto Sans Devanagari")
+    font.save(out_path)
+
+
+def set_codes(font, mapping, family, made_from):
+    """The codes are the font's characters, as a legacy 8-bit font has them."""
     cmap = newTable("cmap")
     cmap.tableVersion = 0
     uni = {}
@@ -244,24 +296,78 @@ def make_font(free_path, builder, out_path):
     name = font["name"]
     keep = {0, 2, 5, 8, 9, 10, 11, 12, 13, 14}
     name.names = [r for r in name.names if r.nameID in keep]
-    for nid, value in ((1, FAMILY), (3, FAMILY + " Regular; made from Noto Sans Devanagari"),
-                       (4, FAMILY), (6, FAMILY)):
+    for nid, value in ((1, family), (3, family + " Regular; " + made_from), (4, family), (6, family)):
         name.setName(value, nid, 3, 1, 0x409)
         name.setName(value, nid, 1, 0, 0)
     font["post"].formatType = 2.0
+
+
+def derive(base_path, map_path, family, out_path):
+    """The companion font: each code a composite of the base font's glyphs."""
+    font = TTFont(base_path)
+    base_cmap = font.getBestCmap()
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    order = list(font.getGlyphOrder())
+    errors, mapping = [], {}
+    for n, raw in enumerate(open(map_path, encoding="ascii"), 1):
+        parts = raw.split()
+        if not parts:
+            continue
+        code = int(parts[0], 16)
+        comps, pen, inked = [], 0, code == 0x20
+        for b in (int(h, 16) for h in parts[1].split(".")):
+            name = base_cmap.get(0xF000 + b)
+            if name is None:
+                errors.append("%s:%d: %02X: the base font has no code %02X" % (map_path, n, code, b))
+                continue
+            comps.append((name, pen))
+            pen += hmtx.metrics[name][0]
+            g = glyf[name]
+            inked = inked or g.numberOfContours != 0
+        if not inked:
+            errors.append("%s:%d: %02X: draws nothing" % (map_path, n, code))
+            continue
+        g = _g_l_y_f.Glyph()
+        g.numberOfContours = -1
+        g.components = []
+        for cname, dx in comps:
+            c = _g_l_y_f.GlyphComponent()
+            c.glyphName, c.x, c.y, c.flags = cname, int(round(dx)), 0, 0
+            g.components.append(c)
+        if code == 0x20:
+            g = _g_l_y_f.Glyph()
+            g.numberOfContours = 0
+        name = "ty%02X" % code
+        order.append(name)
+        glyf.glyphs[name] = g
+        glyf.glyphOrder = order
+        font.setGlyphOrder(order)
+        g.recalcBounds(glyf)
+        hmtx.metrics[name] = (max(0, int(round(pen))), getattr(g, "xMin", 0))
+        mapping[code] = name
+    if errors:
+        sys.exit("build_font.py: " + "\n  ".join(["glyph map errors:"] + errors))
+    set_codes(font, mapping, family, "made from HINtarv0 for the typewriter code")
     font.save(out_path)
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--free", required=True)
-    ap.add_argument("--source", required=True)
+    ap.add_argument("--derive")
+    ap.add_argument("--glyphs")
+    ap.add_argument("--family")
+    ap.add_argument("--free")
+    ap.add_argument("--source")
+    ap.add_argument("--latin")
     ap.add_argument("--codes", action="append", default=[])
     ap.add_argument("--out", required=True)
     ap.add_argument("--hb-shape", default="hb-shape")
     a = ap.parse_args()
+    if a.derive:
+        derive(a.derive, a.glyphs, a.family, a.out)
+        return
     free = TTFont(a.free)
-    builder = Builder(Shaper(a.free, a.hb_shape), free)
+    builder = Builder(Shaper(a.free, a.hb_shape), free, TTFont(a.latin) if a.latin else None)
     builder.lines = read_source(a.source)
     for code in builder.lines:
         builder.build(code)

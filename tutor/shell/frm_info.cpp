@@ -1,6 +1,7 @@
 #include "frm_info.h"
 
 #include "frm_tutor.h"
+#include "hindi_pages.h"
 #include "main_menu.h"
 #include "picture_button.h"
 #include "program_state.h"
@@ -21,20 +22,25 @@ namespace {
 constexpr int16_t kKeyEnter = 13, kKeyEsc = 27, kKeyF4 = 115;
 constexpr int16_t kAltOnly = forms::kAltMask;
 
-// The help pages' bodies and the Typewriter introduction are page data that
-// comes with the artwork; until then the labels stay empty.
+// The help pages' headings and bodies, and where they stand. Pages 6 and 7
+// come before the typewriter course's help drills; their headings are Hindi
+// in the HINtarv0 code like the rest of the page.
 struct HelpPage {
   const char* heading;
   int headLeft;
   float headSize;
   bool headBold;
   int bodyLeft, bodyTop;
+  const char* body;
 };
 const HelpPage kHelpPages[] = {
-    {texts::kHelpHeading1, 2900, 20, false, 1170, 1200}, {texts::kHelpHeading2, 2500, 20, false, 1650, 2100},
-    {texts::kHelpHeading3, 2900, 20, false, 1650, 2100}, {texts::kHelpHeading4, 2000, 20, false, 1050, 1800},
-    {texts::kHelpHeading5, 2900, 20, false, 1000, 1320}, {texts::kHelpHeading6, 1100, 14, true, 1080, 1600},
-    {texts::kHelpHeading7, 800, 14, true, 1080, 1600},
+    {texts::kHelpHeading1, 2900, 20, false, 1170, 1200, pages::kHelpBody1},
+    {texts::kHelpHeading2, 2500, 20, false, 1650, 2100, pages::kHelpBody2},
+    {texts::kHelpHeading3, 2900, 20, false, 1650, 2100, pages::kHelpBody3},
+    {texts::kHelpHeading4, 2000, 20, false, 1050, 1800, pages::kHelpBody4},
+    {texts::kHelpHeading5, 2900, 20, false, 1000, 1320, pages::kHelpBody5},
+    {pages::kHelpHeading6, 1100, 14, true, 1080, 1600, pages::kHelpBody6},
+    {pages::kHelpHeading7, 800, 14, true, 1080, 1600, pages::kHelpBody7},
 };
 
 }  // namespace
@@ -125,7 +131,8 @@ void FrmInfo::Form_Activate() {
     LblHelpInfo.Visible(true);
     LblHead.FontName("HINTARV0");
     LblHelpInfo.FontName("HINTARV0");
-    LblHead.Caption(texts::kTypInfoHeading);
+    LblHead.Caption(pages::kTypInfoHeading);
+    LblHelpInfo.Caption(pages::kTypInfoBody);
     ImgKeyBoard.Visible(true);
     ImgKeyBoard.ImagePicture(PiPicture("TypLyt.gif"));
   } else {
@@ -205,7 +212,10 @@ void FrmHelp::Form_Activate() {
     LblHead.FontSize(page.headSize);
     LblHead.FontBold(page.headBold);
     LblHead.Caption(page.heading);
-    LblTamCap.Move(page.bodyLeft, page.bodyTop);
+    // The body keeps inside the page and reaches down to the button row, room
+    // for page 1's 14 lines.
+    LblTamCap.Move(page.bodyLeft, page.bodyTop, 9300 - page.bodyLeft, 6900 - page.bodyTop);
+    LblTamCap.Caption(page.body);
   }
   Tag("");
 }

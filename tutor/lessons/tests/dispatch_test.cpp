@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "error_box.h"
+#include "hindi_pages.h"
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
 #include "lsan_suppressions.h"
@@ -91,7 +92,7 @@ const std::vector<std::vector<std::string>> kRuns[3] = {
 
 // Help pages: heading and body place.
 const char* const kHeadings[] = {texts::kHelpHeading1, texts::kHelpHeading2, texts::kHelpHeading3, texts::kHelpHeading4,
-                                 texts::kHelpHeading5, texts::kHelpHeading6, texts::kHelpHeading7};
+                                 texts::kHelpHeading5, pages::kHelpHeading6, pages::kHelpHeading7};
 const int kBodyLeft[] = {1170, 1650, 1650, 1050, 1000, 1080, 1080};
 
 TEST_F(Dispatch, CandidateListsHaveTheirCounts) {

@@ -11,6 +11,7 @@
 #include "frm_info.h"
 #include "frm_layout.h"
 #include "frm_tutor.h"
+#include "hindi_pages.h"
 #include "msg_box.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
@@ -266,7 +267,7 @@ TEST_F(Shell, HelpPagesShowOnceAndClose) {
     const char* tag;
     const char* heading;
     int left;
-  } cases[] = {{"1", texts::kHelpHeading1, 2900}, {"6", texts::kHelpHeading6, 1100}};
+  } cases[] = {{"1", texts::kHelpHeading1, 2900}, {"6", pages::kHelpHeading6, 1100}};
   for (auto& c : cases) {
     FrmHelp& help = TheHelp();
     script_.Do([&] {

@@ -3,6 +3,7 @@
 // region against where the screens put their controls.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -190,6 +191,37 @@ TEST_F(Screens, EnglishMainMenuShowsItsGroupsAndItemsInOrder) {
   });
   script_.Do([&] { tutor.Unload(); });
   Run();
+}
+
+// The help pages and the typewriter course's page show their Hindi bodies in
+// their labels. VORPEL_PAGE_SHOTS names a folder to keep the pictures in.
+TEST_F(Screens, HelpAndCoursePagesShowTheirBodies) {
+  const char* shots = std::getenv("VORPEL_PAGE_SHOTS");
+  auto shot = [&](const std::string& name) {
+    if (shots) paint::Screenshot(std::string(shots) + "/" + name + ".png");
+  };
+  for (const char* tag : {"1", "2", "3", "4", "5", "6", "7"}) {
+    FrmHelp& help = TheHelp();
+    script_.Do([&] {
+      SCOPED_TRACE(tag);
+      shot(std::string("help") + tag);
+      ExpectCaptionInside(help.LblHead);
+      ExpectCaptionInside(help.LblTamCap);
+    });
+    script_.Key(27);
+    help.Tag(tag);
+    help.Show(forms::vbModal);
+  }
+  FrmInfo& info = TheInfo();
+  script_.Do([&] {
+    shot("typinfo");
+    ExpectCaptionInside(info.LblHead);
+    ExpectCaptionInside(info.LblHelpInfo);
+  });
+  script_.Do([&] { info.Unload(); });
+  App().LayoutKind = kLayoutTypewriter;
+  info.Tag("TYPINFO");
+  info.Show(forms::vbModal);
 }
 
 }  // namespace

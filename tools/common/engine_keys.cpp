@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/module.h"
 
-namespace artwork {
+namespace enginekeys {
 
 struct EngineKeyboard::Procs {
   ConvertKeystrokeProc convert = nullptr;
@@ -83,4 +83,4 @@ char UsCharacter(int scan, bool shift) {
   return vk ? platform::UsKeyChar(static_cast<int>(vk), shift) : 0;
 }
 
-}  // namespace artwork
+}  // namespace enginekeys

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace artwork {
+namespace enginekeys {
 
 class EngineKeyboard {
  public:
@@ -32,4 +32,4 @@ class EngineKeyboard {
 // or with Shift; 0 when it types none.
 char UsCharacter(int scan, bool shift);
 
-}  // namespace artwork
+}  // namespace enginekeys

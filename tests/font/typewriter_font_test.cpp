@@ -1,0 +1,124 @@
+// The typewriter course's display font HINtarvTy draws each code of the
+// course's character table as the character its key types on the suite's
+// typewriter keyboard: the key typed through the staged keystroke engine and
+// drawn in HINtarv0 is the nearest drawing to the code's glyph.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bytes.h"
+#include "engine_keys.h"
+#include "raster.h"
+
+namespace {
+
+using testsupport::Hex;
+
+constexpr double kThreshold = 0.60;
+constexpr int kPixels = 48;
+
+// The character table of the typewriter course: each display code with the
+// KeyAscii that types it (the rows with a code; the empty captions have none).
+const std::pair<int, char> kCharacterTable[] = {
+    {0xF2, 'a'},  {0xAA, 'b'}, {0xE0, 'c'},  {0xF9, 'd'}, {0xEF, 'e'}, {0xE8, 'f'}, {0xF0, 'g'}, {0xA3, 'h'},
+    {0xAC, 'i'},  {0xEE, 'j'}, {0xF1, 'k'},  {0xEC, 'l'}, {0xDC, 'm'}, {0xAB, 'n'}, {0xAE, 'o'}, {0xA4, 'p'},
+    {0xB5, 'q'},  {0xEA, 'r'}, {0xF7, 's'},  {0xF5, 't'}, {0xF3, 'u'}, {0xE2, 'v'}, {0xF8, 'w'}, {0xE5, 'x'},
+    {0xF4, 'y'},  {0xED, 'z'}, {0xE7, '`'},  {0x30, '0'}, {0x31, '1'}, {0x32, '2'}, {0x33, '3'}, {0x34, '4'},
+    {0x35, '5'},  {0x36, '6'}, {0x37, '7'},  {0x38, '8'}, {0x39, '9'}, {0xE9, '\''}, {0xA2, ';'}, {0xFD, ']'},
+    {0xDE, ','},  {0x2C, '.'}, {0x2E, '/'},  {0xD4, '\\'}, {0x3D, '='}, {0x2F, '-'}, {0xFE, 'B'}, {0xE1, 'C'},
+    {0xC2, 'D'},  {0xB8, 'E'}, {0xB0, 'F'},  {0xBF, 'G'}, {0xF6, 'H'}, {0xE4, 'I'}, {0xB6, 'J'}, {0xBA, 'K'},
+    {0xB4, 'L'},  {0xDD, 'M'}, {0xC5, 'N'},  {0xAF, 'O'}, {0xA6, 'P'}, {0xB2, 'R'}, {0xC0, 'S'}, {0xC3, 'T'},
+    {0xBC, 'U'},  {0xE3, 'V'}, {0xC1, 'W'},  {0xE6, 'X'}, {0xBD, 'Y'}, {0xFB, 'Z'}, {0x2A, '~'}, {0x29, ')'},
+    {0xFA, '!'},  {0x22, '@'}, {0x25, '#'},  {0xFC, '$'}, {0xA7, '%'}, {0xA8, '^'}, {0x27, '*'}, {0x28, '('},
+    {0xEB, '"'},  {0xDF, '<'}, {0x3F, '>'},  {0x2D, '?'}, {0xD5, '|'}, {0x2B, '+'}, {0xFF, '_'},
+};
+
+class TypewriterFont : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(keyboard_.Open(VORPEL_STAGE_DIR "/suite", "Typewriter", &error)) << error;
+    ASSERT_EQ(FT_Init_FreeType(&lib_), 0);
+    ASSERT_EQ(FT_New_Face(lib_, VORPEL_STAGE_DIR "/suite/qel/Hindi/HINtarvTy.ttf", 0, &typewriter_), 0);
+    ASSERT_EQ(FT_New_Face(lib_, VORPEL_STAGE_DIR "/suite/qel/Hindi/HINtarv0.ttf", 0, &hintarv0_), 0);
+  }
+  static void TearDownTestSuite() {
+    if (typewriter_) FT_Done_Face(typewriter_);
+    if (hintarv0_) FT_Done_Face(hintarv0_);
+    if (lib_) FT_Done_FreeType(lib_);
+  }
+
+  static hintarv0::Image Draw(FT_Face face, const std::string& codes) {
+    hintarv0::Image image;
+    std::string missing;
+    EXPECT_TRUE(hintarv0::DrawCodes(face, codes, kPixels, &image, &missing)) << "no glyph for " << Hex(missing);
+    return image;
+  }
+  static int Ink(const hintarv0::Image& image) {
+    int ink = 0;
+    for (uint8_t v : image.ink) ink += v > 128;
+    return ink;
+  }
+
+  static enginekeys::EngineKeyboard keyboard_;
+  static FT_Library lib_;
+  static FT_Face typewriter_, hintarv0_;
+};
+
+enginekeys::EngineKeyboard TypewriterFont::keyboard_;
+FT_Library TypewriterFont::lib_ = nullptr;
+FT_Face TypewriterFont::typewriter_ = nullptr;
+FT_Face TypewriterFont::hintarv0_ = nullptr;
+
+TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
+  static_assert(std::size(kCharacterTable) == 87);
+  // What every key of the table types, drawn in HINtarv0.
+  std::vector<std::string> codes;
+  std::vector<hintarv0::Image> typed;
+  for (const auto& [code, key] : kCharacterTable) {
+    codes.push_back(keyboard_.Type(std::string(1, key)));
+    typed.push_back(Draw(hintarv0_, codes.back()));
+  }
+  std::string failures;
+  for (size_t i = 0; i < std::size(kCharacterTable); ++i) {
+    const auto& [code, key] = kCharacterTable[i];
+    const hintarv0::Image glyph = Draw(typewriter_, std::string(1, static_cast<char>(code)));
+    const std::string where = Hex(std::string(1, static_cast<char>(code))) + " (key " + key + ")";
+    if (Ink(glyph) == 0) {
+      failures += where + ": draws nothing\n";
+      continue;
+    }
+    // Its own key's drawing is the nearest one, and near enough; keys that type
+    // the same character count as one.
+    const double own = hintarv0::Overlap(typed[i], glyph);
+    if (own < kThreshold) failures += where + ": overlap " + std::to_string(own) + "\n";
+    for (size_t j = 0; j < typed.size(); ++j) {
+      const double other = hintarv0::Overlap(typed[j], glyph);
+      if (other > own && codes[j] != codes[i])
+        failures += where + ": nearer to key " + kCharacterTable[j].second + "\n";
+    }
+  }
+  EXPECT_EQ(failures, "");
+}
+
+// Codes of the games' key composition draw what their key sequences compose.
+TEST_F(TypewriterFont, ComposedCodesDrawWhatTheirKeysCompose) {
+  const std::pair<int, const char*> composed[] = {
+      {'S', "cp&"}, {0xC8, "q}"}, {0xC6, "{\""}, {0x8C, ";a"}, {0xC7, ":L"}, {'J', "pa"}, {0xB9, "[g"}};
+  for (const auto& [code, keys] : composed) {
+    SCOPED_TRACE(keys);
+    const hintarv0::Image glyph = Draw(typewriter_, std::string(1, static_cast<char>(code)));
+    ASSERT_GT(Ink(glyph), 0);
+    EXPECT_GE(hintarv0::Overlap(Draw(hintarv0_, keyboard_.Type(keys)), glyph), kThreshold);
+  }
+}
+
+// A blank is a blank, with the width of HINtarv0's.
+TEST_F(TypewriterFont, TheSpaceIsBlank) {
+  hintarv0::Image blank = Draw(typewriter_, " ");
+  EXPECT_EQ(Ink(blank), 0);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// hindi_text: Hindi written in Unicode (UTF-8) turned into the 8-bit code of
+// the HINtarv0 display font by the staged script engine, as the suite itself
+// converts: Unicode to ISCII, then ISCII to the font's code. ASCII passes
+// unchanged; ASCII digits are what the font draws as Devanagari digits.
+//
+//   hindi_text <suite folder> --file <in.txt> <out.txt>
+//       a whole text file (line ends kept);
+//   hindi_text <suite folder> --cpp <in.txt> <out.h> <namespace>
+//       sections "[name]" of the source become C++ byte strings
+//       "inline constexpr char name[]", their lines joined by CR LF; lines
+//       starting with "#" are comments. A section "[name*]" becomes an array
+//       "inline constexpr const char* name[]", one string a line.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app_lsm.h"
+#include "engine/ids.h"
+#include "platform/module.h"
+
+namespace {
+
+class Converter {
+ public:
+  ~Converter() {
+    if (manager_) free_(manager_);
+    if (vok_) FreeLibrary(vok_);
+  }
+  bool Open(const std::string& suite, std::string* error) {
+    vok_ = LoadLibraryA((suite + "/vok.dll").c_str());
+    if (!vok_) {
+      *error = "the script engine is not staged in " + suite;
+      return false;
+    }
+    auto get = platform::GetProc<GetAppLSMOnlyQelProc>(vok_, "GetAppLSMOnlyQel");
+    free_ = platform::GetProc<FreeAppLSMProc>(vok_, "FreeAppLSM");
+    manager_ = get && free_ ? get(kLangHindi) : nullptr;
+    if (!manager_) *error = "the Hindi language of the script engine does not start";
+    return manager_ != nullptr;
+  }
+
+  // False with a message for text that is not UTF-8 or holds characters the
+  // engine cannot convert.
+  bool Convert(const std::string& utf8, std::string* out, std::string* error) {
+    std::vector<unsigned short> units;
+    for (size_t i = 0; i < utf8.size();) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 0;
+      if (!n || i + n > utf8.size()) {
+        *error = "not UTF-8 at byte " + std::to_string(i);
+        return false;
+      }
+      unsigned u = n == 1 ? c : n == 2 ? c & 0x1F : c & 0x0F;
+      for (int k = 1; k < n; ++k) u = u << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      units.push_back(static_cast<unsigned short>(u));
+      i += static_cast<size_t>(n);
+    }
+    out->clear();
+    if (units.empty()) return true;
+    std::vector<char> iscii(units.size() * 4 + 16);
+    int length = 0;
+    if (!manager_->UC2SC(units.data(), 0, static_cast<int>(units.size()) - 1, iscii.data(),
+                         static_cast<int>(iscii.size()), &length, 0, kLangBengali, kLangHindi)) {
+      *error = "a character the engine cannot convert in \"" + utf8 + "\"";
+      return false;
+    }
+    // The script announcements (EF and a script byte) are not part of a
+    // single-script text.
+    std::string plain;
+    for (int i = 0; i < length; ++i) {
+      if (iscii[static_cast<size_t>(i)] == '\xEF' && i + 1 < length) {
+        ++i;
+        continue;
+      }
+      plain += iscii[static_cast<size_t>(i)];
+    }
+    std::vector<char> codes(plain.size() * kAppLSMFontCodePerByte + 1, '\0');
+    manager_->SC2FC(kScriptDevanagari, plain.c_str(), static_cast<int>(plain.size()), codes.data(), "HINtarv0");
+    out->assign(codes.data());
+    return true;
+  }
+
+ private:
+  HMODULE vok_ = nullptr;
+  FreeAppLSMProc free_ = nullptr;
+  CAppLSM* manager_ = nullptr;
+};
+
+std::string Literal(const std::string& bytes) {
+  std::string s = "\"";
+  char hex[8];
+  for (char c : bytes) {
+    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+    s += hex;
+  }
+  return s + "\"";
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines->push_back(line);
+  }
+  return true;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary);
+    if (!(out << text)) return false;
+  }
+  return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "hindi_text: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (!((mode == "--file" && argc == 5) || (mode == "--cpp" && argc == 6))) {
+    std::fprintf(stderr,
+                 "usage: hindi_text <suite folder> --file <in.txt> <out.txt>\n"
+                 "       hindi_text <suite folder> --cpp <in.txt> <out.h> <namespace>\n");
+    return 2;
+  }
+  Converter converter;
+  std::string error;
+  if (!converter.Open(argv[1], &error)) return Fail(error);
+  std::vector<std::string> lines;
+  if (!ReadLines(argv[3], &lines)) return Fail(std::string(argv[3]) + ": cannot read");
+  std::string converted, text;
+  if (mode == "--file") {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!converter.Convert(lines[i], &converted, &error))
+        return Fail(std::string(argv[3]) + ":" + std::to_string(i + 1) + ": " + error);
+      text += converted + "\r\n";
+    }
+    return WriteText(argv[4], text) ? 0 : Fail(std::string(argv[4]) + ": cannot write");
+  }
+  std::ostringstream out;
+  out << "// Made by tools/hindi_text from " << argv[3] << ": do not edit.\n#pragma once\n\nnamespace " << argv[5]
+      << " {\n";
+  std::string name;
+  bool list = false;
+  std::vector<std::string> body;
+  auto flush = [&] {
+    if (name.empty()) return;
+    while (!body.empty() && body.back().empty()) body.pop_back();
+    if (list) {
+      out << "\ninline constexpr const char* " << name << "[] = {\n";
+      for (const std::string& b : body) out << "    " << Literal(b) << ",\n";
+      out << "};\n";
+    } else {
+      std::string joined;
+      for (size_t i = 0; i < body.size(); ++i) joined += (i ? "\r\n" : "") + body[i];
+      out << "\ninline constexpr char " << name << "[] = " << Literal(joined) << ";\n";
+    }
+    body.clear();
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (!line.empty() && line[0] == '#') continue;
+    if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+      flush();
+      name = line.substr(1, line.size() - 2);
+      list = name.back() == '*';
+      if (list) name.pop_back();
+      continue;
+    }
+    if (name.empty()) {
+      if (!line.empty()) return Fail(std::string(argv[3]) + ":" + std::to_string(i + 1) + ": text before a section");
+      continue;
+    }
+    if (!converter.Convert(line, &converted, &error))
+      return Fail(std::string(argv[3]) + ":" + std::to_string(i + 1) + ": " + error);
+    body.push_back(converted);
+  }
+  flush();
+  out << "\n}  // namespace " << argv[5] << "\n";
+  return WriteText(argv[4], out.str()) ? 0 : Fail(std::string(argv[4]) + ": cannot write");
+}
