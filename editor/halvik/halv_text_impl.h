@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "common/smart_string.h"
 #include "editor/halv_text.h"
@@ -169,6 +170,7 @@ class HalvText : public CHalvText {
   CAppLSM* Manager() const { return manager_; }
 
   // Layout (layout.cpp).
+  int IsBlank(int lang, char ch);
   int IsBlankAt(int pos);
   int WordStart(int pos);
   int WordEnd(int pos);
@@ -194,6 +196,7 @@ class HalvText : public CHalvText {
   void EndOperation(int kind, const int sel[2]);
   // How many of n bytes a single-line view takes.
   int CapInsert(int n);
+  void Reserve(int n);
 
  protected:
   // Binds the import and export manager and requires its ACII filter.
@@ -224,6 +227,14 @@ class HalvText : public CHalvText {
   // calls); the stored view otherwise.
   CHalvView* view_ = nullptr;
   CSmartString glyphScratch_;  // the glyphs of one syllable, for GetTextWidth
+  static constexpr int kBlankTables = 16;
+  struct BlankTable {
+    bool filled = false;
+    CAppLSM* manager = nullptr;
+    std::string font;
+    bool blank[256] = {};
+  };
+  BlankTable blanks_[kBlankTables];
 
  private:
   int LayoutLine(int k, LineRec& line, const CWPRect& area, int& next);

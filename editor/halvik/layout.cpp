@@ -1,14 +1,27 @@
 // Words, syllables and the wrap of paragraphs into lines.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/app_lsm.h"
 #include "halv_text_impl.h"
 
-int HalvText::IsBlankAt(int pos) {
-  const int lang = runs_.LanguageAt(pos);
-  return manager_->IsBlankCharOfLanguage(lang, text_[pos], FontOf(lang));
+int HalvText::IsBlank(int lang, char ch) {
+  const char* font = FontOf(lang);
+  if (lang < 0 || lang >= kBlankTables) return manager_->IsBlankCharOfLanguage(lang, ch, font);
+  // The manager's answer depends only on the language, the byte and the font:
+  // asked once per language and font, since layout asks for every byte.
+  BlankTable& table = blanks_[lang];
+  if (!table.filled || table.manager != manager_ || table.font != (font ? font : "")) {
+    for (int b = 0; b < 256; ++b) table.blank[b] = manager_->IsBlankCharOfLanguage(lang, static_cast<char>(b), font) != 0;
+    table.font = font ? font : "";
+    table.manager = manager_;
+    table.filled = true;
+  }
+  return table.blank[static_cast<unsigned char>(ch)];
 }
+
+int HalvText::IsBlankAt(int pos) { return IsBlank(runs_.LanguageAt(pos), text_[pos]); }
 
 int HalvText::WordStart(int pos) {
   const int ps = paras_.ParaStart(paras_.FindParagraph(pos));
@@ -70,7 +83,9 @@ void HalvText::MeasureSyllable(int pos, float x, Syllable& out) {
   out.count = std::clamp(consumed, 1, end - pos);
   out.glyphLength = std::clamp(glyphLength, 0, kAppLSMSyllableOutputSize - 1);
   out.glyphs[out.glyphLength] = 0;
-  glyphScratch_ = out.glyphs;
+  char* scratch = glyphScratch_.GetBuffer(sizeof out.glyphs);
+  std::memcpy(scratch, out.glyphs, out.glyphLength + 1);
+  glyphScratch_.ReleaseBuffer(out.glyphLength);
   out.width = view_->GetTextWidth(lang, &glyphScratch_, out.glyphLength);
 }
 

@@ -80,9 +80,17 @@ int HalvText::CapInsert(int n) {
 
 // Edit primitives.
 
+// The text grows by half again when it is full, so that typing into a long
+// document does not copy it into a new buffer every few keys.
+void HalvText::Reserve(int n) {
+  const int length = text_.GetLength();
+  if (text_.GetCapacity() - length - 1 < n) text_.GetBuffer(std::max(text_.GetCapacity(), length / 2 + n + 32));
+}
+
 void HalvText::InsertParagraphBreak(int pos) {
   paras_.SplitParagraph(pos);
   runs_.InsertBreakAt(pos);
+  Reserve(1);
   text_.Insert(pos, "\n", 1);
   visibleCount_ += 1;
 }
@@ -91,6 +99,7 @@ void HalvText::InsertCharacters(int pos, const char* bytes, int n) {
   if (n <= 0) return;
   paras_.GrowParagraph(pos, n);
   runs_.InsertAt(pos, n);
+  Reserve(n);
   text_.Insert(pos, bytes, n);
   visibleCount_ += n;
 }
