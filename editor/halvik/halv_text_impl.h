@@ -15,6 +15,7 @@
 
 class CHalvImportExportManagerStub;
 class HalvText;
+class IExport;
 
 // The engine's import and export manager stub (import_export_stub.cpp).
 CHalvImportExportManagerStub* CreateEngineStub(HalvText* owner);
@@ -185,6 +186,48 @@ class HalvText : public CHalvText {
   void ParagraphExtent(int pos, int& first, int& last, float& height);
   static float TabWidth(float x);
 
+  // Drawing, scrolling and the caret's place (drawing.cpp). Vertical
+  // coordinates are computed from the first visible position: the top of its
+  // line is y = 0 of the view.
+  int IsVisible(int pos) const { return firstVisible_ <= pos && pos <= firstVisible_ + visibleCount_ - 1; }
+  float ParagraphTop(int pos);
+  // The caret's point (x, line top) and size (0, line height) inside the
+  // paragraph; with through, after the syllable at pos.
+  void CaretPointInParagraph(int pos, bool through, CWPPoint& point, CWPSize& size);
+  int LastPositionAbove(int pos, float height);
+  void DrawLine(const CWPPoint& origin, int k, int line);
+  void DrawLines(const CWPPoint& origin, int from, int to);
+  void RedrawFrom(int pos, bool incremental, int delta);
+  void EnsureVisible(int pos, int kind, CWPPoint& point, CWPSize& size);
+  int PageUpTarget(float height, int from);
+  // After every edit: repaint, caret into view, scroll bar. editType 2
+  // insertion of n characters, 3 deletion forward, 5 backspace.
+  int EndEdit(int kind, int sel[2], int editType, int n);
+
+  // Caret moves and the mouse (caret.cpp).
+  int PositionInLine(int k, int line, float x, bool exact);
+  int PositionFromPoint(const CWPPoint& pt);
+  int LineStartAbove(int pos);  // the start of the line above pos's line, or -1
+  int LineStartBelow(int pos);  // the start of the line below pos's line, or -1
+
+  // The exchange formats (formats.cpp, import.cpp).
+  enum class Encoding { kISCII, kPCISCII, kSevenBit };
+  int FiltersReady(unsigned code);
+  void FilterExport(const int sel[2], void** out, BOOL selectionOnly, unsigned code, BOOL clipboard);
+  void StartMemExport(IExport* object, const int sel[2], BOOL selectionOnly, BOOL clipboard);
+  void Export(const int sel[2], IExport* object, BOOL selectionOnly);
+  void ExportText(IExport* object, BOOL needsFC, int from, int to);
+  std::string GetFCText(int from, int to);
+  void DerivedExport(const int sel[2], void** out, BOOL selectionOnly, bool strip, Encoding encoding);
+  // A memory import at the caret; answers the filter's count, and in inserted
+  // what really went in.
+  int ImportFromMemory(CHalvView* view, unsigned code, const char* data, int len, int& inserted);
+  // An import inside an import (the sink's ACII text): the caret ends after it
+  // and the outer import ends the edit.
+  int ImportAtCaret(CHalvView* view, unsigned code, const char* data, int len);
+  int ImportAndEnd(CHalvView* view, unsigned code, const char* data, int len, bool caretAfter);
+  int ViewVersion() const { return viewInfo_.version; }
+
   // Edit primitives (text_object.cpp): every insertion and deletion goes
   // through these, which keep the text, paragraphs, runs and the visible count
   // in step.
@@ -238,4 +281,21 @@ class HalvText : public CHalvText {
 
  private:
   int LayoutLine(int k, LineRec& line, const CWPRect& area, int& next);
+  void BeginMove(int kind, int sel[2], bool extend, int& before);
+  int EndMove(int kind, int scrollKind, int sel[2], bool extend, int before);
+  // A move to target (computed after BeginMove) with its kind and scroll kind.
+  int Move(CHalvView* view, BOOL extend, int kind, int scrollKind, int (HalvText::*target)(int caret));
+  int TargetCharLeft(int caret);
+  int TargetCharRight(int caret);
+  int TargetLineUp(int caret);
+  int TargetLineDown(int caret);
+  int TargetLineStart(int caret);
+  int TargetLineEnd(int caret);
+  int TargetTextStart(int caret);
+  int TargetTextEnd(int caret);
+  int TargetWordLeft(int caret);
+  int TargetWordRight(int caret);
+  int PageMove(CHalvView* view, BOOL extend, int kind, int scrollKind, int scroll);
+  bool SameWord(int a, int b);
+  bool EmptyParagraphAt(int pos);
 };

@@ -204,7 +204,7 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
   if (!hadLines) p.lines = {LineRec{ps, 0, 0, 0, 0, 0}, LineRec{e + 1, 0, 0, 0, 0, 0}};
 
   // The first word of the edited line may now fit on the line above.
-  bool incrementalPass = incremental && delta > 0;
+  bool incrementalPass = incremental && delta >= 0;
   if (i > 0) {
     const LineRec& line = p.lines[i];
     const int oldNext = i + 1 < static_cast<int>(p.lines.size()) - 1 ? p.lines[i + 1].start + std::max(delta, 0) : e + 1;
