@@ -38,6 +38,7 @@ class FixedView : public CHalvView {
   CWPPoint caret{0, 0};
   CWPSize caretSize{0, 0};
   int caretEnabled = -1;
+  int fills = 0;
   int scrollPos = -1, scrollMax = -1;
 
   bool English(int lang) const { return lang == 0; }
@@ -47,6 +48,7 @@ class FixedView : public CHalvView {
     inverted.clear();
     scrolls.clear();
     widthCalls = 0;
+    fills = 0;
   }
 
   void SelectLanguageFont(int lang) override { selected_ = lang; }
@@ -79,10 +81,16 @@ class FixedView : public CHalvView {
     return 1;
   }
   int EndDrawBand() override { return 1; }
-  void FillBackground(const CWPRect*) override {}
-  void GetFormatRect(const CWPPoint* origin, CWPRect* out) override {
-    *out = CWPRect(origin->x, origin->y, client.right, 1e9f);
+  void FillBackground(const CWPRect* rect) override {
+    ++fills;
+    filled = *rect;
   }
+  CWPRect filled{0, 0, 0, 0};
+  // The layout width stays that of the window, wherever it is scrolled to.
+  void GetFormatRect(const CWPPoint* origin, CWPRect* out) override {
+    *out = CWPRect(origin->x, origin->y, layoutWidth > 0 ? layoutWidth : client.right, 1e9f);
+  }
+  float layoutWidth = 0;
   int UpdateAll() override { return 1; }
   int SetCaretPos(const CWPPoint* pt, const CWPSize* size) override {
     caret = *pt;
@@ -105,8 +113,11 @@ class FixedView : public CHalvView {
   void InvertRect(const CWPRect* rect) override { inverted.push_back(*rect); }
   BOOL HasFocus() override { return 1; }
   BOOL IsStatic() override { return 0; }
+  // The visible world moves with a horizontal scroll.
   int ScrollBy(const CWPPoint* delta, int) override {
     scrolls.push_back(*delta);
+    client.left += delta->x;
+    client.right += delta->x;
     return 1;
   }
   int SetVertScrollPos(int pos, BOOL) override { return scrollPos = pos; }
