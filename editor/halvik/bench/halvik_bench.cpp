@@ -39,7 +39,7 @@ class Document {
     manager_ = make ? make(nullptr, kLangHindi, 0) : nullptr;
     if (!manager_ || !text_.Init(kLangHindi, nullptr, &view_, manager_, view_.sel)) return;
     text_.SetViewVersion(2);
-    view_.client.right = 7200;  // five inches at 1440 units an inch
+    view_.client = CWPRect(0, 0, 7200, 5760);  // five inches by four at 1440 units an inch
     // Paragraphs of about 1 KB: Hindi and English words in turn.
     static const char* const kHindi[] = {"\xB3\xCC\xD1 ", "\xCF\xDA\xCC ", "\xB3\xE8\xD6\xDA ", "\xC2\xDB\xD4\xE8\xCF "};
     static const char* const kEnglish[] = {"typing ", "tutor ", "keyboard ", "editor "};
@@ -89,6 +89,22 @@ class Document {
     }
   }
 
+  // One key typed through the Hindi Inscript keyboard as the window's
+  // character message gives it, with the repaint, caret and scroll bar that
+  // follow; Backspace takes it out again outside the timing.
+  void TypeThroughKeyboard(benchmark::State& state) {
+    view_.keyboard = manager_->GetKeyboardID(kLangHindi, "Inscript");
+    text_.Reformat(&view_);
+    for (auto _ : state) {
+      view_.sel[0] = view_.sel[1] = middle_;
+      benchmark::DoNotOptimize(text_.OnChar(&view_, 'k', 1, 0x25, 0));
+      state.PauseTiming();
+      text_.OnBackspace(&view_, 1);
+      view_.Reset();
+      state.ResumeTiming();
+    }
+  }
+
   BoundText text_;
   halviktest::FixedView view_;
 
@@ -126,8 +142,14 @@ void BM_TypedKeyReference_WholeDocument(benchmark::State& state) {
   Doc().Type(state, 2);
 }
 
+void BM_TypedKeyThroughTheKeyboard(benchmark::State& state) {
+  if (!Doc().ok()) return state.SkipWithError("the staged script engine does not start");
+  Doc().TypeThroughKeyboard(state);
+}
+
 BENCHMARK(BM_LayoutWholeDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedKeyRelaysItsLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedKeyThroughTheKeyboard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedKeyReference_WholeParagraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedKeyReference_WholeDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 

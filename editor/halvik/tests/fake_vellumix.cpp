@@ -7,8 +7,12 @@
 //   "\n"                      InsertNewPara
 //   "!"                       the import fails (throws)
 //   anything else             InsertChars, a stretch at a time
-// The export writes, on UnInitExport(0), one line per call it received into a
-// locked global block handed back through the text pointer.
+//   "\x03"                    GetFontName, inserted as text
+//   "\x04" + text + ";"       SetACIIText (the sink imports it as ACII)
+// The export hands back, on UnInitExport(0), a locked global block through
+// the text pointer: for format 0 ACII (the text, 0xEF and 0x40 + the language
+// at each language, CR LF between paragraphs), for the others one line per
+// call it received.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,7 +28,7 @@ Stats g_stats;
 
 class RecordingExport : public IExport {
  public:
-  explicit RecordingExport(char** text) : text_(text) {}
+  RecordingExport(char** text, bool acii) : text_(text), acii_(acii) {}
   BOOL InitExport(_tagFILEOPEN_INFO* info, CAppLSM*) override {
     Add("InitExport " + std::to_string(info->bExportWholeFile) + " " + std::to_string(info->eCharset) + " " +
         std::to_string(info->nCharsetVariant) + " " + std::to_string(info->bUseDynamicFont) + " " +
@@ -34,9 +38,10 @@ class RecordingExport : public IExport {
   BOOL UnInitExport(int abandon) override {
     Add("UnInitExport " + std::to_string(abandon));
     if (abandon || !text_) return 1;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, trace_.size() + 1);
+    const std::string& result = acii_ ? out_ : trace_;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, result.size() + 1);
     char* data = static_cast<char*>(GlobalLock(block));
-    std::memcpy(data, trace_.data(), trace_.size());
+    std::memcpy(data, result.data(), result.size());
     *text_ = data;
     return 1;
   }
@@ -51,14 +56,24 @@ class RecordingExport : public IExport {
   void WriteSignature() override {}
   void WriteText(const char* text, int length) override {
     if (writes_++ == g_stats.throwAfterWrites) throw CFilterException("write failed");
+    if (acii_) {
+      out_.append(text, static_cast<size_t>(length));
+      return;
+    }
     Add("WriteText " + std::string(text, length));
   }
-  void WriteNewPara() override { Add("WriteNewPara"); }
+  void WriteNewPara() override {
+    if (acii_) out_ += "\r\n";
+    Add("WriteNewPara");
+  }
   void WriteColor(DWORD) override {}
   void WriteFont(const char* face) override { Add(std::string("WriteFont ") + (face ? face : "(null)")); }
   void WriteSize(float points) override { Add("WriteSize " + std::to_string(static_cast<int>(points))); }
   void WriteLanguage(const char* name) override { Add(std::string("WriteLanguage ") + (name ? name : "(null)")); }
-  void WriteLanguageID(int language) override { Add("WriteLanguageID " + std::to_string(language)); }
+  void WriteLanguageID(int language) override {
+    if (acii_) out_ += std::string("\xEF") + static_cast<char>(0x40 + language);
+    Add("WriteLanguageID " + std::to_string(language));
+  }
   void Reserved19(int) override {}
   void Reserved20(int) override {}
   void Reserved21(int) override {}
@@ -93,7 +108,8 @@ class RecordingExport : public IExport {
  private:
   void Add(const std::string& line) { trace_ += line + "\n"; }
   char** text_;
-  std::string trace_;
+  bool acii_;
+  std::string trace_, out_;
   int writes_ = 0;
 };
 
@@ -121,6 +137,17 @@ class ScriptedImport : public IImportBase {
       } else if (c == '\n') {
         flush();
         inserted_ += sink_->InsertNewPara();
+      } else if (c == '\x04') {
+        flush();
+        const size_t end = script_.find(';', i);
+        const std::string part = script_.substr(i + 1, end - i - 1);
+        inserted_ += sink_->SetACIIText(part.data(), static_cast<int>(part.size()), 0);
+        i = end;
+      } else if (c == '\x03') {
+        flush();
+        char font[ITextImportSink::kSinkFontNameSize] = {};
+        sink_->GetFontName(font);
+        inserted_ += sink_->InsertChars(font, static_cast<int>(std::strlen(font)));
       } else if (c == '!') {
         flush();
         throw CFilterException("bad input");
@@ -192,9 +219,9 @@ class FakeManager : public tagIImportExportManager {
   const char* GetMailMessage(unsigned) override { return ""; }
   BOOL AskUserToContinueSaving(unsigned, const char*) override { return 1; }
   BOOL TellUserAboutTextFilter(unsigned, const char*) override { return 1; }
-  IExport* CreateMemTextExport(ILogMessage*, unsigned, char** text) override {
+  IExport* CreateMemTextExport(ILogMessage*, unsigned code, char** text) override {
     ++g_stats.exportsLive;
-    return new RecordingExport(text);
+    return new RecordingExport(text, code == FORMAT_ACII);
   }
   // Filter ids 2 and up: the format code + 2.
   unsigned GetFilterID(unsigned code) override { return code + kFirstTableFilterId; }
