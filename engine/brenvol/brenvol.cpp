@@ -1,14 +1,17 @@
 // Brenvol: the rule-table converter. One export converts a text word by word
 // with the engine of one rule file; engines are made on first use of a file and
 // kept until the library is unloaded.
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/ptr_array.h"
 #include "converter.h"
 #include "platform/api.h"
+#include "platform/find.h"
 #include "platform/module.h"
 #include "tables.h"
 
@@ -21,9 +24,22 @@ namespace {
 // from one thread at a time.
 CPtrArrayEx g_engines;
 
+// Rule files that gave no engine, with the time stamp and size they had then:
+// such a file is read again only once it has changed (a bad file is not read
+// on every call). The list keeps the latest kFailedKept.
+struct FailedFile {
+  std::string path;
+  bool exists;
+  FILETIME written;
+  DWORD sizeHigh, sizeLow;
+};
+constexpr size_t kFailedKept = 64;
+std::vector<FailedFile> g_failed;
+
 void FreeEngines() {
   for (int i = 0; i < g_engines.GetSize(); ++i) delete static_cast<CTables*>(g_engines[i]);
   g_engines.RemoveAll();
+  g_failed.clear();
 }
 
 // Frees the engines when the library goes away without a detach notice (a
@@ -32,13 +48,40 @@ struct EngineCacheGuard {
   ~EngineCacheGuard() { FreeEngines(); }
 } g_guard;
 
+FailedFile StampOf(const char* path) {
+  FailedFile f{path, false, {}, 0, 0};
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(path, &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    FindClose(find);
+    f = {path, true, data.ftLastWriteTime, data.nFileSizeHigh, data.nFileSizeLow};
+  }
+  return f;
+}
+
+bool SameStamp(const FailedFile& a, const FailedFile& b) {
+  return a.exists == b.exists && a.written.dwLowDateTime == b.written.dwLowDateTime &&
+         a.written.dwHighDateTime == b.written.dwHighDateTime && a.sizeHigh == b.sizeHigh && a.sizeLow == b.sizeLow;
+}
+
 CTables* GetEngine(const char* tableFile) {
   for (int i = 0; i < g_engines.GetSize(); ++i) {
     auto* engine = static_cast<CTables*>(g_engines[i]);
     if (engine->GetPath().CompareNoCase(tableFile) == 0) return engine;
   }
+  FailedFile stamp = StampOf(tableFile);
+  auto failed = std::find_if(g_failed.begin(), g_failed.end(),
+                             [&](const FailedFile& f) { return CSmartString(f.path.c_str()).CompareNoCase(tableFile) == 0; });
+  if (failed != g_failed.end()) {
+    if (SameStamp(*failed, stamp)) return nullptr;  // unchanged since it failed
+    g_failed.erase(failed);
+  }
   auto engine = std::make_unique<CTables>(tableFile);
-  if (!engine->Init()) return nullptr;  // asked for again on the next call
+  if (!engine->Init()) {
+    if (g_failed.size() >= kFailedKept) g_failed.erase(g_failed.begin());
+    g_failed.push_back(stamp);
+    return nullptr;
+  }
   g_engines.Add(engine.get());
   return engine.release();
 }
@@ -49,8 +92,9 @@ bool IsSeparator(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Brenvol (text, length, output, outputSize, tableFile): converts the first
 // length bytes of text (or up to its NUL, whichever comes first) with the rules
-// of tableFile. The result and its NUL are written to output only when they fit
-// in outputSize bytes; a result that does not fit leaves output empty and the
+// of tableFile, word by word, straight into output. The result and its NUL
+// must fit in outputSize bytes; a result that does not fit, or a word that the
+// rules take past their limits (see CConverter), leaves output empty and the
 // call returns 0, as does a rule file that gives no engine (output untouched
 // then). Otherwise 1.
 extern "C" VORPEL_EXPORT int Brenvol(const char* text, int length, char* output, int outputSize,
@@ -63,26 +107,31 @@ extern "C" VORPEL_EXPORT int Brenvol(const char* text, int length, char* output,
       output[0] = '\0';
       return 1;
     }
-    int n = static_cast<int>(strnlen(text, static_cast<size_t>(length)));
+    const size_t n = strnlen(text, static_cast<size_t>(length));
+    const size_t room = static_cast<size_t>(outputSize) - 1;  // bytes of text
     CConverter converter(engine);
-    std::string result, word;
-    int begin = 0;
-    bool ok = true;
-    for (int i = 0; i <= n && ok; ++i) {
+    size_t written = 0, begin = 0;
+    for (size_t i = 0; i <= n; ++i) {
       if (i < n && !IsSeparator(text[i])) continue;
       if (i > begin) {
-        ok = converter.ConvertWord(text + begin, i - begin, word);
-        result += word;
+        if (!converter.ConvertWord(text + begin, i - begin, room - written)) {
+          output[0] = '\0';
+          return 0;
+        }
+        const std::string& word = converter.Result();
+        std::memcpy(output + written, word.data(), word.size());
+        written += word.size();
       }
-      if (i < n) result += text[i];
+      if (i < n) {
+        if (written >= room) {
+          output[0] = '\0';
+          return 0;
+        }
+        output[written++] = text[i];
+      }
       begin = i + 1;
-      ok = ok && result.size() < static_cast<size_t>(outputSize);
     }
-    if (!ok) {
-      output[0] = '\0';
-      return 0;
-    }
-    std::memcpy(output, result.c_str(), result.size() + 1);
+    output[written] = '\0';
     return 1;
   } catch (const std::exception&) {  // out of memory
     output[0] = '\0';

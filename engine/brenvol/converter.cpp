@@ -13,73 +13,114 @@ using C = CIsciiClass;
 const char kHalant = static_cast<char>(C::kHalant);
 const char kInv = static_cast<char>(C::kInv);
 
-int Length(const std::string& s) { return static_cast<int>(s.size()); }
-std::string Str(const CSmartString& s) { return std::string(s, static_cast<size_t>(s.GetLength())); }
-size_t At(int i) { return static_cast<size_t>(i); }
+const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 // The start of the last consonant cluster before index i (a consonant, with
 // the consonants joined to it by halant in front), or 0 when there is none.
-int ClusterStartBefore(const std::string& t, int i) {
-  int j = i - 1;
-  while (j >= 0 && !C::IsConsonant(t[At(j)])) --j;
-  if (j < 0) return 0;
-  int s = j;
-  while (s >= 1 && C::IsHalant(t[At(s - 1)])) {
-    int k = s - 2;
-    if (k >= 0 && C::IsNukta(t[At(k)])) --k;
-    if (k < 0 || !C::IsConsonant(t[At(k)])) break;
+size_t ClusterStartBefore(const std::string& t, size_t i) {
+  size_t j = i;
+  while (j > 0 && !C::IsConsonant(t[j - 1])) --j;
+  if (j == 0) return 0;
+  size_t s = j - 1;  // the consonant
+  while (s >= 2 && C::IsHalant(t[s - 1])) {
+    size_t k = s - 2;
+    if (C::IsNukta(t[k])) {
+      if (k == 0) break;
+      --k;
+    }
+    if (!C::IsConsonant(t[k])) break;
     s = k;
   }
   return s;
 }
 
-// Text whose bytes are flagged once a step has moved them there, so that the
-// same step never takes them again (a moved code may itself be a key).
-struct MarkedText {
-  std::string& text;
-  std::vector<char> moved;
-  explicit MarkedText(std::string& t) : text(t), moved(t.size(), 0) {}
-  int Free(int pos) const {  // unmoved bytes from pos on
-    size_t n = 0;
-    while (At(pos) + n < text.size() && !moved[At(pos) + n]) ++n;
-    return static_cast<int>(n);
-  }
-  void Delete(int pos, int n) {
-    text.erase(At(pos), At(n));
-    moved.erase(moved.begin() + pos, moved.begin() + pos + n);
-  }
-  void Insert(int pos, const std::string& bytes) {
-    text.insert(At(pos), bytes);
-    moved.insert(moved.begin() + pos, bytes.size(), 1);
-  }
-};
-
 }  // namespace
 
-int CConverter::Longest(const CRuleTable* table, const std::string& text, int pos, int maxLength, int& slot) {
-  slot = -1;
-  if (!table) return 0;
-  int n = std::min({maxLength, table->GetMaxKeyLength(), Length(text) - pos});
-  if (n <= 0) return 0;
-  const char* at = text.data() + pos;
-  // Hashes of every prefix in one pass, then the longest one first.
-  hashes_.resize(At(n) + 1);
-  hashes_[0] = 0;
-  for (int k = 0; k < n; ++k) hashes_[At(k) + 1] = hashes_[At(k)] * 37u + static_cast<unsigned char>(at[k]);
-  for (int len = n; len >= 1; --len) {
-    int s = table->LookupHashed(hashes_[At(len)], at, len);
-    if (s >= 0) {
-      slot = s;
-      return len;
-    }
+// ---- the linked text ---------------------------------------------------------------
+
+void CConverter::Linked::Load(const std::string& text) {
+  size_t n = text.size();
+  byte_.assign(Bytes(text), Bytes(text) + n);
+  moved_.assign(n, 0);
+  next_.resize(n);
+  prev_.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    next_[k] = k + 1 < n ? static_cast<int>(k + 1) : kEnd;
+    prev_[k] = k > 0 ? static_cast<int>(k - 1) : kEnd;
   }
-  return 0;
+  head_ = n ? 0 : kEnd;
+  tail_ = n ? static_cast<int>(n - 1) : kEnd;
+  size_ = n;
 }
 
-bool CConverter::ConvertWord(const char* word, int length, std::string& result) {
-  input_.assign(word, At(length));
+void CConverter::Linked::Store(std::string& text) const {
+  text.clear();
+  for (int k = head_; k != kEnd; k = Next(k)) text += static_cast<char>(Byte(k));
+}
+
+int CConverter::Linked::Erase(int node, int n) {
+  for (; n > 0 && node != kEnd; --n) {
+    int before = prev_[static_cast<size_t>(node)], after = next_[static_cast<size_t>(node)];
+    (before == kEnd ? head_ : next_[static_cast<size_t>(before)]) = after;
+    (after == kEnd ? tail_ : prev_[static_cast<size_t>(after)]) = before;
+    --size_;
+    node = after;
+  }
+  return node;
+}
+
+int CConverter::Linked::InsertBefore(int at, std::string_view bytes) {
+  int first = kEnd;
+  for (char c : bytes) {
+    int node = static_cast<int>(byte_.size());
+    byte_.push_back(static_cast<unsigned char>(c));
+    moved_.push_back(1);
+    int before = at == kEnd ? tail_ : prev_[static_cast<size_t>(at)];
+    next_.push_back(at);
+    prev_.push_back(before);
+    (before == kEnd ? head_ : next_[static_cast<size_t>(before)]) = node;
+    (at == kEnd ? tail_ : prev_[static_cast<size_t>(at)]) = node;
+    ++size_;
+    if (first == kEnd) first = node;
+  }
+  return first;
+}
+
+int CConverter::Linked::Longest(const CRuleTable* table, int node, bool freeOnly, int& row) const {
+  row = -1;
+  if (!table) return 0;
+  int length = 0, trie = CRuleTable::Root();
+  for (int k = 0; node != kEnd && k < table->GetMaxKeyLength(); ++k, node = Next(node)) {
+    if (freeOnly && Moved(node)) break;
+    trie = table->Next(trie, Byte(node));
+    if (trie < 0) break;
+    if (table->RowOf(trie) >= 0) {
+      row = table->RowOf(trie);
+      length = k + 1;
+    }
+  }
+  return length;
+}
+
+int CConverter::Linked::Advance(int node, int n) const {
+  for (; n > 0 && node != kEnd; --n) node = Next(node);
+  return node;
+}
+
+// ---- steps -------------------------------------------------------------------------
+
+int CConverter::Longest(const CRuleTable* table, const std::string& text, size_t pos, size_t avail, int& row) {
+  row = -1;
+  if (!table || pos >= text.size()) return 0;
+  return table->Longest(Bytes(text) + pos, std::min(avail, text.size() - pos), row);
+}
+
+bool CConverter::ConvertWord(const char* word, size_t length, size_t room) {
+  input_.assign(word, length);
   output_.clear();
-  limit_ = At(length) * kGrowthPerByte + kGrowthAllowance;
+  limit_ = room + length + kGrowthAllowance;
+  work_ = 0;
+  workLimit_ = kWorkPerByte * (length + 1) + kWorkAllowance;
   const CSmartString& steps = engine_->GetSteps();
   bool ok = true;
   for (int i = 0; i < steps.GetLength() && ok; ++i) {
@@ -88,7 +129,7 @@ bool CConverter::ConvertWord(const char* word, int length, std::string& result) 
         NullFilter();
         break;
       case 'G':
-        GlyphReorder();
+        ok = GlyphReorder();
         break;
       case 'm':
         RepeatMatra();
@@ -115,7 +156,7 @@ bool CConverter::ConvertWord(const char* word, int length, std::string& result) 
         ok = PairsAndRepeats();
         break;
       case 'V':
-        VowelsToSigns();
+        ok = VowelsToSigns();
         break;
       case 'a':
       case 'b':
@@ -125,107 +166,109 @@ bool CConverter::ConvertWord(const char* word, int length, std::string& result) 
         DoubleHalant();
         break;
       case 'A':
-        SignReorder();
+        ok = SignReorder();
         break;
       default:
         break;  // not a step
     }
   }
-  result = output_;
-  return ok;
+  return ok && output_.size() <= room;
 }
 
 // N: codes of the null filter are deleted; after a deletion the same position
-// is tried again. (Texts are rebuilt rather than edited in place, so that a long
-// word costs linear time.)
+// is tried again, which is where the bytes after the deleted key start.
 void CConverter::NullFilter() {
-  const std::string& t = input_;
-  std::string kept;
-  int pos = 0, slot;
-  while (pos < Length(t)) {
-    int n = Longest(engine_->nullFilter_, t, pos, Length(t), slot);
+  const CRuleTable* table = engine_->nullFilter_;
+  scratch_.clear();
+  int row;
+  for (size_t pos = 0; pos < input_.size();) {
+    int n = Longest(table, input_, pos, input_.size(), row);
     if (n > 0)
-      pos += n;
+      pos += static_cast<size_t>(n);
     else
-      kept += t[At(pos++)];
+      scratch_ += input_[pos++];
   }
-  input_ = kept;
+  input_.swap(scratch_);
 }
 
-// G: key, middle, pattern become key, pattern, middle.
-void CConverter::GlyphReorder() {
+// G: key, middle, pattern become key, pattern, middle. The last occurrence of a
+// pattern is sought over the rest of the word, which the work limit bounds.
+bool CConverter::GlyphReorder() {
   std::string& t = input_;
   const CRuleTable* keys = engine_->glyphReorder_;
-  int pos = 0;
-  while (pos < Length(t)) {
+  size_t pos = 0;
+  while (pos < t.size()) {
     bool moved = false;
-    for (int room = Length(t) - pos - 2; room >= 1 && !moved;) {
-      int slot;
-      int n = Longest(keys, t, pos, room, slot);
+    size_t room = t.size() - pos >= 2 ? t.size() - pos - 2 : 0;
+    while (room >= 1 && !moved) {
+      int row;
+      int n = Longest(keys, t, pos, room, row);
       if (n == 0) break;
-      room = n - 1;  // shorter keys at the same position next
-      std::string patterns = Str(keys->GetValue(slot));
+      room = static_cast<size_t>(n - 1);  // shorter keys at the same position next
+      std::string_view patterns = keys->GetValue(row);
       for (size_t from = 0; !moved && from <= patterns.size();) {
         size_t comma = std::min(patterns.find(',', from), patterns.size());
-        std::string pattern = patterns.substr(from, comma - from);
+        std::string_view pattern = patterns.substr(from, comma - from);
         from = comma + 1;
         if (pattern.empty()) continue;
-        size_t after = At(pos + n);
+        size_t after = pos + static_cast<size_t>(n);
+        if (!Charge(t.size() - after + 1)) return false;
         size_t q = t.rfind(pattern);
         if (q == std::string::npos || q <= after) continue;  // none, or an empty middle
         if (engine_->Lookup(engine_->glyphReorderMid_, t.data() + after, static_cast<int>(q - after)) < 0) continue;
         std::string middle = t.substr(after, q - after);
-        t.replace(after, middle.size() + pattern.size(), pattern + middle);
-        pos += n + Length(pattern);
+        t.replace(after, middle.size() + pattern.size(), std::string(pattern) + middle);
+        pos += static_cast<size_t>(n) + pattern.size();
         moved = true;
       }
     }
     if (!moved) ++pos;
   }
+  return true;
 }
 
 // m: after a one-byte key, the run of following bytes equal to the first byte
 // of its value is deleted.
 void CConverter::RepeatMatra() {
+  const CRuleTable* table = engine_->repeatMatra_;
   const std::string& t = input_;
-  std::string kept;
+  scratch_.clear();
   for (size_t i = 0; i < t.size();) {
-    kept += t[i];
-    int slot = engine_->Lookup(engine_->repeatMatra_, t.data() + i, 1);
+    scratch_ += t[i];
+    int row = table ? table->OfByte(static_cast<unsigned char>(t[i])) : -1;
     ++i;
-    if (slot < 0 || engine_->repeatMatra_->GetValue(slot).IsEmpty()) continue;
-    char repeat = engine_->repeatMatra_->GetValue(slot)[0];
+    if (row < 0 || table->GetValue(row).empty()) continue;
+    char repeat = table->GetValue(row)[0];
     while (i < t.size() && t[i] == repeat) ++i;
   }
-  input_ = kept;
+  input_.swap(scratch_);
 }
 
 // i: an INV between a halant and a further byte goes; the neighbours are those
 // of the word as it stood before the step.
 void CConverter::DropInv() {
   const std::string& t = input_;
-  std::string kept;
+  scratch_.clear();
   for (size_t k = 0; k < t.size(); ++k) {
     bool drop = t[k] == kInv && k > 0 && C::IsHalant(t[k - 1]) && k + 1 < t.size() && t[k + 1] != '\0' &&
                 !CSmartString::isspace(t[k + 1]);
-    if (!drop) kept += t[k];
+    if (!drop) scratch_ += t[k];
   }
-  input_ = kept;
+  input_.swap(scratch_);
 }
 
 // D: the longest key at each position gives its value; other bytes are copied.
 bool CConverter::Direct() {
+  const CRuleTable* table = engine_->direct_;
   const std::string& t = input_;
-  int pos = 0, slot;
-  while (pos < Length(t)) {
-    int n = Longest(engine_->direct_, t, pos, Length(t), slot);
+  int row;
+  for (size_t pos = 0; pos < t.size();) {
+    int n = Longest(table, t, pos, t.size(), row);
     if (n > 0) {
-      const CSmartString& value = engine_->direct_->GetValue(slot);
-      output_.append(value, At(value.GetLength()));
-      pos += n;
+      output_.append(table->GetValue(row));
+      pos += static_cast<size_t>(n);
     } else {
-      output_ += t[At(pos)];
-      ++pos;
+      output_ += t[pos++];
     }
     if (TooLong(output_)) return false;
   }
@@ -234,88 +277,112 @@ bool CConverter::Direct() {
 
 // E: a one-byte key moves, as its value, to the front of the consonant cluster
 // before it. The scan goes on with the byte that followed the key: what was
-// inserted or shifted is not looked at again, so a value that is itself a key
-// cannot move forever.
+// put in is not looked at again, so a value that is itself a key cannot move
+// forever. The text is rebuilt as it is scanned: a value goes into what has
+// been built, at most a cluster and its signs back (the work limit bounds
+// texts where it is more).
 bool CConverter::PrePseudo() {
   std::string& t = Current();
   const CRuleTable* table = engine_->prePseudo_;
-  int i = 0;
-  while (i < Length(t)) {
-    int slot = engine_->Lookup(table, t.data() + i, 1);
-    if (slot < 0) {
-      ++i;
+  scratch_.clear();
+  for (char c : t) {
+    int row = table ? table->OfByte(static_cast<unsigned char>(c)) : -1;
+    if (row < 0) {
+      scratch_ += c;
       continue;
     }
-    std::string value = Str(table->GetValue(slot));
-    t.erase(At(i), 1);
-    t.insert(At(ClusterStartBefore(t, i)), value);
-    i += Length(value);
-    if (TooLong(t)) return false;
+    std::string_view value = table->GetValue(row);
+    size_t at = ClusterStartBefore(scratch_, scratch_.size());
+    if (!Charge(scratch_.size() - at + value.size() + 1)) return false;
+    scratch_.insert(at, value);
+    if (TooLong(scratch_)) return false;
   }
+  t.swap(scratch_);
   return true;
 }
 
 // P: a key moves, as its value, behind the next consonant that is not followed
 // by halant; with none to follow, the value stays in place behind an INV. The
-// same position is tried again; moved bytes are not taken again.
+// same position is tried again; moved codes are not taken again.
 bool CConverter::Pseudo() {
-  MarkedText m(Current());
-  std::string& t = m.text;
-  int pos = 0;
-  while (pos < Length(t)) {
-    int slot;
-    int n = Longest(engine_->pseudo_, t, pos, m.Free(pos), slot);
+  const CRuleTable* table = engine_->pseudo_;
+  std::string& t = Current();
+  linked_.Load(t);
+  int pos = linked_.First();
+  while (pos != Linked::kEnd) {
+    int row;
+    int n = linked_.Longest(table, pos, true, row);
     if (n == 0) {
-      ++pos;
+      pos = linked_.Next(pos);
       continue;
     }
-    std::string value = Str(engine_->pseudo_->GetValue(slot));
-    m.Delete(pos, n);
-    int at = -1;
-    for (int j = pos; j < Length(t); ++j) {
-      if (!C::IsConsonant(t[At(j)])) continue;
-      int k = j + 1;
-      if (k < Length(t) && C::IsNukta(t[At(k)])) ++k;
-      if (k >= Length(t) || !C::IsHalant(t[At(k)])) {
+    std::string_view value = table->GetValue(row);
+    int after = linked_.Erase(pos, n);
+    // The insertion point: after the first live consonant (with its nukta).
+    int at = Linked::kEnd;
+    bool found = false;
+    uint64_t scanned = 0;
+    for (int j = after; j != Linked::kEnd;) {
+      ++scanned;
+      if (!C::IsConsonant(static_cast<char>(linked_.Byte(j)))) {
+        j = linked_.Next(j);
+        continue;
+      }
+      int k = linked_.Next(j);
+      if (k != Linked::kEnd && C::IsNukta(static_cast<char>(linked_.Byte(k)))) k = linked_.Next(k);
+      if (k == Linked::kEnd || !C::IsHalant(static_cast<char>(linked_.Byte(k)))) {
         at = k;
+        found = true;
         break;
       }
-      j = k;  // a dead consonant: the cluster goes on
+      j = linked_.Next(k);  // a dead consonant: the cluster goes on
     }
-    if (at >= 0)
-      m.Insert(at, value);
-    else
-      m.Insert(pos, kInv + value);
-    if (TooLong(t)) return false;
+    if (!Charge(scanned + value.size() + 1)) return false;
+    if (found) {
+      linked_.InsertBefore(at, value);
+      pos = after;
+    } else {
+      pos = linked_.InsertBefore(after, std::string(1, kInv) + std::string(value));
+    }
+    if (linked_.Size() > limit_) return false;
   }
+  linked_.Store(t);
   return true;
 }
 
 // R: a key moves, as its value, past the half-form glyphs that follow it and
 // behind the full-form glyph after them; when the next glyph is neither, the
 // value goes right there. Half forms up to the end of the text put it at the
-// end. Moved bytes are not taken again.
+// end. Moved codes are not taken again.
 bool CConverter::PseudoReorder() {
-  MarkedText m(Current());
-  std::string& t = m.text;
+  const CRuleTable* keys = engine_->glyphPseudoReorder_;
   const CRuleTable* half = engine_->halfConsConjGlyph_;
   const CRuleTable* full = engine_->fullConsConjGlyph_;
-  int pos = 0;
-  while (pos < Length(t)) {
-    int slot;
-    int n = Longest(engine_->glyphPseudoReorder_, t, pos, m.Free(pos), slot);
+  std::string& t = Current();
+  linked_.Load(t);
+  int pos = linked_.First();
+  while (pos != Linked::kEnd) {
+    int row, skip;
+    int n = linked_.Longest(keys, pos, true, row);
     if (n == 0) {
-      ++pos;
+      pos = linked_.Next(pos);
       continue;
     }
-    std::string value = Str(engine_->glyphPseudoReorder_->GetValue(slot));
-    m.Delete(pos, n);
-    int q = pos, s;
-    while (int h = Longest(half, t, q, Length(t), s)) q += h;
-    q += Longest(full, t, q, Length(t), s);
-    m.Insert(q, value);
-    if (TooLong(t)) return false;
+    std::string_view value = keys->GetValue(row);
+    int after = linked_.Erase(pos, n);
+    int q = after;
+    uint64_t scanned = 0;
+    while (int h = linked_.Longest(half, q, false, skip)) {
+      q = linked_.Advance(q, h);
+      scanned += static_cast<uint64_t>(h);
+    }
+    q = linked_.Advance(q, linked_.Longest(full, q, false, skip));
+    if (!Charge(scanned + value.size() + 1)) return false;
+    int first = linked_.InsertBefore(q, value);
+    pos = q == after ? first : after;
+    if (linked_.Size() > limit_) return false;
   }
+  linked_.Store(t);
   return true;
 }
 
@@ -343,8 +410,8 @@ bool CConverter::Replace() {
     for (size_t k = pending.size(); k > 0 && window.size() < longestKey; --k) window += pending[k - 1];
     for (size_t k = next; k < t.size() && window.size() < longestKey; ++k) window += t[k];
     if (window.empty()) window += pending.empty() ? t[next] : pending.back();
-    int slot;
-    int n = Longest(table, window, 0, Length(window), slot);
+    int row;
+    int n = Longest(table, window, 0, window.size(), row);
     if (n == 0) {
       done += window[0];
       consume(1);
@@ -353,12 +420,13 @@ bool CConverter::Replace() {
     }
     longestRest = std::max(longestRest, pending.size() + t.size() - next);
     if (++streak > rows + 4 * (longestRest + 1)) return false;
-    consume(At(n));
-    const CSmartString& value = table->GetValue(slot);
-    for (int k = value.GetLength(); k > 0; --k) pending += value[k - 1];
+    consume(static_cast<size_t>(n));
+    std::string_view value = table->GetValue(row);
+    if (!Charge(value.size() + 1)) return false;
+    for (size_t k = value.size(); k > 0; --k) pending += value[k - 1];
     if (done.size() + pending.size() + t.size() - next > limit_) return false;
   }
-  t = done;
+  t.swap(done);
   return true;
 }
 
@@ -366,50 +434,51 @@ bool CConverter::Replace() {
 // is joined in pairs by halant.
 bool CConverter::PairsAndRepeats() {
   std::string& t = Current();
-  std::string out;
+  scratch_.clear();
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
     bool next = i + 1 < t.size();
     if (c == '^' && next && C::IsVowel(t[i + 1]) && static_cast<unsigned char>(t[i + 1]) != C::kVowelA) {
-      out += static_cast<char>(static_cast<unsigned char>(t[++i]) + C::kSignOffset);
+      scratch_ += static_cast<char>(static_cast<unsigned char>(t[++i]) + C::kSignOffset);
     } else if (C::IsConsonant(c) && next && t[i + 1] == c) {
-      out += {c, kHalant, c};
+      scratch_ += {c, kHalant, c};
       ++i;
     } else {
-      out += c;
+      scratch_ += c;
     }
   }
-  t = out;
+  t.swap(scratch_);
   return !TooLong(t);
 }
 
 // V: a consonant takes the vowel after it as its sign; the inherent a goes.
-void CConverter::VowelsToSigns() {
+bool CConverter::VowelsToSigns() {
   std::string& t = Current();
-  std::string out;
+  scratch_.clear();
   for (size_t i = 0; i < t.size(); ++i) {
-    out += t[i];
+    scratch_ += t[i];
     if (!C::IsConsonant(t[i]) || i + 1 >= t.size() || !C::IsVowel(t[i + 1])) continue;
     auto v = static_cast<unsigned char>(t[++i]);
-    if (v != C::kVowelA) out += static_cast<char>(v + C::kSignOffset);
+    if (v != C::kVowelA) scratch_ += static_cast<char>(v + C::kSignOffset);
   }
-  t = out;
+  t.swap(scratch_);
+  return true;
 }
 
 // a, b: 0x80 before a consonant doubles it, the first one dead; elsewhere it
 // is a halant.
 bool CConverter::DeadConsonants() {
   std::string& t = Current();
-  std::string out;
+  scratch_.clear();
   for (size_t i = 0; i < t.size(); ++i) {
     if (static_cast<unsigned char>(t[i]) != 0x80)
-      out += t[i];
+      scratch_ += t[i];
     else if (i + 1 < t.size() && C::IsConsonant(t[i + 1]))
-      out += {t[i + 1], kHalant};  // the consonant itself follows
+      scratch_ += {t[i + 1], kHalant};  // the consonant itself follows
     else
-      out += kHalant;
+      scratch_ += kHalant;
   }
-  t = out;
+  t.swap(scratch_);
   return !TooLong(t);
 }
 
@@ -422,48 +491,62 @@ void CConverter::DoubleHalant() {
 // A: signs that stand before their consonant move behind it. The text goes
 // stretch by stretch, each ending at a consonant or vowel (with its nukta).
 // Moved bytes land behind that consonant, after those moved there before, and
-// belong to it: the scan of the next stretch starts after them.
-void CConverter::SignReorder() {
+// belong to it: the scan of the next stretch starts after them. Every move
+// stays inside its stretch, so the stretches are rebuilt one at a time.
+bool CConverter::SignReorder() {
   std::string& t = Current();
-  int start = 0;
-  while (start < Length(t)) {
-    int e = start;
-    while (e < Length(t) && C::ClassOf(t[At(e)]) != 'c') ++e;
-    bool ended = e < Length(t);
-    int land = e + 1;  // where the next byte moved out of the stretch goes
-    if (ended && land < Length(t) && C::IsNukta(t[At(land)])) ++land;
-    int end = e;  // pairs are examined before this
-    int p = start;
+  scratch_.clear();
+  std::string s;
+  size_t start = 0;
+  while (start < t.size()) {
+    size_t e = start;
+    while (e < t.size() && C::ClassOf(t[e]) != 'c') ++e;
+    size_t land = e + 1;  // the stretch goes on to here: its consonant and nukta
+    if (land < t.size() && C::IsNukta(t[land])) ++land;
+    land = std::min(land, t.size());
+    s.assign(t, start, land - start);
+    size_t end = e - start;  // pairs are examined before this
+    size_t p = 0;
     while (p + 1 < end) {
-      char x = C::ClassOf(t[At(p)]), y = C::ClassOf(t[At(p + 1)]);
-      int from = -1;
+      char x = C::ClassOf(s[p]), y = C::ClassOf(s[p + 1]);
+      size_t from = 0;
+      bool move = true;
       if (x == 'm' && y == 'h')
         from = p;
       else if (x == 'h' && (y == 'm' || y == 'd'))
         from = p + 1;
       else if (x == 'd' && (y == 'h' || y == 'm' || y == 'd'))
         from = p;
-      if (from < 0) {
+      else
+        move = false;
+      if (!move) {
         ++p;
         continue;
       }
-      char b = t[At(from)];
-      int to = -1;  // a nasal sign goes right after the last vowel sign behind it
+      char b = s[from];
+      bool toSign = false;  // a nasal sign goes right after the last vowel sign behind it
+      size_t to = 0;
       if (C::ClassOf(b) == 'd')
-        for (int k = from + 1; k < end; ++k)
-          if (C::ClassOf(t[At(k)]) == 'm') to = k;
-      t.erase(At(from), 1);
-      if (to >= 0) {
-        t.insert(At(to), 1, b);
+        for (size_t k = from + 1; k < end; ++k)
+          if (C::ClassOf(s[k]) == 'm') {
+            to = k;
+            toSign = true;
+          }
+      if (!Charge(s.size() - from + end)) return false;
+      s.erase(from, 1);
+      if (toSign) {
+        s.insert(to, 1, b);
       } else {
-        --end;  // out of the stretch: behind its consonant, or at the end of the text
-        t.insert(ended ? At(land - 1) : t.size(), 1, b);
+        --end;  // out of the stretch: behind its consonant (and nukta), or at the end of the text
+        s.push_back(b);
       }
       // the same position is examined again
     }
-    if (!ended) break;
+    scratch_ += s;
     start = land;
   }
+  t.swap(scratch_);
+  return true;
 }
 
 }  // namespace brenvol

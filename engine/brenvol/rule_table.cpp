@@ -1,18 +1,12 @@
 #include "rule_table.h"
 
-#include <cstring>
-#include <new>
+#include <algorithm>
 
 #include "common/log.h"
 
 namespace brenvol {
 
 namespace {
-
-// Every row needs at least "<P><I></I>" in the file, so a count beyond the
-// file's length / 10 cannot be met; such a count is refused before anything is
-// allocated for it.
-constexpr size_t kMinRowText = 10;
 
 // The leading decimal digits of a text (blanks before them skipped); stops
 // growing past `cap`.
@@ -27,27 +21,21 @@ size_t LeadingNumber(const std::string& text, size_t cap) {
   return n;
 }
 
+std::string Plain(const CSmartString& s) { return std::string(s, static_cast<size_t>(s.GetLength())); }
+
 }  // namespace
-
-CRuleTable::~CRuleTable() { delete[] data_; }
-
-uint32_t CRuleTable::Hash(const char* bytes, int length) {
-  uint32_t h = 0;
-  for (int i = 0; i < length; ++i) h = h * 37u + static_cast<unsigned char>(bytes[i]);
-  return h;
-}
 
 bool CRuleTable::FindTag(const char* name, size_t from, size_t limit, CRuleTag& tag) {
   return file_ && file_->FindTag(name, from, limit, tag);
 }
 
-bool CRuleTable::ReadValue(size_t& pos, size_t limit, int slot) {
+bool CRuleTable::ReadValue(size_t& pos, size_t limit, int row) {
   CRuleTag o;
   std::string text;
   if (!FindTag("O", pos, limit, o) || !file_->ElementText(o, limit, text, pos)) return false;
   CSmartString value = CleanEntry(text);
   if (value.GetLength() > kMaxEntryLength) return false;
-  data_[slot].value = value;
+  values_[static_cast<size_t>(row)] = Plain(value);
   return true;
 }
 
@@ -72,28 +60,24 @@ bool CRuleTable::Read(const CRuleFile& file, const char* tag) {
       LogWrite("No row information in Direct table tag");
       break;
     }
-    size_t cap = file.GetLength() / kMinRowText;
-    size_t n = LeadingNumber(rowsText, cap);
+    // The rows that are really there, counted before the count is believed:
+    // a count no file could hold costs nothing.
+    size_t present = 0;
+    CRuleTag p;
+    for (size_t at = pos; FindTag("P", at, limit, p); at = p.end) ++present;
+    size_t n = LeadingNumber(rowsText, present);
     if (n == 0) {
       LogWrite("No rows in Direct table tag");
       break;
     }
-    if (n > cap) {
-      LogWrite("Failure to allocate memory");
-      break;
-    }
-    delete[] data_;
-    data_ = new (std::nothrow) CRuleRow[n];
-    if (!data_) {
-      LogWrite("Failure to allocate memory");
-      break;
-    }
+    if (n != present) break;  // too few rows, or more than the count
     rows_ = static_cast<int>(n);
-    freeHint_ = rows_;
+    keys_.assign(n, std::string());
+    values_.assign(n, std::string());
 
     bool rowsOk = true;
     for (size_t r = 0; r < n && rowsOk; ++r) {
-      CRuleTag p, i;
+      CRuleTag i;
       std::string keyText;
       if (!FindTag("P", pos, limit, p) || !FindTag("I", p.end, limit, i) || !file.ElementText(i, limit, keyText, pos)) {
         rowsOk = false;
@@ -105,66 +89,106 @@ bool CRuleTable::Read(const CRuleFile& file, const char* tag) {
         rowsOk = false;
         break;
       }
-      int slot = Insert(key);
-      rowsOk = slot >= 0 && ReadValue(pos, limit, slot);
+      keys_[r] = Plain(key);
+      rowsOk = ReadValue(pos, limit, static_cast<int>(r));
     }
     if (!rowsOk) break;
-    // The count must match: no row may be left over before the closing tag.
-    CRuleTag extra;
-    if (pos > limit || FindTag("P", pos, limit, extra)) break;
+    std::vector<std::pair<std::string, int>> keys;
+    for (size_t r = 0; r < n; ++r)
+      if (!keys_[r].empty()) keys.emplace_back(std::move(keys_[r]), static_cast<int>(r));
+    keys_.clear();
+    BuildTrie(keys);
     ok = true;
   } while (false);
   file_ = nullptr;
   return ok;
 }
 
-int CRuleTable::Insert(const CSmartString& key) {
-  if (rows_ <= 0) return -1;
-  int length = key.GetLength();
-  int h = static_cast<int>(Hash(key, length) % static_cast<uint32_t>(rows_));
-  if (data_[h].link == -1) {
-    data_[h].key = key;
-    data_[h].link = -2;
-    if (length > maxKeyLength_) maxKeyLength_ = length;
-    return h;
+// The keys sorted, equal keys kept in row order so that the last row of a key
+// is the one that counts; children are laid out together, labels ascending.
+void CRuleTable::BuildTrie(std::vector<std::pair<std::string, int>>& keys) {
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  nodes_.assign(1, Node());
+  labels_.clear();
+  targets_.clear();
+  maxKeyLength_ = 0;
+  for (const auto& k : keys) maxKeyLength_ = std::max(maxKeyLength_, static_cast<int>(k.first.size()));
+  AddChildren(Root(), keys, 0, keys.size(), 0);
+  std::fill(std::begin(rootChild_), std::end(rootChild_), -1);
+  std::fill(std::begin(byteRow_), std::end(byteRow_), -1);
+  const Node& root = nodes_[0];
+  for (uint32_t c = 0; c < root.count; ++c) {
+    int child = targets_[root.first + c];
+    rootChild_[labels_[root.first + c]] = child;
+    byteRow_[labels_[root.first + c]] = nodes_[static_cast<size_t>(child)].row;
   }
-  int at = h;
-  for (int steps = 0; steps < rows_; ++steps) {
-    if (data_[at].key.GetLength() == length && std::memcmp(data_[at].key, key, static_cast<size_t>(length)) == 0)
-      return at;
-    if (data_[at].link < 0) break;  // end of the chain
-    at = data_[at].link;
-  }
-  if (data_[at].link != -2) return -1;  // a chain that does not end: not ours
-  // The free slot with the highest index. Slots above freeHint_ are all taken,
-  // and they never become free again.
-  int slot = freeHint_ - 1;
-  while (slot >= 0 && data_[slot].link != -1) --slot;
-  if (slot < 0) return -1;  // no room: more keys than rows
-  freeHint_ = slot;
-  data_[slot].key = key;
-  data_[slot].link = -2;
-  data_[at].link = slot;
-  if (length > maxKeyLength_) maxKeyLength_ = length;
-  return slot;
 }
 
-int CRuleTable::LookupHashed(uint32_t hash, const char* bytes, int length) const {
-  if (rows_ <= 0 || length <= 0) return -1;
-  int at = static_cast<int>(hash % static_cast<uint32_t>(rows_));
-  for (int steps = 0; steps < rows_; ++steps) {
-    const CRuleRow& row = data_[at];
-    if (row.link == -1) return -1;
-    if (row.key.GetLength() == length && std::memcmp(row.key, bytes, static_cast<size_t>(length)) == 0) return at;
-    if (row.link == -2) return -1;
-    at = row.link;
+// keys[lo, hi) share their first `depth` bytes, and all are longer than that.
+void CRuleTable::AddChildren(int node, std::vector<std::pair<std::string, int>>& keys, size_t lo, size_t hi,
+                             size_t depth) {
+  std::vector<std::pair<size_t, size_t>> groups;  // runs with the same byte at depth
+  for (size_t i = lo; i < hi;) {
+    size_t j = i + 1;
+    while (j < hi && keys[j].first[depth] == keys[i].first[depth]) ++j;
+    groups.emplace_back(i, j);
+    i = j;
   }
-  return -1;
+  size_t first = labels_.size();
+  nodes_[static_cast<size_t>(node)].first = static_cast<uint32_t>(first);
+  nodes_[static_cast<size_t>(node)].count = static_cast<uint32_t>(groups.size());
+  for (const auto& g : groups) {
+    labels_.push_back(static_cast<unsigned char>(keys[g.first].first[depth]));
+    targets_.push_back(-1);
+  }
+  for (size_t k = 0; k < groups.size(); ++k) {
+    auto [i, j] = groups[k];
+    int child = static_cast<int>(nodes_.size());
+    nodes_.emplace_back();
+    targets_[first + k] = child;
+    // Keys that end here: the last of them (in row order) gives the row.
+    while (i < j && keys[i].first.size() == depth + 1) nodes_[static_cast<size_t>(child)].row = keys[i++].second;
+    if (i < j) AddChildren(child, keys, i, j, depth + 1);
+  }
 }
 
-int CRuleTable::Lookup(const char* bytes, int length) const {
-  if (!bytes) return -1;
-  return LookupHashed(Hash(bytes, length), bytes, length);
+int CRuleTable::Next(int node, unsigned char b) const {
+  if (node == Root()) return nodes_.empty() ? -1 : rootChild_[b];
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  const unsigned char* begin = labels_.data() + n.first;
+  const unsigned char* end = begin + n.count;
+  const unsigned char* at;
+  if (n.count <= 8) {
+    at = begin;
+    while (at < end && *at < b) ++at;
+  } else {
+    at = std::lower_bound(begin, end, b);
+  }
+  return at < end && *at == b ? targets_[n.first + static_cast<size_t>(at - begin)] : -1;
+}
+
+int CRuleTable::Longest(const unsigned char* text, size_t avail, int& row) const {
+  row = -1;
+  int length = 0;
+  size_t limit = std::min(avail, static_cast<size_t>(maxKeyLength_));
+  int node = Root();
+  for (size_t k = 0; k < limit; ++k) {
+    node = Next(node, text[k]);
+    if (node < 0) break;
+    int r = RowOf(node);
+    if (r >= 0) {
+      row = r;
+      length = static_cast<int>(k + 1);
+    }
+  }
+  return length;
+}
+
+int CRuleTable::Find(const unsigned char* bytes, size_t length) const {
+  if (!bytes || length == 0 || length > static_cast<size_t>(maxKeyLength_)) return -1;
+  int node = Root();
+  for (size_t k = 0; k < length && node >= 0; ++k) node = Next(node, bytes[k]);
+  return node > 0 ? RowOf(node) : -1;
 }
 
 }  // namespace brenvol

@@ -1,60 +1,78 @@
-// One rule table: the rows of one table tag of a rule file in an open hash
-// table of exactly as many slots as the table has rows.
+// One rule table: the rows of one table tag of a rule file. A later row with
+// the same key replaces the earlier one. Keys are found through a trie built
+// once the table is read, so that finding the longest key at a place costs one
+// step per byte of that key, whatever the keys (the chained hash table of the
+// file format would let keys that share one chain make every lookup slow).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "common/smart_string.h"
 #include "rule_file.h"
 
 namespace brenvol {
 
 // Keys and values longer than this are refused: the table fails to read. Real
-// tables hold glyph and letter sequences of a few bytes; the limit keeps a
-// damaged or hostile file from making every lookup slow.
+// tables hold glyph and letter sequences of a few bytes.
 constexpr int kMaxEntryLength = 1024;
-
-struct CRuleRow {
-  CSmartString key;  // empty while the slot is free
-  int link = -1;     // -1 free, -2 end of its chain, else the next slot
-  CSmartString value;
-};
 
 class CRuleTable {
  public:
   CRuleTable() = default;
-  virtual ~CRuleTable();
+  virtual ~CRuleTable() = default;
   CRuleTable(const CRuleTable&) = delete;
   CRuleTable& operator=(const CRuleTable&) = delete;
 
   // Finds a tag by name from a reading position, through the file reader.
   virtual bool FindTag(const char* name, size_t from, size_t limit, CRuleTag& tag);
-  // Reads the value of one row (the next O element) into the slot.
-  virtual bool ReadValue(size_t& pos, size_t limit, int slot);
+  // Reads the value of one row (the next O element) into the row.
+  virtual bool ReadValue(size_t& pos, size_t limit, int row);
 
-  // Builds the table from the element named `tag` of the file.
+  // Builds the table from the element named `tag` of the file. The row count
+  // must match the rows that are there; it is checked before anything is
+  // allocated for the rows.
   bool Read(const CRuleFile& file, const char* tag);
 
-  // Slot of the key, or -1. Single-byte lookups use the same hash (the byte's
-  // value mod the slot count).
-  int Lookup(const char* bytes, int length) const;
   int GetRowCount() const { return rows_; }
   int GetMaxKeyLength() const { return maxKeyLength_; }
-  const CSmartString& GetValue(int slot) const { return data_[slot].value; }
+  std::string_view GetValue(int row) const { return values_[static_cast<size_t>(row)]; }
 
-  static uint32_t Hash(const char* bytes, int length);
-  // Lookup with the hash of the bytes already taken.
-  int LookupHashed(uint32_t hash, const char* bytes, int length) const;
+  // The trie, walked one byte at a time from Root(): Next answers the node
+  // after one more byte (-1: no key goes on so), RowOf the row whose key ends
+  // at a node (-1: none).
+  static constexpr int Root() { return 0; }
+  int Next(int node, unsigned char b) const;
+  int RowOf(int node) const { return nodes_[static_cast<size_t>(node)].row; }
+
+  // The longest key that is a prefix of the `avail` bytes at `text`: its length
+  // (0: none) and its row.
+  int Longest(const unsigned char* text, size_t avail, int& row) const;
+  // The row of exactly these bytes, or -1.
+  int Find(const unsigned char* bytes, size_t length) const;
+  // The row of a one-byte key, or -1.
+  int OfByte(unsigned char b) const { return byteRow_[b]; }
 
  private:
-  int Insert(const CSmartString& key);
+  struct Node {
+    int row = -1;
+    uint32_t first = 0;  // children: labels_/targets_[first, first + count), labels ascending
+    uint32_t count = 0;
+  };
+  void BuildTrie(std::vector<std::pair<std::string, int>>& keys);
+  void AddChildren(int node, std::vector<std::pair<std::string, int>>& keys, size_t lo, size_t hi, size_t depth);
 
   const CRuleFile* file_ = nullptr;  // only while reading
   int rows_ = 0;
-  CRuleRow* data_ = nullptr;
+  std::vector<std::string> keys_;    // by row; empty keys take no part
+  std::vector<std::string> values_;  // by row
   int maxKeyLength_ = 0;
-  int freeHint_ = 0;  // every slot from here up is taken
+  std::vector<Node> nodes_;
+  std::vector<unsigned char> labels_;
+  std::vector<int> targets_;
+  int rootChild_[256];
+  int byteRow_[256];
 };
 
 }  // namespace brenvol

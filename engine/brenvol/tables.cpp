@@ -104,7 +104,8 @@ bool CTables::BuildTable(const CRuleFile& file, CRuleTable*& table, const char* 
 }
 
 int CTables::Lookup(const CRuleTable* table, const char* bytes, int length) const {
-  return table ? table->Lookup(bytes, length) : -1;
+  if (!table || length <= 0) return -1;
+  return table->Find(reinterpret_cast<const unsigned char*>(bytes), static_cast<size_t>(length));
 }
 
 }  // namespace brenvol

@@ -18,7 +18,7 @@ class CTables {
 
   // Reads and checks the rule file and builds the tables its steps need.
   BOOL Init();
-  // Slot of the bytes in the table, or -1 (also for a table that is not built).
+  // Row of the bytes in the table, or -1 (also for a table that is not built).
   int Lookup(const CRuleTable* table, const char* bytes, int length) const;
 
   const CSmartString& GetPath() const { return path_; }

@@ -202,7 +202,7 @@ TEST_F(Brenvol, OneEnginePerRuleFileForTheProcess) {
   EXPECT_EQ(Convert(dir_ / "CACHE.FFR", "a").text, "x");  // the same file in other letter case
   EXPECT_EQ(Convert(Write("other.ffr", RuleText("D", Table("DIRECT", {{"a", "z"}}))), "a").text, "z");
 
-  // A file that gives no engine is read again on the next call.
+  // A file that gives no engine is read again once it has changed.
   std::string late = Write("late.ffr", "nothing");
   EXPECT_EQ(Convert(late, "a").rc, 0);
   Write("late.ffr", RuleText("D", Table("DIRECT", {{"a", "w"}})));
