@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bytes.h"
-#include "engine_keys.h"
+#include "suite_engine.h"
 #include "raster.h"
 
 namespace {
@@ -38,8 +38,7 @@ const std::pair<int, char> kCharacterTable[] = {
 class TypewriterFont : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(keyboard_.Open(VORPEL_STAGE_DIR "/suite", "Typewriter", &error)) << error;
+    engine_ = new suiteengine::Engine(VORPEL_STAGE_DIR "/suite");
     ASSERT_EQ(FT_Init_FreeType(&lib_), 0);
     ASSERT_EQ(FT_New_Face(lib_, VORPEL_STAGE_DIR "/suite/qel/Hindi/HINtarvTy.ttf", 0, &typewriter_), 0);
     ASSERT_EQ(FT_New_Face(lib_, VORPEL_STAGE_DIR "/suite/qel/Hindi/HINtarv0.ttf", 0, &hintarv0_), 0);
@@ -48,7 +47,9 @@ class TypewriterFont : public ::testing::Test {
     if (typewriter_) FT_Done_Face(typewriter_);
     if (hintarv0_) FT_Done_Face(hintarv0_);
     if (lib_) FT_Done_FreeType(lib_);
+    delete engine_;
   }
+  static std::string Type(const std::string& keys) { return engine_->Type("Typewriter", keys); }
 
   static hintarv0::Image Draw(FT_Face face, const std::string& codes) {
     hintarv0::Image image;
@@ -62,12 +63,12 @@ class TypewriterFont : public ::testing::Test {
     return ink;
   }
 
-  static enginekeys::EngineKeyboard keyboard_;
+  static suiteengine::Engine* engine_;
   static FT_Library lib_;
   static FT_Face typewriter_, hintarv0_;
 };
 
-enginekeys::EngineKeyboard TypewriterFont::keyboard_;
+suiteengine::Engine* TypewriterFont::engine_ = nullptr;
 FT_Library TypewriterFont::lib_ = nullptr;
 FT_Face TypewriterFont::typewriter_ = nullptr;
 FT_Face TypewriterFont::hintarv0_ = nullptr;
@@ -78,7 +79,7 @@ TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
   std::vector<std::string> codes;
   std::vector<hintarv0::Image> typed;
   for (const auto& [code, key] : kCharacterTable) {
-    codes.push_back(keyboard_.Type(std::string(1, key)));
+    codes.push_back(Type(std::string(1, key)));
     typed.push_back(Draw(hintarv0_, codes.back()));
   }
   std::string failures;
@@ -111,7 +112,7 @@ TEST_F(TypewriterFont, ComposedCodesDrawWhatTheirKeysCompose) {
     SCOPED_TRACE(keys);
     const hintarv0::Image glyph = Draw(typewriter_, std::string(1, static_cast<char>(code)));
     ASSERT_GT(Ink(glyph), 0);
-    EXPECT_GE(hintarv0::Overlap(Draw(hintarv0_, keyboard_.Type(keys)), glyph), kThreshold);
+    EXPECT_GE(hintarv0::Overlap(Draw(hintarv0_, Type(keys)), glyph), kThreshold);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine_keys.h"
 #include "hands.h"
 #include "key_sets.h"
 #include "shell_pictures.h"
@@ -31,16 +30,17 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
 int Run(const std::string& program, const std::string& sheets, const std::string& suite, const std::string& font) {
   std::string error;
   TextPainter text;
-  enginekeys::EngineKeyboard inscript_keys, typewriter_keys;
-  if (!text.Load(&error) || !text.LoadDisplayFont(font, &error) ||
-      !inscript_keys.Open(suite, "Inscript", &error) || !typewriter_keys.Open(suite, "Typewriter", &error)) {
+  suiteengine::Engine engine(suite);
+  if (engine.Type("Inscript", "k").empty() || engine.Type("Typewriter", "d").empty())
+    error = "the keystroke engine does not type the Hindi keyboards from " + suite;
+  if (!error.empty() || !text.Load(&error) || !text.LoadDisplayFont(font, &error)) {
     std::fprintf(stderr, "artwork: %s\n", error.c_str());
     return 1;
   }
   const KeyboardSet inscript{"inscript", "Gra/Ta", "t", false,
-                             [&](const KeyCell& k) { return EngineLegend(inscript_keys, k); }};
+                             [&](const KeyCell& k) { return EngineLegend(engine, "Inscript", k); }};
   const KeyboardSet typewriter{"typewriter", "Gra/Ty", "w", false,
-                               [&](const KeyCell& k) { return EngineLegend(typewriter_keys, k); }};
+                               [&](const KeyCell& k) { return EngineLegend(engine, "Typewriter", k); }};
   const KeyboardSet english{"english", "Gra/En", "e", false, UsLegend};
   const KeyboardSet keypad{"keypad", "Gra/Nu", "n", true, KeypadLegend};
 

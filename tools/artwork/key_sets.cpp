@@ -4,13 +4,13 @@
 
 namespace artwork {
 
-KeyLegend EngineLegend(enginekeys::EngineKeyboard& keyboard, const KeyCell& key) {
+KeyLegend EngineLegend(suiteengine::Engine& engine, const std::string& keyboard, const KeyCell& key) {
   KeyLegend legend;
   legend.display = true;
   if (!key.scan) return legend;
   for (bool shift : {false, true}) {
-    const char c = enginekeys::UsCharacter(key.scan, shift);
-    (shift ? legend.shifted : legend.plain) = c ? keyboard.Type(std::string(1, c)) : "";
+    const char c = suiteengine::UsCharacter(key.scan, shift);
+    (shift ? legend.shifted : legend.plain) = c ? engine.Type(keyboard, std::string(1, c)) : "";
   }
   return legend;
 }
@@ -18,7 +18,7 @@ KeyLegend EngineLegend(enginekeys::EngineKeyboard& keyboard, const KeyCell& key)
 KeyLegend UsLegend(const KeyCell& key) {
   KeyLegend legend;
   if (!key.scan) return legend;
-  const char plain = enginekeys::UsCharacter(key.scan, false), shifted = enginekeys::UsCharacter(key.scan, true);
+  const char plain = suiteengine::UsCharacter(key.scan, false), shifted = suiteengine::UsCharacter(key.scan, true);
   if (std::isalpha(static_cast<unsigned char>(plain))) {
     legend.centre = std::string(1, shifted);
   } else {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine_keys.h"
+#include "suite_engine.h"
 #include "keys.h"
 #include "style.h"
 #include "text.h"
@@ -28,9 +28,9 @@ struct KeyboardSet {
   }
 };
 
-// The legends of a Hindi keyboard of the engine: each key's character typed
-// alone, without and with Shift, in the HINtarv0 code.
-KeyLegend EngineLegend(enginekeys::EngineKeyboard& keyboard, const KeyCell& key);
+// The legends of a Hindi keyboard of the engine ("Inscript", "Typewriter"):
+// each key's character typed alone, without and with Shift, in the HINtarv0 code.
+KeyLegend EngineLegend(suiteengine::Engine& engine, const std::string& keyboard, const KeyCell& key);
 // The US keyboard's legends: a letter key shows its capital, the others their
 // Shift character over the plain one.
 KeyLegend UsLegend(const KeyCell& key);

@@ -16,77 +16,30 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_lsm.h"
-#include "engine/ids.h"
-#include "platform/module.h"
+#include "suite_engine.h"
 
 namespace {
 
-class Converter {
- public:
-  ~Converter() {
-    if (manager_) free_(manager_);
-    if (vok_) FreeLibrary(vok_);
-  }
-  bool Open(const std::string& suite, std::string* error) {
-    vok_ = LoadLibraryA((suite + "/vok.dll").c_str());
-    if (!vok_) {
-      *error = "the script engine is not staged in " + suite;
+// Only ASCII and Devanagari (with the joiners) can be Hindi of the tutor's
+// texts; anything else the engine would drop without a word.
+bool Convertible(const std::string& utf8, std::string* error) {
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 0;
+    if (!n || i + n > utf8.size()) {
+      *error = "not UTF-8 at byte " + std::to_string(i);
       return false;
     }
-    auto get = platform::GetProc<GetAppLSMOnlyQelProc>(vok_, "GetAppLSMOnlyQel");
-    free_ = platform::GetProc<FreeAppLSMProc>(vok_, "FreeAppLSM");
-    manager_ = get && free_ ? get(kLangHindi) : nullptr;
-    if (!manager_) *error = "the Hindi language of the script engine does not start";
-    return manager_ != nullptr;
-  }
-
-  // False with a message for text that is not UTF-8 or holds characters the
-  // engine cannot convert.
-  bool Convert(const std::string& utf8, std::string* out, std::string* error) {
-    std::vector<unsigned short> units;
-    for (size_t i = 0; i < utf8.size();) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 0;
-      if (!n || i + n > utf8.size()) {
-        *error = "not UTF-8 at byte " + std::to_string(i);
-        return false;
-      }
-      unsigned u = n == 1 ? c : n == 2 ? c & 0x1F : c & 0x0F;
-      for (int k = 1; k < n; ++k) u = u << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-      units.push_back(static_cast<unsigned short>(u));
-      i += static_cast<size_t>(n);
-    }
-    out->clear();
-    if (units.empty()) return true;
-    std::vector<char> iscii(units.size() * 4 + 16);
-    int length = 0;
-    if (!manager_->UC2SC(units.data(), 0, static_cast<int>(units.size()) - 1, iscii.data(),
-                         static_cast<int>(iscii.size()), &length, 0, kLangBengali, kLangHindi)) {
-      *error = "a character the engine cannot convert in \"" + utf8 + "\"";
+    unsigned u = n == 1 ? c : n == 2 ? c & 0x1F : c & 0x0F;
+    for (int k = 1; k < n; ++k) u = u << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    if (u >= 0x80 && !(u >= 0x0900 && u <= 0x097F) && u != 0x200C && u != 0x200D) {
+      *error = "U+" + std::to_string(u) + " is neither ASCII nor Devanagari";
       return false;
     }
-    // The script announcements (EF and a script byte) are not part of a
-    // single-script text.
-    std::string plain;
-    for (int i = 0; i < length; ++i) {
-      if (iscii[static_cast<size_t>(i)] == '\xEF' && i + 1 < length) {
-        ++i;
-        continue;
-      }
-      plain += iscii[static_cast<size_t>(i)];
-    }
-    std::vector<char> codes(plain.size() * kAppLSMFontCodePerByte + 1, '\0');
-    manager_->SC2FC(kScriptDevanagari, plain.c_str(), static_cast<int>(plain.size()), codes.data(), "HINtarv0");
-    out->assign(codes.data());
-    return true;
+    i += static_cast<size_t>(n);
   }
-
- private:
-  HMODULE vok_ = nullptr;
-  FreeAppLSMProc free_ = nullptr;
-  CAppLSM* manager_ = nullptr;
-};
+  return true;
+}
 
 std::string Literal(const std::string& bytes) {
   std::string s = "\"";
@@ -133,15 +86,20 @@ int main(int argc, char** argv) {
                  "       hindi_text <suite folder> --cpp <in.txt> <out.h> <namespace>\n");
     return 2;
   }
-  Converter converter;
+  suiteengine::Engine engine(argv[1]);
+  if (!engine.Ready()) return Fail(std::string("the Hindi language of the script engine does not start from ") + argv[1]);
   std::string error;
-  if (!converter.Open(argv[1], &error)) return Fail(error);
+  auto convert = [&](const std::string& utf8, std::string* out) {
+    if (!Convertible(utf8, &error)) return false;
+    *out = engine.ToDisplay(engine.ToIscii(utf8));
+    return true;
+  };
   std::vector<std::string> lines;
   if (!ReadLines(argv[3], &lines)) return Fail(std::string(argv[3]) + ": cannot read");
   std::string converted, text;
   if (mode == "--file") {
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (!converter.Convert(lines[i], &converted, &error))
+      if (!convert(lines[i], &converted))
         return Fail(std::string(argv[3]) + ":" + std::to_string(i + 1) + ": " + error);
       text += converted + "\r\n";
     }
@@ -181,7 +139,7 @@ int main(int argc, char** argv) {
       if (!line.empty()) return Fail(std::string(argv[3]) + ":" + std::to_string(i + 1) + ": text before a section");
       continue;
     }
-    if (!converter.Convert(line, &converted, &error))
+    if (!convert(line, &converted))
       return Fail(std::string(argv[3]) + ":" + std::to_string(i + 1) + ": " + error);
     body.push_back(converted);
   }

@@ -7,44 +7,32 @@
 #include <fstream>
 #include <string>
 
-#include "engine_keys.h"
-#include "table_source.h"
+#include "suite_engine.h"
+#include "typewriter_code.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: typewriter_glyphs <suite folder> <codes source> <out.map>\n");
     return 2;
   }
-  enginekeys::EngineKeyboard keyboard;
+  suiteengine::Engine engine(argv[1]);
   std::string error;
-  if (!keyboard.Open(argv[1], "Typewriter", &error)) {
+  typewritercode::Codes codes;
+  if (!typewritercode::Read(argv[2], &codes, &error)) {
     std::fprintf(stderr, "typewriter_glyphs: %s\n", error.c_str());
     return 1;
   }
-  std::ifstream in(argv[2]);
-  if (!in) {
-    std::fprintf(stderr, "typewriter_glyphs: %s: cannot read\n", argv[2]);
-    return 1;
-  }
-  std::string map, line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const auto fields = tablesource::Fields(line);
-    if (fields.empty()) continue;
-    std::string code, keys;
-    if (fields.size() != 2 || !tablesource::ParseField(fields[0], &code) || code.size() != 1 ||
-        !tablesource::ParseField(fields[1], &keys)) {
-      std::fprintf(stderr, "typewriter_glyphs: %s:%d: not a code and its keys\n", argv[2], number);
-      return 1;
-    }
-    // The space bar is not a key the engine takes: a blank stays a blank.
-    const std::string typed = keys == " " ? " " : keyboard.Type(keys);
-    if (typed.empty()) {
-      std::fprintf(stderr, "typewriter_glyphs: %s:%d: the keys type nothing\n", argv[2], number);
-      return 1;
-    }
+  std::string map;
+  for (const auto& [code, keys] : codes.typed) {
+    const std::string typed = engine.Type("Typewriter", keys);
     char hex[8];
-    std::snprintf(hex, sizeof hex, "%02X ", static_cast<unsigned char>(code[0]));
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(code));
+    if (typed.empty()) {
+      std::fprintf(stderr, "typewriter_glyphs: %s: the keys of %s type nothing\n", argv[2], hex);
+      return 1;
+    }
     map += hex;
+    map += ' ';
     for (size_t i = 0; i < typed.size(); ++i) {
       std::snprintf(hex, sizeof hex, i ? ".%02X" : "%02X", static_cast<unsigned char>(typed[i]));
       map += hex;

@@ -69,7 +69,7 @@ std::string Literal(const std::string& bytes) {
   return out + "\"";
 }
 
-void Emit(std::ostringstream& out, const char* name, const Written* lessons, size_t count, Engine& engine,
+void Emit(std::ostringstream& out, const char* name, const Written* lessons, size_t count, suiteengine::Engine& engine,
           bool typewriter) {
   out << "const WrittenLesson " << name << "[" << count + 1 << "] = {\n    {\"\", {}},  // lesson 1: given\n";
   for (size_t i = 0; i < count; ++i) {
@@ -88,7 +88,7 @@ void Emit(std::ostringstream& out, const char* name, const Written* lessons, siz
 
 }  // namespace
 
-bool WriteCaptions(Engine& engine, const std::string& path, std::string* error) {
+bool WriteCaptions(suiteengine::Engine& engine, const std::string& path, std::string* error) {
   std::ostringstream out;
   out << "// Made by tools/lesson_texts from the Hindi it holds; do not edit.\n"
       << "// The Hindi titles and exercise names of the lessons the courses leave to\n"

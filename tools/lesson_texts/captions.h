@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "engine.h"
+#include "suite_engine.h"
 
 namespace lessontexts {
 
 // Writes the source file; false with a message on failure.
-bool WriteCaptions(Engine& engine, const std::string& path, std::string* error);
+bool WriteCaptions(suiteengine::Engine& engine, const std::string& path, std::string* error);
 
 }  // namespace lessontexts

@@ -12,15 +12,15 @@
 
 #include <string>
 
-#include "engine.h"
+#include "suite_engine.h"
 
 namespace lessontexts {
 
 inline const char* TypewriterCodeName() { return "the HINtarv0 display code of the engine's typewriter keyboard"; }
 
-inline std::string TypewriterText(Engine& engine, const std::string& iscii) { return engine.ToDisplay(iscii); }
+inline std::string TypewriterText(suiteengine::Engine& engine, const std::string& iscii) { return engine.ToDisplay(iscii); }
 
-inline std::string TypewriterCaption(Engine& engine, const char* utf8) {
+inline std::string TypewriterCaption(suiteengine::Engine& engine, const char* utf8) {
   return engine.ToDisplay(engine.ToIscii(utf8));
 }
 

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s SUITE CAPTIONS.cpp TXT-FOLDER [HINDI-WORDS ENGLISH-WORDS]\n", argv[0]);
     return 2;
   }
-  lessontexts::Engine engine(argv[1]);
+  suiteengine::Engine engine(argv[1]);
   if (!engine.Ready()) {
     std::fprintf(stderr, "lesson_texts: no Hindi manager from %s/vok.so\n", argv[1]);
     return 1;

@@ -64,7 +64,7 @@ bool HasAny(const std::string& keys, const std::string& wanted) {
 
 class Writer {
  public:
-  Writer(Engine& engine, const Plan& plan) : engine_(engine), plan_(plan) {}
+  Writer(suiteengine::Engine& engine, const Plan& plan) : engine_(engine), plan_(plan) {}
 
   bool Load(const std::string& suiteData, const std::string& hindiWords, const std::string& englishWords,
             std::string* error) {
@@ -318,7 +318,7 @@ class Writer {
     }
   }
 
-  Engine& engine_;
+  suiteengine::Engine& engine_;
   const Plan& plan_;
   std::vector<KeyRun> inscript_, typewriter_;
   std::vector<std::string> hindi_, english_;
@@ -328,7 +328,7 @@ class Writer {
 
 }  // namespace
 
-bool WriteTexts(Engine& engine, const std::string& data, const std::string& hindiWords,
+bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
                 const std::string& englishWords, const std::string& folder, std::string* error) {
   Plan plan;
   if (!ReadPlan(data + "/tutor/lesson_plan.txt", &plan, error)) return false;

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "engine.h"
+#include "suite_engine.h"
 
 namespace lessontexts {
 
 // data: the project's data folder (the plan and the keyboards' sources);
 // folder receives the texts, and folder + "-keys" the keys that type the
 // words of each Hindi text, line by line, for the test that checks them.
-bool WriteTexts(Engine& engine, const std::string& data, const std::string& hindiWords,
+bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
                 const std::string& englishWords, const std::string& folder, std::string* error);
 
 }  // namespace lessontexts

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine.h"
+#include "suite_engine.h"
 #include "plan.h"
 
 namespace lessontexts {
@@ -55,7 +55,7 @@ TEST_F(LessonTexts, EveryTextIsStagedAsCommitted) {
 }
 
 TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
-  Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
   int words = 0;
   for (const TextSpec& t : plan_.texts) {

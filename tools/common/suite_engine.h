@@ -1,6 +1,7 @@
-// The suite's own engine as the lesson tool uses it: Unicode Hindi to ISCII to
+// The suite's own engine as the build tools use it: Unicode Hindi to ISCII to
 // the HINtarv0 display code through vok's manager, and keys typed through the
-// keystroke engine Dakrove on a Hindi keyboard.
+// keystroke engine Dakrove on a Hindi keyboard, both loaded from the staged
+// suite; and the characters of the platform's US key table.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 
 class CAppLSM;
 
-namespace lessontexts {
+namespace suiteengine {
 
 class Engine {
  public:
@@ -37,4 +38,8 @@ class Engine {
   void (*free_)(CAppLSM*) = nullptr;
 };
 
-}  // namespace lessontexts
+// The character that a key types on the US keyboard, by scan code, unshifted
+// or with Shift; 0 when it types none.
+char UsCharacter(int scan, bool shift);
+
+}  // namespace suiteengine

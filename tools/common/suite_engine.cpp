@@ -1,4 +1,6 @@
-#include "engine.h"
+#include "suite_engine.h"
+
+#include <algorithm>
 
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
@@ -6,7 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/module.h"
 
-namespace lessontexts {
+namespace suiteengine {
 
 Engine::Engine(const std::string& suite) {
   dakrove_ = LoadLibraryA((suite + "/dakrove.dll").c_str());
@@ -103,4 +105,9 @@ std::string Engine::Type(const std::string& keyboard, const std::string& keys) {
   return text;
 }
 
-}  // namespace lessontexts
+char UsCharacter(int scan, bool shift) {
+  const UINT vk = MapVirtualKeyA(static_cast<UINT>(scan), MAPVK_VSC_TO_VK);
+  return vk ? platform::UsKeyChar(static_cast<int>(vk), shift) : 0;
+}
+
+}  // namespace suiteengine
