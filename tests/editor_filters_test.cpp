@@ -1,0 +1,124 @@
+// The editor engine with the real import and export manager and filters of the
+// staged suite: documents imported into a text object and exported again keep
+// their text and the language of every character.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "devanagari.h"
+#include "editor/halv_text.h"
+#include "engine/app_lsm.h"
+#include "engine/ids.h"
+#include "fixed_view.h"
+#include "platform/global_memory.h"
+#include "platform/module.h"
+#include "temp_root.h"
+
+namespace {
+
+const std::string kSuite = std::string(VORPEL_STAGE_DIR) + "/suite/";
+
+// A text object of the staged halvik.so on vok's Hindi manager; halvik finds
+// vellumix.so beside itself and vellumix its filters.
+class EditorFilters : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    if (!std::filesystem::exists(kSuite + "filters/fltlorn.so")) GTEST_SKIP() << "the ACII filter is not staged";
+    vok_ = LoadLibraryA((kSuite + "vok.dll").c_str());
+    halvik_ = LoadLibraryA((kSuite + "halvik.dll").c_str());
+    ASSERT_TRUE(vok_ && halvik_);
+    free_ = platform::GetProc<FreeAppLSMProc>(vok_, "FreeAppLSM");
+    manager_ = platform::GetProc<GetAppLSMExLogProc>(vok_, "GetAppLSMExLog")(nullptr, kLangHindi, 0);
+    ASSERT_NE(manager_, nullptr);
+    getText_ = platform::GetProc<GetHalvTextProc>(halvik_, "GetHalvText");
+    freeText_ = platform::GetProc<FreeHalvTextProc>(halvik_, "FreeHalvText");
+    ASSERT_TRUE(getText_ && freeText_);
+  }
+  void TearDown() override {
+    for (CHalvText* t : texts_) freeText_(t);
+    if (manager_) free_(manager_);
+    if (halvik_) FreeLibrary(halvik_);
+    if (vok_) FreeLibrary(vok_);
+    TempRoot::TearDown();
+  }
+  CHalvText* NewText() {
+    CHalvText* text = getText_();
+    texts_.push_back(text);
+    view_.sel[0] = view_.sel[1] = 0;
+    EXPECT_TRUE(text->Init(kLangHindi, nullptr, &view_, manager_, view_.sel));
+    text->SetViewVersion(2);
+    return text;
+  }
+  static std::string Take(void* block) {
+    if (!block) return "<none>";
+    std::string text = static_cast<char*>(block);
+    HGLOBAL handle = GlobalHandle(block);
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+    return text;
+  }
+  // The text of a document without its final "\n", and the language of each byte.
+  std::string Content(CHalvText* text) {
+    std::string out;
+    char* acii = nullptr;
+    text->GetPlainISCII(view_.sel, reinterpret_cast<void**>(&acii), 0);
+    return Take(acii);
+  }
+  std::vector<int> Languages(CHalvText* text) {
+    std::vector<int> out;
+    for (int i = 0; i + 1 < text->GetLength(); ++i) out.push_back(text->GetLanguageAt(i));
+    return out;
+  }
+  std::string Export(CHalvText* text, void (CHalvText::*get)(const int*, void**, BOOL)) {
+    void* out = nullptr;
+    (text->*get)(view_.sel, &out, 0);
+    return Take(out);
+  }
+
+  HMODULE vok_ = nullptr, halvik_ = nullptr;
+  FreeAppLSMProc free_ = nullptr;
+  CAppLSM* manager_ = nullptr;
+  GetHalvTextProc getText_ = nullptr;
+  FreeHalvTextProc freeText_ = nullptr;
+  halviktest::FixedView view_;
+  std::vector<CHalvText*> texts_;
+};
+
+TEST_F(EditorFilters, AnAciiDocumentKeepsItsTextAndLanguages) {
+  const std::string hindi = testsupport::ToIscii("कमल"), other = testsupport::ToIscii("भारत");
+  const std::string document =
+      "\xEF\x40Hello \xEF\x42" + hindi + " world\r\n" + other + "\r\n\tend";
+  CHalvText* first = NewText();
+  int inserted = 0;
+  first->InsertACIIText(&view_, document.data(), static_cast<int>(document.size()), &inserted);
+  EXPECT_EQ(view_.sel[1], 0);  // the caret at the start of what went in
+  const std::string body = "Hello " + hindi + " world\r\n" + other + "\r\n\tend";
+  ASSERT_EQ(Content(first), body);
+  const std::vector<int> languages = Languages(first);
+  EXPECT_EQ(languages[0], kLangEnglish);
+  EXPECT_EQ(languages[6], kLangHindi);
+  EXPECT_EQ(languages[10], kLangEnglish);  // "world"
+  EXPECT_EQ(languages[17], kLangHindi);
+
+  const std::string acii = Export(first, &CHalvText::GetACII);
+  EXPECT_EQ(acii.substr(0, 2), "\xEF\x40");
+  CHalvText* second = NewText();
+  second->InsertACIIText(&view_, acii.data(), static_cast<int>(acii.size()), &inserted);
+  EXPECT_EQ(Content(second), body);
+  EXPECT_EQ(Languages(second), languages);
+  EXPECT_EQ(Export(second, &CHalvText::GetACII), acii);
+}
+
+TEST_F(EditorFilters, InsertTextLeavesTheCaretAfterIt) {
+  CHalvText* text = NewText();
+  const std::string hindi = testsupport::ToIscii("कमल");
+  EXPECT_GT(text->InsertText(&view_, ("ab\r\n\xEF\x42" + hindi).c_str()), 0);
+  EXPECT_EQ(Content(text), "ab\r\n" + hindi);
+  EXPECT_EQ(view_.sel[1], 3 + static_cast<int>(hindi.size()));
+}
+
+}  // namespace
