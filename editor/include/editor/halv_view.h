@@ -85,7 +85,10 @@ class CHalvView {
   // 27: scroll horizontally by delta->x (delta->y 0, flags 0).
   virtual int ScrollBy(const CWPPoint* delta, int flags) = 0;
   // 28, 29: the vertical scroll bar, by text position: the engine passes the
-  // first visible position, and the range 0 to the text length.
+  // first visible position, and the range 0 to the text length. Positions go
+  // past 32767 in long texts: a host whose bar holds 16-bit values scales the
+  // position and the range by one factor, and scales a thumb position back
+  // the same way before it hands it to CHalvText::Scroll (kind 4 or 5).
   virtual int SetVertScrollPos(int pos, BOOL redraw) = 0;
   virtual int SetVertScrollRange(int min, int max, BOOL redraw) = 0;
   // 30: nonzero: Enter is ignored and the text holds at most 256 bytes,
