@@ -13,9 +13,7 @@ void HalvText::BeginMove(int kind, int sel[2], bool extend, int& before) {
   } else if (!extend && sel[0] != sel[1]) {
     InvertRange(view_, sel[0], sel[1]);
     sel[0] = sel[1];
-    CWPPoint point;
-    CWPSize size;
-    EnsureVisible(sel[1], 4, point, size);
+    MakeVisible(sel[1], 4);
   }
   view_->HideCaret();
 }
@@ -146,22 +144,21 @@ int HalvText::MoveWordRight(CHalvView* view, BOOL extend) {
 
 // Page moves keep the caret's place in the window: the position under its old
 // point after the scroll.
-int HalvText::PageMove(CHalvView* view, BOOL extend, int kind, int scrollKind, int scroll) {
-  UseView(view);
-  if (!initialised_ || !view_) return 0;
-  int* sel = view_->GetSelection();
-  if (extend) kind += kOpExtend;
-  int before;
-  BeginMove(kind, sel, extend, before);
+int HalvText::TargetPage(int scroll) {
   CWPPoint at;
   view_->GetCaretPos(&at);
-  Scroll(view_, sel, scroll, 0);
-  sel[1] = PositionFromPoint(at);
-  return EndMove(kind, scrollKind, sel, extend, before);
+  Scroll(view_, view_->GetSelection(), scroll, 0);
+  return PositionFromPoint(at);
 }
+int HalvText::TargetPageUp(int) { return TargetPage(2); }
+int HalvText::TargetPageDown(int) { return TargetPage(3); }
 
-int HalvText::MovePageUp(CHalvView* view, BOOL extend) { return PageMove(view, extend, kOpPageUp, 0, 2); }
-int HalvText::MovePageDown(CHalvView* view, BOOL extend) { return PageMove(view, extend, kOpPageDown, 1, 3); }
+int HalvText::MovePageUp(CHalvView* view, BOOL extend) {
+  return Move(view, extend, kOpPageUp, 0, &HalvText::TargetPageUp);
+}
+int HalvText::MovePageDown(CHalvView* view, BOOL extend) {
+  return Move(view, extend, kOpPageDown, 1, &HalvText::TargetPageDown);
+}
 
 int HalvText::SelectAll(CHalvView* view) {
   UseView(view);
@@ -328,10 +325,7 @@ int HalvText::FollowPoint(CHalvView* view, const CWPPoint* pt, int kind) {
   if (!client.PtInRect(*pt)) {
     // Outside the view the caret is kept visible: centred when the point is
     // beside it, a line at a time when above or below.
-    const int scrollKind = (pt->x < client.left || pt->x > client.right) ? 4 : pt->y > client.bottom ? 1 : 0;
-    CWPPoint point;
-    CWPSize size;
-    EnsureVisible(sel[1], scrollKind, point, size);
+    MakeVisible(sel[1], (pt->x < client.left || pt->x > client.right) ? 4 : pt->y > client.bottom ? 1 : 0);
   }
   return PlaceCaret(view, sel[1]);
 }

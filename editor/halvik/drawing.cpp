@@ -198,6 +198,17 @@ void HalvText::RedrawFrom(int pos, bool incremental, int delta) {
   }
 }
 
+void HalvText::MakeVisible(int pos, int kind) {
+  CWPPoint point;
+  CWPSize size;
+  EnsureVisible(pos, kind, point, size);
+}
+
+void HalvText::BeginVisible(int kind, int pos) {
+  BeginOperation(kind, pos);
+  MakeVisible(pos, 4);
+}
+
 int HalvText::PageUpTarget(float height, int from) {
   int k = paras_.FindParagraph(from);
   FormatParagraphAt(from);

@@ -199,6 +199,9 @@ class HalvText : public CHalvText {
   void DrawLines(const CWPPoint& origin, int from, int to);
   void RedrawFrom(int pos, bool incremental, int delta);
   void EnsureVisible(int pos, int kind, CWPPoint& point, CWPSize& size);
+  void MakeVisible(int pos, int kind);
+  // An operation's start at pos, with pos brought into view (centred).
+  void BeginVisible(int kind, int pos);
   int PageUpTarget(float height, int from);
   // After every edit: repaint, caret into view, scroll bar. editType 2
   // insertion of n characters, 3 deletion forward, 5 backspace.
@@ -295,7 +298,9 @@ class HalvText : public CHalvText {
   int TargetTextEnd(int caret);
   int TargetWordLeft(int caret);
   int TargetWordRight(int caret);
-  int PageMove(CHalvView* view, BOOL extend, int kind, int scrollKind, int scroll);
+  int TargetPage(int scroll);
+  int TargetPageUp(int caret);
+  int TargetPageDown(int caret);
   bool SameWord(int a, int b);
   bool EmptyParagraphAt(int pos);
 };

@@ -116,11 +116,7 @@ int HalvText::ImportFromMemory(CHalvView* view, unsigned code, const char* data,
   IImportBase* object = stub_->CreateMemImport(nullptr, code, data, static_cast<unsigned long>(len));
   if (!object) return 0;
   int* sel = view_->GetSelection();
-  const int m = std::min(sel[0], sel[1]);
-  BeginOperation(kOpTyped, m);
-  CWPPoint point;
-  CWPSize size;
-  EnsureVisible(m, 4, point, size);
+  BeginVisible(kOpTyped, std::min(sel[0], sel[1]));
   // A selection is not deleted: the text goes in at its caret end.
   TextImportSink sink(this, view_);
   int lang = GetSelectionLanguage(sel);

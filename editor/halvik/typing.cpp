@@ -16,7 +16,8 @@ int HalvText::OnChar(CHalvView* view, int key, int repeat, int keyData1, int key
   if (!initialised_ || !view_ || repeat < 0) return 0;
   int* sel = view_->GetSelection();
   if (view_->IsSingleLine() && key == kEnter) return 1;
-  repeat = CapInsert(repeat);
+  // The repeat count is the message's 16-bit field.
+  repeat = CapInsert(std::min(repeat, 0xFFFF));
   if (repeat == 0) return 0;
   const int lang = GetSelectionLanguage(sel);
   if (manager_->IsLanguageLoaded(lang)) runs_.SetPending(lang);
@@ -38,11 +39,7 @@ int HalvText::OnChar(CHalvView* view, int key, int repeat, int keyData1, int key
 
   int editType = 2, count = 0, deleted = 0;
   if (sel[0] != sel[1]) {
-    const int m = std::min(sel[0], sel[1]);
-    BeginOperation(kOpTyped, m);
-    CWPPoint point;
-    CWPSize size;
-    EnsureVisible(m, 4, point, size);
+    BeginVisible(kOpTyped, std::min(sel[0], sel[1]));
     deleted = DeleteSelection(sel);
     if (composes) typewriter_.Empty();
   }
@@ -64,10 +61,7 @@ int HalvText::OnChar(CHalvView* view, int key, int repeat, int keyData1, int key
         }
       }
       const int start = typewriter_.GetStart();
-      BeginOperation(kOpTyped, start);
-      CWPPoint point;
-      CWPSize size;
-      EnsureVisible(start, 4, point, size);
+      BeginVisible(kOpTyped, start);
       const int n = keyText();
       for (int i = 0; i < n; ++i) typewriter_.AddChar(code[i], 1);
       const CSmartString& lc = typewriter_.GetText();
@@ -117,11 +111,7 @@ void HalvText::OnDelete(CHalvView* view, int count) {
   UseView(view);
   if (!initialised_ || !view_) return;
   int* sel = view_->GetSelection();
-  const int m = std::min(sel[0], sel[1]);
-  BeginOperation(kOpDelete, m);
-  CWPPoint point;
-  CWPSize size;
-  EnsureVisible(m, 4, point, size);
+  BeginVisible(kOpDelete, std::min(sel[0], sel[1]));
   int deleted = 0;
   const int last = text_.GetLength() - 1;
   if (sel[0] == sel[1]) {
@@ -171,10 +161,7 @@ int HalvText::OnCtrlDelete(CHalvView* view, int count) {
   const int m = std::min(sel[0], sel[1]);
   const int last = text_.GetLength() - 1;
   if (m >= last) return m;
-  BeginOperation(kOpDeleteWords, m);
-  CWPPoint point;
-  CWPSize size;
-  EnsureVisible(m, 4, point, size);
+  BeginVisible(kOpDeleteWords, m);
   // A selection is not deleted: its highlight goes and it collapses.
   InvertRange(view_, sel[0], sel[1]);
   sel[0] = sel[1] = m;

@@ -69,6 +69,19 @@ TEST_F(ScrollTest, APositionInsideALineShowsThatLineAtTheTop) {
   EXPECT_EQ(text_->VisibleCount(), 68 - 42);
 }
 
+TEST_F(ScrollTest, PageMovesKeepTheCaretsPlaceInTheView) {
+  view_.sel[0] = view_.sel[1] = 9;  // after the "p" of "p02", the third line
+  text_->PlaceCaret(&view_, 9);
+  text_->MovePageDown(&view_, 0);
+  EXPECT_EQ(text_->FirstVisible(), 24);
+  EXPECT_EQ(view_.sel[1], 33);  // after the "p" of "p08", the third line again
+  EXPECT_FLOAT_EQ(view_.caret.y, 500);
+  text_->MovePageUp(&view_, 1);
+  EXPECT_EQ(text_->FirstVisible(), 0);
+  EXPECT_EQ(view_.sel[0], 33);
+  EXPECT_EQ(view_.sel[1], 9);
+}
+
 TEST_F(ScrollTest, AShortTextLeavesTheRestOfTheViewCleared) {
   ScrollTo(7);  // the last line alone at the top
   EXPECT_EQ(view_.fills, 1);
