@@ -3,22 +3,37 @@
 // keys and mouse actions of the user, on the real clock.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/api.h"
 
 namespace platform::window {
 
-// Opens the window on the display and makes it the input source of the form
-// toolkit (App().SetInput). False, with the reason in *error, when there is no
-// display or this build has no window back end. The toolkit's 800 x 600
-// screen is scaled to fit the window and centred in it.
+// Opens the window on the display, full screen, and makes it the input source
+// of the form toolkit (App().SetInput). False, with the reason in *error, when
+// there is no display or this build has no window back end. The toolkit's
+// screen becomes the 640 x 480 of the screens' design; it is drawn as large as
+// the window allows without distorting it, centred on black. F11 switches
+// between full screen and a window; the window manager may resize it.
 PLATFORM_API bool Open(std::string* error = nullptr);
 // Closes the window; the toolkit has no input source afterwards.
 PLATFORM_API void Close();
 PLATFORM_API bool IsOpen();
 // Shows the current form stack now (the window does so by itself while it
-// waits for input).
+// waits for input, whenever something changed).
 PLATFORM_API void Present();
+
+// What the window's close button (or the window manager's close) does; the
+// program ends at once when none is set. It runs as an event of the toolkit.
+PLATFORM_API void SetCloseHandler(std::function<void()> handler);
+
+PLATFORM_API void SetFullScreen(bool on);
+PLATFORM_API bool FullScreen();
+
+// Between the window's coordinates (what the mouse reports) and the toolkit
+// screen's pixels. A window point off the drawn screen gives false.
+PLATFORM_API bool WindowToScreen(int wx, int wy, int* x, int* y);
+PLATFORM_API void ScreenToWindow(int x, int y, int* wx, int* wy);
 
 }  // namespace platform::window

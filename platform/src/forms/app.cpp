@@ -12,6 +12,19 @@ Application& App() {
   return app;
 }
 
+namespace {
+int g_screenWidth = kScreenWidth, g_screenHeight = kScreenHeight;
+}  // namespace
+
+int ScreenWidth() { return g_screenWidth; }
+int ScreenHeight() { return g_screenHeight; }
+void SetScreenSize(int widthTwips, int heightTwips) {
+  if (widthTwips <= 0 || heightTwips <= 0) Raise(kErrInvalidPropertyValue, "Invalid property value");
+  g_screenWidth = widthTwips;
+  g_screenHeight = heightTwips;
+  App().MarkDirty();
+}
+
 void Application::Reset() {
   input_ = nullptr;
   now_ = 0;
@@ -20,8 +33,10 @@ void Application::Reset() {
   queued_.clear();
   active_ = nullptr;
   hovered_ = nullptr;
+  tipShown_ = tipDismissed_ = false;
   keyDepth_ = loopDepth_ = 0;
   ended_ = false;
+  dirty_ = true;
   SetCapsLock(false);
   Err().Clear();
 }
@@ -36,11 +51,13 @@ void Application::FormLoaded(Form* f) {
 }
 
 void Application::FormHidden(Form* f) {
+  dirty_ = true;
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
   if (active_ == f) active_ = nullptr;
 }
 
 void Application::FormGone(Form* f) {
+  dirty_ = true;
   loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), f), loaded_.end());
   FormHidden(f);
   if (hovered_ && &hovered_->Parent() == f) hovered_ = nullptr;
@@ -51,12 +68,14 @@ void Application::ControlGone(Control* c) {
 }
 
 void Application::RaiseToTop(Form* f) {
+  dirty_ = true;
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), f), zorder_.end());
   zorder_.push_back(f);
 }
 
 void Application::Activate(Form* f) {
   if (active_ == f) return;
+  dirty_ = true;
   active_ = f;
   if (f->Live()) f->Dispatch([f] { f->Form_Activate(); });
 }
@@ -66,6 +85,29 @@ void Application::ActivateTop() {
   for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it)
     if ((*it)->Visible()) return Activate(*it);
   active_ = nullptr;
+}
+
+int64_t Application::MsUntilNextTick() const {
+  int64_t best = -1;
+  for (Timer* t : timers_)
+    if (t->Running() && !t->inTick_) {
+      int64_t in = t->due_ > now_ ? static_cast<int64_t>(t->due_ - now_) : 0;
+      if (best < 0 || in < best) best = in;
+    }
+  return best;
+}
+
+Control* Application::ToolTipControl() const {
+  Control* c = hovered_;
+  if (!c || tipDismissed_ || !active_ || &c->Parent() != active_ || !c->Reachable()) return nullptr;
+  if (c->c_.toolTip.empty() || now_ - hoverSince_ < kToolTipDelayMs) return nullptr;
+  return c;
+}
+
+int64_t Application::MsUntilToolTip() const {
+  Control* c = hovered_;
+  if (!c || tipDismissed_ || c->c_.toolTip.empty() || now_ - hoverSince_ >= kToolTipDelayMs) return -1;
+  return kToolTipDelayMs - (now_ - hoverSince_);
 }
 
 Timer* Application::NextDue(uint32_t until) {
@@ -87,6 +129,9 @@ void Application::Step() {
   if (!e) throw InputExhausted();
   if (e->kind == InputEvent::Kind::Wait) {
     uint32_t until = now_ + e->ms;
+    // A tool tip coming due is a change of the screen too.
+    int64_t tip = MsUntilToolTip();
+    if (tip >= 0 && tip <= static_cast<int64_t>(e->ms)) dirty_ = true;
     if (Timer* t = NextDue(until)) {
       // The rest of the wait stays in the input: a modal screen the tick
       // opens waits out the remainder in its own loop.
@@ -142,6 +187,12 @@ int Application::DoEvents() {
 }
 
 void Application::Dispatch(InputEvent& e) {
+  dirty_ = true;
+  // A key or a click puts the tool tip away until the pointer moves on to
+  // another control.
+  if (e.kind != InputEvent::Kind::Hover && e.kind != InputEvent::Kind::Wait && e.kind != InputEvent::Kind::Action &&
+      e.kind != InputEvent::Kind::Leave && hovered_)
+    tipDismissed_ = true;
   switch (e.kind) {
     case InputEvent::Kind::Key:
       DispatchKey(e);
@@ -157,6 +208,8 @@ void Application::Dispatch(InputEvent& e) {
 }
 
 void Application::DispatchKey(const InputEvent& e) {
+  dirty_ = true;
+  if (hovered_) tipDismissed_ = true;
   Form* f = active_;
   if (!f || !f->Live()) return;
   const int16_t code = e.keyCode, shift = e.shift;
@@ -240,6 +293,7 @@ void Application::DispatchMouse(const InputEvent& e) {
   if (e.kind == K::Leave) {
     Control* old = hovered_;
     hovered_ = nullptr;
+    tipShown_ = tipDismissed_ = false;
     if (old) old->Fire(old->MouseLeave);
     return;
   }
@@ -250,11 +304,22 @@ void Application::DispatchMouse(const InputEvent& e) {
   Control* c = e.target;
   if (!c || &c->Parent() != active_ || !c->Reachable()) return;
   if (e.kind == K::Hover) {
+    hoverX_ = e.x;
+    hoverY_ = e.y;
     if (hovered_ != c) {
       Control* old = hovered_;
       hovered_ = c;
+      hoverSince_ = now_;
+      tipShown_ = tipDismissed_ = false;
       if (old) old->Fire(old->MouseLeave);
       c->Fire(c->MouseEnter);
+    } else if (!tipShown_) {
+      // The pointer must rest for the tip; once shown, it stays while the
+      // pointer moves over the same control.
+      if (ToolTipControl())
+        tipShown_ = true;
+      else
+        hoverSince_ = now_;
     }
     c->FireWith(c->MouseMove, e.button, e.shift, e.x, e.y);
     return;

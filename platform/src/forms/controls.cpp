@@ -103,8 +103,9 @@ const std::string& TextControl::Text() const {
 }
 void TextControl::Text(const std::string& v) {
   Touch();
-  if (v == t_.text) return;
-  Replace(0, static_cast<int>(t_.text.size()), v, true);
+  std::string text = t_.maxLength > 0 && v.size() > static_cast<size_t>(t_.maxLength) ? v.substr(0, t_.maxLength) : v;
+  if (text == t_.text) return;
+  Replace(0, static_cast<int>(t_.text.size()), text, true);
   t_.selStart = t_.selLength = 0;
   Fire(Change);
 }
@@ -133,8 +134,13 @@ std::string TextControl::SelText() const {
   Touch();
   return t_.text.substr(static_cast<size_t>(t_.selStart), static_cast<size_t>(t_.selLength));
 }
-void TextControl::SelText(const std::string& v) {
+void TextControl::SelText(const std::string& value) {
   Touch();
+  std::string v = value;
+  if (t_.maxLength > 0) {
+    int room = t_.maxLength - (static_cast<int>(t_.text.size()) - t_.selLength);
+    v.resize(static_cast<size_t>(std::clamp(room, 0, static_cast<int>(v.size()))));
+  }
   std::string before = t_.text;
   Replace(t_.selStart, t_.selLength, v, false);
   t_.selStart += static_cast<int>(v.size());
@@ -154,6 +160,7 @@ TPROP(int, MaxLength, maxLength)
 TPROP(bool, Locked, locked)
 TPROP(bool, MultiLine, multiLine)
 TPROP(int, Alignment, alignment)
+TPROP(bool, HideSelection, hideSelection)
 #undef TPROP
 
 void TextControl::Replace(int start, int len, const std::string& text, bool) {
@@ -311,6 +318,7 @@ void ListBox::Clear() {
   Touch();
   s_.items.clear();
   s_.listIndex = -1;
+  s_.topIndex = 0;
 }
 std::string ListBox::List(int index) const {
   Touch();
@@ -330,9 +338,31 @@ void ListBox::ListIndex(int v) {
   if (v < -1 || v >= static_cast<int>(s_.items.size())) Raise(kErrInvalidPropertyValue, "Invalid property value");
   if (v == s_.listIndex) return;
   s_.listIndex = v;
+  s_.followSelection = true;
   Fire(Click);
 }
 std::string ListBox::Text() const { return List(ListIndex()); }
+int ListBox::TopIndex() const {
+  Touch();
+  return s_.topIndex;
+}
+void ListBox::TopIndex(int v) {
+  Touch();
+  s_.topIndex = std::clamp(v, 0, std::max(0, static_cast<int>(s_.items.size()) - 1));
+  s_.followSelection = false;
+}
+int ListBox::FirstShown(int rows) {
+  Touch();
+  rows = std::max(1, rows);
+  int n = static_cast<int>(s_.items.size());
+  if (s_.followSelection && s_.listIndex >= 0) {
+    if (s_.listIndex < s_.topIndex) s_.topIndex = s_.listIndex;
+    if (s_.listIndex >= s_.topIndex + rows) s_.topIndex = s_.listIndex - rows + 1;
+  }
+  s_.followSelection = false;
+  s_.topIndex = std::clamp(s_.topIndex, 0, std::max(0, n - rows));
+  return s_.topIndex;
+}
 void ListBox::DefaultKeyDown(int16_t keyCode, int16_t) {
   int n = static_cast<int>(s_.items.size());
   if (keyCode == 40 && s_.listIndex + 1 < n) ListIndex(s_.listIndex + 1);
@@ -411,6 +441,7 @@ void FileListBox::Fill(const std::string& folder) {
   });
   ListState().items = std::move(names);
   ListState().listIndex = -1;
+  ListState().topIndex = 0;
 }
 void FileListBox::SaveDesign() {
   ListBox::SaveDesign();
@@ -619,6 +650,7 @@ void Timer::Enabled(bool v) {
 }
 bool Timer::Running() const { return s_.enabled && s_.interval > 0 && Parent().IsLoaded(); }
 void Timer::Fire() {
+  App().MarkDirty();
   due_ = App().Now() + static_cast<uint32_t>(s_.interval);
   inTick_ = true;
   struct Guard {

@@ -284,13 +284,13 @@ void Form::DoLoad() {
   loaded_ = true;
   App().FormLoaded(this);
   if (s_.centred) {
-    s_.left = (kScreenWidth - s_.width) / 2;
-    s_.top = (kScreenHeight - s_.height) / 2;
+    s_.left = (ScreenWidth() - s_.width) / 2;
+    s_.top = (ScreenHeight() - s_.height) / 2;
   }
   if (s_.windowState == vbMaximized) {
     s_.left = s_.top = 0;
-    s_.width = kScreenWidth;
-    s_.height = kScreenHeight;
+    s_.width = ScreenWidth();
+    s_.height = ScreenHeight();
   }
   for (Control* c : controls_)
     if (auto* t = dynamic_cast<Timer*>(c); t && t->Running()) t->due_ = App().Now() + static_cast<uint32_t>(t->s_.interval);

@@ -6,6 +6,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -283,6 +284,20 @@ Rect Inset(const Rect& r, int d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 
 
 bool Focused(const Control& c) { return c.HasFocus() && App().ActiveForm() == &c.Parent(); }
 
+// The advance of every byte in a font, measured once per font.
+const std::array<double, 256>& Advances(cairo_t* cr, const Font& f) {
+  static auto* cache = new std::map<std::string, std::array<double, 256>>;
+  std::string key = Lower(f.face) + '|' + std::to_string(f.size) + (f.bold ? "b" : "r");
+  auto it = cache->find(key);
+  if (it != cache->end()) return it->second;
+  std::array<double, 256> a{};
+  for (int b = 1; b < 256; ++b) a[static_cast<size_t>(b)] = TextWidth(cr, ToUtf8(std::string(1, static_cast<char>(b))));
+  return (*cache)[key] = a;
+}
+
+// A text box lays its characters out from the start; it scrolls as little as
+// needed to keep the caret in view (down for a box of several lines, to the
+// left for one line), and draws only what shows.
 void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextBox* rich) {
   Fill(cr, r, Back(t, kWhite));
   Bevel(cr, r, false);
@@ -290,62 +305,131 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
   cairo_save(cr);
   cairo_rectangle(cr, in.x, in.y, in.w, in.h);
   cairo_clip(cr);
-  UseFont(cr, FontOf(t));
+  Font font = FontOf(t);
+  UseFont(cr, font);
+  const std::array<double, 256>& adv = Advances(cr, font);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
   const std::string& text = t.Text();
+  const int n = static_cast<int>(text.size());
   int selA = t.SelStart(), selB = selA + t.SelLength();
   bool multi = t.MultiLine() || rich;
-  double x = in.x + 1, y = in.y, lh = std::ceil(fe.height);
-  double caretX = x, caretY = y;
-  const uint32_t fore = TextColour(t);
-  for (int i = 0; i <= static_cast<int>(text.size()); ++i) {
-    if (i == selA) caretX = x, caretY = y;
-    if (i == static_cast<int>(text.size())) break;
-    char ch = text[i];
+  const double left = in.x + 1, lh = std::ceil(fe.height);
+  struct Pos {
+    double x, y;
+  };
+  std::vector<Pos> pos(static_cast<size_t>(n) + 1);
+  double x = left, y = in.y;
+  for (int i = 0; i < n; ++i) {
+    char ch = text[static_cast<size_t>(i)];
+    pos[static_cast<size_t>(i)] = {x, y};
     if (ch == '\r' || ch == '\n') {
-      if (multi && (ch == '\n' || i + 1 >= static_cast<int>(text.size()) || text[i + 1] != '\n')) {
-        x = in.x + 1;
+      if (multi && (ch == '\n' || i + 1 >= n || text[static_cast<size_t>(i) + 1] != '\n')) {
+        x = left;
         y += lh;
       }
       continue;
     }
-    std::string u = ToUtf8(std::string(1, ch));
-    double w = TextWidth(cr, u);
-    if (multi && x + w > in.x + in.w && x > in.x + 1) {
-      x = in.x + 1;
+    double w = adv[static_cast<unsigned char>(ch)];
+    if (multi && x + w > in.x + in.w && x > left) {
+      x = left;
       y += lh;
-      if (i == selA) caretX = x, caretY = y;
+      pos[static_cast<size_t>(i)] = {x, y};
     }
-    bool selected = i >= selA && i < selB && Focused(t);
+    x += w;
+  }
+  pos[static_cast<size_t>(n)] = {x, y};
+  const Pos caret = pos[static_cast<size_t>(std::clamp(selA, 0, n))];
+  double dx = 0, dy = 0;
+  if (multi) {
+    dy = std::max(0.0, caret.y + lh - (in.y + in.h));
+  } else {
+    dx = std::max(0.0, caret.x + 1 - (in.x + in.w));
+  }
+  const bool showSelection = Focused(t) || !t.HideSelection();
+  const uint32_t fore = TextColour(t);
+  for (int i = 0; i < n; ++i) {
+    char ch = text[static_cast<size_t>(i)];
+    if (ch == '\r' || ch == '\n') continue;
+    Pos p = pos[static_cast<size_t>(i)];
+    p.x -= dx;
+    p.y -= dy;
+    double w = adv[static_cast<unsigned char>(ch)];
+    if (p.y + lh <= in.y || p.y >= in.y + in.h || p.x + w <= in.x || p.x >= in.x + in.w) continue;
+    bool selected = i >= selA && i < selB && showSelection;
     if (selected) {
       SetColor(cr, 0x000080);
-      cairo_rectangle(cr, x, y, w, lh);
+      cairo_rectangle(cr, p.x, p.y, w, lh);
       cairo_fill(cr);
     }
     SetColor(cr, selected ? kWhite : rich ? ToRgb(rich->CharColor(i)) : fore);
-    cairo_move_to(cr, x, std::floor(y + fe.ascent));
+    cairo_move_to(cr, p.x, std::floor(p.y + fe.ascent));
+    std::string u = ToUtf8(std::string(1, ch));
     cairo_show_text(cr, u.c_str());
-    x += w;
   }
   if (Focused(t) && t.SelLength() == 0) {
     SetColor(cr, 0);
-    cairo_rectangle(cr, std::floor(caretX), caretY, 1, lh);
+    cairo_rectangle(cr, std::floor(caret.x - dx), caret.y - dy, 1, lh);
     cairo_fill(cr);
   }
   cairo_restore(cr);
 }
 
-int FirstRow(const ListBox& l, int rows) { return std::max(0, l.ListIndex() - rows + 1); }
+constexpr int kScrollBarWidth = 16;
 
-void PaintList(cairo_t* cr, const ListBox& l, const Rect& r) {
+// A list's rows, and whether it needs a scroll bar for them.
+struct ListRows {
+  int rowHeight, rows, first;
+  bool bar;
+};
+ListRows LayoutList(ListBox& l, int heightPx) {
+  ListRows lr;
+  lr.rowHeight = ListRowHeight(l);
+  lr.rows = std::max(1, (heightPx - 4) / lr.rowHeight);
+  lr.bar = l.ListCount() > lr.rows;
+  lr.first = l.FirstShown(lr.rows);
+  return lr;
+}
+
+void PaintScrollBar(cairo_t* cr, const Rect& r, double from, double to) {
+  Fill(cr, r, 0xE0E0E0);
+  int a = std::min(r.w, r.h / 3);
+  Rect up{r.x, r.y, r.w, a}, down{r.x, r.y + r.h - a, r.w, a};
+  for (const Rect& b : {up, down}) {
+    Fill(cr, b, kFace);
+    Bevel(cr, b, true);
+  }
+  // Arrows pointing up and down.
+  SetColor(cr, 0);
+  for (int dir : {-1, 1}) {
+    const Rect& b = dir < 0 ? up : down;
+    double cx = b.x + b.w / 2.0, cy = b.y + b.h / 2.0;
+    cairo_move_to(cr, cx - 4, cy - 2 * dir);
+    cairo_line_to(cr, cx + 4, cy - 2 * dir);
+    cairo_line_to(cr, cx, cy + 2 * dir);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  double track = r.h - 2 * a;
+  Rect thumb{r.x, r.y + a + static_cast<int>(from * track), r.w,
+             std::max(6, static_cast<int>((to - from) * track))};
+  Fill(cr, thumb, kFace);
+  Bevel(cr, thumb, true);
+}
+
+void PaintList(cairo_t* cr, ListBox& l, const Rect& r) {
   Fill(cr, r, Back(l, kWhite));
   Bevel(cr, r, false);
   Rect in = Inset(r, 2);
-  int rh = ListRowHeight(l), rows = std::max(1, in.h / rh);
-  int first = FirstRow(l, rows);
-  for (int i = first; i < l.ListCount() && i < first + rows; ++i) {
-    Rect row{in.x, in.y + (i - first) * rh, in.w, rh};
+  ListRows lr = LayoutList(l, r.h);
+  int n = l.ListCount();
+  if (lr.bar) {
+    in.w -= kScrollBarWidth;
+    PaintScrollBar(cr, {in.x + in.w, in.y, kScrollBarWidth, in.h}, lr.first / static_cast<double>(n),
+                   std::min(n, lr.first + lr.rows) / static_cast<double>(n));
+  }
+  for (int i = lr.first; i < n && i < lr.first + lr.rows; ++i) {
+    Rect row{in.x, in.y + (i - lr.first) * lr.rowHeight, in.w, lr.rowHeight};
     bool sel = i == l.ListIndex();
     if (sel) Fill(cr, row, 0x000080);
     DrawText(cr, l.List(i), {row.x + 2, row.y, row.w - 2, row.h}, FontOf(l), sel ? kWhite : TextColour(l), 0,
@@ -708,11 +792,14 @@ Image DecodePicture(const Picture& p) {
   return im;
 }
 
+int ScreenPixelsX() { return ScreenWidth() / kTw; }
+int ScreenPixelsY() { return ScreenHeight() / kTw; }
+
 Rect ScreenRect(const Form& f) {
   if (!f.IsLoaded()) return {};
   int w = Px(f.Width()), h = Px(f.Height());
-  if (f.WindowState() == vbMaximized) return {0, 0, kScreenPixelsX, kScreenPixelsY};
-  if (f.Centred()) return {(kScreenPixelsX - w) / 2, (kScreenPixelsY - h) / 2, w, h};
+  if (f.WindowState() == vbMaximized) return {0, 0, ScreenPixelsX(), ScreenPixelsY()};
+  if (f.Centred()) return {(ScreenPixelsX() - w) / 2, (ScreenPixelsY() - h) / 2, w, h};
   return {Px(f.Left()), Px(f.Top()), w, h};
 }
 
@@ -731,17 +818,55 @@ Control* ControlAt(int x, int y) {
   return nullptr;
 }
 
-Image PaintScreen() {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenPixelsX, kScreenPixelsY);
+namespace {
+
+const Font kToolTipFont{"MS Sans Serif", 8.25f, false};
+constexpr int kToolTipPad = 3;
+
+}  // namespace
+
+Rect ToolTipRect() {
+  Control* c = App().ToolTipControl();
+  if (!c) return {};
+  Rect cr = ScreenRect(*c);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cx = cairo_create(s);
+  UseFont(cx, kToolTipFont);
+  int w = static_cast<int>(std::ceil(TextWidth(cx, ToUtf8(c->ToolTipText())))) + 2 * kToolTipPad;
+  int h = static_cast<int>(LineHeight(cx)) + 2 * kToolTipPad;
+  cairo_destroy(cx);
+  cairo_surface_destroy(s);
+  // Below the pointer, as far as the screen lets it.
+  int x = cr.x + Px(static_cast<int>(App().HoverX())), y = cr.y + Px(static_cast<int>(App().HoverY())) + 20;
+  x = std::clamp(x, 0, std::max(0, ScreenPixelsX() - w));
+  if (y + h > ScreenPixelsY()) y = std::max(0, y - 20 - h - 4);
+  return {x, y, w, h};
+}
+
+Image PaintScreen(double scale) {
+  if (!(scale > 0)) scale = 1;
+  const int width = std::max(1, static_cast<int>(std::lround(ScreenPixelsX() * scale)));
+  const int height = std::max(1, static_cast<int>(std::lround(ScreenPixelsY() * scale)));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(s);
   SetColor(cr, 0);
   cairo_paint(cr);
+  cairo_scale(cr, scale, scale);
   for (Form* f : ShownForms()) PaintForm(cr, *f);
+  if (Control* tip = App().ToolTipControl()) {
+    Rect r = ToolTipRect();
+    Fill(cr, r, 0xFFFFE1);
+    SetColor(cr, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1);
+    cairo_stroke(cr);
+    DrawText(cr, tip->ToolTipText(), Inset(r, kToolTipPad), kToolTipFont, 0, 0, VAlign::Top, false);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(s);
   Image im;
-  im.width = kScreenPixelsX;
-  im.height = kScreenPixelsY;
+  im.width = width;
+  im.height = height;
   im.pixels.resize(static_cast<size_t>(im.width) * im.height);
   const unsigned char* data = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
@@ -750,6 +875,17 @@ Image PaintScreen() {
                 im.pixels.begin() + static_cast<size_t>(y) * im.width);
   cairo_surface_destroy(s);
   return im;
+}
+
+int TextHeight(const std::string& face, float size, bool bold, const std::string& text, int widthPx) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(s);
+  UseFont(cr, {face, size, bold});
+  int lines = static_cast<int>(Wrap(cr, text, widthPx).size());
+  int h = static_cast<int>(LineHeight(cr)) * std::max(1, lines);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return h;
 }
 
 bool SavePng(const Image& im, const std::string& path) {
@@ -779,12 +915,32 @@ int ListRowHeight(const Control& c) {
   return std::max(h, 1);
 }
 
-int ListRowAt(const ListBox& l, int y) {
-  int rh = ListRowHeight(l), rows = std::max(1, (Px(l.Height()) - 4) / rh);
-  int row = (y - 2) / rh;
-  if (y < 2 || row >= rows) return -1;
-  int i = FirstRow(l, rows) + row;
+int ListRowAt(ListBox& l, int x, int y) {
+  ListRows lr = LayoutList(l, Px(l.Height()));
+  int row = (y - 2) / lr.rowHeight;
+  if (y < 2 || row >= lr.rows) return -1;
+  if (lr.bar && x >= Px(l.Width()) - 2 - kScrollBarWidth) return -1;
+  int i = lr.first + row;
   return i < l.ListCount() ? i : -1;
+}
+
+void ScrollList(ListBox& l, int delta) {
+  ListRows lr = LayoutList(l, Px(l.Height()));
+  l.TopIndex(std::clamp(lr.first + delta, 0, std::max(0, l.ListCount() - lr.rows)));
+}
+
+int ListScrollAt(ListBox& l, int x, int y) {
+  int w = Px(l.Width()), h = Px(l.Height());
+  ListRows lr = LayoutList(l, h);
+  Rect bar{w - 2 - kScrollBarWidth, 2, kScrollBarWidth, h - 4};
+  if (!lr.bar || !bar.Contains(x, y)) return 0;
+  int a = std::min(bar.w, bar.h / 3);
+  if (y < bar.y + a) return -1;
+  if (y >= bar.y + bar.h - a) return 1;
+  int n = l.ListCount();
+  double track = bar.h - 2 * a;
+  int thumbTop = bar.y + a + static_cast<int>(lr.first / static_cast<double>(n) * track);
+  return y < thumbTop ? -lr.rows : lr.rows;
 }
 
 bool ListBarHit(ListBar& bar, int x, int y, int& group, int& item) {

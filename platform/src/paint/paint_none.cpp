@@ -1,10 +1,23 @@
 // This build has no painter (cairo, gdk-pixbuf or fontconfig was missing at
 // configure time): nothing is drawn, screenshots fail.
+#include <algorithm>
+
 #include "paint/layout.h"
 
 namespace platform::paint {
 bool Available() { return false; }
-Image PaintScreen() { return {}; }
+Image PaintScreen(double) { return {}; }
+int ScreenPixelsX() { return forms::ScreenWidth() / forms::kTwipsPerPixel; }
+int ScreenPixelsY() { return forms::ScreenHeight() / forms::kTwipsPerPixel; }
+int TextHeight(const std::string&, float size, bool, const std::string& text, int widthPx) {
+  // Without fonts: a line per half an em of width per character.
+  int perLine = std::max(1, static_cast<int>(widthPx / (size * 0.6f)));
+  return static_cast<int>(size * 1.5f) * std::max<int>(1, (static_cast<int>(text.size()) + perLine - 1) / perLine);
+}
+Rect ToolTipRect() { return {}; }
+int ListRowAt(forms::ListBox&, int, int) { return -1; }
+int ListScrollAt(forms::ListBox&, int, int) { return 0; }
+void ScrollList(forms::ListBox&, int) {}
 bool SavePng(const Image&, const std::string&) { return false; }
 bool Screenshot(const std::string&) { return false; }
 Rect ScreenRect(const forms::Form&) { return {}; }

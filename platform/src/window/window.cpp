@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -24,8 +25,6 @@ namespace platform::window {
 using namespace platform::forms;
 
 namespace {
-
-constexpr int kW = paint::kScreenPixelsX, kH = paint::kScreenPixelsY;
 
 // The virtual key of a physical key on the US keyboard, 0 for none.
 int VirtualKey(SDL_Scancode sc) {
@@ -68,6 +67,10 @@ int16_t ShiftOf(uint16_t mod) {
                               ((mod & KMOD_ALT) ? kAltMask : 0));
 }
 
+// The design of the screens: a 640 x 480 picture. The window shows it as
+// large as it fits, centred.
+constexpr int kDesignW = 640, kDesignH = 480;
+
 class Window : public InputSource {
  public:
   SDL_Window* window = nullptr;
@@ -76,6 +79,11 @@ class Window : public InputSource {
   std::map<std::string, SDL_Cursor*> cursors;
   SDL_Cursor* arrow = nullptr;
   SDL_Cursor* wait = nullptr;
+  std::function<void()> onClose;
+  // The screen in the window: its scale and where its top-left lies, in the
+  // window's coordinates and in the renderer's pixels.
+  double scale = 1, pixelScale = 1;
+  int offX = 0, offY = 0, pixelOffX = 0, pixelOffY = 0, textureW = 0, textureH = 0;
 
   ~Window() override {
     for (auto& [path, c] : cursors)
@@ -93,24 +101,89 @@ class Window : public InputSource {
   }
   void Pop() override { events_.pop_front(); }
 
-  void Present() {
-    paint::Image im = paint::PaintScreen();
-    SDL_UpdateTexture(texture, nullptr, im.pixels.data(), im.width * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    SetCursor();
-    presented_ = SDL_GetTicks();
+  // Where the screen lies in the window, after a change of its size.
+  void Fit() {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    if (ww <= 0 || wh <= 0) ww = kDesignW, wh = kDesignH;
+    if (pw <= 0 || ph <= 0) pw = ww, ph = wh;
+    scale = std::min(ww / static_cast<double>(kDesignW), wh / static_cast<double>(kDesignH));
+    pixelScale = std::min(pw / static_cast<double>(kDesignW), ph / static_cast<double>(kDesignH));
+    offX = static_cast<int>((ww - kDesignW * scale) / 2);
+    offY = static_cast<int>((wh - kDesignH * scale) / 2);
+    pixelOffX = static_cast<int>((pw - kDesignW * pixelScale) / 2);
+    pixelOffY = static_cast<int>((ph - kDesignH * pixelScale) / 2);
+    App().MarkDirty();
   }
 
+  void Present() {
+    paint::Image im = paint::PaintScreen(pixelScale);
+    if (!texture || textureW != im.width || textureH != im.height) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, im.width,
+                                  im.height);
+      textureW = im.width;
+      textureH = im.height;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (texture) {
+      SDL_UpdateTexture(texture, nullptr, im.pixels.data(), im.width * 4);
+      SDL_Rect dst{pixelOffX, pixelOffY, im.width, im.height};
+      SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer);
+    SetCursor();
+  }
+
+  bool ToScreen(int wx, int wy, int* x, int* y) const {
+    double sx = (wx - offX) / scale, sy = (wy - offY) / scale;
+    *x = static_cast<int>(std::floor(sx));
+    *y = static_cast<int>(std::floor(sy));
+    return sx >= 0 && sy >= 0 && sx < kDesignW && sy < kDesignH;
+  }
+  void ToWindow(int x, int y, int* wx, int* wy) const {
+    *wx = offX + static_cast<int>(std::lround((x + 0.5) * scale));
+    *wy = offY + static_cast<int>(std::lround((y + 0.5) * scale));
+  }
+
+  // Full screen is asked of the window manager; without one the window
+  // covers the display itself, without a border.
+  void SetFullScreen(bool on) {
+    if (on) {
+      SDL_Rect d{0, 0, 800, 600};
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &d);
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, d.x, d.y);
+      SDL_SetWindowSize(window, d.w, d.h);
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window, 0);
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, 800, 600);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    fullScreen_ = on;
+    Fit();
+  }
+  bool IsFullScreen() const { return fullScreen_; }
+
  private:
-  // Waits a little for the user; when nothing came, the time that passed
-  // becomes a wait in which the toolkit's timers tick.
+  // Waits for the user. Nothing is drawn while nothing changes: the wait
+  // sleeps until an event comes, the next timer is due or a tool tip is, and
+  // at least every 100 ms (a screenshot request is served then). The time
+  // that passed becomes a wait in which the toolkit's timers tick.
   void Pump() {
-    if (SDL_GetTicks() - presented_ >= 30) Present();
+    if (App().Dirty()) {
+      App().ClearDirty();
+      Present();
+    }
+    int64_t sleep = 100;
+    for (int64_t due : {App().MsUntilNextTick(), App().MsUntilToolTip()})
+      if (due >= 0) sleep = std::min(sleep, due);
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, 10)) {
+    if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::max<int64_t>(sleep, 1)))) {
       Translate(ev);
       while (SDL_PollEvent(&ev)) Translate(ev);
     }
@@ -131,19 +204,26 @@ class Window : public InputSource {
     events_.push_back(std::move(e));
   }
 
+  Control* ControlAt(int wx, int wy, int* x, int* y) const {
+    return ToScreen(wx, wy, x, y) ? paint::ControlAt(*x, *y) : nullptr;
+  }
+
   void Translate(const SDL_Event& ev) {
     switch (ev.type) {
       case SDL_QUIT:
-        Action([] { End(); });
+        Action([this] {
+          if (onClose)
+            onClose();
+          else
+            End();
+        });
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& k = ev.key.keysym;
         int16_t shift = ShiftOf(k.mod);
-        if (k.scancode == SDL_SCANCODE_F4 && (shift & kAltMask)) {
-          // Alt+F4 closes the window of the active screen.
-          Action([] {
-            if (Form* f = App().ActiveForm()) f->Unload();
-          });
+        // F11 belongs to the window, as the window manager's keys do.
+        if (k.scancode == SDL_SCANCODE_F11 && shift == 0) {
+          SetFullScreen(!fullScreen_);
           break;
         }
         int vk = VirtualKey(k.scancode);
@@ -156,21 +236,27 @@ class Window : public InputSource {
         events_.push_back(e);
         break;
       }
-      case SDL_MOUSEBUTTONDOWN:
-        pressed_ = paint::ControlAt(ev.button.x, ev.button.y);
+      case SDL_MOUSEBUTTONDOWN: {
+        int x, y;
+        pressed_ = ControlAt(ev.button.x, ev.button.y, &x, &y);
         break;
+      }
       case SDL_MOUSEBUTTONUP:
         Release(ev.button);
         break;
+      case SDL_MOUSEWHEEL:
+        Wheel(ev.wheel);
+        break;
       case SDL_MOUSEMOTION: {
-        Control* c = paint::ControlAt(ev.motion.x, ev.motion.y);
+        int x, y;
+        Control* c = ControlAt(ev.motion.x, ev.motion.y, &x, &y);
         InputEvent e;
         if (c) {
           paint::Rect r = paint::ScreenRect(*c);
           e.kind = InputEvent::Kind::Hover;
           e.target = c;
-          e.x = static_cast<float>((ev.motion.x - r.x) * kTwipsPerPixel);
-          e.y = static_cast<float>((ev.motion.y - r.y) * kTwipsPerPixel);
+          e.x = static_cast<float>((x - r.x) * kTwipsPerPixel);
+          e.y = static_cast<float>((y - r.y) * kTwipsPerPixel);
           e.shift = ShiftOf(SDL_GetModState());
           e.button = static_cast<int16_t>((ev.motion.state & SDL_BUTTON_LMASK) ? 1 : 0);
           hovering_ = true;
@@ -184,22 +270,38 @@ class Window : public InputSource {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) presented_ = 0;
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED)
+          Fit();
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) App().MarkDirty();
         break;
       default:
         break;
     }
   }
 
+  // The wheel scrolls the list under the pointer by three entries a notch.
+  void Wheel(const SDL_MouseWheelEvent& w) {
+    int mx = 0, my = 0, x, y;
+    SDL_GetMouseState(&mx, &my);
+    auto* list = dynamic_cast<ListBox*>(ControlAt(mx, my, &x, &y));
+    int notches = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y;
+    if (!list || notches == 0) return;
+    Action([list, notches] {
+      if (!list->Reachable() || &list->Parent() != App().ActiveForm()) return;
+      paint::ScrollList(*list, -3 * notches);
+    });
+  }
+
   // A press and release on the same control is a click on it; list boxes and
-  // list bars pick the entry under the pointer.
+  // list bars pick the entry under the pointer, or scroll by their bar.
   void Release(const SDL_MouseButtonEvent& b) {
-    Control* c = paint::ControlAt(b.x, b.y);
+    int sx = 0, sy = 0;
+    Control* c = ControlAt(b.x, b.y, &sx, &sy);
     Control* down = pressed_;
     pressed_ = nullptr;
     if (!c) {
       Form* f = App().ActiveForm();
-      if (f && !down && paint::ScreenRect(*f).Contains(b.x, b.y)) {
+      if (f && !down && paint::ScreenRect(*f).Contains(sx, sy)) {
         InputEvent e;
         e.kind = InputEvent::Kind::Click;
         e.form = f;
@@ -209,15 +311,23 @@ class Window : public InputSource {
     }
     if (c != down) return;
     paint::Rect r = paint::ScreenRect(*c);
-    int x = b.x - r.x, y = b.y - r.y;
-    if (auto* list = dynamic_cast<ListBox*>(c); list && b.clicks < 2) {
-      int row = paint::ListRowAt(*list, y);
-      Action([list, row] {
-        if (!list->Reachable() || &list->Parent() != App().ActiveForm()) return;
-        if (list->CanFocus() && !list->HasFocus()) list->SetFocus();
-        if (row >= 0) list->ListIndex(row);
-      });
-      return;
+    int x = sx - r.x, y = sy - r.y;
+    if (auto* list = dynamic_cast<ListBox*>(c)) {
+      if (int step = paint::ListScrollAt(*list, x, y)) {
+        Action([list, step] {
+          if (list->Reachable() && &list->Parent() == App().ActiveForm()) paint::ScrollList(*list, step);
+        });
+        return;
+      }
+      if (b.clicks < 2) {
+        int row = paint::ListRowAt(*list, x, y);
+        Action([list, row] {
+          if (!list->Reachable() || &list->Parent() != App().ActiveForm()) return;
+          if (list->CanFocus() && !list->HasFocus()) list->SetFocus();
+          if (row >= 0) list->ListIndex(row);
+        });
+        return;
+      }
     }
     if (auto* bar = dynamic_cast<ListBar*>(c)) {
       Action([bar, x, y] {
@@ -281,12 +391,14 @@ class Window : public InputSource {
   }
 
   std::deque<InputEvent> events_;
-  uint32_t clock_ = SDL_GetTicks(), presented_ = 0;
+  uint32_t clock_ = SDL_GetTicks();
+  bool fullScreen_ = true;
   Control* pressed_ = nullptr;
   bool hovering_ = false;
 };
 
 Window* g_window = nullptr;
+std::function<void()> g_onClose;
 SDL_AudioDeviceID g_audio = 0;
 
 }  // namespace
@@ -309,17 +421,16 @@ bool Open(std::string* error) {
     return fail(std::string("no display for the window: ") + SDL_GetError() +
                 " (run on a desktop, or under a virtual display with xvfb-run)");
   auto* w = new Window;
-  w->window = SDL_CreateWindow("Vorpel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_SHOWN);
+  SDL_Rect d{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600};
+  SDL_GetDisplayBounds(0, &d);
+  w->window = SDL_CreateWindow("Vorpel", d.x, d.y, d.w, d.h,
+                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
+                                   SDL_WINDOW_SHOWN);
   if (w->window) {
     w->renderer = SDL_CreateRenderer(w->window, -1, 0);
     if (!w->renderer) w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (w->renderer) {
-    SDL_RenderSetLogicalSize(w->renderer, kW, kH);  // also maps the pointer back to the screen
-    w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
-  }
-  if (!w->texture) {
+  if (!w->renderer) {
     std::string why = std::string("cannot open the window: ") + SDL_GetError();
     delete w;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -327,7 +438,10 @@ bool Open(std::string* error) {
   }
   w->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   w->wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+  w->onClose = std::move(g_onClose);
   g_window = w;
+  SetScreenSize(kDesignW * kTwipsPerPixel, kDesignH * kTwipsPerPixel);
+  w->Fit();
   App().SetInput(w);
   w->Present();
   return true;
@@ -340,6 +454,7 @@ void Close() {
   g_audio = 0;
   delete g_window;
   g_window = nullptr;
+  SetScreenSize(kScreenWidth, kScreenHeight);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -349,6 +464,37 @@ bool IsOpen() { return g_window != nullptr; }
 
 void Present() {
   if (g_window) g_window->Present();
+}
+
+void SetCloseHandler(std::function<void()> handler) {
+  if (g_window)
+    g_window->onClose = std::move(handler);
+  else
+    g_onClose = std::move(handler);
+}
+
+void SetFullScreen(bool on) {
+  if (g_window) g_window->SetFullScreen(on);
+}
+
+bool FullScreen() { return g_window && g_window->IsFullScreen(); }
+
+bool WindowToScreen(int wx, int wy, int* x, int* y) {
+  if (!g_window) {
+    *x = wx;
+    *y = wy;
+    return true;
+  }
+  return g_window->ToScreen(wx, wy, x, y);
+}
+
+void ScreenToWindow(int x, int y, int* wx, int* wy) {
+  if (!g_window) {
+    *wx = x;
+    *wy = y;
+    return;
+  }
+  g_window->ToWindow(x, y, wx, wy);
 }
 
 namespace {

@@ -11,5 +11,13 @@ bool Open(std::string* error) {
 void Close() {}
 bool IsOpen() { return false; }
 void Present() {}
+void SetCloseHandler(std::function<void()>) {}
+void SetFullScreen(bool) {}
+bool FullScreen() { return false; }
+bool WindowToScreen(int, int, int*, int*) { return false; }
+void ScreenToWindow(int x, int y, int* wx, int* wy) {
+  *wx = x;
+  *wy = y;
+}
 bool PlayWave(const std::string&, DWORD) { return false; }
 }  // namespace platform::window

@@ -124,6 +124,108 @@ TEST_F(Controls, SelectionIsClampedAndNegativeIsAnError) {
   EXPECT_EQ(f.txtName.SelStart(), 4);
 }
 
+// MaxLength holds whichever way text comes in: typed (refused whole), written
+// to SelText (cut to what fits, also when it replaces a selection) or to Text.
+TEST_F(Controls, MaxLengthHoldsOnEveryInsertionPath) {
+  frmText f;
+  TextBox& t = f.txtName;
+  t.MaxLength(5);
+  t.Text("abcdefgh");
+  EXPECT_EQ(t.Text(), "abcde");
+  t.Text("abc");
+  t.SelStart(3);
+  t.SelText("XYZW");
+  EXPECT_EQ(t.Text(), "abcXY");
+  EXPECT_EQ(t.SelStart(), 5);
+  t.SelStart(1);
+  t.SelLength(2);
+  t.SelText("1234");  // two replaced: room for two
+  EXPECT_EQ(t.Text(), "a12XY");
+  t.SelStart(5);
+  t.SelText("z");
+  EXPECT_EQ(t.Text(), "a12XY");
+  t.SetFocus();
+  script.Type("q").Do([&] { f.Unload(); });
+  f.Show(vbModal);
+  EXPECT_EQ(t.MaxLength(), 0);  // design value after the unload
+}
+
+// The first entry shown follows a new selection into view, scrolls on its
+// own without moving the selection, and never leaves a part page below.
+TEST_F(Controls, ListTopIndexFollowsTheSelectionAndScrolls) {
+  frmLesson f;
+  ListBox& l = f.lstUsers;
+  for (int i = 0; i < 12; ++i) l.AddItem("user" + std::to_string(i));
+  EXPECT_EQ(l.FirstShown(3), 0);
+  l.ListIndex(7);
+  EXPECT_EQ(l.FirstShown(3), 5);  // 7 at the bottom row
+  l.ListIndex(2);
+  EXPECT_EQ(l.FirstShown(3), 2);
+  l.TopIndex(8);
+  EXPECT_EQ(l.FirstShown(3), 8);
+  EXPECT_EQ(l.ListIndex(), 2);
+  l.TopIndex(50);
+  EXPECT_EQ(l.FirstShown(3), 9);  // the last page
+  l.TopIndex(-4);
+  EXPECT_EQ(l.FirstShown(3), 0);
+  l.Clear();
+  EXPECT_EQ(l.FirstShown(3), 0);
+}
+
+// A tool tip shows once the pointer has rested on a control for the delay,
+// not for a control without one; a click or a key puts it away until the
+// pointer moves to another control.
+TEST_F(Controls, ToolTipAfterTheDelayUntilAClick) {
+  frmLesson f;
+  f.cmdNext.ToolTipText("Next");
+  std::vector<Control*> seen;
+  auto look = [&] { seen.push_back(App().ToolTipControl()); };
+  script.Hover(f.cmdNext).Wait(kToolTipDelayMs - 100).Do(look).Wait(100).Do(look)  // null, cmdNext
+      .Hover(f.cmdNext).Do(look)                                                     // shown: stays while moving
+      .Click(f.cmdNext).Do(look)                                                     // put away
+      .Wait(kToolTipDelayMs).Do(look)                                                // and stays away
+      .Hover(f.Picture1).Wait(kToolTipDelayMs).Do(look)                              // no tip of its own
+      .Hover(f.cmdNext).Wait(kToolTipDelayMs).Do(look)                               // back again
+      .Leave().Do(look)
+      .Do([&] { f.Unload(); });
+  f.Show(vbModal);
+  EXPECT_EQ(seen, (std::vector<Control*>{nullptr, &f.cmdNext, &f.cmdNext, nullptr, nullptr, nullptr, &f.cmdNext,
+                                         nullptr}));
+}
+
+// The screen is marked changed by events and ticks, not by time passing;
+// the time to the next tick is known, so an idle window can sleep until it.
+TEST_F(Controls, ScreenChangesComeFromEventsAndTicksOnly) {
+  frmLesson f;
+  Timer tmr(&f, "tmr");
+  tmr.Interval(1000);
+  tmr.Tick = [] {};
+  std::vector<int64_t> untilTick;
+  auto look = [&] { untilTick.push_back(App().MsUntilNextTick()); };
+  script.Do(look).Wait(300).Do(look).Wait(800).Do(look).Do([&] { tmr.Enabled(false); }).Do(look).Do([&] {
+    f.Unload();
+  });
+  f.Show(vbModal);
+  EXPECT_EQ(untilTick, (std::vector<int64_t>{1000, 700, 900, -1}));
+
+  // Time passing alone changes nothing; a tick or a key does.
+  f.Show();  // loaded again: the timer is back at its design values
+  tmr.Interval(1000);
+  tmr.Enabled(true);
+  script.Wait(500).Wait(600).Type("x");
+  App().ClearDirty();
+  App().Step();
+  EXPECT_FALSE(App().Dirty());
+  App().Step();  // the tick at 1000
+  EXPECT_TRUE(App().Dirty());
+  App().ClearDirty();
+  App().Step();  // the rest of the wait
+  EXPECT_FALSE(App().Dirty());
+  App().Step();
+  EXPECT_TRUE(App().Dirty());
+  f.Unload();
+}
+
 TEST_F(Controls, ChangeIsRaisedOnEveryRealChangeOnly) {
   frmText f;
   f.TxEditor.Text("ab");

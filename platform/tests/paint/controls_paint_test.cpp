@@ -29,6 +29,7 @@ class FrmBoard : public Form {
   ListBar lbrMenu{this, "lbrMenu"};
   RichTextBox rtbText{this, "rtbText"};
   TextBox txtOther{this, "txtOther"};
+  ListBox lstUsers{this, "lstUsers"};
 
  protected:
   void Design() override {
@@ -40,6 +41,7 @@ class FrmBoard : public Form {
     lbrMenu.Move(6000, 3000, 2400, 4500);  // 400,200 160x300
     rtbText.Move(600, 6900, 4500, 600);    // 40,460 300x40
     txtOther.Move(600, 7800, 3000, 360);   // 40,520
+    lstUsers.Move(9000, 7800, 3000, 900);  // 600,520 200x60
   }
 };
 
@@ -324,6 +326,94 @@ TEST_F(ControlsPaint, RichTextShowsEachCharacterInItsColourAndTheCaretWithFocus)
     EXPECT_GE(lo, c.from) << c.selStart;
     EXPECT_LE(hi, c.to) << c.selStart;
   }
+}
+
+// A box of one line scrolls its text to the left to keep the caret in view;
+// a box of several lines scrolls up. The end of a long text then shows, the
+// start does not.
+TEST_F(ControlsPaint, TextBoxesScrollToKeepTheCaretInView) {
+  auto inkAt = [](const paint::Image& im, const paint::Rect& r, double from, double to) {
+    return Count(im, {r.x + static_cast<int>(r.w * from), r.y + 3, static_cast<int>(r.w * (to - from)), r.h - 6},
+                 Dark);
+  };
+  TextBox& one = f.txtOther;
+  one.FontName("Arial");
+  one.FontSize(12);
+  one.Text(std::string(60, 'W'));  // far wider than the box
+  one.SetFocus();
+  one.SelStart(0);
+  paint::Rect r = paint::ScreenRect(one);
+  paint::Image start = paint::PaintScreen();
+  one.SelStart(60);
+  paint::Image end = paint::PaintScreen();
+  // At the start the box is full of text; at the end the text still reaches
+  // the caret at the right edge.
+  EXPECT_GT(inkAt(start, r, 0.0, 0.2), 0);
+  EXPECT_GT(inkAt(end, r, 0.8, 1.0), 0);
+  EXPECT_NE(start.pixels, end.pixels);
+
+  RichTextBox& many = f.rtbText;  // 40 pixels high: two lines of 12 points
+  many.FontName("Arial");
+  many.FontSize(12);
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "word ";
+  text += "LAST";
+  many.Text(text);
+  many.SetFocus();
+  many.SelStart(0);
+  paint::Rect m = paint::ScreenRect(many);
+  paint::Image top = paint::PaintScreen();
+  many.SelStart(static_cast<int>(text.size()));
+  paint::Image bottom = paint::PaintScreen();
+  EXPECT_NE(top.pixels, bottom.pixels);
+  // The last line ("LAST" and the caret) shows at the bottom: its ink lies in
+  // the box's lower half, left part.
+  EXPECT_GT(Count(bottom, {m.x + 2, m.y + m.h / 2, m.w / 3, m.h / 2 - 2}, Dark), 10);
+}
+
+// A list that holds more entries than it shows gets a scroll bar at its
+// right edge; one that fits has none.
+TEST_F(ControlsPaint, ListScrollBarOnlyWhenTheEntriesDoNotFit) {
+  ListBox& l = f.lstUsers;
+  l.FontName("Arial");
+  l.FontSize(10);
+  for (int i = 0; i < 3; ++i) l.AddItem("user" + std::to_string(i));
+  paint::Rect r = paint::ScreenRect(l);
+  paint::Rect bar{r.x + r.w - 18, r.y + 2, 16, r.h - 4};
+  auto face = [](uint32_t c) { return c == 0xC0C0C0 || c == 0xE0E0E0; };
+  EXPECT_EQ(Count(paint::PaintScreen(), bar, face), 0);
+  for (int i = 3; i < 12; ++i) l.AddItem("user" + std::to_string(i));
+  EXPECT_GT(Count(paint::PaintScreen(), bar, face), bar.w * bar.h / 2);
+}
+
+// The tool tip of the control under the pointer shows once the pointer has
+// rested, in a pale yellow box below the pointer; a scale draws the whole
+// screen larger.
+TEST_F(ControlsPaint, ToolTipAndScale) {
+  f.txtOther.ToolTipText("Your name");
+  paint::Rect r = paint::ScreenRect(f.txtOther);
+  auto tip = [](uint32_t c) { return c == 0xFFFFE1; };
+  script.Hover(f.txtOther, 300, 150).Wait(kToolTipDelayMs - 1);
+  App().Step();
+  App().Step();
+  EXPECT_EQ(Count(paint::PaintScreen(), {0, 0, paint::ScreenPixelsX(), paint::ScreenPixelsY()}, tip), 0);
+  script.Wait(1);
+  App().Step();
+  paint::Image im = paint::PaintScreen();
+  paint::Rect t = paint::ToolTipRect();
+  EXPECT_GT(Count(im, t, tip), t.w * t.h / 2);
+  EXPECT_GE(t.y, r.y + 10);  // below the pointer, 10 pixels into the box
+  EXPECT_EQ(t.x, r.x + 20);
+  EXPECT_GT(Count(im, t, Dark), 20);  // its text
+
+  paint::Image big = paint::PaintScreen(1.6);
+  EXPECT_EQ(big.width, paint::ScreenPixelsX() * 16 / 10);
+  EXPECT_EQ(big.height, paint::ScreenPixelsY() * 16 / 10);
+  // The progress bar's filled part lies where the scale puts it.
+  f.prgDone.Value(100);
+  big = paint::PaintScreen(1.6);
+  paint::Rect p = paint::ScreenRect(f.prgDone);
+  EXPECT_EQ(Rgb24(big, (p.x + p.w / 2) * 16 / 10, (p.y + p.h / 2) * 16 / 10), 0x000080u);
 }
 
 }  // namespace

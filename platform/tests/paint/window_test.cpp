@@ -2,6 +2,7 @@
 // SDL2 window reach the controls of the shown screen, and the form's pointer
 // is the window's. Skipped without Xvfb.
 #include <SDL.h>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 #include "live_window.h"
@@ -46,15 +47,21 @@ void Key(SDL_Scancode sc, uint16_t mod = 0) {
   SDL_PushEvent(&e);
 }
 
-void Click(const platform::paint::Rect& r) {
+// The window's close button, as the window manager reports it.
+void CloseWindow() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+void Click(const platform::paint::Rect& r, uint8_t button = SDL_BUTTON_LEFT) {
   SDL_Window* window = SDL_GetWindowFromID(1);
-  SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
-  int x = r.x + r.w / 2, y = r.y + r.h / 2;
-  if (renderer) SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &x, &y);
+  int x = 0, y = 0;
+  platform::window::ScreenToWindow(r.x + r.w / 2, r.y + r.h / 2, &x, &y);
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event e{};
     e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
+    e.button.button = button;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.windowID = window ? SDL_GetWindowID(window) : 0;
@@ -80,7 +87,8 @@ TEST_F(WindowTest, TypedKeysAndClicksReachTheScreen) {
     Key(sc);
   Key(SDL_SCANCODE_1, KMOD_LSHIFT);
   Click(platform::paint::ScreenRect(f.cmdOk));
-  Key(SDL_SCANCODE_F4, KMOD_LALT);
+  platform::window::SetCloseHandler([&f] { f.Unload(); });
+  CloseWindow();
   f.Show(vbModal);
 
   EXPECT_FALSE(f.IsLoaded());
@@ -125,10 +133,61 @@ TEST_F(WindowTest, ClickOnAListBarLinePicksItsItemOrGroup) {
   ASSERT_EQ(items.size(), 3u);
   Click({r.x, items[2].Middle(), r.w, 1});
   Click({r.x, bands.back().Middle(), r.w, 1});
-  Key(SDL_SCANCODE_F4, KMOD_LALT);
+  platform::window::SetCloseHandler([&f] { f.Unload(); });
+  CloseWindow();
   App().Run();
   EXPECT_EQ(f.clicked, (std::vector<std::pair<int, int>>{{0, 2}}));
   EXPECT_EQ(f.groupAtClose, 1);
+}
+
+class FrmKeys : public Form {
+ public:
+  FrmKeys() : Form("frmKeys") {
+    txtName.KeyDown = [this](int16_t& code, int16_t shift) { keys.push_back({code, shift}); };
+    tmrFirst.Tick = [this] {
+      tmrFirst.Enabled(false);
+      getrusage(RUSAGE_SELF, &first);
+    };
+    tmrLast.Tick = [this] {
+      getrusage(RUSAGE_SELF, &last);
+      Unload();
+    };
+  }
+  TextBox txtName{this, "txtName"};
+  Timer tmrFirst{this, "tmrFirst"}, tmrLast{this, "tmrLast"};
+  std::vector<std::pair<int, int>> keys;
+  rusage first{}, last{};
+
+ protected:
+  void Design() override {
+    WindowState(vbMaximized);
+    txtName.Move(1500, 1500, 3000, 360);
+  }
+};
+
+// Alt+F4 reaches the screen as a key (its own handlers decide); the window's
+// close button runs the close handler, and ends the program without one.
+TEST_F(WindowTest, AltF4IsAKeyAndTheCloseButtonEnds) {
+  FrmKeys f;
+  Key(SDL_SCANCODE_F4, KMOD_LALT);
+  CloseWindow();
+  f.Show(vbModal);
+  EXPECT_EQ(f.keys, (std::vector<std::pair<int, int>>{{115, kAltMask}}));
+  EXPECT_TRUE(App().Ended());
+}
+
+// A screen that only waits draws nothing and sleeps: less than 1 % of a core
+// over two seconds (the first tick comes after the first drawing).
+TEST_F(WindowTest, AnIdleScreenDoesNotUseTheProcessor) {
+  FrmKeys f;
+  f.Load();
+  f.tmrFirst.Interval(500);
+  f.tmrLast.Interval(2500);
+  f.Show(vbModal);
+  auto ms = [](const rusage& u) {
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+  };
+  EXPECT_LT(ms(f.last) - ms(f.first), 20.0);
 }
 
 class FrmPointer : public Form {

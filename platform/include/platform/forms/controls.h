@@ -141,7 +141,7 @@ class PLATFORM_API TextControl : public Control {
   bool CanFocus() const override { return true; }
   const std::string& Text() const;
   // A real change raises Change at once; the same text again raises nothing.
-  // The caret goes to 0.
+  // The caret goes to 0. A MaxLength cuts the text to it.
   void Text(const std::string& v);
   int SelStart() const;
   void SelStart(int v);
@@ -149,8 +149,10 @@ class PLATFORM_API TextControl : public Control {
   void SelLength(int v);
   std::string SelText() const;
   // Replaces the selection, or inserts at the caret; the caret ends after it.
+  // With a MaxLength only as much is written as fits.
   void SelText(const std::string& v);
-  // Limits typing only (0: none); code may write longer texts.
+  // The most characters the box holds (0: no limit), whichever way the text
+  // comes in: typed, written to SelText or to Text.
   int MaxLength() const;
   void MaxLength(int v);
   bool Locked() const;
@@ -159,6 +161,9 @@ class PLATFORM_API TextControl : public Control {
   void MultiLine(bool v);
   int Alignment() const;
   void Alignment(int v);
+  // True: the selection shows only while the box has the focus.
+  bool HideSelection() const;
+  void HideSelection(bool v);
 
   std::function<void()> Change;
 
@@ -173,7 +178,7 @@ class PLATFORM_API TextControl : public Control {
   struct TextState {
     std::string text;
     int selStart = 0, selLength = 0, maxLength = 0, alignment = 0;
-    bool locked = false, multiLine = false;
+    bool locked = false, multiLine = false, hideSelection = true;
   };
   TextState t_, tdesign_;
   void SaveDesign() override;
@@ -258,6 +263,8 @@ class PLATFORM_API Image : public Control {
 
 // A list of texts. Setting ListIndex to another entry raises Click; -1
 // selects none; other values are error 380. Up and Down move the selection.
+// TopIndex is the first entry shown; a new selection is scrolled into view
+// when the list is next laid out (the painter knows how many rows show).
 class PLATFORM_API ListBox : public Control {
  public:
   using Control::Control;
@@ -271,12 +278,20 @@ class PLATFORM_API ListBox : public Control {
   void ListIndex(int v);
   // The selected entry, "" when none.
   std::string Text() const;
+  int TopIndex() const;
+  // Clamped to the entries; scrolls without changing the selection.
+  void TopIndex(int v);
+  // The first entry to show when rows entries fit: TopIndex, moved so that it
+  // shows the selection after a change of it, and no further down than the
+  // last full page. Kept as the new TopIndex.
+  int FirstShown(int rows);
 
  protected:
   void DefaultKeyDown(int16_t keyCode, int16_t shift) override;
   struct State {
     std::vector<std::string> items;
-    int listIndex = -1;
+    int listIndex = -1, topIndex = 0;
+    bool followSelection = false;
   };
   State& ListState() { return s_; }
   const State& ListState() const { return s_; }

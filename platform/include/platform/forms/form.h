@@ -122,6 +122,13 @@ constexpr int kTwipsPerPixel = 15;
 // The headless screen: 800 x 600 pixels.
 constexpr int kScreenWidth = 800 * kTwipsPerPixel;
 constexpr int kScreenHeight = 600 * kTwipsPerPixel;
+// The screen the forms are laid out on, in twips: the headless one unless a
+// window back end sets its own. Forms loaded afterwards take the new size.
+PLATFORM_API int ScreenWidth();
+PLATFORM_API int ScreenHeight();
+PLATFORM_API void SetScreenSize(int widthTwips, int heightTwips);
+// How long the pointer rests on a control before its tool tip shows.
+constexpr uint32_t kToolTipDelayMs = 500;
 
 // The character a key code types (US layout, Caps Lock from the keyboard
 // state), 0 for keys without one. Used when a KeyDown handler replaces a key.
@@ -514,6 +521,25 @@ class PLATFORM_API Application {
   // Forgets every form, timer, input and queued key; the clock starts at 0.
   void Reset();
 
+  // Whether anything may have changed on the screen since ClearDirty: set by
+  // every event, tick and screen change, never by time passing alone.
+  bool Dirty() const { return dirty_; }
+  void MarkDirty() { dirty_ = true; }
+  void ClearDirty() { dirty_ = false; }
+  // Milliseconds until the next timer of a loaded form is due, -1 for none.
+  int64_t MsUntilNextTick() const;
+
+  // The control under the pointer and where (twips inside it), or null.
+  Control* Hovered() const { return hovered_; }
+  float HoverX() const { return hoverX_; }
+  float HoverY() const { return hoverY_; }
+  // The control whose tool tip shows now: the pointer has rested on it for
+  // kToolTipDelayMs, it has a tip, and no key or click came since.
+  Control* ToolTipControl() const;
+  // When ToolTipControl will turn non-null on the clock, or -1 when it will
+  // not without further input.
+  int64_t MsUntilToolTip() const;
+
   // Internal to the toolkit.
   void Step();
   void AddTimer(Timer* t);
@@ -543,8 +569,11 @@ class PLATFORM_API Application {
   std::vector<InputEvent> queued_;  // keys sent without waiting
   Form* active_ = nullptr;
   Control* hovered_ = nullptr;
+  float hoverX_ = 0, hoverY_ = 0;
+  uint32_t hoverSince_ = 0;
+  bool tipShown_ = false, tipDismissed_ = false;
   int keyDepth_ = 0, loopDepth_ = 0;
-  bool ended_ = false;
+  bool ended_ = false, dirty_ = true;
 };
 
 PLATFORM_API Application& App();

@@ -27,12 +27,14 @@ struct Image {
 };
 
 // The screen in pixels: the toolkit's screen size.
-constexpr int kScreenPixelsX = forms::kScreenWidth / forms::kTwipsPerPixel;
-constexpr int kScreenPixelsY = forms::kScreenHeight / forms::kTwipsPerPixel;
+PLATFORM_API int ScreenPixelsX();
+PLATFORM_API int ScreenPixelsY();
 
 // Paints every shown form (in load order, the active one on top) on a black
-// screen.
-PLATFORM_API Image PaintScreen();
+// screen, with the tool tip that shows now. A scale other than 1 draws the
+// same screen larger or smaller (text and lines drawn at that size, pictures
+// scaled); the image is the screen's pixel size times the scale.
+PLATFORM_API Image PaintScreen(double scale = 1.0);
 // Writes an image to a PNG file; false when it cannot be written.
 PLATFORM_API bool SavePng(const Image& image, const std::string& path);
 // The current screen to a PNG file.
@@ -54,5 +56,13 @@ PLATFORM_API std::string FontFile(const std::string& face, bool bold = false);
 // A decoded picture (GIF, JPEG, BMP, ICO, CUR) as 0xAARRGGBB pixels, not
 // premultiplied; empty when the bytes are not a picture.
 PLATFORM_API Image DecodePicture(const forms::Picture& picture);
+
+// The height in pixels that a label of the font needs for the text, wrapped
+// at its blanks to the width in pixels (lines ended by CR LF break too).
+PLATFORM_API int TextHeight(const std::string& face, float size, bool bold, const std::string& text, int widthPx);
+
+// Where the tool tip of ToolTipControl lies on the screen, in pixels; empty
+// when none shows.
+PLATFORM_API Rect ToolTipRect();
 
 }  // namespace platform::paint
