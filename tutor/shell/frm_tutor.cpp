@@ -496,7 +496,8 @@ void FrmTutor::OpenModal(forms::Form& screen) { screen.Show(forms::vbModal); }
 void FrmTutor::OpenHelp(const char* document) {
   std::string path = App().AppFolder + "/" + document;
   if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-  OpenDocument(platform::ResolvePath(path.c_str()), App().AppFolder);
+  if (!OpenDocument(platform::ResolvePath(path.c_str()), App().AppFolder))
+    ShowMessage(texts::kNoHelpProgram, "No program was found to open the help", 64, 6);
 }
 
 namespace {

@@ -1,10 +1,11 @@
 #include "msg_box.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
-#include <cstdio>
-
 #include "picture_button.h"
+#include "platform/paint/paint.h"
 #include "program_state.h"
 #include "texts.h"
 
@@ -88,6 +89,21 @@ void FrmMsgBox::Form_Load() {
 
 void FrmMsgBox::Message(const std::string& text) { LblMsg.Caption(text); }
 
+// The label grows to its text and the buttons and the box's bottom move down
+// with it, so a long message is never cut under the buttons.
+void FrmMsgBox::FitMessage() {
+  constexpr int kDesignLabel = 700, kGap = 40, kBottom = 300;
+  int needed = platform::paint::TextHeight(LblMsg.FontName(), LblMsg.FontSize(), LblMsg.FontBold(),
+                                           LblMsg.Caption(), LblMsg.Width() / forms::kTwipsPerPixel) *
+               forms::kTwipsPerPixel;
+  LblMsg.Height(std::max(kDesignLabel, needed));
+  int buttonsTop = std::max(1140, LblMsg.Top() + LblMsg.Height() + kGap);
+  for (int i = CmdRespond.LBound(); i <= CmdRespond.UBound(); ++i)
+    if (CmdRespond.Exists(i)) CmdRespond(i).Top(buttonsTop);
+  cmdCancel.Top(buttonsTop);
+  Height(std::max(1860, buttonsTop + CmdRespond(0).Height() + kBottom));
+}
+
 void FrmMsgBox::IconType(int16_t code) {
   if (code == 16 || code == 32 || code == 48 || code == 64)
     ImgIcon.ImagePicture(IconRep(code).ImagePicture());
@@ -103,18 +119,22 @@ void FrmMsgBox::BtnOption(int16_t code) {
     forms::PictureButton& ok = CmdRespond(0);
     ok.Left(ok.Width() / 3);
     ok.Default(true);
-    if (!CmdRespond.Exists(1)) CmdRespond.Load(1);
-    forms::PictureButton& no = CmdRespond(1);
-    no.Left(ok.Left() + ok.Width() * 3 / 2);
-    no.Visible(true);
-    no.Caption(texts::kNoCaption);
-    no.ToolTipText("No");
-    if (!CmdRespond.Exists(2)) CmdRespond.Load(2);
-    forms::PictureButton& cancel = CmdRespond(2);
-    cancel.Left(no.Left() + ok.Width() * 3 / 2);
-    cancel.Visible(true);
-    cancel.Caption(texts::kCancelCaption);
-    cancel.ToolTipText("Cancel");
+    // The two new buttons are copies of OK: they carry Hindi captions, so they
+    // take the Hindi face and none of OK's picture.
+    auto add = [&](int index, int left, const char* caption, const char* tip) -> forms::PictureButton& {
+      if (!CmdRespond.Exists(index)) CmdRespond.Load(index);
+      forms::PictureButton& b = CmdRespond(index);
+      b.Left(left);
+      b.Visible(true);
+      b.ButtonPicture(forms::Picture());
+      b.FontName("HINTARV0");
+      b.FontSize(12);
+      b.Caption(caption);
+      b.ToolTipText(tip);
+      return b;
+    };
+    forms::PictureButton& no = add(1, ok.Left() + ok.Width() * 3 / 2, texts::kNoCaption, "No");
+    forms::PictureButton& cancel = add(2, no.Left() + ok.Width() * 3 / 2, texts::kCancelCaption, "Cancel");
     cancel.Cancel(true);
   }
 }
@@ -147,6 +167,7 @@ int16_t ShowMessage(const std::string& hindiText, const std::string& englishText
   } else {
     box.LblMsg.FontName("HINTARV0");
   }
+  box.FitMessage();
   box.Show(forms::vbModal);
   return box.PressedBtn();
 }

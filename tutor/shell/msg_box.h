@@ -25,6 +25,8 @@ class FrmMsgBox : public forms::Form {
   void Message(const std::string& text);
   void IconType(int16_t code);
   void BtnOption(int16_t code);
+  // Sizes the message label to its text and places the buttons under it.
+  void FitMessage();
   int16_t PressedBtn() const { return pressed_; }
 
   void CmdRespond_Click(int index);

@@ -23,7 +23,10 @@ StandIn::StandIn(std::string name) : Form(std::move(name)) {
 
 void StandIn::Design() {
   cmdCancel.ToolTipText("Cancel");
+  cmdCancel.Caption("Cancel");
   cmdCancel.Cancel(true);
+  // Where the mouse finds it: the bottom right, with its caption.
+  cmdCancel.Move(7800, 6300, 1200, 450);
 }
 
 void StandIn::Form_Activate() {

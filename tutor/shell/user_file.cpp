@@ -105,6 +105,12 @@ int ReadProgressLines() {
   ProgramState& app = App();
   std::vector<std::string> lines;
   if (!ReadTextLines(app.UserFilePath, &lines)) return kErrFileNotFound;
+  // A line the file does not hold (a new user's has none) is empty, never the
+  // previous user's.
+  for (int n = kFirstProgressLine; n <= kLastProgressLine; ++n) {
+    app.ProgressLine(n)->clear();
+    app.ReachedSlot(n)->clear();
+  }
   for (int n = kFirstProgressLine; n <= kLastProgressLine && n <= static_cast<int>(lines.size()); ++n) {
     const std::string& text = lines[static_cast<size_t>(n - 1)];
     *app.ProgressLine(n) = text;

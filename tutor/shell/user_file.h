@@ -31,9 +31,9 @@ bool CreateUserFile(const std::string& path, const std::string& name);
 // ShowKeyboardHelp on success.
 bool MarkProgress(int line, int slot);
 
-// Reads lines 4 to 10 of UserFilePath into ProgressLine4..10 and ReachedSlot4..10.
-// 0, or kErrFileNotFound when the file cannot be read (the variables keep their
-// values).
+// Reads lines 4 to 10 of UserFilePath into ProgressLine4..10 and ReachedSlot4..10;
+// the lines the file does not hold become empty. 0, or kErrFileNotFound when
+// the file cannot be read (the variables keep their values).
 int ReadProgressLines();
 
 }  // namespace vorpel

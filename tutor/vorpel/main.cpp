@@ -32,6 +32,8 @@ int RunInWindow(bool trace, const std::string& screenshot) {
     std::fprintf(stderr, "vorpel: %s\n", error.c_str());
     return Usage();
   }
+  // The window's close button does what the main window's Close button does.
+  platform::window::SetCloseHandler([] { vorpel::TheTutor().cmdExit_Click(); });
   vorpel::WindowSession session(forms::App().Input(), trace, screenshot);
   forms::App().SetInput(&session);
   int status = 0;

@@ -147,6 +147,27 @@ TEST_F(Shell, EnglishMenuItemsAndTheirScreens) {
   EXPECT_EQ(opened_, std::vector<std::string>{Path("tutor/Help_English.rtf")});
 }
 
+// The shipped help documents open; where the desktop has no program for them
+// a notice says so (in English here: the English menu).
+TEST_F(Shell, HelpWithoutAProgramToOpenItGivesANotice) {
+  WriteText(Path("tutor/Help_English.rtf"), "{\\rtf1}");
+  DocumentRecorder() = nullptr;
+  const char* path = getenv("PATH");
+  std::string saved = path ? path : "";
+  setenv("PATH", Path("empty").c_str(), 1);  // no xdg-open to be found
+  std::string notice;
+  SignInEnglish();
+  Item(tutor.lbrMenuEng, 0, " Help");
+  script_.Do([&] {
+    notice = TheMsgBox().Visible() ? TheMsgBox().LblMsg.Caption() : "";
+    TheMsgBox().CmdRespond(0).Press();
+  });
+  script_.Do([&] { tutor.Unload(); });
+  Run();
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(notice, "No program was found to open the help");
+}
+
 TEST_F(Shell, HindiMenuLayoutItemsSwitchTheEngineLanguage) {
   WriteText(Path("tutor/User/Hindi/abc"), "Name=abc\r\n");
   script_.Click(tutor.cmdOpenNxt).Do([&] { EXPECT_TRUE(tutor.lbrMenu.Visible()); });

@@ -193,5 +193,50 @@ TEST_F(Panel, MessageBoxAnswersAndLanguage) {
   EXPECT_EQ(ShowMessage("a", "b", 36, 4), 7);
 }
 
+// The three-button form: the second and third buttons carry Hindi captions
+// in the Hindi face and no picture of OK's. A message of several lines gets
+// a label as tall as its text, with the buttons below it inside the box.
+TEST_F(Panel, MessageBoxFitsItsButtonsAndMessage) {
+  App().LayoutKind = kLayoutEnglish;
+  FrmMsgBox& box = TheMsgBox();
+  struct Seen {
+    int labelTop = 0, labelHeight = 0, buttonsTop = 0, boxHeight = 0;
+  };
+  auto look = [&](Seen* s) {
+    script_.Do([&box, s] {
+      s->labelTop = box.LblMsg.Top();
+      s->labelHeight = box.LblMsg.Height();
+      s->buttonsTop = box.CmdRespond(0).Top();
+      s->boxHeight = box.Height();
+      box.CmdRespond(0).Press();
+    });
+  };
+  Seen one, three;
+  look(&one);
+  ShowMessage("x", "Short.", 64, 6);
+  look(&three);
+  ShowMessage("x",
+              "A message long enough to need three lines or more in the box, so that its label must grow "
+              "downwards and push the buttons and the bottom edge of the box along with it.",
+              64, 6);
+  EXPECT_GE(one.buttonsTop, one.labelTop + one.labelHeight);
+  EXPECT_GT(three.labelHeight, one.labelHeight);
+  EXPECT_GE(three.buttonsTop, three.labelTop + three.labelHeight);
+  EXPECT_GE(three.boxHeight, three.buttonsTop + box.CmdRespond(0).Height());
+
+  App().LayoutKind = kLayoutInscript;
+  std::vector<std::string> fonts, pictures;
+  script_.Do([&] {
+    for (int i = 1; i <= 2; ++i) {
+      fonts.push_back(box.CmdRespond(i).FontName());
+      pictures.push_back(box.CmdRespond(i).ButtonPicture().Path());
+    }
+    box.CmdRespond(2).Press();
+  });
+  EXPECT_EQ(ShowMessage("\x58\x74", "Text", 32, 3), 2);
+  EXPECT_EQ(fonts, (std::vector<std::string>{"HINTARV0", "HINTARV0"}));
+  EXPECT_EQ(pictures, (std::vector<std::string>{"", ""}));
+}
+
 }  // namespace
 }  // namespace vorpel

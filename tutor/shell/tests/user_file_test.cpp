@@ -123,6 +123,22 @@ TEST_F(UserFile, FailuresLoseNothingAndAreVisible) {
   EXPECT_EQ(ReadText(App().UserFilePath), before);
 }
 
+TEST_F(UserFile, ReadingANewUserLeavesNothingOfThePreviousOne) {
+  // The previous user had all seven lines; the next user's file has three
+  // header lines and one progress line.
+  for (int n = 4; n <= 10; ++n) {
+    *App().ProgressLine(n) = std::string(100, '1') + "7";
+    *App().ReachedSlot(n) = "7";
+  }
+  WriteText(App().UserFilePath, "Name=x\r\nDate Of Created=1\r\nTime Of Created=2\r\n" + Zeros() + "\r\n");
+  ASSERT_EQ(ReadProgressLines(), 0);
+  EXPECT_EQ(App().ProgressLine4, Zeros());
+  for (int n = 5; n <= 10; ++n) {
+    EXPECT_EQ(*App().ProgressLine(n), "") << n;
+    EXPECT_EQ(*App().ReachedSlot(n), "") << n;
+  }
+}
+
 TEST(ProgramStateStart, StartValues) {
   ResetProgramState();
   EXPECT_EQ(App().LayoutKind, kLayoutInscript);

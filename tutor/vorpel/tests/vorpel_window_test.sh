@@ -5,6 +5,7 @@
 # or xdotool.
 set -u
 stage=$1
+here=$(dirname "$0")
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 tmp=$(mktemp -d)
 xvfb=
@@ -21,12 +22,16 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-. "$(dirname "$0")/tree.sh"
+. "$here/tree.sh"
+probe() { python3 "$here/png_probe.py" "$@"; }
+# Screenshots go to $SHOTS when it is set (to look at them), else they are
+# dropped with the temporary folder.
+shots=${SHOTS:-$tmp}
 
-# A display of the tutor's own screen size: the window fills it and the
-# toolkit's pixels are the display's pixels.
+# A display larger than the screens' 640 x 480 design: the window fills it
+# and draws the design 1.6 times as large.
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
@@ -45,9 +50,11 @@ wait_for() {
   return 1
 }
 
-# start: the tutor in its window, on a fresh tree.
+# start [SETUP]: the tutor in its window, on a fresh tree (SETUP runs on the
+# tree first).
 start() {
   fresh_tree "$tmp/t" "$stage"
+  [ $# -gt 0 ] && "$@"
   # No leak checking: libraries that SDL2 loads and unloads again leave
   # allocations whose owners cannot be named any more.
   TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace \
@@ -56,21 +63,31 @@ start() {
   wait_for "form frmTutor" || return 1
   # The program is waiting for input; its window must be mapped and hold the
   # keyboard before keys are sent (they would be lost otherwise).
-  local window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
   [ -n "$window" ] || { fail "no Vorpel window on the display"; return 1; }
   xdotool windowfocus --sync "$window"
-  xdotool mousemove --sync 400 300
+  xdotool mousemove --sync 1 1
 }
 
-# click X Y: the pointer moves there, settles, and the left button clicks.
+# at X Y: a point of the 640 x 480 design on the full-screen window.
+at() { echo "$(( ($1 * 16 + 8) / 10 )) $(( ($2 * 16 + 8) / 10 ))"; }
+# click X Y: the pointer moves to the design point, settles, and clicks.
 click() {
-  xdotool mousemove --sync "$1" "$2"
+  xdotool mousemove --sync $(at "$1" "$2")
   sleep 0.2
   xdotool click 1
 }
+# shot NAME: the program draws its screen; it is kept as $shots/NAME.png.
+shot() {
+  local n
+  n=$(grep -c "screenshot .* written" "$tmp/out")
+  kill -USR1 "$pid"
+  wait_for "screenshot .* written" $((n + 1)) && cp "$tmp/shot.png" "$shots/$1.png"
+}
+# cpu: the clock ticks the program has used so far.
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 
-# finish: Alt+F4 ends the program at once; it must leave with status 0.
+# finish: Alt+F4 where it ends the program; it must leave with status 0.
 finish() {
   xdotool key alt+F4
   wait "$pid"
@@ -80,38 +97,89 @@ finish() {
   grep -q "^end$" "$tmp/out" || fail "$1: no end in the trace"
 }
 
-# A new Hindi user with the keyboard only: the name box has the focus, the
-# Inscript keys k e n k give the name, Enter on the name box opens the
-# welcome page and Enter there the main menu.
+# 1. The start screen fills the display, the design scaled up whole. A new
+# Hindi user with the keyboard only: the name box has the focus and converts
+# the Inscript keys; 40 keys make no more than the box's 20 characters. Enter
+# opens the welcome page, where Alt+F4 (on its picture box) ends the program.
 start
+shot start
+[ "$(probe "$shots/start.png" size)" = "640x480" ] || fail "start: the screen is not the 640 x 480 design"
+[ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = "1024x768" ] ||
+  fail "start: the window does not fill the display"
+[ "$(probe "$shots/start.png" lit 0 0 40 40)" -gt 0 ] || fail "start: the picture does not reach the corner"
+xdotool type --delay 30 kenkkenkkenkkenkkenkkenkkenkkenkkenkkenk
+xdotool key Return
+wait_for "form frmInfo"
+names=$(ls "$tmp/t/vorpel/User/Hindi")
+[ -n "$names" ] && [ "$names" != kenk ] || fail "hindi: the user file is \"$names\", not a converted name"
+[ "$(printf %s "$names" | wc -c)" -le 20 ] || fail "hindi: a name of $(printf %s "$names" | wc -c) characters"
+shot welcome
+finish welcome
+
+# 2. The message box of an empty name: its English text shows as the tool tip
+# of the Hindi message once the pointer rests on it. The main menu then stands
+# idle without using the processor; the layout chooser ignores Alt+F4.
+start
+click 436 352
+wait_for "form FrmMsgBox"
+xdotool mousemove --sync $(at 330 222)
+sleep 0.1
+xdotool mousemove --sync $(at 332 224)
+sleep 1.2
+shot tooltip
+[ "$(probe "$shots/tooltip.png" count FFFFE1)" -gt 200 ] || fail "tooltip: no tool tip on the screen"
+xdotool key Return
+wait_for "form frmTutor" 2
 xdotool type --delay 60 kenk
 xdotool key Return
 wait_for "form frmInfo"
 xdotool key Return
-wait_for "form frmTutor" 2
-names=$(ls "$tmp/t/vorpel/User/Hindi")
-[ -n "$names" ] && [ "$names" != kenk ] || fail "hindi: the user file is \"$names\", not a converted name"
-head -c 5 "$tmp/t/vorpel/User/Hindi/$names" 2>/dev/null | grep -q "Name=" || fail "hindi: no Name= line"
-kill -USR1 "$pid"
-wait_for "screenshot .* written"
-finish hindi
+wait_for "form frmTutor" 3
+xdotool mousemove --sync 1 1
+sleep 1
+before=$(cpu)
+sleep 5
+used=$(( $(cpu) - before ))
+[ "$used" -le 5 ] || fail "idle: $used clock ticks in 5 seconds (more than 1 % of a core)"
+xdotool key ctrl+l
+wait_for "form frmLesson"
+click 403 308
+wait_for "form frmLayout"
+xdotool key alt+F4
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "chooser: Alt+F4 ended the program"
+[ "$(tail -n 1 "$tmp/out")" = "form frmLayout" ] || fail "chooser: Alt+F4 changed the screen: $(tail -n 2 "$tmp/out" | tr '\n' '|')"
+shot chooser
+click 574 441
+wait_for "form frmLesson" 2
+xdotool key Escape
+wait_for "form frmTutor" 4
+finish chooser
 
-# A new English user with the mouse: the English option (panel at 190,150 on
-# the 640 x 480 picture, which lies at 80,60; the option at 140,10 in the
-# panel, 100 x 24), the default name replaced by a typed one, Next under the
-# panel's right edge (422,338 on the picture, 28 x 28).
-start
-click 460 232
+# 3. Twelve English users: the list shows three; the wheel scrolls it to the
+# last, which a click picks and Delete removes. F11 then gives a window.
+make_users() { for i in $(seq -w 1 12); do printf 'Name=user%s\r\n' "$i" >"$tmp/t/vorpel/User/English/user$i"; done; }
+start make_users
+click 380 172
 sleep 0.5
-xdotool key --delay 30 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-xdotool type --delay 60 "Asha Rani"
-click 516 412
-wait_for "form frmInfo"
+xdotool mousemove --sync $(at 300 250)
+for _ in 1 2 3 4 5; do xdotool click 5; sleep 0.1; done
+sleep 0.3
+shot list
+click 300 272
+sleep 0.3
+xdotool key Delete
+wait_for "form FrmMsgBox"
 xdotool key Return
 wait_for "form frmTutor" 2
-[ "$(head -n 1 "$tmp/t/vorpel/User/English/Asha Rani" 2>/dev/null | tr -d '\r')" = "Name=Asha Rani" ] ||
-  fail "english: no user file \"Asha Rani\" (English: $(ls "$tmp/t/vorpel/User/English"), Hindi: $(ls "$tmp/t/vorpel/User/Hindi" | od -c | head -2))"
-finish english
+sleep 0.5
+[ -e "$tmp/t/vorpel/User/English/user12" ] && fail "list: user12 is still there ($(ls "$tmp/t/vorpel/User/English" | tr '\n' ' '))"
+[ "$(ls "$tmp/t/vorpel/User/English" | wc -l)" -eq 11 ] || fail "list: $(ls "$tmp/t/vorpel/User/English" | tr '\n' ' ')"
+xdotool key F11
+sleep 1
+[ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = "800x600" ] ||
+  fail "F11: the window is $(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')"
+finish list
 
 [ "$failures" -eq 0 ] && echo "all window sessions passed"
 exit $((failures > 0))
