@@ -177,17 +177,23 @@ TEST_F(WindowTest, AltF4IsAKeyAndTheCloseButtonEnds) {
 }
 
 // A screen that only waits draws nothing and sleeps: less than 1 % of a core
-// over two seconds (the first tick comes after the first drawing).
+// over three seconds, besides the one drawing that the first tick asks for.
 TEST_F(WindowTest, AnIdleScreenDoesNotUseTheProcessor) {
-  FrmKeys f;
-  f.Load();
-  f.tmrFirst.Interval(500);
-  f.tmrLast.Interval(2500);
-  f.Show(vbModal);
   auto ms = [](const rusage& u) {
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
   };
-  EXPECT_LT(ms(f.last) - ms(f.first), 20.0);
+  FrmKeys f;
+  f.Load();
+  f.tmrFirst.Interval(500);
+  f.tmrLast.Interval(3500);
+  f.Show();
+  rusage a{}, b{};
+  getrusage(RUSAGE_SELF, &a);
+  for (int i = 0; i < 5; ++i) platform::window::Present();
+  getrusage(RUSAGE_SELF, &b);
+  double drawing = (ms(b) - ms(a)) / 5;
+  f.Show(vbModal);
+  EXPECT_LT(ms(f.last) - ms(f.first) - drawing, 30.0) << "one drawing takes " << drawing << " ms";
 }
 
 class FrmPointer : public Form {
