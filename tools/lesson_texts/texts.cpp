@@ -66,10 +66,11 @@ class Writer {
  public:
   Writer(suiteengine::Engine& engine, const Plan& plan) : engine_(engine), plan_(plan) {}
 
-  bool Load(const std::string& suiteData, const std::string& hindiWords, const std::string& englishWords,
+  bool Load(const std::string& data, const std::string& hindiWords, const std::string& englishWords,
             std::string* error) {
-    if (!ReadInscript(suiteData + "/inscript.kbd", &inscript_, error) ||
-        !ReadTypewriter(suiteData + "/typewriter.src", &typewriter_, error))
+    if (!ReadInscript(data + "/suite/qel/Hindi/inscript.kbd", &inscript_, error) ||
+        !ReadTypewriter(data + "/suite/qel/Hindi/typewriter.src", &typewriter_, error) ||
+        !typewritercode::Read(data + "/fonts/typewriter_codes.src", &typewriterCodes_, error))
       return false;
     std::ifstream hindi(hindiWords);
     std::ifstream english(englishWords);
@@ -108,6 +109,11 @@ class Writer {
       pool = EnglishWords(spec.course, allowed, newest);
     else
       pool = HindiWords(spec.course, keyboard, allowed, newest);
+    // A text in the typewriter code takes only words whose every key has a code.
+    const bool keyCodes = HoldsTypewriterCode(spec.course, spec.kind);
+    std::string coded;
+    if (keyCodes)
+      std::erase_if(pool, [&](const Token& t) { return !TypewriterKeysText(typewriterCodes_, t.keys, &coded); });
     if (pool.empty()) {
       *error = "no words for " + spec.file;
       return false;
@@ -149,6 +155,7 @@ class Writer {
       text += "\r\n";
       keys += "\r\n";
     }
+    if (keyCodes) TypewriterKeysText(typewriterCodes_, keys, &text);
     if (!WriteTextFile(folder + "/" + spec.file, text, error)) return false;
     return keyboard.empty() || WriteTextFile(folder + "-keys/" + spec.file, keys, error);
   }
@@ -321,6 +328,7 @@ class Writer {
   suiteengine::Engine& engine_;
   const Plan& plan_;
   std::vector<KeyRun> inscript_, typewriter_;
+  typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_;
   std::map<std::string, std::vector<Token>> vocabulary_;
   std::map<std::string, std::string> typed_;
@@ -333,7 +341,7 @@ bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std:
   Plan plan;
   if (!ReadPlan(data + "/tutor/lesson_plan.txt", &plan, error)) return false;
   Writer writer(engine, plan);
-  if (!writer.Load(data + "/suite/qel/Hindi", hindiWords, englishWords, error)) return false;
+  if (!writer.Load(data, hindiWords, englishWords, error)) return false;
   for (const TextSpec& spec : plan.texts)
     if (!writer.Write(spec, folder, error)) return false;
   return true;

@@ -1,6 +1,7 @@
 // The lesson texts as committed and staged: every text of the plan is there,
 // its lines end in CR LF, and it uses only the keys its exercise allows: the
-// Hindi words are what those keys type through the keystroke engine.
+// Hindi words are what those keys type through the keystroke engine, or, in
+// the typewriter code, the codes of those keys.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,8 +9,9 @@
 #include <set>
 #include <sstream>
 
-#include "suite_engine.h"
+#include "code_choice.h"
 #include "plan.h"
+#include "suite_engine.h"
 
 namespace lessontexts {
 namespace {
@@ -57,6 +59,10 @@ TEST_F(LessonTexts, EveryTextIsStagedAsCommitted) {
 TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
+  typewritercode::Codes codes;
+  std::string error;
+  ASSERT_TRUE(typewritercode::Read(kData + "/fonts/typewriter_codes.src", &codes, &error)) << error;
+  int coded = 0;
   int words = 0;
   for (const TextSpec& t : plan_.texts) {
     std::set<char> allowed = plan_.Allowed(t.course, t.code);
@@ -75,11 +81,19 @@ TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
     ASSERT_EQ(keys.size(), lines.size()) << t.file;
     for (size_t i = 0; i < lines.size(); ++i) {
       for (char k : keys[i]) EXPECT_TRUE(allowed.count(k)) << t.file << ": key '" << k << "' is not taught by " << t.code;
-      EXPECT_EQ(engine.Type(keyboard, keys[i]), lines[i]) << t.file << " line " << i + 1;
+      std::string want;
+      if (HoldsTypewriterCode(t.course, t.kind)) {
+        EXPECT_TRUE(TypewriterKeysText(codes, keys[i], &want)) << t.file << " line " << i + 1;
+        ++coded;
+      } else {
+        want = engine.Type(keyboard, keys[i]);
+      }
+      EXPECT_EQ(want, lines[i]) << t.file << " line " << i + 1;
       words += static_cast<int>(std::count(lines[i].begin(), lines[i].end(), ' ')) + 1;
     }
   }
   EXPECT_GT(words, 3000);
+  EXPECT_EQ(coded, 17 * 3) << "the typewriter course's 17 practice texts of 3 lines";
 }
 
 }  // namespace
