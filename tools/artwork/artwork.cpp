@@ -8,6 +8,7 @@
 
 #include "hands.h"
 #include "key_sets.h"
+#include "menu_pictures.h"
 #include "shell_pictures.h"
 #include "style.h"
 #include "text.h"
@@ -46,6 +47,7 @@ int Run(const std::string& program, const std::string& sheets, const std::string
 
   Output out(program);
   WriteShellPictures(out, text, inscript, typewriter, english);
+  WriteMenuPictures(out, text);
   for (const KeyboardSet* set : {&inscript, &typewriter, &english, &keypad}) {
     WriteKeyboard(out, text, *set);
     if (out.ok() && !WritePng(ContactSheet(text, *set), sheets + "/artwork-sheet-" + set->name + ".png", &error))

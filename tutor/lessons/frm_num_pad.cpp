@@ -61,7 +61,6 @@ void FrmNumPad::Form_Load() {
 }
 
 void FrmNumPad::Form_Activate() {
-  CentreOnTutor(Picture1);
   const bool english = App().LayoutKind == kLayoutEnglish;
   Picture1.BoxPicture(PiPicture(english ? "Numbers.gif" : "Num.jpg"));
   ReadProgressLines();

@@ -69,7 +69,6 @@ void FrmSplChar::Form_Load() {
 }
 
 void FrmSplChar::Form_Activate() {
-  CentreOnTutor(Picture1);
   ReadProgressLines();
   const int16_t layout = App().LayoutKind;
   const bool english = layout == kLayoutEnglish;

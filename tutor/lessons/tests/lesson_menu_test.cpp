@@ -4,6 +4,7 @@
 
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
+#include "platform/paint/paint.h"
 
 namespace vorpel {
 namespace {
@@ -206,6 +207,35 @@ TEST_F(LessonMenus, KeypadMenuLessonsAndItsHiddenOptions) {
   EXPECT_EQ(menu.optNumLesn(4).Tag(), "1");
   EXPECT_EQ(menu.optNumLesn(2).Tag(), "");
   EXPECT_EQ(menu.lblNumSts.Caption(), "\x33\x2F\x33\x20\x66\x74\x20\x59\x74\x74\x50");
+}
+
+}  // namespace
+}  // namespace vorpel
+
+namespace vorpel {
+namespace {
+
+TEST(MenuPictures, EveryPictureTheMenusLoadIsStagedAndDecodes) {
+  namespace paint = platform::paint;
+  if (!paint::Available()) GTEST_SKIP() << "this build has no painter";
+  const std::string pi = std::string(VORPEL_STAGE_DIR) + "/vorpel/Gra/Pi/";
+  struct Case {
+    const char* name;
+    int width, height;
+  } cases[] = {{"TamLsn.bmp", 640, 480},  {"TypLsn.gif", 640, 480}, {"EngLsn.gif", 640, 480},
+               {"SplTam.gif", 640, 480},  {"SplTyp.gif", 640, 480}, {"SplEng.gif", 640, 480},
+               {"Num.jpg", 640, 480},     {"Numbers.gif", 640, 480}, {"High0.ico", 20, 20},
+               {"high1.ico", 20, 20},     {"High1.ico", 20, 20},     {"Finish.ico", 20, 20},
+               {"prev0.ico", 20, 20},     {"prev1.ico", 20, 20},     {"Next0.ico", 20, 20},
+               {"Next1.ico", 20, 20},     {"next1.ico", 20, 20},     {"Next0.gif", 28, 28},
+               {"Next1.gif", 28, 28},     {"cancel0.gif", 28, 28},   {"cancel1.gif", 28, 28}};
+  for (const Case& c : cases) {
+    forms::Picture picture;
+    ASSERT_EQ(forms::Trap([&] { picture = forms::LoadPicture(pi + c.name); }), 0) << c.name;
+    paint::Image im = paint::DecodePicture(picture);
+    EXPECT_EQ(im.width, c.width) << c.name;
+    EXPECT_EQ(im.height, c.height) << c.name;
+  }
 }
 
 }  // namespace
