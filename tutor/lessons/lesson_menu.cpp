@@ -107,6 +107,13 @@ void LessonMenu::SelectAndFocus(int index) {
   forms::Err().Clear();
 }
 
+std::string LessonMenu::Describe() {
+  std::string ticked;
+  for (int i = 0; i < count_; ++i) ticked += entries_(i).Tag() == "1" ? '1' : '0';
+  return "menu " + Name() + " layout=" + std::to_string(App().LayoutKind) + " lesson=" + lblNum.Caption() + " selected=" + std::to_string(SelectedEntry()) +
+         " ticked=" + ticked;
+}
+
 void LessonMenu::Form_KeyPress(int16_t& keyAscii) {
   if (keyAscii == 13) cmdLsnNext_Click();
 }

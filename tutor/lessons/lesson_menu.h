@@ -53,6 +53,10 @@ class LessonMenu : public forms::Form {
   // and next-lesson entries (the entries' Click).
   void RefreshEntries();
 
+  // "menu NAME layout=L lesson=N selected=K ticked=0100100": the lesson shown, the
+  // selected entry (-1 none) and which entries are ticked, for scripted runs.
+  std::string Describe();
+
   // The Next action.
   virtual void cmdLsnNext_Click() = 0;
   virtual void cmdCancel_Click() = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frm_tutor.h"
+#include "lesson_menu.h"
 #include "msg_box.h"
 #include "platform/gdi.h"
 #include "platform/paths.h"
@@ -200,6 +201,13 @@ bool ScriptInput::Parse(const std::string& text) {
     e.kind = K::Action;
     e.action = [] {
       std::printf("%s\n", DescribeState().c_str());
+      std::fflush(stdout);
+    };
+  } else if (command == "menu") {
+    e.kind = K::Action;
+    e.action = [] {
+      auto* menu = dynamic_cast<LessonMenu*>(forms::App().ActiveForm());
+      std::printf("%s\n", menu ? menu->Describe().c_str() : "menu none");
       std::fflush(stdout);
     };
   } else if (command == "screenshot") {

@@ -11,6 +11,7 @@
 //   item FORM.LISTBAR GROUP ITEM    a click on a list-bar item (from 1)
 //   wait MS                   lets MS milliseconds pass on the program's clock
 //   state                     writes a line describing the main window
+//   menu                      writes a line describing the lesson menu shown
 //   screenshot FILE           draws the screen into a PNG file
 //
 // Names of screens and controls are matched without letter case. Whenever the

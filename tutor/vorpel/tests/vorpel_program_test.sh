@@ -76,6 +76,32 @@ fresh
 run unfinished.txt 1
 grep -q "script ended while frmTutor waits" "$tmp/err" || fail "unfinished: $(cat "$tmp/err")"
 
+# The five lesson menus from the main menu, an exercise started in each.
+fresh
+run lesson_menus.txt 0
+t=$tmp/t
+n=0
+for line in "form frmLesson" "menu frmLesson layout=0 lesson=1 selected=-1" "form frmTyping" "form frmLesson" \
+  "form frmTutor" "form frmLesson" "menu frmLesson layout=1 lesson=1" "form frmKeyPrac" "form frmLesson" \
+  "form frmTutor" "form frmInfo" "form frmLesson" "menu frmLesson layout=2 lesson=1" "form frmGame" \
+  "form frmLesson" "form frmTutor" "form frmSplChar" "menu frmSplChar layout=0 lesson=1" "form frmTyping" \
+  "form frmSplChar" "form frmTutor" "form frmNumPad" "menu frmNumPad layout=0 lesson=1" "form frmKeyPrac" \
+  "form frmNumPad" "form frmTutor" "state panel=0 option=Hindi menu=lbrMenu"; do
+  expect lesson_menus $((n + 5)) "$line"
+  n=$((n + 1))
+done
+# Progress in the user's file, as the exercise screens mark it, is ticked
+# when the program is started again: Inscript slots 8 to 10 done, 10 marked
+# last, so lesson 2 opens with its exercises 2.1 and 2.2 ticked.
+user=$(ls "$t/vorpel/User/Hindi" | head -n 1)
+flags=$(printf '0%.0s' $(seq 7))111$(printf '0%.0s' $(seq 90))
+{
+  printf '%s10\r\n' "$flags"
+  for _ in 5 6 7 8 9 10; do printf '%s\r\n' "$(printf '0%.0s' $(seq 100))"; done
+} >>"$t/vorpel/User/Hindi/$user"
+run lesson_ticks.txt 0
+expect lesson_ticks 3 "menu frmLesson layout=0 lesson=2 selected=-1 ticked=0110000"
+
 fresh
 run bad_control.txt 3
 grep -q "line 1: no control" "$tmp/err" || fail "bad_control: $(cat "$tmp/err")"
