@@ -6,15 +6,6 @@
 namespace artwork {
 namespace {
 
-void Put16(std::string* out, unsigned v) {
-  *out += static_cast<char>(v & 0xFF);
-  *out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string* out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) *out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 // Where the menus put their controls, in pixels of the 640 x 480 picture.
 struct Places {
   double entriesTop, entriesBottom;  // the entry column, x 48..340
@@ -130,41 +121,6 @@ void Dot(cairo_t* cr) {
 constexpr uint32_t kDone = 0x3C9A5F;  // a calm green for what is finished
 
 }  // namespace
-
-std::string EncodeIco(const Image& image) {
-  if (!image.Valid() || image.width > 256 || image.height > 256) return {};
-  const uint32_t mask_row = ((static_cast<uint32_t>(image.width) + 31) / 32) * 4;
-  const uint32_t size = 40 + static_cast<uint32_t>(image.width * image.height) * 4 + mask_row * image.height;
-  std::string out;
-  Put16(&out, 0);
-  Put16(&out, 1);  // an icon
-  Put16(&out, 1);
-  out += static_cast<char>(image.width & 0xFF);
-  out += static_cast<char>(image.height & 0xFF);
-  out += '\0';
-  out += '\0';
-  Put16(&out, 1);   // planes
-  Put16(&out, 32);  // bits per pixel
-  Put32(&out, size);
-  Put32(&out, 6 + 16);
-  Put32(&out, 40);
-  Put32(&out, static_cast<uint32_t>(image.width));
-  Put32(&out, static_cast<uint32_t>(image.height) * 2);  // the colour and the mask halves
-  Put16(&out, 1);
-  Put16(&out, 32);
-  Put32(&out, 0);
-  Put32(&out, size - 40);
-  for (int i = 0; i < 4; ++i) Put32(&out, 0);
-  for (int y = image.height - 1; y >= 0; --y)
-    for (int x = 0; x < image.width; ++x) Put32(&out, image.At(x, y));
-  for (int y = image.height - 1; y >= 0; --y) {
-    std::string bits(mask_row, '\0');
-    for (int x = 0; x < image.width; ++x)
-      if ((image.At(x, y) >> 24) == 0) bits[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
-    out += bits;
-  }
-  return out;
-}
 
 void WriteMenuPictures(Output& out, TextPainter& text) {
   const std::string pi = "Gra/Pi/";

@@ -10,8 +10,4 @@ namespace artwork {
 
 void WriteMenuPictures(Output& out, TextPainter& text);
 
-// A one-image Windows icon (ICO, 32-bit pixels and an AND mask). Empty for a
-// bad image or a side over 256.
-std::string EncodeIco(const Image& image);
-
 }  // namespace artwork

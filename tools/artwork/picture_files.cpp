@@ -276,22 +276,24 @@ std::string EncodeBmp(const Image& image) {
   return out;
 }
 
-std::string EncodeCur(const Image& image, int hot_x, int hot_y) {
-  if (!image.Valid() || image.width > 256 || image.height > 256 || hot_x < 0 || hot_y < 0 ||
-      hot_x >= image.width || hot_y >= image.height)
-    return {};
+namespace {
+
+// The ICO container of one 32-bit image with its AND mask: type 1 (an icon,
+// whose entry holds planes and bits per pixel) or 2 (a cursor, whose entry
+// holds the hot spot).
+std::string EncodeIconFile(const Image& image, unsigned type, unsigned field1, unsigned field2) {
   const uint32_t mask_row = ((static_cast<uint32_t>(image.width) + 31) / 32) * 4;
   const uint32_t size = 40 + static_cast<uint32_t>(image.width * image.height) * 4 + mask_row * image.height;
   std::string out;
   Put16(&out, 0);
-  Put16(&out, 2);  // a cursor
+  Put16(&out, type);
   Put16(&out, 1);
   out += static_cast<char>(image.width & 0xFF);  // 0 stands for 256
   out += static_cast<char>(image.height & 0xFF);
   out += '\0';  // no palette
   out += '\0';
-  Put16(&out, static_cast<unsigned>(hot_x));
-  Put16(&out, static_cast<unsigned>(hot_y));
+  Put16(&out, field1);
+  Put16(&out, field2);
   Put32(&out, size);
   Put32(&out, 6 + 16);
   Put32(&out, 40);
@@ -311,6 +313,20 @@ std::string EncodeCur(const Image& image, int hot_x, int hot_y) {
     out += bits;
   }
   return out;
+}
+
+}  // namespace
+
+std::string EncodeCur(const Image& image, int hot_x, int hot_y) {
+  if (!image.Valid() || image.width > 256 || image.height > 256 || hot_x < 0 || hot_y < 0 ||
+      hot_x >= image.width || hot_y >= image.height)
+    return {};
+  return EncodeIconFile(image, 2, static_cast<unsigned>(hot_x), static_cast<unsigned>(hot_y));
+}
+
+std::string EncodeIco(const Image& image) {
+  if (!image.Valid() || image.width > 256 || image.height > 256) return {};
+  return EncodeIconFile(image, 1, 1, 32);
 }
 
 bool WriteJpeg(const Image& image, const std::string& path, int quality, std::string* error) {

@@ -33,6 +33,10 @@ std::string EncodeBmp(const Image& image);
 // over 256 or a hot spot outside it.
 std::string EncodeCur(const Image& image, int hot_x, int hot_y);
 
+// A one-image Windows icon of the same form (type 1, one plane, 32 bits per
+// pixel). Empty for a bad image or a side over 256.
+std::string EncodeIco(const Image& image);
+
 // A JPEG through gdk-pixbuf; false with a message in *error on failure.
 bool WriteJpeg(const Image& image, const std::string& path, int quality, std::string* error);
 

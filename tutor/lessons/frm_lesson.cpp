@@ -199,6 +199,9 @@ void FrmLesson::SetUpLesson(int16_t layout, int n) {
   // Highlighting, and the selection carried over from the lesson before.
   if (SelectedEntry() >= 0) RefreshEntries();
   if (lastLesson && optLesson(6).Value()) SelectAndFocus(5);
+  // Only the English course moves a selection on entry 5 of lesson 2 to the
+  // next-lesson entry: in the Hindi courses entry 5 of lesson 2 is exercise
+  // 2.5, which a drill finishing 2.4 selects before it rebuilds the menu.
   if (layout == kLayoutEnglish && n == 2 && optLesson(5).Value()) SelectAndFocus(6);
   lblLsnSts.Caption(course.Status(n));
   // Also the last Typewriter lesson: every set-up has chosen its lesson.
