@@ -6,27 +6,12 @@
 
 #include "engine/app_lsm.h"
 #include "halv_text_impl.h"
-#include "platform/global_memory.h"
-
-// A zero-terminated copy in movable, zero-filled global memory, returned
-// locked; null when the memory cannot be had.
-void* NewTextBlock(const char* data, int length) {
-  length = std::max(length, 0);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(length) + 1);
-  if (!block) return nullptr;
-  char* text = static_cast<char*>(GlobalLock(block));
-  if (!text) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  if (length > 0) std::memcpy(text, data, static_cast<size_t>(length));
-  return text;
-}
+#include "text_blocks.h"
 
 namespace {
 void Store(char** out, const char* data, int length) {
   if (!out) return;
-  if (void* block = NewTextBlock(data, length)) *out = static_cast<char*>(block);
+  if (char* block = CopyToTextBlock(data, length)) *out = block;
 }
 }  // namespace
 

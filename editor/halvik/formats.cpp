@@ -7,28 +7,11 @@
 #include "common/log_message.h"
 #include "engine/app_lsm.h"
 #include "engine_stub.h"
-#include "platform/global_memory.h"
+#include "text_blocks.h"
 
 namespace {
 const char kSource[] = "halvtext";
 
-// Unlocks and frees a block handed out locked.
-void FreeTextBlock(const void* data) {
-  if (!data) return;
-  HGLOBAL block = GlobalHandle(data);
-  if (!block) return;
-  GlobalUnlock(block);
-  GlobalFree(block);
-}
-
-// A zero-filled block of size bytes, returned locked.
-char* NewBlock(size_t size) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-  if (!block) return nullptr;
-  char* data = static_cast<char*>(GlobalLock(block));
-  if (!data) GlobalFree(block);
-  return data;
-}
 }  // namespace
 
 int HalvText::FiltersReady(unsigned code) {
@@ -178,7 +161,7 @@ void HalvText::DerivedExport(const int sel[2], void** out, BOOL selectionOnly, b
       source = plain.data();
     }
     const size_t size = encoding == Encoding::kSevenBit ? 4 * n + 1 : n + 1;
-    if (char* result = NewBlock(size)) {
+    if (char* result = NewTextBlock(size)) {
       if (encoding == Encoding::kSevenBit)
         manager_->ISCII2SEVENBITISCII(source, result);
       else if (encoding == Encoding::kPCISCII)

@@ -163,7 +163,6 @@ class HalvText : public CHalvText {
   const CSmartString& Text() const { return text_; }
   CRunList& Runs() { return runs_; }
   CParaList& Paras() { return paras_; }
-  const CTypewriterBuffer& Typewriter() const { return typewriter_; }
   int FirstVisible() const { return firstVisible_; }
   int VisibleCount() const { return visibleCount_; }
   int Anchor() const { return anchor_; }

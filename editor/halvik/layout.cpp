@@ -184,11 +184,16 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
   last = e;
   if (!p.marked) return;
 
+  // Layout starts at the first edit since the last layout, wherever the
+  // caller asks from; the shortcut holds only when the line records after the
+  // edits are off by the caller's delta.
+  const int from = std::max(std::min(pos, p.editFrom), ps);
+  bool incrementalPass = incremental && delta >= 0 && p.netDelta == delta;
   CWPPoint origin(0, 0);
   int i = 0;
   const bool hadLines = p.lines.size() >= 2;
   if (hadLines) {
-    i = paras_.FindLine(k, pos);
+    i = paras_.FindLine(k, from);
     origin = CWPPoint(p.lines[i].x, p.lines[i].y);
   }
   if (e == ps) {
@@ -196,7 +201,7 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
     const int lang = runs_.LanguageAt(ps);
     const float a = view_->GetFontAscent(lang), d = view_->GetFontDescent(lang);
     p.lines = {LineRec{ps, origin.x, origin.y, a, d, 0}, LineRec{e + 1, origin.x, origin.y + a + d, 0, 0, 0}};
-    p.marked = 0;
+    p.LaidOut();
     p.cachedLine = 0;
     first = std::min(pos, ps);
     return;
@@ -204,7 +209,6 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
   if (!hadLines) p.lines = {LineRec{ps, 0, 0, 0, 0, 0}, LineRec{e + 1, 0, 0, 0, 0, 0}};
 
   // The first word of the edited line may now fit on the line above.
-  bool incrementalPass = incremental && delta >= 0;
   if (i > 0) {
     const LineRec& line = p.lines[i];
     const int oldNext = i + 1 < static_cast<int>(p.lines.size()) - 1 ? p.lines[i + 1].start + std::max(delta, 0) : e + 1;
@@ -214,7 +218,7 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
       int blank = -1;
       for (int q = line.start; q <= lineEnd && blank < 0; ++q)
         if (IsBlankAt(q)) blank = q;
-      restart = blank < 0 || pos <= blank;
+      restart = blank < 0 || from <= blank;
     }
     if (restart) {
       --i;
@@ -226,7 +230,7 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
   CWPRect area;
   view_->GetFormatRect(&origin, &area);
   int start = p.lines[i].start;
-  first = std::min(pos, start);
+  first = std::min(from, start);
   float y = origin.y;
   for (int idx = i;; ++idx) {
     const bool hasOldNext = idx + 1 < static_cast<int>(p.lines.size()) - 1;
@@ -260,7 +264,7 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
     start = next;
     y = bottom;
   }
-  p.marked = 0;
+  p.LaidOut();
   p.cachedLine = 0;
 }
 

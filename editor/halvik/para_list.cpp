@@ -61,7 +61,7 @@ void CParaList::SplitParagraph(int pos) {
     return;
   }
   const int k = FindParagraph(pos);
-  paras_.at(k).marked = 1;
+  paras_.at(k).Edited(pos, 1);
   ShiftFrom(k + 1, 1);
   ParaRec next;
   next.start = pos + 1;
@@ -71,7 +71,7 @@ void CParaList::SplitParagraph(int pos) {
 void CParaList::GrowParagraph(int pos, int n) {
   const int k = FindParagraph(pos);
   ShiftFrom(k + 1, n);
-  paras_.at(k).marked = 1;
+  paras_.at(k).Edited(pos, n);
 }
 
 void CParaList::DeleteRange(int pos, int n) {
@@ -80,14 +80,14 @@ void CParaList::DeleteRange(int pos, int n) {
   const int k = FindParagraph(pos);
   const int r = FindParagraph(q + 1);  // the paragraph the text after the range lies in
   if (r == k) {
-    paras_.at(k).marked = 1;
+    paras_.at(k).Edited(pos, -n);
     ShiftFrom(k + 1, -n);
   } else if (pos > paras_.at(k).start) {
     // The range starts inside k and takes its "\n": what is left of the
     // paragraphs up to r joins k, to be laid out again.
     ShiftFrom(r + 1, -n);
     paras_.erase(paras_.begin() + k + 1, paras_.begin() + r + 1);
-    paras_[k].marked = 1;
+    paras_[k].Edited(pos, -n);
   } else {
     // Whole paragraphs from k go; r keeps what follows the range.
     ShiftFrom(r + 1, -n);
@@ -95,6 +95,7 @@ void CParaList::DeleteRange(int pos, int n) {
     if (last.start <= q) {
       last.lines.clear();  // its head went: lay it out anew
       last.cachedLine = 0;
+      last.LaidOut();
       last.marked = 1;
       last.start = pos;
     } else {

@@ -22,6 +22,22 @@ struct ParaRec {
   std::vector<LineRec> lines;
   int cachedLine = 0;
   int marked = 1;  // needs layout
+  // Since its last layout: the first position an edit touched, and the bytes
+  // the edits added (less those they removed). Line records after the edits
+  // are that much off; layout starts no later than editFrom.
+  int editFrom = kNoEdit;
+  int netDelta = 0;
+  static constexpr int kNoEdit = 0x7FFFFFFF;
+  void Edited(int pos, int delta) {
+    marked = 1;
+    editFrom = pos < editFrom ? pos : editFrom;
+    netDelta += delta;
+  }
+  void LaidOut() {
+    marked = 0;
+    editFrom = kNoEdit;
+    netDelta = 0;
+  }
 };
 
 class CParaList {

@@ -123,6 +123,28 @@ TEST_F(EngineTest, ATypedKeyReLaysOnlyItsLine) {
   EXPECT_EQ(LineStarts(0), (Starts{0, 15, 30, 46, 61, 76}));
 }
 
+// Two edits before the paragraph is laid out again: layout starts at the
+// earlier one, and the shortcut does not trust the later edit's count alone.
+TEST_F(EngineTest, EditsPilingUpBeforeALayout) {
+  view_.client.right = 1650;
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "ab ";
+  Put({{words, kLangEnglish}});
+  ASSERT_EQ(LineStarts(0).size(), 6u);
+  int count = 0;
+  view_.sel[0] = view_.sel[1] = 37;
+  text_->InsertChars(&view_, view_.sel, "x", 1, &count);
+  view_.sel[0] = view_.sel[1] = 5;
+  text_->InsertChars(&view_, view_.sel, "yyyyy", 5, &count);  // "ab ab yyyyyab ..."
+  int first = 0, last = 0;
+  text_->FormatParagraph(37, true, 1, first, last);
+  EXPECT_LE(first, 5);
+  const Starts piecewise = LineStarts(0);
+  text_->Paras().Para(0).lines.clear();
+  text_->Paras().MarkAll();
+  EXPECT_EQ(LineStarts(0), piecewise);
+}
+
 TEST_F(EngineTest, TypingAtALineStartLetsAShortWordMoveUp) {
   view_.client.right = 800;
   Put({{"aaa bbbbbb", kLangEnglish}});
