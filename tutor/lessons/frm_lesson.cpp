@@ -83,7 +83,7 @@ void FrmLesson::CourseDisplay(bool fromLoad) {
   }
   lblLesson.FontName(font);
   lblLesson.FontSize(english ? 10 : 14);
-  lblLsnSts.FontName(font);
+  lblLsnSts.FontName(lessons::FontOf(course.navigationCode));
   lblLsnSts.FontSize(english ? 10 : 12);
   if (english) {
     lblLsnHlp.FontName(font);

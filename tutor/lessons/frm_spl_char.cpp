@@ -42,8 +42,9 @@ void FrmSplChar::Design() {
   lblLesson.AutoSize(true);
   lblLesson.ForeColor(kDarkRed);
   lblLsnHlp.Move(5445, 3030, 2970, 1305);
-  // Its font in the Hindi courses is ours to choose: the entries' font.
-  lblLsnHlp.FontName("HINTARV0");
+  // Its font in the Hindi courses is ours to choose: the entries' size, in
+  // the font of its code (the course's typewriter code).
+  lblLsnHlp.FontName(lessons::FontOf(lessons::TextCode::kTypewriter));
   lblLsnHlp.FontSize(12);
   lblLsnSts.Move(6915, 4995, 1600, 300);
   lblLsnSts.AutoSize(true);
@@ -94,6 +95,9 @@ void FrmSplChar::Form_Activate() {
     ChooseLessonFromProgress();
   }
   SetChangeButtons(english, lessons::kSpecialChangeLayout, lessons::kSpecialChangeLesson);
+  // Their Hindi captions are in the typewriter code too.
+  if (!english)
+    for (forms::PictureButton* b : {&CmdChngLyt, &CmdChngLsn}) b->FontName(lessons::FontOf(lessons::TextCode::kTypewriter));
   if (SelectedEntry() >= 0) RefreshEntries();
 }
 

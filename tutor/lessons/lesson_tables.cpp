@@ -1,5 +1,6 @@
 #include "lesson_tables.h"
 
+#include "display_font.h"
 #include "program_state.h"
 
 namespace vorpel::lessons {
@@ -389,10 +390,12 @@ const char kSpecialChangeLesson[] = "\xF0\xA3\xEC\x8B\x20\xF1\xA3\x9F\xC1";
 const int kPadBounds[3] = {7, 13, 16};
 
 const char* FontOf(TextCode code) {
-  // The typewriter course's own code has no font of its own yet: it is drawn
-  // in the display font like the rest, and the companion font of that code
-  // takes its place here once it ships.
-  return code == TextCode::kEnglish ? "MS Sans Serif" : "HINTARV0";
+  switch (code) {
+    case TextCode::kEnglish: return "MS Sans Serif";
+    case TextCode::kTypewriter: return DisplayFontFor(HindiText::kTypewriterLessonCaption);
+    case TextCode::kHindi: break;
+  }
+  return DisplayFontFor(HindiText::kInterface);
 }
 
 bool Ticked(const std::vector<int>& flags, const std::string& progressLine) {

@@ -151,7 +151,8 @@ extern const char kPreviousLessonHindi[];
 extern const char kNextLessonHindi[];
 extern const char kFinishHindi[];
 
-// The font a caption of that code is drawn in.
+// The font a caption of that code is drawn in (the shell's choice of display
+// font by the kind of Hindi text).
 const char* FontOf(TextCode code);
 
 // ---- Texts written for this program (generated with the lesson texts) -----------

@@ -182,9 +182,10 @@ sleep 1
 finish list
 
 # The five lesson menus, opened from the main menu with its control keys, each
-# drawn in the window: its title (the keypad menu's help text, which has no
-# title) must be drawn in its font, HINtarv0 for the Hindi menus, as the
-# tutor's painter draws that text there, and not in a fallback face.
+# drawn in the window (the design's places, in pixels): its title (the keypad menu's help text, which has no
+# title) must be drawn in its font (HINtarv0, or HINtarvTy for the titles
+# given in the typewriter code), as the tutor's painter draws that text there,
+# and not in a fallback face.
 check=$(dirname "$stage")/tests/menu_shot_check
 if [ -x "$check" ]; then
   start
@@ -193,34 +194,33 @@ if [ -x "$check" ]; then
   wait_for "form frmInfo"
   xdotool key Return
   wait_for "form frmTutor" 2
-  shots=0
-  # menu KEYS FORM COUNT LEFT TOP WIDTH HEIGHT AUTOSIZE FACE SIZE RGB HEX: opens a
-  # menu (the COUNT-th time FORM shows), checks its label, closes it with Esc.
+  menus=0
+  # menu KEYS FORM COUNT FONTFILE LEFT TOP WIDTH HEIGHT AUTOSIZE FACE SIZE BOLD RGB HEX:
+  # opens a menu (the COUNT-th time FORM shows), checks its label, closes it with Esc.
   menu() {
-    local keys=$1 form=$2 count=$3
-    shift 3
+    local keys=$1 form=$2 count=$3 font=$4
+    shift 4
     for k in $keys; do xdotool key "$k"; done
     wait_for "form $form" "$count" || return
-    shots=$((shots + 1))
-    kill -USR1 "$pid"
-    wait_for "screenshot .* written" "$shots" || return
-    cp "$tmp/shot.png" "$tmp/menu-$shots.png"
-    ASAN_OPTIONS=detect_leaks=0 "$check" "$tmp/menu-$shots.png" "$tmp/t/root/windows/Fonts/ZR3.ttf" "$@" ||
+    menus=$((menus + 1))
+    shot "menu-$menus"
+    ASAN_OPTIONS=detect_leaks=0 "$check" "$shots/menu-$menus.png" "$tmp/t/root/windows/Fonts/$font" "$@" ||
       fail "menu $form ($keys): its text is not drawn in its font"
     xdotool key Escape
-    wait_for "form frmTutor" $((shots + 2))
+    wait_for "form frmTutor" $((menus + 2))
   }
   lesson1="62 74 76 4B 74 20 47 E7 F2 20 59 74 E2 75 C6 F2 2C 20 88 E4 20 59 74 20 4B 74 74 62 74 76 65 74 74 E2"
-  menu "ctrl+l" frmLesson 1 142 199 266 26 1 HINTARV0 14 0 C00000 "$lesson1"
-  menu "ctrl+f ctrl+l" frmLesson 2 142 199 266 26 1 HINTARV0 14 0 C00000 \
+  menu "ctrl+l" frmLesson 1 ZR3.ttf 62 139 266 26 1 HINTARV0 14 0 C00000 "$lesson1"
+  # The typewriter course's first title is in its own code, drawn in HINtarvTy (ZR34.ttf).
+  menu "ctrl+f ctrl+l" frmLesson 2 ZR34.ttf 62 139 266 26 1 HINtarvTy 14 0 C00000 \
     "EF B4 F5 4B AC EA 2C 20 EA 20 F3 20 EA A3 4D E8 9C"
-  menu "ctrl+e ctrl+l" frmLesson 3 142 199 266 26 1 "MS Sans Serif" 10 0 C00000 "$(printf 'Home Row, e i' | od -An -tx1)"
-  menu "ctrl+d ctrl+s" frmSplChar 1 143 193 266 26 1 HINTARV0 14 0 C00000 "3A 20 3B 20 3F 20 2F 20 EA A3 4D E8 9C"
+  menu "ctrl+e ctrl+l" frmLesson 3 ZR3.ttf 62 139 266 26 1 "MS Sans Serif" 10 0 C00000 "$(printf 'Home Row, e i' | od -An -tx1)"
+  menu "ctrl+d ctrl+s" frmSplChar 1 ZR34.ttf 63 133 266 26 1 HINtarvTy 14 0 C00000 "3A 20 3B 20 3F 20 2F 20 EA A3 4D E8 9C"
   help="71 74 75 6A 74 C7 74 53 74 20 20 47 E7 F2 20 20 75 67 74 45 20 20 59 74 74 50 20 20 4B 74 E4 58 74 47 F2 66"
   help="$help 20 20 58 74 76 4B 74 E7 20 20 20 75 56 48 74 74 42 E3 20 20 49 74 65 74 76 20 20 62 74 74 53 74 20 20"
   help="$help 64 74 E4 48 74 20 20 47 F2 74 E7 20 20 20 56 62 74 74 42 65 74 E7 20 20 65 74 74 20 20 20 45 58 4F 66"
   help="$help 20 20 62 74 4F 58 74 20 20 47 F2 74 E7 20 20 56 62 74 74 42 65 74 E7 EF"
-  menu "ctrl+n" frmNumPad 1 443 263 195 87 0 HINTARV0 14 0 000000 "$help"
+  menu "ctrl+n" frmNumPad 1 ZR3.ttf 363 203 195 87 0 HINTARV0 14 0 000000 "$help"
   finish menus
 fi
 
