@@ -162,7 +162,11 @@ int CTextImport::SetACIIText(const char* text, int length, int ignored) {
 
 int CTextImport::RawRead(char* out) { return store_->ReadByte(out) > 0 ? 1 : 0; }
 
-int CTextImport::UnicodeToISCII(const unsigned short* units, int n, char* out) {
+std::string CTextImport::ConvertUnit(unsigned short unit) {
+  return Convert(&unit, 1);
+}
+
+std::string CTextImport::Convert(const unsigned short* units, int n) {
   char iscii[32] = {};
   int written = 0;
   int ok = manager_ ? manager_->UC2SC(units, 0, n - 1, iscii, static_cast<int>(sizeof iscii), &written, 0, 3, 1) : 0;
@@ -173,8 +177,14 @@ int CTextImport::UnicodeToISCII(const unsigned short* units, int n, char* out) {
   }
   // A zero byte would end the text piece it lands in and lose what follows, so
   // it is left out.
+  std::string out;
   for (int i = 0; i < written; ++i)
-    if (iscii[i] != 0) returned_.push_back(iscii[i]);
+    if (iscii[i] != 0) out += iscii[i];
+  return out;
+}
+
+int CTextImport::UnicodeToISCII(const unsigned short* units, int n, char* out) {
+  for (char c : Convert(units, n)) returned_.push_back(c);
   if (returned_.empty()) return 0;
   *out = returned_.front();
   returned_.pop_front();

@@ -63,6 +63,12 @@ class CTextImport : public IImportBase {
   unsigned long CharsInserted() const { return charsInserted_; }
   void ResetCharsInserted() { charsInserted_ = 0; }
 
+  // ISCII for one UTF-16 unit through the manager (with a language escape for an
+  // Indian letter); a unit it cannot convert stands for its low byte. Zero bytes
+  // are left out.
+  std::string ConvertUnit(unsigned short unit);
+  int GetFlushEncoding() const { return flushEncoding_; }
+
   // Encoding state, set by the readers as they learn the source's encoding.
   void SetInputIsFontCode(BOOL on) { inputIsFC_ = on; }
   void SetFlushEncoding(int encoding) { flushEncoding_ = encoding; }
@@ -74,6 +80,7 @@ class CTextImport : public IImportBase {
   // Converts units (n of them) to ISCII and queues the bytes; the first non-zero
   // byte is the result (0 when none).
   int UnicodeToISCII(const unsigned short* units, int n, char* out);
+  std::string Convert(const unsigned short* units, int n);
   void FlushText(const char* text, size_t length);
   void FlushSome();
 

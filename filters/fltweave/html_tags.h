@@ -1,0 +1,60 @@
+// The HTML reader's tag and entity tables.
+#pragma once
+
+#include <string>
+
+struct HtmlTag {
+  const char* name;
+  int id;
+};
+
+constexpr int kHtmlTagCount = 103;
+extern const HtmlTag kHtmlTags[kHtmlTagCount];
+
+// Tag ids the reader acts on.
+enum HtmlTagId : int {
+  P_UNKNOWN = -1,
+  P_TITLE = 1,
+  P_BASE = 3,
+  P_HEADER_1 = 5,
+  P_HEADER_2 = 6,
+  P_HEADER_3 = 7,
+  P_HEADER_4 = 8,
+  P_HEADER_5 = 9,
+  P_HEADER_6 = 10,
+  P_ANCHOR = 11,
+  P_PARAGRAPH = 12,
+  P_DIRECTORY = 22,
+  P_LIST_ITEM = 23,
+  P_BOLD = 29,
+  P_ITALIC = 30,
+  P_LINEBREAK = 45,
+  P_BASEFONT = 48,
+  P_FONT = 49,
+  P_CENTER = 52,
+  P_TABLE_DATA = 59,
+  P_META = 62,
+  P_BIG = 65,
+  P_SMALL = 66,
+  P_DIVISION = 76,
+  P_SCRIPT = 78,
+  P_HEAD = 81,
+  P_UNDERLINE = 87,
+  P_SPAN = 96,
+};
+
+// The id of a tag name, case ignored; P_UNKNOWN for a name not in the table
+// (and for every name longer than 12 characters).
+int LookupHtmlTag(const std::string& name);
+
+struct HtmlEntity {
+  const char* name;
+  unsigned char code;
+};
+
+constexpr int kHtmlEntityCount = 101;
+extern const HtmlEntity kHtmlEntities[kHtmlEntityCount];
+
+// The first entity whose name is a prefix of text (names compared with case),
+// or null.
+const HtmlEntity* FindEntityPrefix(const std::string& text);

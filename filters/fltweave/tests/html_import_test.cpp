@@ -1,0 +1,244 @@
+// The HTML import, fed from memory: each line of a table is an HTML text and the
+// calls the sink must receive.
+#include <filesystem>
+#include <string>
+
+#include "html_fixture.h"
+
+namespace {
+
+using filtertest::HtmlFilter;
+using Calls = std::vector<std::string>;
+
+struct Case {
+  const char* what;
+  std::string html;
+  Calls calls;
+};
+
+class HtmlImport : public HtmlFilter {
+ protected:
+  void Check(const Case* cases, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      Result r = Import(cases[i].html);
+      EXPECT_EQ(r.calls, cases[i].calls) << cases[i].what;
+      EXPECT_EQ(r.error, "") << cases[i].what;
+    }
+  }
+};
+
+TEST_F(HtmlImport, StartsWithTheDefaults) {
+  filtertest::RecordingSink sink;
+  const std::string html = "x";
+  IImportBase* in = lib_.CreateMemImport(html.data(), html.size());
+  ASSERT_EQ(in->InitImport(&lsm_, 1, 0, &sink), 1);
+  in->Go();
+  in->UnInitImport(nullptr);
+  lib_.DestroyImport(in);
+  Calls expected = filtertest::kHtmlDefaults;
+  expected.push_back("T0:x");
+  EXPECT_EQ(sink.Joined(), expected);
+}
+
+TEST_F(HtmlImport, Tokenizer) {
+  const Case cases[] = {
+      {"a line break and the blanks after it vanish", "a\r\n   b", {"T0:ab"}},
+      {"a tab does not", "a\r\n\tb", {"T0:a\\x09b"}},
+      {"a named reference", "x &lt; y", {"T0:x < y"}},
+      {"without its semicolon", "a&lt b", {"T0:a< b"}},
+      {"names compare with case: an unknown name stays as written", "&Lt;", {"T0:&Lt;"}},
+      {"decimal", "&#65;", {"T0:A"}},
+      {"decimal above 255: its low 8 bits", "&#321;", {"T0:A"}},
+      {"hexadecimal", "&#x41;b", {"T0:Ab"}},
+      {"nbsp is a plain blank", "a&nbsp;b", {"T0:a b"}},
+      {"Latin-1 names", "&eacute;&yuml;&copy;", {"T0:\\xE9\\xFF\\xA9"}},
+      {"an ampersand that starts no name", "Tom & Jerry<p>x", {"attr:1118,1", "attr:1087,0", "T0:Tom & Jerryx"}},
+      {"a reference the table lacks", "I&rsquo;ll go&hellip;<b>", {"attr:1080,0", "T0:I&rsquo;ll go&hellip;"}},
+      {"a reference cut by a tag or the end", "a&b<i>&#", {"attr:1081,0", "T0:a&b&#"}},
+      {"semicolons after a reference vanish", "&amp;;;x", {"T0:&x"}},
+      {"an end tag written with a slash", "x<br/>y", {"T0:xy"}},
+      {"a comment with a tag in it", "a<!-- <b> -->c", {"T0:ac"}},
+      {"a comment without a blank is an unknown tag", "a<!--x-->c", {"T0:ac"}},
+      {"a script's text is text up to its end tag", "<script>if (a < b && c) <b>x</b></SCRIPT >y",
+       {"T0:if (a < b && c) <b>x</b>y"}},
+      {"the source ends inside a text piece", "abc", {"T0:abc"}},
+      {"quotes around values are removed", "<base href=\"http://h/\"><a href='x y'>t</a>",
+       {"T0:t", "link:http://h/x y,1,1"}},
+  };
+  Check(cases, std::size(cases));
+}
+
+TEST_F(HtmlImport, SyntaxErrors) {
+  struct Error {
+    const char* what;
+    std::string html;
+    Calls calls;
+  } cases[] = {
+      {"a blank after <", "a < b", {"T0:a "}},
+      {"a quote in a tag name", "x<a\"b>y", {"T0:x"}},
+      {"an empty source", "", {}},
+  };
+  for (const Error& c : cases) {
+    Result r = Import(c.html);
+    EXPECT_EQ(r.calls, c.calls) << c.what;
+    EXPECT_EQ(r.error, "The document is not a HTML document or \rThe data in The document may be corrupted")
+        << c.what;
+  }
+}
+
+TEST_F(HtmlImport, ParagraphsHeadingsAndLists) {
+  const Case cases[] = {
+      {"the first paragraph break is swallowed", "<p>Hello", {"attr:1118,1", "attr:1087,0", "T0:Hello"}},
+      {"a title and the text after it are dropped", "<title>T</title>after<p>x",
+       {"attr:1118,1", "attr:1087,0", "T0:x"}},
+      {"the head's text", "<head>h</head>b", {"T0:b"}},
+      {"a head that never ends", "<head>h<p>b", {"attr:1118,1", "attr:1087,0"}},
+      {"a heading",
+       "<p><h1>X</h1>",
+       {"attr:1118,1", "attr:1087,0", "attr:1108,0", "attr:1108,0", "attr:1108,0", "attr:1087,0", "para",
+        "attr:1079,0", "attr:1080,0", "attr:1107,0", "attr:1107,0", "attr:1107,0", "attr:1087,0", "T0:X", "para",
+        "attr:1079,0", "attr:1080,1"}},
+      {"h4 and h6 steps", "<p><h4></h4><h6 align=center>",
+       {"attr:1118,1", "attr:1087,0", "attr:1108,0", "attr:1108,0", "attr:1087,0", "para", "attr:1079,0",
+        "attr:1080,0", "attr:1107,0", "attr:1107,0", "attr:1087,0", "para", "attr:1079,0", "attr:1080,1",
+        "attr:1108,0", "attr:1089,0", "para", "attr:1079,0", "attr:1080,0"}},
+      {"alignment", "<p>a<p align=right>b<P ALIGN=\"Justify\">c<div align=middle>",
+       {"attr:1118,1", "attr:1087,0", "attr:1118,1", "T0:a", "para", "attr:1088,0", "attr:1118,1", "T0:b", "para",
+        "attr:1090,0", "attr:1118,1", "T0:c", "para"}},
+      {"list items and table cells", "<p>a<li>b<td>c</td>",
+       {"attr:1118,1", "attr:1087,0", "attr:1118,0", "T0:a", "para", "attr:1118,1", "T0:b", "para",
+        "attr:1087,0", "T0:c"}},
+      {"directory levels", "<p>x<dir><dir><p>y</dir><p>z",
+       {"attr:1118,1", "attr:1087,0", "attr:1118,1", "T0:x", "para", "attr:1106,0", "attr:1106,0", "attr:1087,0",
+        "attr:1118,1", "T0:y", "para", "attr:1105,0", "attr:1087,0", "T0:z"}},
+      {"a directory end with none open", "<p>a</dir><p>b",
+       {"attr:1118,1", "attr:1087,0", "attr:1118,1", "T0:a", "para", "attr:1087,0", "T0:b"}},
+      {"center", "<p>a<center>b</center>",
+       {"attr:1118,1", "attr:1087,0", "T0:a", "para", "attr:1089,0", "T0:b", "para", "attr:1087,0"}},
+  };
+  Check(cases, std::size(cases));
+}
+
+TEST_F(HtmlImport, CharacterFormatting) {
+  const Case cases[] = {
+      {"size 5", "<font size=5>", {"attr:1100,360"}},
+      {"size +2", "<font size=+2>", {"attr:1100,360"}},
+      {"size -2", "<font size=-2>", {"attr:1100,160"}},
+      {"size -4 is size 0", "<font size=-4>", {"attr:1100,120"}},
+      {"size 8 and +5 send nothing", "<font size=8><font size=+5><font size=x>", {}},
+      {"colour in six digits", "<font color=#FF0000>", {"attr:1103,255"}},
+      {"colour by name", "<font color=red><font color=Navy>", {"attr:1103,255", "attr:1103,8388608"}},
+      {"three digits: one per part", "<font color=#F00>", {"attr:1103,15"}},
+      {"five digits: two per part, the missing one 0", "<font color=#12345>", {"attr:1103,5256210"}},
+      {"not hexadecimal: black", "<font color=#GG0000>", {"attr:1103,0"}},
+      {"fuchsia is no name of the table", "<font color=fuchsia><font color=FUCHIA>", {"attr:1103,0", "attr:1103,16711935"}},
+      {"the first face of a list", "<font face='Arial, Helvetica'>", {"font:Arial"}},
+      {"an inline style's family, as written", "<font style='color:red; font-family: Arial'>", {"font: Arial"}},
+      {"a language", "<font language=Hindi>", {"attr:1110,1"}},
+      {"a language the sink does not know", "<font language=Klingon>", {}},
+      {"the font end restores the defaults", "<font face=A size=7 color=blue><font face=B></font>",
+       {"font:A", "attr:1100,720", "attr:1103,16711680", "font:B", "font:Times New Roman", "attr:1100,240",
+        "attr:1103,0"}},
+      {"big and small", "<big></big><small></small>", {"attr:1100,800", "attr:1100,200", "attr:1100,160",
+                                                     "attr:1100,200"}},
+      {"bold, italic, underline", "<b><i><u>x</u></i></b>",
+       {"attr:1080,0", "attr:1081,0", "attr:1082,0", "attr:1082,1", "attr:1081,1", "attr:1080,1", "T0:x"}},
+      {"a base font becomes the default", "<basefont face=Verdana size=5 color=red x=y></basefont>",
+       {"font:Verdana", "attr:1100,360", "attr:1103,255", "font:Verdana", "attr:1100,360", "attr:1103,255"}},
+  };
+  Check(cases, std::size(cases));
+}
+
+TEST_F(HtmlImport, LinksAndBase) {
+  const Case cases[] = {
+      {"a web address", "ab<a href=\"http://x.org/\">cd</a>e", {"T0:abcd", "link:http://x.org/,2,4", "T0:e"}},
+      {"a relative target with a base", "<base href=http://h/d/><a href=page.htm>p</a>",
+       {"T0:p", "link:http://h/d/page.htm,1,1"}},
+      {"a relative target without a base is no link", "<a href=page.htm>p</a>", {"T0:p"}},
+      {"a mail address", "<a href=someone@example.org>m</a>", {"T0:m", "link:someone@example.org,1,1"}},
+      {"an anchor over nothing", "<a href=http://x/></a>", {}},
+      {"an anchor opened in an open one", "<a href=http://a/>1<a href=http://b/>2</a>",
+       {"T0:1", "link:http://a/,1,1", "T0:2", "link:http://b/,1,2"}},
+  };
+  Check(cases, std::size(cases));
+}
+
+// The page says how its text is written: a declared UTF-8 page is decoded, and
+// its text reaches the sink with its language escapes read.
+TEST_F(HtmlImport, DeclaredCharset) {
+  const Case cases[] = {
+      {"UTF-8 by a content attribute",
+       "<meta http-equiv=Content-Type content=\"text/html; CHARSET=UTF-8\">\xC3\xA9\xE0\xA4\x95",
+       {"acii:\\xE9\\xEFB\\xB5"}},
+      {"UTF-8 by the short form", "<meta charset=\"utf-8\">\xE0\xA4\x95", {"acii:\\xEFB\\xB5"}},
+      {"a reference in a UTF-8 page", "<meta charset=utf-8>&#2325;", {"acii:\\xEFB\\xB5"}},
+      {"Unicode", "<meta content='text/html; charset=Unicode'>ab", {"acii:ab"}},
+      {"no declaration: font code", "\xC3\xA9", {"T0:\\xC3\\xA9"}},
+  };
+  Check(cases, std::size(cases));
+
+  // A byte-order mark says more than a declaration (a file: in memory, HTML text
+  // ends at its first zero byte).
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<meta charset=utf-8>a")) utf16 += std::string(1, c) + '\0';
+  utf16 += std::string("\x15\x09", 2);
+  testsupport::WriteText(Path("utf16.htm"), utf16);
+  EXPECT_EQ(ImportFile(Path("utf16.htm")).calls, (Calls{"acii:a\\xEFB\\xB5"}));
+}
+
+TEST_F(HtmlImport, ClipboardBlocks) {
+  // A header, the page from byte 105 to 199, and bytes that must not be read.
+  std::string block = "Version:1.0\r\nStartHTML:0000000105\r\nEndHTML:0000000200\r\n";
+  block += std::string(105 - block.size(), 'Z');
+  std::string page = "<b>x\xC3\xA9\xE0\xA4\x95y</b>";
+  page += std::string(95 - page.size(), 'w');
+  block += page + "<i>ZZZ</i>";
+  Result r = Import(block);
+  EXPECT_EQ(r.calls, (Calls{"attr:1080,0", "attr:1080,1", "T0:x\\xE9\\x15y" + std::string(95 - 14, 'w')}));
+
+  struct Plain {
+    const char* what;
+    std::string block;
+    Calls calls;
+  } cases[] = {
+      {"StartHTML 0: plain HTML", "Version:1.0 StartHTML:0 EndHTML:10<b>x</b>",
+       {"attr:1080,0", "attr:1080,1", "T0:Version:1.0 StartHTML:0 EndHTML:10x"}},
+      {"plain HTML is read whole", "<b>x</b>", {"attr:1080,0", "attr:1080,1", "T0:x"}},
+      {"a start past the text: plain", "Version:1 StartHTML:999 EndHTML:1000 <i>",
+       {"attr:1081,0", "T0:Version:1 StartHTML:999 EndHTML:1000 "}},
+      {"a start after the end: plain", "Version:1 StartHTML:30 EndHTML:20 <i>x",
+       {"attr:1081,0", "T0:Version:1 StartHTML:30 EndHTML:20 x"}},
+      {"an end past the text is cut to it", "Version:1 StartHTML:35 EndHTML:999 <u>x",
+       {"attr:1082,0", "T0:x"}},
+      {"text ends at its first zero byte", std::string("ab\0<b>", 6), {"T0:ab"}},
+  };
+  for (const Plain& c : cases) EXPECT_EQ(Import(c.block).calls, c.calls) << c.what;
+
+  // A block without a zero byte ends at the length the caller gives.
+  const char bytes[] = {'a', 'b', 'c', 'd'};
+  filtertest::RecordingSink sink;
+  EXPECT_EQ(Run(lib_.CreateMemImport(bytes, 2), sink).calls, (Calls{"T0:ab"}));
+}
+
+TEST_F(HtmlImport, HundredKilobytesWithoutTags) {
+  std::string text;
+  for (int i = 0; text.size() < 100 * 1024; ++i) text += "word" + std::to_string(i) + " ";
+  Result r = Import(text);
+  ASSERT_EQ(r.calls.size(), 1u);
+  EXPECT_EQ(r.calls[0], "T0:" + text);
+  EXPECT_EQ(r.count, text.size());
+}
+
+TEST_F(HtmlImport, ImportFromAFile) {
+  std::string path = Path("page.htm");
+  testsupport::WriteText(path, std::string("<html><body><p>One<p>T\0wo</body></html>", 39));
+  Result r = ImportFile(path);
+  EXPECT_EQ(r.calls, (Calls{"attr:1118,1", "attr:1087,0", "attr:1118,1", "T0:One", "para", "attr:1087,0", "T0:Two"}));
+  EXPECT_EQ(r.count, 7u);
+
+  Result missing = ImportFile(Path("none.htm"));
+  EXPECT_EQ(missing.error, "the source cannot be opened");
+  EXPECT_FALSE(std::filesystem::exists(Path("none.htm")));
+}
+
+}  // namespace
