@@ -36,4 +36,18 @@ PLATFORM_API bool FullScreen();
 PLATFORM_API bool WindowToScreen(int wx, int wy, int* x, int* y);
 PLATFORM_API void ScreenToWindow(int x, int y, int* wx, int* wy);
 
+// Input for another facility's windows (the platform's own windows, wnd.h):
+// each key and mouse action, in screen pixels, is offered to the router
+// before the forms see it; answering true keeps it from them.
+struct ScreenInput {
+  enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Wheel };
+  Kind kind = Kind::KeyDown;
+  int key = 0;          // virtual key
+  int x = 0, y = 0;     // screen pixels
+  int button = 1;       // 1 left, 2 right, 3 middle
+  int wheel = 0;        // multiples of 120, away from the user positive
+};
+using InputRouter = bool (*)(const ScreenInput& input);
+PLATFORM_API void SetInputRouter(InputRouter router);
+
 }  // namespace platform::window

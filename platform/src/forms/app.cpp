@@ -94,6 +94,10 @@ int64_t Application::MsUntilNextTick() const {
       int64_t in = t->due_ > now_ ? static_cast<int64_t>(t->due_ - now_) : 0;
       if (best < 0 || in < best) best = in;
     }
+  if (uint32_t other = client_ ? client_->NextDue() : UINT32_MAX; other != UINT32_MAX) {
+    int64_t in = other > now_ ? static_cast<int64_t>(other - now_) : 0;
+    if (best < 0 || in < best) best = in;
+  }
   return best;
 }
 
@@ -117,8 +121,11 @@ Timer* Application::NextDue(uint32_t until) {
   return best;
 }
 
+LoopClient::~LoopClient() = default;
+
 void Application::Step() {
   if (!active_) ActivateTop();
+  if (client_ && client_->RunPending()) return;
   if (!queued_.empty()) {
     InputEvent e = queued_.front();
     queued_.erase(queued_.begin());
@@ -132,7 +139,16 @@ void Application::Step() {
     // A tool tip coming due is a change of the screen too.
     int64_t tip = MsUntilToolTip();
     if (tip >= 0 && tip <= static_cast<int64_t>(e->ms)) dirty_ = true;
-    if (Timer* t = NextDue(until)) {
+    uint32_t other = client_ ? client_->NextDue() : UINT32_MAX;
+    Timer* t = NextDue(until);
+    if (other <= until && (!t || other < t->due_)) {
+      // The other source's timer is due first: the wait stops there and its
+      // loop takes the tick.
+      uint32_t at = std::max(now_, other);
+      e->ms = until - at;
+      now_ = at;
+      if (e->ms == 0) input_->Pop();
+    } else if (t) {
       // The rest of the wait stays in the input: a modal screen the tick
       // opens waits out the remainder in its own loop.
       uint32_t at = std::max(now_, t->due_);
@@ -168,6 +184,7 @@ void Application::Run() {
 
 int Application::DoEvents() {
   while (!ended_) {
+    if (client_ && client_->RunPending()) continue;
     if (!queued_.empty()) {
       if (keyDepth_ > 0) break;
       InputEvent e = queued_.front();

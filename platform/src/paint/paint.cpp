@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "little_endian.h"
+#include "paint/fonts.h"
 #include "paint/layout.h"
 #include "platform/forms/controls.h"
 #include "platform/gdi.h"
@@ -109,10 +110,11 @@ size_t SyncFontResources() {
   return added->size();
 }
 
-FcPattern* MatchFont(const std::string& face, bool bold) {
+FcPattern* MatchFont(const std::string& face, bool bold, bool italic = false) {
   FcPattern* p = FcPatternCreate();
   FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(MapFamily(face).c_str()));
   FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  if (italic) FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ITALIC);
   FcConfigSubstitute(nullptr, p, FcMatchPattern);
   FcDefaultSubstitute(p);
   FcResult result;
@@ -121,21 +123,26 @@ FcPattern* MatchFont(const std::string& face, bool bold) {
   return m;
 }
 
-cairo_font_face_t* FaceFor(const std::string& face, bool bold) {
+}  // namespace
+
+cairo_font_face_t* FaceFor(const std::string& face, bool bold, bool italic) {
   std::lock_guard<std::mutex> lock(FontLock());
   size_t generation = SyncFontResources();
   static auto* cache = new std::map<std::string, cairo_font_face_t*>;
-  std::string key = Lower(face) + (bold ? "|b|" : "|r|") + std::to_string(generation);
+  std::string key = Lower(face) + (bold ? "|b" : "|r") + (italic ? "i|" : "|") + std::to_string(generation);
   auto it = cache->find(key);
   if (it != cache->end()) return it->second;
-  FcPattern* m = MatchFont(face, bold);
-  cairo_font_face_t* f = m ? cairo_ft_font_face_create_for_pattern(m) : cairo_toy_font_face_create(
-                                                                            "sans", CAIRO_FONT_SLANT_NORMAL,
-                                                                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  FcPattern* m = MatchFont(face, bold, italic);
+  cairo_font_face_t* f =
+      m ? cairo_ft_font_face_create_for_pattern(m)
+        : cairo_toy_font_face_create("sans", italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                     bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   if (m) FcPatternDestroy(m);
   (*cache)[key] = f;
   return f;
 }
+
+namespace {
 
 struct Font {
   std::string face;
@@ -823,7 +830,11 @@ namespace {
 const Font kToolTipFont{"MS Sans Serif", 8.25f, false};
 constexpr int kToolTipPad = 3;
 
+ScreenLayer g_layer = nullptr;
+
 }  // namespace
+
+void SetScreenLayer(ScreenLayer layer) { g_layer = layer; }
 
 Rect ToolTipRect() {
   Control* c = App().ToolTipControl();
@@ -874,6 +885,7 @@ Image PaintScreen(double scale) {
     std::copy_n(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride), im.width,
                 im.pixels.begin() + static_cast<size_t>(y) * im.width);
   cairo_surface_destroy(s);
+  if (g_layer) g_layer(im, scale);
   return im;
 }
 

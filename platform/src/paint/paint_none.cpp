@@ -18,6 +18,7 @@ Rect ToolTipRect() { return {}; }
 int ListRowAt(forms::ListBox&, int, int) { return -1; }
 int ListScrollAt(forms::ListBox&, int, int) { return 0; }
 void ScrollList(forms::ListBox&, int) {}
+void SetScreenLayer(ScreenLayer) {}
 bool SavePng(const Image&, const std::string&) { return false; }
 bool Screenshot(const std::string&) { return false; }
 Rect ScreenRect(const forms::Form&) { return {}; }

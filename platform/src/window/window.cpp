@@ -71,6 +71,8 @@ int16_t ShiftOf(uint16_t mod) {
 // large as it fits, centred.
 constexpr int kDesignW = 640, kDesignH = 480;
 
+InputRouter g_router = nullptr;
+
 class Window : public InputSource {
  public:
   SDL_Window* window = nullptr;
@@ -208,7 +210,47 @@ class Window : public InputSource {
     return ToScreen(wx, wy, x, y) ? paint::ControlAt(*x, *y) : nullptr;
   }
 
+  // Offers a key or mouse event to the router of the platform's own windows
+  // (F11 stays the window's); true when they took it.
+  bool Routed(const SDL_Event& ev) {
+    if (!g_router) return false;
+    ScreenInput in;
+    switch (ev.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (ev.key.keysym.scancode == SDL_SCANCODE_F11) return false;
+        in.kind = ev.type == SDL_KEYDOWN ? ScreenInput::Kind::KeyDown : ScreenInput::Kind::KeyUp;
+        in.key = VirtualKey(ev.key.keysym.scancode);
+        if (in.key == 0) return false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        in.kind = ev.type == SDL_MOUSEBUTTONDOWN ? ScreenInput::Kind::MouseDown : ScreenInput::Kind::MouseUp;
+        ToScreen(ev.button.x, ev.button.y, &in.x, &in.y);
+        in.button = ev.button.button == SDL_BUTTON_RIGHT ? 2 : ev.button.button == SDL_BUTTON_MIDDLE ? 3 : 1;
+        break;
+      case SDL_MOUSEMOTION:
+        in.kind = ScreenInput::Kind::MouseMove;
+        ToScreen(ev.motion.x, ev.motion.y, &in.x, &in.y);
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        in.kind = ScreenInput::Kind::Wheel;
+        ToScreen(mx, my, &in.x, &in.y);
+        in.wheel = (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y) * 120;
+        break;
+      }
+      default:
+        return false;
+    }
+    if (!g_router(in)) return false;
+    App().MarkDirty();
+    return true;
+  }
+
   void Translate(const SDL_Event& ev) {
+    if (Routed(ev)) return;
     switch (ev.type) {
       case SDL_QUIT:
         Action([this] {
@@ -461,6 +503,8 @@ void Close() {
 }
 
 bool IsOpen() { return g_window != nullptr; }
+
+void SetInputRouter(InputRouter router) { g_router = router; }
 
 void Present() {
   if (g_window) g_window->Present();

@@ -19,5 +19,6 @@ void ScreenToWindow(int x, int y, int* wx, int* wy) {
   *wx = x;
   *wy = y;
 }
+void SetInputRouter(InputRouter) {}
 bool PlayWave(const std::string&, DWORD) { return false; }
 }  // namespace platform::window

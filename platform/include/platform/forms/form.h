@@ -503,8 +503,22 @@ class ControlArray : public ControlArrayBase {
 
 // ---- The application -------------------------------------------------------
 
+// Another source of work that shares the event loops and the clock: the
+// manager of the platform's own windows (wnd.h). Its pending messages are
+// handled before input is read, and its timers end waits at their due times.
+class PLATFORM_API LoopClient {
+ public:
+  virtual ~LoopClient();
+  // Handles one pending item; false when there is none.
+  virtual bool RunPending() = 0;
+  // The clock time (Now()) its next timer is due, or UINT32_MAX for none.
+  virtual uint32_t NextDue() = 0;
+};
+
 class PLATFORM_API Application {
  public:
+  void SetLoopClient(LoopClient* client) { client_ = client; }
+  LoopClient* Client() const { return client_; }
   void SetInput(InputSource* source) { input_ = source; }
   InputSource* Input() const { return input_; }
   // Virtual milliseconds since the application started; only input waits move it.
@@ -562,6 +576,7 @@ class PLATFORM_API Application {
   Timer* NextDue(uint32_t until);
 
   InputSource* input_ = nullptr;
+  LoopClient* client_ = nullptr;
   uint32_t now_ = 0;
   std::vector<Form*> loaded_;   // load order
   std::vector<Form*> zorder_;   // shown forms, topmost last

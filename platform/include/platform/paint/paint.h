@@ -35,6 +35,11 @@ PLATFORM_API int ScreenPixelsY();
 // same screen larger or smaller (text and lines drawn at that size, pictures
 // scaled); the image is the screen's pixel size times the scale.
 PLATFORM_API Image PaintScreen(double scale = 1.0);
+// Another facility's windows drawn over the forms (the platform's own windows,
+// wnd.h): called at the end of PaintScreen with the painted screen and its
+// scale.
+using ScreenLayer = void (*)(Image& screen, double scale);
+PLATFORM_API void SetScreenLayer(ScreenLayer layer);
 // Writes an image to a PNG file; false when it cannot be written.
 PLATFORM_API bool SavePng(const Image& image, const std::string& path);
 // The current screen to a PNG file.

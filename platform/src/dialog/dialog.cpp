@@ -1,0 +1,3 @@
+namespace platform::dialog {
+void RegisterClasses() {}
+}  // namespace platform::dialog

@@ -1,0 +1,3 @@
+namespace platform::stdctl {
+void RegisterClasses() {}
+}  // namespace platform::stdctl
