@@ -7,6 +7,7 @@
 #include "main_menu.h"
 #include "picture_button.h"
 #include "program_state.h"
+#include "frm_typing.h"
 #include "stand_ins.h"
 #include "user_file.h"
 
@@ -223,7 +224,7 @@ void FrmLesson::BeforeChooser(const std::string& tag) {
 void FrmLesson::StartTextDrill(Course course, const std::string& code) {
   CodeVariable(course) = code;
   const std::string path = LessonTextFile(course, code);
-  FrmTypingStandIn& typing = TheTyping();
+  FrmTyping& typing = TheTyping();
   int n = forms::FreeFile();
   if (int err = forms::Trap([&] { forms::OpenFile(n, path, forms::FileMode::Input); })) {
     ShowErrorBox(forms::Err().Description);

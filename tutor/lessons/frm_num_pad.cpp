@@ -7,6 +7,7 @@
 #include "main_menu.h"
 #include "picture_button.h"
 #include "program_state.h"
+#include "frm_typing.h"
 #include "stand_ins.h"
 #include "user_file.h"
 
@@ -173,7 +174,7 @@ void FrmNumPad::cmdLsnNext_Click() {
         break;
       case PadRun::kText: {
         app.NumPadCode = o.code;
-        FrmTypingStandIn& typing = TheTyping();
+        FrmTyping& typing = TheTyping();
         const int err = forms::Trap([&] { LoadLessonText(LessonTextFile(Course::kNumPad, o.code), typing.TxTemplate); });
         forms::Err().Clear();
         if (err) {

@@ -7,6 +7,7 @@
 #include "main_menu.h"
 #include "picture_button.h"
 #include "program_state.h"
+#include "frm_typing.h"
 #include "stand_ins.h"
 #include "user_file.h"
 
@@ -185,7 +186,7 @@ void FrmSplChar::cmdLsnNext_Click() {
       }
     } else {
       CodeVariable(special) = code;
-      FrmTypingStandIn& typing = TheTyping();
+      FrmTyping& typing = TheTyping();
       const int err = forms::Trap([&] { LoadLessonText(LessonTextFile(special, code), typing.TxTemplate); });
       forms::Err().Clear();
       if (err) {

@@ -6,6 +6,8 @@
 #include "dakrove_routines.h"
 #include "frm_info.h"
 #include "frm_layout.h"
+#include "frm_report.h"
+#include "frm_typing.h"
 #include "main_menu.h"
 #include "msg_box.h"
 #include "picture_button.h"

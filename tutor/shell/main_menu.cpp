@@ -6,7 +6,7 @@
 namespace vorpel {
 
 // The main window stays loaded for the whole run; these never load it.
-void ShowMainMenu() {
+void ShowMainMenu(bool focus) {
   FrmTutor& tutor = TheTutor();
   if (!tutor.IsLoaded()) return;
   if (App().HindiInterface) {
@@ -15,7 +15,7 @@ void ShowMainMenu() {
     tutor.lbrMenuEng.Visible(true);
   }
   if (!tutor.cmdExit.Visible()) tutor.cmdExit.Visible(true);
-  tutor.FocusPicture();
+  if (focus) tutor.FocusPicture();
 }
 
 void HideMainMenu() {

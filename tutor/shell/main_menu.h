@@ -6,8 +6,9 @@
 
 namespace vorpel {
 
-// The list bar of the interface language and the Close button.
-void ShowMainMenu();
+// The list bar of the interface language and the Close button; with focus,
+// the main window's picture box takes the keys again.
+void ShowMainMenu(bool focus = true);
 void HideMainMenu();
 
 // Marks layout item 1 (Inscript) or 2 (English) of a list bar's layout group

@@ -57,14 +57,35 @@ struct ProgramState {
   int16_t TestMinutes = 0;
   int32_t TypedUnits = 0;
   int32_t ErrorUnits = 0;
-  int32_t CorrectUnits = 0;
   int32_t WordCount = 0;
   int16_t Accuracy = 0;
   std::string SpeedText;
   int16_t ClockMinutes = 0, ClockSeconds = 0;
   std::string TemplateUnit;
-  int16_t UnitKindFlags = 0;
-  int16_t TypewriterComposeState = 0;
+  // The kind of the current template unit as a staged unit (set by
+  // GlyphUnitLength), the step its next keystroke takes, and whether the
+  // caller is moving on to a new template unit.
+  struct UnitKinds {
+    int16_t TwoStepUnitA = kFalse, TwoStepUnitB = kFalse, TwoStepUnitC = kFalse, ThreeStepUnitA = kFalse,
+            ThreeStepUnitB = kFalse, FourStepUnitA = kFalse, FourStepUnitB = kFalse;
+  } UnitKindFlags;
+  int16_t NextStep = 0;
+  int16_t NewTemplateUnit = kFalse;
+  // Per key of the typing box: it is Backspace; WordCount changed for it.
+  int16_t BackspacePressed = kFalse;
+  int16_t WordCountChanged = kFalse;
+  // The unit hinted now and the unit hinted last on the typing screen, and
+  // the typewriter hint's pending second keys and Shift requests.
+  std::string HintUnit, PreviousHintUnit;
+  int16_t SecondKeyDueA = kFalse, SecondKeyDueB = kFalse, SecondKeyDueC = kFalse, SecondKeyDueD = kFalse,
+          SecondKeyDueE = kFalse, SecondKeyDueF = kFalse, SecondKeyDueG = kFalse;
+  int16_t LeftShiftHint = kFalse, RightShiftHint = kFalse;
+  std::string EnterCaption;
+  // The games' typewriter key composition: previous key and pending flag, and
+  // the two flags of the second composition routine.
+  struct ComposeState {
+    int16_t PreviousKey = 0, Pending = kFalse, RepeatKey = kFalse, CaretPending = kFalse;
+  } TypewriterComposeState;
   int16_t SyntheticKey = kFalse;
 
   // Lesson menus and key practice.

@@ -57,11 +57,6 @@ FrmDummy& TheDummy() {
   return dummy;
 }
 
-FrmTypingStandIn& TheTyping() {
-  static FrmTypingStandIn& screen = *new FrmTypingStandIn;
-  return screen;
-}
-
 StandIn& TheTestOption() {
   static StandIn& screen = Make(*new StandIn("frmTestOption"), [] {
     ShowMainMenu();
@@ -73,11 +68,6 @@ StandIn& TheTestOption() {
     return true;
   }();
   (void)wired;
-  return screen;
-}
-
-StandIn& TheReport() {
-  static StandIn& screen = *new StandIn("frmReport");
   return screen;
 }
 
@@ -114,7 +104,7 @@ StandIn& TheGameLevel() {
 }
 
 void ClearStandInRecords() {
-  for (StandIn* s : std::initializer_list<StandIn*>{&TheTyping(), &TheTestOption(), &TheReport(), &TheKeyPrac(),
+  for (StandIn* s : std::initializer_list<StandIn*>{&TheTestOption(), &TheKeyPrac(),
                                                     &TheGameOption(), &TheGame(), &TheKeyrobics(), &TheGameLevel()}) {
     s->opened = 0;
     s->openedTag.clear();

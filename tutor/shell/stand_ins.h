@@ -69,18 +69,8 @@ class StandIn : public forms::Form {
   bool fresh_ = false;
 };
 
-// The typing screen: the lesson menus fill its template and clear its editor.
-class FrmTypingStandIn : public StandIn {
- public:
-  FrmTypingStandIn() : StandIn("frmTyping") {}
-  forms::RichTextBox TxTemplate{this, "TxTemplate"};
-  forms::RichTextBox TxEditor{this, "TxEditor"};
-};
-
 FrmDummy& TheDummy();
-FrmTypingStandIn& TheTyping();
 StandIn& TheTestOption();
-StandIn& TheReport();
 StandIn& TheKeyPrac();
 StandIn& TheGameOption();
 StandIn& TheGame();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "error_box.h"
+#include "frm_typing.h"
 #include "hindi_pages.h"
 #include "lesson_tables.h"
 #include "lessons_fixture.h"

@@ -1,0 +1,138 @@
+#include "frm_report.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "frm_typing.h"
+#include "main_menu.h"
+#include "picture_button.h"
+#include "program_state.h"
+#include "typing_texts.h"
+
+namespace vorpel {
+
+int GradeOf(double speed, int accuracy) {
+  if (speed >= 30 && accuracy >= 70) return 0;
+  if (speed >= 20 && accuracy >= 50) return 1;
+  return 2;
+}
+
+double LeadingNumber(const std::string& text) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  size_t end = i;
+  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+  return std::strtod(text.substr(i, end - i).c_str(), nullptr);
+}
+
+std::string ShortName(const std::string& name) {
+  size_t a = name.find_first_not_of(' '), b = name.find_last_not_of(' ');
+  size_t trimmed = a == std::string::npos ? 0 : b - a + 1;
+  return trimmed > 7 ? name.substr(0, 7) + ".." : name;
+}
+
+FrmReport::FrmReport() : Form("frmReport") {
+  cmdOk.Click = [this] { cmdOk_Click(); };
+  Picture1.KeyDown = [](int16_t& k, int16_t shift) {
+    if (k == 115 && (shift & forms::kAltMask)) forms::End();
+  };
+  // The picture on leaving is the normal one (ok0.gif), not the highlighted
+  // one again: the button would look pressed for ever.
+  WirePictureButton(cmdOk, "ok0.gif", "ok1.gif", true);
+}
+
+void FrmReport::Design() {
+  Width(9600);
+  Height(7200);
+  BorderStyle(0);
+  Centred(true);
+  Picture1.Move(0, 0, 9600, 7200);
+  Picture1.BorderStyle(0);
+  Picture1.AutoSize(true);
+  MSChartRep.Container(&Picture1);
+  MSChartRep.Move(1080, 1830, 3495, 3135);
+  MSChartRep.BarLabel(1, "");
+  MSChartRep.BarLabel(2, "");
+  cmdOk.Container(&Picture1);
+  cmdOk.Move(6690, 5400, 420, 420);
+  cmdOk.ToolTipText("Ok");
+  struct Row {
+    forms::Label *cap, *value;
+    int capTop, valueTop;
+  } rows[] = {{&LblNameCap, &lblName, 1800, 1815}, {&LblDateCap, &lblDate, 2370, 2385},
+              {&LblTimeCap, &lblTime, 2955, 2955}, {&LblSpeedCap, &lblWPM, 3525, 3540},
+              {&LblAccCap, &lblAccuracy, 4110, 4110}, {&LblGradeCap, &LblGrade, 4680, 4680}};
+  // The captions end at 6615 twips, right-aligned; the values begin at 6855.
+  for (const Row& r : rows) {
+    r.cap->Container(&Picture1);
+    r.value->Container(&Picture1);
+    r.cap->Move(4215, r.capTop, 2400, 360);
+    r.cap->Alignment(1);
+    r.value->Move(6855, r.valueTop, 2600, 360);
+    r.cap->FontSize(14.25f);
+    r.value->FontSize(14.25f);
+  }
+  LblGrade1.Container(&Picture1);
+  LblGrade1.Move(2160, 5040, 4000, 480);
+  LblGrade1.FontSize(14.25f);
+  LblGrade1.FontBold(true);
+}
+
+void FrmReport::Form_Load() {
+  ProgramState& app = App();
+  if (app.TypedUnits != 0) app.Accuracy = AccuracyOf(app.TypedUnits, app.ErrorUnits);
+  const double speed = LeadingNumber(app.SpeedText);
+  MSChartRep.BarValue(1, speed);
+  MSChartRep.BarValue(2, app.Accuracy);
+  MSChartRep.Title("");
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char date[16], time[16];
+  std::strftime(date, sizeof date, "%d/%m/%Y", &t);
+  std::strftime(time, sizeof time, "%H:%M:%S", &t);
+  lblName.Caption(ShortName(app.UserName));
+  lblDate.Caption(date);
+  lblTime.Caption(time);
+  const bool english = app.LayoutKind == kLayoutEnglish;
+  char number[32];
+  std::snprintf(number, sizeof number, "%.15g", speed);
+  lblWPM.Caption(std::string(number) + (english ? " W/M" : typing_texts::kWordsPerMinute));
+  lblAccuracy.Caption(std::to_string(app.Accuracy) + "%");
+  static const char* const kEnglishGrades[] = {"Expert", "Intermediate", "Beginner"};
+  static const char* const kHindiGrades[] = {typing_texts::kGradeExpert, typing_texts::kGradeIntermediate,
+                                             typing_texts::kGradeBeginner};
+  const int grade = GradeOf(speed, app.Accuracy);
+  LblGrade.Caption(english ? kEnglishGrades[grade] : kHindiGrades[grade]);
+  LblGrade1.Caption(LblGrade.Caption());
+  // A missing background leaves the report on its plain colour: the report
+  // still shows, and the completion that opened it goes on.
+  Picture1.BoxPicture(PiPicture(english ? "ReportEng.gif" : "Report.jpg"));
+  lblName.FontName(app.HindiInterface ? "HINTARV0" : "Arial");
+  const char* face = english ? "Arial" : "HINTARV0";
+  for (forms::Label* l : {&LblNameCap, &LblDateCap, &LblTimeCap, &LblSpeedCap, &LblAccCap, &LblGradeCap, &lblDate,
+                          &lblTime, &lblWPM, &lblAccuracy, &LblGrade, &LblGrade1})
+    l->FontName(face);
+  LblNameCap.Caption(english ? "Name :" : typing_texts::kNameCaption);
+  LblDateCap.Caption(english ? "Date :" : typing_texts::kDateCaption);
+  LblTimeCap.Caption(english ? "Time :" : typing_texts::kTimeCaption);
+  LblSpeedCap.Caption(english ? "Speed :" : typing_texts::kSpeedCaption);
+  LblAccCap.Caption(english ? "Accuracy :" : typing_texts::kAccuracyCaption);
+  LblGradeCap.Caption(english ? "Grade :" : typing_texts::kGradeCaption);
+}
+
+void FrmReport::cmdOk_Click() {
+  // The main menu shows again, without taking the focus.
+  ShowMainMenu(false);
+  Unload();
+}
+
+FrmReport& TheReport() {
+  static FrmReport& screen = *new FrmReport;
+  return screen;
+}
+
+}  // namespace vorpel

@@ -1,0 +1,402 @@
+// The key press of the typing box: every character that reaches it is
+// checked against the template here, written in red or black, and counted.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dakrove_routines.h"
+#include "display_units.h"
+#include "frm_typing.h"
+#include "platform/keyboard.h"
+#include "program_state.h"
+
+namespace vorpel {
+
+namespace {
+
+constexpr forms::OLE_COLOR kRed = 255, kBlack = 0;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+bool StartsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+// Characters 3 and 4 (from 1) of a unit are "tã".
+bool TaAt3(const std::string& s) { return s.size() >= 4 && s.compare(2, 2, "\x74\xE3") == 0; }
+int Value(const std::string& decimal) { return std::atoi(decimal.c_str()); }
+
+bool OneOf(const std::string& s, std::initializer_list<const char*> set) {
+  for (const char* m : set)
+    if (s == m) return true;
+  return false;
+}
+bool ByteIn(unsigned char b, std::initializer_list<int> set) {
+  for (int m : set)
+    if (b == m) return true;
+  return false;
+}
+
+// The unit tables of the unit path.
+const std::initializer_list<const char*> kShorterUnits = {  // T1
+    "\x53\x74\xE3", "\x64\x74\xE3", "\x58\x74\xE3", "\x69\x74\xE3", "\x67\x74\xE3", "\x4B\x74\xE3", "\x54\x74\xE3",
+    "\x59\x74\xE3", "\x49\x74\xE3", "\x62\x74\xE3", "\x4A\x74\xE3", "\x57\x74\xE3", "\x65\x74\xE3", "\x4D\x74\xE3",
+    "\x6C\x74\xE3", "\x63\x74\xE3", "\x4E\x74\xE3", "\x83\x74\xE3", "\x55\x74\xE3", "\x6A\x74\xE3", "\x6B\x74\xE3"};
+const std::initializer_list<const char*> kTwoExtraKeys = {  // T2
+    "\x71\x74", "\x9C\x74", "\xE0", "\xCF\x74", "\xCD", "\xCA\x74", "\x77\x51", "\xC6\xF2", "\xEC", "\xEA",
+    "\xEB",     "\xED",     "\xEE", "\x77",     "\x79", "\xA7",     "\xAB",     "\x99",     "\x2D"};
+const std::string kPrefixGlyphs = "\x9A\xA3\xA4\x78\xA5";  // T3
+const std::initializer_list<const char*> kThreeExtraKeys = {"\xCC", "\xCB", "\x70", "\x82", "\xD9", "\xDA"};  // T4
+// T5: these, and every unit ending in "tã", "tê", "tì" or "z".
+const std::initializer_list<const char*> kReadBackUnits = {"\x51\xE2", "\x4F\xE0", "\x50\xE0", "\x52\xE0", "\x4C\xE0",
+                                                          "\x46\x48\x74"};
+bool IsReadBackUnit(const std::string& u) {
+  return OneOf(u, kReadBackUnits) || EndsWith(u, "\x74\xE3") || EndsWith(u, "\x74\xEA") || EndsWith(u, "\x74\xEC") ||
+         EndsWith(u, "\x7A");
+}
+const std::initializer_list<int> kSingleTwoExtra = {110, 112, 114, 115, 132, 134, 188, 189, 190, 191, 194,
+                                                    196, 197, 198, 200, 201, 204, 206, 207, 209, 211, 217};  // T6
+const std::initializer_list<int> kPairFirst = {70, 72, 73, 74, 75, 77, 78, 83, 84, 85, 87, 88, 89,
+                                               90, 98, 99, 100, 101, 103, 105, 106, 107, 108, 111, 174};  // T7
+bool IsPairSecond(unsigned char b) {  // T8
+  return (b >= 71 && b <= 89) || ByteIn(b, {97, 98, 99, 100, 101, 103, 105, 106, 107, 108, 109, 111});
+}
+
+const char kF2[] = "\xF2";  // the trailing stroke "ò"
+
+}  // namespace
+
+// ---- the key conversion step ----
+
+namespace {
+
+struct Conversion {
+  int taken = 0;
+  int16_t v = 0;
+  std::string word;
+  int replace = 0;
+};
+
+// The key goes through the keystroke engine; the box inserts nothing for it.
+Conversion Convert(int16_t& keyAscii) {
+  Conversion c;
+  c.v = VkKeyScanA(static_cast<char>(static_cast<unsigned char>(keyAscii)));
+  keyAscii = 0;
+  const int vk = c.v & 255;
+  const int scan = static_cast<int>(MapVirtualKeyA(static_cast<UINT>(vk), 0));
+  c.taken = dakrove::ConvertKeystroke(vk, scan * 65536 + 1);
+  return c;
+}
+
+// The engine's word and replace count. The buffer has room for the
+// terminating zero (its size counts the word only).
+void ReadWord(Conversion& c) {
+  const int n = std::max(0, dakrove::GetGlyphWordSize());
+  std::string buffer(static_cast<size_t>(n) + 1, ' ');
+  int count = 0;
+  dakrove::GetGlyphWord(buffer.data(), &count);
+  size_t a = buffer.find_first_not_of(' '), b = buffer.find_last_not_of(' ');
+  std::string word = a == std::string::npos ? std::string() : buffer.substr(a, b - a + 1);
+  if (!word.empty() && word.back() == '\0') word.pop_back();
+  // What lies after a shorter word's terminating zero is not part of it.
+  if (size_t z = word.find('\0'); z != std::string::npos) word.resize(z);
+  c.word = word;
+  c.replace = count;
+}
+
+}  // namespace
+
+// ---- dispatch ----
+
+void FrmTyping::TxEditor_KeyPress(int16_t& keyAscii) {
+  const ProgramState& app = App();
+  // An error ends the handling of the key; what changed so far stays.
+  forms::Trap([&] {
+    if (!app.SecondCheckPath) {
+      if (app.LayoutKind == kLayoutEnglish)
+        EnglishKey(keyAscii);
+      else
+        HindiUnitKey(keyAscii);
+    } else {
+      if (app.LayoutKind == kLayoutEnglish)
+        ComposerKey(keyAscii);
+      else
+        StagedKey(keyAscii);
+    }
+  });
+  forms::Err().Clear();
+}
+
+void FrmTyping::WordCounter() {
+  ProgramState& app = App();
+  if (TxTemplate.SelText() != " " || app.WordCountChanged || app.SyntheticKey) return;
+  app.WordCount += app.BackspacePressed ? -1 : 1;
+  app.WordCountChanged = kTrue;
+}
+
+void FrmTyping::NumPadCheck() {
+  if (!App().NumPadRun) return;
+  TxEditor.SelColor(TxEditor.SelText() != TxTemplate.SelText() ? kRed : kBlack);
+}
+
+// ---- English ----
+
+void FrmTyping::EnglishKey(int16_t& keyAscii) {
+  ProgramState& app = App();
+  forms::Trap([&] {
+    if (keyAscii > 31) {
+      ++app.TypedUnits;
+      if (std::string(1, static_cast<char>(keyAscii)) == TxTemplate.SelText()) {
+        TxEditor.SelColor(kBlack);
+      } else {
+        TxEditor.SelColor(kRed);
+        ++app.ErrorUnits;
+      }
+      TxEditor.SelText("");
+      ++CharPos;
+      TxTemplate.SelStart(CharPos);
+      TxTemplate.SelLength(1);
+    } else if (keyAscii == 8) {
+      CharPos = static_cast<int16_t>(std::max(0, CharPos - 1));
+      TxTemplate.SelStart(CharPos);
+      TxTemplate.SelLength(1);
+      TxEditor.SelStart(CharPos);
+      TxEditor.SelLength(1);
+    }
+  });
+  forms::Err().Clear();
+  WordCounter();
+  NumPadCheck();
+  Hint();
+}
+
+// The composer branch writes what the composer gives. A run on it must be
+// able to end: the template moves on with the caret and the typed character
+// is coloured and counted as on the per-key path (else an English help drill
+// could never be finished by typing).
+void FrmTyping::ComposerKey(int16_t& keyAscii) {
+  ProgramState& app = App();
+  if (keyAscii < 32 && keyAscii != 8) return;
+  if (keyAscii == 8 || keyAscii == 32) {
+    // The box handles them itself; the template follows.
+    EnglishKey(keyAscii);
+    return;
+  }
+  int16_t caret = static_cast<int16_t>(TxEditor.SelStart());
+  const int at = caret;
+  std::string text = TxEditor.Text();
+  if (!TextComposerObject) TextComposerObject = std::make_unique<TextComposer>();
+  const char typed = static_cast<char>(keyAscii);
+  std::string composed = TextComposerObject->Compose(text, caret, keyAscii);
+  // One character put in at the caret goes in as typed, so the text before
+  // keeps its colours; anything else replaces the box's text.
+  const std::string& old = TxEditor.Text();
+  if (composed.size() == old.size() + 1 && composed.compare(0, static_cast<size_t>(at), old, 0, static_cast<size_t>(at)) == 0 &&
+      composed.compare(static_cast<size_t>(at) + 1, std::string::npos, old, static_cast<size_t>(at), std::string::npos) == 0) {
+    TxEditor.SelStart(at);
+    TxEditor.SelText(composed.substr(static_cast<size_t>(at), 1));
+  } else {
+    TxEditor.Text(composed);
+  }
+  TextComposerObject->Caret(caret);
+  ++app.TypedUnits;
+  const bool right = std::string(1, typed) == TxTemplate.SelText();
+  if (!right) ++app.ErrorUnits;
+  if (caret > 0) {
+    TxEditor.SelStart(caret - 1);
+    TxEditor.SelLength(1);
+    TxEditor.SelColor(right ? kBlack : kRed);
+  }
+  TxEditor.SelStart(caret);
+  CharPos = caret;
+  TxTemplate.SelStart(CharPos);
+  TxTemplate.SelLength(1);
+  WordCounter();
+  Hint();
+}
+
+// ---- Hindi units through the keystroke engine ----
+
+void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
+  ProgramState& app = App();
+  if (keyAscii <= 31 && keyAscii != 8) {
+    Hint();
+    return;
+  }
+  const char c = static_cast<char>(keyAscii);
+  Conversion conv = Convert(keyAscii);
+  auto U = [this] { return TxTemplate.SelText(); };
+  const std::string& text = TxTemplate.Text();
+  forms::Trap([&] {
+    if ((conv.taken == 1 || (conv.taken == 0 && conv.v == 32)) && conv.v != 8) {
+      ReadWord(conv);
+      std::string word = conv.word;
+      int r = conv.replace;
+      if (word == "\xEE\xF2")
+        r = 0;
+      else if (StartsWith(word, "\x46\x48\x74"))
+        --r;
+      auto record = [&] {
+        UnitTemplatePos.Set(UnitIndex, UnitStart);
+        UnitEditorPos.Set(UnitIndex, TxEditor.SelStart());
+      };
+      if (word.empty()) {
+        word = " ";
+        record();
+      }
+      if (app.NumPadRun && (std::strchr("*+-/", c) || (c >= '0' && c <= '9')) && c != '\0') {
+        word = std::string(1, c);
+        r = 0;
+        record();
+      }
+      {
+        const std::string u = U();
+        if (EndsWith(word, kF2) && EndsWith(u, kF2) && ByteIn(static_cast<unsigned char>(word[0]), {227, 228, 229, 230, 231, 232})) {
+          word.pop_back();
+          --r;
+          UnitKeyCount = static_cast<int16_t>(Value(UnitLength) - 1);
+          TxTemplate.SelLength(1);
+        }
+      }
+      if (EndsWith(word, kF2) && !EndsWith(U(), kF2)) {
+        word.pop_back();
+        r = std::max(0, r - 1);
+      }
+      const int p = TxEditor.SelStart();
+      TxEditor.SelColor(kRed);
+      if (r > 0 && word != "\xEE\xF2") {
+        TxEditor.SelStart(p - r);
+        TxEditor.SelLength(r);
+        UnitTypedLength = static_cast<int16_t>(word.size());
+      } else {
+        UnitTypedLength = static_cast<int16_t>(UnitTypedLength + word.size());
+      }
+      if (ReadBackUnit) {
+        ReadBackStart = static_cast<int16_t>(TxEditor.SelStart() - (TaAt3(U()) ? 1 : 0));
+        ReadBackActive = kTrue;
+      }
+      TxEditor.SelText(word);
+      if (ReadBackActive) {
+        // From the character before the read-back position (the first one
+        // when that position is the start of the box).
+        const std::string& typed = TxEditor.Text();
+        const size_t from = std::min<size_t>(typed.size(), static_cast<size_t>(std::max(1, static_cast<int>(ReadBackStart)) - 1));
+        word = typed.substr(from);
+        word.erase(0, word.find_first_not_of(' ') == std::string::npos ? word.size() : word.find_first_not_of(' '));
+        const std::string u = U();
+        if ((EndsWith(word, u) && EndsWith(u, "\x74\xE3")) || (EndsWith(word, "\x7A") && EndsWith(u, "\x7A"))) word = u;
+        if (u != "\x46\x47\xF2" && !EndsWith(u, kF2) && EndsWith(word, kF2)) {
+          word.pop_back();
+          --r;
+        }
+      }
+      ++UnitKeyCount;
+      {
+        const std::string u = U();
+        if ((EndsWith(word, "\x46\x47") && u == "\x46\x47") || (EndsWith(word, "\x46\x48\x74") && u == "\x46\x48\x74") ||
+            (word == "\x51\xE2" && u == "\x51\xE2")) {
+          word = u;
+          --UnitTypedLength;
+        } else if (EndsWith(word, u) && !u.empty() && EndsWith(u, "\x74\xE3") && OneOf(u, kShorterUnits)) {
+          --UnitTypedLength;
+        }
+      }
+      const std::string u = U();
+      if (word == u) {
+        UnitMatchState = 1;
+        if (TaAt3(word) && TaAt3(u))
+          ++UnitTypedLength;
+        else if (EndsWith(word, "\x7A") && EndsWith(u, "\x7A") && u != "\x47\xF2\x7A" && u != "\x61\xF2\x7A")
+          ++UnitTypedLength;
+        const int caret = TxEditor.SelStart();
+        int start = caret - UnitTypedLength, length = UnitTypedLength;
+        if (ReadBackActive) --start, ++length;
+        TxEditor.SelStart(start);
+        TxEditor.SelLength(length);
+        TxEditor.SelColor(kBlack);
+        TxEditor.SelText(word);
+        UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
+      }
+      if (UnitKeyCount - Value(UnitLength) >= 3) UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
+      if (UnitKeyCount == Value(UnitLength)) {
+        if (UnitMatchState == -1) ++app.ErrorUnits;
+        UnitMatchState = -1;
+        UnitTypedLength = 0;
+        UnitTemplatePos.Set(UnitIndex, UnitStart);
+        UnitStart = static_cast<int16_t>(UnitStart + Value(UnitLength));
+        UnitEditorPos.Set(UnitIndex + 1, TxEditor.SelStart());
+        int16_t n = GlyphUnitLength(text, UnitStart + 1);
+        UnitLength = std::to_string(n == 0 ? 1 : n);
+        ++app.TypedUnits;
+        TxTemplate.SelStart(UnitStart);
+        TxTemplate.SelLength(Value(UnitLength));
+        if (TxTemplate.SelText() == kF2) {
+          UnitLength = std::to_string(GlyphUnitLength(text, TxTemplate.SelStart() + 2));
+          ++UnitStart;
+          TxTemplate.SelStart(TxTemplate.SelStart() + 1);
+          TxTemplate.SelLength(Value(UnitLength));
+        }
+        const std::string next = U();
+        UnitKeyCount = 0;
+        if (OneOf(next, kTwoExtraKeys)) {
+          UnitKeyCount = -2;
+        } else if (!next.empty() && kPrefixGlyphs.find(next[0]) != std::string::npos) {
+          int16_t after = GlyphUnitLength(text, UnitStart + 2);
+          UnitLength = after == 0 ? "1" : std::to_string(after + 1);
+          TxTemplate.SelStart(UnitStart);
+          TxTemplate.SelLength(Value(UnitLength));
+          UnitKeyCount = -4;
+        } else if (!next.empty() && next[0] == 'u') {
+          UnitKeyCount = -1;
+        } else if (OneOf(next, kThreeExtraKeys)) {
+          UnitKeyCount = -3;
+        }
+        app.TemplateUnit = TxTemplate.SelText();
+        ReadBackActive = kFalse;
+        ReadBackUnit = kFalse;
+        const std::string sel = TxTemplate.SelText();
+        if (IsReadBackUnit(sel)) {
+          UnitKeyCount = -2;
+          ReadBackUnit = kTrue;
+        }
+        if (TxTemplate.SelLength() == 1 && !sel.empty() && ByteIn(static_cast<unsigned char>(sel[0]), kSingleTwoExtra))
+          UnitKeyCount = -2;
+        if (TxTemplate.SelLength() > 1 && sel.size() >= 2 && ByteIn(static_cast<unsigned char>(sel[0]), kPairFirst) &&
+            IsPairSecond(static_cast<unsigned char>(sel[1]))) {
+          if (sel == "\x46\x47\xF2") TxTemplate.SelLength(Value(UnitLength) - 1);
+          ReadBackUnit = kTrue;
+          UnitKeyCount = -2;
+        }
+        ++UnitIndex;
+      }
+    } else if (conv.taken == 1 && conv.v == 8) {
+      --UnitIndex;
+      if (UnitIndex < 1) {
+        UnitIndex = 0;
+        UnitKeyCount = -2;
+      }
+      int start = 0, editor = 0;
+      if (UnitTemplatePos.Get(UnitIndex, &start)) {
+        TxTemplate.SelStart(start);
+        UnitLength = std::to_string(GlyphUnitLength(text, start + 1));
+        TxTemplate.SelLength(Value(UnitLength));
+        app.TemplateUnit = TxTemplate.SelText();
+      }
+      if (UnitEditorPos.Get(UnitIndex, &editor)) {
+        TxEditor.SelStart(editor);
+        TxEditor.SelLength(static_cast<int>(TxEditor.Text().size()) - TxEditor.SelStart());
+      }
+      if (UnitTemplatePos.Get(UnitIndex, &start)) UnitStart = static_cast<int16_t>(start);
+    }
+  });
+  forms::Err().Clear();
+  WordCounter();
+  NumPadCheck();
+  Hint();
+}
+
+// The staged path: until its own steps are in, the staged drills are checked
+// unit by unit.
+void FrmTyping::StagedKey(int16_t& keyAscii) { HindiUnitKey(keyAscii); }
+
+}  // namespace vorpel

@@ -1,0 +1,66 @@
+// The typing screen over a fresh machine root with the staged keystroke
+// engine, driven by a script on the virtual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dakrove_routines.h"
+#include "frm_report.h"
+#include "frm_typing.h"
+#include "frm_tutor.h"
+#include "msg_box.h"
+#include "program_state.h"
+#include "stand_ins.h"
+#include "temp_root.h"
+#include "tutor_root.h"
+
+namespace vorpel {
+
+namespace forms = platform::forms;
+
+class TypingTest : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    tutortest::PrepareTutorRoot(Path("windows"), Path("tutor"));
+    ResetProgramState();
+    App().AppFolder = Path("tutor");
+    App().UserFilePath = Path("tutor/User/Hindi/user");
+    forms::App().Reset();
+    forms::App().SetInput(&script);
+    ClearStandInRecords();
+  }
+  void TearDown() override {
+    for (forms::Form* f : TutorForms()) f->Unload();
+    forms::App().Reset();
+    dakrove::UninitDakrove();
+    dakrove::Release();
+    ResetProgramState();
+    TempRoot::TearDown();
+  }
+  // Opens a run as the lesson menus do: the template filled line by line,
+  // the typing box emptied, the minutes set (before the text for a test, as
+  // the test options screen does), the screen shown modally.
+  void Open(const std::string& text, int16_t minutes = 0) {
+    FrmTyping& t = TheTyping();
+    if (minutes > 0) App().TestMinutes = minutes;
+    t.TxTemplate.SelText(text);
+    t.TxEditor.Text("");
+    App().TestMinutes = minutes;
+    t.Show(forms::vbModal);
+  }
+  // Presses OK on whatever message box shows now and records its English text.
+  void AnswerBox(std::string* text = nullptr) {
+    script.Do([text] {
+      if (text) *text = TheMsgBox().Visible() ? TheMsgBox().LblMsg.ToolTipText() : "(no box)";
+      if (TheMsgBox().Visible()) TheMsgBox().CmdRespond(0).Press();
+    });
+  }
+  FrmTyping& typing = TheTyping();
+  forms::Script script;
+};
+
+}  // namespace vorpel
