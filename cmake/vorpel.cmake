@@ -11,6 +11,9 @@ function(vorpel_library target subdir)
   set(out ${VORPEL_STAGE}/${subdir})
   if(ARG_OUTPUT_DIRECTORY)
     set(out ${ARG_OUTPUT_DIRECTORY})
+    if(NOT VORPEL_BUILD_TESTS)
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
   endif()
   set_target_properties(${target} PROPERTIES
     PREFIX ""
@@ -42,7 +45,8 @@ function(vorpel_rpath target dir)
     INSTALL_RPATH "$ORIGIN/${rel}")
 endfunction()
 
-# vorpel_test(<target> SOURCES ... [LIBS ...]): one GoogleTest program per component.
+# vorpel_test(<target> SOURCES ... [LIBS ...]): one GoogleTest program per component,
+# built and registered with CTest unless VORPEL_BUILD_TESTS is off.
 function(vorpel_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   # Every test program runs on a temporary copy of the staged machine root.
@@ -51,6 +55,10 @@ function(vorpel_test target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${target} PRIVATE VORPEL_STAGE_DIR="${VORPEL_STAGE}")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  if(NOT VORPEL_BUILD_TESTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

@@ -1,8 +1,11 @@
 // vok in the staged suite, with tarvo and Ostel as "vok.ini" names them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,68 @@ TEST_F(CopiedSuite, APhoneticLibraryOutsideTheSuiteIsRefused) {
   EXPECT_EQ(KeyboardNames(m, kLangHindi), (std::vector<std::string>{"Inscript", "Typewriter"}));
   EXPECT_EQ(GetModuleHandleA(outside.c_str()), nullptr);
   EXPECT_TRUE(log_.Has("lies outside the suite"));
+}
+
+// The benchmark texts through every converter give what they gave before the
+// converters, the codec and Brenvol were made fast: the digests are those of
+// the results of the earlier code over the same texts.
+TEST_F(VokSuite, TheBenchmarkTextsConvertAsBefore) {
+  CAppLSM* m = Hindi();
+  ASSERT_NE(m, nullptr);
+  auto digest = [](const void* data, size_t bytes) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    return h ^ bytes;
+  };
+  struct Expected {
+    const char* text;
+    uint64_t utf16, utf8, iscii, unicode, swapped, font, back, seven;
+  } expected[] = {
+      {"hindi", 0xba00efe919830e79ull, 0xb3c4d70c195b1aa7ull, 0x92b909608fee453dull, 0x481323adda03110eull, 0x95714d826b22cd25ull, 0x26fc64c663490555ull, 0x7c7be330859ef0e5ull, 0xf2fb1166ea1dc885ull},
+      {"mixed", 0xa8a53cdf0f1618b4ull, 0x53e75b56eeb03de3ull, 0x127bc37e6aa4ef4ull, 0x29b553264952d165ull, 0xd6ac3cb784c86eb4ull, 0xd6e2e76522a15a32ull, 0x8fdba9a4552c84cfull, 0x9d3bc34fc71b2463ull},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.text);
+    std::ifstream in(std::string(BENCH_TEXT_DIR) + "/" + e.text + ".txt", std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string utf8 = read.str();
+    ASSERT_GT(utf8.size(), 200000u);
+    int n = static_cast<int>(utf8.size()), count = 0, consumed = 0, length = 0, changed = 0;
+    std::vector<unsigned short> utf16(utf8.size() + 1);
+    EXPECT_EQ(m->UTF82UC(utf8.data(), 0, n - 1, utf16.data(), n + 1, &count, &consumed), 0);
+    EXPECT_EQ(digest(utf16.data(), 2 * static_cast<size_t>(count)), e.utf16);
+    std::vector<char> back8(4 * static_cast<size_t>(count) + 1);
+    EXPECT_EQ(m->UC2UTF8(utf16.data(), 0, count - 1, back8.data(), static_cast<int>(back8.size()), &length), 0);
+    EXPECT_EQ(digest(back8.data(), static_cast<size_t>(length)), e.utf8);
+    std::vector<char> iscii(4 * static_cast<size_t>(count) + 1);
+    int ok = m->UC2SC(utf16.data(), 0, count - 1, iscii.data(), static_cast<int>(iscii.size()), &length, 0, kLangBengali,
+                      kLangHindi);
+    EXPECT_EQ(digest(iscii.data(), static_cast<size_t>(length)) ^ static_cast<uint64_t>(ok), e.iscii);
+    int isciiLength = length;
+    std::vector<unsigned short> unicode(3 * static_cast<size_t>(isciiLength) + 1);
+    ok = m->SC2UC(iscii.data(), 0, isciiLength - 1, unicode.data(), static_cast<int>(unicode.size()), &length, 0,
+                  kLangHindi);
+    EXPECT_EQ(digest(unicode.data(), 2 * static_cast<size_t>(length)) ^ static_cast<uint64_t>(ok), e.unicode);
+    ok = m->SC2UCEx(iscii.data(), 0, isciiLength - 1, unicode.data(), static_cast<int>(unicode.size()), &length,
+                    &changed, 1, kLangPunjabi);
+    EXPECT_EQ(digest(unicode.data(), 2 * static_cast<size_t>(length)) ^ static_cast<uint64_t>(ok * 2 + changed),
+              e.swapped);
+    std::vector<char> plain(static_cast<size_t>(isciiLength) + 1);
+    m->StripAttributes(iscii.data(), plain.data());
+    int plainLength = static_cast<int>(std::strlen(plain.data()));
+    std::vector<char> font(kAppLSMFontCodePerByte * static_cast<size_t>(plainLength) + 1, '\0');
+    m->SC2FC(kScriptDevanagari, plain.data(), plainLength, font.data(), "HINtarv0");
+    size_t fontLength = std::strlen(font.data());
+    EXPECT_EQ(digest(font.data(), fontLength), e.font);
+    std::vector<char> back(4 * fontLength + 1);
+    m->FC2SC(kScriptDevanagari, font.data(), static_cast<int>(fontLength), back.data(), static_cast<int>(back.size()),
+             "HINtarv0");
+    EXPECT_EQ(digest(back.data(), std::strlen(back.data())), e.back);
+    std::vector<char> seven(4 * static_cast<size_t>(plainLength) * 2 + 1);
+    ok = m->ISCII2SEVENBITISCII(plain.data(), seven.data());
+    EXPECT_EQ(digest(seven.data(), std::strlen(seven.data())) ^ static_cast<uint64_t>(ok), e.seven);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,476 @@
+// The engine's hot paths beside the references a user would pick instead, on
+// the same input in one run: ICU's ISCII and UTF-8 converters, and the m17n
+// library's hi-inscript input method typed from the same keys as Dakrove. The
+// input is the Hindi prose and the mixed Hindi and English text of
+// bench/text/. The suite is the staged one, bound by name as its clients bind
+// it, in a temporary machine root of its own.
+//
+//   engine_bench [--benchmark_filter=...] [--benchmark_min_time=...]
+//
+// After Google Benchmark's own lines the program prints one table: each path
+// with our figure, the reference's, and the goal.
+#include <benchmark/benchmark.h>
+#include <m17n.h>
+#include <stdlib.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dakrove_support.h"
+#include "engine/app_lsm.h"
+#include "engine/ids.h"
+#include "platform/keyboard.h"
+#include "platform/module.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+typedef int (*BrenvolProc)(const char* text, int length, char* output, int outputSize, const char* tableFile);
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// ---- the suite and the references ---------------------------------------------------
+
+struct Suite {
+  std::string root;
+  HMODULE vok = nullptr, brenvol = nullptr;
+  CAppLSM* manager = nullptr;
+  FreeAppLSMProc free = nullptr;
+  BrenvolProc convert = nullptr;
+  dakrovetest::DakroveApi dakrove;
+  bool typing = false;
+
+  Suite() {
+    std::string pattern = (fs::temp_directory_path() / "engine-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    root = pattern;
+    setenv("TARVO_ROOT", root.c_str(), 1);
+    dakrovetest::WriteIniPair(root);
+    vok = LoadLibraryA((dakrovetest::kSuite + "vok.dll").c_str());
+    if (vok) {
+      auto get = platform::GetProc<GetAppLSMProc>(vok, "GetAppLSM");
+      free = platform::GetProc<FreeAppLSMProc>(vok, "FreeAppLSM");
+      if (get && free) manager = get(kLangHindi);
+    }
+    brenvol = LoadLibraryA((dakrovetest::kSuite + "qel/brenvol.dll").c_str());
+    if (brenvol) convert = platform::GetProc<BrenvolProc>(brenvol, "Brenvol");
+    typing = dakrove.Load() && dakrove.InitDakrove() && dakrove.SetLanguage("Hindi") == 1 &&
+             dakrove.SetKeyboardType("Inscript") == 1;
+  }
+  ~Suite() {
+    dakrove.Unload();
+    if (manager) free(manager);
+    if (vok) FreeLibrary(vok);
+    if (brenvol) FreeLibrary(brenvol);
+    std::error_code ec;
+    if (!root.empty()) fs::remove_all(root, ec);
+  }
+};
+
+Suite& TheSuite() {
+  static Suite suite;
+  return suite;
+}
+
+struct Icu {
+  UConverter* iscii = nullptr;
+  Icu() {
+    UErrorCode status = U_ZERO_ERROR;
+    iscii = ucnv_open("ISCII,version=0", &status);  // Devanagari
+    if (U_FAILURE(status)) iscii = nullptr;
+  }
+  ~Icu() {
+    if (iscii) ucnv_close(iscii);
+  }
+};
+
+Icu& TheIcu() {
+  static Icu icu;
+  return icu;
+}
+
+// ---- the texts in every form the paths read, made by our converters once --------------
+
+struct Texts {
+  std::string utf8;
+  std::vector<unsigned short> utf16;
+  std::string iscii;     // with its escapes
+  std::string plain;     // without them, for the codec
+  std::string fontCode;  // HINtarv0 display codes
+  std::string oneWord;   // the display codes without blanks: one long word
+};
+
+Texts Make(CAppLSM* m, const std::string& utf8) {
+  Texts t;
+  t.utf8 = utf8;
+  int n = static_cast<int>(utf8.size());
+  std::vector<unsigned short> wide(static_cast<size_t>(n) + 1);
+  int count = 0, consumed = 0;
+  m->UTF82UC(utf8.data(), 0, n - 1, wide.data(), n + 1, &count, &consumed);
+  t.utf16.assign(wide.begin(), wide.begin() + count);
+  std::vector<char> iscii(4 * static_cast<size_t>(count) + 1);
+  int length = 0;
+  m->UC2SC(wide.data(), 0, count - 1, iscii.data(), static_cast<int>(iscii.size()), &length, 0, kLangBengali,
+           kLangHindi);
+  t.iscii.assign(iscii.data(), static_cast<size_t>(length));
+  std::vector<char> plain(t.iscii.size() + 1);
+  m->StripAttributes(t.iscii.c_str(), plain.data());
+  t.plain = plain.data();
+  std::vector<char> font(kAppLSMFontCodePerByte * t.plain.size() + 1, '\0');
+  m->SC2FC(kScriptDevanagari, t.plain.data(), static_cast<int>(t.plain.size()), font.data(), "HINtarv0");
+  t.fontCode = font.data();
+  for (char c : t.fontCode)
+    if (c != ' ' && c != '\n') t.oneWord += c;
+  return t;
+}
+
+const Texts& TextOf(const std::string& which) {
+  static std::map<std::string, Texts> texts;
+  auto it = texts.find(which);
+  if (it == texts.end())
+    it = texts.emplace(which, Make(TheSuite().manager, ReadFile(std::string(BENCH_TEXT_DIR) + "/" + which + ".txt")))
+             .first;
+  return it->second;
+}
+
+// ---- keys: the Hindi prose typed on the Inscript layout ---------------------------------
+
+struct Key {
+  int vk, scan;
+  bool shift;
+  char us;  // the character of the key on the US layout
+};
+
+// The keys of the Inscript layout file (scan code, unshifted and shifted ISCII)
+// that give one ISCII byte, by that byte.
+std::map<unsigned char, Key> InscriptKeys() {
+  static const char* const kRows[] = {"`1234567890-=", "qwertyuiop[]\\", "asdfghjkl;'", "zxcvbnm,./"};
+  static const char* const kShiftRows[] = {"~!@#$%^&*()_+", "QWERTYUIOP{}|", "ASDFGHJKL:\"", "ZXCVBNM<>?"};
+  std::map<unsigned char, Key> keys;
+  std::ifstream in(std::string(INSCRIPT_LAYOUT));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line.substr(0, line.find('#')));
+    std::string scanText, plain, shifted;
+    if (!(fields >> scanText >> plain >> shifted) || scanText == "planes") continue;
+    int scan = std::stoi(scanText, nullptr, 16);
+    for (bool shift : {false, true}) {
+      const std::string& out = shift ? shifted : plain;
+      if (out.size() != 2 || out[0] == '"') continue;  // one ISCII byte, in hex
+      for (int r = 0; r < 4; ++r) {
+        for (size_t col = 0; col < std::strlen(kRows[r]); ++col) {
+          dakrovetest::UsKey us = dakrovetest::UsKeyOf(kRows[r][col]);
+          if (us.scan != scan) continue;
+          auto byte = static_cast<unsigned char>(std::stoi(out, nullptr, 16));
+          if (!keys.count(byte)) keys[byte] = {us.vk, scan, shift, shift ? kShiftRows[r][col] : kRows[r][col]};
+        }
+      }
+    }
+  }
+  return keys;
+}
+
+const std::vector<Key>& Keys() {
+  static std::vector<Key> keys = [] {
+    std::vector<Key> out;
+    std::map<unsigned char, Key> inscript = InscriptKeys();
+    for (unsigned char b : TextOf("hindi").plain) {
+      if (b == ' ' || b == '\n') {
+        out.push_back({0x20, 0x39, false, ' '});
+      } else if (auto it = inscript.find(b); it != inscript.end()) {
+        out.push_back(it->second);
+      }
+      if (out.size() >= 20000) break;
+    }
+    return out;
+  }();
+  return keys;
+}
+
+// ---- the paths --------------------------------------------------------------------------
+
+using Body = std::function<void(benchmark::State&)>;
+
+bool Ready(benchmark::State& state) {
+  if (TheSuite().manager && TheSuite().convert && TheIcu().iscii) return true;
+  state.SkipWithError("the staged suite or ICU's ISCII converter did not load");
+  return false;
+}
+
+const UChar* Icu16(const Texts& t) { return reinterpret_cast<const UChar*>(t.utf16.data()); }
+
+void Bytes(benchmark::State& state, size_t n) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+}
+
+void IsciiToUtf16Ours(benchmark::State& state, const Texts& t) {
+  std::vector<unsigned short> dst(3 * t.iscii.size() + 1);
+  int length = 0;
+  for (auto _ : state) {
+    TheSuite().manager->SC2UC(t.iscii.data(), 0, static_cast<int>(t.iscii.size()) - 1, dst.data(),
+                              static_cast<int>(dst.size()), &length, 0, kLangHindi);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, t.iscii.size());
+}
+
+void IsciiToUtf16Icu(benchmark::State& state, const Texts& t) {
+  std::vector<UChar> dst(3 * t.iscii.size() + 1);
+  for (auto _ : state) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(TheIcu().iscii);
+    ucnv_toUChars(TheIcu().iscii, dst.data(), static_cast<int32_t>(dst.size()), t.iscii.data(),
+                  static_cast<int32_t>(t.iscii.size()), &status);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, t.iscii.size());
+}
+
+void Utf16ToIsciiOurs(benchmark::State& state, const Texts& t) {
+  std::vector<char> dst(4 * t.utf16.size() + 1);
+  int length = 0;
+  for (auto _ : state) {
+    TheSuite().manager->UC2SC(t.utf16.data(), 0, static_cast<int>(t.utf16.size()) - 1, dst.data(),
+                              static_cast<int>(dst.size()), &length, 0, kLangBengali, kLangHindi);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, 2 * t.utf16.size());
+}
+
+void Utf16ToIsciiIcu(benchmark::State& state, const Texts& t) {
+  std::vector<char> dst(4 * t.utf16.size() + 1);
+  for (auto _ : state) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(TheIcu().iscii);
+    ucnv_fromUChars(TheIcu().iscii, dst.data(), static_cast<int32_t>(dst.size()), Icu16(t),
+                    static_cast<int32_t>(t.utf16.size()), &status);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, 2 * t.utf16.size());
+}
+
+void Utf8ToUtf16Ours(benchmark::State& state, const Texts& t) {
+  std::vector<unsigned short> dst(t.utf8.size() + 1);
+  int count = 0, consumed = 0;
+  for (auto _ : state) {
+    TheSuite().manager->UTF82UC(t.utf8.data(), 0, static_cast<int>(t.utf8.size()) - 1, dst.data(),
+                                static_cast<int>(dst.size()), &count, &consumed);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, t.utf8.size());
+}
+
+void Utf8ToUtf16Icu(benchmark::State& state, const Texts& t) {
+  std::vector<UChar> dst(t.utf8.size() + 1);
+  for (auto _ : state) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8(dst.data(), static_cast<int32_t>(dst.size()), &length, t.utf8.data(),
+                  static_cast<int32_t>(t.utf8.size()), &status);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, t.utf8.size());
+}
+
+void Utf16ToUtf8Ours(benchmark::State& state, const Texts& t) {
+  std::vector<char> dst(4 * t.utf16.size() + 1);
+  int length = 0;
+  for (auto _ : state) {
+    TheSuite().manager->UC2UTF8(t.utf16.data(), 0, static_cast<int>(t.utf16.size()) - 1, dst.data(),
+                                static_cast<int>(dst.size()), &length);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, 2 * t.utf16.size());
+}
+
+void Utf16ToUtf8Icu(benchmark::State& state, const Texts& t) {
+  std::vector<char> dst(4 * t.utf16.size() + 1);
+  for (auto _ : state) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(dst.data(), static_cast<int32_t>(dst.size()), &length, Icu16(t),
+                static_cast<int32_t>(t.utf16.size()), &status);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, 2 * t.utf16.size());
+}
+
+void CodecOurs(benchmark::State& state, const Texts& t) {
+  std::vector<char> dst(kAppLSMFontCodePerByte * t.plain.size() + 1);
+  for (auto _ : state) {
+    dst[0] = '\0';
+    TheSuite().manager->SC2FC(kScriptDevanagari, t.plain.data(), static_cast<int>(t.plain.size()), dst.data(),
+                              "HINtarv0");
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, t.plain.size());
+}
+
+void BrenvolOurs(benchmark::State& state, const std::string& text) {
+  std::vector<char> dst(4 * text.size() + 1);
+  const std::string table = dakrovetest::kSuite + "qel/Hindi/hintarv0.rul";
+  for (auto _ : state) {
+    int rc = TheSuite().convert(text.data(), static_cast<int>(text.size()), dst.data(), static_cast<int>(dst.size()),
+                                table.c_str());
+    if (rc != 1) state.SkipWithError("Brenvol failed");
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, text.size());
+}
+
+void KeystrokeOurs(benchmark::State& state) {
+  auto& api = TheSuite().dakrove;
+  if (!TheSuite().typing) {
+    state.SkipWithError("Dakrove did not start on the staged suite");
+    return;
+  }
+  const std::vector<Key>& keys = Keys();
+  char buffer[1024];
+  size_t next = 0;
+  for (auto _ : state) {
+    const Key& key = keys[next];
+    next = next + 1 == keys.size() ? 0 : next + 1;
+    platform::SetAsyncKeyState(VK_SHIFT, key.shift);
+    if (api.ConvertKeystroke(key.vk, dakrovetest::KeyWord(key.scan)) == 1 &&
+        api.GetGlyphWordSize() < static_cast<int>(sizeof buffer)) {
+      int count = 0;
+      api.GetGlyphWord(buffer, &count);
+      benchmark::DoNotOptimize(count);
+    }
+  }
+  platform::SetAsyncKeyState(VK_SHIFT, false);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void KeystrokeM17n(benchmark::State& state) {
+  M17N_INIT();
+  MInputMethod* im = minput_open_im(msymbol("hi"), msymbol("inscript"), nullptr);
+  MInputContext* ic = im ? minput_create_ic(im, nullptr) : nullptr;
+  if (!ic) {
+    state.SkipWithError("m17n's hi-inscript input method did not open (m17n-db)");
+    if (im) minput_close_im(im);
+    return;
+  }
+  std::vector<MSymbol> symbols;
+  for (const Key& key : Keys()) symbols.push_back(key.us == ' ' ? msymbol("space") : msymbol(std::string(1, key.us).c_str()));
+  MText* produced = mtext();
+  size_t next = 0;
+  for (auto _ : state) {
+    MSymbol key = symbols[next];
+    next = next + 1 == symbols.size() ? 0 : next + 1;
+    if (!minput_filter(ic, key, nullptr)) minput_lookup(ic, key, nullptr, produced);
+    if (mtext_len(produced) > 4096) mtext_del(produced, 0, mtext_len(produced));
+    benchmark::DoNotOptimize(produced);
+  }
+  state.SetItemsProcessed(state.iterations());
+  m17n_object_unref(produced);
+  minput_destroy_ic(ic);
+  minput_close_im(im);
+  M17N_FINI();
+}
+
+// ---- the table ----------------------------------------------------------------------------
+
+// Collects every run's figure while printing Google Benchmark's own lines.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      auto bytes = r.counters.find("bytes_per_second");
+      auto items = r.counters.find("items_per_second");
+      if (bytes != r.counters.end()) megabytes[r.benchmark_name()] = bytes->second.value / 1e6;
+      if (items != r.counters.end()) nanoseconds[r.benchmark_name()] = 1e9 / items->second.value;
+    }
+  }
+  std::map<std::string, double> megabytes, nanoseconds;
+};
+
+struct Row {
+  std::string path, ours, reference;
+  const char* goal;
+  std::function<bool(double ours, double reference)> met;
+  bool perKey;
+};
+
+void Register(const std::string& name, Body body) {
+  benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
+    if (Ready(state)) body(state);
+  })->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<Row> rows;
+  for (std::string text : {"hindi", "mixed"}) {
+    auto on = [text](void (*f)(benchmark::State&, const Texts&)) {
+      return [f, text](benchmark::State& s) { f(s, TextOf(text)); };
+    };
+    std::string in = "/" + text;
+    Register("ISCII to UTF-16/ours" + in, on(IsciiToUtf16Ours));
+    Register("ISCII to UTF-16/ICU" + in, on(IsciiToUtf16Icu));
+    Register("UTF-16 to ISCII/ours" + in, on(Utf16ToIsciiOurs));
+    Register("UTF-16 to ISCII/ICU" + in, on(Utf16ToIsciiIcu));
+    Register("UTF-8 to UTF-16/ours" + in, on(Utf8ToUtf16Ours));
+    Register("UTF-8 to UTF-16/ICU" + in, on(Utf8ToUtf16Icu));
+    Register("UTF-16 to UTF-8/ours" + in, on(Utf16ToUtf8Ours));
+    Register("UTF-16 to UTF-8/ICU" + in, on(Utf16ToUtf8Icu));
+    Register("codec, ISCII to HINtarv0/ours" + in, on(CodecOurs));
+    Register("Brenvol, HINtarv0 rule file/ours" + in, [text](benchmark::State& s) { BrenvolOurs(s, TextOf(text).fontCode); });
+    auto times = [](double k) { return [k](double o, double r) { return o >= k * r; }; };
+    auto atLeast = [](double mb) { return [mb](double o, double) { return o >= mb; }; };
+    rows.push_back({"ISCII -> UTF-16" + in, "ISCII to UTF-16/ours" + in, "ISCII to UTF-16/ICU" + in, ">= 3x ICU", times(3), false});
+    rows.push_back({"UTF-16 -> ISCII" + in, "UTF-16 to ISCII/ours" + in, "UTF-16 to ISCII/ICU" + in, ">= 2x ICU", times(2), false});
+    rows.push_back({"UTF-8 -> UTF-16" + in, "UTF-8 to UTF-16/ours" + in, "UTF-8 to UTF-16/ICU" + in, ">= 1x ICU", times(1), false});
+    rows.push_back({"UTF-16 -> UTF-8" + in, "UTF-16 to UTF-8/ours" + in, "UTF-16 to UTF-8/ICU" + in, ">= 1x ICU", times(1), false});
+    rows.push_back({"codec SC2FC" + in, "codec, ISCII to HINtarv0/ours" + in, "", ">= 200 MB/s", atLeast(200), false});
+    rows.push_back({"Brenvol HINtarv0" + in, "Brenvol, HINtarv0 rule file/ours" + in, "", ">= 100 MB/s", atLeast(100), false});
+  }
+  Register("Brenvol, HINtarv0 rule file/ours/one word", [](benchmark::State& s) { BrenvolOurs(s, TextOf("hindi").oneWord); });
+  rows.push_back({"Brenvol HINtarv0/one word", "Brenvol, HINtarv0 rule file/ours/one word", "", ">= 100 MB/s, linear",
+                  [](double o, double) { return o >= 100; }, false});
+  benchmark::RegisterBenchmark("Hindi keystroke/ours (Dakrove)", KeystrokeOurs);
+  benchmark::RegisterBenchmark("Hindi keystroke/m17n hi-inscript", KeystrokeM17n);
+  rows.push_back({"one Hindi keystroke", "Hindi keystroke/ours (Dakrove)", "Hindi keystroke/m17n hi-inscript",
+                  "<= 1 us", [](double o, double) { return o <= 1000; }, true});
+
+  benchmark::Initialize(&argc, argv);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+
+  std::printf("\n%-28s %14s %14s %8s  %-20s %s\n", "path", "ours", "reference", "ratio", "goal", "met");
+  for (const Row& r : rows) {
+    auto& figures = r.perKey ? collector.nanoseconds : collector.megabytes;
+    auto ours = figures.find(r.ours);
+    if (ours == figures.end()) continue;
+    auto ref = r.reference.empty() ? figures.end() : figures.find(r.reference);
+    double refValue = ref == figures.end() ? 0 : ref->second;
+    const char* unit = r.perKey ? "ns/key" : "MB/s";
+    char oursText[32], refText[32], ratio[16] = "-";
+    std::snprintf(oursText, sizeof oursText, "%.1f %s", ours->second, unit);
+    std::snprintf(refText, sizeof refText, ref == figures.end() ? "-" : "%.1f %s", refValue, unit);
+    if (ref != figures.end() && refValue > 0)
+      std::snprintf(ratio, sizeof ratio, "%.2fx", r.perKey ? refValue / ours->second : ours->second / refValue);
+    std::printf("%-28s %14s %14s %8s  %-20s %s\n", r.path.c_str(), oursText, refText, ratio, r.goal,
+                r.met(ours->second, refValue) ? "yes" : "NO");
+  }
+  benchmark::Shutdown();
+  return 0;
+}
