@@ -97,6 +97,8 @@ TEST_F(EngineTest, OneTextOutPerLanguagePiecePerTabFreeStretchOnOneBaseline) {
   const CWPRect all = view_.client;
   text_->Draw(&view_, 0, &all);
   ASSERT_EQ(view_.textOuts.size(), 4u);
+  // English bytes are measured from the width table, Hindi glyphs by string.
+  EXPECT_EQ(view_.charWidthLanguages, std::vector<int>(2, kLangEnglish));
   char glyphs[64] = {};
   manager_->SC2FC(kScriptDevanagari, hindi.c_str(), static_cast<int>(hindi.size()), glyphs, "HINtarv0");
   const struct {

@@ -106,7 +106,9 @@ class FixedView : public CHalvView {
     ++widthCalls;
     return count * width;
   }
-  const float* GetCharWidths(int) override {
+  std::vector<int> charWidthLanguages;
+  const float* GetCharWidths(int lang) override {
+    charWidthLanguages.push_back(lang);
     for (float& w : widths_) w = width;
     return widths_;
   }
