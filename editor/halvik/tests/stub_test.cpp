@@ -132,6 +132,17 @@ TEST_F(StubTest, TheLibrarysExports) {
   EXPECT_EQ(text->Reserved56(7), 7);
   EXPECT_EQ(text->FormatAll(0), 1);
   free(text);
+  // The library's unit state is its own, not this program's copy of the family.
+  auto wpPerUnit = platform::GetProc<float (*)()>(halvik, "_Z12GetWPPerUnitv");
+  auto init = platform::GetProc<void (*)(float, int)>(halvik, "_Z6CGInitfi");
+  ASSERT_TRUE(wpPerUnit && init);
+  CGInit(720.0f, 96);
+  EXPECT_FLOAT_EQ(wpPerUnit(), 1440.0f);
+  init(360.0f, 10);
+  EXPECT_FLOAT_EQ(GetWPPerUnit(), 720.0f);
+  EXPECT_FLOAT_EQ(wpPerUnit(), 360.0f);
+  init(1440.0f, 1440);
+  CGInit(1440.0f, 1440);
   FreeLibrary(halvik);
   EXPECT_FALSE(Loaded());
 }

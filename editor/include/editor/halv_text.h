@@ -18,6 +18,24 @@
 // and frees it. When nothing is produced *out keeps the caller's value, except
 // for GetCurrentWord, GetTypewriterText and GetCurrentSyllable, which always
 // store a block (empty when there is nothing).
+//
+// How a host drives it:
+// - Binds halvik.dll through the installation ini pair ([SORVENTENGINE]
+//   "halvik.dll"), calls GetHalvText, SetLog, then Init with its language,
+//   view, manager and the view's selection; on success SetViewVersion(2), so
+//   that fonts come from the view. A failed Init leaves no document: the host
+//   shows its own state and calls nothing else but FreeHalvText.
+// - Paints with Draw (the update rectangle in world units), and calls
+//   Reformat whenever the view's fonts or layout width change.
+// - Hands WM_CHAR keys to OnChar with the repeat count and, as keyData1 and
+//   keyData2, the key's scan code and Shift state (the language's keyboard
+//   reads them); Backspace, Delete and Ctrl+Delete to OnBackspace, OnDelete and
+//   OnCtrlDelete; arrow, Home/End, Page and Ctrl moves to the Move operations
+//   with Shift as extend; mouse button, drag and double click to the On*
+//   mouse operations (flags bit 4: the extend key); scroll-bar actions to
+//   Scroll.
+// - Prints with FormatAll (after switching its view to the printer), then
+//   PrintPage per page while it answers 1, then switches back and FormatAll.
 #pragma once
 
 #include "editor/geometry.h"
