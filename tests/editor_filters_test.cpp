@@ -113,6 +113,40 @@ TEST_F(EditorFilters, AnAciiDocumentKeepsItsTextAndLanguages) {
   EXPECT_EQ(Export(second, &CHalvText::GetACII), acii);
 }
 
+// The browser's page through the editor: HTML in, HTML and ACII out and in
+// again, with the same text and languages each time.
+TEST_F(EditorFilters, AnHtmlPageKeepsItsTextAndLanguages) {
+  if (!std::filesystem::exists(kSuite + "filters/fltweave.so")) GTEST_SKIP() << "the HTML filter is not staged";
+  const std::string page =
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"></head><body>"
+      "<p>Hello \xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 world</p><p>\xE0\xA4\xAD\xE0\xA4\xBE\xE0\xA4\xB0\xE0\xA4\xA4</p>"
+      "</body></html>";
+  CHalvText* first = NewText();
+  first->InsertHTML(&view_, page.c_str());
+  const std::string body = Content(first);
+  const std::vector<int> languages = Languages(first);
+  const std::string hindi = testsupport::ToIscii("कमल"), other = testsupport::ToIscii("भारत");
+  EXPECT_NE(body.find("Hello " + hindi + " world"), std::string::npos) << body;
+  EXPECT_NE(body.find(other), std::string::npos) << body;
+  const size_t at = body.find(hindi);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(languages[at], kLangHindi);
+  EXPECT_EQ(languages[0], kLangEnglish);
+
+  const std::string html = Export(first, &CHalvText::GetHTML);
+  CHalvText* second = NewText();
+  second->InsertHTML(&view_, html.c_str());
+  EXPECT_EQ(Content(second), body) << html;
+  EXPECT_EQ(Languages(second), languages);
+
+  const std::string acii = Export(second, &CHalvText::GetACII);
+  CHalvText* third = NewText();
+  int inserted = 0;
+  third->InsertACIIText(&view_, acii.data(), static_cast<int>(acii.size()), &inserted);
+  EXPECT_EQ(Content(third), body);
+  EXPECT_EQ(Languages(third), languages);
+}
+
 TEST_F(EditorFilters, InsertTextLeavesTheCaretAfterIt) {
   CHalvText* text = NewText();
   const std::string hindi = testsupport::ToIscii("कमल");
