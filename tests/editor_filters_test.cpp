@@ -13,6 +13,7 @@
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
 #include "fixed_view.h"
+#include "platform/clipboard.h"
 #include "platform/global_memory.h"
 #include "platform/module.h"
 #include "temp_root.h"
@@ -116,12 +117,13 @@ TEST_F(EditorFilters, AnAciiDocumentKeepsItsTextAndLanguages) {
 // The browser's page through the editor: HTML in, HTML and ACII out and in
 // again, with the same text and languages each time.
 TEST_F(EditorFilters, AnHtmlPageKeepsItsTextAndLanguages) {
-  if (!std::filesystem::exists(kSuite + "filters/fltweave.so")) GTEST_SKIP() << "the HTML filter is not staged";
+  CHalvText* first = NewText();
+  if (!first->CanImportClipboardFormat(RegisterClipboardFormatA("HTML Format")))
+    GTEST_SKIP() << "no HTML filter that both imports and exports is staged";
   const std::string page =
       "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"></head><body>"
       "<p>Hello \xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 world</p><p>\xE0\xA4\xAD\xE0\xA4\xBE\xE0\xA4\xB0\xE0\xA4\xA4</p>"
       "</body></html>";
-  CHalvText* first = NewText();
   first->InsertHTML(&view_, page.c_str());
   const std::string body = Content(first);
   const std::vector<int> languages = Languages(first);

@@ -73,3 +73,27 @@ void LP2WP(const int* in, float* out, int count) {
   for (int i = 0; i < count; ++i)
     out[i] = g_lpPerUnit ? static_cast<float>(static_cast<double>(g_wpPerUnit) * in[i] / g_lpPerUnit) : 0.0f;
 }
+
+SIZE WP2LP(const CWPSize& size) { return SIZE{WP2LP(size.cx), WP2LP(size.cy)}; }
+
+CWPSize LP2WP(const SIZE& size) {
+  const int in[2] = {size.cx, size.cy};
+  float out[2];
+  LP2WP(in, out, 2);
+  return CWPSize(out[0], out[1]);
+}
+
+void LP2WP(const RECT& rect, CWPRect& out) {
+  const int in[4] = {rect.left, rect.top, rect.right, rect.bottom};
+  LP2WP(in, &out.left, 4);
+}
+
+void WP2Pixels(CWPSize& in, SIZE& out) {
+  HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+  const int pixelsX = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
+  const int pixelsY = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+  if (dc) DeleteDC(dc);
+  const float k = 1.0f / 1440;  // the float nearest 1/1440
+  out.cy = static_cast<LONG>(pixelsY * in.cy * k);
+  out.cx = static_cast<LONG>(pixelsX * in.cx * k);
+}

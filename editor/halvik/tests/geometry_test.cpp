@@ -103,7 +103,32 @@ TEST(Geometry, UnitsStartAt1440AndTruncateTowardZero) {
   EXPECT_FLOAT_EQ(out[1], -360);
   EXPECT_FLOAT_EQ(out[2], 7);
   LP2WP(in, out, 0);
+  EXPECT_EQ(out[0], 720);  // nothing for a count of 0
+  const SIZE lp = WP2LP(CWPSize(720.0f, -1439.0f));
+  EXPECT_EQ(lp.cx, 96);
+  EXPECT_EQ(lp.cy, -191);
+  EXPECT_TRUE(LP2WP(SIZE{96, 48}) == CWPSize(720, 360));
+  CWPRect r;
+  LP2WP(RECT{0, 96, 192, -96}, r);
+  EXPECT_TRUE(r == CWPRect(0, 720, 1440, -720));
   CGInit(1440.0f, 1440);
+}
+
+TEST(Geometry, WorldSizesInDisplayPixels) {
+  const int old = platform::ScreenDpi();
+  platform::SetScreenDpi(120);
+  CGInit(720.0f, 96);  // the unit state takes no part
+  CWPSize inch(1440, 720);
+  SIZE pixels{0, 0};
+  WP2Pixels(inch, pixels);
+  EXPECT_EQ(pixels.cx, 120);
+  EXPECT_EQ(pixels.cy, 60);
+  CWPSize small(11.9f, -11.9f);
+  WP2Pixels(small, pixels);
+  EXPECT_EQ(pixels.cx, 0);  // truncated
+  EXPECT_EQ(pixels.cy, 0);
+  CGInit(1440.0f, 1440);
+  platform::SetScreenDpi(old);
 }
 
 }  // namespace

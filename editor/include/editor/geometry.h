@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/api.h"
+#include "platform/gdi.h"
 
 // Two world values closer than this are equal.
 constexpr float kWPTolerance = 0.001f;
@@ -118,4 +119,11 @@ VORPEL_EXPORT float GetWPPerUnit();
 VORPEL_EXPORT int GetLPPerUnit();
 // lpPerUnit * w / wpPerUnit, truncated toward zero.
 VORPEL_EXPORT int WP2LP(float w);
+VORPEL_EXPORT SIZE WP2LP(const CWPSize& size);
+// out[i] = wpPerUnit * in[i] / lpPerUnit for i < count.
 VORPEL_EXPORT void LP2WP(const int* in, float* out, int count);
+VORPEL_EXPORT CWPSize LP2WP(const SIZE& size);
+VORPEL_EXPORT void LP2WP(const RECT& rect, CWPRect& out);
+// A world size as display pixels, by the display's logical pixels per inch;
+// the unit state takes no part: world sizes here are 1/1440 inch.
+VORPEL_EXPORT void WP2Pixels(CWPSize& in, SIZE& out);
