@@ -7,6 +7,7 @@
 #include "frm_info.h"
 #include "frm_layout.h"
 #include "frm_report.h"
+#include "frm_test_option.h"
 #include "frm_typing.h"
 #include "main_menu.h"
 #include "msg_box.h"

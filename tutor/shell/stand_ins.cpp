@@ -57,20 +57,6 @@ FrmDummy& TheDummy() {
   return dummy;
 }
 
-StandIn& TheTestOption() {
-  static StandIn& screen = Make(*new StandIn("frmTestOption"), [] {
-    ShowMainMenu();
-    App().TestClockMode = kFalse;
-    App().TestMinutes = 0;
-  });
-  static bool wired = [] {
-    screen.onLoad = [] { App().FromTestScreen = kTrue; };
-    return true;
-  }();
-  (void)wired;
-  return screen;
-}
-
 StandIn& TheKeyPrac() {
   static StandIn& screen = Make(*new StandIn("frmKeyPrac"), [] {
     App().KeyPanelMode = App().SequenceMode = App().KeypadSequenceMode = kFalse;
@@ -104,7 +90,7 @@ StandIn& TheGameLevel() {
 }
 
 void ClearStandInRecords() {
-  for (StandIn* s : std::initializer_list<StandIn*>{&TheTestOption(), &TheKeyPrac(),
+  for (StandIn* s : std::initializer_list<StandIn*>{&TheKeyPrac(),
                                                     &TheGameOption(), &TheGame(), &TheKeyrobics(), &TheGameLevel()}) {
     s->opened = 0;
     s->openedTag.clear();

@@ -70,7 +70,6 @@ class StandIn : public forms::Form {
 };
 
 FrmDummy& TheDummy();
-StandIn& TheTestOption();
 StandIn& TheKeyPrac();
 StandIn& TheGameOption();
 StandIn& TheGame();

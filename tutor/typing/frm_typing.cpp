@@ -7,6 +7,7 @@
 #include "dakrove_routines.h"
 #include "display_units.h"
 #include "frm_report.h"
+#include "frm_test_option.h"
 #include "key_guide.h"
 #include "main_menu.h"
 #include "msg_box.h"

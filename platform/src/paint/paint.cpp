@@ -663,10 +663,27 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
 }
 
+// A label that sizes itself is as large as its caption: one line, or its
+// lines when it holds line ends.
+void AutoSize(const Label& l, Rect& r) {
+  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  static cairo_t* cr = cairo_create(surface);
+  UseFont(cr, FontOf(l));
+  double w = 0;
+  int lines = 0;
+  for (const std::string& line : Wrap(cr, l.Caption(), 1e9)) {
+    w = std::max(w, TextWidth(cr, ToUtf8(line)));
+    ++lines;
+  }
+  r.w = static_cast<int>(std::ceil(w)) + 2;
+  r.h = static_cast<int>(LineHeight(cr)) * std::max(1, lines);
+}
+
 void Place(Form& f, Control* container, const Rect& origin, const Rect& clip, std::vector<Placed>& out) {
   for (Control* c : f.Controls()) {
     if (c->Container() != container || !c->Visible() || dynamic_cast<Timer*>(c)) continue;
     Rect r{origin.x + Px(c->Left()), origin.y + Px(c->Top()), Px(c->Width()), Px(c->Height())};
+    if (auto* l = dynamic_cast<Label*>(c); l && l->AutoSize()) AutoSize(*l, r);
     out.push_back({c, r, clip});
     Place(f, c, r, Intersect(clip, r), out);
   }

@@ -18,6 +18,7 @@
 #include "program_state.h"
 #include "registry_value.h"
 #include "shell_open.h"
+#include "frm_test_option.h"
 #include "stand_ins.h"
 #include "temp_root.h"
 #include "shell_fixture.h"
@@ -110,7 +111,7 @@ TEST_F(Shell, EnglishMenuItemsAndTheirScreens) {
       EXPECT_FALSE(tutor.lbrMenuEng.Visible());
       EXPECT_FALSE(tutor.cmdExit.Visible());
     });
-    script_.Key(27);  // the stand-in closes
+    Close(c.screen);
     script_.Do([&] {
       EXPECT_TRUE(tutor.lbrMenuEng.Visible()) << c.item;
       EXPECT_FALSE(tutor.lbrMenu.Visible());
@@ -213,7 +214,7 @@ TEST_F(Shell, ControlKeysOnThePictureBox) {
       EXPECT_TRUE(s.screen->Visible()) << s.key;
       EXPECT_FALSE(tutor.lbrMenuEng.Visible());
     });
-    script_.Key(27);
+    Close(s.screen);
   }
   script_.Key('H', forms::kCtrlMask).Do([&] { EXPECT_TRUE(tutor.lbrMenuEng.Visible()); });
   script_.Do([&] { tutor.Unload(); });

@@ -16,6 +16,7 @@
 #include "platform/registry.h"
 #include "program_state.h"
 #include "shell_open.h"
+#include "frm_test_option.h"
 #include "stand_ins.h"
 #include "temp_root.h"
 #include "tutor_root.h"
@@ -79,6 +80,14 @@ class Shell : public testsupport::TempRoot {
     return m;
   }
   void Run() { tutor.Show(forms::vbModal); }
+  // Closes a screen the main menu opened: the test options by its Cancel
+  // button, the others by Esc.
+  void Close(forms::Form* screen) {
+    if (screen == &TheTestOption())
+      script_.Do([] { TheTestOption().cmdCancel.Press(); });
+    else
+      script_.Key(27);
+  }
   FrmTutor& tutor = TheTutor();
   forms::Script script_;
   std::vector<std::string> opened_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frm_test_option.h"
 #include "key_guide.h"
 #include "lsan_suppressions.h"
 #include "typing_fixture.h"
@@ -270,7 +271,6 @@ TEST_F(Screen, CountDownEndsTheTest) {
   EXPECT_EQ(notice, "Time expired");
   EXPECT_TRUE(reportShown);
   EXPECT_FALSE(typing.IsLoaded());
-  EXPECT_EQ(TheTestOption().opened, 1);
   EXPECT_EQ(App().Accuracy, 88);
 
   // Two minutes: 01:00 on tick 60, 00:59 on tick 61; 20 words at 01:00 are 20

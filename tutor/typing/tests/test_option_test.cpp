@@ -1,0 +1,162 @@
+// The test options screen: the titles of the layout, the duration box and
+// its scroll bar, Next (also by a double click) running the test to its end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frm_test_option.h"
+#include "typing_fixture.h"
+
+namespace vorpel {
+namespace {
+
+class TestOptions : public TypingTest {
+ protected:
+  void SetUp() override {
+    TypingTest::SetUp();
+    std::filesystem::create_directories(Path("tutor/Txt/En"));
+    testsupport::WriteText(Path("tutor/Txt/En/aeroplane.txt"), "fly\r\nhigh\r\n");
+    App().LayoutKind = kLayoutEnglish;
+  }
+  FrmTestOption& options = TheTestOption();
+};
+
+TEST_F(TestOptions, TitlesOfTheLayoutFirstSelected) {
+  struct Case {
+    int16_t layout;
+    int count;
+  } cases[] = {{kLayoutInscript, 6}, {kLayoutTypewriter, 8}, {kLayoutEnglish, 8}};
+  for (const Case& c : cases) {
+    App().LayoutKind = c.layout;
+    App().TypedUnits = 5;
+    int count = 0, selected = -1;
+    script.Do([&] {
+      count = options.lstTestExercise.ListCount();
+      selected = options.lstTestExercise.ListIndex();
+      options.cmdCancel.Press();
+    });
+    options.Show(forms::vbModal);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(App().TypedUnits, 0);
+    EXPECT_EQ(App().FromTestScreen, kTrue);
+    EXPECT_EQ(App().TestMinutes, 0);
+  }
+  EXPECT_EQ(TestTexts(kLayoutEnglish)[6].file, "/Txt/En/Great Wall.txt");
+}
+
+// Durations in the box at Next: a valid one opens the test; the others are
+// refused with the notice, the box showing "1".
+TEST_F(TestOptions, DurationsAcceptedAndRefused) {
+  struct Case {
+    std::string typed;
+    bool accepted;
+    std::string boxAfter;
+  } cases[] = {{"30", true, "30"}, {"0", false, "1"}, {"", false, "1"}, {"07", false, "1"}, {"9", true, "9"}};
+  for (const Case& c : cases) {
+    std::string notice = "(none)", box;
+    bool typing = false;
+    script.Do([&] {
+      options.txtTimer.Text(c.typed);
+      options.cmdTstNext.Press();
+    });
+    if (c.accepted) {
+      script.Do([&] {
+        typing = TheTyping().Visible();
+        TheTyping().Unload();
+      });
+    } else {
+      AnswerBox(&notice);
+    }
+    script.Do([&] {
+      box = options.txtTimer.Text();
+      options.cmdCancel.Press();
+    });
+    options.Show(forms::vbModal);
+    EXPECT_EQ(typing, c.accepted) << c.typed;
+    EXPECT_EQ(notice, c.accepted ? "(none)" : "Enter the duration for Test") << c.typed;
+    EXPECT_EQ(box, c.boxAfter) << c.typed;
+  }
+  // Typed: a third digit makes a number above 30, which the box turns into
+  // "1"; a "0" typed that moves the scroll bar to 0 turns into "1" as well.
+  std::vector<std::string> boxes;
+  script.Do([&] {
+    options.txtTimer.SetFocus();
+    options.txtTimer.Text("");
+  });
+  script.Type("12").Do([&] { boxes.push_back(options.txtTimer.Text()); });
+  script.Type("3").Do([&] { boxes.push_back(options.txtTimer.Text()); });
+  script.Do([&] { options.txtTimer.Text(""); }).Type("0").Do([&] {
+    boxes.push_back(options.txtTimer.Text());
+    options.cmdCancel.Press();
+  });
+  options.Show(forms::vbModal);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"12", "1", "1"}));
+}
+
+TEST_F(TestOptions, ScrollBarSetsTheDuration) {
+  std::vector<std::string> seen;
+  script.Do([&] {
+    options.txtTimer.Text("2");
+    options.scrollTimer.Value(2);
+    options.scrollTimer.ClickDownArrow();  // 1
+    seen.push_back(options.txtTimer.Text());
+    options.scrollTimer.ClickDownArrow();  // 0: the box shows 1
+    seen.push_back(options.txtTimer.Text());
+    options.scrollTimer.ClickUpArrow();
+    options.scrollTimer.ClickUpArrow();
+    seen.push_back(options.txtTimer.Text());
+    options.cmdCancel.Press();
+  });
+  options.Show(forms::vbModal);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "1", "2"}));
+}
+
+// A double click on a title starts the test; the test runs timed to its end,
+// the report shows, and the options are active again with the same duration.
+TEST_F(TestOptions, ATestRunsToItsEndAndReports) {
+  std::string templateText, notice, boxAfter;
+  int16_t minutes = 0;
+  bool reported = false, optionsAgain = false;
+  script.Do([&] { options.txtTimer.Text("1"); });
+  script.DblClick(options.lstTestExercise);
+  script.Do([&] {
+    templateText = TheTyping().TxTemplate.Text();
+    minutes = App().TestMinutes;
+  });
+  script.Type("fly hi").Wait(60000);
+  AnswerBox(&notice);
+  script.Do([&] {
+    reported = TheReport().Visible();
+    TheReport().cmdOk.Press();
+  });
+  script.Do([&] {
+    optionsAgain = forms::App().ActiveForm() == &options;
+    boxAfter = options.txtTimer.Text();
+    options.cmdCancel.Press();
+  });
+  options.Show(forms::vbModal);
+  EXPECT_EQ(templateText, "flyhigh");
+  EXPECT_EQ(minutes, 1);
+  EXPECT_EQ(notice, "Time expired");
+  EXPECT_TRUE(reported);
+  EXPECT_TRUE(optionsAgain);
+  EXPECT_EQ(boxAfter, "1");
+  EXPECT_EQ(App().TypedUnits, 0);  // the options became active again
+  EXPECT_EQ(App().TestRun, kFalse);
+}
+
+TEST_F(TestOptions, AMissingTestTextGivesTheNoticeAndStays) {
+  App().LayoutKind = kLayoutInscript;
+  std::string notice;
+  script.Do([&] { options.cmdTstNext.Press(); });
+  AnswerBox(&notice);
+  script.Do([&] { options.cmdCancel.Press(); });
+  options.Show(forms::vbModal);
+  EXPECT_EQ(notice, "Text Folder is not found");
+  EXPECT_FALSE(TheTyping().IsLoaded());
+}
+
+}  // namespace
+}  // namespace vorpel
