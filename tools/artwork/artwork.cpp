@@ -1,15 +1,18 @@
 // Draws the tutor's pictures and writes them, with its sounds and help
 // documents, into the program folder; writes a contact sheet of each keyboard.
-// Usage: artwork <program folder> <sheet folder> <suite folder> <HINtarv0 font>
+// Usage: artwork <program folder> <sheet folder> <suite folder> <HINtarv0 font> <help sources>
 #include <cairo.h>
 
 #include <cstdio>
 #include <string>
 
 #include "hands.h"
+#include "help_documents.h"
 #include "key_sets.h"
 #include "menu_pictures.h"
+#include "screens.h"
 #include "shell_pictures.h"
+#include "sounds.h"
 #include "style.h"
 #include "text.h"
 
@@ -28,7 +31,8 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
   return true;
 }
 
-int Run(const std::string& program, const std::string& sheets, const std::string& suite, const std::string& font) {
+int Run(const std::string& program, const std::string& sheets, const std::string& suite, const std::string& font,
+        const std::string& help) {
   std::string error;
   TextPainter text;
   suiteengine::Engine engine(suite);
@@ -48,12 +52,15 @@ int Run(const std::string& program, const std::string& sheets, const std::string
   Output out(program);
   WriteShellPictures(out, text, inscript, typewriter, english);
   WriteMenuPictures(out, text);
+  WriteScreenPictures(out, text);
   for (const KeyboardSet* set : {&inscript, &typewriter, &english, &keypad}) {
     WriteKeyboard(out, text, *set);
     if (out.ok() && !WritePng(ContactSheet(text, *set), sheets + "/artwork-sheet-" + set->name + ".png", &error))
       out.Fail(error);
   }
   WriteHands(out);
+  WriteSounds(out);
+  WriteHelpDocuments(out, help);
   if (!out.ok()) {
     std::fprintf(stderr, "artwork: %s\n", out.error().c_str());
     return 1;
@@ -65,9 +72,9 @@ int Run(const std::string& program, const std::string& sheets, const std::string
 }  // namespace artwork
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: artwork <program folder> <sheet folder> <suite folder> <HINtarv0 font>\n");
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: artwork <program folder> <sheet folder> <suite folder> <HINtarv0 font> <help sources>\n");
     return 2;
   }
-  return artwork::Run(argv[1], argv[2], argv[3], argv[4]);
+  return artwork::Run(argv[1], argv[2], argv[3], argv[4], argv[5]);
 }
