@@ -4,9 +4,10 @@
 // and does not match the same text in a fallback face (which is what an
 // unregistered font, or glyphs the font lacks, would show).
 //
-//   menu_shot_check SHOT.png FONT-FILE LEFT TOP WIDTH HEIGHT AUTOSIZE FACE SIZE BOLD RRGGBB HEXBYTES
+//   menu_shot_check SHOT.png FONT-FILE LEFT TOP WIDTH HEIGHT AUTOSIZE FACE SIZE BOLD RRGGBB HEXBYTES [ALIGNMENT]
 //
-// LEFT..HEIGHT are the label's place on the screen in pixels. Exit 0 when it
+// LEFT..HEIGHT are the label's place on the screen in pixels; ALIGNMENT is the
+// label's (0 left, 1 right, 2 centred; 0 when not given). Exit 0 when it
 // matches; otherwise a message and 1.
 #include <cstdio>
 #include <cstdlib>
@@ -71,8 +72,9 @@ double Overlap(const std::vector<bool>& a, const std::vector<bool>& b, int* inkA
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 13) {
-    std::fprintf(stderr, "usage: %s SHOT.png FONT-FILE LEFT TOP WIDTH HEIGHT AUTOSIZE FACE SIZE BOLD RRGGBB HEXBYTES\n",
+  if (argc != 13 && argc != 14) {
+    std::fprintf(stderr,
+                 "usage: %s SHOT.png FONT-FILE LEFT TOP WIDTH HEIGHT AUTOSIZE FACE SIZE BOLD RRGGBB HEXBYTES [ALIGNMENT]\n",
                  argv[0]);
     return 2;
   }
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
     l.Width(place.w * forms::kTwipsPerPixel);
     l.Height(place.h * forms::kTwipsPerPixel);
     l.AutoSize(autoSize);
+    l.Alignment(argc == 14 ? std::atoi(argv[13]) : 0);
     l.FontName(font);
     l.FontSize(static_cast<float>(std::atof(argv[9])));
     l.FontBold(std::atoi(argv[10]) != 0);

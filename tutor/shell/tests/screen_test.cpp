@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "display_font.h"
 #include "lsan_suppressions.h"
 #include "platform/paint/paint.h"
 #include "shell_fixture.h"
@@ -222,6 +223,29 @@ TEST_F(Screens, HelpAndCoursePagesShowTheirBodies) {
   App().LayoutKind = kLayoutTypewriter;
   info.Tag("TYPINFO");
   info.Show(forms::vbModal);
+}
+
+// The tutor's start-up registers its fonts: texts of the typewriter code are
+// drawn with the typewriter course's font, every other Hindi text with HINtarv0.
+TEST_F(Screens, EachKindOfHindiTextFindsItsFont) {
+  script_.Do([&] {
+    const std::pair<HindiText, const char*> kinds[] = {
+        {HindiText::kInterface, "HINtarv0"},
+        {HindiText::kTypewriterKeyCaption, "HINtarvTy"},
+        {HindiText::kTypewriterFingerLabel, "HINtarvTy"},
+        {HindiText::kTypewriterPracticeText, "HINtarvTy"},
+        {HindiText::kTypewriterLessonCaption, "HINtarvTy"},
+        {HindiText::kTypewriterComposedText, "HINtarvTy"},
+    };
+    for (const auto& [kind, family] : kinds) {
+      const fs::path file = paint::FontFile(DisplayFontFor(kind));
+      // ZR34 is the typewriter font; ZR3, ZR39 and ZR23 carry HINtarv0.
+      EXPECT_EQ(file.filename() == "ZR34.ttf", std::string(family) == "HINtarvTy") << family << ": " << file;
+      EXPECT_EQ(file.parent_path(), fs::path(Path("windows/Fonts"))) << family << ": " << file;
+    }
+    tutor.Unload();
+  });
+  Run();
 }
 
 }  // namespace
