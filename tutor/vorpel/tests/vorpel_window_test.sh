@@ -224,5 +224,69 @@ if [ -x "$check" ]; then
   finish menus
 fi
 
+# The course and help pages: each page's heading and body drawn in their font
+# at their labels' places (the texts are the program's own, read from the
+# header the build makes of them). The typewriter course's page comes from
+# the Hindi menu's lessons item after Ctrl+F; help page 1 before Inscript drill
+# 3.3, pages 6 and 7 before the typewriter course's drills 8.4 and 10.4.
+pages=$(dirname "$stage")/tutor/shell/hindi_pages.h
+if [ -x "$check" ] && [ -f "$pages" ]; then
+  # bytes NAME: the hex bytes of a text of the header.
+  bytes() { grep "char $1\\[\\]" "$pages" | sed 's/.*= "//; s/";$//; s/\\x/ /g; s/^ //'; }
+  # label SHOT LEFT TOP WIDTH HEIGHT SIZE BOLD TEXT [ALIGNMENT]: one label of a shot.
+  label() {
+    local name=$1
+    shift
+    ASAN_OPTIONS=detect_leaks=0 "$check" "$shots/$name.png" "$tmp/t/root/windows/Fonts/ZR3.ttf" "$1" "$2" "$3" "$4" 0 \
+      HINTARV0 "$5" "$6" 000000 "$(bytes "$7")" ${8:-} || fail "$name: $7 is not drawn in its font"
+  }
+  signed_in() {
+    start
+    xdotool type --delay 60 kenk
+    xdotool key Return
+    wait_for "form frmInfo"
+    xdotool key Return
+    wait_for "form frmTutor" 2
+  }
+  # help KEYS LESSON ENTRY: opens lesson LESSON of the menu that KEYS open and
+  # starts its help drill at ENTRY (the entries' tops; the next-lesson entry is
+  # the sixth of lesson 1 and the seventh of the others; Next at the bottom).
+  help() {
+    signed_in
+    xdotool key $1
+    wait_for "form frmLesson" || return
+    local n=1
+    while [ "$n" -lt "$2" ]; do
+      if [ "$n" -eq 1 ]; then click 150 347; else click 150 382; fi
+      sleep 0.3
+      click 606 440
+      sleep 0.5
+      n=$((n + 1))
+    done
+    click 150 "$3"
+    sleep 0.3
+    click 606 440
+    wait_for "form frmHelp"
+  }
+  signed_in
+  xdotool key ctrl+f
+  click 320 150
+  wait_for "form frmInfo" 2 && shot typinfo
+  label typinfo 0 16 640 40 24 1 kTypInfoHeading 2
+  label typinfo 40 64 560 160 12 0 kTypInfoBody
+  finish typinfo
+  help ctrl+l 3 277 && shot help1
+  label help1 78 80 542 380 14.25 0 kHelpBody1
+  finish help1
+  help "ctrl+f ctrl+l" 8 312 && shot help6
+  label help6 73 24 506 46 14 1 kHelpHeading6
+  label help6 72 107 548 353 14.25 0 kHelpBody6
+  finish help6
+  help "ctrl+f ctrl+l" 10 312 && shot help7
+  label help7 53 24 506 46 14 1 kHelpHeading7
+  label help7 72 107 548 353 14.25 0 kHelpBody7
+  finish help7
+fi
+
 [ "$failures" -eq 0 ] && echo "all window sessions passed"
 exit $((failures > 0))
