@@ -42,7 +42,7 @@ int HalvText::EndMove(int kind, int scrollKind, int sel[2], bool extend, int bef
 int HalvText::Move(CHalvView* view, BOOL extend, int kind, int scrollKind, int (HalvText::*target)(int caret)) {
   UseView(view);
   if (!initialised_ || !view_) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   if (extend) kind += kOpExtend;
   int before;
   BeginMove(kind, sel, extend, before);
@@ -111,7 +111,7 @@ int HalvText::TargetWordRight(int caret) {
 
 void HalvText::MoveCharLeft(CHalvView* view, BOOL extend) {
   UseView(view);
-  if (view_ && view_->GetSelection()[1] == 0) return;  // at the start nothing at all happens
+  if (view_ && Selection()[1] == 0) return;  // at the start nothing at all happens
   Move(view, extend, kOpCharLeft, 0, &HalvText::TargetCharLeft);
 }
 int HalvText::MoveCharRight(CHalvView* view, BOOL extend) {
@@ -135,7 +135,7 @@ int HalvText::MoveTextEnd(CHalvView* view, BOOL extend) {
 }
 void HalvText::MoveWordLeft(CHalvView* view, BOOL extend) {
   UseView(view);
-  if (view_ && view_->GetSelection()[1] == 0) return;
+  if (view_ && Selection()[1] == 0) return;
   Move(view, extend, kOpWordLeft, 0, &HalvText::TargetWordLeft);
 }
 int HalvText::MoveWordRight(CHalvView* view, BOOL extend) {
@@ -147,7 +147,7 @@ int HalvText::MoveWordRight(CHalvView* view, BOOL extend) {
 int HalvText::TargetPage(int scroll) {
   CWPPoint at;
   view_->GetCaretPos(&at);
-  Scroll(view_, view_->GetSelection(), scroll, 0);
+  Scroll(view_, Selection(), scroll, 0);
   return PositionFromPoint(at);
 }
 int HalvText::TargetPageUp(int) { return TargetPage(2); }
@@ -163,7 +163,7 @@ int HalvText::MovePageDown(CHalvView* view, BOOL extend) {
 int HalvText::SelectAll(CHalvView* view) {
   UseView(view);
   if (!initialised_ || !view_) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   int before;
   BeginMove(kOpSelectAll, sel, false, before);
   sel[0] = 0;
@@ -274,7 +274,7 @@ void HalvText::OnLButtonDown(CHalvView* view, int flags, const CWPPoint* pt) {
   } else {
     CollapseSelectionAtPoint(view, pt);
     FinishClick(view, pt, kOpButtonDown);
-    anchor_ = view_->GetSelection()[0];
+    anchor_ = Selection()[0];
   }
 }
 
@@ -290,7 +290,7 @@ int HalvText::OnLButtonDblClk(CHalvView* view, int, const CWPPoint* pt) {
   UseView(view);
   if (!initialised_ || !pt) return 0;
   wordSelect_ = 1;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   const int p = PositionFromPoint(*pt);
   view_->HideCaret();
   InvertRange(view_, sel[0], sel[1]);
@@ -306,7 +306,7 @@ int HalvText::OnLButtonDblClk(CHalvView* view, int, const CWPPoint* pt) {
 int HalvText::CollapseSelectionAtPoint(CHalvView* view, const CWPPoint* pt) {
   UseView(view);
   if (!initialised_ || !pt) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   InvertRange(view_, sel[0], sel[1]);
   sel[0] = sel[1] = PositionFromPoint(*pt);
   return sel[1];
@@ -317,7 +317,7 @@ int HalvText::FinishClick(CHalvView* view, const CWPPoint* pt, int kind) { retur
 int HalvText::FollowPoint(CHalvView* view, const CWPPoint* pt, int kind) {
   UseView(view);
   if (!initialised_ || !pt) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   EndOperation(kind, sel);
   FormatParagraphAt(sel[1]);
   CWPRect client;
@@ -333,7 +333,7 @@ int HalvText::FollowPoint(CHalvView* view, const CWPPoint* pt, int kind) {
 int HalvText::ExtendSelectionToPoint(CHalvView* view, const CWPPoint* pt) {
   UseView(view);
   if (!initialised_ || !pt) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   const int p = PositionFromPoint(*pt);
   const int a = anchor_;
   const bool byWords = !(SameWord(a, sel[0]) && SameWord(a, sel[1]));

@@ -18,7 +18,7 @@ void Store(char** out, const char* data, int length) {
 void HalvText::GetCurrentWord(CHalvView* view, char** out) {
   UseView(view);
   if (!initialised_ || !view_) return Store(out, "", 0);
-  const int* sel = view_->GetSelection();
+  const int* sel = Selection();
   const int m = std::clamp(std::min(sel[0], sel[1]), 0, text_.GetLength() - 1);
   const int s = WordStart(m);
   if (IsBlankAt(s)) return Store(out, "", 0);
@@ -34,7 +34,7 @@ void HalvText::GetTypewriterText(int, char** out) {
 void HalvText::GetCurrentSyllable(CHalvView* view, char** out) {
   UseView(view);
   if (!initialised_ || !view_) return Store(out, "", 0);
-  const int* sel = view_->GetSelection();
+  const int* sel = Selection();
   const int m = std::clamp(std::min(sel[0], sel[1]), 0, text_.GetLength() - 1);
   const int s = SyllableStartBefore(m);
   Store(out, static_cast<const char*>(text_) + s, m - s);
@@ -43,7 +43,7 @@ void HalvText::GetCurrentSyllable(CHalvView* view, char** out) {
 void HalvText::InsertPhoneticText(CHalvView* view, const char* roman) {
   UseView(view);
   if (!initialised_ || !view_ || !roman || !*roman) return;
-  const int* sel = view_->GetSelection();
+  const int* sel = Selection();
   int lang = GetSelectionLanguage(sel);
   if (lang == 0) lang = view_->GetLanguage();
   const int kb = manager_->GetKeyboardID(lang, "Phonetic");

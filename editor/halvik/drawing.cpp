@@ -235,7 +235,7 @@ int HalvText::PageUpTarget(float height, int from) {
 void HalvText::EnsureVisible(int pos, int kind, CWPPoint& point, CWPSize& size) {
   FormatParagraphAt(pos);
   if (!IsVisible(pos)) {
-    int* sel = view_->GetSelection();
+    int* sel = Selection();
     if (kind == 4) {
       CWPRect client;
       view_->GetClientRect(&client);
@@ -332,7 +332,7 @@ int HalvText::PlaceCaret(CHalvView* view, int pos) {
   point.y += ParagraphTop(pos);
   const CWPSize caret(0, size.cy);
   view_->SetCaretPos(&point, &caret);
-  const int* sel = view_->GetSelection();
+  const int* sel = Selection();
   return view_->EnableCaret(sel[0] == sel[1]);
 }
 
@@ -362,7 +362,7 @@ void HalvText::Reformat(CHalvView* view) {
   if (!initialised_) return;
   UseView(view);
   paras_.MarkAll();
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   view_->HideCaret();
   RedrawFrom(firstVisible_, false, 0);
   if (sel[0] != sel[1]) InvertRange(view_, sel[0], sel[1]);

@@ -168,6 +168,8 @@ class HalvText : public CHalvText {
   int Anchor() const { return anchor_; }
   CHalvImportExportManagerStub* Stub() { return stub_.get(); }
   CAppLSM* Manager() const { return manager_; }
+  // The view's selection, its ends kept inside the text: the host owns it.
+  int* Selection();
 
   // Layout (layout.cpp).
   int IsBlank(int lang, char ch);

@@ -15,7 +15,7 @@ namespace {
 class TextImportSink : public ITextImportSink {
  public:
   TextImportSink(HalvText* text, CHalvView* view)
-      : text_(text), view_(view), sel_(view->GetSelection()), manager_(text->Manager()) {
+      : text_(text), view_(view), sel_(text->Selection()), manager_(text->Manager()) {
     current_ = applied_ = text_->GetInsertLanguage(sel_[1]);
   }
 
@@ -115,7 +115,7 @@ int HalvText::ImportFromMemory(CHalvView* view, unsigned code, const char* data,
   if (!data || len <= 0 || !view_ || !FiltersReady(code)) return 0;
   IImportBase* object = stub_->CreateMemImport(nullptr, code, data, static_cast<unsigned long>(len));
   if (!object) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   BeginVisible(kOpTyped, std::min(sel[0], sel[1]));
   // A selection is not deleted: the text goes in at its caret end.
   TextImportSink sink(this, view_);
@@ -152,7 +152,7 @@ int HalvText::ImportAndEnd(CHalvView* view, unsigned code, const char* data, int
   if (len == 0) return 0;
   int inserted = 0;
   const int count = ImportFromMemory(view, code, data, len, inserted);
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   if (!caretAfter) sel[1] = sel[0];  // back to the start of what went in
   // The repaint covers what really went in, even when the filter failed.
   EndEdit(caretAfter ? kOpInsertText : kOpTyped, sel, 2, inserted);

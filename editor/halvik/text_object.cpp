@@ -70,6 +70,14 @@ const char* HalvText::FontOf(int lang) {
   return view_->GetFont(lang);
 }
 
+int* HalvText::Selection() {
+  int* sel = view_->GetSelection();
+  const int last = std::max(text_.GetLength() - 1, 0);
+  sel[0] = std::clamp(sel[0], 0, last);
+  sel[1] = std::clamp(sel[1], 0, last);
+  return sel;
+}
+
 int HalvText::CapInsert(int n) {
   if (n <= 0) return 0;
   if (!view_ || !view_->IsSingleLine()) return n;
@@ -194,6 +202,7 @@ int HalvText::GetLanguageAt(int pos) {
 }
 
 int HalvText::GetLanguageBeforeCaret(const int sel[2]) {
+  if (!sel) return 0;
   const int m = std::min(sel[0], sel[1]);
   return GetLanguageAt(m > 0 ? m - 1 : 0);
 }
@@ -214,7 +223,7 @@ int HalvText::GetInsertLanguage(int pos) {
   return runs_.InsertLanguageAt(q);
 }
 
-int HalvText::GetSelectionLanguage(const int sel[2]) { return GetInsertLanguage(std::min(sel[0], sel[1])); }
+int HalvText::GetSelectionLanguage(const int sel[2]) { return sel ? GetInsertLanguage(std::min(sel[0], sel[1])) : 0; }
 
 BOOL HalvText::HasILText() { return manager_ ? runs_.HasIndianText(manager_, text_) : 0; }
 

@@ -14,7 +14,7 @@ constexpr int kEnter = 13;
 int HalvText::OnChar(CHalvView* view, int key, int repeat, int keyData1, int keyData2) {
   UseView(view);
   if (!initialised_ || !view_ || repeat < 0) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   if (view_->IsSingleLine() && key == kEnter) return 1;
   // The repeat count is the message's 16-bit field.
   repeat = CapInsert(std::min(repeat, 0xFFFF));
@@ -110,7 +110,7 @@ int HalvText::OnChar(CHalvView* view, int key, int repeat, int keyData1, int key
 void HalvText::OnDelete(CHalvView* view, int count) {
   UseView(view);
   if (!initialised_ || !view_) return;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   BeginVisible(kOpDelete, std::min(sel[0], sel[1]));
   int deleted = 0;
   const int last = text_.GetLength() - 1;
@@ -137,7 +137,7 @@ void HalvText::OnDelete(CHalvView* view, int count) {
 int HalvText::OnBackspace(CHalvView* view, int count) {
   UseView(view);
   if (!initialised_ || !view_) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   int deleted = 0;
   if (sel[0] == sel[1]) {
     if (sel[1] == 0) return 0;
@@ -157,7 +157,7 @@ int HalvText::OnBackspace(CHalvView* view, int count) {
 int HalvText::OnCtrlDelete(CHalvView* view, int count) {
   UseView(view);
   if (!initialised_ || !view_) return 0;
-  int* sel = view_->GetSelection();
+  int* sel = Selection();
   const int m = std::min(sel[0], sel[1]);
   const int last = text_.GetLength() - 1;
   if (m >= last) return m;

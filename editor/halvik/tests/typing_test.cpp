@@ -211,6 +211,20 @@ TEST_F(TypingTest, ASingleLineHoldsAtMost256Bytes) {
   EXPECT_EQ(text_->Paras().Count(), 2);
 }
 
+TEST_F(TypingTest, ASelectionOutsideTheTextIsKeptInside) {
+  Put({{"ab", kLangEnglish}});
+  text_->SetLanguage(kLangEnglish);
+  view_.sel[0] = 1000;
+  view_.sel[1] = 1000;
+  text_->OnChar(&view_, 'c', 1, 0x2E, 0);  // at the final "\n"
+  EXPECT_EQ(Body(), "abc");
+  view_.sel[0] = -7;
+  view_.sel[1] = 1;
+  text_->OnBackspace(&view_, 1);  // the selection {0, 1}
+  EXPECT_EQ(Body(), "bc");
+  EXPECT_EQ(text_->GetSelectionLanguage(nullptr), 0);
+}
+
 TEST_F(TypingTest, AKeyTheKeyboardDoesNotTakeChangesNothing) {
   Keyboard("Inscript");
   EXPECT_EQ(text_->OnChar(&view_, 8, 1, 0x0E, 0), 0);  // Backspace as a character
