@@ -1,6 +1,7 @@
 // fltweave: the filter library of HTML documents (".htm"), of HTML text in
 // memory and of the clipboard's "HTML Format" blocks (format code 2).
 #include "factory.h"
+#include "html_export.h"
 #include "html_import.h"
 #include "is_html.h"
 
@@ -31,4 +32,24 @@ VORPEL_EXPORT IImportBase* CreateMemImport(const char* data, unsigned long lengt
 }
 
 VORPEL_EXPORT void DestroyImport(IImportBase* object) { delete object; }
+}
+
+extern "C" {
+
+VORPEL_EXPORT IExport* CreateExport(const char* fileName) {
+  if (!fileName) return nullptr;
+  return MakeOrNull([&] { return new CHTMLExport(fileName); });
+}
+
+VORPEL_EXPORT IExport* CreateMemExport(void** handle) {
+  if (!handle) return nullptr;
+  return MakeOrNull([&] { return new CHTMLExport(handle); });
+}
+
+VORPEL_EXPORT IExport* CreateMemTextExport(char** text) {
+  if (!text) return nullptr;
+  return MakeOrNull([&] { return new CHTMLExport(text); });
+}
+
+VORPEL_EXPORT void DestroyExport(IExport* object) { delete object; }
 }

@@ -1,0 +1,230 @@
+// The staged import and export manager with its two filters and vok: a Hindi and
+// English document goes out as a UTF-8 web page, a browser engine (Debian's
+// Chromium, headless) shows it with the document's text, and the page comes back
+// with the same ISCII and languages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app_lsm.h"
+#include "engine/ids.h"
+#include "filters/import_export_manager.h"
+#include "platform/global_memory.h"
+#include "platform/module.h"
+#include "recording_sink.h"
+#include "temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kSuite = std::string(VORPEL_STAGE_DIR) + "/suite/";
+const char* const kChromium = "/usr/bin/chromium";
+
+// A run of one language; a document is paragraphs of runs.
+struct LanguageRun {
+  int language;
+  std::string text;
+  bool operator==(const LanguageRun&) const = default;
+};
+using Document = std::vector<std::vector<LanguageRun>>;
+
+// Builds the document a sink receives, run by run.
+struct RunSink : filtertest::RecordingSink {
+  Document doc{{}};
+  std::string acii;  // what came through SetACIIText, paragraphs as CR LF
+  int InsertChars(const char* data, int len) override {
+    auto& para = doc.back();
+    if (para.empty() || para.back().language != applied) para.push_back({applied, ""});
+    para.back().text.append(data, static_cast<size_t>(len));
+    return len;
+  }
+  int InsertNewPara() override {
+    doc.emplace_back();
+    acii += "\r\n";
+    return 1;
+  }
+  int SetACIIText(const char* text, int len, int) override {
+    acii.append(text, static_cast<size_t>(len));
+    return len;
+  }
+};
+
+class FiltersInABrowser : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    vok_ = LoadLibraryA((kSuite + "vok.dll").c_str());
+    vellumix_ = LoadLibraryA((kSuite + "vellumix.dll").c_str());
+    ASSERT_TRUE(vok_ && vellumix_);
+    free_ = platform::GetProc<FreeAppLSMProc>(vok_, "FreeAppLSM");
+    lsm_ = platform::GetProc<GetAppLSMExLogProc>(vok_, "GetAppLSMExLog")(nullptr, kLangHindi, 0);
+    ASSERT_NE(lsm_, nullptr);
+    destroy_ = platform::GetProc<DestroyImportExportMgrProc>(vellumix_, "DestroyImportExportMgr");
+    mgr_ = platform::GetProc<GetImportExportMgrProc>(vellumix_, "GetImportExportMgr")();
+    ASSERT_NE(mgr_, nullptr);
+    ASSERT_EQ(mgr_->LoadFilters(), 1);
+  }
+  void TearDown() override {
+    if (mgr_) destroy_(mgr_);
+    if (lsm_) free_(lsm_);
+    if (vellumix_) FreeLibrary(vellumix_);
+    if (vok_) FreeLibrary(vok_);
+    TempRoot::TearDown();
+  }
+
+  // ISCII of Unicode text through the manager (without the escape in front).
+  std::string Iscii(const std::u16string& text) {
+    std::vector<char> out(text.size() * 4 + 8, 0);
+    int n = 0;
+    lsm_->UC2SC(reinterpret_cast<const unsigned short*>(text.data()), 0, static_cast<int>(text.size()) - 1,
+                out.data(), static_cast<int>(out.size()), &n, 0, 3, kLangHindi);
+    std::string s(out.data(), static_cast<size_t>(n));
+    if (s.size() >= 2 && s[0] == '\xEF') s.erase(0, 2);
+    return s;
+  }
+  // UTF-8 of ISCII through the manager.
+  std::string Utf8(const std::string& iscii, int language) {
+    std::vector<unsigned short> units(iscii.size() * 4 + 8, 0);
+    int n = 0;
+    lsm_->SC2UC(iscii.data(), 0, static_cast<int>(iscii.size()) - 1, units.data(), static_cast<int>(units.size()),
+                &n, 0, language);
+    std::vector<char> out(static_cast<size_t>(n) * 3 + 1, 0);
+    int length = 0;
+    lsm_->UC2UTF8(units.data(), 0, n - 1, out.data(), static_cast<int>(out.size()), &length);
+    return std::string(out.data(), static_cast<size_t>(length));
+  }
+  // The document an ACII text holds, read by the ACII filter.
+  Document ReadAcii(const std::string& bytes) {
+    RunSink sink;
+    IImportBase* in = mgr_->CreateMemImport(nullptr, FORMAT_ACII, bytes.data(), bytes.size());
+    EXPECT_NE(in, nullptr);
+    if (!in) return {};
+    EXPECT_EQ(in->InitImport(lsm_, kLangHindi, 0, &sink), 1);
+    in->Go();
+    in->UnInitImport(nullptr);
+    mgr_->DestroyImportFilter(in);
+    return sink.doc;
+  }
+
+  HMODULE vok_ = nullptr, vellumix_ = nullptr;
+  FreeAppLSMProc free_ = nullptr;
+  CAppLSM* lsm_ = nullptr;
+  DestroyImportExportMgrProc destroy_ = nullptr;
+  tagIImportExportManager* mgr_ = nullptr;
+};
+
+TEST_F(FiltersInABrowser, TheStagedFilters) {
+  char buffer[256] = {};
+  ASSERT_EQ(mgr_->GetOpenFilterString(buffer, sizeof buffer), 1);
+  EXPECT_STREQ(buffer, "Web Pages(*.htm)|*.htm|ACII Documents (*.aci)|*.aci|All Files (*.*)|*.*||");
+  EXPECT_EQ(mgr_->IsFilterPresent(FORMAT_ACII), 1);
+  EXPECT_EQ(mgr_->IsFilterPresent(FORMAT_HTML), 1);
+  EXPECT_EQ(mgr_->AskUserToContinueSaving(mgr_->GetFilterID(FORMAT_HTML), "x.htm"), 1);
+}
+
+TEST_F(FiltersInABrowser, HindiAndEnglishPageRoundTrip) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << "no browser engine installed";
+  // The ACII document: written by the ACII filter, as the editor saves.
+  const std::string namaste = Iscii(u"नमस्ते"), duniya = Iscii(u"दुनिया"), hindi = Iscii(u"हिन्दी");
+  ASSERT_FALSE(namaste.empty());
+  char* acii = nullptr;
+  IExport* w = mgr_->CreateMemTextExport(nullptr, FORMAT_ACII, &acii);
+  _tagFILEOPEN_INFO aciiInfo = {1, EC_8BIT, 2, 0, 0};
+  ASSERT_EQ(w->InitExport(&aciiInfo, lsm_), 1);
+  w->WriteLanguageID(1);
+  w->WriteText(namaste.data(), static_cast<int>(namaste.size()));
+  w->WriteLanguageID(0);
+  w->WriteText(" Hello,  world & <friends> ", 27);
+  w->WriteLanguageID(1);
+  w->WriteText((duniya + " " + hindi).data(), static_cast<int>(duniya.size() + 1 + hindi.size()));
+  w->WriteNewPara();
+  w->WriteLanguageID(0);
+  w->WriteText("Second paragraph 2024", 21);
+  w->UnInitExport(0);
+  mgr_->DestroyExportFilter(w);
+  std::string document = acii;
+  HGLOBAL block = GlobalHandle(acii);
+  GlobalUnlock(block);
+  GlobalFree(block);
+  Document doc = ReadAcii(document);
+  ASSERT_EQ(doc.size(), 2u);
+
+  // Out as a UTF-8 page, driven as the editor drives an export.
+  std::string page = Path("page.htm");
+  unsigned html = mgr_->GetFilterID(FORMAT_HTML);
+  IExport* out = mgr_->CreateExportFilter(nullptr, page.c_str(), static_cast<int>(html));
+  ASSERT_NE(out, nullptr);
+  _tagFILEOPEN_INFO info = {1, EC_8BIT, 1, 0, 1};
+  ASSERT_EQ(out->InitExport(&info, lsm_), 1);
+  ASSERT_EQ(out->NeedsFC(), 0);
+  std::string expected;  // the document's Unicode text, paragraph after paragraph
+  for (size_t p = 0; p < doc.size(); ++p) {
+    if (p > 0) out->WriteNewPara();
+    for (const LanguageRun& r : doc[p]) {
+      out->WriteFont(r.language ? "HINtarv0" : "Arial");
+      out->WriteSize(r.language ? 18.0f : 10.0f);
+      out->WriteLanguage(r.language ? "Hindi" : "English");
+      out->WriteLanguageID(r.language);
+      out->WriteText(r.text.data(), static_cast<int>(r.text.size()));
+      expected += r.language ? Utf8(r.text, r.language) : r.text;
+    }
+  }
+  out->UnInitExport(0);
+  mgr_->DestroyExportFilter(out);
+
+  // The browser's view of the page: the text of its body.
+  std::string command = std::string("timeout 120 ") + kChromium +
+                        " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
+                        " --disable-background-networking --disable-component-update --disable-sync"
+                        " --user-data-dir=" + Path("profile") + " --dump-dom 'file://" + page + "' 2>/dev/null";
+  std::string dom;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, p)) > 0) dom.append(chunk, n);
+    pclose(p);
+  }
+  ASSERT_NE(dom.find("<body>"), std::string::npos) << dom;
+  std::string body = dom.substr(dom.find("<body>") + 6);
+  body = body.substr(0, body.find("</body>"));
+  std::string visible;
+  for (size_t i = 0; i < body.size();) {
+    if (body[i] == '<') {
+      i = body.find('>', i) + 1;
+    } else if (body.compare(i, 6, "&nbsp;") == 0) {
+      visible += ' ';
+      i += 6;
+    } else if (body.compare(i, 5, "&amp;") == 0) {
+      visible += '&';
+      i += 5;
+    } else if (body.compare(i, 4, "&lt;") == 0) {
+      visible += '<';
+      i += 4;
+    } else if (body.compare(i, 4, "&gt;") == 0) {
+      visible += '>';
+      i += 4;
+    } else if (body[i] == '\n' || body[i] == '\r') {
+      ++i;
+    } else {
+      visible += body[i++];
+    }
+  }
+  EXPECT_EQ(visible, expected);
+
+  // Back in: the filter for the file is the HTML filter, and its text read as
+  // ACII is the document again.
+  EXPECT_EQ(mgr_->GetImportFilterID(nullptr, lsm_, page.c_str()), html);
+  IImportBase* in = mgr_->CreateImportFilterForFile(nullptr, lsm_, page.c_str());
+  ASSERT_NE(in, nullptr);
+  RunSink sink;
+  ASSERT_EQ(in->InitImport(lsm_, kLangHindi, 0, &sink), 1);
+  in->Go();
+  in->UnInitImport(nullptr);
+  mgr_->DestroyImportFilter(in);
+  EXPECT_EQ(ReadAcii(sink.acii), doc);
+}
+
+}  // namespace
