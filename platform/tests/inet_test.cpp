@@ -1,0 +1,212 @@
+#include "platform/inet.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "loopback_server.h"
+#include "platform/errors.h"
+#include "temp_root.h"
+
+namespace {
+
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
+using testsupport::LoopbackServer;
+
+struct Session {
+  HINTERNET h = InternetOpenA("GetFile", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  ~Session() { InternetCloseHandle(h); }
+};
+
+HINTERNET Open(HINTERNET session, const std::string& url) {
+  return InternetOpenUrlA(session, url.c_str(), nullptr, 0,
+                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0);
+}
+
+DWORD Status(HINTERNET r) {
+  DWORD status = 0, len = sizeof status;
+  EXPECT_TRUE(HttpQueryInfoA(r, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &len, nullptr));
+  return status;
+}
+
+std::string ReadAll(HINTERNET r) {
+  std::string out;
+  char buf[128];
+  DWORD n = 0;
+  while (InternetReadFile(r, buf, sizeof buf, &n) && n > 0) out.append(buf, n);
+  return out;
+}
+
+TEST(Inet, FetchesABodyWithItsStatusAndLength) {
+  std::string body(1000, 'z');
+  LoopbackServer server([&](const HttpRequest& req) {
+    if (req.path == "/missing") return HttpResponse::Status(404, "Not Found", "gone");
+    if (req.path == "/nolength") {
+      HttpResponse r = HttpResponse::Ok("abc");
+      r.contentLength = -2;
+      return r;
+    }
+    return HttpResponse::Ok(body);
+  });
+  Session s;
+  HINTERNET r = Open(s.h, server.Base() + "/file.cab");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Status(r), 200u);
+  char text[32];
+  DWORD len = sizeof text;
+  ASSERT_TRUE(HttpQueryInfoA(r, HTTP_QUERY_CONTENT_LENGTH, text, &len, nullptr));
+  EXPECT_STREQ(text, "1000");
+  EXPECT_EQ(len, 4u);
+  len = 2;
+  EXPECT_FALSE(HttpQueryInfoA(r, HTTP_QUERY_CONTENT_LENGTH, text, &len, nullptr));
+  EXPECT_EQ(len, 5u);
+  EXPECT_EQ(ReadAll(r), body);
+  auto req = server.Requests().at(0);
+  EXPECT_EQ(req.headers["pragma"], "no-cache");
+  EXPECT_EQ(req.headers["cache-control"], "no-cache");
+  EXPECT_EQ(req.headers["user-agent"], "GetFile");
+  // Sending again issues a new request and reads the body afresh.
+  ASSERT_TRUE(HttpSendRequestA(r, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(ReadAll(r), body);
+  EXPECT_EQ(server.Count("/file.cab"), 2);
+  InternetCloseHandle(r);
+
+  r = Open(s.h, server.Base() + "/missing");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Status(r), 404u);
+  InternetCloseHandle(r);
+
+  r = Open(s.h, server.Base() + "/nolength");
+  ASSERT_NE(r, nullptr);
+  len = sizeof text;
+  EXPECT_FALSE(HttpQueryInfoA(r, HTTP_QUERY_CONTENT_LENGTH, text, &len, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HTTP_HEADER_NOT_FOUND));
+  EXPECT_EQ(ReadAll(r), "abc");
+  InternetCloseHandle(r);
+}
+
+TEST(Inet, BadAddressesAndClosedPortsFailWithInternetErrors) {
+  Session s;
+  struct Case {
+    std::string url;
+    DWORD error;
+  } cases[] = {
+      {"gopher://127.0.0.1/x", ERROR_INTERNET_UNRECOGNIZED_SCHEME},
+      {"http:///nohost", ERROR_INTERNET_INVALID_URL},
+      {"no scheme at all", ERROR_INTERNET_INVALID_URL},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Open(s.h, c.url), nullptr) << c.url;
+    EXPECT_EQ(GetLastError(), c.error) << c.url;
+  }
+  int port;
+  {
+    LoopbackServer gone([](const HttpRequest&) { return HttpResponse::Ok(""); });
+    port = gone.port();
+  }
+  EXPECT_EQ(Open(s.h, "http://127.0.0.1:" + std::to_string(port) + "/x"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+}
+
+TEST(Inet, CredentialsComeFromTheProviderAndTheRequestIsSentAgain) {
+  LoopbackServer server([](const HttpRequest& req) {
+    auto it = req.headers.find("authorization");
+    // "user:secret" in Base64.
+    if (it != req.headers.end() && it->second == "Basic dXNlcjpzZWNyZXQ=") return HttpResponse::Ok("welcome");
+    return HttpResponse::Status(401, "Unauthorized", "who are you");
+  });
+  Session s;
+  HINTERNET r = Open(s.h, server.Base() + "/private?token=abc");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Status(r), 401u);
+  platform::SetInternetCredentialsProvider(nullptr);
+  EXPECT_EQ(InternetErrorDlg(nullptr, r, ERROR_INTERNET_INCORRECT_PASSWORD, 7, nullptr),
+            static_cast<DWORD>(ERROR_CANCELLED));
+  std::string asked;
+  platform::SetInternetCredentialsProvider([&](const std::string& address, bool proxy,
+                                               platform::InternetCredentials* out) {
+    asked = address;
+    EXPECT_FALSE(proxy);
+    *out = {"user", "secret"};
+    return true;
+  });
+  EXPECT_EQ(InternetErrorDlg(nullptr, r, ERROR_INTERNET_INCORRECT_PASSWORD, 7, nullptr),
+            static_cast<DWORD>(ERROR_INTERNET_FORCE_RETRY));
+  EXPECT_EQ(asked, server.Base() + "/private");  // no query in what the provider sees
+  ASSERT_TRUE(HttpSendRequestA(r, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(Status(r), 200u);
+  EXPECT_EQ(ReadAll(r), "welcome");
+  InternetCloseHandle(r);
+  platform::SetInternetCredentialsProvider(nullptr);
+  EXPECT_EQ(InternetErrorDlg(nullptr, r, 0, 0, nullptr), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST(Inet, AStalledBodyTimesOutAndClosingFromAnotherThreadCancelsARead) {
+  LoopbackServer server([](const HttpRequest&) {
+    HttpResponse r;
+    r.pieces = {{"head", 0}, {"tail", 3000}};
+    return r;
+  });
+  Session s;
+  HINTERNET r = Open(s.h, server.Base() + "/slow");
+  ASSERT_NE(r, nullptr);
+  DWORD ms = 300;
+  ASSERT_TRUE(InternetSetOptionA(r, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms));
+  char buf[128];
+  DWORD n = 0;
+  ASSERT_TRUE(InternetReadFile(r, buf, sizeof buf, &n));
+  EXPECT_EQ(std::string(buf, n), "head");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(InternetReadFile(r, buf, sizeof buf, &n));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  InternetCloseHandle(r);
+
+  r = Open(s.h, server.Base() + "/slow");
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(InternetReadFile(r, buf, sizeof buf, &n));
+  DWORD error = 0;
+  std::thread reader([&] {
+    DWORD got = 0;
+    if (!InternetReadFile(r, buf, sizeof buf, &got)) error = GetLastError();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(InternetCloseHandle(r));
+  reader.join();
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(Inet, HttpsVerifiesThePeerAndItsName) {
+  testsupport::TempDir dir;
+  std::string cert, key;
+  ASSERT_TRUE(testsupport::MakeTestCertificate(dir.path(), "vorpel.test", &cert, &key));
+  LoopbackServer server([](const HttpRequest&) { return HttpResponse::Ok("secure"); }, cert, key);
+  Session s;
+  // Without the test authority the peer is not trusted.
+  unsetenv("CURL_CA_BUNDLE");
+  EXPECT_EQ(Open(s.h, server.Base() + "/x"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_INVALID_CA));
+  setenv("CURL_CA_BUNDLE", cert.c_str(), 1);
+  HINTERNET r = Open(s.h, server.Base() + "/x");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(ReadAll(r), "secure");
+  InternetCloseHandle(r);
+  // A name the certificate does not carry is refused.
+  EXPECT_EQ(Open(s.h, server.Base("localhost") + "/x"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_INVALID_CA));
+  unsetenv("CURL_CA_BUNDLE");
+}
+
+TEST(Inet, RedactedAddressesLoseCredentialsAndQueries) {
+  EXPECT_EQ(platform::RedactUrl("http://user:pw@host:8080/a/b.cab?sig=1#x"), "http://host:8080/a/b.cab");
+  EXPECT_EQ(platform::RedactUrl("ftp://anon@host/f@x"), "ftp://host/f@x");
+  EXPECT_EQ(platform::RedactUrl("C:\\setup\\x.cab"), "C:\\setup\\x.cab");
+}
+
+}  // namespace
