@@ -15,6 +15,7 @@
 #define TRUNCATE_EXISTING 5u
 #define FILE_ATTRIBUTE_READONLY 0x1u
 #define FILE_ATTRIBUTE_DIRECTORY 0x10u
+#define FILE_ATTRIBUTE_ARCHIVE 0x20u
 #define FILE_ATTRIBUTE_NORMAL 0x80u
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
@@ -46,6 +47,10 @@ PLATFORM_API BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access,
 PLATFORM_API BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access,
                               const FILETIME* write);
 PLATFORM_API DWORD GetFileAttributesA(LPCSTR name);
+// FILE_ATTRIBUTE_READONLY takes the write permission away; any other set of
+// attributes gives it back to the owner. The other attributes have no meaning
+// here.
+PLATFORM_API BOOL SetFileAttributesA(LPCSTR name, DWORD attributes);
 PLATFORM_API BOOL CreateDirectoryA(LPCSTR path, void* security);
 PLATFORM_API BOOL RemoveDirectoryA(LPCSTR path);
 PLATFORM_API BOOL DeleteFileA(LPCSTR name);

@@ -1,0 +1,20 @@
+// CCmdTokenizer: positional arguments of one command-line string. A token is a
+// run of characters up to the next blank, or everything between a double quote
+// and the next one (quotes dropped). Only the blank separates tokens; white
+// space at either end of a token is trimmed.
+#pragma once
+
+#include "common/smart_string.h"
+
+class CCmdTokenizer {
+ public:
+  explicit CCmdTokenizer(const CSmartString& line) : line_(line) {}
+
+  // The n-th token, counting from 1; empty when there are fewer, or n < 1.
+  CSmartString GetToken(int n) const;
+  // Takes the first token off the front of rest.
+  static CSmartString NextToken(CSmartString& rest);
+
+ private:
+  CSmartString line_;
+};

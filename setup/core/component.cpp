@@ -1,0 +1,243 @@
+#include "component.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/file_helpers.h"
+#include "defer.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "updater_app.h"
+
+namespace {
+
+template <class... Args>
+void Log(const char* format, Args... args) {
+  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
+}
+
+CSmartString Joined(const char* a, const char* b) {
+  CSmartString out(a);
+  out += b;
+  return out;
+}
+
+}  // namespace
+
+// Without a dialog resource the dialog is a message box: Retry, and Cancel for
+// "Download manually".
+int ShowDownloadInterrupted(const char* caption) {
+  const char* text =
+      "Download of the Indian Language Components was interrupted. \r1. Your internet connection could be broken. "
+      "Please reconnect and login to your account again.\r\r2. You have aborted the automatic download.\r          a. "
+      "To attempt automatic download again, click on Retry OR \r          b. Download the components manually.";
+  return MessageBoxA(nullptr, text, caption, MB_RETRYCANCEL | MB_ICONINFORMATION) == IDRETRY ? 4 : 1001;
+}
+
+void CQVGetComponent::Init(const char* source, const char* destination, const char* infoFile, const char* action,
+                           const char* product, const char* lowestBackground, const char* mode, const char* component,
+                           int retries, int wait) {
+  m_szSource = source;
+  m_szDestPath = ExpandDestination(destination);
+  m_szInfoFileName = infoFile;
+  m_szAction = action;
+  m_szProductName = product;
+  m_szLSV = lowestBackground;
+  m_szMode = mode;
+  m_szComponent = component;
+  m_nRetries = retries;
+  m_nWait = wait;
+  Log("[Trace] CQVGetComponent::Init(): m_szDestPath is '%s'", static_cast<const char*>(m_szDestPath));
+}
+
+DWORD CQVGetComponent::GetComponent() {
+  for (;;) {
+    if (g_pApp) {
+      g_pApp->m_nInfoCompare = 100;
+      CSmartString display(m_szComponent);
+      char prefix[101] = {};
+      GetProfileStringA("tarvo", "tarvocomponentprefix", "", prefix, sizeof prefix);
+      int at = 0;
+      if (*prefix && display.Find("tarvo", at, 1)) {
+        display.Delete(at, 5);
+        display.Insert(at, prefix, static_cast<int>(std::strlen(prefix)));
+      }
+      g_pApp->m_szComponentDisplayName = display;
+      g_pApp->m_szComponentName = m_szComponent;
+      StatusWindow& status = g_pApp->status();
+      status.Hide();
+      CSmartString text("Checking ");
+      text += display;
+      text += " ...";
+      status.SetText(text);
+      status.SetRange(0);
+    }
+    CSmartString installed;
+    int result = GetInformation(".new", installed);
+    if (IsAction("VERIFY") && result != 1) {
+      Log("[Trace] CQVGetComponent::GetComponent(): m_szAction=%s, Returning code %x hex",
+          static_cast<const char*>(m_szAction), static_cast<unsigned>(result));
+      return static_cast<DWORD>(result);
+    }
+    if (result == 4) {
+      Log("[Error] CQVGetComponent::GetComponent(): Showing error message ...");
+      if (ShowRetryBox("Error while checking the component update information.\n", m_szProductName) == IDRETRY) {
+        Log("[Error] CQVGetComponent::GetComponent(): Retrying ...");
+        continue;
+      }
+      Log("[Error] CQVGetComponent::GetComponent(): Canceled by user, m_szAction=%s, Returning code %x hex",
+          static_cast<const char*>(m_szAction), 2u);
+      return kRunGaveUp | (g_bCancelPressed ? 0x100u : 0u);
+    }
+    return ParseInformation(installed);
+  }
+}
+
+DWORD CQVGetComponent::Return(const CSmartString& installedVersion, DWORD result) {
+  Log("[Trace] CQVGetComponent::ParseInformation(): szOldInfVersion='%s', m_szAction=%s, returning code %x hex",
+      static_cast<const char*>(installedVersion), static_cast<const char*>(m_szAction), static_cast<unsigned>(result));
+  return result;
+}
+
+DWORD CQVGetComponent::ParseInformation(const CSmartString& installedVersion) {
+  for (;;) {
+    CSmartString infoPath = Joined(m_szDestPath, m_szInfoFileName);
+    CSmartString newVersion = ReadIni(infoPath, "Setup", "AppVersion");
+    CSmartString instInfName = ReadIni(infoPath, "Setup", "AppInstInfName");
+    CSmartString verName = ReadIni(infoPath, "Setup", "AppInstVerName");
+    if (!IsPlainName(instInfName) || !IsPlainName(verName)) {
+      Log("[Error] CQVGetComponent::ParseInformation(): Breaking, '%s' or '%s' is not a file name",
+          static_cast<const char*>(instInfName), static_cast<const char*>(verName));
+      return Return(installedVersion, kRunBadComponentEntry);
+    }
+    CSmartString installedInf = Joined(m_szDestPath, instInfName);
+    CSmartString newInf = Joined(installedInf, ".new");
+    CSmartString usedName = FileExists(newInf) ? Joined(instInfName, ".new") : instInfName;
+
+    std::vector<VersionRecord> versions;
+    std::vector<CSmartString> registerList;
+    StatusWindow* status = g_pApp ? &g_pApp->status() : nullptr;
+    CDownLoader loader(m_szSource, status, usedName, m_szDestPath, verName);
+    int cmp = CompareVersions(installedVersion, m_szLSV);
+    bool foregroundRequired = cmp == -1 || cmp == -3;
+
+    CSmartString listFile = loader.ListFilePath(m_szComponent);
+    bool build = true;
+    if (FileExists(listFile)) {
+      if (IsAction("VERIFY")) {
+        Log("[Trace] CQVGetComponent::ParseInformation(): Breaking, the list file szListFileName='%s' exists",
+            static_cast<const char*>(listFile));
+        return Return(installedVersion, kRunUpdateAvailable);
+      }
+      CSmartString fg = ReadIni(listFile, "Setup", "ForegroundDownload");
+      CSmartString listVersion = ReadIni(listFile, "Setup", "Version");
+      bool known = fg.CompareNoCase("True") == 0 || fg.CompareNoCase("False") == 0;
+      if (known && listVersion.CompareNoCase(newVersion) == 0) {
+        bool listForeground = fg.CompareNoCase("True") == 0;
+        if (m_szMode.CompareNoCase("FOREGROUND") == 0 && !listForeground) {
+          Log("[Trace] CQVGetComponent::ParseInformation(): Skipping, file szListFileName='%s' exists, current is %s, "
+              "prev was BACKGROUND",
+              static_cast<const char*>(listFile), static_cast<const char*>(m_szMode));
+          return Return(installedVersion, kRunDone);
+        }
+        if (m_szMode.CompareNoCase("BACKGROUND") == 0 && listForeground) {
+          Log("[Error] CQVGetComponent::ParseInformation(): Breaking, file szListFileName='%s' exists, current is %s, "
+              "prev was FOREGROUND",
+              static_cast<const char*>(listFile), static_cast<const char*>(m_szMode));
+          return Return(installedVersion, kRunModeRefused);
+        }
+        build = IsAction("OVERWRITE");
+      }
+    }
+    if (build) {
+      DeleteFileA(listFile);
+      if (IsAction("DOWNLOAD")) {
+        if (m_szMode.CompareNoCase("FOREGROUND") == 0 && !foregroundRequired) {
+          Log("[Trace] CQVGetComponent::ParseInformation(): Skipping, file szListFileName='%s' deleted, current is %s, "
+              "it should be BACKGROUND",
+              static_cast<const char*>(listFile), static_cast<const char*>(m_szMode));
+          return Return(installedVersion, kRunDone);
+        }
+        if (m_szMode.CompareNoCase("BACKGROUND") == 0 && foregroundRequired) {
+          Log("[Error] CQVGetComponent::ParseInformation(): Breaking, file szListFileName='%s' deleted, current is %s, "
+              "it should be FOREGROUND",
+              static_cast<const char*>(listFile), static_cast<const char*>(m_szMode));
+          return Return(installedVersion, kRunModeRefused);
+        }
+      }
+      CSmartString instPath = Joined(m_szDestPath, usedName);
+      for (int n = 1;; ++n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "SECTION%d", n);
+        CSmartString section = ReadIni(instPath, "SECTION", key);
+        if (section.IsEmpty()) break;
+        loader.AddSection(section, registerList, versions, m_szDestPath, m_szAction);
+      }
+      if (IsAction("VERIFY"))
+        return Return(installedVersion, loader.TotalDownloadSize() != 0 ? kRunUpdateAvailable : kRunNothingToUpdate);
+      loader.WriteDownloadList(versions, m_szDestPath, newVersion, registerList, foregroundRequired, m_szComponent);
+    }
+
+    if (status) status->SetTitle(m_szProductName);
+    if (loader.StartDownLoad(m_szDestPath, newVersion, m_szComponent, m_nRetries, m_nWait) != 0) {
+      versions.clear();
+      if (!IsAction("OVERWRITE") && ShowDownloadInterrupted(m_szProductName) == 4) {
+        Log("[Error] CQVGetComponent::ParseInformation(): Continuing, oComponentVerifier.StartDownLoad() failed, "
+            "retrying ...");
+        continue;
+      }
+      Log("[Error] CQVGetComponent::ParseInformation(): Breaking, oComponentVerifier.StartDownLoad() failed, "
+          "cancelled by user.");
+      if (IsAction("OVERWRITE")) loader.RemoveTempFolder(m_szDestPath, m_szComponent);
+      return Return(installedVersion, kRunDownloadFailed | (loader.CancelledAfterDownload() ? 0x100u : 0u));
+    }
+
+    bool copy = true;
+    if (foregroundRequired) {
+      copy = m_szComponent.CompareNoCase("Rovamel") != 0;
+    } else if (FileExists(listFile)) {
+      bool deferredRun = false;
+      DWORD deferred = DeferCopy(&deferredRun);
+      if (deferred == kRunDeferralFailed) return Return(installedVersion, deferred);
+      if (!deferredRun) return Return(installedVersion, kRunDone);
+    }
+    if (copy && loader.CopyFiles(versions, m_szDestPath, newVersion, verName, m_szComponent) == -1) {
+      Log("[Error] CQVGetComponent::ParseInformation(): Breaking, oComponentVerifier.CopyFiles() failed, "
+          "szVersion='%s'",
+          static_cast<const char*>(newVersion));
+      if (IsAction("OVERWRITE")) loader.RemoveTempFolder(m_szDestPath, m_szComponent);
+      return Return(installedVersion, kRunCopyFailed | (g_bCancelPressed ? 0x100u : 0u));
+    }
+
+    if (usedName != instInfName && FileExists(newInf)) {
+      int olderAnswer = g_pApp ? g_pApp->m_nOlderVersionAnswer : -1;
+      int infoCompare = g_pApp ? g_pApp->m_nInfoCompare : 100;
+      if (IsAction("OVERWRITE") && olderAnswer == 0 && infoCompare == 1) {
+        DeleteFileA(newInf);
+      } else {
+        bool failed = false;
+        if (FileExists(installedInf) && !DeleteFileA(installedInf)) {
+          Log("[Error] CQVGetComponent::ParseInformation(): Breaking, file %s does not exist and/or it could not be "
+              "deleted",
+              static_cast<const char*>(installedInf));
+          failed = true;
+        } else if (!MoveFileA(newInf, installedInf)) {
+          Log("[Error] CQVGetComponent::ParseInformation(): Breaking, could not move '%s' to '%s'",
+              static_cast<const char*>(newInf), static_cast<const char*>(installedInf));
+          failed = true;
+        }
+        if (failed) {
+          if (IsAction("OVERWRITE")) loader.RemoveTempFolder(m_szDestPath, m_szComponent);
+          return Return(installedVersion, kRunInfoSwapFailed);
+        }
+      }
+    }
+    // The deletion lists are read from the installation information now in
+    // place: after a ".new" file was moved, that is the installed name.
+    Log("[Trace] CQVGetComponent::ParseInformation(): Calling oDeleteFiles.DeleteFiles() ...");
+    CDeleteFiles deleter;
+    deleter.DeleteFiles(FileExists(installedInf) ? installedInf : Joined(m_szDestPath, usedName));
+    return Return(installedVersion, kRunDone);
+  }
+}

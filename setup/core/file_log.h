@@ -1,0 +1,33 @@
+// CFileLog: the installation tools' trace file. Every line is time-stamped
+// ("%2d/%2d/%4d %2d:%2d:%2d = ", month, day, year, hour, minute, second) and ends
+// with CR LF; lines are only appended. A file found over its limit when it is
+// opened is copied to "<path>.bak" and started again empty; while open it grows
+// freely. The file is shared for reading only while it is open. Every failure
+// leaves the log silent.
+#pragma once
+
+#include "common/smart_string.h"
+#include "platform/api.h"
+
+class CFileLog {
+ public:
+  // limitKB 0 means 1 KB. A null or empty path gives a log without a file.
+  CFileLog(const char* path, int limitKB, int enabled);
+  ~CFileLog();
+  CFileLog(const CFileLog&) = delete;
+  CFileLog& operator=(const CFileLog&) = delete;
+
+  void Write(const char* text);
+  // printf-style; the formatted text is cut at 1023 characters.
+  void WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  int IsOpen() const { return file_ != nullptr; }
+
+ private:
+  void Open();
+
+  CSmartString path_;
+  unsigned limit_;
+  int enabled_;
+  HANDLE file_ = nullptr;
+};

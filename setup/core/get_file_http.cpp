@@ -1,0 +1,426 @@
+#include "get_file_http.h"
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "common/file_helpers.h"
+#include "platform/dialog.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/time.h"
+#include "updater_app.h"
+
+CQVGetFileHTTP::ReadFunction CQVGetFileHTTP::s_read = &InternetReadFile;
+
+namespace {
+
+template <class... Args>
+void Log(const char* format, Args... args) {
+  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
+}
+
+void Record(DWORD error, int step) {
+  if (g_pApp) g_pApp->RecordFailure(static_cast<int>(error), step);
+}
+
+CSmartString Safe(const char* url) { return RedactForLog(url); }
+
+// Sleeps in short slices so that a stop request is seen at once.
+void SleepUnless(int milliseconds, const std::atomic<bool>& stop) {
+  for (int waited = 0; waited < milliseconds && !stop; waited += 10) Sleep(10);
+}
+
+struct ReceiveBlock {
+  DWORD length = 0;
+  std::vector<char> buffer;
+  HINTERNET request = nullptr;
+  std::atomic<DWORD> received{0};
+  std::atomic<bool> stop{false};
+  std::mutex lock;
+  std::condition_variable ended;
+  bool finished = false;
+  int exitCode = 0;
+};
+
+int Response(ReceiveBlock* b) {
+  char piece[128];
+  DWORD got = 0;
+  while (got < b->length) {
+    if (b->stop) return kFetchCancelled;
+    DWORD n = 0;
+    if (!CQVGetFileHTTP::s_read(b->request, piece, sizeof piece, &n)) {
+      if (b->stop) return kFetchCancelled;  // the caller closed the request
+      DWORD error = GetLastError();
+      Record(error, kStepReceive);
+      Log("[Error] WINAPI Response(): ::InternetReadFile() failed, GetLastError()=%d", static_cast<int>(error));
+      return kFetchTransferFailed;
+    }
+    if (n == 0) {
+      SleepUnless(500, b->stop);
+      continue;
+    }
+    if (n > b->length - got) {
+      Log("[Error] WINAPI Response(): dwBytesReadFromInternet > SBuff->dwBufferSize");
+      return kFetchTransferFailed;
+    }
+    std::memcpy(b->buffer.data() + got, piece, n);
+    got += n;
+    b->received = got;
+  }
+  if (got != b->length) {
+    Log("[Error] WINAPI Response(): SBuff->dwBufferSize != dwBytesReadFromInternet");
+    return kFetchTransferFailed;
+  }
+  return kFetchOk;
+}
+
+}  // namespace
+
+bool IsLocalSource(const char* source) {
+  if (!source) return false;
+  std::string head(source, strnlen(source, 10));
+  size_t colon = head.find(':');
+  if (colon == std::string::npos) return true;  // a plain folder path
+  std::string scheme = head.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (scheme == "HTTP" || scheme == "HTTPS" || scheme == "FTP") return false;
+  return scheme.size() == 1 && std::isalpha(static_cast<unsigned char>(scheme[0]));
+}
+
+int CQVGetFileHTTP::Init(DWORD minimumRate, TransferCallbacks* callbacks, int retries, int wait) {
+  m_nRetries = retries;
+  m_nWait = wait;
+  if (minimumRate < 1 || minimumRate > 0x7FFFFFFFu) {
+    Log("[Error] CQVGetFileHTTP::Init(): nMinBps < 1 failed, nMinBps=%x hex", static_cast<unsigned>(minimumRate));
+    return kFetchBadArgument;
+  }
+  m_nMinBps = minimumRate;
+  m_pCallbacks = callbacks;
+  return kFetchOk;
+}
+
+int CQVGetFileHTTP::Connect(const char* source, const char* destination) {
+  if (!source || !*source || !destination || !*destination) return kFetchBadArgument;
+  if (Cancelled()) {
+    Log("[Error] CQVGetFileHTTP::Connect(): Cancelled by user");
+    return kFetchCancelled;
+  }
+  m_szSrcURL = source;
+  m_szDestPath = destination;
+  m_bLocal = IsLocalSource(source);
+  if (m_bLocal) {
+    if (FileExists(source)) return kFetchOk;
+    Log("[Error] CQVGetFileHTTP::Connect(): file does not exist, szSrcURL='%s'", static_cast<const char*>(m_szSrcURL));
+    return kFetchOpenFailed;
+  }
+  m_hInternet = InternetOpenA("GetFile", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!m_hInternet) {
+    DWORD e = GetLastError();
+    Record(e, kStepInternetOpen);
+    Log("[Error] CQVGetFileHTTP::Connect(): ::InternetOpen() failed., GetLastError()=%d", static_cast<int>(e));
+    return kFetchOpenFailed;
+  }
+  m_hRequest = InternetOpenUrlA(m_hInternet, source, nullptr, 0,
+                                INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
+                                    INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_PRAGMA_NOCACHE,
+                                0);
+  if (!m_hRequest) {
+    DWORD e = GetLastError();
+    Record(e, kStepOpenUrl);
+    Log("[Error] CQVGetFileHTTP::Connect(): ::InternetOpenUrl() failed., GetLastError()=%d", static_cast<int>(e));
+    return kFetchUrlFailed;
+  }
+  return SendAndAuthenticate();
+}
+
+// Sends the request until the server answers other than 100, 401 or 407, asking
+// for credentials on 401 and 407.
+int CQVGetFileHTTP::SendAndAuthenticate() {
+  auto discardBody = [&](int step) {
+    char scrap[50];
+    for (;;) {
+      DWORD n = 0;
+      if (!InternetReadFile(m_hRequest, scrap, sizeof scrap, &n)) {
+        DWORD e = GetLastError();
+        Record(e, step);
+        Log("[Error] CQVGetFileHTTP::Connect(): ::InternetReadFile() failed., GetLastError()=%d", static_cast<int>(e));
+        return false;
+      }
+      if (n == 0) return true;
+    }
+  };
+  for (;;) {
+    if (!HttpSendRequestA(m_hRequest, nullptr, 0, nullptr, 0)) {
+      DWORD e = GetLastError();
+      Record(e, kStepSendRequest);
+      Log("[Error] CQVGetFileHTTP::Connect(): ::HttpSendRequest() failed., GetLastError()=%d", static_cast<int>(e));
+      return kFetchRequestFailed;
+    }
+    DWORD status = 0, size = sizeof status;
+    if (!HttpQueryInfoA(m_hRequest, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
+      DWORD e = GetLastError();
+      Record(e, kStepQueryStatus);
+      Log("[Error] CQVGetFileHTTP::Connect(): ::HttpQueryInfo() failed., GetLastError()=%d", static_cast<int>(e));
+      return kFetchRequestFailed;
+    }
+    if (status == 100) {
+      if (!discardBody(kStepRead100)) return kFetchRequestFailed;
+      continue;
+    }
+    if (status != 401 && status != 407) return kFetchOk;
+    if (!discardBody(kStepRead401)) return kFetchRequestFailed;
+    DWORD answer = InternetErrorDlg(nullptr, m_hRequest, ERROR_INTERNET_INCORRECT_PASSWORD,
+                                    FLAGS_ERROR_UI_FILTER_FOR_ERRORS | FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS |
+                                        FLAGS_ERROR_UI_FLAGS_GENERATE_DATA,
+                                    nullptr);
+    if (answer == ERROR_SUCCESS) return kFetchOk;
+    if (answer == static_cast<DWORD>(ERROR_INVALID_HANDLE)) {
+      Record(answer, kStepAuthHandle);
+      Log("[Error] CQVGetFileHTTP::Connect(): ::InternetErrorDlg() failed., ERROR_INVALID_HANDLE");
+      return kFetchRequestFailed;
+    }
+    if (answer == static_cast<DWORD>(ERROR_CANCELLED)) {
+      Log("[Error] CQVGetFileHTTP::Connect(): ::InternetErrorDlg() failed., operation cancelled by user");
+      return kFetchRequestFailed;
+    }
+  }
+}
+
+// Every attempt after the first sends the request anew: a spent answer cannot
+// be read twice.
+int CQVGetFileHTTP::Reissue() {
+  if (m_bLocal) return kFetchOk;
+  if (m_hRequest) {
+    if (HttpSendRequestA(m_hRequest, nullptr, 0, nullptr, 0)) return kFetchOk;
+    DWORD e = GetLastError();
+    Record(e, kStepSendRequest);
+    Log("[Error] CQVGetFileHTTP::GetFile(): ::HttpSendRequest() failed., GetLastError()=%d", static_cast<int>(e));
+    return kFetchRequestFailed;
+  }
+  m_hRequest = InternetOpenUrlA(m_hInternet, m_szSrcURL, nullptr, 0,
+                                INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0);
+  if (m_hRequest) return kFetchOk;
+  DWORD e = GetLastError();
+  Record(e, kStepOpenUrl);
+  Log("[Error] CQVGetFileHTTP::GetFile(): ::InternetOpenUrl() failed., GetLastError()=%d", static_cast<int>(e));
+  return kFetchUrlFailed;
+}
+
+int CQVGetFileHTTP::GetFile() {
+  if (Cancelled()) {
+    Log("[Error] CQVGetFileHTTP::GetFile(): Cancelled by user");
+    return kFetchCancelled;
+  }
+  for (int attempt = 0;; ++attempt) {
+    if (Cancelled()) {
+      Log("[Error] CQVGetFileHTTP::GetFile(): Cancelled by user");
+      return kFetchCancelled;
+    }
+    int result = attempt == 0 ? kFetchOk : Reissue();
+    if (result == kFetchOk) result = ReceiveResponse();
+    if (result == kFetchOk) return kFetchOk;
+    if (result >= kFetchThreadFailed && result <= kFetchCancelled) {
+      Log("[Error] CQVGetFileHTTP::GetFile(): ReceiveResponse() failed, code %x hex", static_cast<unsigned>(result));
+      return result;
+    }
+    if (attempt >= m_nRetries) return result;
+    Log("[Error] CQVGetFileHTTP::GetFile(): Sleeping for %d secs ...", m_nWait);
+    for (int waited = 0; waited < m_nWait * 1000 && !Cancelled(); waited += 100) Sleep(100);
+  }
+}
+
+DWORD CQVGetFileHTTP::TakeDone() {
+  if (!m_pCallbacks) return 0;
+  DWORD kept = m_pCallbacks->done;
+  m_pCallbacks->done = 0;
+  return kept;
+}
+
+int CQVGetFileHTTP::ReceiveResponse() {
+  if (m_bLocal) return GetLocalFile();
+  DWORD length = 0;
+  if (!CheckIfFileExistOnServer() || !GetDownloadFileSize(&length)) {
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): CheckIfFileExistOnServer() or GetDownloadFileSize() failed, "
+        "m_szSrcURL='%s'",
+        static_cast<const char*>(Safe(m_szSrcURL)));
+    return kFetchTransferFailed;
+  }
+  ReceiveBlock block;
+  block.length = length;
+  block.request = m_hRequest;
+  try {
+    block.buffer.resize(length);
+  } catch (const std::bad_alloc&) {
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): could not allocate %d bytes of memory", static_cast<int>(length));
+    return kFetchNoMemory;
+  }
+  std::thread receiver;
+  try {
+    receiver = std::thread([&block] {
+      int code = Response(&block);
+      std::lock_guard<std::mutex> g(block.lock);
+      block.exitCode = code;
+      block.finished = true;
+      block.ended.notify_all();
+    });
+  } catch (const std::system_error&) {
+    Record(ERROR_NOT_ENOUGH_MEMORY, kStepThread);
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): CreateThread() failed, GetLastError()=%d",
+        static_cast<int>(ERROR_NOT_ENOUGH_MEMORY));
+    return kFetchThreadFailed;
+  }
+  // The time allowed, in seconds; never 0, so that a short or empty body is
+  // waited for at least one second.
+  DWORD timeout = length > 250 ? length / m_nMinBps : length;
+  if (timeout < 1) timeout = 1;
+  DWORD kept = TakeDone();
+  DWORD polls = 0;
+  bool finished = false, cancelled = false;
+  int exitCode = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> g(block.lock);
+      if (block.finished) {
+        finished = true;
+        exitCode = block.exitCode;
+        break;
+      }
+      if (polls / 2 == timeout) break;
+      ++polls;
+      block.ended.wait_for(g, std::chrono::milliseconds(500), [&] { return block.finished; });
+    }
+    if (Cancelled()) {
+      Log("[Error] CQVGetFileHTTP::ReceiveResponse(): cancelled by user");
+      cancelled = true;
+      break;
+    }
+    if (m_pCallbacks) {
+      m_pCallbacks->done = kept + block.received;
+      if (m_pCallbacks->progress) m_pCallbacks->progress(m_pCallbacks->context, m_pCallbacks->total, m_pCallbacks->done);
+    }
+  }
+  if (!finished) {
+    // Stop the thread: closing the request ends a read under way.
+    block.stop = true;
+    InternetCloseHandle(m_hRequest);
+    m_hRequest = nullptr;
+    receiver.join();
+    if (cancelled) {
+      Log("[Error] CQVGetFileHTTP::ReceiveResponse(): receive thread killed as user cancelled the download.");
+      return kFetchCancelled;
+    }
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): receive thread killed, its timed out, timeout was %d secs",
+        static_cast<int>(timeout));
+    return kFetchTransferFailed;
+  }
+  receiver.join();
+  if (m_pCallbacks) {
+    m_pCallbacks->done = kept + block.received;
+    if (m_pCallbacks->progress) m_pCallbacks->progress(m_pCallbacks->context, m_pCallbacks->total, m_pCallbacks->done);
+  }
+  if (exitCode != kFetchOk) {
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): Response() thread exited with error, m_szDestPath='%s'",
+        static_cast<const char*>(m_szDestPath));
+    return exitCode;
+  }
+  if (!WriteBufferToFile(block.buffer.data(), m_szDestPath, static_cast<int>(length))) {
+    DWORD e = GetLastError();
+    Record(e, kStepWriteFile);
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): WriteIntoFile() failed, m_szDestPath='%s', GetLastError()=%d",
+        static_cast<const char*>(m_szDestPath), static_cast<int>(e));
+    return kFetchWriteFailed;
+  }
+  return kFetchOk;
+}
+
+int CQVGetFileHTTP::CheckIfFileExistOnServer() {
+  char text[261];
+  DWORD size = sizeof text;
+  HttpQueryInfoA(m_hRequest, HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &size, nullptr);  // not used
+  size = sizeof text;
+  if (!HttpQueryInfoA(m_hRequest, HTTP_QUERY_STATUS_CODE, text, &size, nullptr)) {
+    DWORD e = GetLastError();
+    Record(e, kStepServerStatus);
+    Log("[Error] CQVGetFileHTTP::CheckIfFileExistOnServer(): could not determine HTTP_QUERY_STATUS_CODE !bRet, "
+        "filename='%s', GetLastError()=%d",
+        static_cast<const char*>(Safe(m_szSrcURL)), static_cast<int>(e));
+    return 0;
+  }
+  if (size == 0) {
+    Log("[Error] CQVGetFileHTTP::CheckIfFileExistOnServer(): could not determine HTTP_QUERY_STATUS_CODE !dwSize, "
+        "filename='%s', GetLastError()=%d",
+        static_cast<const char*>(Safe(m_szSrcURL)), static_cast<int>(GetLastError()));
+    return 0;
+  }
+  int status = std::atoi(text);
+  if (status == 200) return 1;
+  Record(static_cast<DWORD>(30000 + status), kStepHttpStatus);
+  Log("[Error] CQVGetFileHTTP::CheckIfFileExistOnServer(): status code is %d", status);
+  if (status == 401 || status == 407) {
+    CSmartString message(status == 401 ? "HTTP server" : "Proxy server");
+    message += " authentication failed.\n";
+    message += "Please get authenticated with the server first,\n";
+    message += "and then retry.";
+    MessageBoxA(nullptr, message, g_pApp ? static_cast<const char*>(g_pApp->m_szCaption) : "", MB_ICONERROR);
+  }
+  return 0;
+}
+
+int CQVGetFileHTTP::GetDownloadFileSize(DWORD* length) {
+  char text[261];
+  DWORD size = sizeof text;
+  HttpQueryInfoA(m_hRequest, HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &size, nullptr);  // not used
+  size = sizeof text;
+  if (!HttpQueryInfoA(m_hRequest, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) {
+    DWORD e = GetLastError();
+    Record(e, kStepContentLength);
+    Log("[Error] CQVGetFileHTTP::GetDownloadFileSize(): could not determine HTTP_QUERY_CONTENT_LENGTH !bRet, "
+        "filename='%s', GetLastError()=%d",
+        static_cast<const char*>(Safe(m_szSrcURL)), static_cast<int>(e));
+    return 0;
+  }
+  if (size == 0) {
+    Log("[Error] CQVGetFileHTTP::GetDownloadFileSize(): could not determine HTTP_QUERY_CONTENT_LENGTH !dwSize, "
+        "filename='%s', GetLastError()=%d",
+        static_cast<const char*>(Safe(m_szSrcURL)), static_cast<int>(GetLastError()));
+    return 0;
+  }
+  *length = static_cast<DWORD>(std::strtoul(text, nullptr, 10));
+  return 1;
+}
+
+int CQVGetFileHTTP::GetLocalFile() {
+  DWORD kept = TakeDone();
+  int size = GetFileSizeByName(m_szSrcURL);
+  if (Cancelled()) {
+    Log("[Error] CQVGetFileHTTP::GetLocalFile(): Cancelled by user");
+    return kFetchCancelled;
+  }
+  if (!CopyFileA(m_szSrcURL, m_szDestPath, FALSE)) {
+    DWORD e = GetLastError();
+    Record(e, kStepLocalCopy);
+    Log("[Error] CQVGetFileHTTP::GetLocalFile(): CopyFile() failed, m_szSrcURL='%s', m_szDestPath='%s', "
+        "GetLastError()=%x hex",
+        static_cast<const char*>(m_szSrcURL), static_cast<const char*>(m_szDestPath), static_cast<unsigned>(e));
+    return kFetchWriteFailed;
+  }
+  if (m_pCallbacks) {
+    m_pCallbacks->done = kept + static_cast<DWORD>(size);
+    if (m_pCallbacks->progress) m_pCallbacks->progress(m_pCallbacks->context, m_pCallbacks->total, m_pCallbacks->done);
+  }
+  return kFetchOk;
+}
+
+void CQVGetFileHTTP::Close() {
+  if (m_hRequest) InternetCloseHandle(m_hRequest);
+  if (m_hInternet) InternetCloseHandle(m_hInternet);
+  m_hRequest = nullptr;
+  m_hInternet = nullptr;
+}

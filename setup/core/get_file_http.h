@@ -1,0 +1,81 @@
+// CQVGetFileHTTP: copies one file from a server (HTTP, HTTPS or FTP) or from a
+// local folder to a destination path. A receive thread reads the whole body
+// into memory while the caller watches the time, the user's Cancel and the
+// progress; only a complete body is written to the destination.
+#pragma once
+
+#include <vector>
+
+#include "common/smart_string.h"
+#include "platform/api.h"
+#include "platform/inet.h"
+
+struct TransferCallbacks {
+  int (*cancel)(void* context);
+  void (*progress)(void* context, DWORD total, DWORD done);
+  void* context;
+  DWORD total;
+  DWORD done;
+};
+
+enum FetchResult : int {
+  kFetchOk = 0,
+  kFetchOpenFailed = 1,
+  kFetchUrlFailed = 3,
+  kFetchRequestFailed = 4,
+  kFetchTransferFailed = 5,
+  kFetchThreadFailed = 7,
+  kFetchNoMemory = 8,
+  kFetchWriteFailed = 9,
+  kFetchBadArgument = 10,
+  kFetchCancelled = 11,
+};
+
+class IFileFetch {
+ public:
+  virtual int Connect(const char* source, const char* destination) = 0;
+  virtual int GetFile() = 0;
+  virtual void Close() = 0;
+  virtual ~IFileFetch() = default;
+};
+
+// Whether a source names a path of this system rather than a server: a drive
+// letter and a colon, or no colon in its first ten characters at all (a plain
+// folder path).
+bool IsLocalSource(const char* source);
+
+class CQVGetFileHTTP : public IFileFetch {
+ public:
+  using ReadFunction = BOOL (*)(HINTERNET, void*, DWORD, DWORD*);
+
+  CQVGetFileHTTP() = default;
+  ~CQVGetFileHTTP() override { Close(); }
+
+  int Init(DWORD minimumRate, TransferCallbacks* callbacks, int retries, int wait);
+  int Connect(const char* source, const char* destination) override;
+  int GetFile() override;
+  void Close() override;
+
+  // How the receive thread reads the body (tests put a stand-in here).
+  static ReadFunction s_read;
+
+ private:
+  int SendAndAuthenticate();
+  int Reissue();
+  int ReceiveResponse();
+  int CheckIfFileExistOnServer();
+  int GetDownloadFileSize(DWORD* length);
+  int GetLocalFile();
+  int Cancelled() const { return m_pCallbacks && m_pCallbacks->cancel && m_pCallbacks->cancel(m_pCallbacks->context); }
+  DWORD TakeDone();
+
+  CSmartString m_szSrcURL;
+  CSmartString m_szDestPath;
+  DWORD m_nMinBps = 1;
+  HINTERNET m_hInternet = nullptr;
+  HINTERNET m_hRequest = nullptr;
+  TransferCallbacks* m_pCallbacks = nullptr;
+  int m_bLocal = 0;
+  int m_nRetries = 0;
+  int m_nWait = 0;
+};

@@ -1,0 +1,365 @@
+#include "product.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/file_helpers.h"
+#include "component.h"
+#include "get_file_http.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "updater_app.h"
+
+namespace {
+
+template <class... Args>
+void Log(const char* format, Args... args) {
+  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
+}
+
+// Splits a version into its four fields; false when it is malformed. strict:
+// any other character ends the walk (the first text); otherwise it is skipped.
+bool SplitVersion(const char* text, bool strict, unsigned long fields[4]) {
+  std::string parts[4];
+  int field = 0;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    char c = *p;
+    if (c == ',') {
+      if (++field > 3) return false;  // a fifth field
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      parts[field] += c;
+    } else if (strict && !CSmartString::isspace(c)) {
+      break;
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i].empty() || parts[i].size() > 9) return false;
+    fields[i] = std::strtoul(parts[i].c_str(), nullptr, 10);
+  }
+  return true;
+}
+
+// Creates the folder and every missing folder above it, from the top down.
+void CreateFolders(const char* folder) {
+  std::string path = platform::NativePath(folder);
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      std::string part = path.substr(0, i);
+      if (!IsDirectory(part.c_str())) CreateDirectoryA(part.c_str(), nullptr);
+    }
+  }
+}
+
+CSmartString Joined(const char* folder, const char* name) {
+  CSmartString out(folder);
+  out += name;
+  return out;
+}
+
+}  // namespace
+
+int CompareVersions(const char* first, const char* second) {
+  unsigned long a[4], b[4];
+  if (!SplitVersion(first, true, a)) return -3;
+  if (!SplitVersion(second, false, b)) return 3;
+  for (int i = 0; i < 4; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+int MatchPathMacro(const char* text, const char* macro, CSmartString& rest) {
+  if (!text || !macro || std::strncmp(text, macro, std::strlen(macro)) != 0) return 0;
+  const char* sep = std::strchr(text, '/');
+  if (!sep) sep = std::strchr(text, '\\');
+  if (sep) rest = sep;
+  return 1;
+}
+
+CSmartString DriveRoot() {
+  CSmartString drive;
+  GetSystemDrive(drive);
+  drive += "\\";
+  return drive;
+}
+
+CSmartString MacroFolder(const char* destination, CSmartString* rest) {
+  CSmartString out;
+  if (MatchPathMacro(destination, "WINDIR", *rest)) {
+    out = WindowsFolder();
+  } else if (MatchPathMacro(destination, "PROGFILESDIR", *rest)) {
+    // The drive root of the Windows folder.
+    out = DriveRoot();
+    out += "Program Files\\";
+  } else if (MatchPathMacro(destination, "CURDIR", *rest)) {
+    out = ProgramFolder();
+  }
+  return out;
+}
+
+CSmartString ExpandDestination(const char* destination) {
+  CSmartString rest;
+  CSmartString out = MacroFolder(destination, &rest);
+  if (out.IsEmpty()) return CSmartString(destination);
+  out += rest;
+  return out;
+}
+
+bool IsPlainName(const char* name) {
+  if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  for (const char* p = name; *p; ++p)
+    if (*p == '/' || *p == '\\' || *p == ':' || static_cast<unsigned char>(*p) < 0x20) return false;
+  return true;
+}
+
+bool StaysWithin(const char* path, const char* folder) { return platform::PathWithin(path, folder); }
+
+CSmartString ReadIni(const char* file, const char* section, const char* key, int size) {
+  std::string buf(static_cast<size_t>(size), '\0');
+  GetPrivateProfileStringA(section, key, "", buf.data(), static_cast<DWORD>(size), file);
+  return CSmartString(buf.c_str());
+}
+
+int ShowRetryBox(const char* firstLine, const char* caption) {
+  CSmartString text(firstLine);
+  text += "The possible reasons are:\n\n";
+  text += "1. The connection with the server is lost.\n";
+  text += "2. Internet link is down.\n";
+  text += "3. Could not copy the information file on your PC.\n";
+  text += "4. Information file is corrupted.\n\n";
+  text += "Choose CANCEL to go to manual download.\n";
+  return MessageBoxA(nullptr, text, caption, MB_ICONERROR | MB_RETRYCANCEL);
+}
+
+int CQVGet::GetFile(const char* suffix) {
+  CSmartString source = Joined(m_szSource, m_szInfoFileName);
+  CSmartString destination = Joined(m_szDestPath, m_szInfoFileName);
+  destination += suffix;
+  CreateFolders(m_szDestPath);
+  CQVGetFileHTTP fetch;
+  int code = fetch.Init(50, nullptr, m_nRetries, m_nWait);
+  if (code != kFetchOk) {
+    Log("[Error] CQVGet::GetFile(): Breaking, oQVGetFileHTTP.Init() failed, Init() returned the code %x hex",
+        static_cast<unsigned>(code));
+    return code;
+  }
+  CSmartString shown = RedactForLog(source);
+  code = fetch.Connect(source, destination);
+  if (code != kFetchOk) {
+    Log("[Error] CQVGet::GetFile(): Breaking, oQVGetFileHTTP.Connect() failed, szURL='%s', szDestPath='%s', "
+        "Connect() returned the code %x hex",
+        static_cast<const char*>(shown), static_cast<const char*>(destination), static_cast<unsigned>(code));
+    return code;
+  }
+  code = fetch.GetFile();
+  if (code != kFetchOk)
+    Log("[Error] CQVGet::GetFile(): Breaking, oQVGetFileHTTP.GetFile() failed, szURL='%s', szDestPath='%s', "
+        "GetFile() returned the code %x hex",
+        static_cast<const char*>(shown), static_cast<const char*>(destination), static_cast<unsigned>(code));
+  fetch.Close();
+  return code;
+}
+
+int CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion) {
+  installedVersion.Empty();
+  int code = GetFile("");
+  if (code != kFetchOk) {
+    Log("[Error] CQVGet::GetInformation(): CQVGet::GetFile() failed with \"\" as param to it, GetFile() returned the "
+        "code %x hex",
+        static_cast<unsigned>(code));
+    return 4;
+  }
+  CSmartString infoPath = Joined(m_szDestPath, m_szInfoFileName);
+  CSmartString instName = ReadIni(infoPath, "Setup", "AppInstInfName");
+  if (instName.IsEmpty() || !IsPlainName(instName)) {
+    Log("[Error] CQVGet::GetInformation(): 1. could not get '%s' from '%s'", "AppInstInfName",
+        static_cast<const char*>(infoPath));
+    return 4;
+  }
+  CSmartString installed = Joined(m_szDestPath, "\\");
+  installed += instName;
+  CSmartString withSuffix(installed);
+  withSuffix += suffix;
+  bool suffixed = suffix && *suffix && FileExists(withSuffix);
+  CSmartString installedPath = suffixed ? withSuffix : installed;
+  bool updateNeeded = true;
+  if (FileExists(installedPath)) {
+    CSmartString appVersion = ReadIni(infoPath, "Setup", "AppVersion");
+    if (appVersion.IsEmpty()) {
+      Log("[Error] CQVGet::GetInformation(): 2. could not get '%s' from '%s'", "AppVersion",
+          static_cast<const char*>(infoPath));
+      return 4;
+    }
+    CSmartString version = ReadIni(installedPath, "Setup", "Version");
+    if (version.IsEmpty()) {
+      Log("[Error] CQVGet::GetInformation(): 3. could not get '%s' from '%s'", "Version",
+          static_cast<const char*>(installedPath));
+      return 4;
+    }
+    installedVersion = version;
+    updateNeeded = CompareVersions(appVersion, version) == 1;
+    if (g_pApp) g_pApp->m_nInfoCompare = CompareVersions(version, appVersion);
+  }
+  m_szInstInfName = instName;
+  CSmartString savedInfo = m_szInfoFileName;
+  m_szInfoFileName = instName;
+  int result;
+  if (!updateNeeded && !IsAction("OVERWRITE")) {
+    result = 1;
+  } else if (!IsAction("VERIFY") || !suffix || !*suffix) {
+    CSmartString useSuffix(suffix ? suffix : "");
+    if (!useSuffix.IsEmpty() && !FileExists(installedPath)) useSuffix.Empty();
+    code = GetFile(useSuffix);
+    if (code != kFetchOk) {
+      Log("[Error] CQVGet::GetInformation(): CQVGet::GetFile() failed, GetFile() returned the code %x hex",
+          static_cast<unsigned>(code));
+      result = 4;
+    } else {
+      result = 1;
+    }
+  } else {
+    result = 4;  // "VERIFY": an update is available
+  }
+  m_szInfoFileName = savedInfo;
+  return result;
+}
+
+void CQVGetProduct::Init(const char* source, const char* destination, const char* infoFile, const char* action,
+                         const char* product, const char* mode, const std::vector<CSmartString>& components,
+                         int retries, int wait) {
+  m_szSource = source;
+  m_szDestPath = ExpandDestination(destination);
+  m_szInfoFileName = infoFile;
+  m_szAction = action;
+  m_szProductName = product;
+  m_szMode = mode;
+  m_optional = components;
+  m_nRetries = retries;
+  m_nWait = wait;
+  Log("[Trace] CQVGetProduct::Init(): m_szDestPath is '%s'", static_cast<const char*>(m_szDestPath));
+}
+
+DWORD CQVGetProduct::GetProduct() {
+  for (;;) {
+    if (g_pApp) {
+      StatusWindow& status = g_pApp->status();
+      status.SetTitle(g_pApp->m_szCaption);
+      CSmartString text("Updating ");
+      text += m_szProductName;
+      text += " components ...";
+      status.SetText(text);
+      status.Hide();
+      if (!IsAction("VERIFY")) status.ShowWindow();
+    }
+    Log("[Trace] CQVGetProduct::GetProduct(): Calling GetInformation() ...");
+    CSmartString installed;
+    int result = GetInformation("", installed);
+    if (IsAction("VERIFY") && result != 1) {
+      Log("[Trace] CQVGetProduct::GetProduct(): m_szAction=%s, Returning code %x hex",
+          static_cast<const char*>(m_szAction), static_cast<unsigned>(result));
+      return static_cast<DWORD>(result);
+    }
+    if (result == 4) {
+      Log("[Error] CQVGetProduct::GetProduct(): Showing error message ...");
+      if (ShowRetryBox("Error while checking the product update information.\n", m_szProductName) == IDRETRY) {
+        Log("[Error] CQVGetProduct::GetProduct(): Retrying ...");
+        continue;
+      }
+      Log("[Error] CQVGetProduct::GetProduct(): Canceled by user, m_szAction=%s, Returning code %x hex",
+          static_cast<const char*>(m_szAction), 2u);
+      return kRunGaveUp | (g_bCancelPressed ? 0x100u : 0u);
+    }
+    Log("[Trace] CQVGetProduct::GetProduct(): Calling CQVGetProduct::ParseInformation() ...");
+    return ParseInformation();
+  }
+}
+
+int CQVGetProduct::ProcessComponent(const char* file, const char* component, Component* out) {
+  if (!IsPlainName(component)) {
+    Log("[Error] CQVGetProduct::ProcessComponent(): Could not get '%s'", "component name");
+    return 0;
+  }
+  out->destination = ReadIni(file, component, "DestPath");
+  if (out->destination.IsEmpty()) {
+    Log("[Error] CQVGetProduct::ProcessComponent(): Could not get '%s'", "DestPath");
+    return 0;
+  }
+  // A destination from the server stays inside the folder its macro names, or
+  // inside the product's destination when it names none.
+  CSmartString rest;
+  CSmartString base = MacroFolder(out->destination, &rest);
+  if (base.IsEmpty()) base = m_szDestPath;
+  if (!StaysWithin(ExpandDestination(out->destination), base)) {
+    Log("[Error] CQVGetProduct::ProcessComponent(): Could not get '%s'", "DestPath");
+    return 0;
+  }
+  out->source = ReadIni(file, component, "SrcURL");
+  if (out->source.IsEmpty()) {
+    out->source = m_szSource;
+  } else if (MatchPathMacro(out->source, "CURDIR", rest)) {
+    out->source = ProgramFolder();
+    out->source += rest;
+  }
+  out->infoFile = ReadIni(file, component, "InfoFileName");
+  if (out->infoFile.IsEmpty() || !IsPlainName(out->infoFile)) {
+    Log("[Error] CQVGetProduct::ProcessComponent(): Could not get '%s'", "InfoFileName");
+    return 0;
+  }
+  out->lowestBackground = ReadIni(file, component, "LSV");
+  if (out->lowestBackground.IsEmpty()) {
+    Log("[Error] CQVGetProduct::ProcessComponent(): Could not get '%s'", "LSV");
+    return 0;
+  }
+  return 1;
+}
+
+// Runs one component; answers 0 to go on, else the run result to return.
+DWORD CQVGetProduct::RunComponent(const char* file, const char* name, const char* failedWord, DWORD* result) {
+  Component c;
+  if (!ProcessComponent(file, name, &c)) {
+    Log("[Error] CQVGetProduct::ParseInformation(): ProcessComponent() failed, szSection='%s', szFullFileName='%s', "
+        "returning code %x hex",
+        name, file, static_cast<unsigned>(kRunBadComponentEntry));
+    return kRunBadComponentEntry;
+  }
+  CQVGetComponent component;
+  component.Init(c.source, c.destination, c.infoFile, m_szAction, m_szProductName, c.lowestBackground, m_szMode, name,
+                 m_nRetries, m_nWait);
+  Log("[Trace] CQVGetProduct::ParseInformation(): Calling CQVGetComponent::GetComponent() to get %s...", name);
+  *result = component.GetComponent();
+  if (IsAction("VERIFY")) {
+    if (*result == kRunUpdateAvailable) {
+      Log("[Trace] CQVGetProduct::ParseInformation(): szInfoFileName='%s', m_szAction=%s, returning code %x hex",
+          static_cast<const char*>(c.infoFile), static_cast<const char*>(m_szAction), static_cast<unsigned>(*result));
+      return *result;
+    }
+  } else if (*result != kRunDone) {
+    Log("[Error] CQVGetProduct::ParseInformation(): GetComponent() %s, szInfoFileName='%s', m_szAction=%s, returning "
+        "code %x hex",
+        failedWord, static_cast<const char*>(c.infoFile), static_cast<const char*>(m_szAction),
+        static_cast<unsigned>(*result));
+    return *result;
+  }
+  return 0;
+}
+
+DWORD CQVGetProduct::ParseInformation() {
+  CSmartString file = Joined(m_szDestPath, m_szInstInfName);
+  DWORD result = kRunDone;
+  for (int n = 1;; ++n) {
+    CSmartString key("Component");
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", n);
+    key += number;
+    CSmartString name = ReadIni(file, "Compulsory", key);
+    if (name.IsEmpty()) break;
+    if (DWORD stop = RunComponent(file, name, "failed1", &result)) return stop;
+  }
+  for (const CSmartString& name : m_optional)
+    if (DWORD stop = RunComponent(file, name, "failed2", &result)) return stop;
+  Log("[Trace] CQVGetProduct::ParseInformation(): returning code %x hex", static_cast<unsigned>(result));
+  return result;
+}

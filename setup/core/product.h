@@ -1,0 +1,80 @@
+// Product information and the product update driver: version comparison, the
+// path macros of destination folders, the information fetch CQVGet and the
+// product driver CQVGetProduct.
+#pragma once
+
+#include <vector>
+
+#include "common/smart_string.h"
+#include "platform/api.h"
+
+// Versions are four comma-separated decimal fields ("1,0,2,15"): -1 first is
+// lower, 0 equal, 1 higher, -3 first malformed, 3 second malformed. A text with
+// a fifth field or a field of more than nine digits is malformed.
+int CompareVersions(const char* first, const char* second);
+
+// 1 when text starts with macro; rest then receives the text from its first "/"
+// on, else from its first "\" on (left as it was with neither).
+int MatchPathMacro(const char* text, const char* macro, CSmartString& rest);
+
+// The root of the system drive, with a trailing backslash.
+CSmartString DriveRoot();
+// The folder a destination's WINDIR, PROGFILESDIR or CURDIR macro names (with
+// the rest after the macro), or empty when it starts with none.
+CSmartString MacroFolder(const char* destination, CSmartString* rest);
+// A destination folder with its WINDIR, PROGFILESDIR or CURDIR macro expanded.
+CSmartString ExpandDestination(const char* destination);
+
+// Names that come from a server name one file or component: not empty, no
+// folder, drive or "." / ".." of their own, no control characters.
+bool IsPlainName(const char* name);
+// Whether path (after "." and ".." are taken out) lies inside folder.
+bool StaysWithin(const char* path, const char* folder);
+
+// A private-profile string (empty when missing), at most size - 1 characters.
+CSmartString ReadIni(const char* file, const char* section, const char* key, int size = 260);
+
+class CQVGet {
+ public:
+  virtual ~CQVGet() = default;
+
+  // Fetches the information file into the destination folder under its name
+  // followed by suffix. Answers a code of the fetch.
+  int GetFile(const char* suffix);
+  // 1 or 4 (an update is available under "VERIFY", or the information is missing).
+  int GetInformation(const char* suffix, CSmartString& installedVersion);
+
+  bool IsAction(const char* action) const { return m_szAction.CompareNoCase(action) == 0; }
+
+  CSmartString m_szSource;
+  CSmartString m_szDestPath;
+  CSmartString m_szInfoFileName;
+  CSmartString m_szAction;
+  CSmartString m_szProductName;
+  CSmartString m_szInstInfName;
+  int m_nRetries = 0;
+  int m_nWait = 0;
+};
+
+class CQVGetProduct : public CQVGet {
+ public:
+  void Init(const char* source, const char* destination, const char* infoFile, const char* action,
+            const char* product, const char* mode, const std::vector<CSmartString>& components, int retries,
+            int wait);
+  DWORD GetProduct();
+  DWORD ParseInformation();
+
+  struct Component {
+    CSmartString source, destination, infoFile, lowestBackground;
+  };
+  int ProcessComponent(const char* file, const char* component, Component* out);
+
+  CSmartString m_szMode;
+  std::vector<CSmartString> m_optional;
+
+ private:
+  DWORD RunComponent(const char* file, const char* name, const char* failedWord, DWORD* result);
+};
+
+// The retry box of the information fetch; firstLine names what was checked.
+int ShowRetryBox(const char* firstLine, const char* caption);

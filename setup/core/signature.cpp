@@ -1,0 +1,92 @@
+#include "signature.h"
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+// The suite's release key.
+const char kDefaultSigningKey[] = "MCowBQYDK2VwAyEA/BDJ5zgFb5xEKMf0ya3jF8zgz2zW6fsZ29a1est4RKU=";
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsHexSum(const std::string& s) {
+  if (s.size() != 64) return false;
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string SigningKey() {
+  char key[512] = {};
+  GetProfileStringA("tarvo", "SigningKey", kDefaultSigningKey, key, sizeof key);
+  return key;
+}
+
+bool VerifyManifest(const std::string& manifest, const std::string& signature, const std::string& key,
+                    std::set<std::pair<std::string, std::string>>* files) {
+  std::vector<unsigned char> der(key.size());
+  int n = EVP_DecodeBlock(der.data(), reinterpret_cast<const unsigned char*>(key.data()), static_cast<int>(key.size()));
+  if (n <= 0) return false;
+  // Base64 padding decodes to trailing zero bytes: trim them by the padding count.
+  size_t pad = 0;
+  for (size_t i = key.size(); i > 0 && key[i - 1] == '='; --i) ++pad;
+  const unsigned char* p = der.data();
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(d2i_PUBKEY(nullptr, &p, n - static_cast<long>(pad)),
+                                                           &EVP_PKEY_free);
+  if (!pkey || EVP_PKEY_id(pkey.get()) != EVP_PKEY_ED25519) return false;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
+  if (EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                       reinterpret_cast<const unsigned char*>(manifest.data()), manifest.size()) != 1)
+    return false;
+  std::istringstream lines(manifest);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    std::string sum = line.substr(0, space);
+    size_t name = line.find_first_not_of(" *", space);
+    if (!IsHexSum(sum) || name == std::string::npos) continue;
+    files->insert({Lower(line.substr(name)), Lower(sum)});
+  }
+  return true;
+}
+
+std::string FileSha256(const char* path) {
+  std::string native = platform::ResolvePath(path);
+  FILE* f = std::fopen(native.c_str(), "rb");
+  if (!f) return std::string();
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr);
+  unsigned char buf[1 << 15];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) EVP_DigestUpdate(ctx.get(), buf, n);
+  bool failed = std::ferror(f);
+  std::fclose(f);
+  if (failed) return std::string();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned len = 0;
+  EVP_DigestFinal_ex(ctx.get(), digest, &len);
+  std::string hex;
+  char two[3];
+  for (unsigned i = 0; i < len; ++i) {
+    std::snprintf(two, sizeof two, "%02x", digest[i]);
+    hex += two;
+  }
+  return hex;
+}

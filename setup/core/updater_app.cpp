@@ -1,0 +1,217 @@
+#include "updater_app.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cmd_tokenizer.h"
+#include "common/file_helpers.h"
+#include "platform/dialog.h"
+#include "platform/inet.h"
+#include "platform/machine.h"
+#include "platform/module.h"
+#include "platform/profile.h"
+
+CUpdaterApp* g_pApp = nullptr;
+
+namespace {
+
+int Decimal(const char* text) {
+  // Leading digits only; none gives 0.
+  int n = 0;
+  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) n = n * 10 + (*p - '0');
+  return n;
+}
+
+}  // namespace
+
+CSmartString WindowsFolder() {
+  char buf[MAX_PATH] = {};
+  GetWindowsDirectoryA(buf, sizeof buf);
+  CSmartString out(buf);
+  while (out.GetLength() > 1 && (out[out.GetLength() - 1] == '/' || out[out.GetLength() - 1] == '\\'))
+    out = out.Left(out.GetLength() - 1);
+  return out;
+}
+
+CSmartString ProgramFolder() {
+  char buf[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, buf, sizeof buf);
+  CSmartString folder;
+  GetFolderFromPath(buf, folder);
+  if (folder.IsEmpty()) {
+    // A path with '/' separators only.
+    CSmartString path(buf);
+    int slash = 0;
+    if (path.ReverseFind('/', slash)) folder = path.Left(slash);
+  }
+  if (folder.IsEmpty() || (folder[folder.GetLength() - 1] != '\\' && folder[folder.GetLength() - 1] != '/'))
+    folder += "\\";
+  return folder;
+}
+
+CSmartString RedactForLog(const char* text) {
+  CSmartString out;
+  if (!text) return out;
+  const char* p = text;
+  while (*p) {
+    const char* scheme = std::strstr(p, "://");
+    if (!scheme) {
+      out += p;
+      break;
+    }
+    // The address runs from the start of its scheme to the next blank or quote.
+    const char* start = scheme;
+    while (start > p && std::isalpha(static_cast<unsigned char>(start[-1]))) --start;
+    const char* end = scheme;
+    while (*end && *end != ' ' && *end != '"' && *end != '\'') ++end;
+    CSmartString before;
+    before.Copy(p, 0, static_cast<int>(start - p) - 1);
+    if (start > p) out += before;
+    std::string address(start, static_cast<size_t>(end - start));
+    out += platform::RedactUrl(address.c_str()).c_str();
+    p = end;
+  }
+  return out;
+}
+
+CUpdaterApp::CUpdaterApp(HMODULE instance, const char* commandLine, const char* logName)
+    : m_szCommandLine(commandLine ? commandLine : ""), m_hInstance(instance) {
+  CSmartString logPath = WindowsFolder();
+  logPath += "\\";
+  logPath += logName;
+  m_pLog = std::make_unique<CFileLog>(logPath, 30, 1);
+  m_pLog->Write("================== Starting Rovamel ===============");
+  char kind[101] = {};
+  GetProfileStringA("tarvo", "statuswndtype", "", kind, sizeof kind);
+  if (CSmartString(kind).CompareNoCase("PlainVanilla") == 0) {
+    m_pStatus = std::make_unique<StatusWindow>(instance);
+    m_pLog->WriteFormat("[Trace] statuswndtype=%s. Created StatusWindow.", kind);
+  } else {
+    m_pStatus = std::make_unique<RichStatusWindow>(instance, GetLanguageNumber(m_szCommandLine, m_pLog.get()));
+    m_pLog->WriteFormat("[Trace] statuswndtype=%s. Created RichStatusWindow.", kind);
+  }
+  g_pApp = this;
+}
+
+CUpdaterApp::~CUpdaterApp() {
+  if (g_pApp == this) g_pApp = nullptr;
+}
+
+int GetLanguageNumber(const char* commandLine, CFileLog* log) {
+  const char* at = commandLine ? std::strstr(commandLine, "LANGID:") : nullptr;
+  if (!at) {
+    if (log) log->Write("[Error] Language ID parameter not given");
+    return 0;
+  }
+  const char* rest = at + 7;
+  if (!*rest) {
+    if (log) log->Write("[Error] Incomplete language id parameter");
+  } else if (*rest == ' ') {
+    if (log) log->Write("[Error] Space in between language id parameter");
+  }
+  return Decimal(rest);
+}
+
+void CUpdaterApp::RecordFailure(int error, int step) {
+  if (m_nErrorNo == error && m_nFailedStep == step && error != 127) return;
+  if (m_nFailedStep == kStepNone) {
+    m_nErrorNo = error;
+    m_nFailedStep = step;
+  } else {
+    // The first error number stays; the step shows that more failed since.
+    m_nFailedStep = step | 0x80;
+  }
+}
+
+bool CUpdaterApp::ReadCommandLine(CommandLine* out) const {
+  CSmartString line(m_szCommandLine);
+  line.TrimLeft();
+  line.TrimRight();
+  if (line.IsEmpty()) return false;
+  CCmdTokenizer tokens(m_szCommandLine);
+  CSmartString* fields[] = {&out->source, &out->destination, &out->infoFile, &out->action,
+                            &out->mode,   &out->product,     &out->retries,  &out->wait};
+  for (int i = 0; i < 8; ++i) {
+    *fields[i] = tokens.GetToken(i + 1);
+    if (fields[i]->IsEmpty()) return false;
+  }
+  int pos = 0;
+  int first = tokens.GetToken(9).Find("LANGID:", pos, 1) ? 10 : 9;
+  out->components.clear();
+  for (int n = first;; ++n) {
+    CSmartString name = tokens.GetToken(n);
+    if (name.IsEmpty()) break;
+    out->components.push_back(name);
+  }
+  return true;
+}
+
+const char* EndOfRunMessage(int errorNumber) {
+  switch (errorNumber) {
+    case 13:
+      return "Some files could not be properly downloaded automatically.\nThis could be due to problems in the "
+             "Internet link.";
+    case 12002:
+    case 12007:
+    case 12029:
+      return "Could not connect to the server.\nThis could be due to problems in the Internet link.\nPlease "
+             "reconnect to the Internet and try again.";
+    case 12004: return "An internal error has occurred while connecting to the server.\nPlease retry the operation.";
+    case 12017: return "Operation cancelled by User.";
+    case 12030:
+    case 12031:
+      return "The connection with the server has been terminated or reset.\nThis could be due to problems in the "
+             "Internet link.";
+    case 12150:
+    case 12152: return "Invalid response received from Server.\nPlease retry the operation.";
+    case 30400:
+      return "Invalid request received by server.\nThis could be due to a problem in the Internet link.\nPlease "
+             "retry.";
+    case 30401:
+      return "HTTP server authentication failed.\nYou need to be an authorised user on the HTTP server to access "
+             "it.\nContact your Network Administrator for instructions on\nhow to authenticate yourself with the "
+             "server and then retry.";
+    case 30404:
+      return "Could not access file on the server.\nPossible Causes:\n1. Configuration problems in the Proxy server "
+             "whereby it is modifying requests.\n2. Problem in the Internet link.\n3. File missing on the "
+             "Server.\nIf you are accessing the Internet via a Proxy server,\nplease contact your System "
+             "Administrator to reconfigure it.\n";
+    case 30407:
+      return "Proxy server authentication failed.\nYou need to be a valid user on the Proxy server to access the "
+             "Internet.\nContact your Network Administrator for instructions on\nhow to authenticate yourself with "
+             "the proxy server and then retry.";
+    case 30500: return "Server too busy to respond to requests.\nPlease retry after a while.";
+    case 30502:
+      return "Bad Gateway. The server, while acting as a gateway or proxy,\nreceived an invalid response from the "
+             "upstream server it accessed\nin attempting to fulfill the request.\nPlease retry after a while.";
+    case 30503: return "The server is temporarily overloaded.\nPlease retry after a while.";
+    case 30504: return "The request timed out while waiting for a gateway.\nPlease retry after a while.";
+    default: return nullptr;
+  }
+}
+
+DWORD CUpdaterApp::ExitCode(DWORD r) {
+  if ((r & 0xFF) == kRunDone || (r & 0xFF) == kRunNothingToUpdate) {
+    // A run that ends well reports no failure it overcame on the way.
+    m_nErrorNo = -1;
+    m_nFailedStep = kStepNone;
+  }
+  DWORD error = static_cast<DWORD>(m_nErrorNo) & 0xFFFFu;
+  DWORD step = static_cast<DWORD>(m_nFailedStep) & 0x7Fu;
+  DWORD top;
+  if (r & 0x100u) {
+    top = 0x7F;
+  } else {
+    DWORD point = (r >> 24) & 0xFFu;
+    top = ((point == 0 ? 0xFu : point & 0xFu) << 4) | (r & 0xFu);
+  }
+  DWORD code = top << 24 | error << 8 | step;
+  if (const char* message = EndOfRunMessage(static_cast<int>(error))) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "Error code: %d\n%s", static_cast<int>(error), message);
+    MessageBoxA(nullptr, text, m_szCaption, error == 12017 ? MB_ICONINFORMATION : MB_ICONERROR);
+  }
+  return code;
+}
