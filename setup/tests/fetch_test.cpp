@@ -1,0 +1,179 @@
+// The fetch of one file from a loopback server or a local folder.
+#include <chrono>
+#include <cstring>
+
+#include "get_file_http.h"
+#include "setup_support.h"
+
+namespace setuptest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class FetchTest : public SetupTest {
+ protected:
+  void SetUp() override {
+    SetupTest::SetUp();
+    App("");
+  }
+  void TearDown() override {
+    platform::SetInternetCredentialsProvider(nullptr);
+    CQVGetFileHTTP::s_read = &InternetReadFile;
+    SetupTest::TearDown();
+  }
+  // Connect and GetFile as the callers do; answers the first failing code.
+  int Fetch(const std::string& source, const std::string& target, DWORD rate = 200, int retries = 0, int wait = 0,
+            TransferCallbacks* callbacks = nullptr) {
+    CQVGetFileHTTP fetch;
+    int code = fetch.Init(rate, callbacks, retries, wait);
+    if (code == kFetchOk) code = fetch.Connect(source.c_str(), target.c_str());
+    if (code == kFetchOk) code = fetch.GetFile();
+    fetch.Close();
+    return code;
+  }
+};
+
+TEST(LocalSource, DriveLettersAndPlainPathsAreLocalSchemesAreNot) {
+  struct Case {
+    const char* source;
+    bool local;
+  } cases[] = {{"C:\\setup\\a.cab", true}, {"c:/setup/", true},    {"/srv/setup/a.cab", true},
+               {"http://h/a.cab", false},  {"HTTPS://h/a", false}, {"ftp://h/a", false},
+               {"1:\\x", false},           {"ab:/x", false},       {"setup\\a.cab", true}};
+  for (const Case& c : cases) EXPECT_EQ(IsLocalSource(c.source), c.local) << c.source;
+}
+
+TEST_F(FetchTest, AServedFileArrivesWholeWithProgress) {
+  FileServer server;
+  std::string body(5000, 'q');
+  server.Put("/a.cab", body);
+  struct Seen {
+    DWORD total = 0, done = 0;
+    int calls = 0;
+  } seen;
+  TransferCallbacks callbacks{[](void*) { return 0; },
+                              [](void* c, DWORD total, DWORD done) {
+                                auto* s = static_cast<Seen*>(c);
+                                s->total = total;
+                                s->done = done;
+                                ++s->calls;
+                              },
+                              &seen, 9000, 1000};
+  EXPECT_EQ(Fetch(server.Base() + "/a.cab", Path("a.cab"), 200, 0, 0, &callbacks), kFetchOk);
+  EXPECT_EQ(Read(Path("a.cab")), body);
+  EXPECT_GT(seen.calls, 0);
+  EXPECT_EQ(seen.total, 9000u);
+  EXPECT_EQ(seen.done, 6000u);  // the earlier files' bytes and this one's
+}
+
+TEST_F(FetchTest, A404IsRecordedAndRetriedAfterTheWait) {
+  FileServer server;
+  auto start = Clock::now();
+  EXPECT_EQ(Fetch(server.Base() + "/missing.cab", Path("m.cab"), 200, 1, 1), kFetchTransferFailed);
+  EXPECT_GE(Clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(app_->m_nErrorNo, 30404);
+  EXPECT_EQ(app_->m_nFailedStep & 0x7F, kStepHttpStatus);
+  EXPECT_EQ(server.Count("/missing.cab"), 3);  // opened and sent once, then sent again for the retry
+  EXPECT_FALSE(fs::exists(Path("m.cab")));
+  EXPECT_TRUE(platform::MessageBoxesShown().empty());
+  EXPECT_NE(Log().find("[Error] CQVGetFileHTTP::GetFile(): Sleeping for 1 secs ..."), std::string::npos);
+}
+
+TEST_F(FetchTest, CredentialsAreAskedForOn401AndTheRequestSentAgain) {
+  LoopbackServer server([](const HttpRequest& r) {
+    auto it = r.headers.find("authorization");
+    if (it != r.headers.end() && it->second == "Basic YWRtaW46cHc=") return HttpResponse::Ok("granted");
+    return HttpResponse::Status(401, "Unauthorized");
+  });
+  EXPECT_EQ(Fetch(server.Base() + "/p.ini", Path("p.ini")), kFetchRequestFailed);  // nobody gave credentials
+  EXPECT_NE(Log().find("::InternetErrorDlg() failed., operation cancelled by user"), std::string::npos);
+  platform::SetInternetCredentialsProvider([](const std::string&, bool, platform::InternetCredentials* c) {
+    *c = {"admin", "pw"};
+    return true;
+  });
+  EXPECT_EQ(Fetch(server.Base() + "/p.ini", Path("p.ini")), kFetchOk);
+  EXPECT_EQ(Read(Path("p.ini")), "granted");
+}
+
+TEST_F(FetchTest, ABodyWithoutLengthOrThatStallsFails) {
+  LoopbackServer server([](const HttpRequest& r) {
+    HttpResponse resp;
+    if (r.path == "/nolength") {
+      resp = HttpResponse::Ok("data");
+      resp.contentLength = -2;
+    } else {
+      resp.pieces = {{"x", 0}, {std::string(299, 'y'), 4000}};  // 300 bytes, the rest late
+    }
+    return resp;
+  });
+  EXPECT_EQ(Fetch(server.Base() + "/nolength", Path("n")), kFetchTransferFailed);
+  EXPECT_EQ(app_->m_nFailedStep & 0x7F, kStepContentLength);
+  EXPECT_EQ(app_->m_nErrorNo, 12150);
+
+  // 300 bytes at 300 bytes a second: one second, two polls.
+  auto start = Clock::now();
+  EXPECT_EQ(Fetch(server.Base() + "/slow", Path("s"), 300), kFetchTransferFailed);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_NE(Log().find("receive thread killed, its timed out, timeout was 1 secs"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("s")));
+}
+
+TEST_F(FetchTest, BytesPastTheAnnouncedLengthFailTheTransfer) {
+  // The client's HTTP framing never hands out more than the announced length,
+  // so a reader that does stands in for it here.
+  FileServer server;
+  server.Put("/f", std::string(10, 'a'));
+  CQVGetFileHTTP::s_read = [](HINTERNET, void* buffer, DWORD size, DWORD* read) -> BOOL {
+    std::memset(buffer, 'z', size);
+    *read = size;  // 128 bytes where 10 were announced
+    return TRUE;
+  };
+  EXPECT_EQ(Fetch(server.Base() + "/f", Path("f")), kFetchTransferFailed);
+  EXPECT_NE(Log().find("dwBytesReadFromInternet > SBuff->dwBufferSize"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("f")));
+}
+
+TEST_F(FetchTest, CancelBetweenAttemptsEndsWith11) {
+  FileServer server;
+  struct State {
+    int asked = 0;
+  } state;
+  // Connect, GetFile and the first attempt are not cancelled; the wait after
+  // the failed attempt is.
+  TransferCallbacks callbacks{[](void* c) { return ++static_cast<State*>(c)->asked >= 4 ? 1 : 0; }, nullptr, &state,
+                              0, 0};
+  auto start = Clock::now();
+  EXPECT_EQ(Fetch(server.Base() + "/none", Path("x"), 200, 5, 3, &callbacks), kFetchCancelled);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));  // the wait was cut short
+  EXPECT_NE(Log().find("[Error] CQVGetFileHTTP::GetFile(): Cancelled by user"), std::string::npos);
+}
+
+TEST_F(FetchTest, LocalSourcesAreCopied) {
+  Write(Path("src/a.cab"), "local bytes");
+  EXPECT_EQ(Fetch(Path("src/a.cab"), Path("a.cab")), kFetchOk);
+  EXPECT_EQ(Read(Path("a.cab")), "local bytes");
+  EXPECT_EQ(Fetch(Path("src/none.cab"), Path("b.cab")), kFetchOpenFailed);
+  EXPECT_EQ(Fetch("", Path("b.cab")), kFetchBadArgument);
+  CQVGetFileHTTP fetch;
+  EXPECT_EQ(fetch.Init(0, nullptr, 0, 0), kFetchBadArgument);
+}
+
+TEST_F(FetchTest, HttpsWithAVerifiedPeerAndAddressesLoggedWithoutSecrets) {
+  std::string cert, key;
+  ASSERT_TRUE(testsupport::MakeTestCertificate(Root(), "localhost", &cert, &key));
+  FileServer server(cert, key);
+  server.Put("/s.ini", "over tls");
+  setenv("CURL_CA_BUNDLE", cert.c_str(), 1);
+  EXPECT_EQ(Fetch(server.Base() + "/s.ini", Path("s.ini")), kFetchOk);
+  EXPECT_EQ(Read(Path("s.ini")), "over tls");
+  unsetenv("CURL_CA_BUNDLE");
+  EXPECT_EQ(Fetch(server.Base() + "/s.ini", Path("t.ini")), kFetchUrlFailed);  // untrusted without the bundle
+
+  FileServer plain;
+  EXPECT_NE(Fetch("http://user:secret@" + plain.Base().substr(7) + "/none?key=42", Path("u")), kFetchOk);
+  EXPECT_EQ(Log().find("secret"), std::string::npos);
+  EXPECT_EQ(Log().find("key=42"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace setuptest

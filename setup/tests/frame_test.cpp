@@ -1,0 +1,230 @@
+// The tokenizer, the installer log, the application object and its packed
+// result, the status windows, versions and path macros.
+#include <regex>
+
+#include "cmd_tokenizer.h"
+#include "file_log.h"
+#include "product.h"
+#include "setup_support.h"
+
+namespace setuptest {
+namespace {
+
+TEST(CmdTokenizer, SplitsAtBlanksAndKeepsQuotedTextWhole) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> tokens;  // tokens 1.. and then one empty
+  } cases[] = {
+      {"http://x/ \"C:\\Program Files\\Suite\\\" info.ini VERIFY", {"http://x/", "C:\\Program Files\\Suite\\", "info.ini", "VERIFY"}},
+      {"a    b", {"a", "b"}},
+      {"a \"unterminated rest of line", {"a", "\"unterminated rest of line"}},
+      {"mid\"quote\" x", {"mid\"quote\"", "x"}},
+      {"tab\tjoined  end\t", {"tab\tjoined", "end"}},
+      {"\"\" after", {"", "after"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    CCmdTokenizer t(c.line);
+    for (size_t i = 0; i < c.tokens.size(); ++i)
+      EXPECT_EQ(std::string(t.GetToken(static_cast<int>(i) + 1)), c.tokens[i]) << c.line << " #" << i + 1;
+    EXPECT_EQ(std::string(t.GetToken(static_cast<int>(c.tokens.size()) + 1)), "") << c.line;
+    EXPECT_EQ(std::string(t.GetToken(0)), "");
+  }
+}
+
+class FileLogTest : public SetupTest {};
+
+TEST_F(FileLogTest, LinesAreStampedAndTheLimitRotatesOnlyAtOpen) {
+  std::string path = Path("x.log");
+  {
+    CFileLog log(path.c_str(), 0, 1);  // 0 means 1 KB
+    log.Write("first");
+    log.Write("");
+    log.WriteFormat("value %d and '%s'", 7, "text");
+    log.WriteFormat("%s", std::string(3000, 'y').c_str());
+  }
+  std::string text = Read(path);
+  std::regex line(R"([ 1]\d/[ 1-3]\d/\d{4} [ 12]\d:[ 0-5]\d:[ 0-5]\d = first\r\n)");
+  EXPECT_TRUE(std::regex_search(text, line)) << text.substr(0, 80);
+  EXPECT_EQ(Count(text, "\r\n"), 3);  // the empty message wrote nothing
+  EXPECT_NE(text.find("value 7 and 'text'"), std::string::npos);
+  EXPECT_NE(text.find(std::string(1023, 'y') + "\r\n"), std::string::npos);  // cut at 1023
+  EXPECT_EQ(text.find(std::string(1024, 'y')), std::string::npos);
+
+  // Exactly the limit stays; one byte more is rotated at the next open.
+  Write(path, std::string(1024, 'a'));
+  { CFileLog log(path.c_str(), 1, 1); }
+  EXPECT_EQ(Read(path), std::string(1024, 'a'));
+  EXPECT_FALSE(fs::exists(path + ".bak"));
+  Write(path, std::string(1025, 'b'));
+  {
+    CFileLog log(path.c_str(), 1, 1);
+    log.Write("after");
+  }
+  EXPECT_EQ(Read(path + ".bak"), std::string(1025, 'b'));
+  EXPECT_NE(Read(path).find("after"), std::string::npos);
+  EXPECT_LT(Read(path).size(), 100u);
+
+  std::string off = Path("off.log");
+  {
+    CFileLog log(off.c_str(), 30, 0);
+    log.Write("nothing");
+  }
+  EXPECT_FALSE(fs::exists(off));
+}
+
+class AppTest : public SetupTest {};
+
+TEST_F(AppTest, ExitCodesPackTheOutcomeTheRecordAndTheCancelMark) {
+  struct Step {
+    int error, step;
+  };
+  struct Case {
+    DWORD run;
+    std::vector<Step> failures;
+    DWORD code;
+  } cases[] = {
+      {kRunDone, {}, 0xF1FFFF7Fu},
+      {kRunDone, {{12002, 13}}, 0xF1FFFF7Fu},  // a run that ended well forgets what it overcame
+      {kRunNothingToUpdate, {}, 0xF5FFFF7Fu},
+      {kRunBadCommandLine, {}, 0x12FFFF7Fu},
+      {kRunException, {}, 0x22FFFF7Fu},
+      {kRunModeRefused, {}, 0x32FFFF7Fu},
+      {kRunDownloadFailed | 0x100, {{12031, 13}}, 0x7F2EFF0Du},  // cancelled: byte 3 is 0x7F
+      {kRunCopyFailed, {{30401, 23}, {5, 10}}, 0x6276C10Au},      // 30401 first, step 10 last
+      {kRunCopyFailed, {{32, 6}, {32, 6}}, 0x62002006u},          // the same failure twice is one
+      {kRunUpdateAvailable, {}, 0xF4FFFF7Fu},
+  };
+  for (const Case& c : cases) {
+    CUpdaterApp& app = App();
+    for (const Step& s : c.failures) app.RecordFailure(s.error, s.step);
+    EXPECT_EQ(app.ExitCode(c.run), c.code) << std::hex << c.run;
+  }
+}
+
+TEST_F(AppTest, TheEndOfRunMessageNamesTheErrorNumber) {
+  CUpdaterApp& app = App();
+  app.RecordFailure(30404, 23);
+  app.ExitCode(kRunDownloadFailed);
+  auto boxes = platform::MessageBoxesShown();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Suite - Rovamel");
+  EXPECT_EQ(boxes[0].text.rfind("Error code: 30404\nCould not access file on the server.", 0), 0u);
+  EXPECT_NE(boxes[0].text.find("File missing on the Server.\nIf you are accessing the Internet via a Proxy"),
+            std::string::npos);
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+
+  platform::ClearMessageBoxes();
+  CUpdaterApp& other = App();
+  other.RecordFailure(12017, 13);
+  other.ExitCode(kRunDownloadFailed);
+  ASSERT_EQ(platform::MessageBoxesShown().size(), 1u);
+  EXPECT_EQ(platform::MessageBoxesShown()[0].type & MB_ICONMASK, MB_ICONINFORMATION);
+
+  platform::ClearMessageBoxes();
+  CUpdaterApp& quiet = App();
+  quiet.RecordFailure(32, 6);  // no message for this number
+  quiet.ExitCode(kRunCopyFailed);
+  EXPECT_TRUE(platform::MessageBoxesShown().empty());
+}
+
+TEST_F(AppTest, CommandLinesNeedEightTokensAndLanguageIdIsNotAComponent) {
+  CommandLine t;
+  EXPECT_FALSE(App("").ReadCommandLine(&t));
+  EXPECT_FALSE(App("http://h/ WINDIR\\x info.ini VERIFY FOREGROUND Suite 2").ReadCommandLine(&t));
+  ASSERT_TRUE(App("http://h/ d i.ini DOWNLOAD BACKGROUND \"My Suite\" 2 3 LANGID:3 spell fonts").ReadCommandLine(&t));
+  EXPECT_EQ(std::string(t.product), "My Suite");
+  EXPECT_EQ(std::string(t.wait), "3");
+  ASSERT_EQ(t.components.size(), 2u);
+  EXPECT_EQ(std::string(t.components[0]), "spell");
+  ASSERT_TRUE(App("s d i a m p 1 1 one two three LANGID:5").ReadCommandLine(&t));
+  ASSERT_EQ(t.components.size(), 4u);
+  EXPECT_EQ(std::string(t.components[3]), "LANGID:5");
+  EXPECT_EQ(GetLanguageNumber("s d i a m p 1 1 one two three LANGID:5", nullptr), 5);
+
+  struct Case {
+    const char* line;
+    int number;
+    const char* logged;
+  } cases[] = {{"x LANGID:7", 7, nullptr},
+               {"x y", 0, "[Error] Language ID parameter not given"},
+               {"x LANGID:", 0, "[Error] Incomplete language id parameter"},
+               {"x LANGID: 4", 0, "[Error] Space in between language id parameter"}};
+  for (const Case& c : cases) {
+    CFileLog log(Path("lang.log").c_str(), 30, 1);
+    EXPECT_EQ(GetLanguageNumber(c.line, &log), c.number) << c.line;
+    if (c.logged) EXPECT_NE(Read(Path("lang.log")).find(c.logged), std::string::npos) << c.line;
+  }
+}
+
+TEST_F(AppTest, TheStatusWindowKindComesFromWinIni) {
+  struct Case {
+    const char* value;
+    bool plain;
+  } cases[] = {{"PLAINVANILLA", true}, {"PlainVanilla", true}, {"", false}, {nullptr, false}, {"Fancy", false}};
+  for (const Case& c : cases) {
+    WriteProfileStringA("tarvo", "statuswndtype", c.value);
+    CUpdaterApp& app = App("s d i a m p 1 1 LANGID:3");
+    bool rich = dynamic_cast<RichStatusWindow*>(&app.status()) != nullptr;
+    EXPECT_EQ(!rich, c.plain) << (c.value ? c.value : "(missing)");
+    if (rich) EXPECT_EQ(static_cast<RichStatusWindow&>(app.status()).languageNumber(), 3);
+  }
+  EXPECT_NE(Log().find("[Trace] statuswndtype=Fancy. Created RichStatusWindow."), std::string::npos);
+  EXPECT_NE(Log().find("================== Starting Rovamel ==============="), std::string::npos);
+}
+
+TEST_F(AppTest, RichWindowsIgnoreTextsAndProgressButCancelStillCounts) {
+  RichStatusWindow rich(nullptr, 0);
+  rich.SetText("Checking spell ...");
+  rich.SetRange(100);
+  rich.SetPos(50);
+  EXPECT_EQ(rich.text(), "");
+  EXPECT_EQ(rich.range(), 0);
+  EXPECT_EQ(rich.PumpMessages(), 0);
+  g_bCancelPressed = 1;
+  EXPECT_EQ(rich.PumpMessages(), 1);
+  StatusWindow plain(nullptr);  // a new window clears the flag
+  EXPECT_EQ(plain.PumpMessages(), 0);
+  plain.SetRange(1000);
+  plain.SetPos(250);
+  plain.SetText("Copying files ...");
+  EXPECT_EQ(plain.pos(), 250);
+  EXPECT_EQ(plain.text(), "Copying files ...");
+}
+
+TEST(Versions, CompareByFieldsAndReportWhichSideIsMalformed) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int result;
+  } cases[] = {
+      {"1,0,0,2", "1,0,0,10", -1}, {"1,0,0,2", "1,0,0,2", 0}, {"2,0,0,0", "1,9,9,9", 1},
+      {"1.0.0.2", "1,0,0,2", -3},  {"1,0,0,2", "1.0.0.2", 3},  {"1, 2, 3, 4 beta", "1,2,3,4", 0},
+      {"1,2,3,45", "1,2,3,4 beta 5", 0}, {"", "1,0,0,0", -3},   {"1,0,0,0", "", 3},
+      {"1,0,0,0,5", "1,0,0,0", -3}, {"1,0,0,1234567890", "1,0,0,0", -3}, {"1,0,0,123456789", "1,0,0,0", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompareVersions(c.a, c.b), c.result) << c.a << " vs " << c.b;
+}
+
+class MacroTest : public SetupTest {};
+
+TEST_F(MacroTest, DestinationMacrosExpandToTheirFolders) {
+  CSmartString rest("unchanged");
+  EXPECT_EQ(MatchPathMacro("WINDIR\\a/b", "WINDIR", rest), 1);
+  EXPECT_EQ(std::string(rest), "/b");  // a "/" after a "\" wins: the part between is lost
+  rest = "unchanged";
+  EXPECT_EQ(MatchPathMacro("WINDIR", "WINDIR", rest), 1);
+  EXPECT_EQ(std::string(rest), "unchanged");
+  EXPECT_EQ(MatchPathMacro("OTHER\\x", "WINDIR", rest), 0);
+
+  std::string windows = std::string(WindowsFolder());
+  EXPECT_EQ(std::string(ExpandDestination("WINDIR\\Suite\\")), windows + "\\Suite\\");
+  EXPECT_EQ(std::string(ExpandDestination("PROGFILESDIR\\Suite\\")), Root() + "\\Program Files\\\\Suite\\");
+  EXPECT_EQ(std::string(ExpandDestination("CURDIR\\cabs\\")), std::string(ProgramFolder()) + "\\cabs\\");
+  EXPECT_EQ(std::string(ExpandDestination("/opt/suite/")), "/opt/suite/");
+  EXPECT_TRUE(IsPlainName("vok.so"));
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "C:x", "..\\evil"}) EXPECT_FALSE(IsPlainName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace setuptest

@@ -1,0 +1,168 @@
+// Fixtures of the installation tools' tests: a temporary machine root with an
+// application object, a loopback server of files, cabinets made with gcab,
+// signed manifests made with openssl, and programs run through the platform so
+// that their 32-bit results come back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "loopback_server.h"
+#include "platform/dialog.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "status_window.h"
+#include "temp_root.h"
+#include "updater_app.h"
+
+namespace setuptest {
+
+namespace fs = std::filesystem;
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
+using testsupport::LoopbackServer;
+
+inline void Write(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::string Read(const std::string& path) { return testsupport::ReadText(path); }
+
+inline int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A server of files: path -> body; any other path answers 404.
+class FileServer {
+ public:
+  explicit FileServer(const std::string& cert = "", const std::string& key = "")
+      : server_([this](const HttpRequest& r) { return Answer(r); }, cert, key) {}
+  void Put(const std::string& path, const std::string& body) {
+    std::lock_guard<std::mutex> g(lock_);
+    files_[path] = body;
+  }
+  void PutFile(const std::string& path, const std::string& file) { Put(path, Read(file)); }
+  std::string Base() const { return server_.Base(); }
+  int Count(const std::string& path) { return server_.Count(path); }
+  LoopbackServer& server() { return server_; }
+
+ private:
+  HttpResponse Answer(const HttpRequest& r) {
+    std::lock_guard<std::mutex> g(lock_);
+    auto it = files_.find(r.path);
+    if (it == files_.end()) return HttpResponse::Status(404, "Not Found", "missing");
+    return HttpResponse::Ok(it->second);
+  }
+  std::mutex lock_;
+  std::map<std::string, std::string> files_;
+  LoopbackServer server_;
+};
+
+// A fresh machine root with a Windows folder and the plain status window; an
+// application object on demand.
+class SetupTest : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    platform::ClearMessageBoxes();
+    WriteProfileStringA("tarvo", "statuswndtype", "PlainVanilla");
+  }
+  void TearDown() override {
+    app_.reset();
+    platform::ClearMessageBoxes();
+    g_bCancelPressed = 0;
+    TempRoot::TearDown();
+  }
+  CUpdaterApp& App(const char* commandLine = "") {
+    app_.reset();
+    app_ = std::make_unique<CUpdaterApp>(nullptr, commandLine);
+    app_->m_szCaption = "Suite - Rovamel";
+    app_->m_szProductName = "Suite";
+    return *app_;
+  }
+  std::string Windows() const { return Root() + "/windows"; }
+  std::string Log() const { return Read(Windows() + "/rovamel.log"); }
+
+  std::unique_ptr<CUpdaterApp> app_;
+};
+
+// Makes a cabinet of files (name -> content) with gcab; answers its bytes.
+inline std::string MakeCabinet(const std::string& folder, const std::map<std::string, std::string>& files) {
+  static int counter = 0;
+  std::string work = folder + "/cab" + std::to_string(counter++);
+  fs::create_directories(work + "/in");
+  std::string cmd = "cd '" + work + "/in' && gcab -c -z ../out.cab";
+  for (auto& [name, content] : files) {
+    Write(work + "/in/" + name, content);
+    cmd += " '" + name + "'";
+  }
+  EXPECT_EQ(std::system((cmd + " >/dev/null 2>&1").c_str()), 0) << cmd;
+  return Read(work + "/out.cab");
+}
+
+// An Ed25519 key pair made with openssl: the private key file and the public
+// key's Base64 text (the setting's form).
+struct SigningKeys {
+  std::string privateKey, publicKey;
+};
+
+inline SigningKeys MakeSigningKeys(const std::string& folder) {
+  SigningKeys k;
+  k.privateKey = folder + "/signing.pem";
+  std::string cmd = "openssl genpkey -algorithm ed25519 -out '" + k.privateKey + "' 2>/dev/null && openssl pkey -in '" +
+                    k.privateKey + "' -pubout 2>/dev/null | sed -n 2p > '" + folder + "/signing.pub'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  k.publicKey = Read(folder + "/signing.pub");
+  while (!k.publicKey.empty() && (k.publicKey.back() == '\n' || k.publicKey.back() == '\r')) k.publicKey.pop_back();
+  return k;
+}
+
+// The manifest of files (name -> content) and its signature.
+inline std::pair<std::string, std::string> SignManifest(const std::string& folder, const SigningKeys& keys,
+                                                        const std::map<std::string, std::string>& files) {
+  static int counter = 0;
+  std::string work = folder + "/sign" + std::to_string(counter++);
+  fs::create_directories(work);
+  std::string cmd = "cd '" + work + "' && sha256sum";
+  for (auto& [name, content] : files) {
+    Write(work + "/" + name, content);
+    cmd += " '" + name + "'";
+  }
+  cmd += " > MANIFEST.SHA256 && openssl pkeyutl -sign -rawin -inkey '" + keys.privateKey +
+         "' -in MANIFEST.SHA256 -out MANIFEST.SIG";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return {Read(work + "/MANIFEST.SHA256"), Read(work + "/MANIFEST.SIG")};
+}
+
+// Runs a program through the platform and answers its 32-bit result.
+inline DWORD RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::string line = platform::QuoteArgument(program);
+  for (auto& a : args) line += " " + platform::QuoteArgument(a);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, nullptr,
+                      &info)) {
+    ADD_FAILURE() << "cannot start " << line;
+    return 0;
+  }
+  WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return code;
+}
+
+inline std::string Program(const char* name) { return std::string(VORPEL_STAGE_DIR) + "/bin/" + name; }
+
+}  // namespace setuptest
