@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
@@ -43,6 +44,7 @@ void PatchName(const std::string& cab, const std::string& from, const std::strin
 }
 
 struct Walk {
+  explicit Walk(std::string target, bool skipSecond = false) : target(std::move(target)), skipSecond(skipSecond) {}
   std::string target;
   std::vector<std::string> seen, extracted;
   std::vector<UINT> errors;
@@ -74,7 +76,7 @@ TEST(Cabinet, ExtractsEachFileWhereTheCallbackSays) {
   WriteText(dir / "src/run.sh", "#!/bin/sh\nexit 0\n");
   std::string cab = MakeCabinet(dir / "src", "t.cab", {"a.txt", "b.dll", "run.sh"});
   fs::create_directories(dir / "out");
-  Walk w{dir / "out"};
+  Walk w(dir / "out");
   ASSERT_TRUE(SetupIterateCabinetA(cab.c_str(), 0, &Callback, &w));
   EXPECT_EQ(w.seen, (std::vector<std::string>{"a.txt", "b.dll", "run.sh"}));
   EXPECT_EQ(w.errors, (std::vector<UINT>{0, 0, 0}));
@@ -83,7 +85,7 @@ TEST(Cabinet, ExtractsEachFileWhereTheCallbackSays) {
   EXPECT_TRUE((fs::status(dir / "out/run.sh").permissions() & fs::perms::owner_exec) != fs::perms::none);
   EXPECT_TRUE((fs::status(dir / "out/a.txt").permissions() & fs::perms::owner_exec) == fs::perms::none);
 
-  Walk skip{dir / "out2", {}, {}, {}, true};
+  Walk skip(dir / "out2", true);
   fs::create_directories(dir / "out2");
   ASSERT_TRUE(SetupIterateCabinetA(cab.c_str(), 0, &Callback, &skip));
   EXPECT_FALSE(fs::exists(dir / "out2/b.dll"));
@@ -104,7 +106,7 @@ TEST(Cabinet, RefusesNamesThatLeaveTheTargetAndWritesNothing) {
     std::string cab = MakeCabinet(folder + "/src", "t.cab", {"ok.txt", first + "/evil.so"});
     PatchName(cab, c.stored, c.hostile);
     fs::create_directories(folder + "/out/inner");
-    Walk w{folder + "/out/inner"};
+    Walk w(folder + "/out/inner");
     EXPECT_FALSE(SetupIterateCabinetA(cab.c_str(), 0, &Callback, &w)) << c.hostile;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
     EXPECT_TRUE(w.seen.empty());
@@ -122,7 +124,7 @@ TEST(Cabinet, DamagedOrMissingCabinetsFail) {
   std::ofstream(dir / "junk.cab", std::ios::binary) << "not a cabinet at all";
   fs::create_directories(dir / "out");
   for (std::string bad : {dir / "cut.cab", dir / "junk.cab", dir / "missing.cab"}) {
-    Walk w{dir / "out"};
+    Walk w(dir / "out");
     EXPECT_FALSE(SetupIterateCabinetA(bad.c_str(), 0, &Callback, &w)) << bad;
     EXPECT_FALSE(fs::exists(dir / "out/big.bin")) << bad;
   }
