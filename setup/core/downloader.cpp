@@ -85,12 +85,6 @@ bool IsLockable(const char* path) {
   return HasExtension(path, "dll") || HasExtension(path, "exe") || HasExtension(path, "so");
 }
 
-CSmartString ReadFileText(const char* path) {
-  CSmartString out;
-  ReadFileToString(path, out);
-  return out;
-}
-
 std::string ReadBytes(const char* path) {
   int size = GetFileSizeByName(path);
   if (size <= 0 || size > (1 << 20)) return std::string();
