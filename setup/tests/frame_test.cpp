@@ -1,6 +1,6 @@
 // The tokenizer, the installer log, the application object and its packed
 // result, the status windows, versions and path macros.
-#include <regex>
+#include <cctype>
 
 #include "cmd_tokenizer.h"
 #include "file_log.h"
@@ -44,8 +44,16 @@ TEST_F(FileLogTest, LinesAreStampedAndTheLimitRotatesOnlyAtOpen) {
     log.WriteFormat("%s", std::string(3000, 'y').c_str());
   }
   std::string text = Read(path);
-  std::regex line(R"([ 1]\d/[ 1-3]\d/\d{4} [ 12]\d:[ 0-5]\d:[ 0-5]\d = first\r\n)");
-  EXPECT_TRUE(std::regex_search(text, line)) << text.substr(0, 80);
+  // "%2d/%2d/%4d %2d:%2d:%2d = ": blank-padded month, day, hour, minute, second.
+  ASSERT_GE(text.size(), 28u);
+  const char* shape = "nn/nn/nnnn nn:nn:nn = first\r\n";
+  for (size_t i = 0; shape[i]; ++i) {
+    if (shape[i] == 'n') {
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] == ' ' && i != 9)) << i;
+    } else {
+      EXPECT_EQ(text[i], shape[i]) << i;
+    }
+  }
   EXPECT_EQ(Count(text, "\r\n"), 3);  // the empty message wrote nothing
   EXPECT_NE(text.find("value 7 and 'text'"), std::string::npos);
   EXPECT_NE(text.find(std::string(1023, 'y') + "\r\n"), std::string::npos);  // cut at 1023
@@ -153,7 +161,9 @@ TEST_F(AppTest, CommandLinesNeedEightTokensAndLanguageIdIsNotAComponent) {
   for (const Case& c : cases) {
     CFileLog log(Path("lang.log").c_str(), 30, 1);
     EXPECT_EQ(GetLanguageNumber(c.line, &log), c.number) << c.line;
-    if (c.logged) EXPECT_NE(Read(Path("lang.log")).find(c.logged), std::string::npos) << c.line;
+    if (c.logged) {
+      EXPECT_NE(Read(Path("lang.log")).find(c.logged), std::string::npos) << c.line;
+    }
   }
 }
 
@@ -167,7 +177,9 @@ TEST_F(AppTest, TheStatusWindowKindComesFromWinIni) {
     CUpdaterApp& app = App("s d i a m p 1 1 LANGID:3");
     bool rich = dynamic_cast<RichStatusWindow*>(&app.status()) != nullptr;
     EXPECT_EQ(!rich, c.plain) << (c.value ? c.value : "(missing)");
-    if (rich) EXPECT_EQ(static_cast<RichStatusWindow&>(app.status()).languageNumber(), 3);
+    if (rich) {
+      EXPECT_EQ(static_cast<RichStatusWindow&>(app.status()).languageNumber(), 3);
+    }
   }
   EXPECT_NE(Log().find("[Trace] statuswndtype=Fancy. Created RichStatusWindow."), std::string::npos);
   EXPECT_NE(Log().find("================== Starting Rovamel ==============="), std::string::npos);
