@@ -48,44 +48,6 @@ int HexByte(const char*& p, int* value) {
   return 1;
 }
 
-// The repair row of a code point, through an index over the span of the keys
-// (the text converts unit by unit, so a scan per unit would be slow).
-const IsciiRepairRow* RepairOf(unsigned short code) {
-  struct Index {
-    unsigned low = 0xFFFF, high = 0;
-    std::vector<short> rows;
-    Index() {
-      for (const IsciiRepairRow& row : kIsciiRepairRows) {
-        low = std::min<unsigned>(low, row.key);
-        high = std::max<unsigned>(high, row.key);
-      }
-      rows.assign(high >= low ? high - low + 1 : 0, -1);
-      for (int i = kIsciiRepairRowCount - 1; i >= 0; --i) rows[kIsciiRepairRows[i].key - low] = static_cast<short>(i);
-    }
-  };
-  static const Index index;
-  if (code < index.low || code > index.high) return nullptr;
-  int row = index.rows[code - index.low];
-  return row < 0 ? nullptr : &kIsciiRepairRows[row];
-}
-
-// Copies a finished text into the caller's buffer when it fits with its
-// terminator; otherwise leaves the buffer empty. Either way the length is the
-// text's own.
-template <class T>
-int Deliver(const std::vector<T>& text, T* dst, int dstSize, int* dstLength) {
-  int n = static_cast<int>(text.size());
-  if (dstLength) *dstLength = n;
-  if (!dst || dstSize <= 0) return 0;
-  if (n + 1 > dstSize) {
-    dst[0] = 0;
-    return 0;
-  }
-  if (n) std::memcpy(dst, text.data(), sizeof(T) * static_cast<size_t>(n));
-  dst[n] = 0;
-  return 1;
-}
-
 }  // namespace
 
 // ---- ISCII and UTF-16 -----------------------------------------------------------
@@ -144,8 +106,55 @@ int ISCIIAndUnicode::Init() {
                  static_cast<unsigned short>(offset)};
     Insert(e);
   }
+  BuildDirectTables();
   built_ = 1;
   return 1;
+}
+
+void ISCIIAndUnicode::BuildDirectTables() {
+  // The second bytes of all pairs, from the mapping and the special rows.
+  std::memset(secondSlot_, 0, sizeof secondSlot_);
+  int seconds = 0;
+  auto second = [&](unsigned char b) {
+    if (b && !secondSlot_[b] && seconds < kPairSeconds) secondSlot_[b] = static_cast<uint8_t>(++seconds);
+  };
+  for (const Entry& e : forward_) second(e.second);
+  for (const IsciiSpecialRow& row : kIsciiSpecialRows) second(row.second);
+  for (int idx = 0; idx < kIndices; ++idx) {
+    int k = idx == kIndices - 1 ? -1 : idx;
+    for (int b = 0; b < 256; ++b) {
+      single_[idx][b] = static_cast<uint16_t>(SingleCode(k, static_cast<unsigned char>(b)));
+      for (int b2 = 1; b2 < 256; ++b2)
+        if (secondSlot_[b2])
+          pair_[idx][secondSlot_[b2] - 1][b] =
+              static_cast<uint16_t>(PairCode(k, static_cast<unsigned char>(b), static_cast<unsigned char>(b2)));
+    }
+  }
+  // Code points of the blocks to their bytes: the first special row of the
+  // code point, else the reverse table entry of its offset in its block.
+  for (unsigned v = kBlocksFirst; v < kBlocksEnd; ++v) {
+    uint16_t bytes = 0;
+    const IsciiSpecialRow* special = nullptr;
+    for (const IsciiSpecialRow& row : kIsciiSpecialRows)
+      if (row.codePoint == v && !special) special = &row;
+    if (special) {
+      bytes = static_cast<uint16_t>(special->first | special->second << 8);
+    } else if (unsigned offset = v & 0x7F) {
+      if (const Entry* e = ReverseLookup(static_cast<unsigned short>(offset)))
+        bytes = static_cast<uint16_t>(e->first | e->second << 8);
+    }
+    bytesOf_[v - kBlocksFirst] = (bytes & 0xFF) ? bytes : 0;
+  }
+  std::memset(repairRow_, 0, sizeof repairRow_);
+  std::memset(blockRepaired_, 0, sizeof blockRepaired_);
+  for (int i = kIsciiRepairRowCount - 1; i >= 0; --i) {
+    unsigned key = kIsciiRepairRows[i].key;
+    if (key < kBlocksFirst || key >= kBlocksEnd) continue;
+    repairRow_[key - kBlocksFirst] = static_cast<int16_t>(i + 1);
+    for (int idx = 0; idx < 13; ++idx)
+      if (kScripts[idx].base && key >= kScripts[idx].base && key < kScripts[idx].base + 0x80u)
+        blockRepaired_[idx] = true;
+  }
 }
 
 int ISCIIAndUnicode::ForwardLookup(unsigned char first, unsigned char second) const {
@@ -187,153 +196,209 @@ unsigned ISCIIAndUnicode::SingleCode(int idx, unsigned char b1) const {
   return offset > 0 ? kScripts[idx].base + static_cast<unsigned>(offset) : 0;
 }
 
+namespace {
+
+// The caller's buffer and its room: units go in while they fit with a
+// terminator, and are only counted after that.
+template <class T>
+struct Sink {
+  T* dst;
+  int size;
+  size_t room;  // units that fit before the terminator
+  size_t count = 0;
+  Sink(T* d, int n) : dst(d), size(n), room(d && n > 0 ? static_cast<size_t>(n) - 1 : 0) {}
+  void Put(T unit) {
+    if (count < room) dst[count] = unit;
+    ++count;
+  }
+  bool Fits() const { return dst && size > 0 && count <= room; }
+  // The whole text, terminated, or an empty buffer; the count is the text's.
+  int Finish(int* length) {
+    if (length) *length = static_cast<int>(count);
+    if (!dst || size <= 0) return 0;
+    if (!Fits()) {
+      dst[0] = 0;
+      return 0;
+    }
+    dst[count] = 0;
+    return 1;
+  }
+};
+
+// Writes with no room check, for texts whose room is known to suffice.
+template <class T>
+struct Direct {
+  T* at;
+  void Put(T unit) { *at++ = unit; }
+};
+
+// UTF-16 to ISCII over n units: the bytes of each code point from the table,
+// an escape where the script changes. 1 when every unit had bytes.
+template <bool kSwap, class Out>
+int Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, const uint16_t* bytesOf) {
+  int ok = 1;
+  int current = kEnglishIndex;  // no script announced yet
+  unsigned currentBlock = 0x10000;  // the block of the current script's code points (none yet)
+  for (const unsigned short* e = p + n; p < e; ++p) {
+    unsigned v = kSwap ? Swap(*p) : *p;
+    // Most letters are of the script announced last.
+    if (v - currentBlock < 0x80) {
+      uint16_t bytes = bytesOf[v - 0x0900];
+      if (!bytes) {
+        ok = 0;
+        continue;
+      }
+      out.Put(static_cast<char>(bytes & 0xFF));
+      if (bytes >> 8) out.Put(static_cast<char>(bytes >> 8));
+      continue;
+    }
+    // ASCII is itself. The rest of Latin-1 is not: its bytes are ISCII letters.
+    if (v <= 0x7F) {
+      out.Put(static_cast<char>(v));
+      // A run of ASCII, four units at a time.
+      uint64_t block;
+      while (e - p >= 5 && (std::memcpy(&block, p + 1, 8), !(block & (kSwap ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull)))) {
+        for (int k = 1; k <= 4; ++k) out.Put(static_cast<char>(kSwap ? p[k] >> 8 : p[k]));
+        p += 4;
+      }
+      continue;
+    }
+    unsigned at = v - 0x0900;
+    if (at >= 0x0D80 - 0x0900) {
+      ok = 0;
+      continue;
+    }
+    int idx = blockIndex[at >> 7];
+    uint16_t bytes = bytesOf[at];
+    if (idx < 0 || !bytes) {
+      ok = 0;
+      continue;
+    }
+    if (idx != current) {
+      out.Put('\xEF');
+      out.Put(static_cast<char>(kScripts[idx].code));
+      current = idx;
+      currentBlock = 0x0900 + (at & ~0x7Fu);
+    }
+    out.Put(static_cast<char>(bytes & 0xFF));
+    if (bytes >> 8) out.Put(static_cast<char>(bytes >> 8));
+  }
+  return ok;
+}
+
+}  // namespace
+
+// One pass over the text: a byte pair, else the byte, through the tables of
+// the current script index; the repair of the result is counted on the way and
+// done in place afterwards, from the end, when the text fits.
 int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstLength,
                              int* changed, int swapBytes, int language) const {
   int scratch = 0;
   if (!changed) changed = &scratch;
   *changed = 0;
-  std::vector<unsigned short> out;
+  Sink<unsigned short> out(dst, dstSize);
   if (!built_ || !src || start < 0 || end < start) {
-    Deliver(out, dst, dstSize, dstLength);
+    out.Finish(dstLength);
     return 0;
   }
-  out.reserve(static_cast<size_t>(end - start + 1));
-  auto s = [src](int i) { return static_cast<unsigned char>(src[i]); };
-  int idx = ScriptIndexOfLanguage(language);
+  int k = ScriptIndexOfLanguage(language);
+  int idx = k < 0 ? kIndices - 1 : k;
+  const auto* p = reinterpret_cast<const unsigned char*>(src) + start;
+  const auto* const e = reinterpret_cast<const unsigned char*>(src) + end + 1;
   int ok = 1;
-  int pos = start;
-  auto store = [&](unsigned code) {
-    auto u = static_cast<unsigned short>(code);
-    out.push_back(swapBytes ? Swap(u) : u);
-  };
-  while (pos <= end) {
-    unsigned char b1 = s(pos++);
-    bool stop = false;
+  size_t grown = 0;  // units the repair adds
+  bool repairs = false;
+  while (p < e) {
+    unsigned char b1 = *p++;
     // Escapes may follow one another (an attribute, then a script switch):
     // each pair is taken before the letter after them.
+    bool stop = false;
     while (b1 == 0xEF) {
-      if (pos > end) {
+      if (p >= e || p + 1 >= e) {
         stop = true;
         break;
       }
-      unsigned char code = s(pos++);
-      if (pos > end) {
-        stop = true;
-        break;
-      }
-      int k = IndexOfScriptCode(code);
-      if (k >= 0) idx = k;
-      b1 = s(pos++);
+      int switched = IndexOfScriptCode(*p++);
+      if (switched >= 0) idx = switched;
+      b1 = *p++;
     }
     if (stop) break;
     unsigned code = 0;
-    if (pos <= end) {
-      unsigned char b2 = s(pos);
-      code = PairCode(idx, b1, b2);
-      if (code) ++pos;
+    if (p < e && secondSlot_[*p]) {
+      code = pair_[idx][secondSlot_[*p] - 1][b1];
+      if (code) ++p;
     }
-    if (!code) code = SingleCode(idx, b1);
+    if (!code) code = single_[idx][b1];
     if (!code) {
       ok = 0;  // b1 is dropped
       continue;
     }
-    store(code);
+    if (blockRepaired_[idx] && code >= kBlocksFirst && code < kBlocksEnd && repairRow_[code - kBlocksFirst]) {
+      grown += static_cast<size_t>(kIsciiRepairRows[repairRow_[code - kBlocksFirst] - 1].count - 1);
+      repairs = true;
+    }
+    out.Put(static_cast<unsigned short>(swapBytes ? Swap(static_cast<unsigned short>(code)) : code));
   }
-
-  if (ok) {
-    std::vector<unsigned short> repaired;
-    bool any = false;
-    for (unsigned short unit : out) {
-      unsigned short code = swapBytes ? Swap(unit) : unit;
-      const IsciiRepairRow* row = RepairOf(code);
-      if (!row) {
-        repaired.push_back(unit);
-        continue;
+  if (ok && repairs) {
+    size_t n = out.count;
+    out.count += grown;
+    *changed = 1;
+    if (out.Fits()) {
+      // From the end, so that nothing is overwritten before it is read.
+      size_t j = out.count;
+      for (size_t i = n; i-- > 0;) {
+        unsigned short unit = dst[i];
+        unsigned code = swapBytes ? Swap(unit) : unit;
+        int row = code >= kBlocksFirst && code < kBlocksEnd ? repairRow_[code - kBlocksFirst] : 0;
+        if (!row) {
+          dst[--j] = unit;
+          continue;
+        }
+        const IsciiRepairRow& r = kIsciiRepairRows[row - 1];
+        for (int c = r.count; c-- > 0;) dst[--j] = swapBytes ? Swap(r.replacement[c]) : r.replacement[c];
       }
-      any = true;
-      for (int i = 0; i < row->count; ++i)
-        repaired.push_back(swapBytes ? Swap(row->replacement[i]) : row->replacement[i]);
-    }
-    if (any) {
-      out.swap(repaired);
-      *changed = 1;
     }
   }
-  int fits = Deliver(out, dst, dstSize, dstLength);
+  int fits = out.Finish(dstLength);
   return ok && fits;
 }
 
 int ISCIIAndUnicode::UC2SC(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength,
                            int swapBytes, int bengaliLanguage, int devanagariLanguage) const {
-  std::vector<char> out;
   if (!built_) {
     // Not ready: nothing is written.
     if (dstLength) *dstLength = 0;
     return 0;
   }
+  Sink<char> out(dst, dstSize);
   if (!src || start < 0 || end < start) {
-    Deliver(out, dst, dstSize, dstLength);
+    out.Finish(dstLength);
     return 0;
   }
-  out.reserve(static_cast<size_t>(end - start + 1) * 2);
-  int ok = 1;
-  int current = kEnglishIndex;  // no script announced yet
-  for (int i = start; i <= end; ++i) {
-    unsigned v = swapBytes ? Swap(src[i]) : src[i];
-    // ASCII is itself. The rest of Latin-1 is not: its bytes are ISCII letters.
-    if (v <= 0x7F) {
-      out.push_back(static_cast<char>(v));
-      continue;
-    }
-    if (v < 0x0900 || v > 0x0D7F) {
-      ok = 0;
-      continue;
-    }
+  // The script index of each block; the shared blocks take the languages'.
+  int blockIndex[(kBlocksEnd - kBlocksFirst) >> 7];
+  for (int b = 0; b < static_cast<int>(std::size(blockIndex)); ++b) {
+    unsigned base = kBlocksFirst + (static_cast<unsigned>(b) << 7);
     int idx = -1;
-    for (int k = 0; k < 13; ++k) {
-      if (kScripts[k].base && v >= kScripts[k].base && v < kScripts[k].base + 0x80u) {
-        idx = k;
-        break;
-      }
-    }
-    if (idx >= 0 && kScripts[idx].base == 0x0900) idx = ScriptIndexOfLanguage(devanagariLanguage);
-    else if (idx >= 0 && kScripts[idx].base == 0x0980) idx = ScriptIndexOfLanguage(bengaliLanguage);
-    if (idx < 0 || idx == kEnglishIndex) {
-      ok = 0;
-      continue;
-    }
-    unsigned char first = 0, second = 0;
-    bool found = false;
-    for (const IsciiSpecialRow& row : kIsciiSpecialRows) {
-      if (row.codePoint == v) {
-        first = row.first;
-        second = row.second;
-        found = true;
-        break;
-      }
-    }
-    if (!found && v > kScripts[idx].base) {
-      unsigned offset = v - kScripts[idx].base;
-      if (offset <= 0xFFFF) {
-        if (const Entry* e = ReverseLookup(static_cast<unsigned short>(offset))) {
-          first = e->first;
-          second = e->second;
-        }
-      }
-    }
-    if (!first) {
-      ok = 0;
-      continue;
-    }
-    if (idx != current) {
-      out.push_back('\xEF');
-      out.push_back(static_cast<char>(kScripts[idx].code));
-      current = idx;
-    }
-    out.push_back(static_cast<char>(first));
-    if (second) out.push_back(static_cast<char>(second));
+    for (int k = 0; k < 13 && idx < 0; ++k)
+      if (kScripts[k].base == base) idx = k;
+    if (base == 0x0900) idx = ScriptIndexOfLanguage(devanagariLanguage);
+    if (base == 0x0980) idx = ScriptIndexOfLanguage(bengaliLanguage);
+    blockIndex[b] = idx == kEnglishIndex ? -1 : idx;
   }
-  int fits = Deliver(out, dst, dstSize, dstLength);
+  const unsigned short* first = src + start;
+  const size_t n = static_cast<size_t>(end) - static_cast<size_t>(start) + 1;
+  int ok;
+  // No unit gives more than four bytes (an escape and a pair): with that much
+  // room the bytes go in unchecked.
+  if (out.room / 4 >= n) {
+    Direct<char> direct{dst};
+    ok = swapBytes ? Uc2Sc<true>(first, n, direct, blockIndex, bytesOf_) : Uc2Sc<false>(first, n, direct, blockIndex, bytesOf_);
+    out.count = static_cast<size_t>(direct.at - dst);
+  } else {
+    ok = swapBytes ? Uc2Sc<true>(first, n, out, blockIndex, bytesOf_) : Uc2Sc<false>(first, n, out, blockIndex, bytesOf_);
+  }
+  int fits = out.Finish(dstLength);
   return ok && fits;
 }
 
@@ -382,14 +447,68 @@ int CUnicodeUTF8::UTF82UC(const char* src, int start, int end, unsigned short* d
   const auto* p = first;
   const auto* const e = empty ? nullptr : first + (static_cast<long long>(end) - start + 1);
   while (p < e) {
-    // Runs of ASCII go eight bytes at a time.
-    while (e - p >= 8 && room - count >= 8) {
-      uint64_t block;
-      std::memcpy(&block, p, 8);
-      if (block & 0x8080808080808080ull) break;
-      for (int k = 0; k < 8; ++k) dst[count + k] = p[k];
-      count += 8;
-      p += 8;
+    {
+      // Runs of ASCII eight bytes at a time, and well-formed two- and
+      // three-byte sequences (the Indian scripts' letters) straight through;
+      // the rest below, one sequence at a time.
+      unsigned short* d = dst + count;
+      unsigned short* const dEnd = dst + room;
+      while (e - p >= 3 && d < dEnd) {
+        unsigned b0 = p[0];
+        if (b0 < 0x80) {
+          *d++ = static_cast<unsigned short>(b0);
+          ++p;
+          // More ASCII after it: a run, eight bytes at a time.
+          uint64_t block;
+          while (p < e && *p < 0x80 && e - p >= 8 && dEnd - d >= 8 &&
+                 (std::memcpy(&block, p, 8), !(block & 0x8080808080808080ull))) {
+            for (int k = 0; k < 8; ++k) d[k] = p[k];
+            d += 8;
+            p += 8;
+          }
+          continue;
+        }
+        unsigned b1 = p[1];
+        if ((b0 & 0xF0) == 0xE0) {
+          // A run of three-byte sequences, each well formed: not overlong,
+          // not a surrogate. Two at a time while eight bytes can be read.
+          bool wellFormed = true;
+          while (e - p >= 8 && dEnd - d >= 2) {
+            uint64_t x;
+            std::memcpy(&x, p, 8);
+            if ((x & 0x0000C0C0F0C0C0F0ull) != 0x00008080E08080E0ull) break;
+            unsigned c0 = static_cast<unsigned>((x & 0x0F) << 12 | (x >> 8 & 0x3F) << 6 | (x >> 16 & 0x3F));
+            unsigned c1 = static_cast<unsigned>((x >> 24 & 0x0F) << 12 | (x >> 32 & 0x3F) << 6 | (x >> 40 & 0x3F));
+            if (c0 < 0x800 || c1 < 0x800 || (c0 >= 0xD800 && c0 <= 0xDFFF) || (c1 >= 0xD800 && c1 <= 0xDFFF)) break;
+            d[0] = static_cast<unsigned short>(c0);
+            d[1] = static_cast<unsigned short>(c1);
+            d += 2;
+            p += 6;
+          }
+          if (e - p < 3 || d >= dEnd) continue;
+          b0 = p[0];
+          b1 = p[1];
+          if ((b0 & 0xF0) != 0xE0) continue;
+          do {
+            unsigned b2 = p[2];
+            unsigned c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+            wellFormed = ((b1 | b2 << 8) & 0xC0C0) == 0x8080 && c >= 0x800 && (c < 0xD800 || c > 0xDFFF);
+            if (!wellFormed) break;
+            *d++ = static_cast<unsigned short>(c);
+            p += 3;
+            if (e - p < 3 || d >= dEnd) break;
+            b0 = p[0];
+            b1 = p[1];
+          } while ((b0 & 0xF0) == 0xE0);
+          if (!wellFormed) break;
+        } else if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2 && (b1 & 0xC0) == 0x80) {
+          *d++ = static_cast<unsigned short>((b0 & 0x1F) << 6 | (b1 & 0x3F));
+          p += 2;
+        } else {
+          break;
+        }
+      }
+      count = static_cast<int>(d - dst);
     }
     if (p >= e) break;
     unsigned char lead = *p;
@@ -454,6 +573,45 @@ int CUnicodeUTF8::UC2UTF8(const unsigned short* src, int start, int end, char* d
   int pos = start;
   if (!src || start < 0) pos = end + 1;
   while (pos <= end) {
+    {
+      // Characters outside the surrogates straight through, while the room
+      // holds three bytes for each that is left; the rest below.
+      char* d = dst + length;
+      const unsigned short* p = src + pos;
+      const unsigned short* const e = src + end + 1;
+      const unsigned short* const stop = p + std::min<long long>(e - p, (room - length) / 3);
+      while (p < stop) {
+        uint32_t u = *p;
+        if (u < 0x80) {
+          uint64_t block;
+          if (stop - p >= 4 && (std::memcpy(&block, p, 8), !(block & 0xFF80FF80FF80FF80ull))) {
+            d[0] = static_cast<char>(p[0]);
+            d[1] = static_cast<char>(p[1]);
+            d[2] = static_cast<char>(p[2]);
+            d[3] = static_cast<char>(p[3]);
+            d += 4;
+            p += 4;
+            continue;
+          }
+          *d++ = static_cast<char>(u);
+        } else if (u < 0x800) {
+          d[0] = static_cast<char>(0xC0 | u >> 6);
+          d[1] = static_cast<char>(0x80 | (u & 0x3F));
+          d += 2;
+        } else if (u < 0xD800 || u > 0xDFFF) {
+          d[0] = static_cast<char>(0xE0 | u >> 12);
+          d[1] = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+          d[2] = static_cast<char>(0x80 | (u & 0x3F));
+          d += 3;
+        } else {
+          break;
+        }
+        ++p;
+      }
+      length = static_cast<int>(d - dst);
+      pos = static_cast<int>(p - src);
+    }
+    if (pos > end) break;
     uint32_t cp = src[pos];
     int used = 1;
     if (cp >= 0xD800 && cp <= 0xDFFF) {

@@ -6,6 +6,7 @@
 // capacities are honoured everywhere: nothing is written at or past dst[dstSize].
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class ISCIIAndUnicode {
@@ -48,11 +49,25 @@ class ISCIIAndUnicode {
   // Code point of (b1, b2) under a script index; 0 for no mapping.
   unsigned PairCode(int idx, unsigned char b1, unsigned char b2) const;
   unsigned SingleCode(int idx, unsigned char b1) const;
+  // The conversions read tables made from the lookups above once the hash
+  // tables are built: a byte or a byte pair to its code point for each script
+  // index, a code point to its bytes, and the repair of each code point.
+  void BuildDirectTables();
 
   Entry forward_[kTableSize] = {};
   Entry reverse_[kTableSize] = {};
   std::vector<int> displaced_;  // places of entries outside their buckets, highest first
   int built_ = 0;
+
+  static constexpr int kIndices = 14;          // the 13 script indices, and "none" last
+  static constexpr int kPairSeconds = 4;       // distinct second bytes of pairs
+  static constexpr unsigned kBlocksFirst = 0x0900, kBlocksEnd = 0x0D80;
+  uint16_t single_[kIndices][256] = {};
+  uint8_t secondSlot_[256] = {};               // 0: not the second byte of any pair, else its slot + 1
+  uint16_t pair_[kIndices][kPairSeconds][256] = {};
+  uint16_t bytesOf_[kBlocksEnd - kBlocksFirst] = {};  // first byte | second byte << 8, 0: none
+  int16_t repairRow_[kBlocksEnd - kBlocksFirst] = {}; // row of the repair table + 1, 0: none
+  bool blockRepaired_[kIndices] = {};          // the index's block has code points the repair changes
 };
 
 // Conversions between UTF-8 and UTF-16. Ill-formed input (overlong forms,
