@@ -1,6 +1,7 @@
 #include "codec.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 namespace hinplox {
@@ -8,9 +9,14 @@ namespace hinplox {
 // ---- segmentation ------------------------------------------------------------
 
 int CSyllableCodec::ParseSyllable(const uint8_t* text, int pos, int& end) {
+  int length = 0;
+  while (text[length]) ++length;
+  return ParseSyllable(text, length, pos, end);
+}
+
+int CSyllableCodec::ParseSyllable(const uint8_t* text, int length, int pos, int& end) {
   text_ = text;
-  length_ = 0;
-  while (text[length_]) ++length_;
+  length_ = length;
   elements_.clear();
   truncated_ = 0;
   int result = IsVowelCode(At(pos)) && Exists(pos) ? ParseVowelSyllable(pos, end) : ParseConsonantSyllable(pos, end);
@@ -183,7 +189,7 @@ int CSyllableCodec::ParseStraySign(int pos, int& end) {
 
 // ---- rendering: shared -------------------------------------------------------
 
-void CSyllableCodec::Render(std::string& output) {
+void CSyllableCodec::Render(Codes& output) {
   output.clear();
   out_ = &output;
   trailing_.clear();
@@ -269,7 +275,7 @@ bool CIndicSyllableCodec::UseNuktaHalfForm(int i) {
   return !rakaarInstead;
 }
 
-bool CIndicSyllableCodec::RenderConsonant(int i, std::string& trailing, int& step) {
+bool CIndicSyllableCodec::RenderConsonant(int i, Codes& trailing, int& step) {
   const ConsonantCells& row = GetConsonantTable()[ConsonantRow(El(i).base)];
   Append(row.full);
   trailing = row.trailing;
@@ -345,7 +351,9 @@ void CIndicSyllableCodec::RenderConsonantSyllable() {
     }
     if (flags_ & kRephPending) {
       const ConsonantCells& ra = GetConsonantTable()[ConsonantRow(kRA)];
-      InsertFront(*ra.half ? ra.half : (std::string(ra.full) + kHalantMark).c_str());
+      Codes front = *ra.half ? ra.half : ra.full;
+      if (!*ra.half) front.append(kHalantMark);
+      InsertFront(front.c_str());
     }
     return;
   } else {
@@ -417,11 +425,11 @@ void CIndicSyllableCodec::RenderDeadNuktaConsonant(int i, int& step) {
   }
 }
 
-bool CIndicSyllableCodec::RenderLiveConsonant(int i, std::string& trailing, int& step) {
+bool CIndicSyllableCodec::RenderLiveConsonant(int i, Codes& trailing, int& step) {
   return El(i).nukta ? RenderNuktaConsonant(i, trailing, step) : RenderConsonant(i, trailing, step);
 }
 
-bool CIndicSyllableCodec::RenderNuktaConsonant(int i, std::string& trailing, int& step) {
+bool CIndicSyllableCodec::RenderNuktaConsonant(int i, Codes& trailing, int& step) {
   int row = ConsonantNuktaRow(El(i).base);
   if (row >= 0) {
     Append(GetConsonantTable()[row].full);
@@ -487,7 +495,7 @@ void CIndicSyllableCodec::RenderHalfForm(int i, int& step) {
     step += 1;
     return;
   }
-  std::string local;  // the trailing code follows at once
+  Codes local;  // the trailing code follows at once
   if (!RenderConsonant(i, local, step)) RenderHalantMark(i);
   FlushTrailing(local);
 }
@@ -544,7 +552,7 @@ void CIndicSyllableCodec::RenderISign(int i, bool nasal) {
 
 // ---- Devanagari rules ----------------------------------------------------------
 
-bool CHindiSyllableCodec::RenderConsonant(int i, std::string& trailing, int& step) {
+bool CHindiSyllableCodec::RenderConsonant(int i, Codes& trailing, int& step) {
   SyllableElement& e = El(i);
   for (const LigatureCells& lig : kLigatures) {
     if (lig.consonant == e.base && lig.sign == e.sign) {

@@ -7,13 +7,59 @@
 // lives for one call; nothing survives between calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <new>
 
+#include "engine/syllable_codec.h"
 #include "tables.h"
 
 namespace hinplox {
+
+// The display codes of one syllable: a string of fixed room, as a syllable's
+// codes never take more (longer text is cut there), so that drawing a syllable
+// allocates nothing.
+class Codes {
+ public:
+  static constexpr int kRoom = SYLLABLE_DISPLAY_CODE_MAX - 1;
+  Codes() { text_[0] = '\0'; }
+  Codes(const char* s) : Codes() { append(s); }
+  Codes(const Codes& c) : Codes() { append(c); }
+  Codes& operator=(const Codes& c) {
+    if (this != &c) {
+      size_ = 0;
+      append(c);
+    }
+    return *this;
+  }
+  Codes& operator=(const char* s) {
+    size_ = 0;
+    return append(s);
+  }
+  Codes& append(const char* s) {
+    while (*s && size_ < kRoom) text_[size_++] = *s++;
+    text_[size_] = '\0';
+    return *this;
+  }
+  Codes& append(const Codes& c) { return append(c.c_str()); }
+  // Puts s in front of the codes.
+  void insert_front(const char* s) {
+    Codes rest(*this);
+    *this = s;
+    append(rest);
+  }
+  void clear() {
+    size_ = 0;
+    text_[0] = '\0';
+  }
+  bool empty() const { return size_ == 0; }
+  int size() const { return size_; }
+  const char* c_str() const { return text_; }
+
+ private:
+  char text_[kRoom + 1];  // text_[size_] is 0
+  int size_ = 0;
+};
 
 struct SyllableElement {
   int isSign = 0;
@@ -26,6 +72,33 @@ struct SyllableElement {
   uint8_t sign = 0;
   uint8_t modifier = 0;
   int end = 0;
+};
+
+// The elements of one syllable. A syllable holds at most the dead consonants
+// before its final consonant (one more than the most, when it is cut back) and
+// that consonant.
+class ElementList {
+ public:
+  static constexpr size_t kRoom = 8;
+  ElementList() {}  // the room is left as it is until elements are put there
+  void push_back(const SyllableElement& e) {
+    if (size_ < kRoom) new (&raw_[size_++ * sizeof(SyllableElement)]) SyllableElement(e);
+  }
+  SyllableElement& back() { return (*this)[size_ - 1]; }
+  SyllableElement& operator[](size_t i) {
+    return *std::launder(reinterpret_cast<SyllableElement*>(&raw_[i * sizeof(SyllableElement)]));
+  }
+  const SyllableElement& operator[](size_t i) const {
+    return *std::launder(reinterpret_cast<const SyllableElement*>(&raw_[i * sizeof(SyllableElement)]));
+  }
+  void resize(size_t n) { size_ = n < size_ ? n : size_; }
+  void clear() { size_ = 0; }
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+
+ private:
+  alignas(SyllableElement) unsigned char raw_[kRoom * sizeof(SyllableElement)];
+  size_t size_ = 0;
 };
 
 // ISCII codes the rules name.
@@ -62,10 +135,10 @@ class CSyllableCodec {
 
   // Segmentation of the text (NUL-terminated) from pos; end is the last byte.
   int ParseSyllable(const uint8_t* text, int pos, int& end);
+  // The same over the first `length` bytes of the text.
+  int ParseSyllable(const uint8_t* text, int length, int pos, int& end);
   // Rendering of the parsed elements.
-  void Render(std::string& output);
-
-  const std::vector<SyllableElement>& Elements() const { return elements_; }
+  void Render(Codes& output);
 
  protected:
   enum Flags { kRephPending = 2, kConjunctDrawn = 0x80, kNasalDrawn = 0x100 };
@@ -105,8 +178,8 @@ class CSyllableCodec {
 
   // Shared drawing steps.
   void Append(const char* codes) { out_->append(codes); }
-  void InsertFront(const char* codes) { out_->insert(0, codes); }
-  void FlushTrailing(std::string& trailing) {
+  void InsertFront(const char* codes) { out_->insert_front(codes); }
+  void FlushTrailing(Codes& trailing) {
     out_->append(trailing);
     trailing.clear();
   }
@@ -116,11 +189,11 @@ class CSyllableCodec {
   SyllableElement& El(int i) { return elements_[static_cast<size_t>(i)]; }
 
   int maxConsonants_ = 3;
-  std::vector<SyllableElement> elements_;
+  ElementList elements_;
   int flags_ = 0;
   int truncated_ = 0;
-  std::string* out_ = nullptr;
-  std::string trailing_;  // the syllable's pending trailing codes
+  Codes* out_ = nullptr;
+  Codes trailing_;  // the syllable's pending trailing codes
 
  private:
   const uint8_t* text_ = nullptr;
@@ -160,7 +233,7 @@ class CIndicSyllableCodec : public CSyllableCodec {
 
   // Drawing. The step counter rises by the number of elements drawn; a full form
   // sets the given trailing string. Answers are "a special ligature was drawn".
-  virtual bool RenderConsonant(int i, std::string& trailing, int& step);
+  virtual bool RenderConsonant(int i, Codes& trailing, int& step);
   virtual void RenderVowelSign(int i) = 0;
   virtual bool UsesRakaarMark(uint8_t) const { return false; }
   virtual bool UsesStackedUSign(int) { return false; }
@@ -171,8 +244,8 @@ class CIndicSyllableCodec : public CSyllableCodec {
   void RenderDeadConsonant(int i, int& step);
   void RenderFinalDeadConsonant(int i, int& step);
   void RenderDeadNuktaConsonant(int i, int& step);
-  bool RenderLiveConsonant(int i, std::string& trailing, int& step);
-  bool RenderNuktaConsonant(int i, std::string& trailing, int& step);
+  bool RenderLiveConsonant(int i, Codes& trailing, int& step);
+  bool RenderNuktaConsonant(int i, Codes& trailing, int& step);
   void RenderConjunctFull(int i, int& step);
   void RenderConjunctHalf(int i, int& step);
   void RenderHalfForm(int i, int& step);
@@ -198,7 +271,7 @@ class CHindiSyllableCodec : public CIndicSyllableCodec {
   const VowelCells* GetVowelTable() const override { return kVowels; }
   const ModifierCells* GetModifierTable() const override { return kModifiers; }
 
-  bool RenderConsonant(int i, std::string& trailing, int& step) override;
+  bool RenderConsonant(int i, Codes& trailing, int& step) override;
   void RenderVowelSign(int i) override;
   bool UsesRakaarMark(uint8_t code) const override;
   bool UsesStackedUSign(int i) override;

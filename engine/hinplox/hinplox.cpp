@@ -15,8 +15,11 @@ extern "C" VORPEL_EXPORT int GetSyllableDisplayCode(const char* source, char* ou
                                                     int* outputLength, int mode) {
   (void)mode;
   if (!source || !output || !consumed || !outputLength) return 0;
-  uint8_t text[SYLLABLE_SOURCE_MAX + 1] = {};
-  for (int k = 0; k < SYLLABLE_SOURCE_MAX && source[k]; ++k) text[k] = static_cast<uint8_t>(source[k]);
+  // A syllable never reaches past a blank, so the text is read up to the first
+  // blank, the terminator or the limit, whichever comes first.
+  const auto* text = reinterpret_cast<const uint8_t*>(source);
+  int n = 0;
+  while (n < SYLLABLE_SOURCE_MAX && text[n] && text[n] != 0x20 && (text[n] < 0x09 || text[n] > 0x0D)) ++n;
 
   // An ISCII digit (0xF1 to 0xFA) is drawn by the ASCII digit: the display
   // font draws 0x30 to 0x39 as the Devanagari digits, and its own codes at
@@ -31,16 +34,14 @@ extern "C" VORPEL_EXPORT int GetSyllableDisplayCode(const char* source, char* ou
   }
   hinplox::CHindiSyllableCodec codec;
   int end = 0;
-  bool blank = text[0] == 0x20 || (text[0] >= 0x09 && text[0] <= 0x0D);
-  if (!codec.ParseSyllable(text, 0, end) || blank) {
+  if (n == 0 || !codec.ParseSyllable(text, n, 0, end)) {
     *outputLength = 0;
     *consumed = 1;
     return 1;
   }
-  std::string codes;
+  hinplox::Codes codes;
   codec.Render(codes);
-  if (codes.size() >= SYLLABLE_DISPLAY_CODE_MAX) codes.resize(SYLLABLE_DISPLAY_CODE_MAX - 1);
-  std::memcpy(output, codes.c_str(), codes.size() + 1);
+  for (int k = 0; k <= codes.size(); ++k) output[k] = codes.c_str()[k];
   *outputLength = static_cast<int>(codes.size());
   *consumed = end + 1;
   return 1;

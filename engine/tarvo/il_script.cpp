@@ -15,6 +15,14 @@
 namespace {
 const char* const kSource = "ilcommon";
 
+// The length of a short text, read no further than max bytes (a syllable is
+// a few bytes: a call of strnlen costs more).
+int BoundedLength(const char* text, int max) {
+  int n = 0;
+  while (n < max && text[n]) ++n;
+  return n;
+}
+
 bool IsAsciiLetterOrDigit(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -237,7 +245,7 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
   if (codec_) codec_(source, output, consumed, outputLength, (mode & 0xFFFF) == 1 ? 1 : 0);
   // The codec's counts are not trusted further than the text and the room: the
   // syllable lies inside the source, and the codes inside the caller's buffer.
-  int sourceLength = static_cast<int>(strnlen(source, static_cast<size_t>(std::max(*consumed, 1))));
+  int sourceLength = BoundedLength(source, std::max(*consumed, 1));
   *consumed = std::clamp(*consumed, sourceLength > 0 ? 1 : 0, sourceLength);
   if (*outputLength <= 0) {
     // Nothing drawn: the first byte alone stands for what the codec consumed.
@@ -245,12 +253,11 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
     output[1] = '\0';
     *outputLength = source[0] ? 1 : 0;
   } else {
-    size_t room = static_cast<size_t>(std::min(*outputLength, kSyllableOutputSize - 1));
-    *outputLength = static_cast<int>(strnlen(output, room));
+    *outputLength = BoundedLength(output, std::min(*outputLength, kSyllableOutputSize - 1));
     output[*outputLength] = '\0';
   }
   if (font && *font) {
-    int index = extraFonts_.Find(font);
+    int index = ExtraFontIndex(font);
     if (index >= 0) {
       int size = *outputLength * 20 + 1;
       EnsureBuffer(size);
@@ -262,6 +269,15 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
       *outputLength = static_cast<int>(n);
     }
   }
+}
+
+// The extra-font table is filled once, at Init.
+int CILScript::ExtraFontIndex(const char* font) {
+  if (lastFont_ != font) {
+    lastFont_ = font;
+    lastFontIndex_ = extraFonts_.Find(font);
+  }
+  return lastFontIndex_;
 }
 
 void CILScript::ConvertTwoStep(const ExtraFontEntry& entry, const char* source, int length, char* output,

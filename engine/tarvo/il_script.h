@@ -4,6 +4,8 @@
 // through Brenvol's rule tables.
 #pragma once
 
+#include <string>
+
 #include "common/ptr_array.h"
 #include "common/smart_string.h"
 #include "engine/syllable_codec.h"
@@ -82,8 +84,13 @@ class CILScript : public CScript {
   CSmartString reverseConverter_;
   CStringHash<ExtraFontEntry> extraFonts_;
   CStringHash<AddedFontEntry> addedFonts_;
+  // The font asked last and its place in the extra-font table (-1: none): a
+  // text converts syllable by syllable with one font.
+  std::string lastFont_;
+  int lastFontIndex_ = -1;
 
  private:
+  int ExtraFontIndex(const char* font);
   void ConvertTwoStep(const ExtraFontEntry& entry, const char* source, int length, char* output, int outputSize);
 };
 

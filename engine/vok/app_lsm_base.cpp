@@ -115,23 +115,29 @@ void CAppLSM_BASE<TL, TS>::SC2FC(int script, const char* src, int length, char* 
   if (!src || !dst || length <= 0) return;
   CScript* object = ScriptObject(script, font);
   if (!object) return;
-  // The vendor reads zero-terminated text: give it exactly the bytes asked for.
-  std::string text(src, static_cast<size_t>(length));
+  // The vendor reads zero-terminated text: give it exactly the bytes asked for,
+  // in a copy that is kept for the next call.
+  text_.assign(src, src + length);
+  text_.push_back('\0');
+  const char* text = text_.data();
   size_t end = std::strlen(dst);
   const size_t limit = end + static_cast<size_t>(length) * kAppLSMFontCodePerByte;
   int pos = 0;
   while (pos < length) {
     int wordStart = pos == 0 || object->IsBlankChar(text[pos - 1]) || text[pos - 1] == '\t' || text[pos] == '\t';
-    char buffer[kVendorSyllableSize] = {};
+    char buffer[kVendorSyllableSize];
+    buffer[0] = '\0';
     int consumed = 0;
     int produced = 0;
     int flag = 0;
-    object->SC2FCSyllable(text.c_str() + pos, buffer, &consumed, &produced, &flag, wordStart, font);
-    buffer[kVendorSyllableSize - 1] = '\0';
-    size_t n = std::strlen(buffer);
+    object->SC2FCSyllable(text + pos, buffer, &consumed, &produced, &flag, wordStart, font);
+    // A syllable's codes are a few bytes: copied as they are read.
+    size_t n = 0;
+    while (n < kVendorSyllableSize - 1 && buffer[n]) ++n;
     if (end + n > limit) break;  // the caller's room is spent
-    std::memcpy(dst + end, buffer, n + 1);
+    for (size_t k = 0; k < n; ++k) dst[end + k] = buffer[k];
     end += n;
+    dst[end] = '\0';
     pos += consumed > 0 ? consumed : 1;  // always move on, whatever the vendor reports
   }
 }

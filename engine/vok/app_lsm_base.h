@@ -3,6 +3,8 @@
 // and forwards each operation to the vendor object inside.
 #pragma once
 
+#include <vector>
+
 #include "common/log_message.h"
 #include "elements.h"
 #include "engine/app_lsm.h"
@@ -100,4 +102,6 @@ class CAppLSM_BASE : public CAppLSM {
   CEleArray<TLanguageEle> languages_;
   CEleArray<TScriptEle> scripts_;
   int initialised_ = 0;
+  // SC2FC's zero-terminated copy of the text it converts, kept from call to call.
+  std::vector<char> text_;
 };
