@@ -307,6 +307,20 @@ BOOL IsStringInQuotes(const char* text) {
   return b - a >= 2 && s[a] == '"' && s[b - 1] == '"';
 }
 
+// A text too wide keeps the share of its characters that the rectangle's width
+// is of 1.2 times the text's width (the room "..." takes is allowed for).
+void FitStrInRect(const RECT* rect, CSmartString& text, HDC dc) {
+  if (!rect) return;
+  SIZE size{};
+  int length = text.GetLength();
+  long width = rect->right - rect->left;
+  if (length > 0 && GetTextExtentPoint32A(dc, text, length, &size) && size.cx >= width) {
+    double keep = size.cx > 0 ? static_cast<double>(width) / (1.2 * size.cx) : 0;
+    text.Empty(std::min(length, static_cast<int>(length * std::max(0.0, keep))));
+  }
+  text += "...";
+}
+
 int AskYesNo(const char* text) {
   char caption[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, caption, sizeof caption);

@@ -4,7 +4,9 @@
 // text that is no longer than the input).
 #pragma once
 
+#include "common/smart_string.h"
 #include "platform/api.h"
+#include "platform/gdi.h"
 
 // Says which characters separate words (or are to be ignored).
 typedef int (*CHARPREDICATE)(char ch);
@@ -52,6 +54,9 @@ VORPEL_EXPORT BOOL CompareExtra(const char* text, int* start, int* end, const ch
 VORPEL_EXPORT BOOL GetIndexToNumberSuffix(const char* text, int unused, int length, int* start, int* end,
                                           CHARPREDICATE after);
 VORPEL_EXPORT BOOL IsStringInQuotes(const char* text);
+// Shortens a text measured with the device context that is at least as wide as
+// the rectangle, then appends "..." (also to a text that fits).
+VORPEL_EXPORT void FitStrInRect(const RECT* rect, CSmartString& text, HDC dc);
 // A task-modal Yes/No box with the error icon, captioned with the program's
 // path; answers the button chosen.
 VORPEL_EXPORT int AskYesNo(const char* text);

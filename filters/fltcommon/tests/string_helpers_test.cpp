@@ -185,6 +185,30 @@ TEST(StringHelpers, OrdinalSuffixAndQuotes) {
   EXPECT_EQ(IsStringInQuotes("a\""), 0);
 }
 
+TEST(StringHelpers, FitStrInRect) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  SIZE full{};
+  ASSERT_TRUE(GetTextExtentPoint32A(dc, "abcdefghij", 10, &full));
+  ASSERT_GT(full.cx, 0);
+  struct Case {
+    long width;
+    const char* fitted;
+  } cases[] = {
+      {full.cx + 5, "abcdefghij..."},        // fits: "..." all the same
+      {full.cx, "abcdefgh..."},              // as wide: 10 / 1.2 characters kept
+      {full.cx / 2, "abcd..."},              // half: 10 / 2.4
+      {0, "..."},
+  };
+  for (const Case& c : cases) {
+    RECT rect{0, 0, c.width, 20};
+    CSmartString text("abcdefghij");
+    FitStrInRect(&rect, text, dc);
+    EXPECT_STREQ(text, c.fitted) << c.width;
+  }
+  DeleteDC(dc);
+}
+
 TEST(StringHelpers, AskYesNo) {
   platform::ClearMessageBoxes();
   platform::QueueMessageBoxAnswer(IDNO);
