@@ -57,23 +57,21 @@ BOOL CTextExport::InitExport(_tagFILEOPEN_INFO* info, CAppLSM* manager) {
   return 1;
 }
 
-void CTextExport::CloseFile(bool keep) {
-  if (file_ == INVALID_HANDLE_VALUE) return;
+bool CTextExport::CloseFile(bool keep) {
+  if (file_ == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file_);
   file_ = INVALID_HANDLE_VALUE;
-  if (keep && MoveFileExA(tempName_.c_str(), fileName_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    tempName_.clear();
-    return;
-  }
-  DeleteFileA(tempName_.c_str());
+  bool kept = keep && MoveFileExA(tempName_.c_str(), fileName_.c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!kept) DeleteFileA(tempName_.c_str());
   tempName_.clear();
+  return kept;
 }
 
 BOOL CTextExport::UnInitExport(int) {
   if (!open_) return 1;
   open_ = false;
   if (output_ == OUT_FILE) {
-    CloseFile(true);
+    if (!CloseFile(true)) return 0;  // the document could not take the old one's place
   } else if (output_ == OUT_HANDLE) {
     GlobalUnlock(memory_);
     block_ = nullptr;

@@ -86,7 +86,7 @@ class CTextExport : public IExport {
 
  private:
   bool Grow(size_t needed);
-  void CloseFile(bool keep);
+  bool CloseFile(bool keep);
 
   eOutput output_;
   std::string fileName_;

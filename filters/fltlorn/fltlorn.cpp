@@ -29,31 +29,5 @@ VORPEL_EXPORT BOOL IsMyTypeEx(const char* fileName, CAppLSM*, ILogMessage*) {
 
 VORPEL_EXPORT BOOL IsMyType(const char* fileName, CAppLSM* manager) { return IsMyTypeEx(fileName, manager, nullptr); }
 
-VORPEL_EXPORT IImportBase* CreateImport(const char* fileName) {
-  if (!fileName) return nullptr;
-  return MakeOrNull([&] { return new CACIIImport(std::make_unique<CFileDataStore>(fileName)); });
-}
-
-VORPEL_EXPORT IImportBase* CreateMemImport(const char* data, unsigned long length) {
-  return MakeOrNull([&] { return new CACIIImport(std::make_unique<CMemDataStore>(data, length)); });
-}
-
-VORPEL_EXPORT void DestroyImport(IImportBase* object) { delete object; }
-
-VORPEL_EXPORT IExport* CreateExport(const char* fileName) {
-  if (!fileName) return nullptr;
-  return MakeOrNull([&] { return new CACIIExport(fileName); });
-}
-
-VORPEL_EXPORT IExport* CreateMemExport(void** handle) {
-  if (!handle) return nullptr;
-  return MakeOrNull([&] { return new CACIIExport(handle); });
-}
-
-VORPEL_EXPORT IExport* CreateMemTextExport(char** text) {
-  if (!text) return nullptr;
-  return MakeOrNull([&] { return new CACIIExport(text); });
-}
-
-VORPEL_EXPORT void DestroyExport(IExport* object) { delete object; }
+FILTER_OBJECT_EXPORTS(CACIIImport, CMemDataStore, CACIIExport)
 }

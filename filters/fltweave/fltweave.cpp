@@ -22,34 +22,6 @@ VORPEL_EXPORT BOOL IsMyTypeEx(const char* fileName, CAppLSM* manager, ILogMessag
 
 VORPEL_EXPORT BOOL IsMyType(const char* fileName, CAppLSM* manager) { return IsMyTypeEx(fileName, manager, nullptr); }
 
-VORPEL_EXPORT IImportBase* CreateImport(const char* fileName) {
-  if (!fileName) return nullptr;
-  return MakeOrNull([&] { return new CHTMLImport(std::make_unique<CFileDataStore>(fileName)); });
+FILTER_OBJECT_EXPORTS(CHTMLImport, CHTMLMemDataStore, CHTMLExport)
 }
 
-VORPEL_EXPORT IImportBase* CreateMemImport(const char* data, unsigned long length) {
-  return MakeOrNull([&] { return new CHTMLImport(std::make_unique<CHTMLMemDataStore>(data, length)); });
-}
-
-VORPEL_EXPORT void DestroyImport(IImportBase* object) { delete object; }
-}
-
-extern "C" {
-
-VORPEL_EXPORT IExport* CreateExport(const char* fileName) {
-  if (!fileName) return nullptr;
-  return MakeOrNull([&] { return new CHTMLExport(fileName); });
-}
-
-VORPEL_EXPORT IExport* CreateMemExport(void** handle) {
-  if (!handle) return nullptr;
-  return MakeOrNull([&] { return new CHTMLExport(handle); });
-}
-
-VORPEL_EXPORT IExport* CreateMemTextExport(char** text) {
-  if (!text) return nullptr;
-  return MakeOrNull([&] { return new CHTMLExport(text); });
-}
-
-VORPEL_EXPORT void DestroyExport(IExport* object) { delete object; }
-}

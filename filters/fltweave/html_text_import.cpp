@@ -115,6 +115,8 @@ int CHTMLTextImport::ParserPut() {
       if (s.state == 10) {
         if (s.numeric && s.digits > 0) CloseNumber(s);
         else KeepLiteral(s, s.literal);
+      } else if (s.state == 12) {
+        s.text += '<' + s.word;  // a script's "<" and what followed it
       }
       Insert(s, false);
       return kParseOk;

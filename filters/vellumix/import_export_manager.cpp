@@ -130,8 +130,16 @@ BOOL CImportExportMgr::LoadFilters() {
   return IsFiltersPresent();
 }
 
-template <class T>
-T* CImportExportMgr::Made(T* object, int index, ILogMessage* log, const char* logText) {
+// Makes an object through the factory of the entry at index (null when the
+// library lacks it or makes nothing) and remembers the library that made it.
+template <class T, class Factory>
+T* CImportExportMgr::Create(int index, Factory FilterEntry::*factory, ILogMessage* log, const char* logText,
+                            auto&&... arguments) {
+  if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return nullptr;
+  Factory make = entries_[static_cast<size_t>(index)].*factory;
+  if (!make) return nullptr;
+  lastCreated_ = index;
+  T* object = make(arguments...);
   if (!object) return nullptr;
   makers_[object] = index;
   if (log) {
@@ -141,28 +149,34 @@ T* CImportExportMgr::Made(T* object, int index, ILogMessage* log, const char* lo
   return object;
 }
 
+// The library that made an object: the one recorded at its creation, else the
+// last one a create went through; -1 when that names no entry.
 int CImportExportMgr::MakerOf(const void* object) {
   auto it = makers_.find(object);
-  if (it == makers_.end()) return lastCreated_;
-  int index = it->second;
-  makers_.erase(it);
-  return index;
+  int index = lastCreated_;
+  if (it != makers_.end()) {
+    index = it->second;
+    makers_.erase(it);
+  }
+  return index >= 0 && static_cast<size_t>(index) < entries_.size() ? index : -1;
 }
 
+namespace {
+constexpr const char* kImportLogText =
+    "CImportExportMgr::CreateImportFilter: calling SetLog function of the IImportBase class";
+constexpr const char* kMemImportLogText =
+    "CImportExportMgr::CreateMemImport: calling SetLog function of the IImportBase class";
+constexpr const char* kExportLogText = "CImportExportMgr::CreateMemExport: calling SetLog function of the IExport class";
+}  // namespace
+
 IImportBase* CImportExportMgr::CreateImportFilter(ILogMessage* log, const char* fileName, int filterId) {
-  FilterEntry* e = filterId >= 0 ? Entry(static_cast<unsigned>(filterId)) : nullptr;
-  if (!e || !e->createImport) return nullptr;
-  lastCreated_ = filterId - static_cast<int>(kFirstTableFilterId);
-  return Made(e->createImport(fileName), lastCreated_, log,
-              "CImportExportMgr::CreateImportFilter: calling SetLog function of the IImportBase class");
+  return Create<IImportBase>(filterId - static_cast<int>(kFirstTableFilterId), &FilterEntry::createImport, log,
+                             kImportLogText, fileName);
 }
 
 IExport* CImportExportMgr::CreateExportFilter(ILogMessage* log, const char* fileName, int filterId) {
-  FilterEntry* e = filterId >= 0 ? Entry(static_cast<unsigned>(filterId)) : nullptr;
-  if (!e || !e->createExport) return nullptr;
-  lastCreated_ = filterId - static_cast<int>(kFirstTableFilterId);
-  return Made(e->createExport(fileName), lastCreated_, log,
-              "CImportExportMgr::CreateMemExport: calling SetLog function of the IExport class");
+  return Create<IExport>(filterId - static_cast<int>(kFirstTableFilterId), &FilterEntry::createExport, log,
+                         kExportLogText, fileName);
 }
 
 IImportBase* CImportExportMgr::CreateImportFilterForFile(ILogMessage* log, CAppLSM* manager, const char* fileName) {
@@ -175,37 +189,34 @@ void CImportExportMgr::DestroyImportFilter(IImportBase* object) {
   if (!object) return;
   object->PromptWarningOnImport();
   int index = MakerOf(object);
-  if (index >= 0 && static_cast<size_t>(index) < entries_.size() && entries_[static_cast<size_t>(index)].destroyImport)
+  if (index >= 0 && entries_[static_cast<size_t>(index)].destroyImport)
     entries_[static_cast<size_t>(index)].destroyImport(object);
 }
 
 void CImportExportMgr::DestroyExportFilter(IExport* object) {
   if (!object) return;
   int index = MakerOf(object);
-  if (index >= 0 && static_cast<size_t>(index) < entries_.size() && entries_[static_cast<size_t>(index)].destroyExport)
+  if (index >= 0 && entries_[static_cast<size_t>(index)].destroyExport)
     entries_[static_cast<size_t>(index)].destroyExport(object);
 }
 
-int CImportExportMgr::EnumExportFilters(EnumFiltersProc callback, long user) {
+int CImportExportMgr::Enumerate(BOOL FilterEntry::*can, EnumFiltersProc callback, long user) {
   int result = 0;
   if (!callback) return 0;
   for (const FilterEntry& e : entries_) {
-    if (!e.canExport) continue;
+    if (!(e.*can)) continue;
     result = callback(e.format.c_str(), e.extension.c_str(), e.id, user);
     if (!result) break;
   }
   return result;
 }
 
+int CImportExportMgr::EnumExportFilters(EnumFiltersProc callback, long user) {
+  return Enumerate(&FilterEntry::canExport, callback, user);
+}
+
 int CImportExportMgr::EnumImportFilters(EnumFiltersProc callback, long user) {
-  int result = 0;
-  if (!callback) return 0;
-  for (const FilterEntry& e : entries_) {
-    if (!e.canImport) continue;
-    result = callback(e.format.c_str(), e.extension.c_str(), e.id, user);
-    if (!result) break;
-  }
-  return result;
+  return Enumerate(&FilterEntry::canImport, callback, user);
 }
 
 BOOL CImportExportMgr::IsFilterPresent(unsigned clipCode) {
@@ -223,27 +234,16 @@ int CImportExportMgr::IndexOfFormat(unsigned formatCode) const {
 
 IImportBase* CImportExportMgr::CreateMemImport(ILogMessage* log, unsigned formatCode, const char* data,
                                                unsigned long length) {
-  int index = IndexOfFormat(formatCode);
-  if (index < 0 || !entries_[static_cast<size_t>(index)].createMemImport) return nullptr;
-  lastCreated_ = index;
-  return Made(entries_[static_cast<size_t>(index)].createMemImport(data, length), index, log,
-              "CImportExportMgr::CreateMemImport: calling SetLog function of the IImportBase class");
+  return Create<IImportBase>(IndexOfFormat(formatCode), &FilterEntry::createMemImport, log, kMemImportLogText, data,
+                             length);
 }
 
 IExport* CImportExportMgr::CreateMemExport(ILogMessage* log, unsigned formatCode, void** handle) {
-  int index = IndexOfFormat(formatCode);
-  if (index < 0 || !entries_[static_cast<size_t>(index)].createMemExport) return nullptr;
-  lastCreated_ = index;
-  return Made(entries_[static_cast<size_t>(index)].createMemExport(handle), index, log,
-              "CImportExportMgr::CreateMemExport: calling SetLog function of the IExport class");
+  return Create<IExport>(IndexOfFormat(formatCode), &FilterEntry::createMemExport, log, kExportLogText, handle);
 }
 
 IExport* CImportExportMgr::CreateMemTextExport(ILogMessage* log, unsigned formatCode, char** text) {
-  int index = IndexOfFormat(formatCode);
-  if (index < 0 || !entries_[static_cast<size_t>(index)].createMemTextExport) return nullptr;
-  lastCreated_ = index;
-  return Made(entries_[static_cast<size_t>(index)].createMemTextExport(text), index, log,
-              "CImportExportMgr::CreateMemExport: calling SetLog function of the IExport class");
+  return Create<IExport>(IndexOfFormat(formatCode), &FilterEntry::createMemTextExport, log, kExportLogText, text);
 }
 
 unsigned CImportExportMgr::GetFilterCaps(unsigned filterId) {

@@ -72,10 +72,11 @@ class CImportExportMgr : public tagIImportExportManager {
   // The index of the first entry for a format code, or -1.
   int IndexOfFormat(unsigned formatCode) const;
   bool Probe(const std::string& path, FilterEntry& entry);
-  template <class T>
-  T* Made(T* object, int index, ILogMessage* log, const char* logText);
+  template <class T, class Factory>
+  T* Create(int index, Factory FilterEntry::*factory, ILogMessage* log, const char* logText, auto&&... arguments);
+  int Enumerate(BOOL FilterEntry::*can, EnumFiltersProc callback, long user);
   // The index of the library that made an object: the one recorded at its
-  // creation, else the last one a create went through.
+  // creation, else the last one a create went through; -1 for none.
   int MakerOf(const void* object);
 
   std::string folder_;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "lsan_suppressions.h"  // the text measuring of FitStrInRect opens fontconfig
 #include "platform/dialog.h"
 #include "string_helpers.h"
 

@@ -61,6 +61,7 @@ TEST_F(HtmlImport, Tokenizer) {
       {"a comment without a blank is an unknown tag", "a<!--x-->c", {"T0:ac"}},
       {"a script's text is text up to its end tag", "<script>if (a < b && c) <b>x</b></SCRIPT >y",
        {"T0:if (a < b && c) <b>x</b>y"}},
+      {"a script cut off after a \"<\"", "<script>a</scr", {"T0:a</scr"}},
       {"the source ends inside a text piece", "abc", {"T0:abc"}},
       {"quotes around values are removed", "<base href=\"http://h/\"><a href='x y'>t</a>",
        {"T0:t", "link:http://h/x y,1,1"}},

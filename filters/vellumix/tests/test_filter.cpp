@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "filters/filter_objects.h"
+#include "text_export.h"
 
 // The kinds: 1 and 2 of priority 4, 3 a plain-text filter that cannot export,
 // 4 a library that is no filter.
@@ -56,58 +57,14 @@ class Import : public IImportBase {
   int prompts = 0;
 };
 
-class Export : public IExport {
+class Export : public CTextExport {
  public:
+  Export() : CTextExport("") {}
   const void* maker = &kMaker;
-  BOOL InitExport(_tagFILEOPEN_INFO*, CAppLSM*) override { return 1; }
-  BOOL UnInitExport(int) override { return 1; }
-  BOOL EndExport() override { return 1; }
   BOOL NeedsFC() override { return 0; }
   BOOL HandlesAttributes() override { return 0; }
-  void SwapBytes(unsigned short*, int) override {}
-  int GetUTF8Length(unsigned char) override { return 1; }
-  int WriteBytes(const char*, int n) override { return n; }
-  int WriteWide(const unsigned short*, int n) override { return n; }
-  int Write(const char*, int n) override { return n; }
-  void WriteSignature() override {}
   void WriteText(const char*, int) override {}
   void WriteNewPara() override {}
-  void WriteColor(DWORD) override {}
-  void WriteFont(const char*) override {}
-  void WriteSize(float) override {}
-  void WriteLanguage(const char*) override {}
-  void WriteLanguageID(int) override {}
-  void Reserved19(int) override {}
-  void Reserved20(int) override {}
-  void Reserved21(int) override {}
-  void Reserved22(int) override {}
-  void Reserved23(int) override {}
-  void Reserved24(int) override {}
-  void Reserved25(int) override {}
-  void WriteBold(BOOL) override {}
-  void WriteItalic(BOOL) override {}
-  void WriteUnderline(BOOL) override {}
-  void WriteStrikeOut(BOOL) override {}
-  void Reserved30(int) override {}
-  void Reserved31(int) override {}
-  void WriteAlignment(int) override {}
-  void Reserved33(int) override {}
-  void WriteParaIndent(float) override {}
-  void Reserved35(int) override {}
-  void Reserved36(int) override {}
-  void Reserved37(int) override {}
-  void Reserved38(int) override {}
-  void Reserved39(int) override {}
-  void Reserved40(int) override {}
-  void Reserved41(int) override {}
-  void WriteBullets(BOOL, int, int) override {}
-  void WriteHyperLink(BOOL, const char*) override {}
-  int WritePFRHeader() override { return 0; }
-  void Reserved45(int) override {}
-  void SetLog(ILogMessage* l) override { log = l; }
-  void AddUsedFont(const char*) override {}
-  void WriteImage(short*, HANDLE*, int*) override {}
-  ILogMessage* log = nullptr;
 };
 
 }  // namespace
