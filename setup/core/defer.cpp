@@ -151,15 +151,17 @@ DWORD DeferCopy(bool* deferredRun) {
   *deferredRun = false;
   CRegistryKey suite, runOnce;
   if (suite.Open(kSuiteKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
-    CRegistryKey software;
-    if (software.Open("\\HKEY_LOCAL_MACHINE\\Software", nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
-        software.Create("Tarvo", true, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
+    // Made with every missing key above it: a fresh machine has no Software
+    // key of its own yet.
+    CRegistryKey maker;
+    if (maker.Create(kSuiteKey, false, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
         suite.Open(kSuiteKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS)
       return kRunDeferralFailed;
   }
   if (runOnce.Open(kRunOnceKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
     // A machine that never had a RunOnce entry has no such key yet.
-    if (runOnce.Create(kRunOnceKey, false, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
+    CRegistryKey maker;
+    if (maker.Create(kRunOnceKey, false, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
         runOnce.Open(kRunOnceKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS)
       return kRunDeferralFailed;
   }

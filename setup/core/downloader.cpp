@@ -89,7 +89,7 @@ std::string ReadBytes(const char* path) {
   int size = GetFileSizeByName(path);
   if (size <= 0 || size > (1 << 20)) return std::string();
   std::string bytes(static_cast<size_t>(size), '\0');
-  if (ReadFileToBuffer(path, size, bytes.data()) != size) return std::string();
+  if (!ReadFileToBuffer(path, size, bytes.data())) return std::string();
   return bytes;
 }
 

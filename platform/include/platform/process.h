@@ -94,6 +94,12 @@ PLATFORM_API std::string QuoteArgument(const std::string& argument);
 // the search order above.
 PLATFORM_API std::string FindProgram(const std::string& name);
 
+// The machine's run-once commands: HKEY_LOCAL_MACHINE, this key.
+inline constexpr const char* kRunOnceKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+// Stands for the start of the machine: removes each value of the run-once key
+// and runs its command, waiting for it. Answers how many were started.
+PLATFORM_API int RunOnceAtStart();
+
 // Reports the program's 32-bit result to the parent that started it through
 // this layer and answers the exit status to return from main: 0 when success,
 // else 1.

@@ -1,0 +1,213 @@
+// Whole component updates against a loopback server: a foreground install with
+// signed registration, a hostile or damaged cabinet, a background update
+// deferred to the next start, the deferral's registry entries and the deletion
+// lists.
+#include "defer.h"
+#include "platform/registry.h"
+#include "rovamel_main.h"
+#include "product.h"
+#include "setup_support.h"
+
+namespace setuptest {
+namespace {
+
+class InstallTest : public SetupTest {
+ protected:
+  void SetUp() override {
+    SetupTest::SetUp();
+    keys_ = MakeSigningKeys(Root());
+    WriteProfileStringA("tarvo", "SigningKey", keys_.publicKey.c_str());
+    library_ = Read(REGTEST_LIBRARY);
+  }
+  std::string Suite() const { return Windows() + "/Suite/"; }
+
+  // A product of one component "spell" version 2,0,0,0 (lowest background
+  // version lsv): the library regtest.so (registered) and words.txt in main.cab.
+  void Serve(FileServer& server, const std::string& cabinet, const std::string& lsv = "1,0,0,0") {
+    server.Put("/product.ini", "[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n");
+    server.Put("/product.inf", "[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=spell\r\n[spell]\r\n"
+                               "DestPath=WINDIR\\Suite\\\r\nSrcURL=\r\nInfoFileName=spell.ini\r\nLSV=" + lsv + "\r\n");
+    server.Put("/spell.ini", "[Setup]\r\nAppVersion=2,0,0,0\r\nAppInstInfName=spell.inf\r\nAppInstVerName=spell.ver\r\n");
+    std::string size = std::to_string(cabinet.size());
+    server.Put("/spell.inf",
+               "[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\nSECTION1=Main\r\n[Main]\r\nZipFileName=main.cab\r\n"
+               "ZipSize=" + size + "\r\nSrcDir=cabs/\r\nDstDir=\r\nFile1=LIB\r\nFile2=TXT\r\n"
+               "[LIB]\r\nFileName=regtest.so\r\nVersion=2,0,0,0\r\nZipFileName=lib.cab\r\nZipSize=" + size +
+               "\r\nRegisterCtrl=1\r\n[TXT]\r\nFileName=words.txt\r\nVersion=2,0,0,0\r\nZipFileName=txt.cab\r\n"
+               "ZipSize=" + size + "\r\n[WINDIR]\r\nFile1=obsolete.dat\r\nFile2=..\\keep.dat\r\n");
+    server.Put("/cabs/main.cab", cabinet);
+  }
+  std::string Cabinet(const std::string& shippedLibrary) {
+    auto manifest = SignManifest(Root(), keys_, {{"regtest.so", library_}, {"words.txt", "namaste"}});
+    return MakeCabinet(Root(), {{"regtest.so", shippedLibrary},
+                                {"words.txt", "namaste"},
+                                {"MANIFEST.SHA256", manifest.first},
+                                {"MANIFEST.SIG", manifest.second}});
+  }
+  std::vector<std::string> Args(FileServer& server, const char* mode = "FOREGROUND") {
+    return {server.Base() + "/", "WINDIR\\Suite\\", "product.ini", "DOWNLOAD", mode, "Suite", "0", "0"};
+  }
+  std::string Line(FileServer& server, const char* mode = "FOREGROUND") {
+    std::string line;
+    for (auto& a : Args(server, mode)) line += (line.empty() ? "" : " ") + platform::QuoteArgument(a);
+    return line;
+  }
+
+  SigningKeys keys_;
+  std::string library_;
+};
+
+TEST_F(InstallTest, AForegroundUpdateInstallsRegistersAndCleansUp) {
+  FileServer server;
+  Serve(server, Cabinet(library_));
+  Write(Windows() + "/obsolete.dat", "old");
+  Write(Root() + "/keep.dat", "outside the Windows folder");
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), kExitSuccess);
+  EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
+  EXPECT_EQ(Read(Suite() + "regtest.so"), library_);
+  EXPECT_EQ(Read(Root() + "/registered.txt"), "registered\n");
+  EXPECT_EQ(std::string(ReadIni((Suite() + "spell.ver").c_str(), "LIB", "Version")), "2,0,0,0");
+  EXPECT_FALSE(std::string(ReadIni((Windows() + "/tarvoregex.ini").c_str(), "spell", "spellINI")).empty());
+  EXPECT_FALSE(std::string(ReadIni((Windows() + "/tarvo/spell.ini").c_str(), "spell", "regtest.so")).empty());
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
+  EXPECT_TRUE(fs::exists(Suite() + "spell.inf"));
+  EXPECT_FALSE(fs::exists(Windows() + "/obsolete.dat"));  // the deletion list
+  EXPECT_TRUE(fs::exists(Root() + "/keep.dat"));          // a name with a folder is not deleted
+  EXPECT_EQ(server.Count("/cabs/main.cab"), 2);           // opened and sent once
+}
+
+TEST_F(InstallTest, ATamperedLibraryIsInstalledButNeverLoaded) {
+  FileServer server;
+  Serve(server, Cabinet(library_ + std::string(16, '\0')));
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), kExitSuccess);
+  EXPECT_TRUE(fs::exists(Suite() + "regtest.so"));
+  EXPECT_FALSE(fs::exists(Root() + "/registered.txt"));
+  EXPECT_NE(Log().find("is not signed, not loaded"), std::string::npos);
+}
+
+TEST_F(InstallTest, AHostileOrDamagedCabinetWritesNothingAndFailsAfterThreeFetches) {
+  std::string good = MakeCabinet(Root(), {{"ab/evil.so", "evil"}, {"words.txt", "x"}});
+  std::string hostile = good;
+  hostile.replace(hostile.find("ab\\evil.so"), 10, "..\\evil.so");
+  std::string damaged = Cabinet(library_).substr(0, 300);
+  for (const std::string& cabinet : {hostile, damaged}) {
+    fs::remove_all(Suite());  // no list to resume from the other server
+    FileServer server;
+    Serve(server, cabinet);
+    platform::ClearMessageBoxes();
+    platform::QueueMessageBoxAnswer(IDCANCEL);  // "Download manually"
+    DWORD code = RovamelMain(Line(server).c_str());
+    EXPECT_EQ(code >> 24, 0x82u);  // failure point 8: the download failed
+    EXPECT_EQ(code & 0x7F, static_cast<DWORD>(kStepExtract));
+    EXPECT_EQ(Count(Log(), "[Error] CDownLoader::Extract(): Breaking, Could not extract the file"), 3);
+    fs::remove(Windows() + "/rovamel.log");
+    EXPECT_FALSE(fs::exists(Suite() + "evil.so"));
+    EXPECT_FALSE(fs::exists(Suite() + "spellTemp/evil.so"));
+    EXPECT_FALSE(fs::exists(Suite() + "spellTemp/words.txt"));
+    // Dialog 102, then the end-of-run message of the cabinet's error (13).
+    auto boxes = platform::MessageBoxesShown();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find("Download of the Indian Language Components was interrupted."), std::string::npos);
+    EXPECT_EQ(boxes[1].text.rfind("Error code: 13\nSome files could not be properly downloaded automatically.", 0),
+              0u);
+  }
+}
+
+std::string RegistryValue(const char* key, const char* name) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return "(no key)";
+  char data[4096] = {};
+  DWORD size = sizeof data - 1, type = 0;
+  LONG rc = RegQueryValueExA(h, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(h);
+  return rc == ERROR_SUCCESS ? std::string(data) : "(none)";
+}
+
+const char kRunOnce[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+const char kTarvo[] = "Software\\Tarvo";
+
+TEST_F(InstallTest, ABackgroundUpdateWaitsForTheNextStart) {
+  FileServer server;
+  Serve(server, Cabinet(library_));
+  // Installed at 1,5: newer than the lowest background version, older than 2.
+  Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), kExitSuccess);
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));  // downloaded, not copied
+  EXPECT_TRUE(fs::exists(Suite() + "spellTemp/main.cab"));
+  std::string command = RegistryValue(kRunOnce, "Rovamel0");
+  EXPECT_EQ(command, platform::QuoteArgument(Program("rovamel")) + " " + Line(server, "BACKGROUND"));
+  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), command);
+
+  // The same run again while the entry waits: nothing new.
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), kExitSuccess);
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel1"), "(none)");
+
+  // The next start runs the entry once: the copy happens and the slot is blank.
+  EXPECT_EQ(platform::RunOnceAtStart(), 1);
+  EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), "(none)");
+  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), " ");
+  EXPECT_EQ(std::string(ReadIni((Suite() + "spell.inf").c_str(), "Setup", "Version")), "2,0,0,0");
+  EXPECT_FALSE(fs::exists(Suite() + "spell.inf.new"));
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
+}
+
+TEST_F(InstallTest, ModeRulesRefuseOrSkipAsTheInstalledVersionSays) {
+  FileServer server;
+  Serve(server, Cabinet(library_), "1,8,0,0");
+  Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");  // below the lowest background version
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), 0x32FFFF7Fu);
+  Serve(server, Cabinet(library_), "1,0,0,0");  // at or above it: a foreground run leaves it to the background
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "FOREGROUND")), kExitSuccess);
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  EXPECT_EQ(server.Count("/cabs/main.cab"), 0);
+}
+
+class DeferTest : public SetupTest {};
+
+TEST_F(DeferTest, EntriesAreScheduledOnceBlankedByTheDeferredRunAndReused) {
+  App("first line");
+  bool deferred = true;
+  EXPECT_EQ(DeferCopy(&deferred), static_cast<DWORD>(kRunDone));
+  EXPECT_FALSE(deferred);
+  std::string first = std::string(DeferredCommand());
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), first);
+  EXPECT_EQ(DeferCopy(&deferred), static_cast<DWORD>(kRunDone));  // already scheduled
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel1"), "(none)");
+
+  HKEY runOnce;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnce, 0, KEY_ALL_ACCESS, &runOnce), ERROR_SUCCESS);
+  RegDeleteValueA(runOnce, "Rovamel0");  // the start ran it
+  EXPECT_EQ(DeferCopy(&deferred), static_cast<DWORD>(kRunDone));
+  EXPECT_TRUE(deferred);
+  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), " ");
+
+  App("second line");
+  EXPECT_EQ(DeferCopy(&deferred), static_cast<DWORD>(kRunDone));
+  EXPECT_FALSE(deferred);
+  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), std::string(DeferredCommand()));  // the blank slot is reused
+  RegCloseKey(runOnce);
+}
+
+TEST_F(DeferTest, RegistryPathsNameTheirRoots) {
+  CSmartString rest;
+  bool named = false;
+  EXPECT_EQ(ParseRootName("\\\\HKEY_LOCAL_MACHINE\\Software\\Tarvo", rest, &named), HKEY_LOCAL_MACHINE);
+  EXPECT_TRUE(named);
+  EXPECT_EQ(std::string(rest), "Software\\Tarvo");
+  EXPECT_EQ(ParseRootName("\\HKEY_DYN_DATA\\x", rest, &named), nullptr);
+  EXPECT_TRUE(named);
+  CRegistryKey key;
+  EXPECT_EQ(key.Open("\\HKEY_DYN_DATA\\x", nullptr, KEY_READ), static_cast<LONG>(ERROR_INVALID_HANDLE));
+  CSmartString out;
+  EXPECT_EQ(key.QueryString("x", out), static_cast<LONG>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(key.Create("", false, KEY_ALL_ACCESS), static_cast<LONG>(ERROR_INVALID_PARAMETER));
+  ASSERT_EQ(key.Create("\\HKEY_CURRENT_USER\\Software\\T", false, KEY_ALL_ACCESS), ERROR_SUCCESS);
+  ASSERT_EQ(key.Open("\\HKEY_CURRENT_USER\\Software", nullptr, KEY_ALL_ACCESS), ERROR_SUCCESS);
+  EXPECT_EQ(key.SetString("T\\v", std::string(3000, 'z').c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(key.QueryString("T\\v", out), ERROR_SUCCESS);
+  EXPECT_EQ(out.GetLength(), 2047);  // at most 2048 bytes with the terminator
+}
+
+}  // namespace
+}  // namespace setuptest
