@@ -239,39 +239,40 @@ def make_font(free_path, builder, out_path):
     for tag in ("GSUB", "GPOS", "GDEF", "DSIG"):
         if tag in font:
             del font[tag]
-    glyf, hmtx = font["glyf"], font["hmtx"]
-    order = list(font.getGlyphOrder())
     mapping = {}
     for code, (g, adv) in sorted(builder.outlines.items()):
-        name = "hin%02X" % code
-        order.append(name)
-        glyf.glyphs[name] = g
-        glyf.glyphOrder = order
-        font.setGlyphOrder(order)
-        g.recalcBounds(glyf)
-        hmtx.metrics[name] = (max(0, int(round(adv))), getattr(g, "xMin", 0))
-        mapping[code] = name
+        mapping[code] = add_glyph(font, "hin%02X" % code, g, adv)
     for code, (comps, adv) in sorted(builder.glyphs.items()):
-        name = "hin%02X" % code
-        g = _g_l_y_f.Glyph()
-        if comps:
-            g.numberOfContours = -1
-            g.components = []
-            for cname, dx, dy in comps:
-                c = _g_l_y_f.GlyphComponent()
-                c.glyphName, c.x, c.y, c.flags = cname, int(round(dx)), int(round(dy)), 0
-                g.components.append(c)
-        else:
-            g.numberOfContours = 0
-        order.append(name)
-        glyf.glyphs[name] = g
-        glyf.glyphOrder = order
-        font.setGlyphOrder(order)
-        g.recalcBounds(glyf)
-        hmtx.metrics[name] = (max(0, int(round(adv))), getattr(g, "xMin", 0) if comps else 0)
-        mapping[code] = name
+        mapping[code] = add_glyph(font, "hin%02X" % code, composite(comps), adv)
     set_codes(font, mapping, FAMILY, "made from Noto Sans Devanagari")
     font.save(out_path)
+
+
+def composite(comps):
+    """A glyph made of other glyphs [(name, dx, dy)]; empty without any."""
+    g = _g_l_y_f.Glyph()
+    if not comps:
+        g.numberOfContours = 0
+        return g
+    g.numberOfContours = -1
+    g.components = []
+    for cname, dx, dy in comps:
+        c = _g_l_y_f.GlyphComponent()
+        c.glyphName, c.x, c.y, c.flags = cname, int(round(dx)), int(round(dy)), 0
+        g.components.append(c)
+    return g
+
+
+def add_glyph(font, name, g, advance):
+    """Appends a glyph with its advance to the font; returns its name."""
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    order = list(font.getGlyphOrder()) + [name]
+    glyf.glyphs[name] = g
+    glyf.glyphOrder = order
+    font.setGlyphOrder(order)
+    g.recalcBounds(glyf)
+    hmtx.metrics[name] = (max(0, int(round(advance))), getattr(g, "xMin", 0) if g.numberOfContours else 0)
+    return name
 
 
 def set_codes(font, mapping, family, made_from):
@@ -307,7 +308,6 @@ def derive(base_path, map_path, family, out_path):
     font = TTFont(base_path)
     base_cmap = font.getBestCmap()
     glyf, hmtx = font["glyf"], font["hmtx"]
-    order = list(font.getGlyphOrder())
     errors, mapping = [], {}
     for n, raw in enumerate(open(map_path, encoding="ascii"), 1):
         parts = raw.split()
@@ -320,31 +320,14 @@ def derive(base_path, map_path, family, out_path):
             if name is None:
                 errors.append("%s:%d: %02X: the base font has no code %02X" % (map_path, n, code, b))
                 continue
-            comps.append((name, pen))
+            comps.append((name, pen, 0))
             pen += hmtx.metrics[name][0]
-            g = glyf[name]
-            inked = inked or g.numberOfContours != 0
+            inked = inked or glyf[name].numberOfContours != 0
         if not inked:
             errors.append("%s:%d: %02X: draws nothing" % (map_path, n, code))
             continue
-        g = _g_l_y_f.Glyph()
-        g.numberOfContours = -1
-        g.components = []
-        for cname, dx in comps:
-            c = _g_l_y_f.GlyphComponent()
-            c.glyphName, c.x, c.y, c.flags = cname, int(round(dx)), 0, 0
-            g.components.append(c)
-        if code == 0x20:
-            g = _g_l_y_f.Glyph()
-            g.numberOfContours = 0
-        name = "ty%02X" % code
-        order.append(name)
-        glyf.glyphs[name] = g
-        glyf.glyphOrder = order
-        font.setGlyphOrder(order)
-        g.recalcBounds(glyf)
-        hmtx.metrics[name] = (max(0, int(round(pen))), getattr(g, "xMin", 0))
-        mapping[code] = name
+        # A blank keeps its width and draws nothing.
+        mapping[code] = add_glyph(font, "ty%02X" % code, composite([] if code == 0x20 else comps), pen)
     if errors:
         sys.exit("build_font.py: " + "\n  ".join(["glyph map errors:"] + errors))
     set_codes(font, mapping, family, "made from HINtarv0 for the typewriter code")

@@ -187,13 +187,17 @@ finish list
 # given in the typewriter code), as the tutor's painter draws that text there,
 # and not in a fallback face.
 check=$(dirname "$stage")/tests/menu_shot_check
-if [ -x "$check" ]; then
+# signed_in: a new Hindi user at the main menu.
+signed_in() {
   start
   xdotool type --delay 60 kenk
   xdotool key Return
   wait_for "form frmInfo"
   xdotool key Return
   wait_for "form frmTutor" 2
+}
+if [ -x "$check" ]; then
+  signed_in
   menus=0
   # menu KEYS FORM COUNT FONTFILE LEFT TOP WIDTH HEIGHT AUTOSIZE FACE SIZE BOLD RGB HEX:
   # opens a menu (the COUNT-th time FORM shows), checks its label, closes it with Esc.
@@ -239,14 +243,6 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     shift
     ASAN_OPTIONS=detect_leaks=0 "$check" "$shots/$name.png" "$tmp/t/root/windows/Fonts/ZR3.ttf" "$1" "$2" "$3" "$4" 0 \
       HINTARV0 "$5" "$6" 000000 "$(bytes "$7")" ${8:-} || fail "$name: $7 is not drawn in its font"
-  }
-  signed_in() {
-    start
-    xdotool type --delay 60 kenk
-    xdotool key Return
-    wait_for "form frmInfo"
-    xdotool key Return
-    wait_for "form frmTutor" 2
   }
   # help KEYS LESSON ENTRY: opens lesson LESSON of the menu that KEYS open and
   # starts its help drill at ENTRY (the entries' tops; the next-lesson entry is
