@@ -6,7 +6,6 @@
 #include "common/log_message.h"
 #include "engine_state.h"
 #include "platform/keyboard.h"
-#include "platform/memory.h"
 
 // The log shows the pipeline's decisions and the lengths of what it handles,
 // never the keys, codes or words themselves: they are what the user types.
@@ -266,10 +265,12 @@ void CInputHandler::LC2FC(const CSmartString& text, CSmartString& out) {
   out = fontBuffer_.data();
 }
 
+// The caller's pointers are checked for null only: probing a buffer's pages for
+// writability costs system calls on every key, and the size the caller must
+// give is the one GetGlyphWordSize answered.
 int CInputHandler::GetGlyphWord(char* buffer, int* count) {
-  if (!count || IsBadWritePtr(count, sizeof *count)) return 0;
+  if (!count || !buffer) return 0;
   int n = displayText_.GetLength();
-  if (!buffer || IsBadWritePtr(buffer, static_cast<UINT>(n + 1))) return 0;
   *count = toDelete_ + extraDeletes_;
   std::memcpy(buffer, static_cast<const char*>(displayText_), static_cast<size_t>(n) + 1);
   toDelete_ = 0;
@@ -278,10 +279,10 @@ int CInputHandler::GetGlyphWord(char* buffer, int* count) {
 }
 
 int CInputHandler::GetFontcodeBuffer(char* buffer, int size) {
-  if (!buffer || size <= 0 || IsBadWritePtr(buffer, 1)) return 0;
+  if (!buffer || size <= 0) return 0;
   buffer[0] = '\0';
   int n = fcWord_.GetLength();
-  if (n > 0 && n < size && !IsBadWritePtr(buffer, static_cast<UINT>(n + 1)))
+  if (n > 0 && n < size)
     std::memcpy(buffer, static_cast<const char*>(fcWord_), static_cast<size_t>(n) + 1);
   return buffer[0] != '\0';
 }
