@@ -179,6 +179,15 @@ bool CConverter::ConvertWord(const char* word, size_t length, size_t room) {
 // is tried again, which is where the bytes after the deleted key start.
 void CConverter::NullFilter() {
   const CRuleTable* table = engine_->nullFilter_;
+  if (!table) return;
+  if (table->GetMaxKeyLength() == 1) {
+    // One-byte keys only (the usual table of codes to drop): a filter in place.
+    size_t kept = 0;
+    for (char c : input_)
+      if (!table->Starts(static_cast<unsigned char>(c))) input_[kept++] = c;
+    input_.resize(kept);
+    return;
+  }
   scratch_.clear();
   int row;
   for (size_t pos = 0; pos < input_.size();) {
@@ -265,7 +274,11 @@ bool CConverter::Direct() {
   for (size_t pos = 0; pos < t.size();) {
     int n = Longest(table, t, pos, t.size(), row);
     if (n > 0) {
-      output_.append(table->GetValue(row));
+      std::string_view value = table->GetValue(row);
+      if (value.size() == 1)
+        output_ += value[0];
+      else
+        output_.append(value);
       pos += static_cast<size_t>(n);
     } else {
       output_ += t[pos++];
@@ -284,6 +297,8 @@ bool CConverter::Direct() {
 bool CConverter::PrePseudo() {
   std::string& t = Current();
   const CRuleTable* table = engine_->prePseudo_;
+  if (!table || std::none_of(t.begin(), t.end(), [table](char c) { return table->OfByte(static_cast<unsigned char>(c)) >= 0; }))
+    return true;  // nothing to move
   scratch_.clear();
   for (char c : t) {
     int row = table ? table->OfByte(static_cast<unsigned char>(c)) : -1;
@@ -307,6 +322,8 @@ bool CConverter::PrePseudo() {
 bool CConverter::Pseudo() {
   const CRuleTable* table = engine_->pseudo_;
   std::string& t = Current();
+  if (!table || std::none_of(t.begin(), t.end(), [table](char c) { return table->Starts(static_cast<unsigned char>(c)); }))
+    return true;  // no key here
   linked_.Load(t);
   int pos = linked_.First();
   while (pos != Linked::kEnd) {
@@ -359,6 +376,8 @@ bool CConverter::PseudoReorder() {
   const CRuleTable* half = engine_->halfConsConjGlyph_;
   const CRuleTable* full = engine_->fullConsConjGlyph_;
   std::string& t = Current();
+  if (!keys || std::none_of(t.begin(), t.end(), [keys](char c) { return keys->Starts(static_cast<unsigned char>(c)); }))
+    return true;  // no key here
   linked_.Load(t);
   int pos = linked_.First();
   while (pos != Linked::kEnd) {

@@ -152,36 +152,8 @@ void CRuleTable::AddChildren(int node, std::vector<std::pair<std::string, int>>&
   }
 }
 
-int CRuleTable::Next(int node, unsigned char b) const {
-  if (node == Root()) return nodes_.empty() ? -1 : rootChild_[b];
-  const Node& n = nodes_[static_cast<size_t>(node)];
-  const unsigned char* begin = labels_.data() + n.first;
-  const unsigned char* end = begin + n.count;
-  const unsigned char* at;
-  if (n.count <= 8) {
-    at = begin;
-    while (at < end && *at < b) ++at;
-  } else {
-    at = std::lower_bound(begin, end, b);
-  }
-  return at < end && *at == b ? targets_[n.first + static_cast<size_t>(at - begin)] : -1;
-}
-
-int CRuleTable::Longest(const unsigned char* text, size_t avail, int& row) const {
-  row = -1;
-  int length = 0;
-  size_t limit = std::min(avail, static_cast<size_t>(maxKeyLength_));
-  int node = Root();
-  for (size_t k = 0; k < limit; ++k) {
-    node = Next(node, text[k]);
-    if (node < 0) break;
-    int r = RowOf(node);
-    if (r >= 0) {
-      row = r;
-      length = static_cast<int>(k + 1);
-    }
-  }
-  return length;
+const unsigned char* CRuleTable::LowerBound(const unsigned char* begin, const unsigned char* end, unsigned char b) {
+  return std::lower_bound(begin, end, b);
 }
 
 int CRuleTable::Find(const unsigned char* bytes, size_t length) const {

@@ -20,7 +20,9 @@ constexpr int kMaxEntryLength = 1024;
 
 class CRuleTable {
  public:
-  CRuleTable() = default;
+  CRuleTable() {
+    for (int b = 0; b < 256; ++b) rootChild_[b] = byteRow_[b] = -1;
+  }
   virtual ~CRuleTable() = default;
   CRuleTable(const CRuleTable&) = delete;
   CRuleTable& operator=(const CRuleTable&) = delete;
@@ -43,12 +45,41 @@ class CRuleTable {
   // after one more byte (-1: no key goes on so), RowOf the row whose key ends
   // at a node (-1: none).
   static constexpr int Root() { return 0; }
-  int Next(int node, unsigned char b) const;
+  int Next(int node, unsigned char b) const {
+    if (node == Root()) return rootChild_[b];
+    const Node& n = nodes_[static_cast<size_t>(node)];
+    const unsigned char* begin = labels_.data() + n.first;
+    const unsigned char* end = begin + n.count;
+    const unsigned char* at = begin;
+    if (n.count <= 8) {
+      while (at < end && *at < b) ++at;
+    } else {
+      at = LowerBound(begin, end, b);
+    }
+    return at < end && *at == b ? targets_[n.first + static_cast<size_t>(at - begin)] : -1;
+  }
   int RowOf(int node) const { return nodes_[static_cast<size_t>(node)].row; }
 
   // The longest key that is a prefix of the `avail` bytes at `text`: its length
   // (0: none) and its row.
-  int Longest(const unsigned char* text, size_t avail, int& row) const;
+  int Longest(const unsigned char* text, size_t avail, int& row) const {
+    row = -1;
+    int length = 0;
+    size_t limit = avail < static_cast<size_t>(maxKeyLength_) ? avail : static_cast<size_t>(maxKeyLength_);
+    int node = Root();
+    for (size_t k = 0; k < limit; ++k) {
+      node = Next(node, text[k]);
+      if (node < 0) break;
+      int r = RowOf(node);
+      if (r >= 0) {
+        row = r;
+        length = static_cast<int>(k + 1);
+      }
+    }
+    return length;
+  }
+  // Whether some key begins with the byte.
+  bool Starts(unsigned char b) const { return rootChild_[b] >= 0; }
   // The row of exactly these bytes, or -1.
   int Find(const unsigned char* bytes, size_t length) const;
   // The row of a one-byte key, or -1.
@@ -60,6 +91,7 @@ class CRuleTable {
     uint32_t first = 0;  // children: labels_/targets_[first, first + count), labels ascending
     uint32_t count = 0;
   };
+  static const unsigned char* LowerBound(const unsigned char* begin, const unsigned char* end, unsigned char b);
   void BuildTrie(std::vector<std::pair<std::string, int>>& keys);
   void AddChildren(int node, std::vector<std::pair<std::string, int>>& keys, size_t lo, size_t hi, size_t depth);
 
@@ -71,7 +103,7 @@ class CRuleTable {
   std::vector<Node> nodes_;
   std::vector<unsigned char> labels_;
   std::vector<int> targets_;
-  int rootChild_[256];
+  int rootChild_[256];  // -1: no key begins with the byte
   int byteRow_[256];
 };
 
