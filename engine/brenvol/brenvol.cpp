@@ -109,7 +109,7 @@ extern "C" VORPEL_EXPORT int Brenvol(const char* text, int length, char* output,
     }
     const size_t n = strnlen(text, static_cast<size_t>(length));
     const size_t room = static_cast<size_t>(outputSize) - 1;  // bytes of text
-    CConverter converter(engine);
+    CConverter& converter = engine->Converter();
     size_t written = 0, begin = 0;
     for (size_t i = 0; i <= n; ++i) {
       if (i < n && !IsSeparator(text[i])) continue;

@@ -272,7 +272,22 @@ bool CConverter::Direct() {
   const std::string& t = input_;
   int row;
   for (size_t pos = 0; pos < t.size();) {
-    int n = Longest(table, t, pos, t.size(), row);
+    auto b = static_cast<unsigned char>(t[pos]);
+    if (table && !table->Starts(b)) {  // most bytes: copied, or a one-byte key
+      output_ += t[pos++];
+      continue;
+    }
+    if (table && (row = table->OnlyKeyOf(b)) >= 0) {
+      std::string_view value = table->GetValue(row);
+      if (value.size() == 1)
+        output_ += value[0];
+      else
+        output_.append(value);
+      ++pos;
+      if (TooLong(output_)) return false;
+      continue;
+    }
+    int n = table ? table->Longest(Bytes(t) + pos, t.size() - pos, row) : 0;
     if (n > 0) {
       std::string_view value = table->GetValue(row);
       if (value.size() == 1)

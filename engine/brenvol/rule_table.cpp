@@ -116,11 +116,14 @@ void CRuleTable::BuildTrie(std::vector<std::pair<std::string, int>>& keys) {
   AddChildren(Root(), keys, 0, keys.size(), 0);
   std::fill(std::begin(rootChild_), std::end(rootChild_), -1);
   std::fill(std::begin(byteRow_), std::end(byteRow_), -1);
+  std::fill(std::begin(onlyRow_), std::end(onlyRow_), -1);
   const Node& root = nodes_[0];
   for (uint32_t c = 0; c < root.count; ++c) {
     int child = targets_[root.first + c];
+    const Node& node = nodes_[static_cast<size_t>(child)];
     rootChild_[labels_[root.first + c]] = child;
-    byteRow_[labels_[root.first + c]] = nodes_[static_cast<size_t>(child)].row;
+    byteRow_[labels_[root.first + c]] = node.row;
+    if (node.count == 0) onlyRow_[labels_[root.first + c]] = node.row;
   }
 }
 

@@ -21,7 +21,7 @@ constexpr int kMaxEntryLength = 1024;
 class CRuleTable {
  public:
   CRuleTable() {
-    for (int b = 0; b < 256; ++b) rootChild_[b] = byteRow_[b] = -1;
+    for (int b = 0; b < 256; ++b) rootChild_[b] = byteRow_[b] = onlyRow_[b] = -1;
   }
   virtual ~CRuleTable() = default;
   CRuleTable(const CRuleTable&) = delete;
@@ -80,6 +80,8 @@ class CRuleTable {
   }
   // Whether some key begins with the byte.
   bool Starts(unsigned char b) const { return rootChild_[b] >= 0; }
+  // The row of the one-byte key b when no longer key begins with b, else -1.
+  int OnlyKeyOf(unsigned char b) const { return onlyRow_[b]; }
   // The row of exactly these bytes, or -1.
   int Find(const unsigned char* bytes, size_t length) const;
   // The row of a one-byte key, or -1.
@@ -105,6 +107,7 @@ class CRuleTable {
   std::vector<int> targets_;
   int rootChild_[256];  // -1: no key begins with the byte
   int byteRow_[256];
+  int onlyRow_[256];
 };
 
 }  // namespace brenvol

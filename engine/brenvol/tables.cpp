@@ -1,5 +1,7 @@
 #include "tables.h"
 
+#include "converter.h"
+
 #include "common/file_helpers.h"
 #include "common/ini_file.h"
 #include "common/log.h"
@@ -10,6 +12,11 @@
 namespace brenvol {
 
 CTables::CTables(const char* path) : path_(path) {}
+
+CConverter& CTables::Converter() {
+  if (!converter_) converter_ = std::make_unique<CConverter>(this);
+  return *converter_;
+}
 
 CTables::~CTables() {
   for (CRuleTable* t : {direct_, glyphReorder_, glyphReorderMid_, nullFilter_, pseudo_, prePseudo_, mReplace_,

@@ -2,12 +2,16 @@
 // those steps use.
 #pragma once
 
+#include <memory>
+
 #include "common/smart_string.h"
 #include "iscii_class.h"
 #include "platform/api.h"
 #include "rule_table.h"
 
 namespace brenvol {
+
+class CConverter;
 
 class CTables {
  public:
@@ -23,6 +27,9 @@ class CTables {
 
   const CSmartString& GetPath() const { return path_; }
   const CSmartString& GetSteps() const { return steps_; }
+  // The converter of this engine's calls: its working texts are kept from call
+  // to call (the suite calls Brenvol from one thread at a time).
+  CConverter& Converter();
 
  private:
   friend class CConverter;  // runs the steps over the tables
@@ -44,6 +51,7 @@ class CTables {
   CRuleTable* repeatMatra_ = nullptr;
   CSmartString path_;
   CSmartString steps_;
+  std::unique_ptr<CConverter> converter_;
   CIsciiClass iscii_;  // the ISCII class tests of the steps (stateless)
 };
 
