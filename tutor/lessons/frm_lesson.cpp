@@ -280,7 +280,7 @@ void FrmLesson::cmdLsnNext_Click() {
         case RunKind::kKeyrobics:
           if (x.plus) optLesson(taken->option + 1).Value(true);
           GameCodeVariable(layout) = x.code;
-          (x.run == RunKind::kInvader ? TheGame() : TheKeyrobics()).Show(forms::vbModal);
+          (x.run == RunKind::kInvader ? static_cast<forms::Form&>(TheGame()) : TheKeyrobics()).Show(forms::vbModal);
           break;
         case RunKind::kText:
           if (layout != kLayoutTypewriter) app.SecondCheckPath = kFalse;

@@ -182,7 +182,7 @@ void FrmSplChar::cmdLsnNext_Click() {
         if (g.lesson != l || g.option != selected) continue;
         optLesson(g.select).Value(true);
         GameCodeVariable(layout) = g.code;
-        (g.run == RunKind::kInvader ? TheGame() : TheKeyrobics()).Show(forms::vbModal);
+        (g.run == RunKind::kInvader ? static_cast<forms::Form&>(TheGame()) : TheKeyrobics()).Show(forms::vbModal);
       }
     } else {
       CodeVariable(special) = code;

@@ -490,7 +490,7 @@ void FrmTutor::cmdExit_Click() {
 void FrmTutor::Form_Unload() {
   for (forms::Form* f : std::initializer_list<forms::Form*>{
            &TheGame(), &TheGameLevel(), &TheGameOption(), &TheInfo(), &TheKeyPrac(), &TheKeyrobics(), &TheLesson(),
-           &TheNumPad(), &TheReport(), &TheSplChar(), &TheTestOption(), &TheTyping()})
+           &TheNumPad(), &ThePoints(), &TheReport(), &TheSplChar(), &TheTestOption(), &TheTyping()})
     f->Unload();
 }
 
@@ -600,7 +600,7 @@ FrmTutor& TheTutor() {
 std::vector<forms::Form*> TutorForms() {
   return {&TheTutor(),     &TheMsgBox(),   &TheInfo(),      &TheHelp(),    &TheLayout(),   &TheDummy(),
           &TheTyping(),    &TheTestOption(), &TheReport(),  &TheKeyPrac(), &TheGameOption(), &TheGame(),
-          &TheKeyrobics(), &TheGameLevel(), &TheLesson(),   &TheNumPad(),  &TheSplChar()};
+          &TheKeyrobics(), &TheGameLevel(), &ThePoints(),   &TheLesson(),  &TheNumPad(),     &TheSplChar()};
 }
 
 }  // namespace vorpel

@@ -81,10 +81,16 @@ struct ProgramState {
           SecondKeyDueE = kFalse, SecondKeyDueF = kFalse, SecondKeyDueG = kFalse;
   int16_t LeftShiftHint = kFalse, RightShiftHint = kFalse;
   std::string EnterCaption;
-  // The games' typewriter key composition: previous key and pending flag, and
-  // the two flags of the second composition routine.
+  // The key composition of the games' text boxes (the typewriter keyboard
+  // and the Tamil-font keyboard): the previous key, the dead key or open
+  // consonant, and the flags of the key sequences that combine glyphs.
   struct ComposeState {
-    int16_t PreviousKey = 0, Pending = kFalse, RepeatKey = kFalse, CaretPending = kFalse;
+    std::string PreviousKey;
+    int16_t DeadKey = 0;
+    int16_t DeadKeyPending = kFalse, ComposeArmed = kFalse;
+    int16_t CThenP = kFalse, TThenP = kFalse, CThenShiftP = kFalse, TThenShiftP = kFalse, CThenSemicolon = kFalse,
+            TThenSemicolon = kFalse, BracketThenQuote = kFalse, BraceSeen = kFalse, SemicolonSeen = kFalse;
+    int16_t TamRepeatKey = 0, TamCaretPending = kFalse, TamPairMark = 0;
   } TypewriterComposeState;
   int16_t SyntheticKey = kFalse;
 

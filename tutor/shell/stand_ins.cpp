@@ -66,32 +66,8 @@ StandIn& TheKeyPrac() {
   return screen;
 }
 
-StandIn& TheGameOption() {
-  static StandIn& screen = Make(*new StandIn("frmGameOption"), [] {
-    ShowMainMenu();
-    TheDummy().Show(forms::vbModal);
-  });
-  return screen;
-}
-
-StandIn& TheGame() {
-  static StandIn& screen = *new StandIn("frmGame");
-  return screen;
-}
-
-StandIn& TheKeyrobics() {
-  static StandIn& screen = *new StandIn("frmKeyrobics");
-  return screen;
-}
-
-StandIn& TheGameLevel() {
-  static StandIn& screen = *new StandIn("frmGameLevel");
-  return screen;
-}
-
 void ClearStandInRecords() {
-  for (StandIn* s : std::initializer_list<StandIn*>{&TheKeyPrac(),
-                                                    &TheGameOption(), &TheGame(), &TheKeyrobics(), &TheGameLevel()}) {
+  for (StandIn* s : std::initializer_list<StandIn*>{&TheKeyPrac()}) {
     s->opened = 0;
     s->openedTag.clear();
     s->openedLayout = 0;

@@ -1,7 +1,8 @@
 // frmDummy, the one-second pause, and the screens the shell and the lesson
 // menus open that other parts of the tutor build (typing, key practice,
-// games). Until those exist, each is a plain screen with a Cancel button (also
-// Esc) that records how it was opened and closes as its own screen will.
+// games; the game screens are in tutor/games). Until those exist, each is a
+// plain screen with a Cancel button (also Esc) that records how it was opened
+// and closes as its own screen will.
 //
 // How the menus start them, which the real screens take over unchanged (all
 // shown modally; the menu does nothing more when the screen has closed):
@@ -15,7 +16,7 @@
 //   menu also empties TxEditor and sets SecondCheckPath (False for Inscript and
 //   English texts, True for Typewriter texts and help drills) and, for a help
 //   drill, ShowKeyboardHelp True after the help page.
-// - frmGame and frmKeyrobics: the layout's game code (InscriptGameCode,
+// - frmGame and frmKeyrobics (tutor/games): the layout's game code (InscriptGameCode,
 //   TypewriterGameCode, EnglishGameCode; the keypad menu sets all three to its
 //   lesson digit); a "+" game of the main menu first selects the next entry.
 #pragma once
@@ -26,6 +27,7 @@
 #include "frm_lesson.h"
 #include "frm_num_pad.h"
 #include "frm_spl_char.h"
+#include "game_screens.h"
 #include "platform/forms/forms.h"
 
 namespace vorpel {
@@ -71,10 +73,6 @@ class StandIn : public forms::Form {
 
 FrmDummy& TheDummy();
 StandIn& TheKeyPrac();
-StandIn& TheGameOption();
-StandIn& TheGame();
-StandIn& TheKeyrobics();
-StandIn& TheGameLevel();
 
 // Every stand-in, for tests that clear their counters.
 void ClearStandInRecords();

@@ -73,6 +73,15 @@ std::string Marked(std::string line, int slot) {
 
 }  // namespace
 
+bool ReplaceTextLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string temp = path + ".tmp";
+  if (!WriteLines(temp, lines) || !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool CreateUserFile(const std::string& path, const std::string& name) {
   std::string date, time;
   DateAndTime(&date, &time);
@@ -90,12 +99,8 @@ bool MarkProgress(int line, int slot) {
     while (static_cast<int>(lines.size()) < kLastProgressLine) lines.push_back(std::string(kSlots, '0'));
   lines[static_cast<size_t>(line - 1)] = Marked(lines[static_cast<size_t>(line - 1)], slot);
   // One temporary file per user, beside the user file: no other user's rewrite
-  // can meet it, and the rename replaces the file in one step.
-  std::string temp = app.UserFilePath + ".tmp";
-  if (!WriteLines(temp, lines) || !MoveFileExA(temp.c_str(), app.UserFilePath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(temp.c_str());
-    return false;
-  }
+  // can meet it.
+  if (!ReplaceTextLines(app.UserFilePath, lines)) return false;
   app.ProgressChanged = kTrue;
   app.ShowKeyboardHelp = kFalse;
   return true;

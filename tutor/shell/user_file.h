@@ -21,6 +21,11 @@ constexpr int kSlots = 100;
 // False when the file cannot be read.
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines);
 
+// Writes the lines, each ended by CR LF, to a new file beside path (its name
+// followed by ".tmp") and renames that over path, so path holds either its
+// old or its new text at any moment. False (and path as it was) on failure.
+bool ReplaceTextLines(const std::string& path, const std::vector<std::string>& lines);
+
 // A new user's file: the three header lines, with the date and time of now.
 bool CreateUserFile(const std::string& path, const std::string& name);
 

@@ -617,6 +617,9 @@ void Grid::ClearFill() {
     c.fill = 0xFFFFFFu;
   });
 }
+void Grid::SetCentred(bool centred) {
+  ForSelection([centred](Cell& c) { c.centred = centred; });
+}
 PROP(Grid, int, ColWidth, colWidth)
 PROP(Grid, int, RowHeight, rowHeight)
 PROP(Grid, bool, AllowInput, allowInput)

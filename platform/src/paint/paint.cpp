@@ -531,7 +531,7 @@ void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
       cairo_rectangle(cr, cell.x + 0.5, cell.y + 0.5, cell.w, cell.h);
       cairo_stroke(cr);
       Font f{c.fontName.empty() ? g.FontName() : c.fontName, c.fontSize > 0 ? c.fontSize : g.FontSize(), c.bold};
-      DrawText(cr, c.text, Inset(cell, 2), f, ToRgb(c.fontColor), 0, VAlign::Middle, false);
+      DrawText(cr, c.text, Inset(cell, 2), f, ToRgb(c.fontColor), c.centred ? 2 : 0, VAlign::Middle, false);
     }
 }
 

@@ -436,7 +436,7 @@ class PLATFORM_API Grid : public Control {
   struct Cell {
     std::string text, fontName;
     float fontSize = 0;
-    bool bold = false, solid = false;
+    bool bold = false, solid = false, centred = false;
     OLE_COLOR fontColor = 0, fill = 0xFFFFFFu;
   };
   Grid(Form* owner, std::string name, int index = -1);
@@ -452,6 +452,8 @@ class PLATFORM_API Grid : public Control {
   // Solid fill of the selection with a colour; clear removes it.
   void SetFill(OLE_COLOR color);
   void ClearFill();
+  // Text of the selection centred in its cells (or from their left edge).
+  void SetCentred(bool centred);
   int ColWidth() const;
   void ColWidth(int v);
   int RowHeight() const;

@@ -1,0 +1,35 @@
+// Small helpers the game screens share.
+#pragma once
+
+#include <string>
+
+#include "display_font.h"
+#include "platform/sound.h"
+#include "program_state.h"
+
+namespace vorpel {
+
+// The text without leading and trailing blanks.
+inline std::string TrimBlanks(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A sound of the program's folder, played to its end when sound is on; one
+// that cannot be played is passed over.
+inline void PlayGameSound(const char* file) {
+  if (App().SoundOn) PlaySoundA((App().AppFolder + "/" + file).c_str(), nullptr, SND_SYNC | SND_FILENAME);
+}
+
+// The face of the keys and texts of the games on the current layout: the
+// English face, HINtarv0, or the typewriter code's own font.
+inline const char* GameTextFont(const char* englishFace) {
+  switch (App().LayoutKind) {
+    case kLayoutEnglish: return englishFace;
+    case kLayoutTypewriter: return DisplayFontFor(HindiText::kTypewriterComposedText);
+    default: return "HINTARV0";
+  }
+}
+
+}  // namespace vorpel

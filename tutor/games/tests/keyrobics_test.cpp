@@ -1,0 +1,179 @@
+// The Keyrobics game on the virtual clock: the grid, the keys judged, the
+// misses that end a round, the speed by score and the ways out.
+#include <gtest/gtest.h>
+
+#include "game_pools.h"
+#include "games_fixture.h"
+
+namespace vorpel {
+namespace {
+
+class Keyrobics : public Games {
+ protected:
+  void SetUp() override {
+    Games::SetUp();
+    App().SoundOn = kTrue;
+    App().HindiInterface = kFalse;
+    App().LayoutKind = kLayoutEnglish;
+    App().EnglishGameCode = "0503";  // a s d f j g h h g r
+    tutor.txtName.Text("asha");
+  }
+  // The draws of one key: the pool's entry k of n, then row and column.
+  static std::vector<double> Key(int k, int n, int row, int column) {
+    return {Pick(k, n), Pick(row - 1, kGridRows), Pick(column - 1, kGridColumns)};
+  }
+  static std::vector<double> Keys(std::initializer_list<std::vector<double>> keys) {
+    std::vector<double> all;
+    for (auto& k : keys) all.insert(all.end(), k.begin(), k.end());
+    return all;
+  }
+  int Shown() {
+    int n = 0;
+    for (int r = 1; r <= kGridRows; ++r)
+      for (int c = 1; c <= kGridColumns; ++c) n += !game.fbkey.TextRC(r, c).empty();
+    return n;
+  }
+  FrmKeyrobics& game = TheKeyrobics();
+};
+
+TEST(KeyrobicsGrid, FortyTwoBlockedCells) {
+  EXPECT_EQ(BlockedCellCount(), 42);
+  struct Case {
+    int row, column;
+    bool blocked;
+  } cases[] = {{1, 14, true}, {11, 4, false}, {12, 13, false}, {12, 14, true}, {6, 6, true}, {1, 1, false}};
+  for (const Case& c : cases) EXPECT_EQ(IsBlockedCell(c.row, c.column), c.blocked) << c.row << "," << c.column;
+  EXPECT_EQ(KeyrobicsPool(kLayoutEnglish, "0203")[8], "u");  // where its table leaves an entry empty
+  EXPECT_EQ(KeyrobicsPool(kLayoutEnglish, "1203").size(), 60u);
+  EXPECT_EQ(KeyrobicsPool(kLayoutTypewriter, "1201").size(), 25u);
+  EXPECT_EQ(KeyrobicsPool(kLayoutInscript, "").size(), 37u);
+}
+
+// Keys go to free cells only, the last row and column included: a draw on a
+// blocked cell draws key and cell again.
+TEST_F(Keyrobics, KeysShowInFreeCellsOnly) {
+  Draws(Keys({Key(0, 10, 1, 3), Key(1, 10, 12, 13)}));
+  script_.Do([&] {
+    int solid = 0;
+    for (int r = 1; r <= kGridRows; ++r)
+      for (int c = 1; c <= kGridColumns; ++c) solid += game.fbkey.At(r, c).solid;
+    EXPECT_EQ(solid, 42);
+    EXPECT_EQ(game.TargetKey, "s");
+    EXPECT_EQ(game.fbkey.TextRC(12, 13), "s");
+    EXPECT_EQ(game.fbkey.At(12, 13).fontColor, forms::Rgb(255, 0, 0));
+    EXPECT_EQ(Shown(), 1);
+    Draws(Key(0, 10, 11, 4));
+  });
+  script_.Type("s").Do([&] {
+    EXPECT_EQ(game.TargetKey, "a");
+    EXPECT_EQ(game.fbkey.TextRC(11, 4), "a");
+    EXPECT_EQ(Shown(), 1);
+    game.ExitButton_Click();
+  });
+  App().GameMenuRun = kTrue;
+  game.Show(forms::vbModal);
+}
+
+// A right key scores; a wrong one counts a miss and never a point, even when
+// the next key begins with it; the clock starts with the first key.
+TEST_F(Keyrobics, EachKeyIsJudgedOnceAgainstTheKeyOnShow) {
+  Draws(Keys({Key(0, 10, 1, 1), Key(1, 10, 2, 2), Key(1, 10, 3, 3), Key(0, 10, 4, 5)}));  // a, s, s, a
+  script_.Wait(5000).Do([&] {
+    EXPECT_EQ(game.MissCount, 0);  // no clock before the first key
+    EXPECT_FALSE(game.KeyTimer.Running());
+  });
+  script_.Type("a").Do([&] {
+    EXPECT_EQ(game.GameScore, 1);
+    EXPECT_EQ(game.txtScore.Text(), "1");
+    EXPECT_EQ(game.TargetKey, "s");
+    EXPECT_TRUE(game.KeyTimer.Running());
+  });
+  script_.Type("d").Do([&] {
+    EXPECT_EQ(game.GameScore, 1);
+    EXPECT_EQ(game.MissCount, 1);
+    EXPECT_EQ(game.txtMiss.Text(), "1");
+    EXPECT_EQ(game.TargetKey, "s");
+  });
+  // The interval starts again with every key: no tick 1400 ms after it.
+  script_.Wait(1400).Do([&] { EXPECT_EQ(game.MissCount, 1); });
+  script_.Wait(200).Do([&] {
+    EXPECT_EQ(game.MissCount, 2);
+    EXPECT_EQ(game.TargetKey, "a");
+    game.ExitButton_Click();
+  });
+  App().GameMenuRun = kTrue;
+  game.Show(forms::vbModal);
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"Correct.wav", "Error.wav"}));
+}
+
+// 25 misses: the next tick ends the game, and the score enters the table.
+TEST_F(Keyrobics, TwentyFiveMissesEndTheRoundAndEnterTheScore) {
+  Draws(Key(0, 10, 1, 1));
+  script_.Type("a").Wait(24 * 1500).Do([&] {
+    EXPECT_EQ(game.MissCount, 24);
+    EXPECT_TRUE(game.IsLoaded());
+  });
+  script_.Wait(1500).Do([&] {
+    EXPECT_EQ(game.txtMiss.Text(), "25");
+    EXPECT_EQ(TheMsgBox().LblMsg.Caption(), "Game over ... Your score is : 1");
+  });
+  script_.Click(TheMsgBox().CmdRespond(0)).Do([&] {
+    EXPECT_FALSE(game.IsLoaded());
+    EXPECT_EQ(ThePoints().Label2(0).Caption(), "asha");
+    EXPECT_EQ(ThePoints().Label3(0).Caption(), "1");
+  });
+  script_.Click(ThePoints().cmdOk);
+  App().GameMenuRun = kTrue;
+  game.Show(forms::vbModal);
+  EXPECT_EQ(App().GameMenuRun, kFalse);
+  EXPECT_EQ(Lines(Path("tutor/User/English/EngGame/KeyScore.txt"))[0], "asha");
+  EXPECT_EQ(Sounds().back(), "Tada.wav");
+}
+
+TEST_F(Keyrobics, TheTimerSpeedsUpWithTheScore) {
+  struct Case {
+    int32_t score;
+    int interval;
+  } cases[] = {{14, 1500}, {15, 1200}, {30, 1200}, {31, 800}, {45, 800}, {46, 500}, {60, 500}, {61, 300}};
+  Draws(Key(0, 10, 1, 1));
+  script_.Type("a");
+  for (const Case& c : cases) {
+    script_.Do([&] {
+      game.GameScore = c.score;
+      game.MissCount = 0;
+      game.KeyTimer.Interval(1500);
+    });
+    script_.Wait(1500).Do([&] { EXPECT_EQ(game.KeyTimer.Interval(), c.interval) << c.score; });
+  }
+  script_.Do([&] { game.ExitButton_Click(); });
+  App().GameMenuRun = kTrue;
+  game.Show(forms::vbModal);
+}
+
+TEST_F(Keyrobics, TypewriterKeysAreComposed) {
+  App().LayoutKind = kLayoutTypewriter;
+  App().TypewriterGameCode = "0303";  // the first key: "\362", the typewriter's "a"
+  Draws(Key(0, 7, 1, 1));
+  script_.Type("a").Do([&] {
+    EXPECT_EQ(game.GameScore, 1);
+    EXPECT_EQ(game.fbkey.At(1, 1).fontName, "HINtarvTy");
+    game.ExitButton_Click();
+  });
+  App().GameMenuRun = kTrue;
+  game.Show(forms::vbModal);
+}
+
+// Esc leaves the game: back to the game choice when started there, through
+// the pause form to the lesson menu otherwise.
+TEST_F(Keyrobics, EscLeavesTheGame) {
+  for (int16_t fromMenu : {kTrue, kFalse}) {
+    App().GameMenuRun = fromMenu;
+    script_.Key(27);
+    game.Show(forms::vbModal);
+    EXPECT_FALSE(game.IsLoaded());
+    EXPECT_EQ(App().GameMenuRun, kFalse);
+  }
+}
+
+}  // namespace
+}  // namespace vorpel

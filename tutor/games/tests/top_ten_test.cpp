@@ -1,0 +1,205 @@
+// The top-ten tables: what a finished game's score does to a table file, what
+// the score screen shows, and that a save cut off at any moment leaves a
+// whole table behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "games_fixture.h"
+#include "lsan_suppressions.h"
+
+namespace vorpel {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+class TopTen : public Games {
+ protected:
+  // Saves a score as a finished game does; the score screen is read and closed.
+  void Save(TopTenGame game, int32_t score) {
+    script_.Do([&] {
+      shown_.clear();
+      FrmPoints& p = ThePoints();
+      EXPECT_TRUE(p.Visible());
+      title_ = p.Label1.Caption();
+      titleFont_ = p.Label1.FontName();
+      for (int k = 0; k < 10; ++k) shown_.emplace_back(p.Label2(k).Caption(), p.Label3(k).Caption());
+    });
+    script_.Click(ThePoints().cmdOk);
+    SaveTopScore(game, score);
+  }
+  // The lines of a table of these entries, padded to ten with empty ones.
+  static std::vector<std::string> Expected(const Entries& entries) {
+    std::vector<std::string> lines;
+    for (auto& [name, score] : entries) {
+      lines.push_back(name);
+      lines.push_back(score);
+    }
+    lines.resize(20);
+    return lines;
+  }
+  std::string HindiInvader() { return Path("tutor/User/Hindi/HinGame/InvScor.txt"); }
+  void Write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    testsupport::WriteText(path, text);
+  }
+  Entries shown_;
+  std::string title_, titleFont_;
+};
+
+const Entries kFull = {{"a", "100"}, {"b", "90"}, {"c", "80"}, {"d", "70"}, {"e", "60"},
+                       {"f", "50"},  {"g", "40"}, {"h", "30"}, {"i", "20"}, {"j", "10"}};
+
+Entries With(Entries e, size_t at, std::pair<std::string, std::string> player) {
+  e.insert(e.begin() + static_cast<long>(at), player);
+  e.resize(std::min<size_t>(e.size(), 10));
+  return e;
+}
+
+TEST_F(TopTen, ScoresEnterAtTheirPlace) {
+  struct Case {
+    const char* what;
+    const char* file;  // null: no file
+    int32_t score;
+    Entries expected;
+  } cases[] = {
+      {"lower score, last drops", "full", 55, With(kFull, 5, {"asha", "55"})},
+      {"equal score goes after", "full", 60, With(kFull, 5, {"asha", "60"})},
+      {"equal to the tenth stays out", "full", 10, kFull},
+      {"one above the tenth enters", "full", 11, With(kFull, 9, {"asha", "11"})},
+      {"missing file: first place", nullptr, 30, {{"asha", "30"}}},
+      {"0 never enters", nullptr, 0, {}},
+      {"seven entries, lower score: eighth", "seven", 5, With(Entries(kFull.begin(), kFull.begin() + 7), 7, {"asha", "5"})},
+      {"unordered file is ordered", "unordered", 10, {{"y", "50"}, {"z", "20"}, {"asha", "10"}, {"x", "5"}}},
+  };
+  App().HindiInterface = kTrue;
+  tutor.txtName.Text(" asha ");
+  for (const Case& c : cases) {
+    std::filesystem::remove(HindiInvader());
+    const std::string kind = c.file ? c.file : "";
+    std::string file = kind == "full"    ? Table(kFull)
+                       : kind == "seven" ? Table(Entries(kFull.begin(), kFull.begin() + 7))
+                                         : Table({{"x", "5"}, {"y", "50"}, {"z", "20"}});
+    if (c.file) Write(HindiInvader(), file);
+    Save(TopTenGame::kInvader, c.score);
+    EXPECT_EQ(Lines(HindiInvader()), Expected(c.expected)) << c.what;
+    Entries padded = c.expected;
+    padded.resize(10);
+    EXPECT_EQ(shown_, padded) << c.what;
+  }
+  EXPECT_EQ(titleFont_, "HINTARV0");
+  EXPECT_EQ(title_, "MettVt A\342G\362 Yttet\347 10 gtt\347Itt\352 G\347\362 Xttdt");
+  EXPECT_FALSE(std::filesystem::exists(HindiInvader() + ".tmp"));
+}
+
+TEST_F(TopTen, ShortFilesAndOddScoreLinesAreRead) {
+  // A name without its score line, a score with text after its number, and
+  // one that is no number: they count 0, 7 and 0. The ordering moves q up and
+  // p down, which get their scores written as numbers; r is never moved and
+  // keeps its line as read.
+  std::string path = Path("t.txt");
+  testsupport::WriteText(path, "p\r\n\r\nq\r\n7 points\r\nr\r\nmany\r\ns");
+  ScoreTable t = ReadScoreTable(path);
+  EXPECT_EQ(t[0].name, "p");
+  EXPECT_EQ(t[3].name, "s");
+  EXPECT_EQ(t[3].score, "");
+  EXPECT_EQ(t[4].name, "");
+  ScoreTable entered = EnterScore(t, "new", 3);
+  EXPECT_EQ(entered[0].name, "q");
+  EXPECT_EQ(entered[0].score, "7");
+  EXPECT_EQ(entered[1].name, "new");
+  EXPECT_EQ(entered[2].name, "p");
+  EXPECT_EQ(entered[2].score, "0");
+  EXPECT_EQ(entered[3].name, "r");
+  EXPECT_EQ(entered[3].score, "many");
+}
+
+TEST_F(TopTen, LongNamesShowShortenedAndAreKeptWhole) {
+  App().HindiInterface = kFalse;
+  tutor.txtName.Text("abcdefghijklmnop");
+  Save(TopTenGame::kKeyrobics, 12);
+  EXPECT_EQ(shown_[0], std::make_pair(std::string("abcdefghijkl.."), std::string("12")));
+  EXPECT_EQ(title_, "Top 10 Scores");
+  EXPECT_EQ(titleFont_, "Arial");
+  EXPECT_EQ(Lines(Path("tutor/User/English/EngGame/KeyScore.txt"))[0], "abcdefghijklmnop");
+}
+
+TEST_F(TopTen, EachInterfaceAndGameHasItsOwnFile) {
+  struct Case {
+    bool hindi;
+    TopTenGame game;
+    const char* file;
+  } cases[] = {{true, TopTenGame::kInvader, "Hindi/HinGame/InvScor.txt"},
+               {true, TopTenGame::kKeyrobics, "Hindi/HinGame/KeyScor.txt"},
+               {false, TopTenGame::kInvader, "English/EngGame/InvScore.txt"},
+               {false, TopTenGame::kKeyrobics, "English/EngGame/KeyScore.txt"}};
+  tutor.txtName.Text("asha");
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Path("tutor/User/Hindi/HinGame"));
+    std::filesystem::remove_all(Path("tutor/User/English/EngGame"));
+    App().HindiInterface = c.hindi ? kTrue : kFalse;
+    Save(c.game, 40);
+    int files = 0;
+    for (const char* folder : {"tutor/User/Hindi/HinGame", "tutor/User/English/EngGame"})
+      if (std::filesystem::exists(Path(folder)))
+        for (auto& f : std::filesystem::directory_iterator(Path(folder))) files += f.is_regular_file();
+    EXPECT_EQ(files, 1) << c.file;
+    EXPECT_EQ(Lines(Path("tutor/User/") + c.file)[1], "40") << c.file;
+  }
+}
+
+TEST_F(TopTen, ATableFileThatCannotBeReadIsKept) {
+  // Far larger than any table: not read, and not replaced by a new table.
+  Write(HindiInvader(), "");
+  std::filesystem::resize_file(HindiInvader(), 20u << 20);
+  App().HindiInterface = kTrue;
+  tutor.txtName.Text("asha");
+  Save(TopTenGame::kInvader, 30);
+  EXPECT_EQ(shown_[0], std::make_pair(std::string("asha"), std::string("30")));
+  EXPECT_EQ(std::filesystem::file_size(HindiInvader()), 20u << 20);
+}
+
+// A save killed at any moment leaves a whole table: the old one or the new
+// one, never a part, and the next save goes on from it.
+TEST_F(TopTen, AKillDuringSavingLeavesAWholeTable) {
+  const std::string path = HindiInvader();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ScoreTable older, newer;
+  for (int k = 0; k < 10; ++k) {
+    older[k] = {"old" + std::to_string(k), std::to_string(100 - k)};
+    newer[k] = {"new" + std::to_string(k), std::to_string(200 - k)};
+  }
+  ASSERT_TRUE(WriteScoreTable(path, older));
+  for (int run = 0; run < 12; ++run) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) WriteScoreTable(path, i % 2 ? older : newer);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300 + 700 * run));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 20u) << "run " << run;
+    ScoreTable now = ReadScoreTable(path);
+    bool isOld = true, isNew = true;
+    for (int k = 0; k < 10; ++k) {
+      isOld = isOld && now[k].name == older[k].name && now[k].score == older[k].score;
+      isNew = isNew && now[k].name == newer[k].name && now[k].score == newer[k].score;
+    }
+    EXPECT_TRUE(isOld || isNew) << "run " << run;
+  }
+  App().HindiInterface = kTrue;
+  tutor.txtName.Text("asha");
+  Save(TopTenGame::kInvader, 500);
+  EXPECT_EQ(Lines(path)[0], "asha");
+}
+
+}  // namespace
+}  // namespace vorpel

@@ -1,0 +1,207 @@
+#include "top_ten.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "frm_tutor.h"
+#include "picture_button.h"
+#include "platform/files.h"
+#include "program_state.h"
+#include "user_file.h"
+
+namespace vorpel {
+
+namespace {
+
+constexpr int kEntries = 10;
+// The title of the Hindi table: "the top 10 players' list".
+constexpr const char kHindiTitle[] = "MettVt A\342G\362 Yttet\347 10 gtt\347Itt\352 G\347\362 Xttdt";
+constexpr int kAltF4 = 115;
+
+std::string TrimBlanks(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A number as the table writes its own: decimal, without blanks.
+std::string NumberText(double v) {
+  char buffer[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e15)
+    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(v));
+  else
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+}  // namespace
+
+std::string TopScoreFile(TopTenGame game, bool hindiInterface) {
+  const bool invader = game == TopTenGame::kInvader;
+  if (hindiInterface) return App().AppFolder + "/User/Hindi/HinGame/" + (invader ? "InvScor.txt" : "KeyScor.txt");
+  return App().AppFolder + "/User/English/EngGame/" + (invader ? "InvScore.txt" : "KeyScore.txt");
+}
+
+double ScoreValue(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos) return 0;
+  size_t end = i;
+  if (line[end] == '+' || line[end] == '-') ++end;
+  size_t digits = 0;
+  while (end < line.size() && isdigit(static_cast<unsigned char>(line[end]))) ++end, ++digits;
+  if (end < line.size() && line[end] == '.')
+    for (++end; end < line.size() && isdigit(static_cast<unsigned char>(line[end])); ++end) ++digits;
+  return digits ? std::strtod(line.substr(i, end - i).c_str(), nullptr) : 0;
+}
+
+ScoreTable ReadScoreTable(const std::string& path, bool* unreadable) {
+  ScoreTable table;
+  std::vector<std::string> lines;
+  const bool read = ReadTextLines(path, &lines);
+  if (unreadable) *unreadable = !read && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  // A last line without its CR LF is a line too; an empty one after the last
+  // CR LF is not.
+  for (size_t k = 0; k < static_cast<size_t>(kEntries) && 2 * k < lines.size(); ++k) {
+    table[k].name = lines[2 * k];
+    if (2 * k + 1 < lines.size()) table[k].score = lines[2 * k + 1];
+  }
+  return table;
+}
+
+ScoreTable EnterScore(ScoreTable table, const std::string& name, int32_t score) {
+  for (int i = 0; i < kEntries - 1; ++i)
+    for (int j = i + 1; j < kEntries; ++j) {
+      double a = ScoreValue(table[i].score), b = ScoreValue(table[j].score);
+      if (b > a) {
+        std::swap(table[i].name, table[j].name);
+        table[i].score = NumberText(b);
+        table[j].score = NumberText(a);
+      }
+    }
+  ScoreTable out;
+  bool entered = false;
+  for (int i = 0; i < kEntries; ++i) {
+    if (entered) {
+      out[i] = table[i - 1];
+    } else if (score > 0 && score > ScoreValue(table[i].score)) {
+      out[i] = {name, std::to_string(score)};
+      entered = true;
+    } else {
+      out[i] = table[i];
+    }
+  }
+  return out;
+}
+
+bool WriteScoreTable(const std::string& path, const ScoreTable& table) {
+  std::vector<std::string> lines;
+  for (const ScoreEntry& e : table) {
+    lines.push_back(e.name);
+    lines.push_back(e.score);
+  }
+  return ReplaceTextLines(path, lines);
+}
+
+void SaveTopScore(TopTenGame game, int32_t score) {
+  const bool hindi = App().HindiInterface != 0;
+  const std::string path = TopScoreFile(game, hindi);
+  bool unreadable = false;
+  ScoreTable table = ReadScoreTable(path, &unreadable);
+  // The name as the main window's box holds it; a control character would
+  // break the two lines of the entry.
+  std::string name;
+  for (char ch : TrimBlanks(TheTutor().txtName.Text()))
+    if (static_cast<unsigned char>(ch) >= 32) name += ch;
+  table = EnterScore(table, name, score);
+  // A file that is there but could not be read keeps what it holds.
+  if (!unreadable) {
+    std::string folder = path.substr(0, path.find_last_of('/'));
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteScoreTable(path, table);
+  }
+  ThePoints().ShowTable(table, hindi);
+  ThePoints().Show(forms::vbModal);
+}
+
+// ---- frmPoints ----------------------------------------------------------------
+
+FrmPoints::FrmPoints() : Form("frmPoints") {
+  cmdOk.Click = [this] { cmdOk_Click(); };
+  Picture1.KeyDown = [](int16_t& keyCode, int16_t shift) {
+    if (keyCode == kAltF4 && (shift & forms::kAltMask)) forms::End();
+  };
+  WirePictureButton(cmdOk, "ok0.gif", "ok1.gif", true);
+}
+
+void FrmPoints::Design() {
+  BorderStyle(0);
+  Centred(true);
+  Width(9600);
+  Height(7200);
+  Picture1.Move(0, 0, 9600, 7200);
+  Picture1.BorderStyle(0);
+  for (forms::Control* c : Controls())
+    if (c != &Picture1) c->Container(&Picture1);
+  Label1.Move(4080, 1095, 4200, 400);
+  Label1.AutoSize(true);
+  Label1.FontName("HINtarv0");
+  Label1.FontSize(12);
+  Label1.FontBold(true);
+  Label1.Caption(kHindiTitle);
+  for (int k = 0; k < kEntries; ++k) {
+    const int y = 390 * k;
+    Label4(k).Move(k == 9 ? 2610 : 2625, 1605 + y, 400, 360);
+    Label4(k).FontName("HINtarv0");
+    Label4(k).FontSize(12);
+    Label4(k).Caption(std::to_string(k + 1));
+    Label2(k).Move(k == 9 ? 3060 : 3045, 1620 + y, 3000, 360);
+    Label2(k).AutoSize(true);
+    Label2(k).FontSize(12);
+    // The scores end at one right edge, whatever their length.
+    Label3(k).Move(6840, 1620 + y, 1100, 360);
+    Label3(k).Alignment(1);
+    Label3(k).FontSize(12);
+  }
+  cmdOk.Move(4800, 5655, 420, 420);
+  cmdOk.ToolTipText("Ok");
+}
+
+void FrmPoints::Form_Load() {
+  Picture1.BoxPicture(PiPicture("Border.jpg"));
+  ShowNormalPictures(*this);
+}
+
+void FrmPoints::ShowTable(const ScoreTable& table, bool hindiInterface) {
+  const char* face = hindiInterface ? "HINTARV0" : "Arial";
+  const float size = hindiInterface ? 14 : 12;
+  Label1.FontName(face);
+  Label1.FontSize(size);
+  if (hindiInterface) {
+    Label1.Caption(kHindiTitle);
+    Label1.Left(3000);
+  } else {
+    Label1.Caption("Top 10 Scores");
+  }
+  for (int k = 0; k < kEntries; ++k) {
+    const std::string& name = table[k].name;
+    for (forms::Label* l : {&Label2(k), &Label3(k)}) {
+      l->FontName(face);
+      l->FontSize(size);
+    }
+    Label2(k).Caption(name.size() <= 12 ? name : name.substr(0, 12) + "..");
+    Label3(k).Caption(table[k].score);
+  }
+}
+
+void FrmPoints::cmdOk_Click() {
+  Unload();
+  App().GameMenuRun = kFalse;
+}
+
+FrmPoints& ThePoints() {
+  static FrmPoints& points = *new FrmPoints;
+  return points;
+}
+
+}  // namespace vorpel
