@@ -1,0 +1,77 @@
+// Lomsiver: switches one component's logging on or off and sets its size limit,
+// making sure that the log folder exists and that the installation ini pair
+// names it.
+#include <cstdlib>
+#include <cstring>
+
+#include "cmd_tokenizer.h"
+#include "common/file_helpers.h"
+#include "common/reg_ini.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "product.h"
+#include "rovamel_main.h"
+#include "updater_app.h"
+
+namespace {
+
+constexpr int kMinimumSize = 10;
+
+// Leading digits with an optional sign; none gives 0.
+long Decimal(const char* text) {
+  long sign = 1, n = 0;
+  if (*text == '-' || *text == '+') sign = *text++ == '-' ? -1 : 1;
+  for (; *text >= '0' && *text <= '9' && n < 100000000; ++text) n = n * 10 + (*text - '0');
+  return sign * n;
+}
+
+int Lomsiver(const char* commandLine) {
+  CCmdTokenizer tokens(commandLine);
+  CSmartString name = tokens.GetToken(1);
+  CSmartString on = tokens.GetToken(2);
+  CSmartString size = tokens.GetToken(3);
+  // The log name becomes part of a file name: one plain name only.
+  bool valid = !name.IsEmpty() && IsPlainName(name) && (on == "1" || on == "0");
+  if (!valid) {
+    MessageBoxA(nullptr, "Invalid Parameters", "Tarvo Log System", MB_OK);
+    return 1;
+  }
+  long limit = size.IsEmpty() ? kMinimumSize : Decimal(size);
+  if (limit < kMinimumSize) limit = kMinimumSize;
+
+  CSmartString folder;
+  GetSystemDrive(folder);
+  folder += "\\tarvologs\\";
+  if (!IsDirectory(folder)) MakeDirectory(folder);
+
+  CRegIniLocator locator;
+  locator.InitRegIni().GetPathsIni("Paths");
+  WritePrivateProfileStringA("Paths", "Logs", folder, locator.pathsIni);
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, locator.pathsIni);
+
+  CSmartString settings(folder);
+  settings += "\\";
+  settings += name;
+  settings += "Log.ini";
+  if (!FileExists(settings)) {
+    CSmartString pattern = ProgramFolder();
+    pattern += "log.ini";
+    CopyFileA(pattern, settings, TRUE);
+  }
+  char number[32];
+  std::snprintf(number, sizeof number, "%ld", limit);
+  WritePrivateProfileStringA("LOGGING", "bLog", on, settings);
+  WritePrivateProfileStringA("LOGGING", "LogSize", number, settings);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char* line = JoinArguments(argc, argv);
+  int code = Lomsiver(line);
+  std::free(line);
+  return platform::ProcessResult(static_cast<DWORD>(code), code == 0);
+}
