@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "common/reg_ini.h"
@@ -18,6 +19,11 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// A path as the platform finds it, without "." and ".." or doubled separators.
+std::string Normal(const std::string& path) {
+  return std::filesystem::path(platform::ResolvePath(path.c_str())).lexically_normal().string();
+}
+
 }  // namespace
 
 std::string CQVControl::SuiteProgram(const std::string& token) {
@@ -29,12 +35,12 @@ std::string CQVControl::SuiteProgram(const std::string& token) {
   if (name != "rovamel" && name != "qvinstaller") return std::string();
   CSmartString folder = ReadPathsIniValue("Rovamel", name.c_str());
   if (!IsAbsoluteFolder(folder)) return std::string();
-  std::string path = platform::ResolvePath((std::string(folder) + "/" + name).c_str());
+  std::string path = Normal(std::string(folder) + "/" + name);
   // A folder named by the token itself must be that same folder.
   std::string stripped = token;
   if (Lower(stripped).size() > 4 && Lower(stripped).compare(stripped.size() - 4, 4, ".exe") == 0)
     stripped.resize(stripped.size() - 4);
-  if (slash != std::string::npos && platform::ResolvePath(stripped.c_str()) != path) return std::string();
+  if (slash != std::string::npos && Normal(stripped) != path) return std::string();
   return platform::FindProgram(path);
 }
 

@@ -129,10 +129,11 @@ int Trellup(const char* commandLine) {
   log.WriteFormat("WinMain() szSuccessMessage='%s'", static_cast<const char*>(success));
   log.WriteFormat("WinMain() szBrowser='%s'", static_cast<const char*>(browser));
 
-  // The programs are the ones just unpacked here, by full path; the settings'
-  // arguments are split into arguments, never handed to a shell.
+  // The programs are the ones just unpacked here, by full path ("rovamel.exe"
+  // beside the folder "rovamel" that held its cabinet); the settings' arguments
+  // are split into arguments, never handed to a shell.
   std::string folder(static_cast<const char*>(setup));
-  std::vector<std::string> rovamel = {folder + "rovamel", folder};
+  std::vector<std::string> rovamel = {folder + "rovamel.exe", folder};
   for (auto& t : Tokens(arguments)) rovamel.push_back(t);
   log.WriteFormat("WinMain() szCmdLine='%s'", RedactForLog(CommandLineOf(rovamel).c_str()).operator const char*());
 
@@ -162,7 +163,7 @@ int Trellup(const char* commandLine) {
   DWORD rovamelResult = RunExe(rovamel, log);
   log.WriteFormat("WinMain() RovamelRet=0x%x", static_cast<unsigned>(rovamelResult));
 
-  std::vector<std::string> qvinstaller = {folder + "qvinstaller", "COPY_FILES", "rovamel", folder};
+  std::vector<std::string> qvinstaller = {folder + "qvinstaller.exe", "COPY_FILES", "rovamel", folder};
   for (auto& t : Tokens(arguments)) qvinstaller.push_back(t);
   log.WriteFormat("WinMain() szCmdLine='%s'", RedactForLog(CommandLineOf(qvinstaller).c_str()).operator const char*());
   log.Write("WinMain() Now running the QVInstaller");

@@ -1,0 +1,242 @@
+// The copy installer, the setup launcher, the logging switch, the process
+// starters and the process-runner control.
+#include <cctype>
+#include <chrono>
+#include <sstream>
+
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "product.h"
+#include "qv_control.h"
+#include "setup_support.h"
+
+namespace setuptest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::string kChild = PROCESS_CHILD;
+
+class ToolsTest : public SetupTest {
+ protected:
+  std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> out;
+    std::istringstream in(Read(path));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  }
+};
+
+TEST_F(ToolsTest, PXPilotRunsBothCommandsAndReportsTheFirst) {
+  std::string out = Path("second.txt");
+  EXPECT_EQ(RunProgram(Program("pxpilot"), {kChild, "result", "1234", "0", "END_QV", kChild, "echo", out,
+                                           "two words", "$(touch " + Path("pwned") + ")"}),
+            0x1234u);
+  EXPECT_EQ(Lines(out), (std::vector<std::string>{"two words", "$(touch " + Path("pwned") + ")"}));
+  EXPECT_FALSE(fs::exists(Path("pwned")));
+  EXPECT_EQ(RunProgram(Program("pxpilot"), {kChild, "result", "F1FFFF7F", "1"}), 0xF1FFFF7Fu);
+  EXPECT_EQ(RunProgram(Program("pxpilot"), {}), 0x1000002u);
+  EXPECT_EQ(RunProgram(Program("pxpilot"), {Path("no-such-program")}), 0xFFFFFFFFu);
+}
+
+TEST_F(ToolsTest, QVStubWaitsInTheForegroundAndReturnsAtOnceInTheBackground) {
+  // The keyword stays part of the command the child receives.
+  std::string out = Path("args.txt");
+  EXPECT_EQ(RunProgram(Program("qvstub"), {kChild, "echo", out, "FOREGROUND"}), 0u);
+  EXPECT_EQ(Lines(out), (std::vector<std::string>{"FOREGROUND"}));
+  EXPECT_EQ(RunProgram(Program("qvstub"), {kChild, "result", "99", "0"}), 0x99u);  // no keyword: foreground
+  EXPECT_EQ(RunProgram(Program("qvstub"), {kChild, "result", "98", "0", "BACKGROUNDS.TXT"}), 0x98u);
+  auto start = Clock::now();
+  EXPECT_EQ(RunProgram(Program("qvstub"), {kChild, "sleep", "3000", "background"}), 1u);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(RunProgram(Program("qvstub"), {Path("no-such-program"), "BACKGROUND"}), 1u);
+  EXPECT_EQ(RunProgram(Program("qvstub"), {}), 2u);
+}
+
+TEST_F(ToolsTest, LomsiverWritesTheSettingsAndTheLogFolder) {
+  std::string settings = Root() + "/tarvologs/QCALog.ini";
+  struct Case {
+    std::vector<std::string> args;
+    DWORD code;
+    const char* bLog;
+    const char* size;
+  } cases[] = {
+      {{"QCA", "1"}, 0, "1", "10"},     {{"QCA", "0", "500"}, 0, "0", "500"}, {{"QCA", "1", "5"}, 0, "1", "10"},
+      {{"QCA", "1", "-5"}, 0, "1", "10"}, {{"QCA", "yes"}, 1, "1", "10"},      {{"QCA", "10"}, 1, "1", "10"},
+      {{"QCA"}, 1, "1", "10"},          {{"..\\x", "1"}, 1, "1", "10"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunProgram(Program("lomsiver"), c.args), c.code) << c.args.size();
+    EXPECT_EQ(std::string(ReadIni(settings.c_str(), "LOGGING", "bLog")), c.bLog);
+    EXPECT_EQ(std::string(ReadIni(settings.c_str(), "LOGGING", "LogSize")), c.size);
+    if (c.args.size() == 2 && c.args[0] == "QCA" && c.args[1] == "1") {
+      // The first run made the folder, named it in the ini pair and started
+      // the settings from the template.
+      EXPECT_TRUE(fs::is_directory(Root() + "/tarvologs"));
+      EXPECT_NE(std::string(ReadIni((Windows() + "/tarvoreg.ini").c_str(), "Paths", "Logs")).find("tarvologs"),
+                std::string::npos);
+      EXPECT_NE(Read(settings).find("; Logging settings of one component"), std::string::npos);
+      WritePrivateProfileStringA("LOGGING", "Other", "kept", settings.c_str());
+    }
+  }
+  EXPECT_EQ(std::string(ReadIni(settings.c_str(), "LOGGING", "Other")), "kept");  // never copied over
+  EXPECT_FALSE(fs::exists(Root() + "/xLog.ini"));
+}
+
+class InstallerToolsTest : public SetupTest {
+ protected:
+  // A setup folder with copies of Trellup (it finds its setup folder by its own
+  // path) and the control, and the two cabinets of stub programs.
+  std::string MakeSetup(const std::string& rovamelStub, const std::string& qvStub, const std::string& settings) {
+    std::string setup = Path("setup");
+    fs::create_directories(setup);
+    fs::copy_file(Program("trellup"), setup + "/trellup");
+    fs::copy_file(std::string(VORPEL_STAGE_DIR) + "/suite/rovamelcontrol.so", setup + "/rovamelcontrol.so");
+    Write(setup + "/rovamel/windir/windir.cab", MakeCabinet(Root(), {{"rovamel.exe", rovamelStub}}));
+    Write(setup + "/qvinstaller/windir/windir.cab", MakeCabinet(Root(), {{"qvinstaller.exe", qvStub}}));
+    Write(setup + "/commandline.ini", settings);
+    setenv("LD_LIBRARY_PATH", (std::string(VORPEL_STAGE_DIR) + "/lib").c_str(), 1);
+    return setup;
+  }
+  void TearDown() override {
+    unsetenv("LD_LIBRARY_PATH");
+    SetupTest::TearDown();
+  }
+  static std::string Stub(const std::string& args) { return "#!/bin/sh\nexec '" + kChild + "' " + args + "\n"; }
+  std::string TrellupLog() const { return Read(Windows() + "/Trellup.log"); }
+};
+
+TEST_F(InstallerToolsTest, TrellupSucceedsOnlyWhenBothProgramsDo) {
+  std::string settings = "[Setup]\r\nCommandLine=WINDIR\\Suite\\ product.ini DOWNLOAD FOREGROUND Suite 0 0\r\n";
+  struct Case {
+    std::string rovamel, qvinstaller;
+    DWORD code;
+  } cases[] = {
+      {"result F1FFFF7F 1", "result F1FFFF7F 1", 1},
+      {"result F1FFFF7F 1", "result 12345678 0", 0},
+      {"result 22FFFF7F 0", "result F1FFFF7F 1", 0},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Path("setup"));
+    fs::remove(Windows() + "/Trellup.log");
+    std::string setup = MakeSetup(Stub(c.rovamel), Stub(c.qvinstaller), settings);
+    EXPECT_EQ(RunProgram(setup + "/trellup", {}), c.code) << c.rovamel << " / " << c.qvinstaller;
+    std::string log = TrellupLog();
+    std::string hex = c.rovamel.substr(7, 8);
+    for (char& ch : hex) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_NE(log.find("WinMain() RovamelRet=0x" + hex), std::string::npos) << log;
+    EXPECT_EQ(log.find("[Error] WinMain() error in rovamel execution.") != std::string::npos, c.code == 0);
+  }
+}
+
+TEST_F(InstallerToolsTest, TrellupPassesItsSettingsAsArgumentsAndStopsOnABrokenCabinet) {
+  std::string out = Path("rovamel-args.txt");
+  std::string setup = MakeSetup(Stub("echo '" + out + "' \"$@\""), Stub("result F1FFFF7F 1"),
+                                "[Setup]\r\nCommandLine=WINDIR\\Suite\\ \"two words\" $(touch pwned) Suite\r\n"
+                                "Browser=InternetExplorer\r\n");
+  EXPECT_EQ(RunProgram(setup + "/trellup", {}), 0u);  // the echoing stub reports 0, not success
+  std::vector<std::string> args;
+  std::istringstream in(Read(out));
+  for (std::string l; std::getline(in, l);) args.push_back(l);
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_TRUE(fs::equivalent(platform::NativePath(args[0].c_str()), setup));
+  EXPECT_EQ(args[2], "two words");
+  EXPECT_EQ(args[3], "$(touch");
+  EXPECT_EQ(args[4], "pwned)");
+  EXPECT_FALSE(fs::exists(setup + "/pwned"));
+  // The browser setting installed and registered the control.
+  EXPECT_TRUE(fs::exists(Windows() + "/qvcntrl.so"));
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{8D8972A9-FFFA-11D4-9CC7-00902761BD36}\\InprocServer32", 0,
+                          KEY_READ, &key),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+
+  Write(setup + "/qvinstaller/windir/windir.cab", "broken");
+  EXPECT_EQ(RunProgram(setup + "/trellup", {}), 0u);
+  EXPECT_NE(TrellupLog().find("\tFailed to extract cab."), std::string::npos);
+}
+
+TEST_F(InstallerToolsTest, QVInstallerCopiesWhatRovamelFetchedFromALocalFolder) {
+  // Rovamel's own component is downloaded by Rovamel and copied by QVInstaller.
+  std::string source = Path("source") + "/";
+  Write(source + "product.ini", "[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n");
+  Write(source + "product.inf", "[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=Rovamel\r\n[Rovamel]\r\n"
+                                "DestPath=WINDIR\\Suite\\\r\nSrcURL=\r\nInfoFileName=Rovamel.ini\r\nLSV=1,0,0,0\r\n");
+  Write(source + "Rovamel.ini", "[Setup]\r\nAppVersion=2,0,0,0\r\nAppInstInfName=Rovamel.inf\r\nAppInstVerName=Rovamel.ver\r\n");
+  Write(source + "Rovamel.inf", "[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\nSECTION1=Main\r\n[Main]\r\nZipFileName=r.cab\r\n"
+                                "ZipSize=100\r\nSrcDir=\r\nDstDir=\r\nFile1=R\r\n[R]\r\nFileName=tool.txt\r\n"
+                                "Version=2,0,0,0\r\nZipFileName=r.cab\r\nZipSize=100\r\n");
+  Write(source + "r.cab", MakeCabinet(Root(), {{"tool.txt", "new tool"}}));
+  std::vector<std::string> args = {source, "WINDIR\\Suite\\", "product.ini", "DOWNLOAD", "FOREGROUND", "Suite", "0", "0"};
+  EXPECT_EQ(RunProgram(Program("rovamel"), args), kExitSuccess);
+  std::string suite = Windows() + "/Suite/";
+  EXPECT_FALSE(fs::exists(suite + "tool.txt"));  // Rovamel does not replace itself
+  // The component's own inf, as the product's setup lays it beside it.
+  Write(suite + "Rovamel.inf", Read(source + "Rovamel.ini") + Read(source + "Rovamel.inf"));
+  EXPECT_EQ(RunProgram(Program("qvinstaller"),
+                       {"copy_files", "Rovamel", source, "WINDIR\\Suite\\", "product.ini", "x", "y", "Installing"}),
+            kExitSuccess);
+  EXPECT_EQ(Read(suite + "tool.txt"), "new tool");
+  EXPECT_NE(Log().find("================== Starting QVInstaller ==============="), std::string::npos);
+  EXPECT_EQ(RunProgram(Program("qvinstaller"), {"INSTALL", "Rovamel"}), 0xF6FFFF7Fu);
+  EXPECT_EQ(RunProgram(Program("qvinstaller"), {}), 0xF6FFFF7Fu);
+}
+
+class ControlTest : public SetupTest {};
+
+TEST_F(ControlTest, TheResultIsSplitIntoFourBytesAndOnlySuiteProgramsRun) {
+  CQVControl control;
+  EXPECT_EQ(control.ErrorCode(), 0);
+  EXPECT_EQ(control.SubErrorCode(), 0);
+  // Not a program of the suite, or not from its folder: refused.
+  std::string marker = Path("ran");
+  for (std::string line : {"sh -c \"touch " + marker + "\"", platform::QuoteArgument(kChild) + " result 1 1",
+                           std::string("/bin/rovamel a"), std::string(2000, 'x')}) {
+    control.put_szCommandLine(line.c_str());
+    EXPECT_EQ(control.ErrorCode(), 255) << line;
+    EXPECT_EQ(control.SubErrorCode(), 255) << line;
+  }
+  EXPECT_FALSE(fs::exists(marker));
+  // Rovamel from the folder the ini pair names: its packed result read back.
+  WritePrivateProfileStringA("Rovamel", "rovamel", (std::string(VORPEL_STAGE_DIR) + "/bin/").c_str(), "tarvoreg.ini");
+  control.put_szCommandLine("rovamel.exe http://h/ d i.ini VERIFY FOREGROUND Suite 1");
+  EXPECT_EQ(control.ErrorCode(), 0x7F);
+  EXPECT_EQ(control.HasUserCanceled(), 0xFF);
+  EXPECT_EQ(control.FailedFuncNo(), 0xFF);
+  EXPECT_EQ(control.SubErrorCode(), 0x12);
+  EXPECT_EQ(CQVControl::SuiteProgram(Program("rovamel")), Program("rovamel"));
+  EXPECT_EQ(CQVControl::SuiteProgram(Path("rovamel")), "");
+  EXPECT_EQ(CQVControl::SuiteProgram("pxpilot"), "");  // a starter of anything is not offered
+}
+
+TEST_F(ControlTest, RegistrationWritesTheClassAndItsNames) {
+  HMODULE library = LoadLibraryA((std::string(VORPEL_STAGE_DIR) + "/suite/rovamelcontrol.dll").c_str());
+  ASSERT_NE(library, nullptr);
+  auto reg = platform::GetProc<long (*)()>(library, "DllRegisterServer");
+  auto unreg = platform::GetProc<long (*)()>(library, "DllUnregisterServer");
+  ASSERT_TRUE(reg && unreg);
+  EXPECT_EQ(reg(), 0);
+  auto value = [](const char* key, const char* name) {
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return std::string("(none)");
+    char data[512] = {};
+    DWORD size = sizeof data - 1;
+    RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(h);
+    return std::string(data);
+  };
+  const char* cls = "CLSID\\{8D8972A9-FFFA-11D4-9CC7-00902761BD36}";
+  EXPECT_EQ(value(cls, nullptr), "QVControl Class");
+  EXPECT_EQ(value((std::string(cls) + "\\InprocServer32").c_str(), "ThreadingModel"), "Apartment");
+  EXPECT_EQ(value((std::string(cls) + "\\MiscStatus\\1").c_str(), nullptr), "131473");
+  EXPECT_EQ(value("Rovamelcontrol.QVControl\\CurVer", nullptr), "Rovamelcontrol.QVControl.1");
+  EXPECT_EQ(value("TypeLib\\{8D89729A-FFFA-11D4-9CC7-00902761BD36}\\1.0", nullptr), "rovamelcontrol 1.0 Type Library");
+  EXPECT_EQ(value((std::string(cls) + "\\Implemented Categories").c_str(), nullptr), "(none)");  // not safe for scripting
+  EXPECT_EQ(unreg(), 0);
+  EXPECT_EQ(value(cls, nullptr), "(none)");
+  FreeLibrary(library);
+}
+
+}  // namespace
+}  // namespace setuptest
