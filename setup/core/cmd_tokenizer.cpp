@@ -38,3 +38,12 @@ CSmartString CCmdTokenizer::NextToken(CSmartString& rest) {
   }
   return token;
 }
+
+std::vector<std::string> CCmdTokenizer::All() const {
+  std::vector<std::string> out;
+  for (int n = 1;; ++n) {
+    CSmartString token = GetToken(n);
+    if (token.IsEmpty()) return out;
+    out.push_back(std::string(token));
+  }
+}

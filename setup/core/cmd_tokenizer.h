@@ -4,6 +4,9 @@
 // space at either end of a token is trimmed.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/smart_string.h"
 
 class CCmdTokenizer {
@@ -12,6 +15,8 @@ class CCmdTokenizer {
 
   // The n-th token, counting from 1; empty when there are fewer, or n < 1.
   CSmartString GetToken(int n) const;
+  // Every token, in order, up to the first empty one.
+  std::vector<std::string> All() const;
   // Takes the first token off the front of rest.
   static CSmartString NextToken(CSmartString& rest);
 

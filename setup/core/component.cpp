@@ -12,17 +12,6 @@
 
 namespace {
 
-template <class... Args>
-void Log(const char* format, Args... args) {
-  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
-}
-
-CSmartString Joined(const char* a, const char* b) {
-  CSmartString out(a);
-  out += b;
-  return out;
-}
-
 }  // namespace
 
 // Without a dialog resource the dialog is a message box: Retry, and Cancel for

@@ -16,11 +16,6 @@ const char kSuiteKey[] = "\\HKEY_LOCAL_MACHINE\\Software\\Tarvo";
 
 namespace {
 
-template <class... Args>
-void Log(const char* format, Args... args) {
-  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
-}
-
 constexpr DWORD kMaxValueBytes = 2048;
 
 }  // namespace

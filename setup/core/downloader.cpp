@@ -32,17 +32,6 @@ const char kManifestSignatureName[] = "MANIFEST.SIG";
 
 namespace {
 
-template <class... Args>
-void Log(const char* format, Args... args) {
-  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
-}
-
-CSmartString Joined(const char* a, const char* b) {
-  CSmartString out(a);
-  out += b;
-  return out;
-}
-
 CSmartString Numbered(const char* key, int n) {
   char text[64];
   std::snprintf(text, sizeof text, "%s%d", key, n);
@@ -60,17 +49,6 @@ void WriteIni(const char* file, const char* section, const char* key, const char
 }
 
 void Flush(const char* file) { WritePrivateProfileStringA(nullptr, nullptr, nullptr, file); }
-
-// Creates the folder and every missing folder above it.
-void CreateFolders(const char* folder) {
-  std::string path = platform::NativePath(folder);
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '/') {
-      std::string part = path.substr(0, i);
-      if (!IsDirectory(part.c_str())) CreateDirectoryA(part.c_str(), nullptr);
-    }
-  }
-}
 
 bool HasExtension(const char* path, const char* ext) {
   const char* dot = std::strrchr(path, '.');

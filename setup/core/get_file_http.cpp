@@ -21,11 +21,6 @@ CQVGetFileHTTP::ReadFunction CQVGetFileHTTP::s_read = &InternetReadFile;
 
 namespace {
 
-template <class... Args>
-void Log(const char* format, Args... args) {
-  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
-}
-
 void Record(DWORD error, int step) {
   if (g_pApp) g_pApp->RecordFailure(static_cast<int>(error), step);
 }

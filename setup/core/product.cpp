@@ -16,11 +16,6 @@
 
 namespace {
 
-template <class... Args>
-void Log(const char* format, Args... args) {
-  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
-}
-
 // Splits a version into its four fields; false when it is malformed. strict:
 // any other character ends the walk (the first text); otherwise it is skipped.
 bool SplitVersion(const char* text, bool strict, unsigned long fields[4]) {
@@ -41,23 +36,6 @@ bool SplitVersion(const char* text, bool strict, unsigned long fields[4]) {
     fields[i] = std::strtoul(parts[i].c_str(), nullptr, 10);
   }
   return true;
-}
-
-// Creates the folder and every missing folder above it, from the top down.
-void CreateFolders(const char* folder) {
-  std::string path = platform::NativePath(folder);
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '/') {
-      std::string part = path.substr(0, i);
-      if (!IsDirectory(part.c_str())) CreateDirectoryA(part.c_str(), nullptr);
-    }
-  }
-}
-
-CSmartString Joined(const char* folder, const char* name) {
-  CSmartString out(folder);
-  out += name;
-  return out;
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cmd_tokenizer.h"
 #include "common/file_helpers.h"
 #include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/inet.h"
 #include "platform/machine.h"
 #include "platform/module.h"
@@ -25,6 +28,22 @@ int Decimal(const char* text) {
 }
 
 }  // namespace
+
+CSmartString Joined(const char* a, const char* b) {
+  CSmartString out(a);
+  out += b;
+  return out;
+}
+
+void CreateFolders(const char* folder) {
+  std::string path = platform::NativePath(folder);
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      std::string part = path.substr(0, i);
+      if (!IsDirectory(part.c_str())) CreateDirectoryA(part.c_str(), nullptr);
+    }
+  }
+}
 
 CSmartString WindowsFolder() {
   char buf[MAX_PATH] = {};

@@ -121,6 +121,17 @@ const char* EndOfRunMessage(int errorNumber);
 // A text fit for the log: every address in it loses its user, password and query.
 CSmartString RedactForLog(const char* text);
 
+// A line in the application object's log, when there is one.
+template <class... Args>
+void Log(const char* format, Args... args) {
+  if (g_pApp) g_pApp->log().WriteFormat(format, args...);
+}
+
+// Two texts joined.
+CSmartString Joined(const char* a, const char* b);
+// Creates the folder and every missing folder above it, from the top down.
+void CreateFolders(const char* folder);
+
 // The Windows folder without a trailing separator.
 CSmartString WindowsFolder();
 // The folder of the running program, with a trailing backslash.

@@ -18,14 +18,11 @@ int main(int argc, char** argv) {
   if (whole.IsEmpty()) return platform::ProcessResult(0x1000002, false);
   std::vector<std::string> first, second;
   bool after = false;
-  for (int n = 1;; ++n) {
-    CSmartString token = tokens.GetToken(n);
-    if (token.IsEmpty()) break;
-    if (token.CompareNoCase("END_QV") == 0) {
+  for (const std::string& token : tokens.All()) {
+    if (CSmartString(token.c_str()).CompareNoCase("END_QV") == 0)
       after = true;
-      continue;
-    }
-    (after ? second : first).push_back(std::string(token));
+    else
+      (after ? second : first).push_back(token);
   }
   DWORD result = RunAndWait(first);
   if (!second.empty()) RunAndWait(second);

@@ -16,12 +16,7 @@ int main(int argc, char** argv) {
   std::free(line);
   whole.TrimLeft();
   if (whole.IsEmpty()) return platform::ProcessResult(2, false);
-  std::vector<std::string> command;
-  for (int n = 1;; ++n) {
-    CSmartString token = tokens.GetToken(n);
-    if (token.IsEmpty()) break;
-    command.push_back(std::string(token));
-  }
+  std::vector<std::string> command = tokens.All();
   for (const std::string& token : command) {
     if (CSmartString(token.c_str()).CompareNoCase("FOREGROUND") == 0) break;
     if (CSmartString(token.c_str()).CompareNoCase("BACKGROUND") == 0) {

@@ -91,15 +91,7 @@ void RegisterTheControl(CFileLog& log) {
 // Administrators of this system are the superuser.
 bool IsAdministrator() { return geteuid() == 0; }
 
-std::vector<std::string> Tokens(const char* text) {
-  std::vector<std::string> out;
-  CCmdTokenizer tokens(text);
-  for (int n = 1;; ++n) {
-    CSmartString token = tokens.GetToken(n);
-    if (token.IsEmpty()) return out;
-    out.push_back(std::string(token));
-  }
-}
+std::vector<std::string> Tokens(const char* text) { return CCmdTokenizer(text).All(); }
 
 int Trellup(const char* commandLine) {
   CSmartString logPath = WindowsFolder();
