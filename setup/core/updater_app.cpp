@@ -71,28 +71,21 @@ CSmartString ProgramFolder() {
 }
 
 CSmartString RedactForLog(const char* text) {
-  CSmartString out;
-  if (!text) return out;
-  const char* p = text;
-  while (*p) {
-    const char* scheme = std::strstr(p, "://");
-    if (!scheme) {
-      out += p;
-      break;
-    }
+  std::string in = text ? text : "";
+  std::string out;
+  size_t pos = 0;
+  for (size_t scheme; (scheme = in.find("://", pos)) != std::string::npos;) {
     // The address runs from the start of its scheme to the next blank or quote.
-    const char* start = scheme;
-    while (start > p && std::isalpha(static_cast<unsigned char>(start[-1]))) --start;
-    const char* end = scheme;
-    while (*end && *end != ' ' && *end != '"' && *end != '\'') ++end;
-    CSmartString before;
-    before.Copy(p, 0, static_cast<int>(start - p) - 1);
-    if (start > p) out += before;
-    std::string address(start, static_cast<size_t>(end - start));
-    out += platform::RedactUrl(address.c_str()).c_str();
-    p = end;
+    size_t start = scheme;
+    while (start > pos && std::isalpha(static_cast<unsigned char>(in[start - 1]))) --start;
+    size_t end = in.find_first_of(" \"'", scheme);
+    if (end == std::string::npos) end = in.size();
+    out += in.substr(pos, start - pos);
+    out += platform::RedactUrl(in.substr(start, end - start).c_str());
+    pos = end;
   }
-  return out;
+  out += in.substr(pos);
+  return CSmartString(out.c_str());
 }
 
 CUpdaterApp::CUpdaterApp(HMODULE instance, const char* commandLine, const char* logName)

@@ -32,6 +32,18 @@ TEST(CmdTokenizer, SplitsAtBlanksAndKeepsQuotedTextWhole) {
   }
 }
 
+TEST(RedactForLog, AddressesInALineLoseTheirSecrets) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"https://u:pw@host/a.cab?sig=9 d \"ftp://me@h/x\" rest", "https://host/a.cab d \"ftp://h/x\" rest"},
+      {"no address here", "no address here"},
+      {"C:\\setup\\ http://h/p#frag", "C:\\setup\\ http://h/p"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(RedactForLog(c.in)), c.out) << c.in;
+}
+
 class FileLogTest : public SetupTest {};
 
 TEST_F(FileLogTest, LinesAreStampedAndTheLimitRotatesOnlyAtOpen) {
