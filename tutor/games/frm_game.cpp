@@ -60,7 +60,7 @@ void FrmGame::Design() {
   TxTemplate.Visible(false);
   LblPoints.Move(4035, 0, 2385, 240);
   LblPoints.AutoSize(true);
-  LblPoints.ForeColor(kWhite);
+  LblPoints.ForeColor(kGameDarkBlue);
   LblPoints.Visible(false);
   LblText.Move(315, 600, 915, 420);
   LblText.AutoSize(true);

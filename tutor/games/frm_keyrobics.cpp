@@ -60,7 +60,7 @@ void FrmKeyrobics::Design() {
   txtKey.FontSize(13.5f);
   Picture2.Move(1620, 5580, 6345, 405);
   Picture2.BorderStyle(0);
-  Picture2.BackColor(forms::Rgb(0, 51, 102));
+  Picture2.BackColor(kGameDarkBlue);
   for (forms::Control* c : std::initializer_list<forms::Control*>{&lblScore, &txtScore, &lblMiss, &txtMiss})
     c->Container(&Picture2);
   lblScore.Move(30, 0, 1800, 390);

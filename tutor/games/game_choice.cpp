@@ -16,6 +16,8 @@ namespace {
 // names, "Invader" and "Keyrobics", written in Devanagari.
 constexpr const char kInvaderCaption[] = "\x42\x58\x74\x69\x74\xE7\x51\xF7\x66\xFA";
 constexpr const char kKeyrobicsCaption[] = "\x47\xF2\x76\x66\xFA\x74\xE7\x75\x62\x74\x46\x6C\x74";
+// The white card of the choice pictures that the options lie on.
+constexpr forms::OLE_COLOR kCardWhite = forms::Rgb(251, 253, 252);
 
 }  // namespace
 
@@ -46,7 +48,7 @@ void FrmGameOption::Design() {
   for (forms::OptionButton* o : {&optInvader, &optKeyRobics}) {
     o->FontName(kHintarv0Font);
     o->FontSize(14);
-    o->BackColor(kPictureLight);
+    o->BackColor(kCardWhite);
   }
   optInvader.Caption(kInvaderCaption);
   optKeyRobics.Caption(kKeyrobicsCaption);

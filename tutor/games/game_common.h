@@ -4,10 +4,15 @@
 #include <string>
 
 #include "display_font.h"
+#include "platform/forms/forms.h"
 #include "platform/sound.h"
 #include "program_state.h"
 
 namespace vorpel {
+
+// The dark blue of the games' score captions and status bar, as their
+// pictures have it.
+constexpr platform::forms::OLE_COLOR kGameDarkBlue = platform::forms::Rgb(0, 51, 102);
 
 // The text without leading and trailing blanks.
 inline std::string TrimBlanks(const std::string& s) {

@@ -76,6 +76,11 @@ TEST_F(Invader, EveryTypedTextScoresTen) {
       {kLayoutTypewriter, "0104", false, 10, 9, "as", "\362\367"},
       {kLayoutTypewriter, "0603", false, 10, 1, "m", "\334"},
       {kLayoutEnglish, "2", true, 4, 3, "*", "*"},
+      // Inscript keys through the keystroke engine, placed by the unit due:
+      // the i sign that the second key brings goes before the consonant.
+      {kLayoutInscript, "0104", false, 15, 6, "k", "G\362"},
+      {kLayoutInscript, "0305", false, 10, 2, "ha", "Ytt\347"},
+      {kLayoutInscript, "0305", false, 10, 5, "hf", "uYt"},
   };
   game.LastColumn = 3;
   int32_t hits = 0;
@@ -84,7 +89,7 @@ TEST_F(Invader, EveryTypedTextScoresTen) {
     script_.Do([&] {
       App().LayoutKind = c.layout;
       App().NumPadRun = c.numPad ? kTrue : kFalse;
-      App().EnglishGameCode = App().TypewriterGameCode = c.code;
+      App().InscriptGameCode = App().EnglishGameCode = App().TypewriterGameCode = c.code;
       const int column = (hits % 3);  // never the last one
       Draws({Pick(column, 4), Pick(c.index, c.pool)});
     });
@@ -104,7 +109,7 @@ TEST_F(Invader, EveryTypedTextScoresTen) {
     });
   }
   script_.Do([&] {
-    EXPECT_EQ(game.LblPoints.Caption(), "Score : 60");
+    EXPECT_EQ(game.LblPoints.Caption(), "A\342G\362 : 90");
     EXPECT_EQ(game.LblLanded.UBound(), 0);  // nothing landed
     // A key between a hit and the next text is not judged.
     forms::SendKeys("x");
@@ -114,7 +119,7 @@ TEST_F(Invader, EveryTypedTextScoresTen) {
     game.cmdExit_Click();
   });
   game.Show(forms::vbModal);
-  EXPECT_EQ(Sounds(), std::vector<std::string>(6, "Correct.wav"));
+  EXPECT_EQ(Sounds(), std::vector<std::string>(9, "Correct.wav"));
   // Exit saves nothing.
   EXPECT_FALSE(std::filesystem::exists(Path("tutor/User/English/EngGame/InvScore.txt")));
 }
@@ -164,6 +169,37 @@ TEST_F(Invader, UntypedTextsFillTheColumnsAndEndTheGame) {
   std::sort(cells.begin(), cells.end());
   EXPECT_EQ(landed, cells);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Tada.wav"});
+}
+
+// The converter on its own: the box after each key and the unit the typing
+// screen would hint next. A unit of two keys shows its stage texts; its
+// entry on the undo stack takes two Backspaces to come off.
+TEST_F(Invader, InscriptKeysFollowTheUnitDue) {
+  struct Step {
+    int16_t key;
+    const char *box, *hint;
+  };
+  struct Case {
+    const char* text;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"uYt", {{'h', "Yt", "Yt"}, {'f', "uYt", "u"}, {8, "uYt", "uYt"}, {8, "uYt", "Yt"}}},
+      {"Ytt\347", {{'h', "Yt", "t\347"}, {'a', "Ytt\347", "t\347"}}},
+  };
+  App().LayoutKind = kLayoutInscript;
+  game.Load();
+  for (const Case& c : cases) {
+    game.InvaderText = c.text;
+    game.TxEditor.Text("");
+    ResetInvaderConverter();
+    for (const Step& s : c.steps) {
+      int16_t k = s.key;
+      game.txtChar_KeyPress(k);
+      EXPECT_EQ(game.txtChar.Text(), s.box) << c.text << " key " << s.key;
+      EXPECT_EQ(App().TemplateUnit, s.hint) << c.text << " key " << s.key;
+    }
+  }
+  game.Unload();
 }
 
 TEST_F(Invader, AMissDropsTheTextToItsFloor) {

@@ -61,6 +61,7 @@ TEST_F(Keyrobics, KeysShowInFreeCellsOnly) {
     EXPECT_EQ(game.TargetKey, "s");
     EXPECT_EQ(game.fbkey.TextRC(12, 13), "s");
     EXPECT_EQ(game.fbkey.At(12, 13).fontColor, forms::Rgb(255, 0, 0));
+    EXPECT_TRUE(game.fbkey.At(12, 13).centred);
     EXPECT_EQ(Shown(), 1);
     Draws(Key(0, 10, 11, 4));
   });
@@ -157,6 +158,26 @@ TEST_F(Keyrobics, TypewriterKeysAreComposed) {
   script_.Type("a").Do([&] {
     EXPECT_EQ(game.GameScore, 1);
     EXPECT_EQ(game.fbkey.At(1, 1).fontName, "HINtarvTy");
+    game.ExitButton_Click();
+  });
+  App().GameMenuRun = kTrue;
+  game.Show(forms::vbModal);
+}
+
+// Inscript keys go through the typing screen's checker, which the game uses
+// without showing it.
+TEST_F(Keyrobics, InscriptKeysGoThroughTheTypingScreen) {
+  App().LayoutKind = kLayoutInscript;
+  App().InscriptGameCode = "0402";  // A B Yt m C Tt Ht It \357 Ut
+  Draws(Keys({Key(2, 10, 1, 1), Key(5, 10, 2, 2)}));
+  script_.Type("h").Do([&] {
+    EXPECT_EQ(game.GameScore, 1);
+    EXPECT_EQ(game.TargetKey, "Tt");
+    EXPECT_EQ(game.fbkey.At(2, 2).fontName, "HINTARV0");
+  });
+  script_.Type("k").Do([&] {
+    EXPECT_EQ(game.GameScore, 1);
+    EXPECT_EQ(game.MissCount, 1);
     game.ExitButton_Click();
   });
   App().GameMenuRun = kTrue;

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The games in the staged vorpel's real window on a virtual display (Xvfb),
+# played through the X server as a user plays them: xdotool's keys and clicks
+# reach the program as SDL2 events, at the games' real speed. Skipped (status
+# 77) without Xvfb or xdotool. Screenshots go to $SHOTS when it is set.
+set -u
+stage=$1
+vorpel_tests=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+tmp=$(mktemp -d)
+xvfb=
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+. "$vorpel_tests/tree.sh"
+probe() { python3 "$vorpel_tests/png_probe.py" "$@"; }
+shots=${SHOTS:-$tmp}
+
+# The display is the 640 x 480 design: the window fills it at scale 1, so
+# design points are display points.
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
+export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+
+wait_for() {
+  local n=${2:-1}
+  for _ in $(seq 300); do
+    [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "waited in vain for \"$1\" ($n); trace: $(tr '\n' '|' <"$tmp/out") $(cat "$tmp/err")"
+  return 1
+}
+shot() {
+  local n
+  n=$(grep -c "screenshot .* written" "$tmp/out")
+  kill -USR1 "$pid"
+  wait_for "screenshot .* written" $((n + 1)) && cp "$tmp/shot.png" "$shots/$1.png"
+}
+click() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+}
+
+fresh_tree "$tmp/t" "$stage"
+TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace --screenshot "$tmp/shot.png" \
+  >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+wait_for "form frmTutor" || exit 1
+window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
+[ -n "$window" ] || { fail "no Vorpel window"; exit 1; }
+xdotool windowfocus --sync "$window"
+xdotool mousemove --sync 1 1
+
+# A Hindi user; the main menu's Ctrl+G, Enter for Next and Start: Invader on
+# the Inscript layout.
+xdotool type --delay 60 kenk
+xdotool key Return
+wait_for "form frmInfo"
+xdotool key Return
+wait_for "form frmTutor" 2
+xdotool key ctrl+g
+wait_for "form frmGameOption"
+xdotool key Return
+wait_for "form frmGameLevel"
+xdotool key Return
+wait_for "form frmGame"
+# Nothing typed: the first text lands on its column's floor after 18 ticks
+# of 700 ms; the next one is falling by then.
+sleep 15
+shot invader
+# The landed text: red on the floor row (row 20, y 400 to 430 of the field);
+# the falling one higher up.
+[ "$(probe "$shots/invader.png" count FF0000 0 395 640 40)" -gt 15 ] || fail "invader: no landed text in red on the floor"
+[ "$(probe "$shots/invader.png" count FF0000 0 40 640 340)" -gt 15 ] || fail "invader: no falling text"
+[ "$(probe "$shots/invader.png" lit 0 0 640 480)" -gt 200000 ] || fail "invader: no background"
+# Exit, the top-right button: back on the game choice.
+click 629 9
+wait_for "form frmGameOption" 2
+
+# Keyrobics: its option, Next and Start; three keys start the clock.
+click 472 253
+xdotool key Return
+wait_for "form frmGameLevel" 2
+xdotool key Return
+wait_for "form frmKeyrobics"
+xdotool type --delay 200 kkk
+sleep 0.5
+shot keyrobics
+# The 42 blocked cells in black, one key in red.
+[ "$(probe "$shots/keyrobics.png" count 010000 100 100 440 280)" -gt 10000 ] || fail "keyrobics: no blocked cells"
+[ "$(probe "$shots/keyrobics.png" count FF0000 100 100 440 280)" -gt 5 ] || fail "keyrobics: no key on show"
+xdotool key Escape
+wait_for "form frmGameOption" 3
+# Cancel on the choice screen: the main menu, where Alt+F4 ends the program.
+click 574 441
+wait_for "form frmTutor" 3
+xdotool key alt+F4
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status ($(cat "$tmp/err"))"
+grep -q "^end$" "$tmp/out" || fail "no end in the trace"
+
+[ "$failures" -eq 0 ] && echo "games window sessions passed"
+exit $((failures > 0))
