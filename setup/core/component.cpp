@@ -10,10 +10,6 @@
 #include "platform/profile.h"
 #include "updater_app.h"
 
-namespace {
-
-}  // namespace
-
 // Without a dialog resource the dialog is a message box: Retry, and Cancel for
 // "Download manually".
 int ShowDownloadInterrupted(const char* caption) {

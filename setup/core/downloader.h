@@ -93,7 +93,6 @@ class CDownLoader {
   CSmartString m_szVersionsPath;
   CSmartString m_szDestination;
   int m_bCancelAfterDownload = 0;
-  int m_nZero = 0;
 
   // Locking-process lists of the copy step.
   std::vector<DWORD> m_processIds;
