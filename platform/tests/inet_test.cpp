@@ -1,7 +1,11 @@
 #include "platform/inet.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -201,6 +205,71 @@ TEST(Inet, HttpsVerifiesThePeerAndItsName) {
   EXPECT_EQ(Open(s.h, server.Base("localhost") + "/x"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_INVALID_CA));
   unsetenv("CURL_CA_BUNDLE");
+}
+
+// A loopback FTP server (pyftpdlib, anonymous and read-only) serving a folder;
+// stopped with the object.
+class FtpServer {
+ public:
+  explicit FtpServer(const std::string& folder) {
+    // A free port: bind one, let it go, give it to the server.
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    close(s);
+    pid_ = fork();
+    if (pid_ == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl("/usr/bin/python3", "python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(port_).c_str(),
+            "-d", folder.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 100 && !ready_; ++i) {  // up to 5 seconds
+      int c = socket(AF_INET, SOCK_STREAM, 0);
+      ready_ = connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+      close(c);
+      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~FtpServer() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool ready() const { return ready_; }
+  std::string Base() const { return "ftp://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int port_ = 0;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+TEST(Inet, FtpFilesArriveWithTheirSizeAndMissingOnesAnswer404) {
+  testsupport::TempDir dir;
+  testsupport::WriteText(dir / "file.txt", std::string(3000, 'f'));
+  FtpServer server(dir.path());
+  ASSERT_TRUE(server.ready()) << "python3-pyftpdlib is needed";
+  Session s;
+  HINTERNET r = Open(s.h, server.Base() + "/file.txt");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Status(r), 200u);
+  char text[32];
+  DWORD len = sizeof text;
+  ASSERT_TRUE(HttpQueryInfoA(r, HTTP_QUERY_CONTENT_LENGTH, text, &len, nullptr));
+  EXPECT_STREQ(text, "3000");
+  EXPECT_EQ(ReadAll(r), std::string(3000, 'f'));
+  InternetCloseHandle(r);
+  r = Open(s.h, server.Base() + "/missing.txt");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Status(r), 404u);
+  InternetCloseHandle(r);
 }
 
 TEST(Inet, RedactedAddressesLoseCredentialsAndQueries) {
