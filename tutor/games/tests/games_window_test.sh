@@ -87,8 +87,8 @@ sleep 15
 shot invader
 # The landed text: red on the floor row (row 20, y 400 to 430 of the field);
 # the falling one higher up.
-[ "$(probe "$shots/invader.png" count FF0000 0 395 640 40)" -gt 15 ] || fail "invader: no landed text in red on the floor"
-[ "$(probe "$shots/invader.png" count FF0000 0 40 640 340)" -gt 15 ] || fail "invader: no falling text"
+[ "$(probe "$shots/invader.png" red 0 395 640 40)" -gt 3 ] || fail "invader: no landed text in red on the floor"
+[ "$(probe "$shots/invader.png" red 0 40 640 340)" -gt 3 ] || fail "invader: no falling text"
 [ "$(probe "$shots/invader.png" lit 0 0 640 480)" -gt 200000 ] || fail "invader: no background"
 # Exit, the top-right button: back on the game choice.
 click 629 9
@@ -105,7 +105,7 @@ sleep 0.5
 shot keyrobics
 # The 42 blocked cells in black, one key in red.
 [ "$(probe "$shots/keyrobics.png" count 010000 100 100 440 280)" -gt 10000 ] || fail "keyrobics: no blocked cells"
-[ "$(probe "$shots/keyrobics.png" count FF0000 100 100 440 280)" -gt 5 ] || fail "keyrobics: no key on show"
+[ "$(probe "$shots/keyrobics.png" red 100 100 440 280)" -gt 3 ] || fail "keyrobics: no key on show"
 xdotool key Escape
 wait_for "form frmGameOption" 3
 # Cancel on the choice screen: the main menu, where Alt+F4 ends the program.

@@ -4,6 +4,7 @@
 usage: png_probe.py FILE size
        png_probe.py FILE count RRGGBB [X Y W H]   pixels of exactly that colour
        png_probe.py FILE lit [X Y W H]            pixels that are not black
+       png_probe.py FILE red [X Y W H]            pixels of red text, edges included
 """
 import struct
 import sys
@@ -66,7 +67,10 @@ def main():
         row = rows[y]
         for x in range(max(0, x0), min(width, x0 + w)):
             px = tuple(row[x * channels:x * channels + 3])
-            n += px == colour if colour else px != (0, 0, 0)
+            if what == "red":
+                n += px[0] >= 160 and px[1] <= 100 and px[2] <= 100
+            else:
+                n += px == colour if colour else px != (0, 0, 0)
     print(n)
 
 
