@@ -28,7 +28,8 @@ constexpr int kRepeatColumnsFrom = 12;
 }  // namespace
 
 std::string GameOverHindi(int32_t score) {
-  return std::string("Ht\347gt HtTdt ...") + "\r\n" + "AtYtG\362t\347 udtgtTt\347 m\354 :" + " " + std::to_string(score);
+  return std::string("Ht\347gt HtTdt ...") + "\r\n" + "AtYtG\362t\347 udtgtTt\347 m\354 :" + " " +
+         std::to_string(score);
 }
 
 std::string GameOverEnglish(int32_t score) { return "Game over ... Your score is : " + std::to_string(score); }
@@ -132,7 +133,8 @@ void FrmGame::StartConverter() {
 
 void FrmGame::InvadTimer_Timer() {
   ProgramState& app = App();
-  const std::vector<std::string>& pool = vorpel::InvaderPool(app.LayoutKind, GameCodeVariable(app.LayoutKind), app.SplCharRun, app.NumPadRun);
+  const std::vector<std::string>& pool =
+      vorpel::InvaderPool(app.LayoutKind, GameCodeVariable(app.LayoutKind), app.SplCharRun, app.NumPadRun);
   if (!pool.empty()) InvaderPool = pool;
 
   if (!InvaderActive) {
@@ -157,7 +159,9 @@ void FrmGame::InvadTimer_Timer() {
 void FrmGame::NextText() {
   int landed = 0;
   for (int16_t n : ColumnLanded) landed += n;
-  auto allowed = [&](int c) { return ColumnLanded[c] < kFullColumn && (landed >= kRepeatColumnsFrom || c != LastColumn); };
+  auto allowed = [&](int c) {
+    return ColumnLanded[c] < kFullColumn && (landed >= kRepeatColumnsFrom || c != LastColumn);
+  };
   int c = -1;
   for (int tries = 0; tries < 1000 && c < 0; ++tries) {
     int drawn = GameRandomBelow(kColumns);
@@ -169,7 +173,8 @@ void FrmGame::NextText() {
   for (int k = 0; c < 0 && k < kColumns; ++k)
     if (ColumnLanded[k] < kFullColumn) c = k;
   LastColumn = InvaderColumn = static_cast<int16_t>(c);
-  InvaderText = InvaderPool.empty() ? std::string() : InvaderPool[GameRandomBelow(static_cast<int>(InvaderPool.size()))];
+  InvaderText =
+      InvaderPool.empty() ? std::string() : InvaderPool[GameRandomBelow(static_cast<int>(InvaderPool.size()))];
   txtChar.Text("");
   FocusBox();
   InvaderLength = static_cast<int16_t>(InvaderText.size());

@@ -155,14 +155,15 @@ std::string ComposeTypewriterKey(int16_t& keyAscii, forms::TextControl& box) {
     return result;
   }
   if (k == '&') {
+    // The sequences of "c" or "T", then "p", "P" or ";", then "&".
+    using S = ProgramState::ComposeState;
     struct Pair {
       const char* previous;
-      int16_t ProgramState::ComposeState::*flag;
+      int16_t S::*flag;
       const char* glyph;
-    } static const kPairs[] = {
-        {"p", &ProgramState::ComposeState::CThenP, "S"},         {"P", &ProgramState::ComposeState::CThenShiftP, "o"},
-        {";", &ProgramState::ComposeState::CThenSemicolon, "w"}, {"p", &ProgramState::ComposeState::TThenP, "V"},
-        {"P", &ProgramState::ComposeState::TThenShiftP, "r"},    {";", &ProgramState::ComposeState::TThenSemicolon, "z"}};
+    } static const kPairs[] = {{"p", &S::CThenP, "S"},         {"P", &S::CThenShiftP, "o"},
+                               {";", &S::CThenSemicolon, "w"}, {"p", &S::TThenP, "V"},
+                               {"P", &S::TThenShiftP, "r"},    {";", &S::TThenSemicolon, "z"}};
     for (const Pair& pair : kPairs)
       if (p == pair.previous && s.*pair.flag) {
         result = combine(pair.glyph);

@@ -151,13 +151,19 @@ TEST_F(Keyrobics, TheTimerSpeedsUpWithTheScore) {
   game.Show(forms::vbModal);
 }
 
+// Typewriter keys are composed; their codes are judged as typed (a lone
+// vowel sign becomes its vowel on the Inscript layout only).
 TEST_F(Keyrobics, TypewriterKeysAreComposed) {
   App().LayoutKind = kLayoutTypewriter;
-  App().TypewriterGameCode = "0303";  // the first key: "\362", the typewriter's "a"
-  Draws(Key(0, 7, 1, 1));
+  App().TypewriterGameCode = "0803";  // "\362", the typewriter's "a", ... "\342", its "v"
+  Draws(Keys({Key(0, 15, 1, 1), Key(11, 15, 2, 2)}));
   script_.Type("a").Do([&] {
     EXPECT_EQ(game.GameScore, 1);
     EXPECT_EQ(game.fbkey.At(1, 1).fontName, "HINtarvTy");
+    EXPECT_EQ(game.TargetKey, "\342");
+  });
+  script_.Type("v").Do([&] {
+    EXPECT_EQ(game.GameScore, 2);
     game.ExitButton_Click();
   });
   App().GameMenuRun = kTrue;

@@ -73,7 +73,8 @@ TEST_F(TopTen, ScoresEnterAtTheirPlace) {
       {"one above the tenth enters", "full", 11, With(kFull, 9, {"asha", "11"})},
       {"missing file: first place", nullptr, 30, {{"asha", "30"}}},
       {"0 never enters", nullptr, 0, {}},
-      {"seven entries, lower score: eighth", "seven", 5, With(Entries(kFull.begin(), kFull.begin() + 7), 7, {"asha", "5"})},
+      {"seven entries, lower score: eighth", "seven", 5,
+       With(Entries(kFull.begin(), kFull.begin() + 7), 7, {"asha", "5"})},
       {"unordered file is ordered", "unordered", 10, {{"y", "50"}, {"z", "20"}, {"asha", "10"}, {"x", "5"}}},
   };
   App().HindiInterface = kTrue;
