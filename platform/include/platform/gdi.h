@@ -413,6 +413,8 @@ PLATFORM_API BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 PLATFORM_API BOOL LineTo(HDC dc, int x, int y);
 PLATFORM_API BOOL Polyline(HDC dc, const POINT* points, int count);
 PLATFORM_API BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// The ellipse inside the rectangle, filled with the brush, outlined with the pen.
+PLATFORM_API BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 PLATFORM_API int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 PLATFORM_API int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 PLATFORM_API BOOL InvertRect(HDC dc, const RECT* rect);

@@ -346,6 +346,36 @@ extern "C" BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   return TRUE;
 }
 
+extern "C" BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  Dc* d = DcOrFail(dc);
+  if (!d) return FALSE;
+  DeviceRect r = ToDeviceRect(d, left, top, right, bottom);
+  if (r.r - r.l < 1 || r.b - r.t < 1) return TRUE;
+  Canvas cv(d);
+  if (!cv) return TRUE;
+  auto path = [&](double inset) {
+    cairo_save(cv.cr());
+    cairo_translate(cv.cr(), (r.l + r.r) / 2.0, (r.t + r.b) / 2.0);
+    cairo_scale(cv.cr(), std::max(0.5, (r.r - r.l) / 2.0 - inset), std::max(0.5, (r.b - r.t) / 2.0 - inset));
+    cairo_arc(cv.cr(), 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cv.cr());
+  };
+  COLORREF c;
+  if (BrushColor(d->st.brush, &c)) {
+    Color(cv.cr(), c);
+    path(0);
+    cairo_fill(cv.cr());
+  }
+  auto* pen = HandleAs<Pen>(d->st.pen);
+  if (pen && pen->style != PS_NULL) {
+    Color(cv.cr(), pen->color);
+    cairo_set_line_width(cv.cr(), 1);
+    path(0.5);
+    cairo_stroke(cv.cr());
+  }
+  return TRUE;
+}
+
 extern "C" int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   Dc* d = DcOrFail(dc);
   if (!d || !rect) return 0;

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/paint/paint.h"
 #include "platform/paths.h"
+#include "platform/print.h"
 
 namespace platform {
 namespace {
@@ -226,6 +227,11 @@ void ReleaseState(State& st, HDC dc) {
 
 void FreeDc(Dc* d) {
   if (!d) return;
+  if (d->page) {  // a document never ended
+    cairo_surface_finish(d->page);
+    cairo_surface_destroy(d->page);
+    d->page = nullptr;
+  }
   ReleaseState(d->st, d);
   for (State& s : d->saved) ReleaseState(s, d);
   d->saved.clear();
@@ -301,6 +307,8 @@ bool TargetOf(Dc* d, Target* out) {
       if (!d->page) return false;
       out->surface = d->page;
       out->scale = 72.0 / d->dpiX;
+      out->ox = d->offsetX;  // device (0, 0) is the corner of the printable area
+      out->oy = d->offsetY;
       break;
   }
   if (!clip) {
@@ -309,7 +317,8 @@ bool TargetOf(Dc* d, Target* out) {
   }
   if (d->st.clip) cairo_region_intersect(clip, d->st.clip);
   cairo_region_translate(clip, out->ox, out->oy);
-  cairo_rectangle_int_t bounds{0, 0, d->width, d->height};
+  cairo_rectangle_int_t bounds{0, 0, d->kind == Dc::kPrinter ? d->physWidth : d->width,
+                               d->kind == Dc::kPrinter ? d->physHeight : d->height};
   if (cairo_surface_get_type(out->surface) == CAIRO_SURFACE_TYPE_IMAGE) {
     bounds.width = cairo_image_surface_get_width(out->surface);
     bounds.height = cairo_image_surface_get_height(out->surface);
@@ -363,6 +372,7 @@ extern "C" HDC CreateICA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
 }
 
 extern "C" HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
+  if (driver && strcasecmp(driver, "WINSPOOL") == 0) return CreatePrinterDC(false);
   if (!driver || strcasecmp(driver, "DISPLAY") != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;

@@ -539,7 +539,10 @@ extern "C" int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT forma
     for (const Line& l : lines) widest = std::max(widest, Width(f, l.text));
     POINT lt = ToDevice(d, rect->left, rect->top);
     POINT rb = ToLogical(d, lt.x + widest, lt.y + total);
-    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || widest > dev.right - dev.left) rect->right = rb.x;
+    // One line, or no breaking: the width is the text's; several broken
+    // lines keep the width given unless a word is wider.
+    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || lines.size() == 1 || widest > dev.right - dev.left)
+      rect->right = rb.x;
     rect->bottom = rb.y;
     return ToLogicalY(d, total);
   }

@@ -260,29 +260,53 @@ void InputKey(int vk, bool down) {
   vk &= 0xFF;
   bool repeat = down && g_pressed[vk];
   g_pressed[vk] = down;
-  Window* target = Find(GetFocus());
-  bool sys = g_pressed[VK_MENU] && !g_pressed[VK_CONTROL];
-  if (!target) {
-    target = Find(GetActiveWindow());
-    sys = true;
-  }
-  if (vk == VK_MENU || vk == VK_F10) sys = !g_pressed[VK_CONTROL];
-  if (!target) return;
   UINT scan = MapVirtualKeyA(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
   bool extended = (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE;
-  LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16) | (extended ? (1L << 24) : 0) |
-              (g_pressed[VK_MENU] ? (1L << 29) : 0) | ((repeat || !down) ? (1L << 30) : 0) | (!down ? (1L << 31) : 0);
-  UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  PostInput(target, message, static_cast<WPARAM>(vk), lp, g_cursorPos);
+  RawInput in;
+  in.key = true;
+  in.vk = vk;
+  in.down = down;
+  in.keyFlags = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16) | (extended ? (1L << 24) : 0) |
+                (g_pressed[VK_MENU] ? (1L << 29) : 0) | ((repeat || !down) ? (1L << 30) : 0) | (!down ? (1L << 31) : 0);
+  in.pt = g_cursorPos;
+  QueueRawInput(in);
 }
 
 void InputMouse(Mouse action, int x, int y, int wheel) {
   g_cursorPos = {x, y};
   if (IsDown(action)) g_pressed[ButtonKey(action)] = true;
   if (IsUp(action)) g_pressed[ButtonKey(action)] = false;
+  RawInput in;
+  in.action = action;
+  in.pt = {x, y};
+  in.wheel = wheel;
+  in.keys = MouseKeys();
+  QueueRawInput(in);
+}
+
+bool ResolveInput(const RawInput& in, MSG* out) {
+  if (in.key) {
+    // To the focus; without one, to the active window as a system key.
+    Window* target = Find(GetFocus());
+    bool alt = (in.keyFlags & (1L << 29)) != 0;
+    bool sys = alt && GetKeyState(VK_CONTROL) >= 0;
+    if (!target) {
+      target = Find(GetActiveWindow());
+      sys = true;
+    }
+    if (in.vk == VK_MENU || in.vk == VK_F10) sys = GetKeyState(VK_CONTROL) >= 0;
+    if (!target) return false;
+    UINT message = in.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    *out = {target->handle, message, static_cast<WPARAM>(in.vk), in.keyFlags, static_cast<DWORD>(Now()), in.pt};
+    return true;
+  }
+  int x = in.pt.x, y = in.pt.y;
+  Mouse action = in.action;
   if (action == Mouse::Wheel) {
-    if (Window* f = Find(GetFocus())) PostInput(f, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), wheel), MAKELPARAM(x, y), {x, y});
-    return;
+    Window* f = Find(GetFocus());
+    if (!f) return false;
+    *out = {f->handle, WM_MOUSEWHEEL, MAKEWPARAM(in.keys, in.wheel), MAKELPARAM(x, y), static_cast<DWORD>(Now()), in.pt};
+    return true;
   }
   Window* target = nullptr;
   int hit = HTCLIENT;
@@ -293,23 +317,23 @@ void InputMouse(Mouse action, int x, int y, int wheel) {
   }
   if (IsUp(action) && !GetCapture() && g_mouseDown && !target) target = Find(g_mouseDown), hit = HTNOWHERE;
   if (IsUp(action)) g_mouseDown = nullptr;
-  if (!target) return;
+  if (!target) return false;
   HWND h = target->handle;
-  if (Disabled(target)) return;
+  if (Disabled(target)) return false;
   bool client = hit == HTCLIENT;
   UINT message = ButtonMessage(action, client);
   if (!GetCapture() && (action == Mouse::Move || IsDown(action))) {
     Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(hit, message));
-    if (!(target = Find(h))) return;
+    if (!(target = Find(h))) return false;
   }
   if (IsDown(action)) {
     g_mouseDown = h;
     Window* root = Root(target);
     if (GetActiveWindow() != root->handle) {
       LRESULT r = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->handle), MAKELPARAM(hit, message));
-      if (!Find(h)) return;
+      if (!Find(h)) return false;
       if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT && Find(root->handle)) SetActiveWindow(root->handle);
-      if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT || !(target = Find(h))) return;
+      if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT || !(target = Find(h))) return false;
     }
     // A second press soon and near enough is a double click, for the
     // classes that ask for them.
@@ -323,10 +347,11 @@ void InputMouse(Mouse action, int x, int y, int wheel) {
   }
   if (client) {
     POINT o = ScreenOrigin(target, true);
-    PostInput(target, message, MouseKeys(), MAKELPARAM(x - o.x, y - o.y), {x, y});
+    *out = {h, message, in.keys, MAKELPARAM(x - o.x, y - o.y), static_cast<DWORD>(Now()), in.pt};
   } else {
-    PostInput(target, message, static_cast<WPARAM>(hit), MAKELPARAM(x, y), {x, y});
+    *out = {h, message, static_cast<WPARAM>(hit), MAKELPARAM(x, y), static_cast<DWORD>(Now()), in.pt};
   }
+  return true;
 }
 
 void TypeKeys(const std::string& text) {

@@ -36,8 +36,15 @@ std::vector<Broadcast> Broadcasts() {
 namespace platform::wnd {
 namespace {
 
+struct InputEntry {
+  MSG msg{};
+  bool raw = false;
+  RawInput in;
+};
+
 struct Queue {
-  std::deque<MSG> posted, input;
+  std::deque<MSG> posted;
+  std::deque<InputEntry> input;
   bool quit = false;
   int quitCode = 0;
 };
@@ -127,57 +134,69 @@ HWND NeedsPaint(const std::vector<Window*>& list, DWORD thread, HWND filter) {
 bool Take(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
   DWORD thread = GetCurrentThreadId();
   const bool removing = (remove & PM_REMOVE) != 0;
-  // Posted messages, then input.
-  for (int pass = 0; pass < 2; ++pass) {
-    while (true) {
-      MSG m{};
-      bool found = false;
-      {
-        std::lock_guard<std::mutex> g(QueueLock());
-        Queue& q = Queues()[thread];
-        auto& list = pass == 0 ? q.posted : q.input;
-        for (auto it = list.begin(); it != list.end(); ++it)
-          if (Matches(*it, window, first, last)) {
-            m = *it;
-            if (removing) list.erase(it);
-            found = true;
-            break;
-          }
-      }
-      if (!found) break;
-      if (pass == 1 && removing) TookInput(m);
-      int code = removing ? HC_ACTION : HC_NOREMOVE;
-      if (pass == 1 && IsKey(m.message) && CallHooks(WH_KEYBOARD, code, m.wParam, m.lParam)) {
-        if (!removing) {
-          std::lock_guard<std::mutex> g(QueueLock());
-          auto& list = Queues()[thread].input;
-          for (auto it = list.begin(); it != list.end(); ++it)
-            if (it->hwnd == m.hwnd && it->message == m.message && it->time == m.time && it->lParam == m.lParam) {
-              list.erase(it);
-              break;
-            }
+  // Posted messages first.
+  {
+    MSG m{};
+    bool found = false;
+    {
+      std::lock_guard<std::mutex> g(QueueLock());
+      auto& list = Queues()[thread].posted;
+      for (auto it = list.begin(); it != list.end(); ++it)
+        if (Matches(*it, window, first, last)) {
+          m = *it;
+          if (removing) list.erase(it);
+          found = true;
+          break;
         }
-        continue;  // the hook ate it
-      }
-      if (pass == 1 && IsMouse(m.message)) {
-        MOUSEHOOKSTRUCT mh{m.pt, m.hwnd, HTCLIENT, 0};
-        if (CallHooks(WH_MOUSE, code, m.message, reinterpret_cast<LPARAM>(&mh))) {
-          if (!removing) {
-            std::lock_guard<std::mutex> g(QueueLock());
-            auto& list = Queues()[thread].input;
-            for (auto it = list.begin(); it != list.end(); ++it)
-              if (it->hwnd == m.hwnd && it->message == m.message && it->time == m.time) {
-                list.erase(it);
-                break;
-              }
-          }
-          continue;
-        }
-      }
+    }
+    if (found) {
       *msg = m;
       CallHooks(WH_GETMESSAGE, HC_ACTION, remove & PM_REMOVE, reinterpret_cast<LPARAM>(msg));
       return true;
     }
+  }
+  // Then input, strictly in order: raw input becomes its message here.
+  while (true) {
+    InputEntry e;
+    {
+      std::lock_guard<std::mutex> g(QueueLock());
+      auto& list = Queues()[thread].input;
+      if (list.empty()) break;
+      e = list.front();
+      if (e.raw) list.pop_front();
+    }
+    if (e.raw) {
+      MSG made{};
+      if (!ResolveInput(e.in, &made)) continue;  // it went to no window
+      std::lock_guard<std::mutex> g(QueueLock());
+      Queues()[thread].input.push_front({made, false, {}});
+      continue;
+    }
+    MSG m = e.msg;
+    if (!Matches(m, window, first, last)) break;
+    if (removing) {
+      std::lock_guard<std::mutex> g(QueueLock());
+      Queues()[thread].input.pop_front();
+    }
+    if (removing) TookInput(m);
+    int code = removing ? HC_ACTION : HC_NOREMOVE;
+    bool eaten = false;
+    if (IsKey(m.message)) {
+      eaten = CallHooks(WH_KEYBOARD, code, m.wParam, m.lParam) != 0;
+    } else if (IsMouse(m.message)) {
+      MOUSEHOOKSTRUCT mh{m.pt, m.hwnd, HTCLIENT, 0};
+      eaten = CallHooks(WH_MOUSE, code, m.message, reinterpret_cast<LPARAM>(&mh)) != 0;
+    }
+    if (eaten) {
+      if (!removing) {
+        std::lock_guard<std::mutex> g(QueueLock());
+        Queues()[thread].input.pop_front();
+      }
+      continue;  // the hook ate it
+    }
+    *msg = m;
+    CallHooks(WH_GETMESSAGE, HC_ACTION, remove & PM_REMOVE, reinterpret_cast<LPARAM>(msg));
+    return true;
   }
   {
     std::lock_guard<std::mutex> g(QueueLock());
@@ -255,11 +274,10 @@ void WaitForWork() {
   Posted().wait_for(g, wait);
 }
 
-void Post(DWORD thread, const MSG& m, bool input) {
+void Post(DWORD thread, const MSG& m) {
   {
     std::lock_guard<std::mutex> g(QueueLock());
-    Queue& q = Queues()[thread];
-    (input ? q.input : q.posted).push_back(m);
+    Queues()[thread].posted.push_back(m);
   }
   Posted().notify_all();
 }
@@ -323,8 +341,15 @@ LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
   return w->proc(w->handle, message, wParam, lParam);
 }
 
-void PostInput(Window* w, UINT message, WPARAM wParam, LPARAM lParam, POINT pt) {
-  Post(w->thread, {w->handle, message, wParam, lParam, static_cast<DWORD>(Now()), pt}, true);
+void QueueRawInput(const RawInput& in) {
+  InputEntry e;
+  e.raw = true;
+  e.in = in;
+  {
+    std::lock_guard<std::mutex> g(QueueLock());
+    Queues()[GetCurrentThreadId()].input.push_back(e);
+  }
+  Posted().notify_all();
 }
 
 void DropMessagesFor(HWND h) {
@@ -332,7 +357,9 @@ void DropMessagesFor(HWND h) {
   for (auto& [thread, q] : Queues()) {
     auto gone = [h](const MSG& m) { return m.hwnd == h; };
     q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), gone), q.posted.end());
-    q.input.erase(std::remove_if(q.input.begin(), q.input.end(), gone), q.input.end());
+    q.input.erase(std::remove_if(q.input.begin(), q.input.end(),
+                                 [h](const InputEntry& e) { return !e.raw && e.msg.hwnd == h; }),
+                  q.input.end());
   }
 }
 
@@ -391,7 +418,7 @@ extern "C" BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lP
       BroadcastLog().push_back({message, wParam, lParam});
     }
     for (Window* t : TopLevels())
-      Post(t->thread, {t->handle, message, wParam, lParam, static_cast<DWORD>(Now()), {0, 0}}, false);
+      Post(t->thread, {t->handle, message, wParam, lParam, static_cast<DWORD>(Now()), {0, 0}});
     return TRUE;
   }
   if (!window) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
@@ -400,12 +427,12 @@ extern "C" BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lP
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  Post(w->thread, {window, message, wParam, lParam, static_cast<DWORD>(Now()), {0, 0}}, false);
+  Post(w->thread, {window, message, wParam, lParam, static_cast<DWORD>(Now()), {0, 0}});
   return TRUE;
 }
 
 extern "C" BOOL PostThreadMessageA(DWORD thread, UINT message, WPARAM wParam, LPARAM lParam) {
-  Post(thread, {nullptr, message, wParam, lParam, static_cast<DWORD>(Now()), {0, 0}}, false);
+  Post(thread, {nullptr, message, wParam, lParam, static_cast<DWORD>(Now()), {0, 0}});
   return TRUE;
 }
 

@@ -101,7 +101,22 @@ BarGeometry BarOf(const Window* w, int which);
 
 // Messages.
 LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
-void PostInput(Window* w, UINT message, WPARAM wParam, LPARAM lParam, POINT pt);
+// Input as the user gave it. It becomes a window message only when the queue
+// reaches it, so the focus, capture and activation that the messages before
+// it set decide where it goes, as on Windows.
+struct RawInput {
+  bool key = false;
+  int vk = 0;
+  bool down = false;
+  LPARAM keyFlags = 0;
+  Mouse action = Mouse::Move;
+  POINT pt{0, 0};
+  int wheel = 0;
+  WPARAM keys = 0;  // MK_* at the time of the input
+};
+void QueueRawInput(const RawInput& in);
+// The message the input is now; false when it goes to no window.
+bool ResolveInput(const RawInput& in, MSG* out);
 void DropMessagesFor(HWND h);
 void KillTimersOf(HWND h);
 void DestroyCaretOf(HWND h);

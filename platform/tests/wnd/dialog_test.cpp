@@ -1,0 +1,374 @@
+// The dialog manager, message boxes, menus, accelerators, printing and the
+// clipboard's delayed rendering, worked as the components work them.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/menu.h"
+#include "platform/paint/paint.h"
+#include "platform/print.h"
+#include "platform/stdctl.h"
+#include "temp_root.h"
+#include "wnd_fixture.h"
+
+namespace {
+
+using wndtest::WndTest;
+namespace wnd = platform::wnd;
+
+// A dialog of each kind of control, as a property page lays them out.
+DialogTemplate Form() {
+  DialogTemplate t;
+  t.caption = "Settings";
+  t.style |= DS_CENTER;
+  t.cx = 200;
+  t.cy = 120;
+  t.items = {
+      {"STATIC", "&Name:", 100, WS_VISIBLE | SS_LEFT, 0, 7, 9, 30, 8, ""},
+      {"EDIT", "", 101, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 40, 7, 80, 12, ""},
+      {"LISTBOX", "", 102, WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY, 0, 7, 25, 80, 50, ""},
+      {"COMBOBOX", "", 103, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 100, 25, 80, 60, ""},
+      {"BUTTON", "&Check", 104, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 100, 45, 60, 10, ""},
+      {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 90, 100, 50, 14, ""},
+      {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP, 0, 143, 100, 50, 14, ""},
+  };
+  return t;
+}
+
+struct Result {
+  std::string name, item, language;
+  bool checked = false;
+};
+
+INT_PTR FormProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITDIALOG) {
+    SetWindowLongPtrA(h, DWLP_USER, l);
+    for (const char* s : {"one", "two", "three"}) SendDlgItemMessageA(h, 102, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"Hindi", "English"}) SendDlgItemMessageA(h, 103, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendDlgItemMessageA(h, 103, CB_SETCURSEL, 0, 0);
+    return TRUE;
+  }
+  if (m == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+    auto* r = reinterpret_cast<Result*>(GetWindowLongPtrA(h, DWLP_USER));
+    char text[64];
+    GetDlgItemTextA(h, 101, text, sizeof text);
+    r->name = text;
+    int sel = static_cast<int>(SendDlgItemMessageA(h, 102, LB_GETCURSEL, 0, 0));
+    if (sel >= 0) {
+      SendDlgItemMessageA(h, 102, LB_GETTEXT, sel, reinterpret_cast<LPARAM>(text));
+      r->item = text;
+    }
+    GetDlgItemTextA(h, 103, text, sizeof text);
+    r->language = text;
+    r->checked = IsDlgButtonChecked(h, 104) == BST_CHECKED;
+    EndDialog(h, LOWORD(w));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+using Dialogs = WndTest;
+
+TEST_F(Dialogs, KeysWorkAModalDialog) {
+  // The name box has the focus first; Tab goes on to the list, Down picks
+  // its first entry, Tab and Down the combo's next, Alt+C the check box,
+  // Enter the default button.
+  script.Do([] {
+    wnd::TypeKeys("Asha\t");
+    wnd::InputKey(VK_DOWN, true);
+    wnd::InputKey(VK_DOWN, false);
+    wnd::TypeKeys("\t");
+    wnd::InputKey(VK_DOWN, true);
+    wnd::InputKey(VK_DOWN, false);
+    wnd::InputKey(VK_MENU, true);
+    wnd::TypeKeys("c");
+    wnd::InputKey(VK_MENU, false);
+    wnd::TypeKeys("\r");
+  });
+  Result r;
+  DialogTemplate t = Form();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, FormProc, reinterpret_cast<LPARAM>(&r)), IDOK);
+  EXPECT_EQ(r.name, "Asha");
+  EXPECT_EQ(r.item, "one");
+  EXPECT_EQ(r.language, "English");  // the second, after Hindi
+  EXPECT_TRUE(r.checked);
+  // Esc is Cancel.
+  script.Do([] { wnd::TypeKeys("\x1b"); });
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, FormProc, reinterpret_cast<LPARAM>(&r)), IDCANCEL);
+}
+
+TEST_F(Dialogs, DialogUnitsAndItems) {
+  Result r;
+  DialogTemplate t = Form();
+  HWND d = CreateDialogIndirectParamA(nullptr, &t, nullptr, FormProc, reinterpret_cast<LPARAM>(&r));
+  ASSERT_NE(d, nullptr);
+  RECT box{0, 0, 4, 8};
+  ASSERT_TRUE(MapDialogRect(d, &box));
+  int bx = box.right, by = box.bottom;  // the base units of the dialog font
+  EXPECT_GT(bx, 3);
+  EXPECT_GT(by, 8);
+  RECT client, edit;
+  GetClientRect(d, &client);
+  EXPECT_EQ(client.right, MulDiv(200, bx, 4));
+  EXPECT_EQ(client.bottom, MulDiv(120, by, 8));
+  GetWindowRect(GetDlgItem(d, 101), &edit);
+  POINT o{0, 0};
+  ClientToScreen(d, &o);
+  EXPECT_EQ(edit.left - o.x, MulDiv(40, bx, 4));
+  EXPECT_EQ(edit.right - edit.left, MulDiv(80, bx, 4));
+  EXPECT_EQ(GetDlgItem(d, 999), nullptr);
+  EXPECT_TRUE(SetDlgItemInt(d, 101, static_cast<UINT>(-42), TRUE));
+  BOOL ok = FALSE;
+  EXPECT_EQ(static_cast<int>(GetDlgItemInt(d, 101, &ok, TRUE)), -42);
+  EXPECT_TRUE(ok);
+  SetDlgItemTextA(d, 101, "4x");
+  GetDlgItemInt(d, 101, &ok, FALSE);
+  EXPECT_FALSE(ok);
+  // Tab order: the edit, then the list; the label is passed over.
+  EXPECT_EQ(GetNextDlgTabItem(d, GetDlgItem(d, 101), FALSE), GetDlgItem(d, 102));
+  EXPECT_EQ(GetNextDlgTabItem(d, GetDlgItem(d, 101), TRUE), GetDlgItem(d, IDCANCEL));
+  EXPECT_EQ(LOWORD(SendMessageA(d, DM_GETDEFID, 0, 0)), IDOK);
+  DestroyWindow(d);
+}
+
+TEST_F(Dialogs, MessageBoxesShowAndAreAnswered) {
+  platform::SetMessageBoxesInteractive(true);
+  // The user sees the box, moves to "No" and presses Enter.
+  testsupport::TempDir dir;
+  script.Do([&] {
+    platform::paint::SavePng(platform::paint::PaintScreen(), dir / "box.png");
+    wnd::TypeKeys("\t\r");
+  });
+  EXPECT_EQ(MessageBoxA(nullptr, "Continue saving file?", "Export Document", MB_YESNO | MB_ICONQUESTION), IDNO);
+  // Esc answers Cancel, or OK when OK is the only button.
+  script.Do([] { wnd::TypeKeys("\x1b"); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Lost", "IL Edit", MB_OK | MB_ICONERROR), IDOK);
+  script.Do([] { wnd::TypeKeys("\x1b"); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Again?", "Rovamel", MB_RETRYCANCEL), IDCANCEL);
+  // A mnemonic answers too.
+  script.Do([] { wnd::TypeKeys("y"); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Overwrite?", nullptr, MB_YESNO | MB_DEFBUTTON2), IDYES);
+  EXPECT_EQ(platform::MessageBoxesShown().size(), 4u);
+  // The box was on the screen (the picture is kept as the test's output).
+  ASSERT_TRUE(std::filesystem::exists(dir / "box.png"));
+  std::filesystem::copy_file(dir / "box.png", std::filesystem::temp_directory_path() / "vorpel-message-box.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+LRESULT CommandsProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  auto* log = reinterpret_cast<std::vector<int>*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+  if (m == WM_COMMAND && log) log->push_back(static_cast<int>(w));
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(Dialogs, PopupMenusAndAccelerators) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = CommandsProc;
+  wc.lpszClassName = "Commands";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "Commands", "", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr, nullptr,
+                               nullptr);
+  std::vector<int> commands;
+  SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&commands));
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 5003, "Cu&t\tCtrl+X");
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, 5004, "&Copy\tCtrl+C");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 5005, "&Paste\tCtrl+V");
+  EXPECT_EQ(GetMenuItemCount(menu), 4);
+  EXPECT_EQ(GetMenuItemID(menu, 3), 5005u);
+  EXPECT_EQ(GetMenuState(menu, 5004, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  // A queued choice arrives as a posted WM_COMMAND.
+  platform::QueueMenuChoice(5005);
+  EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 50, 50, 0, owner, nullptr));
+  EXPECT_TRUE(commands.empty());
+  wnd::PumpMessages();
+  EXPECT_EQ(commands, (std::vector<int>{5005}));
+  // The user works the shown menu: Down past the grayed item and the
+  // separator is still a walk over items; Enter on a grayed one does nothing,
+  // the mnemonic takes "Paste".
+  platform::SetMenusInteractive(true);
+  script.Do([] {
+    wnd::InputKey(VK_DOWN, true);
+    wnd::InputKey(VK_DOWN, true);
+    wnd::TypeKeys("\r");
+    wnd::TypeKeys("p");
+  });
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 50, 0, owner, nullptr), 5005);
+  script.Do([] { wnd::TypeKeys("\x1b"); });
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 50, 0, owner, nullptr), 0);
+  auto shown = platform::MenusShown();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].items[0], "Cu&t\tCtrl+X");
+  EXPECT_EQ(shown[2].chosen, 0);
+  DestroyMenu(menu);
+  platform::ClearMenus();
+
+  // Accelerators: Ctrl+C and F5 as virtual keys, with the modifiers asked for.
+  ACCEL table[] = {{FVIRTKEY | FCONTROL, 'C', 5004}, {FVIRTKEY, VK_F1 + 4, 5001}};
+  HACCEL accel = CreateAcceleratorTableA(table, 2);
+  EXPECT_EQ(CopyAcceleratorTableA(accel, nullptr, 0), 2);
+  commands.clear();
+  const struct {
+    int vk;
+    bool ctrl;
+    bool want;
+  } kKeys[] = {{'C', true, true}, {'C', false, false}, {VK_F1 + 4, false, true}, {VK_F1 + 4, true, false}};
+  for (const auto& k : kKeys) {
+    if (k.ctrl) wnd::InputKey(VK_CONTROL, true);
+    wnd::InputKey(k.vk, true);
+    MSG m;
+    int translated = 0;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+      if (m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(k.vk)) translated = TranslateAcceleratorA(owner, accel, &m);
+    EXPECT_EQ(translated != 0, k.want) << k.vk << " " << k.ctrl;
+    wnd::InputKey(k.vk, false);
+    if (k.ctrl) wnd::InputKey(VK_CONTROL, false);
+    wnd::PumpMessages();
+  }
+  EXPECT_EQ(commands, (std::vector<int>{MAKEWPARAM(5004, 1), MAKEWPARAM(5001, 1)}));
+  DestroyAcceleratorTable(accel);
+  platform::RegisterAcceleratorTable(nullptr, 5000, {{FVIRTKEY | FCONTROL, 'A', 5006}});
+  EXPECT_EQ(CopyAcceleratorTableA(LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(5000)), nullptr, 0), 1);
+}
+
+int CountPages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
+
+class Printing : public testsupport::TempRoot {};
+
+TEST_F(Printing, AJobOfThreePagesIsAThreePagePdf) {
+  platform::PrinterSettings printer;
+  printer.dpi = 600;
+  printer.paperWidth = 8.5;
+  printer.paperHeight = 11;
+  platform::SetPrinter(printer);
+  PRINTDLGA pd{};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = PD_RETURNDC | PD_NOSELECTION;
+  ASSERT_TRUE(PrintDlgA(&pd));
+  HDC dc = pd.hDC;
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 5100);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 6600);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 150);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4800);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 600);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+  static int aborts = 0;
+  SetAbortProc(dc, [](HDC, int) -> BOOL {
+    ++aborts;
+    return TRUE;
+  });
+  DOCINFOA doc{sizeof doc, "ildoc", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &doc), 0);
+  HFONT font = CreateFontA(-MulDiv(12, 600, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  SelectObject(dc, font);
+  for (int page = 1; page <= 3; ++page) {
+    ASSERT_GT(StartPage(dc), 0);
+    std::string text = "Page " + std::to_string(page);
+    TextOutA(dc, 300, 300, text.c_str(), static_cast<int>(text.size()));
+    Rectangle(dc, 0, 0, 4800, 6300);
+    ASSERT_GT(EndPage(dc), 0);
+  }
+  ASSERT_GT(EndDoc(dc), 0);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+  DeleteDC(dc);
+  GlobalFree(pd.hDevMode);
+  GlobalFree(pd.hDevNames);
+  EXPECT_EQ(aborts, 3);
+  ASSERT_FALSE(platform::PrintedFiles().empty());
+  std::string file = platform::PrintedFiles().back();
+  EXPECT_EQ(file.find(Root()), 0u);
+  EXPECT_NE(file.find("ildoc"), std::string::npos);
+  EXPECT_EQ(CountPages(file), 3);
+}
+
+TEST_F(Printing, CancelAndAbort) {
+  platform::PrinterSettings printer;
+  printer.cancel = true;
+  platform::SetPrinter(printer);
+  PRINTDLGA pd{};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = PD_RETURNDC;
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);  // a cancel, not an error
+  pd.lStructSize = 3;
+  EXPECT_FALSE(PrintDlgA(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+  platform::SetPrinter({});
+  // A document's name cannot lead its file out of the printer's folder.
+  HDC dc = platform::CreatePrinterDC(false);
+  DOCINFOA doc{sizeof doc, "../../x", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &doc), 0);
+  StartPage(dc);
+  EndPage(dc);
+  EndDoc(dc);
+  std::string file = platform::PrintedFiles().back();
+  EXPECT_EQ(file.find(Root() + "/printer/"), 0u) << file;
+  EXPECT_EQ(file.find('/', Root().size() + 9), std::string::npos) << file;
+  std::filesystem::remove(file);
+  // FALSE from the abort procedure ends the document and drops its file.
+  SetAbortProc(dc, [](HDC, int) -> BOOL { return FALSE; });
+  ASSERT_GT(StartDocA(dc, &doc), 0);
+  StartPage(dc);
+  EXPECT_EQ(EndPage(dc), SP_APPABORT);
+  DeleteDC(dc);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(Root()))
+    EXPECT_NE(e.path().extension(), ".pdf") << e.path();
+}
+
+LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_RENDERFORMAT || m == WM_RENDERALLFORMATS) {
+    auto* renders = reinterpret_cast<int*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+    ++*renders;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 6);
+    memcpy(GlobalLock(block), "later", 6);
+    GlobalUnlock(block);
+    SetClipboardData(m == WM_RENDERFORMAT ? static_cast<UINT>(w) : CF_TEXT, block);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(Dialogs, DelayedRenderingAsksTheOwner) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "ClipOwner";
+  RegisterClassA(&wc);
+  int renders = 0;
+  HWND owner = CreateWindowExA(0, "ClipOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtrA(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&renders));
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, nullptr);
+  CloseClipboard();
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE h = GetClipboardData(CF_TEXT);
+  ASSERT_NE(h, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(h)), "later");
+  GlobalUnlock(h);
+  EXPECT_EQ(GetClipboardData(CF_TEXT), h);  // rendered once
+  CloseClipboard();
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, nullptr);
+  CloseClipboard();
+  // The owner renders everything before it goes.
+  DestroyWindow(owner);
+  EXPECT_EQ(renders, 2);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_NE(GetClipboardData(CF_TEXT), nullptr);
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  CloseClipboard();
+}
+
+}  // namespace
