@@ -49,5 +49,8 @@ struct ScreenInput {
 };
 using InputRouter = bool (*)(const ScreenInput& input);
 PLATFORM_API void SetInputRouter(InputRouter router);
+// Called first when the window closes (the clipboard's desktop connection
+// closes with it).
+PLATFORM_API void SetCloseListener(void (*listener)());
 
 }  // namespace platform::window

@@ -16,5 +16,8 @@ void Publish(const Contents& contents);
 // True, with the contents, when another program has placed something on the
 // desktop's clipboard since our last Publish or Fetch.
 bool Fetch(Contents* contents);
+// Answers other programs' requests for what we placed (called by the message
+// loop).
+void Service();
 
 }  // namespace platform::desktop

@@ -4,4 +4,5 @@
 namespace platform::desktop {
 void Publish(const Contents&) {}
 bool Fetch(Contents*) { return false; }
+void Service() {}
 }  // namespace platform::desktop

@@ -253,6 +253,8 @@ class Combo : public Control {
   int ButtonWidth() const { return Kind() == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL); }
 
   void Create() {
+    // WS_VSCROLL asks for a scroll bar in the list, not on the field.
+    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(Style() & ~(WS_VSCROLL | WS_HSCROLL)));
     RECT c;
     GetClientRect(hwnd, &c);
     int kind = Kind();

@@ -72,6 +72,7 @@ int16_t ShiftOf(uint16_t mod) {
 constexpr int kDesignW = 640, kDesignH = 480;
 
 InputRouter g_router = nullptr;
+void (*g_closeListener)() = nullptr;
 
 class Window : public InputSource {
  public:
@@ -491,6 +492,7 @@ bool Open(std::string* error) {
 
 void Close() {
   if (!g_window) return;
+  if (g_closeListener) g_closeListener();
   if (App().Input() == g_window) App().SetInput(nullptr);
   if (g_audio) SDL_CloseAudioDevice(g_audio);
   g_audio = 0;
@@ -505,6 +507,7 @@ void Close() {
 bool IsOpen() { return g_window != nullptr; }
 
 void SetInputRouter(InputRouter router) { g_router = router; }
+void SetCloseListener(void (*listener)()) { g_closeListener = listener; }
 
 void Present() {
   if (g_window) g_window->Present();

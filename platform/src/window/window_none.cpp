@@ -20,5 +20,6 @@ void ScreenToWindow(int x, int y, int* wx, int* wy) {
   *wy = y;
 }
 void SetInputRouter(InputRouter) {}
+void SetCloseListener(void (*)()) {}
 bool PlayWave(const std::string&, DWORD) { return false; }
 }  // namespace platform::window

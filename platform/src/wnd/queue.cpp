@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "clipboard/desktop.h"
 #include "platform/errors.h"
 #include "platform/forms/form.h"
 #include "platform/hooks.h"
@@ -285,7 +286,9 @@ void Post(DWORD thread, const MSG& m) {
 class LoopClient : public forms::LoopClient {
  public:
   bool RunPending() override {
-    if (t_inGetMessage || !MainThread()) return false;
+    if (!MainThread()) return false;
+    desktop::Service();
+    if (t_inGetMessage) return false;
     MSG m;
     if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) return false;
     if (m.message == WM_QUIT) {
