@@ -1,0 +1,115 @@
+// An editor view in a frame window of the platform, on the staged suite (vok,
+// Halvik, Vellumix and the ACII filter found through the machine root's
+// installation ini pair), with the events it raises recorded. The user's
+// temporary folder is a folder of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "halv_il_edit.h"
+#include "platform/clipboard.h"
+#include "platform/dialog.h"
+#include "platform/wnd.h"
+#include "temp_root.h"
+
+namespace sorventtest {
+
+class RecordingEditor : public CHalvILEditBase {
+ public:
+  void OnClickedAt(long x, long y) override { events.push_back("OnClick " + std::to_string(x) + "," + std::to_string(y)); }
+  void OnErrorEvent() override { events.push_back("OnError"); }
+  void OnCharEvent() override { events.push_back("OnChar"); }
+  void OnEnterEvent() override { events.push_back("OnEnter"); }
+  void OnLanguageChangedEvent() override { events.push_back("LanguageChanged"); }
+  void OnFocusReceivedEvent() override { events.push_back("ReceivedFocus"); }
+  void OnFocusLostEvent() override { events.push_back("OnLostFocus"); }
+  std::vector<std::string> events;
+};
+
+// BSTR helpers for the properties.
+inline std::string Get(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*get)(BSTR*), HRESULT* result = nullptr) {
+  BSTR out = nullptr;
+  HRESULT hr = (e.*get)(&out);
+  if (result) *result = hr;
+  std::string text;
+  for (UINT i = 0; out && i < SysStringLen(out); ++i) text += static_cast<char>(out[i] <= 0xFF ? out[i] : '?');
+  SysFreeString(out);
+  return text;
+}
+
+inline HRESULT Put(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*put)(BSTR), const std::string& value) {
+  std::u16string wide;
+  for (unsigned char c : value) wide += static_cast<char16_t>(c);
+  BSTR b = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  HRESULT hr = (e.*put)(b);
+  SysFreeString(b);
+  return hr;
+}
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::wnd::Reset();
+    platform::ResetClipboard();
+    platform::ClearMessageBoxes();
+    const char* old = getenv("TMPDIR");
+    if (old) oldTmp_ = old, hadTmp_ = true;
+    setenv("TMPDIR", temp_.path().c_str(), 1);
+    static ATOM frame = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = DefWindowProcA;
+      wc.lpszClassName = "SorventTestFrame";
+      wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+      return RegisterClassA(&wc);
+    }();
+    ASSERT_NE(frame, 0);
+    frame_ = CreateWindowExA(0, "SorventTestFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(frame_, nullptr);
+  }
+  void TearDown() override {
+    editors_.clear();
+    platform::wnd::Reset();
+    platform::ResetClipboard();
+    if (hadTmp_)
+      setenv("TMPDIR", oldTmp_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+  // A new editor; setup runs on it before its window is made.
+  template <typename Setup>
+  RecordingEditor& NewEditor(Setup setup, RECT rect = RECT{10, 10, 410, 210}) {
+    editors_.push_back(std::make_unique<RecordingEditor>());
+    RecordingEditor& e = *editors_.back();
+    setup(e);
+    e.CreateEditorWindow(frame_, rect);
+    platform::wnd::PumpMessages();
+    return e;
+  }
+  RecordingEditor& NewEditor() {
+    return NewEditor([](RecordingEditor&) {});
+  }
+  // Keys as the user types them, to the editor with the focus.
+  void Type(RecordingEditor& e, const std::string& keys) {
+    SetFocus(e.Window());
+    platform::wnd::PumpMessages();
+    platform::wnd::TypeKeys(keys);
+    platform::wnd::PumpMessages();
+  }
+  std::string TempFile(const std::string& name) const { return temp_ / name; }
+
+  testsupport::TempDir temp_;
+  HWND frame_ = nullptr;
+  std::vector<std::unique_ptr<RecordingEditor>> editors_;
+
+ private:
+  std::string oldTmp_;
+  bool hadTmp_ = false;
+};
+
+}  // namespace sorventtest
