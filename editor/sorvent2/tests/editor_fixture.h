@@ -14,6 +14,7 @@
 #include "halv_il_edit.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
+#include "platform/forms/form.h"
 #include "platform/wnd.h"
 #include "temp_root.h"
 
@@ -55,8 +56,11 @@ class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::wnd::Reset();
+    platform::forms::App().Reset();
+    platform::forms::App().SetInput(&script_);
     platform::ResetClipboard();
     platform::ClearMessageBoxes();
+    platform::SetScreenDpi(96);
     const char* old = getenv("TMPDIR");
     if (old) oldTmp_ = old, hadTmp_ = true;
     setenv("TMPDIR", temp_.path().c_str(), 1);
@@ -75,7 +79,9 @@ class EditorTest : public ::testing::Test {
   void TearDown() override {
     editors_.clear();
     platform::wnd::Reset();
+    platform::forms::App().Reset();
     platform::ResetClipboard();
+    platform::SetScreenDpi(96);
     if (hadTmp_)
       setenv("TMPDIR", oldTmp_.c_str(), 1);
     else
@@ -102,7 +108,20 @@ class EditorTest : public ::testing::Test {
     platform::wnd::PumpMessages();
   }
   std::string TempFile(const std::string& name) const { return temp_ / name; }
+  // Lets virtual time pass, handling what comes in it (timers).
+  void RunFor(uint32_t ms) {
+    script_.Wait(ms);
+    // The end of the wait, as a message: the loop stops at it.
+    script_.Do([this] { PostMessageA(frame_, WM_NULL, 0, 0); });
+    MSG m;
+    while (script_.Remaining() > 0 && GetMessageA(&m, nullptr, 0, 0)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    platform::wnd::PumpMessages();
+  }
 
+  platform::forms::Script script_;
   testsupport::TempDir temp_;
   HWND frame_ = nullptr;
   std::vector<std::unique_ptr<RecordingEditor>> editors_;
