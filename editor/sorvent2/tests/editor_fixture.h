@@ -13,6 +13,7 @@
 
 #include "halv_il_edit.h"
 #include "platform/clipboard.h"
+#include "platform/codepage.h"
 #include "platform/dialog.h"
 #include "platform/forms/form.h"
 #include "platform/wnd.h"
@@ -32,20 +33,24 @@ class RecordingEditor : public CHalvILEditBase {
   std::vector<std::string> events;
 };
 
-// BSTR helpers for the properties.
+// 8-bit text through the properties, as a host on code page 1252 passes it.
 inline std::string Get(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*get)(BSTR*), HRESULT* result = nullptr) {
   BSTR out = nullptr;
   HRESULT hr = (e.*get)(&out);
   if (result) *result = hr;
   std::string text;
-  for (UINT i = 0; out && i < SysStringLen(out); ++i) text += static_cast<char>(out[i] <= 0xFF ? out[i] : '?');
+  if (out) {
+    text.resize(SysStringLen(out));
+    WideCharToMultiByte(1252, 0, out, static_cast<int>(text.size()), text.data(), static_cast<int>(text.size()),
+                        nullptr, nullptr);
+  }
   SysFreeString(out);
   return text;
 }
 
 inline HRESULT Put(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*put)(BSTR), const std::string& value) {
-  std::u16string wide;
-  for (unsigned char c : value) wide += static_cast<char16_t>(c);
+  std::u16string wide(value.size(), u'\0');
+  MultiByteToWideChar(1252, 0, value.data(), static_cast<int>(value.size()), wide.data(), static_cast<int>(wide.size()));
   BSTR b = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   HRESULT hr = (e.*put)(b);
   SysFreeString(b);

@@ -1,0 +1,130 @@
+// Copy, cut and paste between editors and with other programs' data.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "devanagari.h"
+#include "editor_fixture.h"
+#include "engine/app_lsm.h"
+#include "platform/global_memory.h"
+
+namespace sorventtest {
+namespace {
+
+using testsupport::ToIscii;
+const std::string kStart = "\xEF\x40";
+
+// Places bytes on the clipboard under a format, exactly as many as given.
+void Place(UINT format, const void* bytes, size_t size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(block), bytes, size);
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(format, block);
+  CloseClipboard();
+}
+
+std::string Read(UINT format) {
+  std::string out;
+  if (!OpenClipboard(nullptr)) return out;
+  if (HANDLE h = GetClipboardData(format)) {
+    const char* p = static_cast<const char*>(GlobalLock(h));
+    out.assign(p, strnlen(p, GlobalSize(h)));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return out;
+}
+
+void Command(RecordingEditor& e, UINT command) { SendMessageA(e.Window(), WM_COMMAND, command, 0); }
+
+TEST_F(EditorTest, CopiedHindiPastesIntoAnotherEditorAsAcii) {
+  RecordingEditor& a = NewEditor([](RecordingEditor& x) { Put(x, &CHalvILEditBase::put_ILKeyboard, "Inscript"); });
+  Type(a, "kjl");
+  // Another program's data goes when the editor copies.
+  const UINT foreign = RegisterClipboardFormatA("Other Program");
+  Place(foreign, "x", 2);
+  Command(a, CHalvOcxView::kCmdSelectAll);
+  Command(a, CHalvOcxView::kCmdCopy);
+  EXPECT_FALSE(IsClipboardFormatAvailable(foreign));
+  const std::string acii = kStart + "\xEF\x42" + ToIscii("करत");
+  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), acii);
+  EXPECT_EQ(Read(RegisterClipboardFormatA("ISCII8")), acii);
+  EXPECT_NE(Read(RegisterClipboardFormatA("HTML Format")).find("StartFragment"), std::string::npos);
+  EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatA("Rich Text Format")));  // no RTF filter
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const char16_t* unicode = static_cast<const char16_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
+  EXPECT_EQ(std::u16string(unicode), u"\u0915\u0930\u0924");
+  GlobalUnlock(GetClipboardData(CF_UNICODETEXT));
+  CloseClipboard();
+
+  RecordingEditor& b = NewEditor();
+  EXPECT_EQ(b.GetPriorityCF(), RegisterClipboardFormatA("ACII"));
+  Command(b, CHalvOcxView::kCmdPaste);
+  EXPECT_EQ(Get(b, &CHalvILEditBase::get_Text), acii);
+  // Pasting over a selection replaces it.
+  Command(b, CHalvOcxView::kCmdSelectAll);
+  Command(b, CHalvOcxView::kCmdPaste);
+  EXPECT_EQ(Get(b, &CHalvILEditBase::get_Text), acii);
+}
+
+TEST_F(EditorTest, CutTakesTheSelectionAwayUnlessReadOnly) {
+  RecordingEditor& e = NewEditor([](RecordingEditor& x) { x.put_DefLanguage(0); });
+  Type(e, "abc");
+  Command(e, CHalvOcxView::kCmdSelectAll);
+  e.put_Static(1);
+  EXPECT_FALSE(e.CanCut());
+  EXPECT_FALSE(e.CanPaste());
+  Command(e, CHalvOcxView::kCmdCut);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "abc");
+  EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatA("ACII")));
+  Command(e, CHalvOcxView::kCmdCopy);  // copying still works
+  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "abc");
+  e.put_Static(0);
+  Command(e, CHalvOcxView::kCmdCut);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "");
+  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "abc");
+}
+
+TEST_F(EditorTest, UnicodeTextFromAnotherProgramPastesIn) {
+  const char16_t text[] = u"\u0918\u0930 home";
+  Place(CF_UNICODETEXT, text, sizeof text);
+  RecordingEditor& e = NewEditor();
+  EXPECT_TRUE(e.CanPaste());
+  EXPECT_EQ(e.GetPriorityCF(), static_cast<UINT>(CF_UNICODETEXT));
+  Command(e, CHalvOcxView::kCmdPaste);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), ToIscii("घर") + " home");
+}
+
+// Data another program placed need not end in a terminator: only the block's
+// bytes are read.
+TEST_F(EditorTest, UnterminatedDataIsReadWithinItsBlock) {
+  Place(RegisterClipboardFormatA("ACII"), "\xEF\x40xyz", 5);
+  RecordingEditor& e = NewEditor();
+  Command(e, CHalvOcxView::kCmdPaste);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "xyz");
+  const char16_t units[] = {u'p', u'q'};
+  Place(CF_UNICODETEXT, units, sizeof units);
+  Command(e, CHalvOcxView::kCmdPaste);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "xyzpq");  // the caret after what went in
+}
+
+// Text in the Indian-language font's code pasted as that language's text.
+TEST_F(EditorTest, PastingFontCodeAsIndianText) {
+  RecordingEditor& e = NewEditor();
+  const std::string iscii = ToIscii("कमल");
+  std::vector<char> glyphs(5 * iscii.size() + 1, 0);
+  e.Manager()->SC2FC(2, iscii.data(), static_cast<int>(iscii.size()), glyphs.data(), "HINtarv0");
+  ASSERT_NE(glyphs[0], 0);
+  Place(CF_TEXT, glyphs.data(), std::strlen(glyphs.data()) + 1);
+  Command(e, CHalvOcxView::kCmdPasteIndian);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), iscii);
+  // An ordinary paste takes the bytes as they are.
+  RecordingEditor& plain = NewEditor();
+  Command(plain, CHalvOcxView::kCmdPaste);
+  EXPECT_NE(Get(plain, &CHalvILEditBase::get_PlainISCII), iscii);
+}
+
+}  // namespace
+}  // namespace sorventtest

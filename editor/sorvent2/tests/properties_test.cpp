@@ -1,0 +1,250 @@
+// The editor control's properties and methods, before and after the start.
+#include <gtest/gtest.h>
+
+#include "devanagari.h"
+#include "editor_fixture.h"
+
+namespace sorventtest {
+namespace {
+
+using testsupport::ToIscii;
+const std::string kStart = "\xEF\x40";
+
+std::u16string GetWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*get)(BSTR*)) {
+  BSTR out = nullptr;
+  (e.*get)(&out);
+  std::u16string text(out ? out : u"", SysStringLen(out));
+  SysFreeString(out);
+  return text;
+}
+
+HRESULT PutWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*put)(BSTR), const std::u16string& value) {
+  BSTR b = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+  HRESULT hr = (e.*put)(b);
+  SysFreeString(b);
+  return hr;
+}
+
+void Inscript(RecordingEditor& e) { Put(e, &CHalvILEditBase::put_ILKeyboard, "Inscript"); }
+
+TEST(Defaults, BeforeTheStart) {
+  RecordingEditor e;
+  auto num = [&](HRESULT (CHalvILEditBase::*get)(long*)) {
+    long v = -7;
+    (e.*get)(&v);
+    return v;
+  };
+  EXPECT_EQ(num(&CHalvILEditBase::get_Static), 0);
+  EXPECT_EQ(num(&CHalvILEditBase::get_Locked), 0);
+  EXPECT_EQ(num(&CHalvILEditBase::get_EngFontSize), 10);
+  EXPECT_EQ(num(&CHalvILEditBase::get_ILanguage), 1);
+  EXPECT_EQ(num(&CHalvILEditBase::get_ILFontSize), 18);
+  EXPECT_EQ(num(&CHalvILEditBase::get_HTMLText), 0);
+  EXPECT_EQ(num(&CHalvILEditBase::get_SingleLine), 0);
+  EXPECT_EQ(num(&CHalvILEditBase::get_DefLanguage), 1);
+  EXPECT_EQ(num(&CHalvILEditBase::get_Border), 1);
+  EXPECT_EQ(num(&CHalvILEditBase::get_Numeric), 0);
+  EXPECT_EQ(num(&CHalvILEditBase::get_MaxLength), 0);
+  EXPECT_EQ(num(&CHalvILEditBase::get_Enabled), 1);
+  EXPECT_EQ(num(&CHalvILEditBase::get_IsOK), 0);
+  EXPECT_EQ(num(&CHalvILEditBase::get_HasIL), 0);
+  short s = -7;
+  e.get_Appearance(&s);
+  EXPECT_EQ(s, 1);
+  e.get_ScrollBars(&s);
+  EXPECT_EQ(s, 2);
+  OLE_COLOR c = 1;
+  e.get_BGColor(&c);
+  EXPECT_EQ(c, GetSysColor(COLOR_WINDOW));
+  e.get_TextColor(&c);
+  EXPECT_EQ(c, 0u);
+  for (auto get : {&CHalvILEditBase::get_Text, &CHalvILEditBase::get_ILFont, &CHalvILEditBase::get_EngFont,
+                   &CHalvILEditBase::get_PersistFilename, &CHalvILEditBase::get_LeftPrintHeader,
+                   &CHalvILEditBase::get_RightPrintHeader, &CHalvILEditBase::get_Unicode,
+                   &CHalvILEditBase::get_PCISCII, &CHalvILEditBase::get_PlainISCII})
+    EXPECT_EQ(Get(e, get), "");
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_ILKeyboard), "Phonetic");
+  // No value before the start.
+  HRESULT hr = S_OK;
+  for (auto get : {&CHalvILEditBase::get_HTML, &CHalvILEditBase::get_RTF, &CHalvILEditBase::get_HRef}) {
+    Get(e, get, &hr);
+    EXPECT_EQ(hr, S_FALSE);
+  }
+  BSTR out = reinterpret_cast<BSTR>(1);
+  EXPECT_EQ(e.get_CurrWord(&out), S_OK);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(e.get_Keyboards(&out), S_OK);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, u"<p>x</p>"), S_FALSE);
+}
+
+TEST_F(EditorTest, TextSetBeforeTheWindowGoesIntoTheEditor) {
+  RecordingEditor& e = NewEditor([](RecordingEditor& x) {
+    Put(x, &CHalvILEditBase::put_Text, kStart + "abc");
+    EXPECT_EQ(Get(x, &CHalvILEditBase::get_Text), kStart + "abc");
+  });
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "abc");
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), kStart + "abc");
+  // Unicode set before the start is converted at the start.
+  RecordingEditor& u = NewEditor([](RecordingEditor& x) {
+    PutWide(x, &CHalvILEditBase::put_Unicode, u"\u0915\u092E\u0932 ok");
+    EXPECT_EQ(GetWide(x, &CHalvILEditBase::get_Unicode), u"\u0915\u092E\u0932 ok");
+  });
+  EXPECT_EQ(Get(u, &CHalvILEditBase::get_PlainISCII), ToIscii("कमल") + " ok");
+}
+
+TEST_F(EditorTest, UnicodeInAndOut) {
+  RecordingEditor& e = NewEditor();
+  EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_Unicode, u"\u092D\u093E\u0930\u0924 India"), S_OK);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), ToIscii("भारत") + " India");
+  EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), u"\u092D\u093E\u0930\u0924 India");
+  long hasIL = 0;
+  e.get_HasIL(&hasIL);
+  EXPECT_EQ(hasIL, 1);
+  EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_Unicode, u""), S_OK);
+  EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), u"");
+}
+
+TEST_F(EditorTest, WithHtmlTextTheMarkupIsParsed) {
+  RecordingEditor& e = NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); });
+  Put(e, &CHalvILEditBase::put_Text, "<html><body><p>Hello <b>world</b></p></body></html>");
+  const std::string text = Get(e, &CHalvILEditBase::get_PlainISCII);
+  EXPECT_NE(text.find("Hello world"), std::string::npos) << text;
+  EXPECT_EQ(text.find('<'), std::string::npos) << text;
+}
+
+// HTML and RTF puts insert at the caret and answer whether anything went in.
+TEST_F(EditorTest, HtmlAndRtfPuts) {
+  RecordingEditor& e = NewEditor();
+  EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, u"<p>hi</p>"), S_OK);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "hi");
+  EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, u""), S_FALSE);
+  EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_RTF, u"{\\rtf1 x}"), S_FALSE);  // no RTF filter is installed
+  HRESULT hr = S_FALSE;
+  const std::string html = Get(e, &CHalvILEditBase::get_HTML, &hr);
+  EXPECT_EQ(hr, S_OK);
+  EXPECT_NE(html.find("hi"), std::string::npos);
+  Get(e, &CHalvILEditBase::get_RTF, &hr);
+  EXPECT_EQ(hr, S_FALSE);
+}
+
+TEST_F(EditorTest, OtherEncodingsRoundTrip) {
+  RecordingEditor& a = NewEditor();
+  PutWide(a, &CHalvILEditBase::put_Unicode, u"\u0915\u092E\u0932 \u0918\u0930");
+  const std::string pc = Get(a, &CHalvILEditBase::get_PCISCII);
+  const std::string seven = Get(a, &CHalvILEditBase::get_SevenBitISCII);
+  EXPECT_FALSE(pc.empty());
+  EXPECT_FALSE(seven.empty());
+  for (auto put : {&CHalvILEditBase::put_PCISCII, &CHalvILEditBase::put_SevenBitISCII}) {
+    RecordingEditor& b = NewEditor();
+    Put(b, put, put == &CHalvILEditBase::put_PCISCII ? pc : seven);
+    EXPECT_EQ(Get(b, &CHalvILEditBase::get_PlainISCII), ToIscii("कमल घर"));
+  }
+}
+
+TEST_F(EditorTest, InsertTextAndPhoneticText) {
+  RecordingEditor& e = NewEditor();
+  Put(e, &CHalvILEditBase::put_InsertText, kStart + "ab");
+  EXPECT_EQ(e.events, std::vector<std::string>{"OnChar"});
+  Put(e, &CHalvILEditBase::put_PhoneticText, "kamal");
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "ab" + ToIscii("कमल"));
+}
+
+TEST_F(EditorTest, TheCurrentWordIsEmptyAfterEnglish) {
+  RecordingEditor& e = NewEditor(Inscript);
+  Type(e, "kj");
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_CurrWord), ToIscii("कर"));
+  EXPECT_FALSE(Get(e, &CHalvILEditBase::get_CurrSyllable).empty());
+  SendMessageA(e.Window(), WM_COMMAND, CHalvOcxView::kCmdEnglish, 0);
+  Type(e, " ab");
+  HRESULT hr = S_FALSE;
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_CurrWord, &hr), "");
+  EXPECT_EQ(hr, S_OK);
+}
+
+TEST_F(EditorTest, LanguagesAndKeyboards) {
+  RecordingEditor& e = NewEditor();
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Keyboards), "Phonetic::Inscript::Typewriter");
+  // Out of range: nothing happens and nothing is said.
+  EXPECT_EQ(e.put_ILanguage(14), S_OK);
+  long language = 0;
+  e.get_ILanguage(&language);
+  EXPECT_EQ(language, 1);
+  EXPECT_TRUE(platform::MessageBoxesShown().empty());
+  // A language without data: the error event, then the message.
+  EXPECT_EQ(e.put_ILanguage(5), S_FALSE);
+  EXPECT_EQ(e.events, std::vector<std::string>{"OnError"});
+  ASSERT_EQ(platform::MessageBoxesShown().size(), 1u);
+  EXPECT_EQ(platform::MessageBoxesShown()[0].text, "The system is low on resources.");
+  EXPECT_EQ(platform::MessageBoxesShown()[0].caption, "IL Edit");
+  EXPECT_EQ(platform::MessageBoxesShown()[0].owner, e.Window());
+  e.get_ILanguage(&language);
+  EXPECT_EQ(language, 1);
+  // Language: the language at the selection, changed from the caret on.
+  EXPECT_EQ(e.put_Language(0), S_OK);
+  Type(e, "a");
+  e.get_Language(&language);
+  EXPECT_EQ(language, 0);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), kStart + "a");
+}
+
+TEST_F(EditorTest, AFontOfAnotherScriptIsKeptButNotUsed) {
+  RecordingEditor& e = NewEditor([](RecordingEditor& x) {
+    Put(x, &CHalvILEditBase::put_ILFont, "Arial");
+    EXPECT_EQ(Get(x, &CHalvILEditBase::get_ILFont), "Arial");
+  });
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_ILFont), "HINtarv0");
+  EXPECT_STREQ(e.ScreenFonts().At(CDisplayFontSet::kIndian).font.lfFaceName, "HINtarv0");
+  EXPECT_STREQ(e.GetFont(1), "HINtarv0");  // what the engine converts for
+  EXPECT_EQ(Put(e, &CHalvILEditBase::put_ILFont, ""), S_FALSE);
+  EXPECT_EQ(Put(e, &CHalvILEditBase::put_EngFont, ""), S_OK);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_EngFont), "Arial");
+}
+
+TEST_F(EditorTest, AFontSizeChangesTheLines) {
+  RecordingEditor& e = NewEditor();
+  const float ascent = e.GetFontAscent(1);
+  EXPECT_EQ(e.put_ILFontSize(36), S_OK);
+  long size = 0;
+  e.get_ILFontSize(&size);
+  EXPECT_EQ(size, 36);
+  EXPECT_GT(e.GetFontAscent(1), 1.8f * ascent);
+  EXPECT_EQ(e.GetFontSize(1), 36);
+}
+
+TEST_F(EditorTest, FlagsAndMethods) {
+  RecordingEditor& e = NewEditor();
+  e.put_Locked(1);
+  long flag = 0;
+  e.get_Static(&flag);
+  EXPECT_EQ(flag, 1);
+  e.put_Static(0);
+  e.get_Locked(&flag);
+  EXPECT_EQ(flag, 0);
+  e.put_Enabled(0);
+  EXPECT_FALSE(IsWindowEnabled(e.Window()));
+  e.put_Enabled(1);
+  EXPECT_TRUE(IsWindowEnabled(e.Window()));
+  // Members without an effect.
+  BSTR out = reinterpret_cast<BSTR>(1);
+  EXPECT_EQ(e.get_ILFontFilename(&out), S_OK);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(e.put_SwitchKey(5), S_OK);
+  // SetSize keeps the top-left corner.
+  EXPECT_EQ(e.SetSize(200, 50), S_OK);
+  RECT r;
+  GetWindowRect(e.Window(), &r);
+  POINT p{r.left, r.top};
+  ScreenToClient(frame_, &p);
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, 10);
+  EXPECT_EQ(r.right - r.left, 200);
+  EXPECT_EQ(r.bottom - r.top, 50);
+  EXPECT_EQ(e.TestErrorEvent(), S_OK);
+  EXPECT_EQ(e.events, std::vector<std::string>{"OnError"});
+  ASSERT_EQ(platform::MessageBoxesShown().size(), 1u);
+  EXPECT_EQ(platform::MessageBoxesShown()[0].text, "Unable to load control resources.");
+}
+
+}  // namespace
+}  // namespace sorventtest
