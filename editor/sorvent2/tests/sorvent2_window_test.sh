@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# A Sorvent2 editor in the real window on a virtual display (Xvfb), worked
+# through the X server as a user works it: Hindi typed on the Inscript keys,
+# the scroll bar clicked, a selection dragged with the mouse. Skipped (status
+# 77) without Xvfb or xdotool. Screenshots go to $SHOTS when it is set.
+set -u
+demo=$1
+# The window tests' PNG reader.
+probe=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+tmp=$(mktemp -d)
+xvfb=
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+shots=${SHOTS:-$tmp}
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
+export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+
+# A machine root of the test's own, a copy of the staged one.
+mkdir -p "$tmp/root"
+cp -r "$3/root/windows" "$tmp/root/"
+ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+for _ in $(seq 300); do grep -q '^ready' "$tmp/out" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+grep -q '^ready' "$tmp/out" || fail "the editor did not come up: $(cat "$tmp/out" "$tmp/err")"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
+[ -n "$window" ] || fail "no window on the display"
+xdotool windowfocus --sync "$window"
+read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
+
+# state: the editor's text, selection and bar position, printed on SIGUSR2.
+state() {
+  local n
+  n=$(grep -c '^scroll=' "$tmp/out")
+  kill -USR2 "$pid"
+  for _ in $(seq 50); do [ "$(grep -c '^scroll=' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
+  text=$(grep '^text=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  sel=$(grep '^sel=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  scroll=$(grep '^scroll=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  caret=$(grep '^caret=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+}
+shot() {
+  local n
+  n=$(grep -c '^screenshot .* written' "$tmp/out")
+  kill -USR1 "$pid"
+  for _ in $(seq 50); do [ "$(grep -c '^screenshot .* written' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
+  cp "$tmp/shot.png" "$shots/$1.png"
+}
+# black SHOT X Y W H: pixels of a screenshot that are black.
+black() { python3 "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
+# Ten lines of Hindi on the Inscript keys: k j l are ka ra ta.
+for _ in $(seq 10); do
+  xdotool type --delay 40 "kjl"
+  xdotool key Return
+done
+xdotool type --delay 40 "kjl"
+sleep 0.3
+state
+# Each line ends in one paragraph mark in the editor, CR LF in the text read.
+line="B3CFC20D0A"
+[ "$text" = "$(printf "$line%.0s" $(seq 10))B3CFC2" ] || fail "typed text: $text"
+[ "$sel" = "43,43" ] || fail "the caret after typing: $sel"
+[ "$scroll" -gt 0 ] || fail "the view did not follow the caret down (bar at $scroll)"
+shot typed
+# The caret stands right of the last word, on its line: a column of black.
+read -r cx cy <<<"$caret"
+[ "$cx" -gt $((ex + 20)) ] && [ "$cx" -lt $((ex + 100)) ] || fail "the caret is not after the last word ($caret)"
+[ "$(black typed "$cx" $((cy + 2)) 1 20)" -ge 18 ] || fail "no caret drawn at $caret"
+[ "$(black typed $((cx + 3)) $((cy + 2)) 1 20)" -eq 0 ] || fail "something right of the caret"
+
+lines_shown=$scroll
+
+# The bar's up arrow, clicked three times, scrolls back line by line.
+for _ in 1 2 3; do
+  xdotool mousemove --sync $((ex + ew - 10)) $((ey + 10))
+  sleep 0.1
+  xdotool click 1
+  sleep 0.2
+done
+state
+[ "$scroll" -lt "$lines_shown" ] || fail "the up arrow did not scroll ($lines_shown -> $scroll)"
+
+# To the top with the keys, then a drag over the first word selects it.
+xdotool key ctrl+Home
+sleep 0.3
+state
+[ "$scroll" -eq 0 ] || fail "Ctrl+Home left the bar at $scroll"
+xdotool mousemove --sync $((ex + 3)) $((ey + 12))
+sleep 0.1
+xdotool mousedown 1
+xdotool mousemove --sync $((ex + 40)) $((ey + 14))
+sleep 0.1
+xdotool mousemove --sync $((ex + 200)) $((ey + 14))
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+state
+[ "$sel" = "0,3" ] || fail "the dragged selection: $sel"
+shot selected
+# The selection is inverted, white to black: the first word is, what follows
+# it is not.
+selected=$(black selected $((ex + 4)) $((ey + 4)) 20 20)
+unselected=$(black selected $((ex + 4)) $((ey + 36)) 20 20)  # the same word a line below
+[ "$selected" -gt $((2 * unselected + 100)) ] || fail "no highlight on the selection ($selected, $unselected)"
+[ "$(black selected $((ex + 200)) $((ey + 4)) 100 20)" -eq 0 ] || fail "highlight beyond the selection"
+
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/err")"
+grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
+echo "the editor was worked in the window"
