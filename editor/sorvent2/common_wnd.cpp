@@ -29,10 +29,10 @@ LRESULT CCommonWnd::OnChar(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled) {
 RECT CCommonWnd::GetSelectionRect(POINT point) { return RECT{point.x, point.y, point.x, point.y}; }
 
 void CCommonWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  using Operation = void (CCommonWnd::*)(UINT);
-#define SORVENT_KEY_POINTER(name) &CCommonWnd::Process##name,
-  static const Operation kOperations[] = {SORVENT_KEY_OPERATIONS(SORVENT_KEY_POINTER)};
-#undef SORVENT_KEY_POINTER
+  using Operation = void (*)(CCommonWnd*, UINT);
+#define SORVENT_KEY_CALL(name) [](CCommonWnd* w, UINT r) { w->Process##name(r); },
+  static const Operation kOperations[] = {SORVENT_KEY_OPERATIONS(SORVENT_KEY_CALL)};
+#undef SORVENT_KEY_CALL
   const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
   const int state = (shift ? 1 : 0) + (ctrl ? 2 : 0);
   int index = 0;
@@ -53,7 +53,7 @@ void CCommonWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       return;
     default: return;
   }
-  (this->*kOperations[index * 4 + state])(repeat);
+  kOperations[index * 4 + state](this, repeat);
 }
 
 void CCommonWnd::OnChar(UINT ch, UINT repeat, UINT flags) {
