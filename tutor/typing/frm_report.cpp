@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "display_units.h"
 #include "frm_typing.h"
 #include "main_menu.h"
 #include "picture_button.h"
@@ -28,10 +29,23 @@ double LeadingNumber(const std::string& text) {
   return std::strtod(text.substr(i, end - i).c_str(), nullptr);
 }
 
-std::string ShortName(const std::string& name) {
+std::string ShortName(const std::string& name, bool displayCode) {
   size_t a = name.find_first_not_of(' '), b = name.find_last_not_of(' ');
   size_t trimmed = a == std::string::npos ? 0 : b - a + 1;
-  return trimmed > 7 ? name.substr(0, 7) + ".." : name;
+  if (trimmed <= 7) return name;
+  size_t keep = 7;
+  // A Hindi name is cut after a whole display unit, never inside one.
+  if (displayCode) {
+    size_t at = 0;
+    while (at < 7) {
+      const DisplayUnit* u = FindDisplayUnit(name, at);
+      size_t n = u ? u->length : 1;
+      if (at + n > 7) break;
+      at += n;
+    }
+    keep = at;
+  }
+  return name.substr(0, keep) + "..";
 }
 
 FrmReport::FrmReport() : Form("frmReport") {
@@ -83,18 +97,25 @@ void FrmReport::Design() {
 
 void FrmReport::Form_Load() {
   ProgramState& app = App();
+  ShowNormalPictures(*this);
   if (app.TypedUnits != 0) app.Accuracy = AccuracyOf(app.TypedUnits, app.ErrorUnits);
   const double speed = LeadingNumber(app.SpeedText);
   MSChartRep.BarValue(1, speed);
   MSChartRep.BarValue(2, app.Accuracy);
   MSChartRep.Title("");
+  // The bars say which is which, in the course's language.
+  const bool englishChart = app.LayoutKind == kLayoutEnglish;
+  MSChartRep.FontName(englishChart ? "Arial" : "HINTARV0");
+  MSChartRep.FontSize(10);
+  MSChartRep.BarLabel(1, englishChart ? "Speed" : std::string(typing_texts::kSpeedCaption).substr(0, 5));
+  MSChartRep.BarLabel(2, englishChart ? "Accuracy" : std::string(typing_texts::kAccuracyCaption).substr(0, 7));
   std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
   char date[16], time[16];
   std::strftime(date, sizeof date, "%d/%m/%Y", &t);
   std::strftime(time, sizeof time, "%H:%M:%S", &t);
-  lblName.Caption(ShortName(app.UserName));
+  lblName.Caption(ShortName(app.UserName, app.HindiInterface != 0));
   lblDate.Caption(date);
   lblTime.Caption(time);
   const bool english = app.LayoutKind == kLayoutEnglish;

@@ -42,7 +42,8 @@ int GradeOf(double speed, int accuracy);
 // The leading decimal number of a text, 0 when there is none.
 double LeadingNumber(const std::string& text);
 // A user's name as the report shows it: longer than 7 characters (blanks
-// around it not counted), the first 7 and "..".
-std::string ShortName(const std::string& name);
+// around it not counted), the first 7 and "..". A name in the display code
+// keeps whole display units only.
+std::string ShortName(const std::string& name, bool displayCode = false);
 
 }  // namespace vorpel

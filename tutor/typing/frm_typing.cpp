@@ -222,6 +222,7 @@ void FrmTyping::Form_Load() {
     TxEditor.Move(4915, 1190, 3840, 4850);
   }
   RunModeSetUp();
+  ShowNormalPictures(*this);
   HideMainMenu();
   app.TypewriterComposeState = {};
   if (TxEditor.Enabled() && TxEditor.Visible()) TxEditor.SetFocus();

@@ -7,7 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "frm_report.h"
 #include "frm_tutor.h"
+#include "frm_typing.h"
 #include "lesson_menu.h"
 #include "msg_box.h"
 #include "platform/gdi.h"
@@ -62,7 +64,8 @@ forms::Control* FindControl(const std::string& ref) {
 int16_t KeyCode(const std::string& name) {
   static const std::pair<const char*, int16_t> kNames[] = {
       {"enter", 13}, {"esc", 27},   {"escape", 27}, {"tab", 9},   {"backspace", 8}, {"delete", 46},
-      {"space", 32}, {"up", 38},    {"down", 40},   {"left", 37}, {"right", 39}};
+      {"space", 32}, {"up", 38},    {"down", 40},   {"left", 37}, {"right", 39},     {"home", 36},
+      {"end", 35}};
   for (auto& [n, code] : kNames)
     if (platform::EqualNoCase(n, name)) return code;
   if ((name[0] == 'F' || name[0] == 'f') && name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[1]))) {
@@ -104,6 +107,27 @@ std::string DescribeState() {
       << " layout=" << App().LayoutKind << " hindi=" << (App().HindiInterface ? 1 : 0)
       << " menutype=" << App().MenuType << " user=" << Printable(App().UserName)
       << " name=" << Printable(t.txtName.Text()) << " fonts=" << fonts;
+  return out.str();
+}
+
+std::string DescribeTyping() {
+  const ProgramState& app = App();
+  std::ostringstream out;
+  FrmTyping& t = TheTyping();
+  out << "typing";
+  if (t.IsLoaded())
+    out << " unit=" << Printable(t.TxTemplate.SelText()) << " at=" << t.TxTemplate.SelStart()
+        << " typed=" << Printable(t.TxEditor.Text()) << " red=" << [&t] {
+             int n = 0;
+             for (forms::OLE_COLOR c : t.TxEditor.Colors()) n += c == 255;
+             return n;
+           }() << " clock=" << t.lblTime.Caption();
+  else
+    out << " closed";
+  out << " minutes=" << app.ClockMinutes << ":" << app.ClockSeconds << " units=" << app.TypedUnits
+      << " errors=" << app.ErrorUnits << " words=" << app.WordCount << " speed=" << app.SpeedText
+      << " accuracy=" << app.Accuracy;
+  if (TheReport().IsLoaded()) out << " grade=" << Printable(TheReport().LblGrade.Caption());
   return out.str();
 }
 
@@ -201,6 +225,12 @@ bool ScriptInput::Parse(const std::string& text) {
     e.kind = K::Action;
     e.action = [] {
       std::printf("%s\n", DescribeState().c_str());
+      std::fflush(stdout);
+    };
+  } else if (command == "typing") {
+    e.kind = K::Action;
+    e.action = [] {
+      std::printf("%s\n", DescribeTyping().c_str());
       std::fflush(stdout);
     };
   } else if (command == "menu") {

@@ -11,6 +11,8 @@
 //   item FORM.LISTBAR GROUP ITEM    a click on a list-bar item (from 1)
 //   wait MS                   lets MS milliseconds pass on the program's clock
 //   state                     writes a line describing the main window
+//   typing                    writes a line describing the typing screen and
+//                             the counters of the run (and the report's grade)
 //   menu                      writes a line describing the lesson menu shown
 //   screenshot FILE           draws the screen into a PNG file
 //
@@ -80,5 +82,8 @@ void WriteScreenshot(const std::string& path);
 
 // The "state" line: the main window's panel, menus, layout and settings.
 std::string DescribeState();
+// The "typing" line: the unit to type, the typed text, red characters, the
+// clock and the run's counters.
+std::string DescribeTyping();
 
 }  // namespace vorpel

@@ -327,6 +327,7 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
   };
   std::vector<Pos> pos(static_cast<size_t>(n) + 1);
   double x = left, y = in.y;
+  int lineStart = 0, lastBlank = -1;  // of the line being laid out
   for (int i = 0; i < n; ++i) {
     char ch = text[static_cast<size_t>(i)];
     pos[static_cast<size_t>(i)] = {x, y};
@@ -334,15 +335,27 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       if (multi && (ch == '\n' || i + 1 >= n || text[static_cast<size_t>(i) + 1] != '\n')) {
         x = left;
         y += lh;
+        lineStart = i + 1;
+        lastBlank = -1;
       }
       continue;
     }
     double w = adv[static_cast<unsigned char>(ch)];
-    if (multi && x + w > in.x + in.w && x > left) {
+    if (multi && x + w > in.x + in.w && x > left && ch != ' ') {
+      // The line breaks after its last blank; a word longer than the line
+      // breaks where it overflows.
+      int from = lastBlank >= lineStart ? lastBlank + 1 : i;
       x = left;
       y += lh;
+      for (int j = from; j < i; ++j) {
+        pos[static_cast<size_t>(j)] = {x, y};
+        x += adv[static_cast<unsigned char>(text[static_cast<size_t>(j)])];
+      }
       pos[static_cast<size_t>(i)] = {x, y};
+      lineStart = from;
+      lastBlank = -1;
     }
+    if (ch == ' ') lastBlank = i;
     x += w;
   }
   pos[static_cast<size_t>(n)] = {x, y};

@@ -186,17 +186,20 @@ class Window : public InputSource {
     for (int64_t due : {App().MsUntilNextTick(), App().MsUntilToolTip()})
       if (due >= 0) sleep = std::min(sleep, due);
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::max<int64_t>(sleep, 1)))) {
-      Translate(ev);
-      while (SDL_PollEvent(&ev)) Translate(ev);
-    }
-    if (events_.empty()) {
-      uint32_t now = SDL_GetTicks();
+    const bool got = SDL_WaitEventTimeout(&ev, static_cast<int>(std::max<int64_t>(sleep, 1)));
+    // The time that passed comes first, also while the user types without a
+    // pause: the clocks of a screen tick on time between the keys.
+    const uint32_t now = SDL_GetTicks();
+    if (now > clock_ || !got) {
       InputEvent w;
       w.kind = InputEvent::Kind::Wait;
       w.ms = std::max<uint32_t>(1, now - clock_);
-      clock_ = now;
+      clock_ = std::max(now, clock_ + w.ms);
       events_.push_back(w);
+    }
+    if (got) {
+      Translate(ev);
+      while (SDL_PollEvent(&ev)) Translate(ev);
     }
   }
 

@@ -117,6 +117,8 @@ TEST(ReportNumbers, LeadingNumberAndShortName) {
   EXPECT_EQ(LeadingNumber(""), 0);
   EXPECT_EQ(ShortName("1234567"), "1234567");
   EXPECT_EQ(ShortName("12345678"), "1234567..");
+  // "Gò" "dt" "gt" "Mttã": the fourth unit would not fit whole.
+  EXPECT_EQ(ShortName("\x47\xF2\x64\x74\x67\x74\x4D\x74\x74\xE3", true), "\x47\xF2\x64\x74\x67\x74..");
 }
 
 }  // namespace

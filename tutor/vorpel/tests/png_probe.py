@@ -5,6 +5,7 @@ usage: png_probe.py FILE size
        png_probe.py FILE count RRGGBB [X Y W H]   pixels of exactly that colour
        png_probe.py FILE lit [X Y W H]            pixels that are not black
        png_probe.py FILE red [X Y W H]            pixels of red text, edges included
+       png_probe.py FILE dark [X Y W H]           pixels darker than 80 in each channel
 """
 import struct
 import sys
@@ -69,8 +70,12 @@ def main():
             px = tuple(row[x * channels:x * channels + 3])
             if what == "red":
                 n += px[0] >= 160 and px[1] <= 100 and px[2] <= 100
+            elif what == "dark":
+                n += max(px) < 80
+            elif colour:
+                n += px == colour
             else:
-                n += px == colour if colour else px != (0, 0, 0)
+                n += px != (0, 0, 0)
     print(n)
 
 

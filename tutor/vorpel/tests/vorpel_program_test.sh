@@ -102,6 +102,26 @@ flags=$(printf '0%.0s' $(seq 7))111$(printf '0%.0s' $(seq 90))
 run lesson_ticks.txt 0
 expect lesson_ticks 3 "menu frmLesson layout=0 lesson=2 selected=-1 ticked=0110000"
 
+# A lesson's first unit typed right, its clock, Back; a one-minute test to its
+# end, the report and the test options again. The test text is the fresh
+# tree's own.
+fresh
+rm "$tmp/t/vorpel/Txt"
+cp -r "$stage/vorpel/Txt" "$tmp/t/vorpel/Txt"
+chmod -R u+w "$tmp/t/vorpel/Txt"
+mkdir -p "$tmp/t/vorpel/Txt/En"
+printf 'the sky is blue and the sun is bright\r\n' >"$tmp/t/vorpel/Txt/En/aeroplane.txt"
+run typing_session.txt 0
+grep -q "^typing unit=uKt at=0 typed= red=0" "$tmp/out" || fail "typing: the first unit is not selected"
+grep -q "^typing unit=uot at=3 typed=uKt red=0 clock= .* units=1 errors=0" "$tmp/out" ||
+  fail "typing: the first unit was not typed right: $(grep '^typing' "$tmp/out" | tr '\n' '|')"
+grep -q "^typing unit=uot at=3 .*clock=00:03" "$tmp/out" || fail "typing: the clock did not run"
+grep -q "^typing closed" "$tmp/out" || fail "typing: Esc did not close the screen"
+grep -q "form FrmMsgBox: Time expired" "$tmp/out" || fail "test: no time-out"
+grep -q "^typing closed .*units=15 errors=0 words=4 speed=4 accuracy=100 grade=Beginner" "$tmp/out" ||
+  fail "test: report $(grep '^typing closed' "$tmp/out" | tail -n 1)"
+[ "$(grep -c "form frmTestOption" "$tmp/out")" -ge 2 ] || fail "test: the test options did not come back"
+
 fresh
 run bad_control.txt 3
 grep -q "line 1: no control" "$tmp/err" || fail "bad_control: $(cat "$tmp/err")"

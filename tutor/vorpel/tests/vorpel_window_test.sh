@@ -90,6 +90,8 @@ cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 # finish: Alt+F4 where it ends the program; it must leave with status 0.
 finish() {
   xdotool key alt+F4
+  for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$pid" 2>/dev/null && { fail "$1: Alt+F4 did not end the program"; kill "$pid"; }
   wait "$pid"
   local status=$?
   pid=
@@ -283,6 +285,47 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   label help7 72 107 548 353 14.25 0 kHelpBody7
   finish help7
 fi
+
+# 4. The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
+# first unit typed right (";" "f") and the next key wrong, in red. Then an
+# English exercise typed to its end with one wrong key: "Lesson Completed"
+# and the report with its two bars.
+signed_in
+xdotool key ctrl+l
+wait_for "form frmLesson"
+# Exercise 1.2 of the lesson menu and its Next button.
+click 192 208
+click 607 441
+wait_for "form frmTyping"
+xdotool type --delay 80 ";fj"
+sleep 0.5
+shot typing
+# The boxes on the 640 x 480 screen: template at 54,80, typing box at 327,79.
+[ "$(probe "$shots/typing.png" dark 56 82 250 150)" -gt 2000 ] || fail "typing: no lesson text in the template box"
+[ "$(probe "$shots/typing.png" red 329 81 120 40)" -gt 10 ] || fail "typing: the wrong key is not red"
+[ "$(probe "$shots/typing.png" dark 329 81 120 40)" -gt 30 ] || fail "typing: the right unit is not black"
+xdotool key Escape
+wait_for "form frmLesson" 2
+xdotool key Escape
+wait_for "form frmTutor" 3
+xdotool key ctrl+e ctrl+l
+wait_for "form frmLesson" 3
+click 192 208
+click 607 441
+wait_for "form frmTyping" 2
+text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")
+xdotool type --delay 20 "~${text:1}"
+xdotool key space
+wait_for "form FrmMsgBox: Lesson Completed"
+xdotool key Return
+wait_for "form frmReport"
+shot report
+[ "$(probe "$shots/report.png" count C00000)" -gt 300 ] || fail "report: no accuracy bar"
+click 460 374
+wait_for "form frmLesson" 4
+xdotool key Escape
+wait_for "form frmTutor" 4
+finish report
 
 [ "$failures" -eq 0 ] && echo "all window sessions passed"
 exit $((failures > 0))
