@@ -9,9 +9,10 @@ namespace vorpel {
 
 namespace {
 
-// The keyboard pictures of a layout in key state b: AppFolder\Gra\<folder>\
-// <prefix><rrcc>b.gif, one picture for both Shift, Ctrl and Alt images. The
-// first missing picture stops the loading with the notice.
+// The keyboard pictures of a layout in key state b (the picture of key 0401
+// of the Inscript layout is AppFolder\Gra\Ta\t0401b.gif), one picture for
+// both Shift, Ctrl and Alt images. The first missing picture stops the
+// loading with the notice.
 void LoadKeyboard(FrmTyping& screen, const std::string& folder, const std::string& prefix) {
   for (const std::string& code : ScreenKeyboard::Codes()) {
     forms::Picture picture;
