@@ -61,6 +61,12 @@ std::string Engine::ToUtf8(const std::string& iscii) {
   return std::string(out.data(), static_cast<size_t>(length));
 }
 
+std::string Engine::Phonetic(const std::string& keys) {
+  std::vector<char> sc(keys.size() * 6 + 1, 0);
+  manager_->LC2SC(kLangHindi, manager_->GetKeyboardID(kLangHindi, "Phonetic"), keys.c_str(), sc.data());
+  return sc.data();
+}
+
 std::string Engine::Type(const std::string& keyboard, const std::string& keys) {
   HMODULE dakrove = static_cast<HMODULE>(dakrove_);
   if (!dakrove) return "";

@@ -26,6 +26,9 @@ class Engine {
   std::string ToDisplay(const std::string& iscii);
   // ISCII back to UTF-8.
   std::string ToUtf8(const std::string& iscii);
+  // Roman keys of the Hindi phonetic keyboard to ISCII, as the keyboard's
+  // phonetic library converts them.
+  std::string Phonetic(const std::string& keys);
   // Types the keys (the characters the US keyboard prints on them) through
   // Dakrove on the Hindi keyboard named, as the typing screen does: a blank
   // ends a word and goes into the text as itself. "" when a key is refused.

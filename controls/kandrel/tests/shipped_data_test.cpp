@@ -1,0 +1,112 @@
+// The shipped Hindi files of the typing assistant, as staged: every key
+// sequence of the key table and of the word list types, on the shipped
+// phonetic keyboard, the letter the file says; the layout file parses into the
+// map's rows.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "bytes.h"
+#include "key_table.h"
+#include "layout_file.h"
+#include "suite_engine.h"
+#include "temp_root.h"
+
+namespace {
+
+const std::string kSuite = std::string(VORPEL_STAGE_DIR) + "/suite";
+const std::string kHindi = kSuite + "/qel/Hindi";
+
+class ShippedHindi : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { engine_ = new suiteengine::Engine(kSuite); }
+  static void TearDownTestSuite() {
+    delete engine_;
+    engine_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(engine_->Ready()); }
+  static suiteengine::Engine* engine_;
+};
+
+suiteengine::Engine* ShippedHindi::engine_ = nullptr;
+
+TEST_F(ShippedHindi, EveryKeySequenceOfTheKeyTableTypesItsLetter) {
+  CPhoneticKeyTable table;
+  table.Load("HIN", "p", kHindi.c_str());
+  EXPECT_TRUE(table.ReadTemporaryCopy()) << "the shipped table is enciphered";
+  int entries = 0;
+  for (int s = 0; s < CPhoneticKeyTable::kSectionCount; ++s) {
+    const auto section = static_cast<CPhoneticKeyTable::Section>(s);
+    // A matra is typed after a consonant: k (ISCII 0xB3).
+    const std::string before = section == CPhoneticKeyTable::kMatras ? "k" : "";
+    const std::string written = section == CPhoneticKeyTable::kMatras ? "\xB3" : "";
+    for (const auto& [letter, keys] : table.List(section)) {
+      SCOPED_TRACE(before + keys);
+      const std::string iscii = engine_->Phonetic(before + keys);
+      EXPECT_EQ(testsupport::Hex(iscii), testsupport::Hex(written + letter)) << "through the phonetic library";
+      EXPECT_EQ(testsupport::Hex(engine_->Type("Phonetic", before + keys)),
+                testsupport::Hex(engine_->ToDisplay(written + letter)))
+          << "typed key by key through the keystroke engine";
+      ++entries;
+    }
+  }
+  EXPECT_GT(entries, 0);
+}
+
+// The Hindi letters of every letter class: all of the classes' letters but
+// those of ISCII that Hindi does not write.
+TEST_F(ShippedHindi, TheKeyTableHasKeysForEveryHindiLetterOfTheClasses) {
+  const std::set<unsigned char> notHindi = {0xAB, 0xAF, 0xC7, 0xCE, 0xD0, 0xD2, 0xD3, 0xE0, 0xE4};
+  CPhoneticKeyTable table;
+  table.Load("HIN", "p", kHindi.c_str());
+  for (int kind = 100; kind <= 143; ++kind)
+    for (char letter : CPhoneticKeyTable::ExpandClass(kind)) {
+      CSmartString keys;
+      const bool hindi = !notHindi.count(static_cast<unsigned char>(letter));
+      EXPECT_EQ(table.LookUpKeys(std::string(1, letter).c_str(), keys), hindi ? 1 : 0)
+          << testsupport::Hex(std::string(1, letter));
+      if (hindi) {
+        EXPECT_FALSE(keys.IsEmpty());
+      }
+    }
+}
+
+TEST_F(ShippedHindi, EveryWordListEntryIsWhatItsKeysType) {
+  const std::string text = testsupport::ReadText(kHindi + "/HINWLt.txt");
+  ASSERT_FALSE(text.empty());
+  std::string previous;
+  size_t start = 0, lines = 0;
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+    std::stringstream line(text.substr(start, end - start));
+    std::string iscii, keys, display, rest;
+    std::getline(line, iscii, '\t');
+    std::getline(line, keys, '\t');
+    std::getline(line, display, '\t');
+    SCOPED_TRACE(keys);
+    EXPECT_FALSE(std::getline(line, rest)) << "three fields";
+    EXPECT_FALSE(iscii.empty() || keys.empty() || display.empty());
+    EXPECT_LT(previous, iscii) << "ascending byte order, each key once";
+    EXPECT_EQ(testsupport::Hex(engine_->Phonetic(keys)), testsupport::Hex(iscii));
+    EXPECT_EQ(testsupport::Hex(engine_->ToDisplay(iscii)), testsupport::Hex(display));
+    previous = iscii;
+    start = end + 2;
+    ++lines;
+  }
+  // Every consonant with every matra is there: क to ह with कि to हि among them.
+  EXPECT_NE(text.find("\xB3\xDB\t"), std::string::npos);
+  EXPECT_NE(text.find("\xD8\xDB\t"), std::string::npos);
+  EXPECT_GT(lines, 33u * 12u);
+}
+
+TEST_F(ShippedHindi, TheLayoutFileParses) {
+  CLayoutModel model;
+  ASSERT_EQ(model.LoadFile((kHindi + "/HINpstch.cfg").c_str()), 1);
+  EXPECT_EQ(model.rows.size(), 6u);
+  for (const CLayoutRow& row : model.rows) EXPECT_FALSE(row.groups.empty());
+}
+
+}  // namespace
