@@ -201,6 +201,14 @@ class Window : public InputSource {
       Translate(ev);
       while (SDL_PollEvent(&ev)) Translate(ev);
     }
+    // Events the toolkit has no use for (a button going down, a key without
+    // a code) leave nothing: the loop still gets an event, a wait of no time.
+    if (events_.empty()) {
+      InputEvent w;
+      w.kind = InputEvent::Kind::Wait;
+      w.ms = 0;
+      events_.push_back(w);
+    }
   }
 
   void Action(std::function<void()> f) {
