@@ -1,0 +1,262 @@
+// Conversions between ISCII, the glyph code of a display font, UTF-16 and
+// UTF-8, through the manager bound from vok.
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "engine/app_lsm.h"
+#include "engine/ids.h"
+#include "frame.h"
+#include "text_rules.h"
+
+using namespace qex;
+
+namespace {
+
+// Binds the language and checks the input; the language's id goes to *id.
+// 0, or the error code that ends the call.
+int StartWithLanguage(const char* name, const char* language, const void* input, int kind, int count,
+                      const void* output, int* id) {
+  if (!CnvApiInit(language)) {
+    Log("QEXCnvApi::%s FAILED : CnvApiInit failed", name);
+    return QEX_ERROR_BINDING;
+  }
+  *id = Manager()->GetLanguageID(language ? language : "");
+  return ValidateInput(input, kind, count, output, *id, kNoFont);
+}
+
+// The UTF-8 pair has no language: it binds for Hindi, or for all languages.
+int StartWithoutLanguage(const char* name, const void* input, int kind, int count, const void* output) {
+  if (!QEXCnvApiInit()) {
+    Log("QEXCnvApi::%s FAILED : QEXCnvApiInit failed", name);
+    return QEX_ERROR_BINDING;
+  }
+  return ValidateInput(input, kind, count, output, kNoLanguage, kNoFont);
+}
+
+// The size the engine is told of a caller's buffer of capacity elements and
+// the zero.
+int Room(unsigned capacity) { return capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity) + 1; }
+
+void SwapUnits(QEXWCHAR* units, size_t n) {
+  for (size_t i = 0; i < n; ++i) units[i] = static_cast<QEXWCHAR>(units[i] << 8 | units[i] >> 8);
+}
+
+int SwapRequest(int littleEndian) { return littleEndian ? 0 : 1; }
+
+const char* FontOrDefault(const char* font, int script) {
+  if (font && *font) return font;
+  return Manager()->GetDefaultFont(script);
+}
+
+}  // namespace
+
+extern "C" {
+
+QEXAPI int QEXIscii2FC(const char* language, const char* font, const char* text, int count, char* output,
+                       unsigned* length, int* error) {
+  static const char kName[] = "QEXIscii2FC";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    int id = -1;
+    if (int code = StartWithLanguage(kName, language, text, kInput8Bit, count, output, &id))
+      return Fail(error, code, kName, "");
+    CAppLSM* m = Manager();
+    const int script = m->GetLanguageScript(id);
+    char* result = Scratch(SizeFor(static_cast<size_t>(count), kAppLSMFontCodePerByte));
+    Log("QEXCnvApi::QEXIscii2FC calling vok's SC2FC");
+    m->SC2FC(script, text, count, result, FontOrDefault(font, script));
+    const size_t n = std::strlen(result);
+    if (n == 0) return Fail(error, QEX_ERROR_CONVERSION, kName, " : SC2FC returned an empty string");
+    return Deliver(result, n, output, length, error, kName);
+  });
+}
+
+QEXAPI int QEXFC2Iscii(const char* language, const char* font, const char* text, int count, char* output,
+                       unsigned* length, int* error) {
+  static const char kName[] = "QEXFC2Iscii";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    int id = -1;
+    if (int code = StartWithLanguage(kName, language, text, kInput8Bit, count, output, &id))
+      return Fail(error, code, kName, "");
+    CAppLSM* m = Manager();
+    const int script = m->GetLanguageScript(id);
+    const size_t size = SizeFor(static_cast<size_t>(count), 4);
+    char* result = Scratch(size);
+    Log("QEXCnvApi::QEXFC2Iscii calling vok's FC2SC");
+    m->FC2SC(script, text, count, result, static_cast<int>(size), FontOrDefault(font, script));
+    const size_t n = strnlen(result, size);
+    if (n == 0) return Fail(error, QEX_ERROR_CONVERSION, kName, " : FC2SC returned a null string");
+    return Deliver(result, n, output, length, error, kName);
+  });
+}
+
+QEXAPI int QEXIscii2Unicode(const char* language, const char* text, int count, QEXWCHAR* output, unsigned* length,
+                            int* error, int littleEndian) {
+  static const char kName[] = "QEXIscii2Unicode";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    int id = -1;
+    if (int code = StartWithLanguage(kName, language, text, kInput8Bit, count, output, &id))
+      return Fail(error, code, kName, "");
+    // Straight into the caller's buffer: the converter writes the whole text
+    // and its zero unit, or nothing and the units needed.
+    const unsigned capacity = *length;
+    int written = 0;
+    Log("QEXCnvApi::QEXIscii2Unicode calling vok's SC2UC");
+    const int ok = Manager()->SC2UC(text, 0, count - 1, output, Room(capacity), &written, SwapRequest(littleEndian), id);
+    const unsigned needed = static_cast<unsigned>(written < 0 ? 0 : written);
+    *length = needed;
+    if (needed > capacity) return Fail(error, QEX_ERROR_BUFFER, kName, " buffer has insufficient space");
+    if (!ok) return Fail(error, QEX_ERROR_CONVERSION, kName, " : SC2UC failed");
+    return TRUE;
+  });
+}
+
+QEXAPI int QEXUnicode2Iscii(const char* language, const QEXWCHAR* text, int count, char* output, unsigned* length,
+                            int* error, int littleEndian) {
+  static const char kName[] = "QEXUnicode2Iscii";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    int id = -1;
+    if (int code = StartWithLanguage(kName, language, text, kInputUtf16, count, output, &id))
+      return Fail(error, code, kName, "");
+    const size_t size = SizeFor(static_cast<size_t>(count), 4);
+    char* result = Scratch(size);
+    // The Unicode blocks that several languages share are read as the language asked.
+    const int bengali = id == kLangAssamese ? kLangAssamese : kLangBengali;
+    const int devanagari = id == kLangMarathi ? kLangMarathi : id == kLangSanskrit ? kLangSanskrit : kLangHindi;
+    int written = 0;
+    Log("QEXCnvApi::QEXUnicode2Iscii calling vok's UC2SC");
+    if (!Manager()->UC2SC(text, 0, count - 1, result, static_cast<int>(size), &written, SwapRequest(littleEndian),
+                          bengali, devanagari))
+      return Fail(error, QEX_ERROR_CONVERSION, kName, " : UC2SC failed");
+    return Deliver(result, static_cast<size_t>(written), output, length, error, kName);
+  });
+}
+
+QEXAPI int QEXUnicode2UTF8(const QEXWCHAR* text, int count, char* output, unsigned* length, int* error,
+                           int littleEndian) {
+  static const char kName[] = "QEXUnicode2UTF8";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    if (int code = StartWithoutLanguage(kName, text, kInputUtf16, count, output)) return Fail(error, code, kName, "");
+    // The engine reads little-endian units: a big-endian text is read through
+    // a swapped copy, a little-endian one in place.
+    std::unique_ptr<QEXWCHAR[]> copy;
+    const QEXWCHAR* units = text;
+    if (!littleEndian) {
+      copy.reset(new (std::nothrow) QEXWCHAR[static_cast<size_t>(count) + 1]);
+      if (!copy) {
+        Log("QEXCnvApi::QEXUnicode2UTF8 FAILED : could not allocated buffer of %d wchars", count + 1);
+        return Fail(error, QEX_ERROR_BUFFER, kName, "");
+      }
+      std::memcpy(copy.get(), text, static_cast<size_t>(count) * sizeof(QEXWCHAR));
+      SwapUnits(copy.get(), static_cast<size_t>(count));
+      units = copy.get();
+    }
+    // The engine stops one byte short of the capacity, which leaves the zero's room.
+    const unsigned capacity = *length;
+    int written = 0;
+    Log("QEXCnvApi::QEXUnicode2UTF8 calling vok's UC2UTF8");
+    if (Manager()->UC2UTF8(units, 0, count - 1, output, capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity),
+                           &written) != 0)
+      return Fail(error, QEX_ERROR_CONVERSION, kName, " : UC2UTF8 failed");
+    if (static_cast<unsigned>(written) > capacity) {
+      *length = static_cast<unsigned>(written);
+      return Fail(error, QEX_ERROR_BUFFER, kName, " buffer has insufficient space");
+    }
+    output[written] = '\0';
+    *length = static_cast<unsigned>(written);
+    return TRUE;
+  });
+}
+
+QEXAPI int QEXUTF82Unicode(const char* text, int count, QEXWCHAR* output, unsigned* length, int* error,
+                           int littleEndian) {
+  static const char kName[] = "QEXUTF82Unicode";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    if (int code = StartWithoutLanguage(kName, text, kInputMultiByte, count, output))
+      return Fail(error, code, kName, "");
+    const unsigned capacity = *length;
+    int written = 0, consumed = 0;
+    Log("QEXCnvApi::QEXUTF82Unicode calling vok's UTF82UC");
+    if (Manager()->UTF82UC(text, 0, count - 1, output, capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity),
+                           &written, &consumed) != 0)
+      return Fail(error, QEX_ERROR_CONVERSION, kName, " : UTF82UC failed");
+    if (static_cast<unsigned>(written) > capacity) {
+      *length = static_cast<unsigned>(written);
+      return Fail(error, QEX_ERROR_BUFFER, kName, " buffer has insufficient space");
+    }
+    output[written] = 0;
+    *length = static_cast<unsigned>(written);
+    if (!littleEndian) SwapUnits(output, static_cast<size_t>(written));
+    return TRUE;
+  });
+}
+
+QEXAPI int QEXFC2Unicode(const char* language, const char* font, const char* text, int count, QEXWCHAR* output,
+                         unsigned* length, int* error, int littleEndian) {
+  static const char kName[] = "QEXFC2Unicode";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    const size_t size = SizeFor(text ? BoundedLength(text, count) : 0, 4);
+    std::unique_ptr<char[]> iscii(new char[size]);
+    unsigned isciiLength = static_cast<unsigned>(size - 1);
+    if (!QEXFC2Iscii(language, font, text, count, iscii.get(), &isciiLength, error)) {
+      Log("QEXCnvApi::QEXFC2Unicode FAILED : QEXFC2Iscii failes");
+      return FALSE;
+    }
+    if (!QEXIscii2Unicode(language, iscii.get(), static_cast<int>(isciiLength), output, length, error, littleEndian)) {
+      Log("QEXCnvApi::QEXFC2Unicode FAILED : QEXIscii2Unicode failes");
+      return FALSE;
+    }
+    return TRUE;
+  });
+}
+
+QEXAPI int QEXUnicode2FC(const QEXWCHAR* text, int count, const char* language, const char* font, char* output,
+                         unsigned* length, int* error, int littleEndian) {
+  static const char kName[] = "QEXUnicode2FC";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    const size_t size = SizeFor(text ? BoundedLength(text, count) : 0, 4);
+    std::unique_ptr<char[]> iscii(new char[size]);
+    unsigned isciiLength = static_cast<unsigned>(size - 1);
+    if (!QEXUnicode2Iscii(language, text, count, iscii.get(), &isciiLength, error, littleEndian)) return FALSE;
+    RemoveAttrsFromAciiString(iscii.get(), iscii.get());
+    if (!QEXIscii2FC(language, font, iscii.get(), static_cast<int>(std::strlen(iscii.get())), output, length, error)) {
+      Log("QEXCnvApi::QEXUnicode2FC FAILED : QexIscii2FC failed");
+      return FALSE;
+    }
+    return TRUE;
+  });
+}
+
+}  // extern "C"
+
+QEX_TWIN(QEXIscii2FC,
+         (const char* language, const char* font, const char* text, int count, char* output, unsigned* length,
+          int* error),
+         (language, font, text, count, output, length, error), QEX_POINTERS_MESSAGE)
+QEX_TWIN(QEXFC2Iscii,
+         (const char* language, const char* font, const char* text, int count, char* output, unsigned* length,
+          int* error),
+         (language, font, text, count, output, length, error), QEX_POINTERS_MESSAGE)
+QEX_TWIN(QEXIscii2Unicode,
+         (const char* language, const char* text, int count, QEXWCHAR* output, unsigned* length, int* error,
+          int littleEndian),
+         (language, text, count, output, length, error, littleEndian), QEX_POINTERS_MESSAGE)
+QEX_TWIN(QEXUnicode2Iscii,
+         (const char* language, const QEXWCHAR* text, int count, char* output, unsigned* length, int* error,
+          int littleEndian),
+         (language, text, count, output, length, error, littleEndian), QEX_POINTERS_MESSAGE)
+QEX_TWIN(QEXUnicode2UTF8,
+         (const QEXWCHAR* text, int count, char* output, unsigned* length, int* error, int littleEndian),
+         (text, count, output, length, error, littleEndian), QEX_POINTERS_MESSAGE)
+QEX_TWIN(QEXUTF82Unicode,
+         (const char* text, int count, QEXWCHAR* output, unsigned* length, int* error, int littleEndian),
+         (text, count, output, length, error, littleEndian), QEX_POINTERS_MESSAGE)
+QEX_TWIN(QEXFC2Unicode,
+         (const char* language, const char* font, const char* text, int count, QEXWCHAR* output, unsigned* length,
+          int* error, int littleEndian),
+         (language, font, text, count, output, length, error, littleEndian), QEX_POINTERS_MESSAGE)
+QEX_TWIN(QEXUnicode2FC,
+         (const QEXWCHAR* text, int count, const char* language, const char* font, char* output, unsigned* length,
+          int* error, int littleEndian),
+         (text, count, language, font, output, length, error, littleEndian), QEX_POINTERS_MESSAGE)

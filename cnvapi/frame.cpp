@@ -1,0 +1,257 @@
+// The conversion API's process-wide state: the binding to vok made on first
+// use, the logger, the scratch buffer; the input check; the lifecycle and
+// language exports.
+#include "frame.h"
+
+#include <climits>
+#include <cstdarg>
+#include <new>
+#include <vector>
+
+#include "common/log_message.h"
+#include "common/reg_ini.h"
+#include "engine/app_lsm.h"
+#include "engine/ids.h"
+#include "halvik_wrapper.h"
+#include "platform/module.h"
+
+namespace qex {
+namespace {
+
+// One state per process, never locked: callers must not overlap.
+struct State {
+  CAppLSM* manager = nullptr;  // g_pAppLSM
+  HMODULE vok = nullptr;
+  BOOL bound = FALSE;
+  ILogMessage* logger = nullptr;       // the current logger, null: no logging
+  ILogMessage* ownLogger = nullptr;    // the one the library made itself, if any
+  std::vector<char> scratch;
+};
+
+State g;
+
+const int kSelf = 0;  // an address inside this library, to find its folder
+
+void Unbind() {
+  if (g.vok) FreeLibrary(g.vok);
+  g.vok = nullptr;
+  g.manager = nullptr;
+  g.bound = FALSE;
+}
+
+GetLanguageIDProc VokLanguageId() {
+  return g.vok ? platform::GetProc<GetLanguageIDProc>(g.vok, "GetLanguageID") : nullptr;
+}
+
+BOOL FirstBinding(const char* language) {
+  const CSmartString path = GetComponentPath("VOK", "vok.dll", platform::ModuleFromAddress(&kSelf));
+  g.vok = path.IsEmpty() ? nullptr : LoadLibraryA(path);
+  if (!g.vok) {
+    Log("QexCnvApi::CnvApiInit:FAILED to load the VOK dll");
+    return FALSE;
+  }
+  auto make = platform::GetProc<GetAppLSMExLogProc>(g.vok, "GetAppLSMExLog");
+  if (!make) {
+    Log("QexCnvApi::CreateLSMExLog-FAILED to getprocaddress of getapplsmexlog");
+    Unbind();
+    return FALSE;
+  }
+  int id = kAllLanguages;
+  if (*language) {
+    GetLanguageIDProc languageId = VokLanguageId();
+    id = languageId ? languageId(language) : -1;
+    if (id == -1) {
+      Log("QexCnvApi::CnvApiInit:FAILED - invalid language");
+      Unbind();
+      return FALSE;
+    }
+  }
+  CAppLSM* manager = make(g.logger, id, 0);
+  if (!manager) {
+    Log("QexCnvApi::CnvApiInit:FAILED - could not get the g_pAppLSM pointer");
+    Unbind();
+    return FALSE;
+  }
+  g.manager = manager;
+  g.bound = TRUE;
+  return TRUE;
+}
+
+void FormatAndLog(ILogMessage* logger, const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  logger->Log(format, &copy);
+  va_end(copy);
+}
+
+}  // namespace
+
+CAppLSM* Manager() { return g.manager; }
+ILogMessage* Logger() { return g.logger; }
+
+void Log(const char* format, ...) {
+  if (!g.logger) return;
+  va_list args;
+  va_start(args, format);
+  FormatAndLog(g.logger, format, args);
+  va_end(args);
+}
+
+BOOL CnvApiInit(const char* language) {
+  Log("QexCnvApi::CnvApiInit started");
+  if (!language) language = "";
+  if (!g.manager) {
+    g.bound = FALSE;
+    return FirstBinding(language);
+  }
+  GetLanguageIDProc languageId = VokLanguageId();
+  const int id = languageId ? languageId(language) : -1;
+  if (id == -1) {
+    Log("QexCnvApi::CnvApiInit:FAILED - invalid language");
+    return FALSE;
+  }
+  if (g.manager->IsLanguageLoaded(id)) {
+    Log("QexCnvApi::CnvApiInit:language already supported");
+    return TRUE;
+  }
+  if (g.manager->Init(id)) return TRUE;
+  Log("QexCnvApi::CnvApiInit:FAILED - could not load language");
+  return FALSE;
+}
+
+size_t BoundedLength(const char* text, int limit) { return limit > 0 ? strnlen(text, static_cast<size_t>(limit)) : 0; }
+
+size_t BoundedLength(const QEXWCHAR* text, int limit) {
+  size_t i = 0;
+  while (static_cast<int>(i) < limit && text[i]) ++i;
+  return i;
+}
+
+// The pointers can be tested for null only: a probe of readability would say
+// nothing of a buffer shorter than its stated size, so the sizes are what is
+// checked. The input is read no further than its count.
+int ValidateInput(const void* input, int kind, int count, const void* output, int languageId, const char* font) {
+  auto failed = [](int code, const char* reason) {
+    Log("QEXCnvApi::ValidateInput FAILED : %s", reason);
+    return code;
+  };
+  if (!input) return failed(QEX_ERROR_INPUT, "input string is empty");
+  // Multibyte text counts characters of the system's ANSI code page, which
+  // (1252) has one byte a character: it is measured as 8-bit text.
+  const size_t measured = kind == kInputUtf16 ? BoundedLength(static_cast<const QEXWCHAR*>(input), count)
+                                              : BoundedLength(static_cast<const char*>(input), count);
+  if (count <= 0 || measured < static_cast<size_t>(count)) return failed(QEX_ERROR_COUNT, "input length is invalid");
+  if (!output) return failed(QEX_ERROR_BUFFER, "output string has insufficient space or is invalid");
+  if (!font || !*font) return failed(QEX_ERROR_INPUT, "font name is empty");
+  if (!g.manager) return failed(QEX_ERROR_BINDING, "AppLSM pointer is invalid");
+  if (languageId == -1) return failed(QEX_ERROR_LANGUAGE, "Language ID is Unknown");
+  if (std::strcmp(font, kNoFont) == 0) return QEX_ERROR_NONE;
+  if (g.manager->GetLanguageScript(languageId) == g.manager->GetScriptOfFont(font)) return QEX_ERROR_NONE;
+  Log("QEXCnvApi::ValidateInput FAILED : font not supported %s", font);
+  return QEX_ERROR_FONT;
+}
+
+size_t SizeFor(size_t count, int factor) {
+  if (count > (INT_MAX - 1) / static_cast<size_t>(factor)) throw std::bad_alloc();
+  return count * static_cast<size_t>(factor) + 1;
+}
+
+char* Scratch(size_t size) {
+  if (g.scratch.size() < size) {
+    std::vector<char>().swap(g.scratch);  // nothing of the old content is kept
+    g.scratch.resize(size);
+  }
+  g.scratch[0] = '\0';
+  return g.scratch.data();
+}
+
+BOOL Fail(int* error, int code, const char* name, const char* reason) {
+  *error = code;
+  Log("QEXCnvApi::%s FAILED%s", name, reason);
+  return FALSE;
+}
+
+BOOL TwinPointersBad(const char* name, const unsigned* length, const int* error, const char* message) {
+  if (length && error) return FALSE;
+  Log("%s%s", name, message);
+  return TRUE;
+}
+
+}  // namespace qex
+
+using namespace qex;
+
+extern "C" {
+
+QEXAPI int QEXCnvApiInitLog(ILogMessage* log) {
+  if (log) g.logger = log;
+  if (CnvApiInit("Hindi")) return TRUE;
+  Log("QEXCnvApi::QEXCnvApiInit could not load Hindi so calling CnvApiInit with null");
+  return CnvApiInit("");
+}
+
+QEXAPI int QEXCnvApiInit() {
+  // The own logger is made once per binding; a logger handed in later through
+  // QEXCnvApiInitLog stays current, and is never deleted here.
+  if (!g.ownLogger) {
+    g.ownLogger = new (std::nothrow) CLogMessage("QCA", 1);
+    if (g.ownLogger) g.logger = g.ownLogger;
+  }
+  return QEXCnvApiInitLog(g.logger);
+}
+
+QEXAPI int QEXUnInit() {
+  Log("QEXCnvApi::QEXUnInit started");
+  // The editor engine's text objects borrow the manager: they go first.
+  ReleaseWrappers();
+  if (g.manager && g.vok) {
+    if (auto release = platform::GetProc<FreeAppLSMProc>(g.vok, "FreeAppLSM")) {
+      try {
+        release(g.manager);
+      } catch (...) {
+      }
+    }
+  }
+  Unbind();
+  std::vector<char>().swap(g.scratch);
+  delete g.ownLogger;  // the manager that used it is gone
+  g.ownLogger = nullptr;
+  g.logger = nullptr;
+  return TRUE;
+}
+
+QEXAPI int QEXGetLanguage(const char* name, int* languageId, int* error) {
+  if (!error) return FALSE;
+  *error = QEX_ERROR_NONE;
+  Log("QEXCnvApi::QEXGetLanguage started");
+  if (!name || !*name) return Fail(error, QEX_ERROR_INPUT, "QEXGetLanguage", " : language name is empty");
+  if (!languageId) return Fail(error, QEX_ERROR_BUFFER, "QEXGetLanguage", " : invalid output pointer");
+  GetLanguageIDProc lookup = VokLanguageId();
+  if (!lookup) {
+    Log("QEXCnvApi::QEXGetLanguage FAILED : VOK is not loaded");
+    return FALSE;
+  }
+  *languageId = lookup(name);
+  return TRUE;
+}
+
+QEXAPI int QEXGetLanguageName(int languageId, char* output, unsigned* length, int* error) {
+  return RunExport("QEXGetLanguageName", length, error, [&]() -> BOOL {
+    if (languageId < 0 || languageId > 14)
+      return Fail(error, QEX_ERROR_LANGUAGE, "QEXGetLanguageName", " : invalid language id");
+    auto lookup = g.vok ? platform::GetProc<GetLanguageNameProc>(g.vok, "GetLanguageName") : nullptr;
+    if (!lookup) {
+      Log("QEXCnvApi::QEXGetLanguageName FAILED : VOK is not loaded");
+      return FALSE;
+    }
+    const char* name = lookup(languageId);
+    if (!name) return Fail(error, QEX_ERROR_LANGUAGE, "QEXGetLanguageName", " : no name for the language");
+    if (!output) {
+      *length = static_cast<unsigned>(std::strlen(name));
+      return Fail(error, QEX_ERROR_BUFFER, "QEXGetLanguageName", " : invalid output buffer");
+    }
+    return Deliver(name, std::strlen(name), output, length, error, "QEXGetLanguageName");
+  });
+}
+
+}  // extern "C"

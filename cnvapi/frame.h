@@ -1,0 +1,101 @@
+// What every export of the conversion API shares: the process-wide binding to
+// vok, the logger, the scratch buffer of the 8-bit conversions, the input check
+// and the delivery of a result into the caller's buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/api.h"
+#include "qexcnvapi.h"
+
+class CAppLSM;
+class ILogMessage;
+
+namespace qex {
+
+// The language id of the exports that have no language: it passes the check.
+constexpr int kNoLanguage = 0x7FFFFFFE;
+// The font every export validates with, so fonts are never tested.
+constexpr char kNoFont[] = "No Font";
+
+// How ValidateInput measures an input.
+enum InputKind { kInput8Bit = 1, kInputUtf16 = 2, kInputMultiByte = 3 };
+
+// The manager bound from vok; null while unbound.
+CAppLSM* Manager();
+
+// Binds vok, or adds the language to the manager already bound. An empty name
+// binds for all languages.
+BOOL CnvApiInit(const char* language);
+
+// The first failing check's error code, or 0.
+int ValidateInput(const void* input, int kind, int count, const void* output, int languageId, const char* font);
+
+// The elements before the zero, looking at no more than limit of them (0 for
+// a limit below 1). The chained conversions size their intermediate buffer
+// by it, so an input the check refuses never costs a buffer of its count.
+size_t BoundedLength(const char* text, int limit);
+size_t BoundedLength(const QEXWCHAR* text, int limit);
+
+// Logs one line through the current logger, when there is one.
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+ILogMessage* Logger();
+
+// count elements times factor, and one: the size of a buffer the engine is
+// given as an int. Throws std::bad_alloc past that range.
+size_t SizeFor(size_t count, int factor);
+
+// The scratch buffer of the 8-bit conversions, emptied and holding at least
+// size zero bytes; it keeps its room between calls. Throws std::bad_alloc.
+char* Scratch(size_t size);
+
+// Sets *error to code and logs "QEXCnvApi::<name> FAILED<reason>"; FALSE.
+BOOL Fail(int* error, int code, const char* name, const char* reason);
+
+// Copies an n-element result and its zero into output when n is within the
+// capacity *length; sets *length to n either way. FALSE with code 3 when it
+// does not fit: nothing is written.
+template <class T>
+BOOL Deliver(const T* result, size_t n, T* output, unsigned* length, int* error, const char* name,
+             const char* reason = " buffer has insufficient space") {
+  const unsigned capacity = *length;
+  *length = n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned>(n);
+  if (n > capacity) return Fail(error, QEX_ERROR_BUFFER, name, reason);
+  std::memcpy(output, result, n * sizeof(T));
+  output[n] = 0;
+  return TRUE;
+}
+
+// The frame of every export with an in/out length and an error code: both
+// must be there (else FALSE, nothing set); the code starts at 0, the start and
+// the result are logged, and an exception that leaves the body is code 6.
+template <class Body>
+BOOL RunExport(const char* name, unsigned* length, int* error, Body body) {
+  if (!length || !error) return FALSE;
+  *error = QEX_ERROR_NONE;
+  Log("QEXCnvApi::%s started", name);
+  BOOL result = FALSE;
+  try {
+    result = body();
+  } catch (...) {
+    result = Fail(error, QEX_ERROR_MEMORY, name, " : exception while converting");
+  }
+  Log("QEXCnvApi::%s returning with bResult = %d", name, result);
+  return result;
+}
+
+// The "Ptr" twin's pointer test: logs "<name> FAILED<message>" and answers
+// FALSE when a pointer is null.
+BOOL TwinPointersBad(const char* name, const unsigned* length, const int* error, const char* message);
+
+}  // namespace qex
+
+// A twin: the same arguments, the pointers tested and logged first.
+#define QEX_TWIN(name, params, args, message)                                 \
+  extern "C" int name##Ptr params {                                           \
+    if (qex::TwinPointersBad("QEXCnvApi::" #name "Ptr", length, error, message)) \
+      return FALSE;                                                           \
+    return name args;                                                         \
+  }
+#define QEX_POINTERS_MESSAGE " FAILED b'coz of invalid pointers"

@@ -1,0 +1,176 @@
+/* qexcnvapi.h: the text conversion API of the Indian-language suite
+ * (qexcnvapi.so), for programs in C or C++.
+ *
+ * The library converts text between ISCII (8-bit script code, which may carry
+ * ACII attribute escapes: byte 0xEF and one more byte), the 8-bit glyph code of
+ * a display font ("FC"), UTF-16, UTF-8, PC-ISCII, 7-bit ISCII and phonetic
+ * Roman text, and renders ISCII as an HTML or RTF document. It finds the
+ * suite's script engine and editor engine through the installation ini pair
+ * and binds them on first use.
+ *
+ * Languages are passed by name: "English", "Hindi", "Marathi", "Bengali",
+ * "Tamil", "Telugu", "Assamese", "Oriya", "Kannada", "Malayalam", "Gujarati",
+ * "Punjabi", "Sanskrit", "Arabic" (any letter case); only languages whose data
+ * is installed can be used. Fonts are passed by face name; an empty name means
+ * the language's default display font.
+ *
+ * Every conversion returns nonzero on success and 0 on failure, and sets the
+ * int its error argument points to: 0 on entry, one of QEX_ERROR_* on failure.
+ * The error argument is the last one, or the last but one where a UTF-16
+ * byte-order flag follows.
+ *
+ * Buffers: an input is given with its element count (bytes for 8-bit text,
+ * 16-bit units for UTF-16). The count must be at least 1 and no larger than the
+ * input's zero-terminated length. The output comes with a pointer to an
+ * unsigned in/out length: on entry the output's capacity in elements, not
+ * counting the terminating zero (the buffer holds that many elements plus
+ * one); on success the number of elements written, without the zero, which is
+ * written after them. When a result does not fit, the error is
+ * QEX_ERROR_BUFFER, the length holds the elements needed and nothing is
+ * written, so the call can be repeated with a larger buffer. The UTF-8
+ * conversions are the exception: their result must be at least one element
+ * shorter than the capacity, and otherwise they fail with
+ * QEX_ERROR_CONVERSION.
+ *
+ * UTF-16 byte order: a nonzero flag means little-endian (the machine's order),
+ * 0 big-endian.
+ *
+ * Each conversion has a twin whose name ends in "Ptr", with the same
+ * arguments; the twins log a null length or error pointer by name. Both forms
+ * return 0 and set nothing when either pointer is null.
+ *
+ * One state serves the whole process and nothing is locked: calls must not
+ * overlap on several threads. QEXUnInit releases the engines; the next call
+ * binds them again. */
+#ifndef QEXCNVAPI_H
+#define QEXCNVAPI_H
+
+#ifdef QEXCNVAPI_BUILD
+#define QEXAPI __attribute__((visibility("default")))
+#else
+#define QEXAPI
+#endif
+
+/* The error codes. */
+enum {
+  QEX_ERROR_NONE = 0,       /* success; also a language query made before anything was bound */
+  QEX_ERROR_LANGUAGE = 1,   /* no such language: the name has no id, or an id is out of range */
+  QEX_ERROR_FONT = 2,       /* the font does not belong to the language's script */
+  QEX_ERROR_BUFFER = 3,     /* the output is too small or missing; the length holds the size needed */
+  QEX_ERROR_BINDING = 4,    /* the script engine, the language or the HTML/RTF engine could not be bound */
+  QEX_ERROR_CONVERSION = 5, /* the conversion produced nothing or reported failure */
+  QEX_ERROR_MEMORY = 6,     /* memory ran out, or the conversion failed inside */
+  QEX_ERROR_INPUT = 7,      /* the input is missing, or a font or language name is empty */
+  QEX_ERROR_COUNT = 8       /* the count is 0 or larger than the input */
+};
+
+/* Values of the UTF-16 byte-order flag. */
+#define QEX_BIG_ENDIAN 0
+#define QEX_LITTLE_ENDIAN 1
+
+/* A UTF-16 code unit. */
+typedef unsigned short QEXWCHAR;
+
+#ifdef __cplusplus
+/* The suite's logging interface: a program that has one may hand it in with
+ * QEXCnvApiInitLog; it is never deleted by the library. */
+class ILogMessage;
+extern "C" {
+#else
+typedef struct ILogMessage ILogMessage;
+#endif
+
+/* Declares a conversion, its "Ptr" twin and the pointer types of both (for
+ * programs that load the library at run time): QEXIscii2FC, QEXIscii2FCPtr,
+ * QEXIscii2FCProc. */
+#define QEX_CONVERSION(name, params) \
+  QEXAPI int name params;            \
+  QEXAPI int name##Ptr params;       \
+  typedef int(*name##Proc) params;
+
+/* ISCII and the glyph code of a display font. */
+QEX_CONVERSION(QEXIscii2FC, (const char* language, const char* font, const char* text, int count, char* output,
+                             unsigned* length, int* error))
+QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char* text, int count, char* output,
+                             unsigned* length, int* error))
+
+/* ISCII and UTF-16. The ISCII produced may carry script escapes. */
+QEX_CONVERSION(QEXIscii2Unicode, (const char* language, const char* text, int count, QEXWCHAR* output,
+                                  unsigned* length, int* error, int littleEndian))
+QEX_CONVERSION(QEXUnicode2Iscii, (const char* language, const QEXWCHAR* text, int count, char* output,
+                                  unsigned* length, int* error, int littleEndian))
+
+/* UTF-16 and UTF-8. */
+QEX_CONVERSION(QEXUnicode2UTF8, (const QEXWCHAR* text, int count, char* output, unsigned* length, int* error,
+                                 int littleEndian))
+QEX_CONVERSION(QEXUTF82Unicode, (const char* text, int count, QEXWCHAR* output, unsigned* length, int* error,
+                                 int littleEndian))
+
+/* Font code and UTF-16, through ISCII. Note the order of QEXUnicode2FC's
+ * arguments: text and count before language and font. */
+QEX_CONVERSION(QEXFC2Unicode, (const char* language, const char* font, const char* text, int count,
+                               QEXWCHAR* output, unsigned* length, int* error, int littleEndian))
+QEX_CONVERSION(QEXUnicode2FC, (const QEXWCHAR* text, int count, const char* language, const char* font,
+                               char* output, unsigned* length, int* error, int littleEndian))
+
+/* ISCII variants. These and the phonetic pair convert the whole zero-terminated
+ * input; the count is only checked. */
+QEX_CONVERSION(QEXPCISCII2ISCII, (const char* text, int count, char* output, unsigned* length, int* error))
+QEX_CONVERSION(QEXISCII2PCISCII, (const char* text, int count, char* output, unsigned* length, int* error))
+QEX_CONVERSION(QEX7BITISCII2ISCII, (const char* text, int count, char* output, unsigned* length, int* error))
+QEX_CONVERSION(QEXISCII27BITISCII, (const char* text, int count, char* output, unsigned* length, int* error))
+
+/* Phonetic Roman text and ISCII. Only the runs of the source script (with the
+ * digits beside them) are converted; everything else passes unchanged. */
+QEX_CONVERSION(QEXPhonetic2Iscii, (const char* language, const char* text, int count, char* output,
+                                   unsigned* length, int* error))
+QEX_CONVERSION(QEXIscii2Phonetic, (const char* language, const char* text, int count, char* output,
+                                   unsigned* length, int* error))
+
+/* ISCII as an HTML or RTF document, rendered by the suite's editor engine
+ * through its document filters. The font names the Indian-language font, or
+ * for English the English one. The fonts and sizes of the first successful
+ * request of each kind (HTML, RTF) stay for the following ones. The "Ex" forms
+ * take both fonts and both sizes in points (0 or less: 18 for the
+ * Indian-language font, 10 for English). Without a filter for the format the
+ * call fails with QEX_ERROR_CONVERSION. */
+QEX_CONVERSION(QEXIscii2Html, (const char* language, const char* font, const char* text, int count, char* output,
+                               unsigned* length, int* error))
+QEX_CONVERSION(QEXIscii2HtmlEx, (const char* language, const char* indianFont, const char* englishFont,
+                                 int indianSize, int englishSize, const char* text, int count, char* output,
+                                 unsigned* length, int* error))
+QEX_CONVERSION(QEXIscii2RTF, (const char* language, const char* font, const char* text, int count, char* output,
+                              unsigned* length, int* error))
+QEX_CONVERSION(QEXIscii2RTFEx, (const char* language, const char* indianFont, const char* englishFont,
+                                int indianSize, int englishSize, const char* text, int count, char* output,
+                                unsigned* length, int* error))
+
+#undef QEX_CONVERSION
+
+/* Binds the script engine for Hindi (for all languages when Hindi cannot be
+ * loaded), with the library's own log "QCA" when it has none. Nonzero when
+ * bound. Conversions bind by themselves; calling this first is optional. */
+QEXAPI int QEXCnvApiInit(void);
+typedef int (*QEXCnvApiInitProc)(void);
+/* The same with the caller's logger (null keeps the current one). */
+QEXAPI int QEXCnvApiInitLog(ILogMessage* log);
+typedef int (*QEXCnvApiInitLogProc)(ILogMessage* log);
+/* Releases the engines and the library's own logger; always nonzero. */
+QEXAPI int QEXUnInit(void);
+typedef int (*QEXUnInitProc)(void);
+
+/* The id of a language name (-1 when the engine does not know it). Needs a
+ * binding made before (by a conversion or QEXCnvApiInit): otherwise 0 with
+ * error 0. */
+QEXAPI int QEXGetLanguage(const char* name, int* languageId, int* error);
+typedef int (*QEXGetLanguageProc)(const char* name, int* languageId, int* error);
+/* The name of a language id (0 to 13) into output; the length as for the
+ * conversions. Needs a binding made before, as QEXGetLanguage. */
+QEXAPI int QEXGetLanguageName(int languageId, char* output, unsigned* length, int* error);
+typedef int (*QEXGetLanguageNameProc)(int languageId, char* output, unsigned* length, int* error);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QEXCNVAPI_H */

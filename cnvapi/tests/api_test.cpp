@@ -1,0 +1,454 @@
+// The conversion API seen from an outside program: the staged header and
+// library only. Conversions over real Hindi prose, the error codes, the
+// pointer twins, the language queries and the phonetic pieces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "api_loader.h"
+#include "bytes.h"
+
+extern "C" int qextest_c_view();
+
+namespace {
+
+using qextest::Api;
+using testsupport::Hex;
+using U16 = std::vector<QEXWCHAR>;
+
+Api api_;
+
+// One library for the program, unbound again after every test.
+class ApiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { api_.Load(qextest::kStagedLibrary); }
+  static void TearDownTestSuite() { api_.Unload(); }
+  void SetUp() override { ASSERT_NE(api_.module, nullptr); }
+  void TearDown() override { api_.QEXUnInit(); }
+};
+
+// The code points of UTF-8 text (well-formed input only).
+std::vector<unsigned> CodePoints(const std::string& utf8) {
+  std::vector<unsigned> out;
+  for (size_t i = 0; i < utf8.size();) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    unsigned cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = cp << 6 | (utf8[i + k] & 0x3F);
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+// Nukta after a letter that has no nukta form (the letters of U+0958 to
+// U+095F do): the display font draws the sign on its own, and it reads back
+// as a sign after the invisible letter.
+bool LoneNukta(unsigned letter, unsigned next) {
+  static const unsigned kNuktaForms[] = {0x0915, 0x0916, 0x0917, 0x091C, 0x0921, 0x0922, 0x092B, 0x092F};
+  return next == 0x093C && std::find(std::begin(kNuktaForms), std::end(kNuktaForms), letter) == std::end(kNuktaForms);
+}
+
+// Lines of the Hindi prose written in Devanagari, digits, blanks and
+// punctuation only (no Roman letters and nothing outside ASCII and the
+// Devanagari block), joined up to about limit bytes of UTF-8. forFont leaves
+// out the lines the display font cannot give back.
+std::string HindiProse(size_t limit, bool forFont = false) {
+  std::ifstream in(TEST_TEXT_DIR "/hindi.txt", std::ios::binary);
+  std::string line, prose;
+  while (prose.size() < limit && std::getline(in, line)) {
+    const std::vector<unsigned> cps = CodePoints(line);
+    bool taken = !cps.empty();
+    for (size_t i = 0; i < cps.size(); ++i) {
+      const unsigned cp = cps[i];
+      const bool ascii = cp < 0x80 && !((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z');
+      taken = taken && (ascii || (cp >= 0x0900 && cp < 0x0980));
+      if (forFont && i + 1 < cps.size()) taken = taken && !LoneNukta(cp, cps[i + 1]);
+    }
+    if (taken) prose += line + "\n";
+  }
+  return prose;
+}
+
+U16 Swapped(U16 units) {
+  for (QEXWCHAR& u : units) u = static_cast<QEXWCHAR>(u << 8 | u >> 8);
+  return units;
+}
+
+// The ACII text without its escapes (0xEF and the byte after it).
+std::string WithoutEscapes(const std::string& acii) {
+  std::string out;
+  for (size_t i = 0; i < acii.size(); ++i) {
+    if (static_cast<unsigned char>(acii[i]) == 0xEF) {
+      ++i;
+      continue;
+    }
+    out += acii[i];
+  }
+  return out;
+}
+
+int Count(const std::string& s) { return static_cast<int>(s.size()); }
+int Count(const U16& s) { return static_cast<int>(s.size()); }
+
+// Each conversion with room enough, expected to succeed.
+U16 Utf8ToUtf16(const std::string& utf8, int littleEndian) {
+  U16 out(utf8.size() + 2);
+  unsigned length = static_cast<unsigned>(out.size() - 1);
+  int error = -1;
+  EXPECT_TRUE(api_.QEXUTF82Unicode(utf8.c_str(), Count(utf8), out.data(), &length, &error, littleEndian));
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  EXPECT_EQ(out[length], 0);
+  out.resize(length);
+  return out;
+}
+
+std::string Utf16ToUtf8(const U16& text, int littleEndian) {
+  U16 input = text;
+  input.push_back(0);
+  std::string out(4 * text.size() + 2, '\xAA');
+  unsigned length = static_cast<unsigned>(out.size() - 1);
+  int error = -1;
+  EXPECT_TRUE(api_.QEXUnicode2UTF8(input.data(), Count(text), out.data(), &length, &error, littleEndian));
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  EXPECT_EQ(out[length], '\0');
+  out.resize(length);
+  return out;
+}
+
+std::string Utf16ToIscii(const U16& text, int littleEndian) {
+  U16 input = text;
+  input.push_back(0);
+  std::string out(4 * text.size() + 1, '\xAA');
+  unsigned length = static_cast<unsigned>(out.size() - 1);
+  int error = -1;
+  EXPECT_TRUE(api_.QEXUnicode2Iscii("Hindi", input.data(), Count(text), out.data(), &length, &error, littleEndian));
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  EXPECT_EQ(out[length], '\0');
+  out.resize(length);
+  return out;
+}
+
+U16 IsciiToUtf16(const std::string& iscii, int littleEndian) {
+  U16 out(2 * iscii.size() + 1, 0xAAAA);
+  unsigned length = static_cast<unsigned>(out.size() - 1);
+  int error = -1;
+  EXPECT_TRUE(api_.QEXIscii2Unicode("Hindi", iscii.c_str(), Count(iscii), out.data(), &length, &error, littleEndian));
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  EXPECT_EQ(out[length], 0);
+  out.resize(length);
+  return out;
+}
+
+std::string IsciiToFc(const std::string& iscii, const char* font = "") {
+  std::string out(5 * iscii.size() + 1, '\xAA');
+  unsigned length = static_cast<unsigned>(out.size() - 1);
+  int error = -1;
+  EXPECT_TRUE(api_.QEXIscii2FC("Hindi", font, iscii.c_str(), Count(iscii), out.data(), &length, &error));
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  EXPECT_EQ(out[length], '\0');
+  out.resize(length);
+  return out;
+}
+
+std::string FcToIscii(const std::string& fc) {
+  std::string out(4 * fc.size() + 1, '\xAA');
+  unsigned length = static_cast<unsigned>(out.size() - 1);
+  int error = -1;
+  EXPECT_TRUE(api_.QEXFC2Iscii("Hindi", "HINtarv0", fc.c_str(), Count(fc), out.data(), &length, &error));
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  out.resize(length);
+  return out;
+}
+
+std::string Phonetic2Iscii(const std::string& text) {
+  std::string out(6 * text.size() + 1, '\0');
+  unsigned length = static_cast<unsigned>(out.size() - 1);
+  int error = -1;
+  EXPECT_TRUE(api_.QEXPhonetic2Iscii("Hindi", text.c_str(), Count(text), out.data(), &length, &error)) << text;
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  out.resize(length);
+  return out;
+}
+
+std::string Iscii2Phonetic(const std::string& text) {
+  std::string out(6 * text.size() + 1, '\0');
+  unsigned length = static_cast<unsigned>(out.size() - 1);
+  int error = -1;
+  EXPECT_TRUE(api_.QEXIscii2Phonetic("Hindi", text.c_str(), Count(text), out.data(), &length, &error)) << Hex(text);
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  out.resize(length);
+  return out;
+}
+
+TEST_F(ApiTest, HeaderReadsAsC) { EXPECT_EQ(qextest_c_view(), 8 + 1 + 2); }
+
+TEST_F(ApiTest, HindiProseRoundTripsThroughUtf16AndUtf8InBothByteOrders) {
+  const std::string prose = HindiProse(48 * 1024);
+  ASSERT_GT(prose.size(), 40000u);
+  const U16 little = Utf8ToUtf16(prose, QEX_LITTLE_ENDIAN);
+  const U16 big = Utf8ToUtf16(prose, QEX_BIG_ENDIAN);
+  EXPECT_EQ(big, Swapped(little));  // the same units, each byte-swapped
+  EXPECT_EQ(Utf16ToUtf8(little, QEX_LITTLE_ENDIAN), prose);
+  EXPECT_EQ(Utf16ToUtf8(big, QEX_BIG_ENDIAN), prose);
+
+  const std::string iscii = Utf16ToIscii(little, QEX_LITTLE_ENDIAN);
+  EXPECT_EQ(Utf16ToIscii(big, QEX_BIG_ENDIAN), iscii);
+  // ISCII -> UTF-16 -> ISCII gives the ISCII back, in either byte order.
+  const U16 again = IsciiToUtf16(iscii, QEX_LITTLE_ENDIAN);
+  EXPECT_EQ(Utf16ToIscii(again, QEX_LITTLE_ENDIAN), iscii);
+  const U16 againBig = IsciiToUtf16(iscii, QEX_BIG_ENDIAN);
+  EXPECT_EQ(againBig, Swapped(again));
+  EXPECT_EQ(Utf16ToIscii(againBig, QEX_BIG_ENDIAN), iscii);
+}
+
+TEST_F(ApiTest, HindiProseRoundTripsThroughTheDisplayFontCode) {
+  const std::string prose = HindiProse(48 * 1024, true);
+  const U16 text = Utf8ToUtf16(prose, QEX_LITTLE_ENDIAN);
+  // Font code carries no escapes: the ISCII goes without them.
+  const std::string iscii = WithoutEscapes(Utf16ToIscii(text, QEX_LITTLE_ENDIAN));
+  const std::string fc = IsciiToFc(iscii);
+  EXPECT_NE(fc, iscii);
+  EXPECT_EQ(IsciiToFc(iscii, "HINtarv0"), fc);  // the empty name is the default font
+  EXPECT_EQ(Hex(FcToIscii(fc)), Hex(iscii));
+
+  // The two chains through ISCII give the same font code and UTF-16.
+  U16 input = text;
+  input.push_back(0);
+  std::string viaUnicode(5 * fc.size() + 1, '\0');
+  unsigned length = static_cast<unsigned>(viaUnicode.size() - 1);
+  int error = -1;
+  ASSERT_TRUE(api_.QEXUnicode2FC(input.data(), Count(text), "Hindi", "", viaUnicode.data(), &length, &error,
+                                 QEX_LITTLE_ENDIAN));
+  EXPECT_EQ(viaUnicode.substr(0, length), fc);
+  U16 back(text.size() + 1);
+  length = static_cast<unsigned>(back.size() - 1);
+  ASSERT_TRUE(api_.QEXFC2Unicode("Hindi", "", fc.c_str(), Count(fc), back.data(), &length, &error, QEX_BIG_ENDIAN));
+  back.resize(length);
+  EXPECT_EQ(back, Swapped(IsciiToUtf16(iscii, QEX_LITTLE_ENDIAN)));
+}
+
+TEST_F(ApiTest, IsciiVariantsRoundTrip) {
+  const std::string iscii = Utf16ToIscii(Utf8ToUtf16(HindiProse(8 * 1024), 1), 1);
+  struct Pair {
+    const char* name;
+    QEXPCISCII2ISCIIProc there, back;
+    size_t growth;
+  } pairs[] = {{"PC-ISCII", api_.QEXISCII2PCISCII, api_.QEXPCISCII2ISCII, 1},
+               {"7-bit ISCII", api_.QEXISCII27BITISCII, api_.QEX7BITISCII2ISCII, 4}};
+  for (const Pair& p : pairs) {
+    std::string there(p.growth * iscii.size() + 1, '\0');
+    unsigned length = static_cast<unsigned>(there.size() - 1);
+    int error = -1;
+    ASSERT_TRUE(p.there(iscii.c_str(), Count(iscii), there.data(), &length, &error)) << p.name << " " << error;
+    there.resize(length);
+    EXPECT_NE(there, iscii) << p.name;
+    std::string back(iscii.size() + 1, '\0');
+    length = static_cast<unsigned>(back.size() - 1);
+    ASSERT_TRUE(p.back(there.c_str(), Count(there), back.data(), &length, &error)) << p.name << " " << error;
+    back.resize(length);
+    EXPECT_EQ(Hex(back), Hex(iscii)) << p.name;
+  }
+}
+
+// A count covers the first elements only, except in the conversions that
+// take the whole text.
+TEST_F(ApiTest, CountLimitsTheConversionWhereTheWholeTextIsNotTaken) {
+  const std::string word = "\xC6\xCC\xD7\xE8\xC2\xE1";  // namaste
+  U16 out(16);
+  unsigned length = 15;
+  int error = -1;
+  ASSERT_TRUE(api_.QEXIscii2Unicode("Hindi", word.c_str(), 2, out.data(), &length, &error, 1));
+  EXPECT_EQ(length, 2u);  // two letters
+  EXPECT_EQ(out[2], 0);
+  char text[32];
+  length = sizeof text - 1;
+  ASSERT_TRUE(api_.QEXPhonetic2Iscii("Hindi", "namaste", 3, text, &length, &error));
+  EXPECT_EQ(Hex(std::string(text, length)), Hex(word));
+  length = sizeof text - 1;
+  ASSERT_TRUE(api_.QEXISCII2PCISCII(word.c_str(), 1, text, &length, &error));
+  EXPECT_EQ(length, word.size());
+}
+
+TEST_F(ApiTest, PhoneticConvertsWordsAndDigitsAndPassesTheRest) {
+  // ISCII of namaste and bhaarat, letter by letter: NA MA SA halant TA sign-E;
+  // BHA sign-AA RA TA.
+  const std::string namaste = "\xC6\xCC\xD7\xE8\xC2\xE1", bhaarat = "\xCB\xDA\xCF\xC2";
+  const std::string digits = Phonetic2Iscii("12");
+  EXPECT_EQ(Hex(Phonetic2Iscii("namaste 12, bhaarat")), Hex(namaste + " " + digits + ", " + bhaarat));
+  EXPECT_EQ(Phonetic2Iscii(" , ; "), " , ; ");  // nothing to convert: unchanged
+  // ISCII inside phonetic text, and Roman words inside ISCII, pass unchanged.
+  EXPECT_EQ(Hex(Phonetic2Iscii("namaste " + bhaarat + " bhaarat")), Hex(namaste + " " + bhaarat + " " + bhaarat));
+  EXPECT_EQ(Iscii2Phonetic(namaste + " Delhi " + bhaarat), "namaste Delhi bhaarat");
+}
+
+// The error-code table, one row per fault, through the plain exports and
+// their twins alike.
+TEST_F(ApiTest, ErrorCodes) {
+  const std::string iscii = "\xC6\xCC\xD7\xE8\xC2\xE1";  // 6 bytes
+  const U16 wide = {0x0928, 0x092E, 0x0938, 0};
+  struct Case {
+    const char* what;
+    std::function<int(unsigned*, int*)> call;
+    unsigned capacity;
+    int code;
+  };
+  char out8[64];
+  QEXWCHAR out16[64];
+  const Case cases[] = {
+      {"count 0", [&](unsigned* n, int* e) { return api_.QEXIscii2FC("Hindi", "", iscii.c_str(), 0, out8, n, e); }, 63, 8},
+      {"count past the length",
+       [&](unsigned* n, int* e) { return api_.QEXIscii2Unicode("Hindi", iscii.c_str(), 7, out16, n, e, 1); }, 63, 8},
+      {"count past the UTF-16 length",
+       [&](unsigned* n, int* e) { return api_.QEXUnicode2UTF8Ptr(wide.data(), 4, out8, n, e, 1); }, 63, 8},
+      {"negative count",
+       [&](unsigned* n, int* e) { return api_.QEXISCII2PCISCII(iscii.c_str(), -1, out8, n, e); }, 63, 8},
+      {"unknown language",
+       [&](unsigned* n, int* e) { return api_.QEXIscii2FCPtr("Klingon", "", iscii.c_str(), 6, out8, n, e); }, 63, 4},
+      {"null input", [&](unsigned* n, int* e) { return api_.QEXFC2Iscii("Hindi", "", nullptr, 1, out8, n, e); }, 63, 7},
+      {"null UTF-8 input", [&](unsigned* n, int* e) { return api_.QEXUTF82Unicode(nullptr, 1, out16, n, e, 1); }, 63, 7},
+      {"null output",
+       [&](unsigned* n, int* e) { return api_.QEXPhonetic2Iscii("Hindi", "kamal", 5, nullptr, n, e); }, 63, 3},
+      {"small buffer",
+       [&](unsigned* n, int* e) { return api_.QEXIscii2Unicode("Hindi", iscii.c_str(), 6, out16, n, e, 1); }, 5, 3},
+      {"UTF-8 result as long as the capacity",
+       [&](unsigned* n, int* e) { return api_.QEXUnicode2UTF8(wide.data(), 3, out8, n, e, 1); }, 9, 5},
+  };
+  for (const Case& c : cases) {
+    unsigned length = c.capacity;
+    int error = -1;
+    EXPECT_FALSE(c.call(&length, &error)) << c.what;
+    EXPECT_EQ(error, c.code) << c.what;
+    api_.QEXUnInit();
+  }
+}
+
+// Code 3 hands back the length needed, and nothing is written; a buffer of
+// exactly that length then takes the result and its zero.
+TEST_F(ApiTest, SmallBufferGivesTheLengthNeeded) {
+  const std::string iscii = Utf16ToIscii(Utf8ToUtf16(HindiProse(2000), 1), 1);
+  const std::string fc = IsciiToFc(WithoutEscapes(iscii));
+  const U16 wide = IsciiToUtf16(iscii, 1);
+  const std::string phonetic = Iscii2Phonetic(iscii);
+  struct Case {
+    const char* what;
+    size_t needed;
+    std::function<int(char*, unsigned*, int*)> call;  // into 8-bit or 16-bit room
+    size_t unit = 1;
+    bool direct = false;  // converts in the caller's room, up to its capacity
+  } cases[] = {
+      {"ISCII to font code", fc.size(),
+       [&](char* o, unsigned* n, int* e) {
+         const std::string plain = WithoutEscapes(iscii);
+         return api_.QEXIscii2FCPtr("Hindi", "", plain.c_str(), Count(plain), o, n, e);
+       }},
+      {"ISCII to UTF-16", wide.size(),
+       [&](char* o, unsigned* n, int* e) {
+         return api_.QEXIscii2Unicode("Hindi", iscii.c_str(), Count(iscii), reinterpret_cast<QEXWCHAR*>(o), n, e, 1);
+       },
+       2, true},
+      {"ISCII to phonetic", phonetic.size(),
+       [&](char* o, unsigned* n, int* e) { return api_.QEXIscii2Phonetic("Hindi", iscii.c_str(), Count(iscii), o, n, e); }},
+      {"ISCII to PC-ISCII", iscii.size(),  // byte for byte
+       [&](char* o, unsigned* n, int* e) { return api_.QEXISCII2PCISCIIPtr(iscii.c_str(), Count(iscii), o, n, e); }},
+      {"language name", 5, [&](char* o, unsigned* n, int* e) { return api_.QEXGetLanguageName(1, o, n, e); }},
+  };
+  ASSERT_TRUE(api_.QEXCnvApiInit());
+  for (const Case& c : cases) {
+    std::vector<char> room(c.unit * (c.needed + 1), '\x55');
+    unsigned length = static_cast<unsigned>(c.needed - 1);
+    int error = -1;
+    EXPECT_FALSE(c.call(room.data(), &length, &error)) << c.what;
+    EXPECT_EQ(error, QEX_ERROR_BUFFER) << c.what;
+    EXPECT_EQ(length, c.needed) << c.what;
+    // Nothing is written, or where the engine converts in place nothing
+    // beyond the capacity and its zero.
+    const size_t kept = c.direct ? c.unit * c.needed : 0;
+    EXPECT_EQ(std::string(room.begin() + static_cast<long>(kept), room.end()), std::string(room.size() - kept, '\x55'))
+        << c.what;
+    length = static_cast<unsigned>(c.needed);
+    EXPECT_TRUE(c.call(room.data(), &length, &error)) << c.what;
+    EXPECT_EQ(length, c.needed) << c.what;
+  }
+}
+
+TEST_F(ApiTest, NullLengthOrErrorFailsAndSetsNothing) {
+  char out[16] = "untouched";
+  unsigned length = 15;
+  int error = -1;
+  for (bool twin : {false, true}) {
+    auto call = twin ? api_.QEXIscii2FCPtr : api_.QEXIscii2FC;
+    EXPECT_FALSE(call("Hindi", "", "\xB3", 1, out, nullptr, &error));
+    EXPECT_FALSE(call("Hindi", "", "\xB3", 1, out, &length, nullptr));
+    auto html = twin ? api_.QEXIscii2HtmlPtr : api_.QEXIscii2Html;
+    EXPECT_FALSE(html("Hindi", "", "\xB3", 1, out, nullptr, &error));
+  }
+  EXPECT_EQ(error, -1);
+  EXPECT_EQ(length, 15u);
+  EXPECT_STREQ(out, "untouched");
+}
+
+TEST_F(ApiTest, FirstCallWithoutLanguageBindsAllAndHasNoIdForTheEmptyName) {
+  char out[16];
+  unsigned length = 15;
+  int error = -1;
+  EXPECT_FALSE(api_.QEXIscii2FC("", "", "\xB3", 1, out, &length, &error));
+  EXPECT_EQ(error, QEX_ERROR_LANGUAGE);
+  // Bound now: the empty name is an unknown language.
+  EXPECT_FALSE(api_.QEXIscii2FC("", "", "\xB3", 1, out, &length, &error));
+  EXPECT_EQ(error, QEX_ERROR_BINDING);
+}
+
+TEST_F(ApiTest, LanguageQueries) {
+  int id = 99, error = -1;
+  // Before any binding there is no engine to ask, and nothing binds it here.
+  EXPECT_FALSE(api_.QEXGetLanguage("Hindi", &id, &error));
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+  EXPECT_EQ(id, 99);
+  char name[32];
+  unsigned length = sizeof name - 1;
+  EXPECT_FALSE(api_.QEXGetLanguageName(1, name, &length, &error));
+  EXPECT_EQ(error, QEX_ERROR_NONE);
+
+  ASSERT_TRUE(api_.QEXCnvApiInit());
+  struct {
+    const char* name;
+    int result, id, error;
+  } names[] = {{"Hindi", 1, 1, 0}, {"english", 1, 0, 0}, {"Klingon", 1, -1, 0}, {"", 0, 99, 7}};
+  for (const auto& n : names) {
+    id = 99;
+    EXPECT_EQ(api_.QEXGetLanguage(n.name, &id, &error), n.result) << n.name;
+    EXPECT_EQ(id, n.id) << n.name;
+    EXPECT_EQ(error, n.error) << n.name;
+  }
+  struct {
+    int id;
+    const char* name;
+    int error;
+  } ids[] = {{1, "Hindi", 0}, {13, "Arabic", 0}, {14, nullptr, 1}, {15, nullptr, 1}, {-1, nullptr, 1}};
+  for (const auto& i : ids) {
+    length = sizeof name - 1;
+    EXPECT_EQ(api_.QEXGetLanguageName(i.id, name, &length, &error), i.name != nullptr) << i.id;
+    EXPECT_EQ(error, i.error) << i.id;
+    if (i.name) {
+      EXPECT_STREQ(name, i.name);
+      EXPECT_EQ(length, std::strlen(i.name));
+    }
+  }
+}
+
+TEST_F(ApiTest, UnInitTwiceThenConvertAgain) {
+  EXPECT_TRUE(api_.QEXUnInit());
+  ASSERT_TRUE(api_.QEXCnvApiInit());
+  EXPECT_TRUE(api_.QEXUnInit());
+  EXPECT_TRUE(api_.QEXUnInit());
+  EXPECT_EQ(Hex(IsciiToFc("\xB3")), Hex(IsciiToFc("\xB3", "HINtarv0")));
+}
+
+}  // namespace
