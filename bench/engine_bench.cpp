@@ -30,6 +30,7 @@
 #include "engine/ids.h"
 #include "platform/keyboard.h"
 #include "platform/module.h"
+#include "qexcnvapi.h"
 
 namespace {
 
@@ -384,6 +385,132 @@ void KeystrokeM17n(benchmark::State& state) {
   M17N_FINI();
 }
 
+// ---- the conversion API: the same paths through its exports ------------------------------
+
+// The staged qexcnvapi.so as an outside program binds it, by name.
+struct CnvApi {
+  HMODULE module = nullptr;
+  QEXIscii2UnicodeProc iscii2Unicode = nullptr;
+  QEXUnicode2IsciiProc unicode2Iscii = nullptr;
+  QEXUTF82UnicodeProc utf82Unicode = nullptr;
+  QEXUnicode2UTF8Proc unicode2Utf8 = nullptr;
+  QEXIscii2FCProc iscii2Fc = nullptr;
+  QEXUnInitProc unInit = nullptr;
+  CnvApi() {
+    TheSuite();  // its machine root and ini pair
+    module = LoadLibraryA((dakrovetest::kSuite + "qexcnvapi.dll").c_str());
+    if (!module) return;
+    iscii2Unicode = platform::GetProc<QEXIscii2UnicodeProc>(module, "QEXIscii2Unicode");
+    unicode2Iscii = platform::GetProc<QEXUnicode2IsciiProc>(module, "QEXUnicode2Iscii");
+    utf82Unicode = platform::GetProc<QEXUTF82UnicodeProc>(module, "QEXUTF82Unicode");
+    unicode2Utf8 = platform::GetProc<QEXUnicode2UTF8Proc>(module, "QEXUnicode2UTF8");
+    iscii2Fc = platform::GetProc<QEXIscii2FCProc>(module, "QEXIscii2FC");
+    unInit = platform::GetProc<QEXUnInitProc>(module, "QEXUnInit");
+  }
+  ~CnvApi() {
+    if (unInit) unInit();
+    if (module) FreeLibrary(module);
+  }
+  bool Ready() const { return iscii2Unicode && unicode2Iscii && utf82Unicode && unicode2Utf8 && iscii2Fc && unInit; }
+};
+
+CnvApi& TheApi() {
+  static CnvApi api;
+  return api;
+}
+
+// The API refuses UTF-16 with code points ISCII has no bytes for (the texts
+// hold a few); this path reads the UTF-16 of the ISCII text, which has none,
+// through the converter and through the API alike.
+const std::vector<unsigned short>& IsciiUtf16(const Texts& t) {
+  static std::map<const Texts*, std::vector<unsigned short>> made;
+  auto it = made.find(&t);
+  if (it == made.end()) {
+    std::vector<unsigned short> units(t.iscii.size() + 1);
+    int length = 0;
+    TheSuite().manager->SC2UC(t.iscii.data(), 0, static_cast<int>(t.iscii.size()) - 1, units.data(),
+                              static_cast<int>(units.size()), &length, 0, kLangHindi);
+    units.resize(static_cast<size_t>(length));
+    units.push_back(0);
+    it = made.emplace(&t, std::move(units)).first;
+  }
+  return it->second;
+}
+
+// Runs an API call over the text; one failure skips the path.
+template <class Call>
+void ThroughApi(benchmark::State& state, size_t bytes, Call call) {
+  if (!TheApi().Ready()) {
+    state.SkipWithError("the staged qexcnvapi.so did not load");
+    return;
+  }
+  for (auto _ : state) {
+    int error = 0;
+    if (!call(&error)) {
+      state.SkipWithError(("the API failed with code " + std::to_string(error)).c_str());
+      return;
+    }
+  }
+  Bytes(state, bytes);
+}
+
+void IsciiToUtf16Api(benchmark::State& state, const Texts& t) {
+  std::vector<unsigned short> dst(3 * t.iscii.size() + 1);
+  ThroughApi(state, t.iscii.size(), [&](int* error) {
+    unsigned length = static_cast<unsigned>(dst.size() - 1);
+    return TheApi().iscii2Unicode("Hindi", t.iscii.c_str(), static_cast<int>(t.iscii.size()), dst.data(), &length,
+                                  error, 1);
+  });
+}
+
+void IsciiUtf16ToIsciiOurs(benchmark::State& state, const Texts& t) {
+  const std::vector<unsigned short>& src = IsciiUtf16(t);
+  std::vector<char> dst(4 * src.size() + 1);
+  int length = 0;
+  for (auto _ : state) {
+    TheSuite().manager->UC2SC(src.data(), 0, static_cast<int>(src.size()) - 2, dst.data(), static_cast<int>(dst.size()),
+                              &length, 0, kLangBengali, kLangHindi);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, 2 * (src.size() - 1));
+}
+
+void IsciiUtf16ToIsciiApi(benchmark::State& state, const Texts& t) {
+  const std::vector<unsigned short>& src = IsciiUtf16(t);
+  std::vector<char> dst(4 * src.size() + 1);
+  ThroughApi(state, 2 * (src.size() - 1), [&](int* error) {
+    unsigned length = static_cast<unsigned>(dst.size() - 1);
+    return TheApi().unicode2Iscii("Hindi", src.data(), static_cast<int>(src.size()) - 1, dst.data(), &length, error, 1);
+  });
+}
+
+void Utf8ToUtf16Api(benchmark::State& state, const Texts& t) {
+  std::vector<unsigned short> dst(t.utf8.size() + 2);
+  ThroughApi(state, t.utf8.size(), [&](int* error) {
+    unsigned length = static_cast<unsigned>(dst.size() - 1);
+    return TheApi().utf82Unicode(t.utf8.c_str(), static_cast<int>(t.utf8.size()), dst.data(), &length, error, 1);
+  });
+}
+
+void Utf16ToUtf8Api(benchmark::State& state, const Texts& t) {
+  std::vector<unsigned short> src = t.utf16;
+  src.push_back(0);
+  std::vector<char> dst(4 * t.utf16.size() + 2);
+  ThroughApi(state, 2 * t.utf16.size(), [&](int* error) {
+    unsigned length = static_cast<unsigned>(dst.size() - 1);
+    return TheApi().unicode2Utf8(src.data(), static_cast<int>(t.utf16.size()), dst.data(), &length, error, 1);
+  });
+}
+
+void CodecApi(benchmark::State& state, const Texts& t) {
+  std::vector<char> dst(kAppLSMFontCodePerByte * t.plain.size() + 1);
+  ThroughApi(state, t.plain.size(), [&](int* error) {
+    unsigned length = static_cast<unsigned>(dst.size() - 1);
+    return TheApi().iscii2Fc("Hindi", "HINtarv0", t.plain.c_str(), static_cast<int>(t.plain.size()), dst.data(),
+                             &length, error);
+  });
+}
+
 // ---- the table ----------------------------------------------------------------------------
 
 // Collects every run's figure while printing Google Benchmark's own lines.
@@ -451,6 +578,28 @@ int main(int argc, char** argv) {
     rows.push_back({"UTF-16 -> UTF-8" + in, "UTF-16 to UTF-8/ours" + in, "UTF-16 to UTF-8/ICU" + in, ">= 1x ICU", times(1), false});
     rows.push_back({"codec SC2FC" + in, "codec, ISCII to HINtarv0/ours" + in, "", ">= 200 MB/s", atLeast(200), false});
     rows.push_back({"Brenvol HINtarv0" + in, "Brenvol, HINtarv0 rule file/ours" + in, "", ">= 100 MB/s", atLeast(100), false});
+  }
+  // The conversion API beside the converters it calls, on the same input.
+  for (std::string text : {"hindi", "mixed"}) {
+    auto on = [text](void (*f)(benchmark::State&, const Texts&)) {
+      return [f, text](benchmark::State& s) { f(s, TextOf(text)); };
+    };
+    std::string in = "/" + text;
+    Register("ISCII to UTF-16/API" + in, on(IsciiToUtf16Api));
+    Register("UTF-16 of the ISCII to ISCII/ours" + in, on(IsciiUtf16ToIsciiOurs));
+    Register("UTF-16 of the ISCII to ISCII/API" + in, on(IsciiUtf16ToIsciiApi));
+    Register("UTF-8 to UTF-16/API" + in, on(Utf8ToUtf16Api));
+    Register("UTF-16 to UTF-8/API" + in, on(Utf16ToUtf8Api));
+    Register("codec, ISCII to HINtarv0/API" + in, on(CodecApi));
+    auto kept = [](double o, double r) { return o >= 0.9 * r; };
+    const char* goal = ">= 0.9x converter";
+    rows.push_back({"API ISCII -> UTF-16" + in, "ISCII to UTF-16/API" + in, "ISCII to UTF-16/ours" + in, goal, kept, false});
+    rows.push_back({"API UTF-16 -> ISCII" + in, "UTF-16 of the ISCII to ISCII/API" + in,
+                    "UTF-16 of the ISCII to ISCII/ours" + in, goal, kept, false});
+    rows.push_back({"API UTF-8 -> UTF-16" + in, "UTF-8 to UTF-16/API" + in, "UTF-8 to UTF-16/ours" + in, goal, kept, false});
+    rows.push_back({"API UTF-16 -> UTF-8" + in, "UTF-16 to UTF-8/API" + in, "UTF-16 to UTF-8/ours" + in, goal, kept, false});
+    rows.push_back({"API ISCII -> HINtarv0" + in, "codec, ISCII to HINtarv0/API" + in, "codec, ISCII to HINtarv0/ours" + in,
+                    goal, kept, false});
   }
   Register("Brenvol, HINtarv0 rule file/ours/one word", [](benchmark::State& s) { BrenvolOurs(s, TextOf("hindi").oneWord); });
   rows.push_back({"Brenvol HINtarv0/one word", "Brenvol, HINtarv0 rule file/ours/one word", "", ">= 100 MB/s, linear",

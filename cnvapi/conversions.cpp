@@ -119,8 +119,13 @@ QEXAPI int QEXUnicode2Iscii(const char* language, const QEXWCHAR* text, int coun
     int id = -1;
     if (int code = StartWithLanguage(kName, language, text, kInputUtf16, count, output, &id))
       return Fail(error, code, kName, "");
+    // A unit gives at most four bytes (an escape and a letter of two). When
+    // the caller's buffer holds that much the result fits in any case and is
+    // converted in place; otherwise through the scratch buffer, so that a
+    // result that does not fit leaves the caller's buffer untouched.
     const size_t size = SizeFor(static_cast<size_t>(count), 4);
-    char* result = Scratch(size);
+    const bool inPlace = *length >= size - 1;
+    char* result = inPlace ? output : Scratch(size);
     // The Unicode blocks that several languages share are read as the language asked.
     const int bengali = id == kLangAssamese ? kLangAssamese : kLangBengali;
     const int devanagari = id == kLangMarathi ? kLangMarathi : id == kLangSanskrit ? kLangSanskrit : kLangHindi;
@@ -129,6 +134,10 @@ QEXAPI int QEXUnicode2Iscii(const char* language, const QEXWCHAR* text, int coun
     if (!Manager()->UC2SC(text, 0, count - 1, result, static_cast<int>(size), &written, SwapRequest(littleEndian),
                           bengali, devanagari))
       return Fail(error, QEX_ERROR_CONVERSION, kName, " : UC2SC failed");
+    if (inPlace) {
+      *length = static_cast<unsigned>(written);
+      return TRUE;
+    }
     return Deliver(result, static_cast<size_t>(written), output, length, error, kName);
   });
 }

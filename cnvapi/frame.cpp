@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -121,9 +122,17 @@ BOOL CnvApiInit(const char* language) {
 
 size_t BoundedLength(const char* text, int limit) { return limit > 0 ? strnlen(text, static_cast<size_t>(limit)) : 0; }
 
+// Four units at a time: every UTF-16 input is measured before it converts,
+// and a unit-by-unit scan costs a tenth of a fast conversion.
 size_t BoundedLength(const QEXWCHAR* text, int limit) {
+  const size_t n = limit > 0 ? static_cast<size_t>(limit) : 0;
   size_t i = 0;
-  while (static_cast<int>(i) < limit && text[i]) ++i;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t block;
+    std::memcpy(&block, text + i, sizeof block);
+    if ((block - 0x0001000100010001ull) & ~block & 0x8000800080008000ull) break;  // a zero unit among the four
+  }
+  while (i < n && text[i]) ++i;
   return i;
 }
 

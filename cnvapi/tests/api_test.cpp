@@ -353,6 +353,12 @@ TEST_F(ApiTest, SmallBufferGivesTheLengthNeeded) {
          return api_.QEXIscii2Unicode("Hindi", iscii.c_str(), Count(iscii), reinterpret_cast<QEXWCHAR*>(o), n, e, 1);
        },
        2, true},
+      {"UTF-16 to ISCII", iscii.size(),
+       [&](char* o, unsigned* n, int* e) {
+         U16 input = wide;
+         input.push_back(0);
+         return api_.QEXUnicode2IsciiPtr("Hindi", input.data(), Count(wide), o, n, e, 1);
+       }},
       {"ISCII to phonetic", phonetic.size(),
        [&](char* o, unsigned* n, int* e) { return api_.QEXIscii2Phonetic("Hindi", iscii.c_str(), Count(iscii), o, n, e); }},
       {"ISCII to PC-ISCII", iscii.size(),  // byte for byte

@@ -1,2 +1,119 @@
+// The conversion API's own text rules, and what it writes to a caller's
+// logger.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api_loader.h"
+#include "bytes.h"
+#include "recording_log.h"
 #include "text_rules.h"
+
+namespace {
+
+using testsupport::Hex;
+
+TEST(RemoveAttrs, DropsEscapesAndControlBytes) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"\xEF\x42\xB3\xDA", "\xB3\xDA"},                  // a script escape
+      {"\xB3\xEF\x30\xEF\x42\xB4", "\xB3\xB4"},          // escapes one after another
+      {"a\x02" "b\x03" "c\td\x0B" "e\x1E" "f\x1Fg", "abcdefg"},  // the six control bytes
+      {"\x01\x04\x1D\n\r", "\x01\x04\x1D\n\r"},          // the others stay
+      {"\xB3\xEF", "\xB3"},                              // an escape cut off at the end
+      {"\xEF\xEF\xB3", "\xB3"},                          // 0xEF is the escaped byte
+      {"\xEF\x42", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> out(c.in.size() + 1, '\x55');
+    qex::RemoveAttrsFromAciiString(c.in.c_str(), out.data());
+    EXPECT_EQ(Hex(out.data()), Hex(c.out)) << Hex(c.in);
+    std::string inPlace = c.in;
+    qex::RemoveAttrsFromAciiString(inPlace.data(), inPlace.data());
+    EXPECT_EQ(Hex(inPlace.c_str()), Hex(c.out)) << Hex(c.in) << " in place";
+  }
+}
+
+// The pieces a phonetic conversion converts, as "start:text" each.
+std::vector<std::string> Pieces(const std::string& text, qex::PieceSource source) {
+  std::vector<std::string> out;
+  size_t start = 0, size = 0, from = 0;
+  while (qex::NextPiece(text.c_str(), text.size(), from, source, &start, &size)) {
+    out.push_back(std::to_string(start) + ":" + Hex(text.substr(start, size)));
+    from = start + size;
+  }
+  return out;
+}
+
+TEST(NextPiece, RomanLettersAndDigitsFromPhoneticText) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Pieces("ram 12, sita", qex::PieceSource::kRoman), (V{"0:72 61 6D", "4:31 32", "8:73 69 74 61"}));
+  EXPECT_EQ(Pieces("ab12cd-x", qex::PieceSource::kRoman), (V{"0:61 62 31 32 63 64", "7:78"}));  // one piece
+  EXPECT_EQ(Pieces("\xB3\xDAk", qex::PieceSource::kRoman), (V{"2:6B"}));  // ISCII is skipped
+  EXPECT_EQ(Pieces(" ,; ", qex::PieceSource::kRoman), V{});
+  EXPECT_EQ(Pieces("", qex::PieceSource::kRoman), V{});
+}
+
+TEST(NextPiece, IsciiAndDigitsFromIscii) {
+  using V = std::vector<std::string>;
+  // 0xA1 is the first ISCII byte; 0xA0 is not one.
+  EXPECT_EQ(Pieces("\xB3\xDA ram \xA1" "5\xA0", qex::PieceSource::kIscii), (V{"0:B3 DA", "7:A1 35"}));
+  EXPECT_EQ(Pieces("7", qex::PieceSource::kIscii), (V{"0:37"}));  // digits alone too
+}
+
+// A logger handed in through QEXCnvApiInitLog: the library writes to it,
+// never deletes it, and forgets it at QEXUnInit.
+class CallerLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    api_.Load(qextest::kStagedLibrary);
+    ASSERT_TRUE(api_.QEXCnvApiInitLog(&log_));
+  }
+  void TearDown() override {
+    api_.QEXUnInit();
+    api_.Unload();
+  }
+
+  qextest::Api api_;
+  testsupport::RecordingLog log_;
+};
+
+TEST_F(CallerLog, TwinsLogNullPointersByName) {
+  char out[16];
+  unsigned length = 15;
+  int error = 0;
+  EXPECT_FALSE(api_.QEXIscii2FCPtr("Hindi", "", "\xB3", 1, out, nullptr, &error));
+  EXPECT_FALSE(api_.QEXIscii2HtmlExPtr("Hindi", "", "", 0, 0, "\xB3", 1, out, &length, nullptr));
+  EXPECT_TRUE(log_.Has("QEXCnvApi::QEXIscii2FCPtr FAILED b'coz of invalid pointers"));
+  EXPECT_TRUE(log_.Has("QEXCnvApi::QEXIscii2HtmlExPtr FAILED : invalid ptrs"));
+  EXPECT_TRUE(api_.QEXIscii2FC("Hindi", "", "\xB3", 1, out, &length, &error));
+  EXPECT_TRUE(log_.Has("QEXCnvApi::QEXIscii2FC started"));
+  EXPECT_TRUE(log_.Has("QEXCnvApi::QEXIscii2FC returning with bResult = 1"));
+}
+
+// What is converted is the caller's: the HTML request logs its length only.
+TEST_F(CallerLog, TextIsNotLogged) {
+  const std::string text = "Confidential \xD8\xDB\xC6\xE8\xC4\xDC";
+  std::string out(4096, '\0');
+  unsigned length = 4095;
+  int error = 0;
+  ASSERT_TRUE(api_.QEXIscii2Html("Hindi", "", text.c_str(), static_cast<int>(text.size()), out.data(), &length,
+                                 &error));
+  ASSERT_FALSE(log_.lines.empty());
+  for (const std::string& line : log_.lines) EXPECT_EQ(line.find("Confidential"), std::string::npos) << line;
+}
+
+TEST_F(CallerLog, UnInitForgetsTheCallersLoggerWithoutDeletingIt) {
+  EXPECT_TRUE(api_.QEXUnInit());
+  const size_t lines = log_.lines.size();
+  char out[16];
+  unsigned length = 15;
+  int error = 0;
+  EXPECT_TRUE(api_.QEXIscii2FC("Hindi", "", "\xB3", 1, out, &length, &error));
+  EXPECT_EQ(log_.lines.size(), lines);
+  log_.Log("still alive", nullptr);  // deleting it would have been caught here
+}
+
+}  // namespace
