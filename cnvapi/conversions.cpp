@@ -45,9 +45,32 @@ void SwapUnits(QEXWCHAR* units, size_t n) {
 
 int SwapRequest(int littleEndian) { return littleEndian ? 0 : 1; }
 
-const char* FontOrDefault(const char* font, int script) {
-  if (font && *font) return font;
-  return Manager()->GetDefaultFont(script);
+// ISCII to the glyph code of the font (SC2FC), or back (FC2SC), through the
+// script of the language; an empty font name is the script's default font.
+BOOL ConvertFontCode(const char* name, bool toFontCode, const char* language, const char* font, const char* text,
+                     int count, char* output, unsigned* length, int* error) {
+  return RunExport(name, length, error, [&]() -> BOOL {
+    int id = -1;
+    if (int code = StartWithLanguage(name, language, text, kInput8Bit, count, output, &id))
+      return Fail(error, code, name, "");
+    CAppLSM* m = Manager();
+    const int script = m->GetLanguageScript(id);
+    const char* face = font && *font ? font : m->GetDefaultFont(script);
+    const size_t size = SizeFor(static_cast<size_t>(count), toFontCode ? kAppLSMFontCodePerByte : 4);
+    char* result = Scratch(size);
+    if (toFontCode) {
+      Log("QEXCnvApi::%s calling vok's SC2FC", name);
+      m->SC2FC(script, text, count, result, face);
+    } else {
+      Log("QEXCnvApi::%s calling vok's FC2SC", name);
+      m->FC2SC(script, text, count, result, static_cast<int>(size), face);
+    }
+    const size_t n = strnlen(result, size);
+    if (n == 0)
+      return Fail(error, QEX_ERROR_CONVERSION, name,
+                  toFontCode ? " : SC2FC returned an empty string" : " : FC2SC returned a null string");
+    return Deliver(result, n, output, length, error, name);
+  });
 }
 
 }  // namespace
@@ -56,39 +79,12 @@ extern "C" {
 
 QEXAPI int QEXIscii2FC(const char* language, const char* font, const char* text, int count, char* output,
                        unsigned* length, int* error) {
-  static const char kName[] = "QEXIscii2FC";
-  return RunExport(kName, length, error, [&]() -> BOOL {
-    int id = -1;
-    if (int code = StartWithLanguage(kName, language, text, kInput8Bit, count, output, &id))
-      return Fail(error, code, kName, "");
-    CAppLSM* m = Manager();
-    const int script = m->GetLanguageScript(id);
-    char* result = Scratch(SizeFor(static_cast<size_t>(count), kAppLSMFontCodePerByte));
-    Log("QEXCnvApi::QEXIscii2FC calling vok's SC2FC");
-    m->SC2FC(script, text, count, result, FontOrDefault(font, script));
-    const size_t n = std::strlen(result);
-    if (n == 0) return Fail(error, QEX_ERROR_CONVERSION, kName, " : SC2FC returned an empty string");
-    return Deliver(result, n, output, length, error, kName);
-  });
+  return ConvertFontCode("QEXIscii2FC", true, language, font, text, count, output, length, error);
 }
 
 QEXAPI int QEXFC2Iscii(const char* language, const char* font, const char* text, int count, char* output,
                        unsigned* length, int* error) {
-  static const char kName[] = "QEXFC2Iscii";
-  return RunExport(kName, length, error, [&]() -> BOOL {
-    int id = -1;
-    if (int code = StartWithLanguage(kName, language, text, kInput8Bit, count, output, &id))
-      return Fail(error, code, kName, "");
-    CAppLSM* m = Manager();
-    const int script = m->GetLanguageScript(id);
-    const size_t size = SizeFor(static_cast<size_t>(count), 4);
-    char* result = Scratch(size);
-    Log("QEXCnvApi::QEXFC2Iscii calling vok's FC2SC");
-    m->FC2SC(script, text, count, result, static_cast<int>(size), FontOrDefault(font, script));
-    const size_t n = strnlen(result, size);
-    if (n == 0) return Fail(error, QEX_ERROR_CONVERSION, kName, " : FC2SC returned a null string");
-    return Deliver(result, n, output, length, error, kName);
-  });
+  return ConvertFontCode("QEXFC2Iscii", false, language, font, text, count, output, length, error);
 }
 
 QEXAPI int QEXIscii2Unicode(const char* language, const char* text, int count, QEXWCHAR* output, unsigned* length,

@@ -97,94 +97,72 @@ std::string WithoutEscapes(const std::string& acii) {
 int Count(const std::string& s) { return static_cast<int>(s.size()); }
 int Count(const U16& s) { return static_cast<int>(s.size()); }
 
-// Each conversion with room enough, expected to succeed.
-U16 Utf8ToUtf16(const std::string& utf8, int littleEndian) {
-  U16 out(utf8.size() + 2);
-  unsigned length = static_cast<unsigned>(out.size() - 1);
+// A conversion with room for `room` elements, expected to succeed and to end
+// its result with a zero element.
+template <class Result, class Call>
+Result Converted(size_t room, Call call) {
+  Result out(room + 1, static_cast<typename Result::value_type>(0x55));
+  unsigned length = static_cast<unsigned>(room);
   int error = -1;
-  EXPECT_TRUE(api_.QEXUTF82Unicode(utf8.c_str(), Count(utf8), out.data(), &length, &error, littleEndian));
+  EXPECT_TRUE(call(out.data(), &length, &error)) << error;
   EXPECT_EQ(error, QEX_ERROR_NONE);
   EXPECT_EQ(out[length], 0);
   out.resize(length);
   return out;
+}
+
+// A UTF-16 input with its zero unit.
+U16 Terminated(U16 text) {
+  text.push_back(0);
+  return text;
+}
+
+U16 Utf8ToUtf16(const std::string& utf8, int littleEndian) {
+  return Converted<U16>(utf8.size() + 1, [&](QEXWCHAR* out, unsigned* n, int* e) {
+    return api_.QEXUTF82Unicode(utf8.c_str(), Count(utf8), out, n, e, littleEndian);
+  });
 }
 
 std::string Utf16ToUtf8(const U16& text, int littleEndian) {
-  U16 input = text;
-  input.push_back(0);
-  std::string out(4 * text.size() + 2, '\xAA');
-  unsigned length = static_cast<unsigned>(out.size() - 1);
-  int error = -1;
-  EXPECT_TRUE(api_.QEXUnicode2UTF8(input.data(), Count(text), out.data(), &length, &error, littleEndian));
-  EXPECT_EQ(error, QEX_ERROR_NONE);
-  EXPECT_EQ(out[length], '\0');
-  out.resize(length);
-  return out;
+  return Converted<std::string>(4 * text.size() + 1, [&](char* out, unsigned* n, int* e) {
+    return api_.QEXUnicode2UTF8(Terminated(text).data(), Count(text), out, n, e, littleEndian);
+  });
 }
 
 std::string Utf16ToIscii(const U16& text, int littleEndian) {
-  U16 input = text;
-  input.push_back(0);
-  std::string out(4 * text.size() + 1, '\xAA');
-  unsigned length = static_cast<unsigned>(out.size() - 1);
-  int error = -1;
-  EXPECT_TRUE(api_.QEXUnicode2Iscii("Hindi", input.data(), Count(text), out.data(), &length, &error, littleEndian));
-  EXPECT_EQ(error, QEX_ERROR_NONE);
-  EXPECT_EQ(out[length], '\0');
-  out.resize(length);
-  return out;
+  return Converted<std::string>(4 * text.size(), [&](char* out, unsigned* n, int* e) {
+    return api_.QEXUnicode2Iscii("Hindi", Terminated(text).data(), Count(text), out, n, e, littleEndian);
+  });
 }
 
 U16 IsciiToUtf16(const std::string& iscii, int littleEndian) {
-  U16 out(2 * iscii.size() + 1, 0xAAAA);
-  unsigned length = static_cast<unsigned>(out.size() - 1);
-  int error = -1;
-  EXPECT_TRUE(api_.QEXIscii2Unicode("Hindi", iscii.c_str(), Count(iscii), out.data(), &length, &error, littleEndian));
-  EXPECT_EQ(error, QEX_ERROR_NONE);
-  EXPECT_EQ(out[length], 0);
-  out.resize(length);
-  return out;
+  return Converted<U16>(2 * iscii.size(), [&](QEXWCHAR* out, unsigned* n, int* e) {
+    return api_.QEXIscii2Unicode("Hindi", iscii.c_str(), Count(iscii), out, n, e, littleEndian);
+  });
 }
 
 std::string IsciiToFc(const std::string& iscii, const char* font = "") {
-  std::string out(5 * iscii.size() + 1, '\xAA');
-  unsigned length = static_cast<unsigned>(out.size() - 1);
-  int error = -1;
-  EXPECT_TRUE(api_.QEXIscii2FC("Hindi", font, iscii.c_str(), Count(iscii), out.data(), &length, &error));
-  EXPECT_EQ(error, QEX_ERROR_NONE);
-  EXPECT_EQ(out[length], '\0');
-  out.resize(length);
-  return out;
+  return Converted<std::string>(5 * iscii.size(), [&](char* out, unsigned* n, int* e) {
+    return api_.QEXIscii2FC("Hindi", font, iscii.c_str(), Count(iscii), out, n, e);
+  });
 }
 
 std::string FcToIscii(const std::string& fc) {
-  std::string out(4 * fc.size() + 1, '\xAA');
-  unsigned length = static_cast<unsigned>(out.size() - 1);
-  int error = -1;
-  EXPECT_TRUE(api_.QEXFC2Iscii("Hindi", "HINtarv0", fc.c_str(), Count(fc), out.data(), &length, &error));
-  EXPECT_EQ(error, QEX_ERROR_NONE);
-  out.resize(length);
-  return out;
+  return Converted<std::string>(4 * fc.size(), [&](char* out, unsigned* n, int* e) {
+    return api_.QEXFC2Iscii("Hindi", "HINtarv0", fc.c_str(), Count(fc), out, n, e);
+  });
 }
 
 std::string Phonetic2Iscii(const std::string& text) {
-  std::string out(6 * text.size() + 1, '\0');
-  unsigned length = static_cast<unsigned>(out.size() - 1);
-  int error = -1;
-  EXPECT_TRUE(api_.QEXPhonetic2Iscii("Hindi", text.c_str(), Count(text), out.data(), &length, &error)) << text;
-  EXPECT_EQ(error, QEX_ERROR_NONE);
-  out.resize(length);
-  return out;
+  return Converted<std::string>(6 * text.size(), [&](char* out, unsigned* n, int* e) {
+    return api_.QEXPhonetic2Iscii("Hindi", text.c_str(), Count(text), out, n, e);
+  });
 }
 
 std::string Iscii2Phonetic(const std::string& text) {
-  std::string out(6 * text.size() + 1, '\0');
-  unsigned length = static_cast<unsigned>(out.size() - 1);
-  int error = -1;
-  EXPECT_TRUE(api_.QEXIscii2Phonetic("Hindi", text.c_str(), Count(text), out.data(), &length, &error)) << Hex(text);
-  EXPECT_EQ(error, QEX_ERROR_NONE);
-  out.resize(length);
-  return out;
+  return Converted<std::string>(6 * text.size(), [&](char* out, unsigned* n, int* e) {
+    return api_.QEXIscii2Phonetic("Hindi", text.c_str(), Count(text), out, n, e);
+  });
 }
 
 TEST_F(ApiTest, HeaderReadsAsC) { EXPECT_EQ(qextest_c_view(), 8 + 1 + 2); }
@@ -219,18 +197,13 @@ TEST_F(ApiTest, HindiProseRoundTripsThroughTheDisplayFontCode) {
   EXPECT_EQ(Hex(FcToIscii(fc)), Hex(iscii));
 
   // The two chains through ISCII give the same font code and UTF-16.
-  U16 input = text;
-  input.push_back(0);
-  std::string viaUnicode(5 * fc.size() + 1, '\0');
-  unsigned length = static_cast<unsigned>(viaUnicode.size() - 1);
-  int error = -1;
-  ASSERT_TRUE(api_.QEXUnicode2FC(input.data(), Count(text), "Hindi", "", viaUnicode.data(), &length, &error,
-                                 QEX_LITTLE_ENDIAN));
-  EXPECT_EQ(viaUnicode.substr(0, length), fc);
-  U16 back(text.size() + 1);
-  length = static_cast<unsigned>(back.size() - 1);
-  ASSERT_TRUE(api_.QEXFC2Unicode("Hindi", "", fc.c_str(), Count(fc), back.data(), &length, &error, QEX_BIG_ENDIAN));
-  back.resize(length);
+  const std::string viaUnicode = Converted<std::string>(fc.size(), [&](char* out, unsigned* n, int* e) {
+    return api_.QEXUnicode2FC(Terminated(text).data(), Count(text), "Hindi", "", out, n, e, QEX_LITTLE_ENDIAN);
+  });
+  EXPECT_EQ(viaUnicode, fc);
+  const U16 back = Converted<U16>(text.size(), [&](QEXWCHAR* out, unsigned* n, int* e) {
+    return api_.QEXFC2Unicode("Hindi", "", fc.c_str(), Count(fc), out, n, e, QEX_BIG_ENDIAN);
+  });
   EXPECT_EQ(back, Swapped(IsciiToUtf16(iscii, QEX_LITTLE_ENDIAN)));
 }
 
@@ -243,16 +216,13 @@ TEST_F(ApiTest, IsciiVariantsRoundTrip) {
   } pairs[] = {{"PC-ISCII", api_.QEXISCII2PCISCII, api_.QEXPCISCII2ISCII, 1},
                {"7-bit ISCII", api_.QEXISCII27BITISCII, api_.QEX7BITISCII2ISCII, 4}};
   for (const Pair& p : pairs) {
-    std::string there(p.growth * iscii.size() + 1, '\0');
-    unsigned length = static_cast<unsigned>(there.size() - 1);
-    int error = -1;
-    ASSERT_TRUE(p.there(iscii.c_str(), Count(iscii), there.data(), &length, &error)) << p.name << " " << error;
-    there.resize(length);
+    const std::string there = Converted<std::string>(p.growth * iscii.size(), [&](char* out, unsigned* n, int* e) {
+      return p.there(iscii.c_str(), Count(iscii), out, n, e);
+    });
     EXPECT_NE(there, iscii) << p.name;
-    std::string back(iscii.size() + 1, '\0');
-    length = static_cast<unsigned>(back.size() - 1);
-    ASSERT_TRUE(p.back(there.c_str(), Count(there), back.data(), &length, &error)) << p.name << " " << error;
-    back.resize(length);
+    const std::string back = Converted<std::string>(iscii.size(), [&](char* out, unsigned* n, int* e) {
+      return p.back(there.c_str(), Count(there), out, n, e);
+    });
     EXPECT_EQ(Hex(back), Hex(iscii)) << p.name;
   }
 }
@@ -355,9 +325,7 @@ TEST_F(ApiTest, SmallBufferGivesTheLengthNeeded) {
        2, true},
       {"UTF-16 to ISCII", iscii.size(),
        [&](char* o, unsigned* n, int* e) {
-         U16 input = wide;
-         input.push_back(0);
-         return api_.QEXUnicode2IsciiPtr("Hindi", input.data(), Count(wide), o, n, e, 1);
+         return api_.QEXUnicode2IsciiPtr("Hindi", Terminated(wide).data(), Count(wide), o, n, e, 1);
        }},
       {"ISCII to phonetic", phonetic.size(),
        [&](char* o, unsigned* n, int* e) { return api_.QEXIscii2Phonetic("Hindi", iscii.c_str(), Count(iscii), o, n, e); }},
