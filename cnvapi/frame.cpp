@@ -21,9 +21,8 @@ namespace {
 
 // One state per process, never locked: callers must not overlap.
 struct State {
-  CAppLSM* manager = nullptr;  // g_pAppLSM
+  CAppLSM* manager = nullptr;  // g_pAppLSM; bound while it is there
   HMODULE vok = nullptr;
-  BOOL bound = FALSE;
   ILogMessage* logger = nullptr;       // the current logger, null: no logging
   ILogMessage* ownLogger = nullptr;    // the one the library made itself, if any
   std::vector<char> scratch;
@@ -37,7 +36,6 @@ void Unbind() {
   if (g.vok) FreeLibrary(g.vok);
   g.vok = nullptr;
   g.manager = nullptr;
-  g.bound = FALSE;
 }
 
 GetLanguageIDProc VokLanguageId() {
@@ -74,37 +72,25 @@ BOOL FirstBinding(const char* language) {
     return FALSE;
   }
   g.manager = manager;
-  g.bound = TRUE;
   return TRUE;
-}
-
-void FormatAndLog(ILogMessage* logger, const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  logger->Log(format, &copy);
-  va_end(copy);
 }
 
 }  // namespace
 
 CAppLSM* Manager() { return g.manager; }
-ILogMessage* Logger() { return g.logger; }
 
 void Log(const char* format, ...) {
   if (!g.logger) return;
   va_list args;
   va_start(args, format);
-  FormatAndLog(g.logger, format, args);
+  g.logger->Log(format, &args);
   va_end(args);
 }
 
 BOOL CnvApiInit(const char* language) {
   Log("QexCnvApi::CnvApiInit started");
   if (!language) language = "";
-  if (!g.manager) {
-    g.bound = FALSE;
-    return FirstBinding(language);
-  }
+  if (!g.manager) return FirstBinding(language);
   GetLanguageIDProc languageId = VokLanguageId();
   const int id = languageId ? languageId(language) : -1;
   if (id == -1) {

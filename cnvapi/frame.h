@@ -40,7 +40,6 @@ size_t BoundedLength(const QEXWCHAR* text, int limit);
 
 // Logs one line through the current logger, when there is one.
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-ILogMessage* Logger();
 
 // count elements times factor, and one: the size of a buffer the engine is
 // given as an int. Throws std::bad_alloc past that range.
@@ -85,8 +84,8 @@ BOOL RunExport(const char* name, unsigned* length, int* error, Body body) {
   return result;
 }
 
-// The "Ptr" twin's pointer test: logs "<name> FAILED<message>" and answers
-// FALSE when a pointer is null.
+// The "Ptr" twin's pointer test: nonzero, after logging name and message,
+// when a pointer is null.
 BOOL TwinPointersBad(const char* name, const unsigned* length, const int* error, const char* message);
 
 }  // namespace qex

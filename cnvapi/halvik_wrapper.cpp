@@ -50,7 +50,6 @@ BOOL CHalvikWrapper::Init(int language, const char* text, const char* indianFont
     return TRUE;
   }
   if (!initialised_) {
-    for (float& w : widths_) w = kMetric;
     indianFont_ = indianFont && *indianFont ? indianFont : "HINtarv0";
     englishFont_ = englishFont && *englishFont ? englishFont : "Arial";
     if (indianSize > 0) indianSize_ = indianSize;

@@ -4,6 +4,9 @@
 // text object is only filled and rendered to a document.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/smart_string.h"
 #include "editor/halv_text.h"
 #include "editor/halv_view.h"
@@ -13,7 +16,7 @@ namespace qex {
 
 class CHalvikWrapper : public CHalvView {
  public:
-  CHalvikWrapper() = default;
+  CHalvikWrapper() { std::fill(std::begin(widths_), std::end(widths_), kMetric); }
   ~CHalvikWrapper();
   CHalvikWrapper(const CHalvikWrapper&) = delete;
   CHalvikWrapper& operator=(const CHalvikWrapper&) = delete;
@@ -73,7 +76,7 @@ class CHalvikWrapper : public CHalvView {
 
   int sel_[2] = {0, 0};
   int language_ = 0;
-  float widths_[256] = {};
+  float widths_[256];
   CSmartString indianFont_, englishFont_;
   int englishSize_ = 10, indianSize_ = 18;
   BOOL initialised_ = FALSE;  // the settings of a first initialisation hold
