@@ -203,6 +203,36 @@ int Application::DoEvents() {
   return static_cast<int>(loaded_.size());
 }
 
+void Application::Pause(uint32_t ms) {
+  const uint32_t until = now_ + ms;
+  // The screen as the handler left it is drawn during the pause, and what it
+  // changes afterwards is drawn too.
+  dirty_ = true;
+  while (!ended_ && now_ < until) {
+    if (client_ && client_->RunPending()) continue;
+    InputEvent* e = input_ ? input_->Peek() : nullptr;
+    if (!e || e->kind != InputEvent::Kind::Wait) {
+      // Nothing more to read, or input waiting: the rest of the pause passes.
+      now_ = until;
+      break;
+    }
+    const uint32_t step = std::min(e->ms, until - now_);
+    if (Timer* t = NextDue(now_ + step)) {
+      const uint32_t at = std::max(now_, t->due_);
+      e->ms -= at - now_;
+      now_ = at;
+      if (e->ms == 0) input_->Pop();
+      t->Fire();
+      continue;
+    }
+    now_ += step;
+    e->ms -= step;
+    if (e->ms == 0) input_->Pop();
+  }
+  while (Timer* t = NextDue(now_)) t->Fire();
+  dirty_ = true;
+}
+
 void Application::Dispatch(InputEvent& e) {
   dirty_ = true;
   // A key or a click puts the tool tip away until the pointer moves on to
@@ -378,6 +408,8 @@ void Application::EndProgram() {
 void End() { App().EndProgram(); }
 
 int DoEvents() { return App().DoEvents(); }
+
+void Pause(uint32_t ms) { App().Pause(ms); }
 
 void SendKeys(const std::string& keys, bool wait) {
   static const struct {

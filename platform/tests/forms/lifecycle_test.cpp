@@ -161,6 +161,41 @@ TEST_F(Lifecycle, TimerThatOpensAModalScreenLeavesTheRestOfTheWaitToIt) {
   EXPECT_EQ(m.ticks, (std::vector<uint32_t>{1500}));
 }
 
+// A key handler that pauses, as an animation does: the pause takes its time
+// from the waits in line, timers tick in it, and a key or click that arrives
+// meanwhile is handled after the handler, never inside it.
+TEST_F(Lifecycle, PauseLetsTimePassAndKeepsInputForAfterTheHandler) {
+  frmMain m;
+  TextBox box{&m, "txtKeys"};
+  std::vector<std::string> seen;
+  int depth = 0;
+  box.KeyPress = [&](int16_t& k) {
+    ++depth;
+    EXPECT_EQ(depth, 1) << "a key handled inside another";
+    seen.push_back(std::string(1, static_cast<char>(k)) + "@" + std::to_string(App().Now()));
+    Pause(300);
+    seen.push_back("end@" + std::to_string(App().Now()));
+    --depth;
+  };
+  m.tmrClock.Tick = [&] { seen.push_back("tick@" + std::to_string(App().Now())); };
+  m.cmdOpen.Click = [&] { seen.push_back("click@" + std::to_string(App().Now())); };
+  script.Do([&] {
+          box.SetFocus();
+          m.tmrClock.Interval(200);
+          m.tmrClock.Enabled(true);
+        })
+      .Type("a")
+      .Wait(1000)  // the pause takes 300 of it, with the tick at 200
+      .Type("b")
+      .Click(m.cmdOpen)  // waits for b's handler; b's pause ends at once, with the tick due in it
+      .Do([&] { seen.push_back("script@" + std::to_string(App().Now())); })
+      .Do([&] { m.Unload(); });
+  m.Show(vbModal);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a@0", "tick@200", "end@300", "tick@400", "tick@600", "tick@800",
+                                            "tick@1000", "b@1000", "tick@1300", "end@1300", "click@1300",
+                                            "script@1300"}));
+}
+
 // A form that closes itself in its activation, as the one-second pause does.
 class frmPause : public Form {
  public:

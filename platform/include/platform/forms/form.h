@@ -532,6 +532,8 @@ class PLATFORM_API Application {
   void Run();
   // Handles what is pending and returns; see DoEvents.
   int DoEvents();
+  // Lets time pass inside a running handler; see Pause.
+  void Pause(uint32_t ms);
   // Forgets every form, timer, input and queued key; the clock starts at 0.
   void Reset();
 
@@ -600,6 +602,12 @@ PLATFORM_API Application& App();
 // key handler is still running is left pending and handled after it.
 // Returns the number of loaded forms.
 PLATFORM_API int DoEvents();
+// A short wait inside a running handler (an animation's pause): ms pass on
+// the clock while the screen is drawn and the platform's own windows and due
+// timers run. Keys, clicks and every other input that arrive meanwhile wait in
+// line and are handled after the running handler, in their order; input that
+// is already waiting ends the pause at once, its time having come.
+PLATFORM_API void Pause(uint32_t ms);
 // Synthetic key input to the focused control, through its handlers: keys as
 // text with {BACKSPACE}/{BS}, {ENTER}/~, {ESC}, {TAB}, {DELETE}/{DEL}. With
 // wait, the keys are handled before the call returns (also from inside a key
