@@ -34,6 +34,11 @@ class LessonMenus : public Shell {
     for (const char* icon : {"High0.ico", "high1.ico", "Finish.ico", "prev0.ico", "prev1.ico", "Next0.ico",
                              "Next1.ico"})
       testsupport::WriteText(Path("tutor/Gra/Pi/") + icon, icon);
+    // The key practice screen's pictures, read only: the staged ones.
+    const std::string stage = std::string(VORPEL_STAGE_DIR) + "/vorpel/";
+    for (const char* folder : {"Gra/Ta", "Gra/Nu", "Gra/Na", "Gra/En"})
+      if (std::filesystem::exists(stage + folder))
+        std::filesystem::create_directory_symlink(stage + folder, Path("tutor/") + folder);
     App().UserFilePath = Path("tutor/User/Hindi/asha");
     WriteUser({});
   }

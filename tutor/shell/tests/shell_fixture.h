@@ -35,7 +35,6 @@ class Shell : public testsupport::TempRoot {
     ProgramFileOverride() = Path("tutor/vorpel");
     forms::App().Reset();
     forms::App().SetInput(&script_);
-    ClearStandInRecords();
     opened_.clear();
     DocumentRecorder() = [this](const std::string& file, const std::string&) { opened_.push_back(file); };
   }

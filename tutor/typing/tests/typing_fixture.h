@@ -31,7 +31,6 @@ class TypingTest : public testsupport::TempRoot {
     App().UserFilePath = Path("tutor/User/Hindi/user");
     forms::App().Reset();
     forms::App().SetInput(&script);
-    ClearStandInRecords();
   }
   void TearDown() override {
     for (forms::Form* f : TutorForms()) f->Unload();

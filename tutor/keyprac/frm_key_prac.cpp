@@ -1,0 +1,600 @@
+#include "frm_key_prac.h"
+
+#include "display_font.h"
+#include "display_units.h"
+#include "frm_lesson.h"
+#include "frm_num_pad.h"
+#include "frm_spl_char.h"
+#include "guide_core.h"
+#include "keyprac_tables.h"
+#include "keyprac_texts.h"
+#include "msg_box.h"
+#include "picture_button.h"
+#include "platform/keystate.h"
+#include "practice_texts.h"
+#include "program_state.h"
+#include "typing_texts.h"
+#include "user_file.h"
+
+namespace vorpel {
+
+namespace {
+
+constexpr int16_t kKeyF4 = 115;
+constexpr int16_t kKeyTab = 9;
+constexpr int16_t kKeyCapsLock = 20;
+constexpr forms::OLE_COLOR kBoxBack = forms::Rgb(255, 231, 179);
+
+bool On(int16_t flag) { return flag != 0; }
+
+// The exercise code of the running course, and its Course.
+Course RunningCourse() {
+  const ProgramState& app = App();
+  if (On(app.MainLessonRun)) return MainCourse(app.LayoutKind);
+  if (On(app.NumPadRun)) return Course::kNumPad;
+  return SpecialCourse(app.LayoutKind);
+}
+
+// The length of the display unit at the start of a practice text: a unit
+// that no rule recognises is typed as one character.
+int16_t FirstUnit(const std::string& text) {
+  if (text.empty()) return 0;
+  int16_t n = GlyphUnitLength(text, 1);
+  return n > 0 ? n : 1;
+}
+
+}  // namespace
+
+FrmKeyPrac::FrmKeyPrac() : Form("frmKeyPrac") {
+  cmdCancel.Click = [this] { cmdCancel_Click(); };
+  cmdNext.Click = [this] { cmdNext_Click(); };
+  Picture1.KeyDown = [this](int16_t& k, int16_t shift) { Picture1_KeyDown(k, shift); };
+  Picture1.KeyUp = [this](int16_t& k, int16_t shift) { Picture1_KeyUp(k, shift); };
+  Picture1.KeyPress = [this](int16_t& k) { Picture1_KeyPress(k); };
+  for (forms::PictureBox* box : {&PicBtn, &PicHand, &picNum}) {
+    box->Click = [this] { FocusKeys(); };
+    box->GotFocus = [this] { FocusKeys(); };
+  }
+  WirePictureButton(cmdNext, "Next0.gif", "Next1.gif", true);
+  WirePictureButton(cmdCancel, "Back0.gif", "Back1.gif", true);
+}
+
+void FrmKeyPrac::Design() {
+  WindowState(forms::vbMaximized);
+  BorderStyle(0);
+  KeyPreview(true);
+  BackColor(0x80000008u);  // the system's window-text colour round the picture
+  Picture1.Move(0, 0, 9600, 7200);
+  Picture1.BorderStyle(0);
+  for (forms::Control* c : std::initializer_list<forms::Control*>{&PicBtn, &pictPhonetic, &picNum, &PicHand, &Label1,
+                                                                  &cmdCancel, &cmdNext})
+    c->Container(&Picture1);
+  Label1.Move(3300, 240, 3000, 500);
+  Label1.AutoSize(true);
+  Label1.FontName("Times New Roman");
+  Label1.FontSize(20.25f);
+  Label1.Alignment(2);
+
+  // The caps, the practice texts and the finger's name.
+  PicBtn.Move(1140, 1110, 7320, 1440);
+  PicBtn.BorderStyle(0);
+  const int capLeft[] = {1290, 1920, 2550, 3180, 3900};
+  for (int i = 0; i <= 4; ++i) {
+    forms::Panel3D& cap = cmdButton(i);
+    cap.Container(&PicBtn);
+    cap.Move(capLeft[i], 225, i == 4 ? 930 : 600, 510);
+    cap.FontName("HINTARV0");
+    cap.FontSize(14);
+  }
+  for (forms::RichTextBox* box : {&txtTyping, &txtSequence, &txtTyping1, &txtSequence1}) {
+    box->Container(&PicBtn);
+    box->Locked(true);
+    box->HideSelection(false);
+  }
+  txtTyping.Move(615, 360, 6090, 297);
+  txtTyping.FontName("MS Sans Serif");
+  txtTyping.FontSize(12);
+  txtSequence.Move(1410, 240, 4500, 600);
+  txtTyping1.Visible(false);
+  txtSequence1.Visible(false);
+  lblFingName.Container(&PicBtn);
+  lblFingName.Move(1290, 900, 3540, 330);
+  lblFingName.FontName("Tahoma");
+  lblFingName.FontSize(12);
+  lblFingName.FontBold(true);
+  lblFingName.Alignment(2);
+
+  // The keyboard, the keypad and the hands.
+  pictPhonetic.Move(165, 2730, 9300, 3060);
+  pictPhonetic.BorderStyle(0);
+  keyboard.Design();
+  picNum.Move(3322, 2685, 2940, 3045);
+  picNum.BorderStyle(0);
+  picNum.Visible(false);
+  keypad.Design();
+  PicHand.Move(150, 5760, 9300, 1230);
+  PicHand.BorderStyle(0);
+  hands.Design();
+  for (forms::Control* c : std::initializer_list<forms::Control*>{&LblCapsState, &SSPnlComp, &LblComp, &LblPcnt})
+    c->Container(&PicHand);
+  LblCapsState.Move(240, 420, 2100, 400);
+  LblCapsState.FontName("Arial");
+  LblCapsState.FontSize(15.75f);
+  LblComp.Move(7110, 90, 2000, 330);
+  LblComp.AutoSize(true);
+  LblComp.FontName("HINtarv0");
+  LblComp.FontSize(14.25f);
+  LblComp.FontBold(true);
+  SSPnlComp.Move(7110, 480, 1650, 300);
+  SSPnlComp.ToolTipText("Completed Status");
+  LblPcnt.Move(7110, 840, 1200, 330);
+  LblPcnt.AutoSize(true);
+  LblPcnt.FontName("MS Sans Serif");
+  LblPcnt.FontSize(13.5f);
+  LblPcnt.Caption("0 %");
+
+  cmdNext.Move(8900, 6400, 420, 420);
+  cmdNext.ToolTipText("Next");
+  cmdCancel.Move(8400, 6400, 420, 420);
+  cmdCancel.ToolTipText("Back");
+}
+
+// ---- Load, activation, unload ----
+
+void FrmKeyPrac::Form_Load() {
+  ProgramState& app = App();
+  ++loadSerial_;
+  setUp_ = false;
+  graphicsNoticeShown_ = false;
+  FirstUnitLength = 0;
+  PracticeLength = 0;
+  app.ProgressChanged = kFalse;
+  app.ProgressStep = 0;
+  if (app.LayoutKind == kLayoutEnglish) SetCapsLabel();
+  WrongKeyCount = 0;
+  // The key practice background: the keyboard screen of the tutor's drills.
+  Picture1.BoxPicture(PiPicture("KyBrd1.gif"));
+  hands.LoadMarkers();
+  ShowNormalPictures(*this);
+}
+
+void FrmKeyPrac::Form_Activate() {
+  // Once per showing: a message box closing over the screen leaves the
+  // exercise as it stands.
+  if (setUp_) return;
+  setUp_ = true;
+  const int serial = loadSerial_;
+  ProgramState& app = App();
+  Picture1.Top((ScaleHeight() - Picture1.Height()) / 2);
+  Picture1.Left((ScaleWidth() - Picture1.Width()) / 2);
+  txtSequence.BackColor(kBoxBack);
+  txtTyping.BackColor(kBoxBack);
+  ActivateForm();
+  if (!StillOpen(serial)) return;
+  const bool english = app.LayoutKind == kLayoutEnglish;
+  Label1.FontName(english ? "Times New Roman" : "HINTARV0");
+  Label1.Caption(english ? "Lesson Practice" : keyprac_texts::kPracticeTitle);
+  LblComp.FontName(english ? "Times New Roman" : "HINTARV0");
+  LblComp.FontBold(!english);
+  LblComp.Caption(english ? "Completed" : keyprac_texts::kCompletedCaption);
+  FocusKeys();
+  SSPnlComp.Value(0);
+  ComputeProgressStep(true);
+  app.SequencePos = 0;
+  LblPcnt.Caption("0 %");
+  WrongKeyCount = 0;
+  Refresh();
+}
+
+void FrmKeyPrac::Form_Unload() {
+  ProgramState& app = App();
+  app.CurrentPanel = 0;
+  app.KeyPanelMode = app.SequenceMode = app.NumPadRun = app.KeypadSequenceMode = kFalse;
+}
+
+PracticeGuide& FrmKeyPrac::Guide() {
+  const ProgramState& app = App();
+  if (!On(app.MainLessonRun) && On(app.NumPadRun)) return PracticeGuideFor(kKeypadGuide);
+  return PracticeGuideFor(app.LayoutKind);
+}
+
+void FrmKeyPrac::GraphicsMissing() {
+  if (graphicsNoticeShown_) return;
+  graphicsNoticeShown_ = true;
+  ShowMessage(typing_texts::kGraphicsNotFound, "Graphics folder is not found", 64, 6);
+}
+
+void FrmKeyPrac::FocusKeys() {
+  forms::Trap([&] {
+    if (Picture1.Enabled() && Picture1.Visible()) Picture1.SetFocus();
+  });
+  forms::Err().Clear();
+}
+
+void FrmKeyPrac::SetCapsLabel() {
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  LblCapsState.Caption(state[VK_CAPITAL] ? "Caps On" : "Caps Off");
+}
+
+// ---- The set-up ----
+
+void FrmKeyPrac::ShowSequenceControls() {
+  txtTyping.Visible(true);
+  txtSequence.Visible(false);
+  lblFingName.Visible(false);
+  for (int i = 0; i <= 4; ++i) cmdButton(i).Visible(false);
+}
+
+void FrmKeyPrac::ShowPanelControls() {
+  lblFingName.Visible(true);
+  for (int i = 0; i <= 4; ++i) cmdButton(i).Visible(true);
+  PicBtn.Visible(true);
+  txtTyping.Visible(false);
+  txtSequence.Visible(false);
+}
+
+void FrmKeyPrac::MarkFirstCap(const char* picture) {
+  guide::MarkCap(*this, 0, App().AppFolder + picture, true);
+}
+
+void FrmKeyPrac::SetCaps(const char* const* caps, const char* lastCaption) {
+  if (caps)
+    for (int i = 0; i < 4; ++i) cmdButton(i).Caption(caps[i]);
+  cmdButton(4).Caption(lastCaption);
+}
+
+void FrmKeyPrac::LayoutSetUp(bool main) {
+  ProgramState& app = App();
+  const int serial = loadSerial_;
+  const int16_t layout = app.LayoutKind;
+  const bool english = layout == kLayoutEnglish;
+  const bool typewriter = layout == kLayoutTypewriter;
+  pictPhonetic.Visible(true);
+  picNum.Visible(false);
+  PracticeGuide& guide = PracticeGuideFor(layout);
+  guide.SetupLessonKeyboard(*this);
+  if (!StillOpen(serial)) return;
+  if (main && On(app.SequenceMode)) {
+    ShowSequenceControls();
+    if (layout == kLayoutInscript) txtTyping.Height(292);
+    txtTyping.FontName(english      ? "MS Sans Serif"
+                       : typewriter ? DisplayFontFor(HindiText::kTypewriterPracticeText)
+                                    : "HINTARV0");
+    txtTyping.FontSize(english ? 12 : 14);
+    guide::ResetPracticeHands(*this);
+    LoadPracticeText(txtTyping);
+    txtTyping.SelStart(0);
+    if (layout == kLayoutInscript) {
+      FirstUnitLength = FirstUnit(txtTyping.Text());
+      txtTyping.SelLength(FirstUnitLength);
+    } else {
+      txtTyping.SelLength(1);
+    }
+  } else if (On(app.KeyPanelMode)) {
+    ShowPanelControls();
+    if (main && layout == kLayoutInscript) txtTyping.Height(292);
+    lblFingName.FontName(english      ? "MS Sans Serif"
+                         : typewriter ? DisplayFontFor(HindiText::kTypewriterFingerLabel)
+                                      : "HINTARV0");
+    lblFingName.FontSize(layout == kLayoutInscript ? 14 : 12);
+    const char* capFont = english ? "MS Sans Serif" : typewriter ? DisplayFontFor(HindiText::kTypewriterKeyCaption)
+                                                                 : "HINTARV0";
+    for (int i = 0; i <= 4; ++i) {
+      cmdButton(i).FontName(i == 4 && !english ? "HINTARV0" : capFont);
+      cmdButton(i).FontSize(english || i == 4 ? 12 : 14);
+    }
+    const keyprac::OpeningCaptions* row = keyprac::FindOpening(RunningCourse(), CodeVariable(RunningCourse()));
+    SetCaps(row ? row->caps : nullptr, english ? "Space" : keyprac_texts::kSpaceCaption);
+    // The Inscript picture marks the first cap in every layout.
+    MarkFirstCap("/Gra/Ta/t01b.gif");
+    guide.ShowPanelHint(*this);
+  }
+}
+
+void FrmKeyPrac::KeypadSetUp() {
+  ProgramState& app = App();
+  const int serial = loadSerial_;
+  const bool english = !(app.LayoutKind == kLayoutInscript || app.LayoutKind == kLayoutTypewriter);
+  pictPhonetic.Visible(false);
+  picNum.Visible(true);
+  PracticeGuide& guide = PracticeGuideFor(kKeypadGuide);
+  guide.SetupLessonKeyboard(*this);
+  if (!StillOpen(serial)) return;
+  if (On(app.KeyPanelMode)) {
+    ShowPanelControls();
+    lblFingName.FontName(english ? "MS Sans Serif" : "HINTARV0");
+    lblFingName.FontSize(english ? 10 : 14);
+    for (int i = 0; i <= 4; ++i) {
+      cmdButton(i).FontName(english ? "MS Sans Serif" : "HINTARV0");
+      cmdButton(i).FontSize(english ? 10 : 14);
+    }
+    const keyprac::OpeningCaptions* row = keyprac::FindOpening(Course::kNumPad, app.NumPadCode);
+    SetCaps(row ? row->caps : nullptr, english ? "Enter" : keyprac_texts::kEnterCaption);
+    MarkFirstCap("/Gra/En/e01b.gif");
+    guide.ShowPanelHint(*this);
+  } else if (On(app.KeypadSequenceMode)) {
+    txtTyping.Visible(false);
+    lblFingName.Visible(false);
+    for (int i = 0; i <= 4; ++i) cmdButton(i).Visible(false);
+    txtSequence.Visible(true);
+    guide::ResetPracticeHands(*this);
+    LoadKeypadPracticeText(txtSequence);
+    if (!StillOpen(serial)) return;
+    txtSequence.FontName(english ? "Times New Roman" : "HINTARV0");
+    txtSequence.FontSize(english ? 12 : 25);
+    txtSequence.Height(600);
+    txtSequence.Width(4500);
+    txtSequence.SelStart(0);
+    txtSequence.SelLength(1);
+  } else if (On(app.SequenceMode)) {
+    ShowSequenceControls();
+    guide::ResetPracticeHands(*this);
+    LoadPracticeText(txtTyping);
+    txtTyping.SelStart(0);
+    txtTyping.SelLength(1);
+  }
+}
+
+void FrmKeyPrac::ActivateForm() {
+  ProgramState& app = App();
+  const int serial = loadSerial_;
+  // A failing step ends the set-up; the screen stays as far as it came.
+  forms::Trap([&] {
+    txtTyping.Height(297);
+    if (On(app.MainLessonRun))
+      LayoutSetUp(true);
+    else if (On(app.NumPadRun))
+      KeypadSetUp();
+    else if (On(app.SplCharRun))
+      LayoutSetUp(false);
+  });
+  forms::Err().Clear();
+  if (!StillOpen(serial)) return;
+  ComputeProgressStep(false);
+  app.SequencePos = 0;
+}
+
+void FrmKeyPrac::ComputeProgressStep(bool fromActivation) {
+  ProgramState& app = App();
+  const double l = static_cast<double>(txtTyping.Text().size());
+  const double s = static_cast<double>(txtSequence.Text().size());
+  const std::string& code = app.InscriptCode;
+  if (l > 0) {
+    double divisor = 150;
+    if (code == "0701a" || code == "0703a" || (!fromActivation && code == "1201a")) divisor = 175;
+    if (!fromActivation && (code == "1001a" || code == "1004a")) divisor = 190;
+    if (!fromActivation && code == "1103a") divisor = 165;
+    if (!fromActivation && code == "1101a") divisor = 125;
+    app.ProgressStep = divisor / l;
+  } else if (s > 0) {
+    app.ProgressStep = 100 / s;
+  }
+}
+
+// ---- Back and Next ----
+
+void FrmKeyPrac::cmdCancel_Click() {
+  ProgramState& app = App();
+  app.KeyPanelMode = app.SequenceMode = app.KeypadSequenceMode = app.MainLessonRun = kFalse;
+  if (On(app.ProgressChanged)) app.ReselectLesson = kTrue;
+  if (On(app.NumPadRun))
+    app.NumPadRun = kFalse;
+  else if (On(app.SplCharRun))
+    app.SplCharRun = kFalse;
+  Unload();
+}
+
+void FrmKeyPrac::cmdNext_Click() {
+  ProgramState& app = App();
+  const int serial = loadSerial_;
+  SSPnlComp.Value(0);
+  LblPcnt.Caption("0 %");
+  if (On(app.MainLessonRun)) {
+    if (On(app.ProgressChanged)) app.ReselectLesson = kTrue;
+    app.ProgressChanged = kFalse;
+    std::string& code = CodeVariable(MainCourse(app.LayoutKind));
+    if (const keyprac::NextStep* step = keyprac::FindNextStep(app.LayoutKind, code)) {
+      using keyprac::NextAction;
+      if (step->action == NextAction::kOption || step->action == NextAction::kOptionThenSequence)
+        TheLesson().optLesson(step->option).Value(true);
+      if (step->action == NextAction::kOption) {
+        Unload();
+      } else {
+        code = step->next;
+        const bool panels = step->action == NextAction::kKeyPanels;
+        app.KeyPanelMode = panels ? kTrue : kFalse;
+        app.SequenceMode = panels ? kFalse : kTrue;
+        // A new drill starts from its first step and its first cap.
+        if (panels) app.DrillStep = app.CurrentPanel = 0;
+        ActivateForm();
+      }
+    }
+  } else if (On(app.NumPadRun)) {
+    app.ProgressChanged = kFalse;
+    const int option = keyprac::KeypadNextOption(app.NumPadCode);
+    if (option >= 0) {
+      TheNumPad().optNumLesn(option).Value(true);
+      Unload();
+    }
+  } else if (On(app.SplCharRun)) {
+    const int option = keyprac::SpecialNextOption(app.LayoutKind, CodeVariable(SpecialCourse(app.LayoutKind)));
+    if (option >= 0) {
+      TheSplChar().optLesson(option).Value(true);
+      Unload();
+    }
+  }
+  if (StillOpen(serial)) FocusKeys();
+}
+
+// ---- Keys ----
+
+void FrmKeyPrac::Picture1_KeyDown(int16_t& keyCode, int16_t shift) {
+  if (keyCode == kKeyF4 && (shift & forms::kAltMask)) forms::End();
+  if (keyCode == kKeyTab) keyCode = 0;
+}
+
+void FrmKeyPrac::Picture1_KeyUp(int16_t& keyCode, int16_t) {
+  if (App().LayoutKind == kLayoutEnglish && keyCode == kKeyCapsLock) SetCapsLabel();
+}
+
+bool FrmKeyPrac::Filter(int16_t keyAscii, bool hindiCaptions, bool typewriter) {
+  const ProgramState& app = App();
+  std::string expected;
+  if (On(app.KeyPanelMode)) {
+    const int white = guide::WhiteCap(*this);
+    if (white >= 0) {
+      expected = cmdButton(white).Caption();
+    } else if (hindiCaptions) {
+      MarkFirstCap("/Gra/Ta/t01b.gif");
+    }
+  } else if (On(app.SequenceMode)) {
+    expected = txtTyping.SelText();
+  }
+  if (hindiCaptions)
+    expected = keyprac::KeyOfCaption(typewriter ? keyprac::TypewriterKeyTable() : keyprac::InscriptKeyTable(),
+                                     expected);
+  const std::string spaceCaption = hindiCaptions ? keyprac_texts::kSpaceCaption : "Space";
+  const bool right = (keyAscii > 0 && keyAscii < 256 && expected == std::string(1, static_cast<char>(keyAscii))) ||
+                     (keyAscii == 32 && expected == spaceCaption) ||
+                     (keyAscii == 13 && (expected == "Enter" || (hindiCaptions && expected == keyprac_texts::kEnterCaption))) ||
+                     Guide().TakesKey(*this, keyAscii);
+  if (right) {
+    WrongKeyCount = 0;
+    return true;
+  }
+  WrongKeyCount = static_cast<int16_t>(WrongKeyCount + 1);
+  return WrongKeyCount < 6;
+}
+
+bool FrmKeyPrac::AcceptPracticeKey(int16_t keyAscii) { return Filter(keyAscii, false, false); }
+bool FrmKeyPrac::AcceptInscriptKey(int16_t keyAscii) { return Filter(keyAscii, true, false); }
+bool FrmKeyPrac::AcceptTypewriterKey(int16_t keyAscii) { return Filter(keyAscii, true, true); }
+
+void FrmKeyPrac::Picture1_KeyPress(int16_t& keyAscii) {
+  ProgramState& app = App();
+  const int serial = loadSerial_;
+  forms::Trap([&] {
+    bool toCompletion = false;  // step 5
+    if (SSPnlComp.Value() == 100.0f && LblPcnt.Caption() == "100 %") {
+      // A full key-panel practice ends at this key, whatever it is.
+      PracticeLength = 1;
+      app.SequencePos = 1;
+      toCompletion = true;
+    } else {
+      if (keyAscii == kKeyTab) return;
+      const int16_t layout = app.LayoutKind;
+      const bool mainOrSpecial = On(app.MainLessonRun) || On(app.SplCharRun);
+      auto filter = [&](int kind) {
+        bool pass = kind == 0 ? AcceptInscriptKey(keyAscii) : kind == 1 ? AcceptTypewriterKey(keyAscii)
+                                                                      : AcceptPracticeKey(keyAscii);
+        if (!pass) keyAscii = 0;
+        return pass;
+      };
+      if (On(app.KeyPanelMode)) {
+        PracticeGuide* guide = nullptr;
+        if (mainOrSpecial && layout >= 0 && layout <= 2) {
+          if (!filter(layout)) return;
+          guide = &PracticeGuideFor(layout);
+        } else if (On(app.NumPadRun)) {
+          if (!filter(layout == kLayoutInscript || layout == kLayoutTypewriter ? 0 : 2)) return;
+          guide = &PracticeGuideFor(kKeypadGuide);
+        }
+        if (guide) {
+          guide->PanelKeyPress(*this, keyAscii);
+          if (!StillOpen(serial)) return;  // the exercise completed and closed the screen
+          guide->ShowPanelHint(*this);
+          if (!StillOpen(serial)) return;
+        }
+      } else if (On(app.SequenceMode)) {
+        if (On(app.MainLessonRun) && layout >= 0 && layout <= 2) {
+          if (!filter(layout)) return;
+          PracticeGuideFor(layout).SequenceKeyPress(*this, keyAscii);
+        } else if (On(app.NumPadRun)) {
+          if (!filter(2)) return;
+          PracticeGuideFor(kKeypadGuide).SequenceKeyPress(*this, keyAscii);
+        }
+        if (!StillOpen(serial)) return;
+        PracticeLength = static_cast<int16_t>(txtTyping.Text().size());
+        toCompletion = true;
+      }
+    }
+    if (toCompletion && app.SequencePos == PracticeLength && app.SequencePos >= 1 && PracticeLength >= 1) {
+      CompleteSequence();
+      return;
+    }
+    if (On(app.KeypadSequenceMode)) {
+      modNumPic::SequenceBoxKeyPress(*this, keyAscii);
+      if (!StillOpen(serial)) return;
+      PracticeLength = static_cast<int16_t>(txtSequence.Text().size());
+      if (app.SequencePos == PracticeLength) CompleteKeypadSequence();
+    }
+  });
+  forms::Err().Clear();
+}
+
+void FrmKeyPrac::CompleteSequence() {
+  ProgramState& app = App();
+  txtTyping.Text("");
+  guide::SetProgress(*this, 100);
+  ShowMessage(typing_texts::kLessonCompleted, "Lesson Completed", 64, 6);
+  guide::SetProgress(*this, 0);
+  app.SequencePos = 0;
+  const keyprac::Completion* row = nullptr;
+  int line = 0;
+  enum { kMain, kKeypad, kSpecial, kNone } menu = kNone;
+  if (On(app.MainLessonRun)) {
+    app.MainLessonRun = kFalse;
+    row = keyprac::FindMainCompletion(app.LayoutKind, CodeVariable(MainCourse(app.LayoutKind)));
+    line = 4 + 2 * app.LayoutKind;
+    menu = kMain;
+  } else if (On(app.NumPadRun)) {
+    row = keyprac::FindKeypadCompletion(app.NumPadCode);
+    line = 10;
+    menu = kKeypad;
+  } else if (On(app.SplCharRun)) {
+    row = keyprac::FindSpecialCompletion(app.LayoutKind, CodeVariable(SpecialCourse(app.LayoutKind)));
+    menu = kSpecial;
+  }
+  if (!row) {
+    // The exercise is done though no row names it: back to the menu.
+    Unload();
+    return;
+  }
+  if (row->earlierSlot > 0) MarkProgress(line, row->earlierSlot);
+  if (row->slot > 0 && line > 0) MarkProgress(line, row->slot);
+  switch (menu) {
+    case kMain: TheLesson().optLesson(row->option).Value(true); break;
+    case kKeypad: TheNumPad().optNumLesn(row->option).Value(true); break;
+    case kSpecial: TheSplChar().optLesson(row->option).Value(true); break;
+    case kNone: break;
+  }
+  const int16_t layout = app.LayoutKind;
+  Unload();
+  if (row->lesson > 0) {
+    ReadProgressLines();
+    if (menu == kMain) TheLesson().SetUpLesson(layout, row->lesson);
+    if (menu == kKeypad) TheNumPad().SetUpLesson(row->lesson, layout == kLayoutEnglish);
+  }
+}
+
+void FrmKeyPrac::CompleteKeypadSequence() {
+  ProgramState& app = App();
+  txtSequence.Text("");
+  guide::SetProgress(*this, 100);
+  ShowMessage(typing_texts::kLessonCompleted, "Lesson Completed", 64, 6);
+  guide::SetProgress(*this, 0);
+  if (const keyprac::Completion* row = keyprac::FindKeypadSequenceCompletion(app.NumPadCode)) {
+    MarkProgress(10, row->slot);
+    TheNumPad().optNumLesn(row->option).Value(true);
+  }
+  app.SequencePos = 0;
+  Unload();
+}
+
+FrmKeyPrac& TheKeyPrac() {
+  static FrmKeyPrac& screen = *new FrmKeyPrac;
+  return screen;
+}
+
+}  // namespace vorpel

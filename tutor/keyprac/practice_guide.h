@@ -1,0 +1,70 @@
+// A guide of the key practice screen: the key pictures, hints and key handling
+// of one layout (Inscript, typewriter, English) or of the numeric keypad.
+//
+// The screen (frmKeyPrac) never calls a layout's module directly. It asks
+// PracticeGuideFor(kind) for the guide of the run and calls:
+//   SetupLessonKeyboard: at every set-up of the screen, every key picture of
+//     the keyboard (or keypad) in its state for the current exercise code;
+//   ShowPanelHint: in key-panel mode, after the set-up and after every key:
+//     the finger name, the finger and the next key of the cap CurrentPanel
+//     points at (moving past caps that carry no key);
+//   PanelKeyPress: a key of the key-panel mode, which the screen's key filter
+//     let through: right keys move the caps and the bar on and run the drill,
+//     wrong keys show as typed; the guide completes its drills itself;
+//   SequenceKeyPress: a key of the sequence mode over txtTyping: right keys
+//     move the selection, SequencePos and the bar on; the screen completes the
+//     exercise when SequencePos reaches the text's length.
+//   TakesKey: whether the guide counts a key as the right one now, so that the
+//     screen's key filter never holds back a key that the guide would accept.
+// Each gets the screen, whose controls it draws on. Missing pictures are the
+// guide's to report (FrmKeyPrac::GraphicsMissing); the screen goes on whatever
+// a guide does.
+//
+// The tutor has a guide for the numeric keypad; the layouts get a guide that
+// shows and takes nothing until theirs is built. Tests put a
+// RecordingPracticeGuide in place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorpel {
+
+class FrmKeyPrac;
+
+class PracticeGuide {
+ public:
+  virtual ~PracticeGuide() = default;
+  virtual void SetupLessonKeyboard(FrmKeyPrac& screen) = 0;
+  virtual void ShowPanelHint(FrmKeyPrac& screen) = 0;
+  virtual void PanelKeyPress(FrmKeyPrac& screen, int16_t& keyAscii) = 0;
+  virtual void SequenceKeyPress(FrmKeyPrac& screen, int16_t& keyAscii) = 0;
+  virtual bool TakesKey(FrmKeyPrac& /*screen*/, int16_t /*keyAscii*/) { return false; }
+};
+
+// The guides: one per LayoutKind (0, 1, 2) and the keypad's.
+enum GuideKind : int { kInscriptGuide = 0, kTypewriterGuide = 1, kEnglishGuide = 2, kKeypadGuide = 3 };
+
+// The guide of a kind: the tutor's own unless another was set. Another kind
+// gets the English one.
+PracticeGuide& PracticeGuideFor(int kind);
+// Replaces a kind's guide (not owned; it must outlive its use); null puts the
+// tutor's own back.
+void SetPracticeGuide(int kind, PracticeGuide* guide);
+
+// The tutor's own guide of the keypad.
+PracticeGuide& KeypadPracticeGuide();
+
+// A guide that only records what it was asked: "setup", "hint", "panel K",
+// "sequence K" (K the key's code).
+class RecordingPracticeGuide : public PracticeGuide {
+ public:
+  std::vector<std::string> calls;
+  void SetupLessonKeyboard(FrmKeyPrac& screen) override;
+  void ShowPanelHint(FrmKeyPrac& screen) override;
+  void PanelKeyPress(FrmKeyPrac& screen, int16_t& keyAscii) override;
+  void SequenceKeyPress(FrmKeyPrac& screen, int16_t& keyAscii) override;
+};
+
+}  // namespace vorpel

@@ -1,0 +1,584 @@
+// The key practice screen with recording guides: its set-up for each run
+// kind, mode and layout, the key filters, the keystroke dispatch and the
+// completion of sequence exercises, Next and Back.
+#include <filesystem>
+
+#include "display_font.h"
+#include "display_units.h"
+#include "platform/keystate.h"
+#include "keyprac_fixture.h"
+#include "lsan_suppressions.h"
+
+namespace vorpel {
+namespace {
+
+enum Runs { kMain, kSpecial, kKeypad };
+enum Mode { kPanels = 1, kSequence = 2, kKeypadBox = 4 };
+
+class KeyPractice : public KeyPracTest {
+ protected:
+  void SetUp() override {
+    KeyPracTest::SetUp();
+    for (int kind = 0; kind <= 3; ++kind) SetPracticeGuide(kind, &guides[kind]);
+  }
+  // The program state a menu leaves before it shows the screen.
+  void Start(Runs run, int16_t layout, int modes, const std::string& code) {
+    ProgramState& app = App();
+    app.LayoutKind = layout;
+    app.MainLessonRun = run == kMain ? kTrue : kFalse;
+    app.SplCharRun = run == kSpecial ? kTrue : kFalse;
+    app.NumPadRun = run == kKeypad ? kTrue : kFalse;
+    app.KeyPanelMode = modes & kPanels ? kTrue : kFalse;
+    app.SequenceMode = modes & kSequence ? kTrue : kFalse;
+    app.KeypadSequenceMode = modes & kKeypadBox ? kTrue : kFalse;
+    app.DrillStep = 0;
+    Course course = run == kMain ? MainCourse(layout) : run == kSpecial ? SpecialCourse(layout) : Course::kNumPad;
+    CodeVariable(course) = code;
+  }
+  std::string Caps() {
+    std::string caps;
+    for (int i = 0; i <= 4; ++i) caps += screen.cmdButton(i).Caption() + (i < 4 ? "|" : "");
+    return caps;
+  }
+  RecordingPracticeGuide guides[4];
+};
+
+// ---- Set-up ----
+
+TEST_F(KeyPractice, EachRunKindModeAndLayoutIsSetUp) {
+  const std::string typewriterCaps = DisplayFontFor(HindiText::kTypewriterKeyCaption);
+  const std::string typewriterLabel = DisplayFontFor(HindiText::kTypewriterFingerLabel);
+  struct Row {
+    Runs run;
+    int16_t layout;
+    int modes;
+    const char* code;
+    int guide;            // whose calls are expected
+    const char* calls;    // "setup hint" or "setup"
+    bool keypad;          // the keypad box shows, not the keyboard
+    const char* shown;    // "caps", "typing", "sequence" or "" (nothing of them)
+    std::string caps;     // "c0|c1|c2|c3|c4"
+    std::string capFont;  // caps 0 to 3, then the fifth cap
+    float capSize, lastSize;
+    std::string labelFont;
+    float labelSize;
+  } rows[] = {
+      {kMain, 0, kPanels, "0101", 0, "setup hint", false, "caps",
+       "\x88t\xE7|\x88\xE7|\x88\xE1|u\x88|AXTtf L\xD9", "HINTARV0", 14, 12, "HINTARV0", 14},
+      {kMain, 1, kPanels, "0101", 1, "setup hint", false, "caps", "\xF2|\xF7|\xF9|\xE8|AXTtf L\xD9",
+       typewriterCaps, 14, 12, typewriterLabel, 12},
+      {kMain, 2, kPanels, "1101a", 2, "setup hint", false, "caps", "s|3|l|0|Space", "MS Sans Serif", 12, 12,
+       "MS Sans Serif", 12},
+      {kSpecial, 0, kPanels, "0101", 0, "setup hint", false, "caps", "\xED|;|;|\xED|AXTtf L\xD9", "HINTARV0", 14, 12,
+       "HINTARV0", 14},
+      {kSpecial, 2, kPanels, "0403", 2, "setup hint", false, "caps", "d|#|#|d|Space", "MS Sans Serif", 12, 12,
+       "MS Sans Serif", 12},
+      // A special-character lesson has no sequence part: the keyboard only.
+      {kSpecial, 0, kSequence, "0101", 0, "setup", false, "", "||||", "", 0, 0, "", 0},
+      {kKeypad, 0, kPanels, "0101", 3, "setup hint", true, "caps", "4|7|4|7|qtit\xE7jt", "HINTARV0", 14, 14,
+       "HINTARV0", 14},
+      {kKeypad, 2, kPanels, "0203", 3, "setup hint", true, "caps", "5|8|/|8|Enter", "MS Sans Serif", 10, 10,
+       "MS Sans Serif", 10},
+      // Several modes: the keypad takes key panels, then its box, then
+      // sequence; a main lesson sequence before key panels.
+      {kKeypad, 1, kPanels | kKeypadBox | kSequence, "0103", 3, "setup hint", true, "caps", "1|4|2|5|qtit\xE7jt",
+       "HINTARV0", 14, 14, "HINTARV0", 14},
+      {kKeypad, 2, kKeypadBox | kSequence, "0102", 3, "setup", true, "sequence", "||||", "", 0, 0, "", 0},
+      {kKeypad, 0, kSequence, "0105", 3, "setup", true, "typing", "||||", "", 0, 0, "", 0},
+      {kMain, 0, kSequence | kPanels, "0101b", 0, "setup", false, "typing", "||||", "", 0, 0, "", 0},
+      // A code without captions keeps what the caps show; cap 0 is still
+      // marked and the hint still runs.
+      {kMain, 0, kPanels, "0102", 0, "setup hint", false, "caps", "||||AXTtf L\xD9", "HINTARV0", 14, 12, "HINTARV0",
+       14},
+  };
+  for (const Row& r : rows) {
+    const std::string where = std::string(r.code) + " run " + std::to_string(r.run) + " layout " +
+                              std::to_string(r.layout) + " modes " + std::to_string(r.modes);
+    for (auto& g : guides) g.calls.clear();
+    Start(r.run, r.layout, r.modes, r.code);
+    script.Do([&] {
+      EXPECT_TRUE(screen.Visible()) << where;
+      std::string calls;
+      for (const std::string& c : guides[r.guide].calls) calls += (calls.empty() ? "" : " ") + c;
+      EXPECT_EQ(calls, r.calls) << where;
+      EXPECT_EQ(screen.picNum.Visible(), r.keypad) << where;
+      EXPECT_EQ(screen.pictPhonetic.Visible(), !r.keypad) << where;
+      const std::string shown = r.shown;
+      if (shown == "caps") {
+        for (int i = 0; i <= 4; ++i) EXPECT_TRUE(screen.cmdButton(i).Visible()) << where;
+        EXPECT_TRUE(screen.lblFingName.Visible()) << where;
+        EXPECT_FALSE(screen.txtTyping.Visible()) << where;
+        EXPECT_FALSE(screen.txtSequence.Visible()) << where;
+        EXPECT_EQ(Caps(), r.caps) << where;
+        EXPECT_EQ(screen.cmdButton(0).FontName(), r.capFont) << where;
+        EXPECT_EQ(screen.cmdButton(0).FontSize(), r.capSize) << where;
+        EXPECT_EQ(screen.cmdButton(4).FontSize(), r.lastSize) << where;
+        EXPECT_EQ(screen.lblFingName.FontName(), r.labelFont) << where;
+        EXPECT_EQ(screen.lblFingName.FontSize(), r.labelSize) << where;
+        // Cap 0 is the current cap: white, with the current cap's picture.
+        EXPECT_EQ(screen.cmdButton(0).ForeColor(), forms::Rgb(255, 255, 255)) << where;
+        EXPECT_EQ(Shown(screen.cmdButton(0).PanelPicture()), r.keypad ? "e01b.gif" : "t01b.gif") << where;
+      } else if (shown == "typing") {
+        EXPECT_TRUE(screen.txtTyping.Visible()) << where;
+        EXPECT_FALSE(screen.txtSequence.Visible()) << where;
+        EXPECT_FALSE(screen.cmdButton(0).Visible()) << where;
+        EXPECT_FALSE(screen.txtTyping.Text().empty()) << where;
+        EXPECT_EQ(screen.txtTyping.SelStart(), 0) << where;
+      } else if (shown == "sequence") {
+        EXPECT_TRUE(screen.txtSequence.Visible()) << where;
+        EXPECT_FALSE(screen.txtTyping.Visible()) << where;
+        EXPECT_EQ(screen.txtSequence.FontName(), "Times New Roman") << where;
+        EXPECT_EQ(screen.txtSequence.FontSize(), 12) << where;
+        EXPECT_EQ(screen.txtSequence.Height(), 600) << where;
+        EXPECT_EQ(screen.txtSequence.Width(), 4500) << where;
+        EXPECT_EQ(screen.txtSequence.SelStart(), 0) << where;
+        EXPECT_EQ(screen.txtSequence.SelLength(), 1) << where;
+        EXPECT_EQ(App().ProgressStep, 100.0 / static_cast<double>(screen.txtSequence.Text().size())) << where;
+      } else {
+        EXPECT_EQ(screen.txtTyping.Text(), "") << where;
+      }
+      EXPECT_EQ(App().SequencePos, 0) << where;
+      EXPECT_EQ(screen.LblPcnt.Caption(), "0 %") << where;
+      screen.Unload();
+    });
+    Open();
+  }
+}
+
+TEST_F(KeyPractice, SequenceModeSelectsTheFirstUnitOfTheHindiText) {
+  Start(kMain, 0, kSequence, "0101b");
+  script.Do([&] {
+    const std::string& text = screen.txtTyping.Text();
+    ASSERT_FALSE(text.empty());
+    const int16_t first = GlyphUnitLength(text, 1);
+    EXPECT_EQ(screen.FirstUnitLength, first);
+    EXPECT_EQ(screen.txtTyping.SelLength(), first);
+    EXPECT_EQ(screen.txtTyping.Height(), 292);
+    EXPECT_EQ(screen.txtTyping.FontName(), "HINTARV0");
+    EXPECT_EQ(App().ProgressStep, 150.0 / static_cast<double>(text.size()));
+    screen.Unload();
+  });
+  Open();
+}
+
+// The bar's step per unit: 150 over the text's length, with other divisors
+// for some Inscript codes, which the activation knows fewer of than Next.
+TEST_F(KeyPractice, ProgressStepsOfActivationAndOfNext) {
+  auto step = [&](const std::string& text) { return [&text](double d) { return d / static_cast<double>(text.size()); }; };
+  Start(kMain, 0, kPanels, "1101");
+  script.Do([&] {
+    screen.cmdNext_Click();  // on to 1101a in sequence mode: Next's rule
+    ASSERT_EQ(App().InscriptCode, "1101a");
+    EXPECT_EQ(App().ProgressStep, step(screen.txtTyping.Text())(125));
+    screen.Unload();
+  });
+  Open();
+  Start(kMain, 0, kSequence, "1101a");
+  script.Do([&] {
+    EXPECT_EQ(App().ProgressStep, step(screen.txtTyping.Text())(150));  // the activation's rule
+    screen.Unload();
+  });
+  Open();
+  Start(kMain, 0, kSequence, "0701a");
+  script.Do([&] {
+    EXPECT_EQ(App().ProgressStep, step(screen.txtTyping.Text())(175));
+    screen.Unload();
+  });
+  Open();
+}
+
+TEST_F(KeyPractice, CapsLockLabelInTheEnglishLayoutOnly) {
+  for (int16_t layout : {kLayoutEnglish, kLayoutInscript}) {
+    Start(kMain, layout, kPanels, "0101");
+    script.Do([&] {
+      EXPECT_EQ(screen.LblCapsState.Caption(), layout == kLayoutEnglish ? "Caps Off" : "") << layout;
+    })
+        .Key(VK_CAPITAL)
+        .Do([&] {
+          EXPECT_EQ(screen.LblCapsState.Caption(), layout == kLayoutEnglish ? "Caps On" : "") << layout;
+          screen.Unload();
+        })
+        .Key(VK_CAPITAL);  // off again, for the next round
+    Open();
+    script.Do([] {});
+  }
+}
+
+// ---- Key filters ----
+
+TEST_F(KeyPractice, FiltersPassFiveWrongKeysAndSwallowTheRest) {
+  Start(kMain, 0, kPanels, "0101");  // cap 0 "ˆtç" stands for a
+  script.Type("qqqqqqq")
+      .Do([&] {
+        // Five reached the guide, the sixth and seventh were swallowed.
+        EXPECT_EQ(guides[0].calls.size(), 2u + 5 * 2);
+        EXPECT_EQ(guides[0].calls[2], "panel 113");
+        EXPECT_EQ(screen.WrongKeyCount, 7);
+      })
+      .Type("a")  // the expected key always passes and clears the count
+      .Type("q")
+      .Do([&] {
+        EXPECT_EQ(guides[0].calls[guides[0].calls.size() - 4], "panel 97");
+        EXPECT_EQ(guides[0].calls[guides[0].calls.size() - 2], "panel 113");
+        EXPECT_EQ(screen.WrongKeyCount, 1);
+        screen.Unload();
+      });
+  Open();
+}
+
+TEST_F(KeyPractice, FilterCaptionsStandForTheirKeys) {
+  struct Case {
+    int filter;  // 0 Inscript, 1 typewriter, 2 practice
+    std::string caption;
+    int16_t key;
+    bool expected;
+  } cases[] = {
+      {0, "\x88\xE5 ", 't', true},       // with its trailing blank
+      {0, "\x88\xE5", 't', true},        // and without
+      {0, "Ov", 'r', true},              // two captions of one key
+      {0, "\x88v", 'r', true},
+      {0, "AXTtf L\xD9", ' ', true},     // the space caption
+      {0, "Space", ' ', false},
+      {2, "Space", ' ', true},
+      {2, "AXTtf L\xD9", ' ', false},
+      {0, "qtit\xE7jt", 13, true},       // Enter, Hindi and English
+      {0, "Enter", 13, true},
+      {2, "qtit\xE7jt", 13, false},
+      {1, " ", ' ', true},               // the typewriter's blank caption
+      {1, "\xEB", '"', true},            // the double quote
+      {0, "4", '4', true},               // keypad caps stand for themselves
+      {0, "+", '+', true},
+      {0, "\xED", '\xED', false},        // on no key: no key matches it
+      {0, "Gt\xF2x", 'G', false},        // in no pair and longer than a key
+      {2, "a", 'A', false},              // case counts
+  };
+  Start(kMain, 0, kPanels, "0101");
+  script.Do([&] {
+    for (const Case& c : cases) {
+      screen.cmdButton(0).Caption(c.caption);
+      screen.WrongKeyCount = 0;
+      const bool pass = c.filter == 0   ? screen.AcceptInscriptKey(c.key)
+                        : c.filter == 1 ? screen.AcceptTypewriterKey(c.key)
+                                        : screen.AcceptPracticeKey(c.key);
+      EXPECT_TRUE(pass) << c.caption;  // a first wrong key passes too
+      EXPECT_EQ(screen.WrongKeyCount, c.expected ? 0 : 1) << c.filter << " " << c.caption << " " << c.key;
+    }
+    screen.Unload();
+  });
+  Open();
+}
+
+TEST_F(KeyPractice, WithNoCurrentCapTheHindiFiltersMarkCapZero) {
+  Start(kMain, 0, kPanels, "0101");
+  script.Do([&] {
+    auto noWhiteCap = [&] {
+      for (int i = 0; i <= 4; ++i) screen.cmdButton(i).ForeColor(0);
+      screen.cmdButton(0).PanelPicture(forms::Picture());
+      screen.WrongKeyCount = 0;
+    };
+    noWhiteCap();
+    screen.AcceptInscriptKey('a');  // the empty caption: no key matches
+    EXPECT_EQ(screen.WrongKeyCount, 1);
+    EXPECT_EQ(screen.cmdButton(0).ForeColor(), forms::Rgb(255, 255, 255));
+    EXPECT_EQ(Shown(screen.cmdButton(0).PanelPicture()), "t01b.gif");
+    noWhiteCap();
+    screen.AcceptTypewriterKey('A');  // the typewriter pairs the empty caption with A
+    EXPECT_EQ(screen.WrongKeyCount, 0);
+    noWhiteCap();
+    screen.AcceptPracticeKey('a');
+    EXPECT_EQ(screen.WrongKeyCount, 1);
+    EXPECT_EQ(screen.cmdButton(0).ForeColor(), 0u);  // marks nothing
+    screen.Unload();
+  });
+  Open();
+}
+
+// A key that the guide takes as right passes and clears the count, though
+// the filter's own table pairs the caption with another key.
+TEST_F(KeyPractice, AKeyTheGuideTakesIsNeverHeldBack) {
+  struct Taking : RecordingPracticeGuide {
+    bool TakesKey(FrmKeyPrac&, int16_t key) override { return key == 'Q'; }
+  } taking;
+  SetPracticeGuide(0, &taking);
+  Start(kMain, 0, kPanels, "0101");
+  script.Type("zzzzzQ").Do([&] {
+    EXPECT_EQ(screen.WrongKeyCount, 0);
+    EXPECT_EQ(taking.calls.back(), "hint");
+    EXPECT_EQ(taking.calls[taking.calls.size() - 2], "panel 81");
+    screen.Unload();
+  });
+  Open();
+}
+
+// ---- Keystrokes ----
+
+TEST_F(KeyPractice, DispatchByModeRunAndLayout) {
+  struct Row {
+    Runs run;
+    int16_t layout;
+    int modes;
+    int guide;
+    const char* code;
+    const char* after;  // the guide's calls after the set-up, for the key "a"
+  } rows[] = {
+      {kMain, 0, kPanels, 0, "0101", "panel 97 hint"},
+      {kSpecial, 1, kPanels, 1, "0101", "panel 97 hint"},
+      {kMain, 2, kPanels, 2, "0101", "panel 97 hint"},
+      {kKeypad, 1, kPanels, 3, "0101", "panel 97 hint"},
+      {kKeypad, 2, kPanels, 3, "0101", "panel 97 hint"},
+      {kMain, 2, kSequence, 2, "0101b", "sequence 97"},
+      {kKeypad, 0, kSequence, 3, "0105", "sequence 97"},
+      {kSpecial, 0, kSequence, 0, "0101", ""},  // no sequence part: nothing
+  };
+  for (const Row& r : rows) {
+    for (auto& g : guides) g.calls.clear();
+    Start(r.run, r.layout, r.modes, r.code);
+    script.Key(9)  // Tab never reaches a guide
+        .Type("a")
+        .Do([&] {
+          std::string calls;
+          const auto& c = guides[r.guide].calls;
+          const size_t setup = (r.modes & kPanels) ? 2 : 1;
+          for (size_t i = setup; i < c.size(); ++i) calls += (calls.empty() ? "" : " ") + c[i];
+          EXPECT_EQ(calls, r.after) << r.code << " run " << r.run << " layout " << r.layout;
+          screen.Unload();
+        });
+    Open();
+  }
+}
+
+// A guide for the completion tests: its first key finishes the practice
+// text, as a learner typing it to the end would.
+struct Finishing : RecordingPracticeGuide {
+  void SequenceKeyPress(FrmKeyPrac& s, int16_t& k) override {
+    RecordingPracticeGuide::SequenceKeyPress(s, k);
+    App().SequencePos = static_cast<int16_t>(s.txtTyping.Text().size());
+  }
+};
+
+TEST_F(KeyPractice, SequenceCompletionsMarkTheirSlotsAndSelectTheNextEntry) {
+  Finishing finishing[4];
+  for (int kind = 0; kind <= 3; ++kind) SetPracticeGuide(kind, &finishing[kind]);
+  struct Row {
+    Runs run;
+    int16_t layout;
+    const char* code;
+    int line;
+    std::vector<int> slots;  // marked, the last one the reached slot
+    int option;              // selected on the run's menu
+    int lesson;              // set up again (the menu's lesson number), 0 none
+  } rows[] = {
+      {kMain, 0, "0101b", 4, {3}, 1, 1},
+      {kMain, 0, "0703a", 4, {37}, 4, 7},  // the slot the menu ticks 0703 from
+      {kMain, 0, "1101a", 4, {58, 59}, 2, 11},
+      {kMain, 0, "1301b", 4, {}, 2, 13},
+      {kMain, 1, "0304a", 6, {65}, 5, 3},
+      {kMain, 2, "1101b", 8, {57}, 2, 11},
+      {kKeypad, 2, "0205", 10, {11}, 6, 2},
+      {kKeypad, 0, "0105", 10, {5}, 5, 1},
+  };
+  for (const Row& r : rows) {
+    const std::string where = r.code + std::string(" layout ") + std::to_string(r.layout);
+    ASSERT_TRUE(CreateUserFile(App().UserFilePath, "asha"));
+    Start(r.run, r.layout, kSequence, r.code);
+    std::string notice;
+    script.Do([] {
+      App().LessonNumber = 0;
+      TheNumPad().NumPadLesson = 0;
+      TheNumPad().Unload();
+    });
+    script.Type("x");
+    AnswerBox(&notice);
+    Open();
+    {
+      EXPECT_EQ(notice, "Lesson Completed") << where;
+      EXPECT_FALSE(screen.IsLoaded()) << where;
+      const std::string line = Line(r.line);
+      std::string expected(100, '0');
+      for (int s : r.slots) expected[static_cast<size_t>(s - 1)] = '1';
+      if (!r.slots.empty()) expected += std::to_string(r.slots.back());
+      EXPECT_EQ(line.empty() ? std::string(100, '0') : line, expected) << where;
+      if (r.run == kMain) {
+        EXPECT_TRUE(TheLesson().optLesson(r.option).Value()) << where;
+        EXPECT_EQ(App().LessonNumber, r.lesson) << where;
+        EXPECT_EQ(App().MainLessonRun, kFalse) << where;
+      } else {
+        EXPECT_TRUE(TheNumPad().optNumLesn(r.option).Value()) << where;
+        EXPECT_EQ(TheNumPad().NumPadLesson, r.lesson) << where;
+      }
+    }
+    for (forms::Form* f : {static_cast<forms::Form*>(&TheLesson()), static_cast<forms::Form*>(&TheNumPad())})
+      f->Unload();
+  }
+}
+
+TEST_F(KeyPractice, AnExerciseWithoutACompletionRowStillClosesTheScreen) {
+  Finishing finishing;
+  SetPracticeGuide(0, &finishing);
+  Start(kMain, 0, kSequence, "0101b");
+  script.Do([&] { CodeVariable(Course::kInscript) = "9999"; }).Type("x");
+  AnswerBox();
+  Open();
+  EXPECT_FALSE(screen.IsLoaded());
+  EXPECT_EQ(Line(4), "");  // nothing marked
+}
+
+TEST_F(KeyPractice, AFullBarEndsAKeyPanelPracticeAtTheNextKeyWhateverItIs) {
+  Start(kSpecial, 1, kPanels, "0201");
+  std::string notice;
+  script.Do([&] {
+    // Just below 100 with the label at 100 %: not yet.
+    screen.SSPnlComp.Value(99.99f);
+    screen.LblPcnt.Caption("100 %");
+  })
+      .Type("a")
+      .Do([&] {
+        EXPECT_TRUE(screen.IsLoaded());
+        EXPECT_EQ(guides[1].calls.back(), "hint");
+        screen.SSPnlComp.Value(100);
+        guides[1].calls.clear();
+      })
+      .Type("z");
+  AnswerBox(&notice);
+  Open();
+  EXPECT_EQ(notice, "Lesson Completed");
+  EXPECT_TRUE(guides[1].calls.empty());  // the key itself was not handled
+  EXPECT_FALSE(screen.IsLoaded());
+  EXPECT_TRUE(TheSplChar().optLesson(2).Value());
+  EXPECT_EQ(Line(7), "");  // a special-character completion marks nothing
+}
+
+TEST_F(KeyPractice, EmptyPracticeTexts) {
+  // The sequence mode never completes on an empty text.
+  Start(kMain, 2, kSequence, "0202");  // no practice text for this code
+  script.Type("ab").Do([&] {
+    EXPECT_TRUE(screen.IsLoaded());
+    screen.Unload();
+  });
+  Open();
+  // The keypad box with an empty text completes at the first key.
+  std::filesystem::remove(Path("tutor/Txt/Nu/num0104.txt"));
+  testsupport::WriteText(Path("tutor/Txt/Nu/num0104.txt"), "");
+  Start(kKeypad, 0, kKeypadBox, "0104");
+  std::string notice;
+  script.Type("1");
+  AnswerBox(&notice);
+  Open();
+  EXPECT_EQ(notice, "Lesson Completed");
+  EXPECT_FALSE(screen.IsLoaded());
+  EXPECT_EQ(Line(10).substr(0, 4), "0001");
+}
+
+// ---- Next and Back ----
+
+TEST_F(KeyPractice, NextWalksAnExerciseAndSelectsTheNextEntry) {
+  Start(kMain, 0, kPanels, "0101");
+  script.Do([&] {
+    App().DrillStep = 7;
+    App().CurrentPanel = 3;
+    App().ProgressChanged = kTrue;  // the screen's load clears it
+    screen.SSPnlComp.Value(40);
+    screen.LblPcnt.Caption("40 %");
+    screen.cmdNext_Click();
+    EXPECT_EQ(App().InscriptCode, "0101a");
+    EXPECT_EQ(App().KeyPanelMode, kTrue);
+    EXPECT_EQ(App().SequenceMode, kFalse);
+    EXPECT_EQ(App().ReselectLesson, kTrue);
+    EXPECT_EQ(App().ProgressChanged, kFalse);
+    EXPECT_EQ(Caps(), "\x88\xE7|\x88t\xE7|\x88\xE7|\x88t\xE7|AXTtf L\xD9");
+    // The new drill starts from its first step and cap.
+    EXPECT_EQ(App().DrillStep, 0);
+    EXPECT_EQ(App().CurrentPanel, 0);
+    EXPECT_EQ(screen.SSPnlComp.Value(), 0);
+    EXPECT_EQ(screen.LblPcnt.Caption(), "0 %");
+    screen.cmdNext_Click();
+    EXPECT_EQ(App().InscriptCode, "0101b");
+    EXPECT_EQ(App().SequenceMode, kTrue);
+    EXPECT_EQ(App().KeyPanelMode, kFalse);
+    EXPECT_TRUE(screen.txtTyping.Visible());
+    EXPECT_FALSE(screen.txtTyping.Text().empty());
+    screen.cmdNext_Click();
+    EXPECT_FALSE(screen.IsLoaded());
+    EXPECT_TRUE(TheLesson().optLesson(1).Value());
+  });
+  Open();
+  // The typewriter's 0304 selects entry 5 and goes on to 0304a; its two last
+  // steps that had no way on select an entry and close.
+  Start(kMain, 1, kPanels, "0304");
+  script.Do([&] {
+    screen.cmdNext_Click();
+    EXPECT_TRUE(TheLesson().optLesson(5).Value());
+    EXPECT_EQ(App().TypewriterCode, "0304a");
+    EXPECT_TRUE(screen.IsLoaded());
+    App().TypewriterCode = "1103a";
+    screen.cmdNext_Click();
+    EXPECT_FALSE(screen.IsLoaded());
+    EXPECT_TRUE(TheLesson().optLesson(4).Value());
+  });
+  Open();
+}
+
+TEST_F(KeyPractice, NextInTheKeypadAndSpecialCourses) {
+  Start(kKeypad, 0, kPanels, "0203");
+  script.Do([&] {
+    App().ProgressChanged = kTrue;
+    screen.cmdNext_Click();
+    EXPECT_FALSE(screen.IsLoaded());
+    EXPECT_TRUE(TheNumPad().optNumLesn(4).Value());
+    EXPECT_EQ(App().ProgressChanged, kFalse);
+    EXPECT_EQ(App().ReselectLesson, kFalse);
+  });
+  Open();
+  Start(kSpecial, 1, kPanels, "0401");
+  script.Do([&] {
+    TheSplChar().Load();  // its load sets flags of its own
+    App().ProgressChanged = kTrue;
+    App().ReselectLesson = kFalse;
+    screen.cmdNext_Click();
+    EXPECT_FALSE(screen.IsLoaded());
+    EXPECT_TRUE(TheSplChar().optLesson(2).Value());
+    EXPECT_EQ(App().ProgressChanged, kTrue);  // both left as they were
+    EXPECT_EQ(App().ReselectLesson, kFalse);
+  });
+  Open();
+  // A code with no next step only empties the bar.
+  Start(kSpecial, 1, kPanels, "0203");
+  script.Do([&] {
+    screen.SSPnlComp.Value(20);
+    screen.cmdNext_Click();
+    EXPECT_TRUE(screen.IsLoaded());
+    EXPECT_EQ(screen.SSPnlComp.Value(), 0);
+    screen.Unload();
+  });
+  Open();
+}
+
+TEST_F(KeyPractice, BackClearsTheModesAndOneRunFlag) {
+  Start(kKeypad, 0, kPanels, "0101");
+  App().SplCharRun = kTrue;
+  App().MainLessonRun = kFalse;
+  script.Do([] { App().ProgressChanged = kTrue; }).Click(screen.cmdCancel).Do([&] {
+    EXPECT_FALSE(screen.IsLoaded());
+    EXPECT_EQ(App().KeyPanelMode, kFalse);
+    EXPECT_EQ(App().NumPadRun, kFalse);
+    EXPECT_EQ(App().SplCharRun, kTrue);
+    EXPECT_EQ(App().ReselectLesson, kTrue);
+    EXPECT_EQ(App().CurrentPanel, 0);
+  });
+  Open();
+}
+
+TEST_F(KeyPractice, TabNeverLeavesThePictureAndAltF4EndsAtOnce) {
+  Start(kMain, 0, kPanels, "0101");
+  script.Key(9)
+      .Do([&] { EXPECT_TRUE(screen.Picture1.HasFocus()); })
+      .Click(screen.PicHand)
+      .Do([&] { EXPECT_TRUE(screen.Picture1.HasFocus()); })
+      .Key(115, forms::kAltMask);
+  Open();
+  EXPECT_TRUE(forms::App().Ended());
+  EXPECT_EQ(App().KeyPanelMode, kTrue);  // no unload handler ran
+}
+
+}  // namespace
+}  // namespace vorpel

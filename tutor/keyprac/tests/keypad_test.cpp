@@ -1,0 +1,329 @@
+// The numeric keypad's guide and drills on the key practice screen, with the
+// staged pictures and sounds, started from the real keypad menu.
+#include <filesystem>
+#include <map>
+
+#include "guide_core.h"
+#include "keyprac_fixture.h"
+#include "lsan_suppressions.h"
+
+namespace vorpel {
+namespace {
+
+// The drill of 0101 as a learner sees it: the opening set and the 20 steps
+// typed before the completion, four keys and Enter each.
+const char* const kDrill0101[] = {"4747", "5858", "6969", "8596", "7485", "9674", "8558",
+                                  "6996", "9658", "4796", "5869", "7445", "8567", "7485",
+                                  "8596", "4468", "8559", "6967", "4849", "9985", "4849"};
+
+class Keypad : public KeyPracTest {
+ protected:
+  // The keypad menu shown modally at lesson 1 (Hindi captions, or English),
+  // with its entry started by Next; the script must close the menu.
+  void FromMenu(int entry, bool english = false) {
+    App().LayoutKind = english ? kLayoutEnglish : kLayoutInscript;
+    script.Do([entry, english] {
+      TheNumPad().SetUpLesson(1, english);
+      TheNumPad().optNumLesn(entry).Value(true);
+      TheNumPad().cmdLsnNext_Click();
+    });
+  }
+  // Opens the screen as the menu does, without the menu.
+  void Start(int modes, const std::string& code, int16_t layout = kLayoutInscript) {
+    ProgramState& app = App();
+    app.LayoutKind = layout;
+    app.NumPadRun = kTrue;
+    app.KeyPanelMode = modes == 1 ? kTrue : kFalse;
+    app.SequenceMode = modes == 2 ? kTrue : kFalse;
+    app.KeypadSequenceMode = modes == 4 ? kTrue : kFalse;
+    app.NumPadCode = code;
+    app.DrillStep = 0;
+  }
+  std::string KeyShown(char key) {
+    const KeypadKey* k = key == '\r' ? KeypadKeyOf(13) : KeypadKeyOf(static_cast<unsigned char>(key));
+    return Shown(screen.keypad.Image(*k).ImagePicture());
+  }
+  // The learner types the key the current cap asks for.
+  static std::string KeyForCap(const std::string& caption) {
+    return caption == "Enter" || caption == "qtit\xE7jt" ? "~" : caption;
+  }
+  int WhiteCap() { return guide::WhiteCap(screen); }
+};
+
+TEST_F(Keypad, Drill0101RunsToItsCompletionFromTheMenu) {
+  FromMenu(0);
+  std::vector<std::string> sets;  // the captions of caps 0 to 3 at each set's start
+  std::vector<std::string> labels;
+  std::string notice, labelAtNotice;
+  for (int key = 1; key <= 105; ++key) {
+    script.Do([&, key] {
+      ASSERT_TRUE(screen.Visible());
+      const int cap = WhiteCap();
+      ASSERT_GE(cap, 0) << "key " << key;
+      if (cap == 0) {
+        std::string set;
+        for (int i = 0; i < 4; ++i) set += screen.cmdButton(i).Caption();
+        sets.push_back(set);
+        EXPECT_EQ(screen.cmdButton(4).Caption(), "qtit\xE7jt");
+      }
+      forms::SendKeys(KeyForCap(screen.cmdButton(cap).Caption()));
+    });
+    if (key < 105) script.Do([&] { labels.push_back(screen.LblPcnt.Caption()); });
+  }
+  script.Do([&] {
+    notice = TheMsgBox().LblMsg.ToolTipText();
+    labelAtNotice = screen.LblPcnt.Caption();
+    TheMsgBox().CmdRespond(0).Press();
+  });
+  script.Do([&] {
+    EXPECT_EQ(forms::App().ActiveForm(), &TheNumPad());
+    EXPECT_TRUE(TheNumPad().optNumLesn(1).Value());   // 1.2 is next
+    EXPECT_EQ(TheNumPad().optNumLesn(0).Tag(), "1");  // 1.1 ticked
+    TheNumPad().Unload();
+  });
+  TheNumPad().Show(forms::vbModal);
+
+  ASSERT_EQ(sets.size(), 21u);
+  for (size_t i = 0; i < 21; ++i) EXPECT_EQ(sets[i], kDrill0101[i]) << "set " << i;
+  ASSERT_EQ(labels.size(), 104u);
+  EXPECT_EQ(labels[9], "9 %");    // 10 keys
+  EXPECT_EQ(labels[99], "95 %");  // 100 keys
+  EXPECT_EQ(labels[103], "99 %");
+  EXPECT_EQ(notice, "Lesson Completed");
+  EXPECT_EQ(labelAtNotice, "100 %");
+  std::string line = Line(10);
+  EXPECT_EQ(line, "1" + std::string(99, '0') + "1");
+  EXPECT_EQ(App().DrillStep, 0);
+  EXPECT_FALSE(screen.IsLoaded());
+}
+
+TEST_F(Keypad, TheKeypadBoxOf0102RunsToItsCompletion) {
+  FromMenu(1, true);
+  std::string notice;
+  size_t length = 0;
+  int typed = 0;
+  for (int i = 0; i < 200; ++i)
+    script.Do([&] {
+      if (TheMsgBox().Visible()) {
+        notice = TheMsgBox().LblMsg.ToolTipText();
+        TheMsgBox().CmdRespond(0).Press();
+        return;
+      }
+      if (!screen.Visible()) return;
+      if (length == 0) length = screen.txtSequence.Text().size();
+      // A blank of the text is typed with Enter.
+      const std::string selected = screen.txtSequence.SelText();
+      forms::SendKeys(selected == " " ? "~" : selected);
+      ++typed;
+    });
+  script.Do([&] {
+    EXPECT_TRUE(TheNumPad().optNumLesn(2).Value());
+    TheNumPad().Unload();
+  });
+  TheNumPad().Show(forms::vbModal);
+  ASSERT_GT(length, 0u);
+  EXPECT_EQ(static_cast<size_t>(typed), length);
+  EXPECT_EQ(notice, "Lesson Completed");
+  std::string line = Line(10);
+  EXPECT_EQ(line.substr(0, 4), "0100");
+  EXPECT_EQ(line.substr(100), "2");
+}
+
+TEST_F(Keypad, TypedKeysClickOnlyWithSoundOn) {
+  for (int16_t sound : {kTrue, kFalse}) {
+    platform::ClearPlayedSounds();
+    App().SoundOn = sound;
+    Start(1, "0101");  // cap 0 asks for 4
+    script.Type("\r7q").Do([&] {
+      std::vector<std::string> played;
+      for (const auto& p : platform::PlayedSounds()) played.push_back(p.sound.substr(p.sound.find_last_of('/') + 1));
+      if (sound)
+        EXPECT_EQ(played, (std::vector<std::string>{"Return.wav", "Start.wav"}));  // a letter is no keypad key
+      else
+        EXPECT_TRUE(played.empty());
+      EXPECT_EQ(KeyShown('7'), "n0201c.gif");
+      EXPECT_EQ(KeyShown('\r'), "n0404b.gif");  // put back when 7 came
+      EXPECT_EQ(App().LastKey, 'q');
+      EXPECT_EQ(App().CurrentPanel, 0);
+      screen.Unload();
+    });
+    Open();
+  }
+}
+
+// Every key rests in the picture the set-up gives it, in every exercise.
+TEST_F(Keypad, KeysRestAsTheSetUpShowsThem) {
+  Start(1, "0101");
+  script.Do([&] {
+    const std::string a = "0123+./*-", b = "456789\r";
+    for (const char* code : {"0101", "0102", "0103", "0104", "0105", "0201", "0202", "0203", "0204", "0205"}) {
+      App().NumPadCode = code;
+      modNumPic::SetupLessonKeyboard(screen);
+      std::map<char, std::string> setUp;
+      for (char k : a + b) setUp[k] = KeyShown(k);
+      for (char k : a + b) {
+        modNumPic::ShowTypedKey(screen, k == '\r' ? 13 : k);
+        modNumPic::RestoreKeyPicture(screen, k == '\r' ? 13 : k);
+        EXPECT_EQ(KeyShown(k), setUp[k]) << code << " " << k;
+      }
+    }
+    // In 0101 the keys still to come are dim; in 0203 every key is normal.
+    App().NumPadCode = "0101";
+    modNumPic::SetupLessonKeyboard(screen);
+    for (char k : a) EXPECT_EQ(KeyShown(k)[5], 'a') << k;
+    for (char k : b) EXPECT_EQ(KeyShown(k)[5], 'b') << k;
+    EXPECT_EQ(Shown(screen.keypad.cmdNumKey1(1).ImagePicture()), "n0101b.gif");  // Num Lock
+    App().NumPadCode = "0203";
+    modNumPic::SetupLessonKeyboard(screen);
+    for (char k : a + b) EXPECT_EQ(KeyShown(k)[5], 'b') << k;
+    screen.Unload();
+  });
+  Open();
+}
+
+TEST_F(Keypad, PanelHintsNameAndLightTheFinger) {
+  struct Case {
+    int16_t layout;
+    std::string caption;
+    const char* label;
+    const char* key;     // the picture lit in state e
+    const char* finger;  // the finger image lit
+  } cases[] = {
+      {0, "0", "Vtett\xE2 A\xE2It\xE4Pt", "n0501e.gif", "r05"},
+      {1, "2", "Vtety btvKt uG\xF2 C\xE2Itgtv", "n0402e.gif", "r03"},
+      {2, "2", "Right Middle Finger", "n0402e.gif", "r03"},
+      {2, "Enter", "Right Little Finger", "n0404e.gif", "r01"},
+      {0, "qtit\xE7jt", "Vtety Lt\xE7Ov C\xE2Itgtv", "n0404e.gif", "r01"},
+  };
+  Start(1, "0203");
+  script.Do([&] {
+    for (const Case& c : cases) {
+      App().LayoutKind = c.layout;
+      App().CurrentPanel = 2;
+      screen.cmdButton(2).Caption(c.caption);
+      PracticeGuideFor(kKeypadGuide).ShowPanelHint(screen);
+      EXPECT_EQ(screen.lblFingName.Caption(), c.label) << c.caption;
+      const KeypadKey* k = KeypadKeyOfCaption(c.caption);
+      ASSERT_NE(k, nullptr);
+      EXPECT_EQ(Shown(screen.keypad.Image(*k).ImagePicture()), c.key) << c.caption;
+      for (const std::string& f : HandImages::Codes()) {
+        EXPECT_EQ(Shown(screen.hands.Finger(f)->ImagePicture()), f + (f == c.finger ? ".gif" : "a.gif")) << f;
+        EXPECT_EQ(screen.hands.Marker(f)->Visible(), f == c.finger) << f;
+      }
+      if (c.layout != kLayoutEnglish) EXPECT_EQ(screen.lblFingName.FontName(), "HINTARV0");
+    }
+    // A cap with no key is passed over, to the Enter cap, which becomes the
+    // current cap.
+    App().LayoutKind = kLayoutInscript;
+    App().CurrentPanel = 3;
+    screen.cmdButton(3).Caption("");
+    PracticeGuideFor(kKeypadGuide).ShowPanelHint(screen);
+    EXPECT_EQ(App().CurrentPanel, 4);
+    EXPECT_EQ(KeyShown('\r'), "n0404e.gif");
+    EXPECT_EQ(WhiteCap(), 4);
+    EXPECT_EQ(Shown(screen.cmdButton(4).PanelPicture()), "n03b.gif");
+    screen.Unload();
+  });
+  Open();
+}
+
+TEST_F(Keypad, ProgressSteps) {
+  struct Case {
+    float from;
+    double step;
+    bool ninetyNine;
+    float value;
+    const char* label;
+  } cases[] = {
+      {98.6f, 1.2, true, 99.8f, "99 %"},  // the sequence step over txtTyping
+      {99.5f, 1.0, true, 100, "100 %"},
+      {98.6f, 1.2, false, 99.8f, "100 %"},  // the keypad box's has no 99 %
+      {60.0f, 0.5, false, 60.5f, "60 %"},    // halves to even
+      {61.0f, 0.5, false, 61.5f, "62 %"},
+  };
+  Start(1, "0101");
+  script.Do([&] {
+    for (const Case& c : cases) {
+      screen.SSPnlComp.Value(c.from);
+      guide::SequenceStep(screen, c.step, c.ninetyNine, false, true);
+      EXPECT_FLOAT_EQ(screen.SSPnlComp.Value(), c.value) << c.from << " + " << c.step;
+      EXPECT_EQ(screen.LblPcnt.Caption(), c.label) << c.from << " + " << c.step;
+    }
+    screen.Unload();
+  });
+  Open();
+}
+
+TEST_F(Keypad, SequenceModeTakesEnterForABlank) {
+  Start(2, "0105");
+  script.Do([&] {
+    // A short text of our own, with a blank to type with Enter.
+    screen.txtTyping.Text("4 5");
+    screen.txtTyping.SelStart(0);
+    screen.txtTyping.SelLength(1);
+    App().ProgressStep = 10;
+  })
+      .Type("4 ")  // the space bar on a blank is a wrong key
+      .Do([&] {
+        EXPECT_EQ(screen.txtTyping.SelStart(), 1);
+        EXPECT_EQ(KeyShown('\r'), "n0404e.gif");  // Enter hinted
+        EXPECT_TRUE(screen.hands.Marker("r01")->Visible());
+        EXPECT_EQ(App().LastKey, 32);
+        EXPECT_EQ(screen.txtTyping.CharColor(0), forms::Rgb(255, 231, 179));
+      })
+      .Type("\r")
+      .Do([&] {
+        EXPECT_EQ(screen.txtTyping.SelStart(), 2);
+        EXPECT_EQ(App().SequencePos, 2);
+        EXPECT_EQ(screen.LblPcnt.Caption(), "20 %");
+        screen.Unload();
+      });
+  Open();
+}
+
+// A missing picture: one notice while the screen is loaded; the finger name
+// is shown and the exercise goes on.
+TEST_F(Keypad, AMissingPictureBringsOneNotice) {
+  std::filesystem::remove(Path("tutor/Gra/Nu/n0403e.gif"));
+  Start(1, "0103");  // caps 1 4 2 5
+  int notices = 0;
+  auto answer = [&] {
+    script.Do([&] {
+      if (TheMsgBox().Visible()) {
+        ++notices;
+        EXPECT_EQ(TheMsgBox().LblMsg.ToolTipText(), "Graphics folder is not found");
+        TheMsgBox().CmdRespond(0).Press();
+      }
+    });
+  };
+  script.Do([&] {
+    screen.cmdButton(1).Caption("3");
+    screen.cmdButton(3).Caption("3");
+  });
+  script.Type("1");  // the hint of 3 comes next
+  answer();
+  script.Type("3").Type("2").Do([&] {
+    EXPECT_EQ(App().CurrentPanel, 3);
+    EXPECT_EQ(screen.lblFingName.Caption(), "Vtety A\xE2It\xE5Pvittgtv C\xE2Itgtv");
+    EXPECT_TRUE(screen.hands.Marker("r02")->Visible());
+    screen.Unload();
+  });
+  Open();
+  EXPECT_EQ(notices, 1);
+}
+
+// Keys typed while a key is being shown are handled after it, in order; the
+// pauses take their time on the clock.
+TEST_F(Keypad, KeysDuringAPauseWaitForTheirTurn) {
+  Start(1, "0101");  // 4 7 4 7
+  script.Type("47").Do([&] {
+    EXPECT_EQ(App().CurrentPanel, 2);
+    EXPECT_EQ(screen.LblPcnt.Caption(), "2 %");
+    EXPECT_EQ(forms::App().Now(), 2 * (2 * guide::kKeyPauseMs + guide::kFlashMs));
+    screen.Unload();
+  });
+  Open();
+}
+
+}  // namespace
+}  // namespace vorpel
