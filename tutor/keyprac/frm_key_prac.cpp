@@ -24,6 +24,10 @@ constexpr int16_t kKeyF4 = 115;
 constexpr int16_t kKeyTab = 9;
 constexpr int16_t kKeyCapsLock = 20;
 constexpr forms::OLE_COLOR kBoxBack = forms::Rgb(255, 231, 179);
+// The practice box is one line of its text high. The set-up's heights of 297
+// and 292 twips held one line of the original's rendering of the display
+// font; ours needs more for the signs above and below the letters.
+constexpr int kTypingHeight = 420;
 
 bool On(int16_t flag) { return flag != 0; }
 
@@ -75,10 +79,12 @@ void FrmKeyPrac::Design() {
   Label1.FontSize(20.25f);
   Label1.Alignment(2);
 
-  // The caps, the practice texts and the finger's name.
-  PicBtn.Move(1140, 1110, 7320, 1440);
+  // The caps, the practice texts and the finger's name, on a panel of the
+  // picture's light colour over the picture's two boxes.
+  PicBtn.Move(540, 1020, 8520, 1530);
   PicBtn.BorderStyle(0);
-  const int capLeft[] = {1290, 1920, 2550, 3180, 3900};
+  PicBtn.BackColor(kPictureLight);
+  const int capLeft[] = {2490, 3120, 3750, 4380, 5100};
   for (int i = 0; i <= 4; ++i) {
     forms::Panel3D& cap = cmdButton(i);
     cap.Container(&PicBtn);
@@ -91,20 +97,23 @@ void FrmKeyPrac::Design() {
     box->Locked(true);
     box->HideSelection(false);
   }
-  txtTyping.Move(615, 360, 6090, 297);
+  txtTyping.Move(1215, 300, 6090, kTypingHeight);
   txtTyping.FontName("MS Sans Serif");
   txtTyping.FontSize(12);
-  txtSequence.Move(1410, 240, 4500, 600);
+  txtSequence.Move(2010, 240, 4500, 600);
   txtTyping1.Visible(false);
   txtSequence1.Visible(false);
   lblFingName.Container(&PicBtn);
-  lblFingName.Move(1290, 900, 3540, 330);
+  lblFingName.Move(2490, 900, 3540, 330);
   lblFingName.FontName("Tahoma");
   lblFingName.FontSize(12);
   lblFingName.FontBold(true);
   lblFingName.Alignment(2);
 
   // The keyboard, the keypad and the hands.
+  // The boxes take the picture's light colour, so that only their keys and
+  // fingers stand out from it.
+  for (forms::PictureBox* box : {&pictPhonetic, &picNum, &PicHand}) box->BackColor(kPictureLight);
   pictPhonetic.Move(165, 2730, 9300, 3060);
   pictPhonetic.BorderStyle(0);
   keyboard.Design();
@@ -257,7 +266,6 @@ void FrmKeyPrac::LayoutSetUp(bool main) {
   if (!StillOpen(serial)) return;
   if (main && On(app.SequenceMode)) {
     ShowSequenceControls();
-    if (layout == kLayoutInscript) txtTyping.Height(292);
     txtTyping.FontName(english      ? "MS Sans Serif"
                        : typewriter ? DisplayFontFor(HindiText::kTypewriterPracticeText)
                                     : "HINTARV0");
@@ -273,7 +281,6 @@ void FrmKeyPrac::LayoutSetUp(bool main) {
     }
   } else if (On(app.KeyPanelMode)) {
     ShowPanelControls();
-    if (main && layout == kLayoutInscript) txtTyping.Height(292);
     lblFingName.FontName(english      ? "MS Sans Serif"
                          : typewriter ? DisplayFontFor(HindiText::kTypewriterFingerLabel)
                                       : "HINTARV0");
@@ -341,7 +348,7 @@ void FrmKeyPrac::ActivateForm() {
   const int serial = loadSerial_;
   // A failing step ends the set-up; the screen stays as far as it came.
   forms::Trap([&] {
-    txtTyping.Height(297);
+    txtTyping.Height(kTypingHeight);
     if (On(app.MainLessonRun))
       LayoutSetUp(true);
     else if (On(app.NumPadRun))

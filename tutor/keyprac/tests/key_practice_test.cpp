@@ -153,7 +153,6 @@ TEST_F(KeyPractice, SequenceModeSelectsTheFirstUnitOfTheHindiText) {
     const int16_t first = GlyphUnitLength(text, 1);
     EXPECT_EQ(screen.FirstUnitLength, first);
     EXPECT_EQ(screen.txtTyping.SelLength(), first);
-    EXPECT_EQ(screen.txtTyping.Height(), 292);
     EXPECT_EQ(screen.txtTyping.FontName(), "HINTARV0");
     EXPECT_EQ(App().ProgressStep, 150.0 / static_cast<double>(text.size()));
     screen.Unload();

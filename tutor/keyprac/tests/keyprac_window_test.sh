@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The key practice screen in the staged vorpel's real window on a virtual
+# display (Xvfb), worked as a learner works it: xdotool's keys and clicks
+# reach the program as SDL2 events. Skipped (status 77) without Xvfb or
+# xdotool. Screenshots go to $SHOTS when it is set.
+set -u
+stage=$1
+vorpel_tests=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+tmp=$(mktemp -d)
+xvfb=
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+. "$vorpel_tests/tree.sh"
+probe() { python3 "$vorpel_tests/png_probe.py" "$@"; }
+shots=${SHOTS:-$tmp}
+
+# The display is the 640 x 480 design: design points are display points.
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
+export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+
+wait_for() {
+  local n=${2:-1}
+  for _ in $(seq 300); do
+    [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "waited in vain for \"$1\" ($n); trace: $(tr '\n' '|' <"$tmp/out") $(cat "$tmp/err")"
+  return 1
+}
+shot() {
+  local n
+  n=$(grep -c "screenshot .* written" "$tmp/out")
+  kill -USR1 "$pid"
+  wait_for "screenshot .* written" $((n + 1)) && cp "$tmp/shot.png" "$shots/$1.png"
+}
+click() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+}
+# A set of the keypad drill: its four keys and Enter.
+set_of() {
+  xdotool type --delay 60 "$1"
+  xdotool key Return
+}
+
+fresh_tree "$tmp/t" "$stage"
+TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace --screenshot "$tmp/shot.png" \
+  >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+wait_for "form frmTutor" || exit 1
+window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
+[ -n "$window" ] || { fail "no Vorpel window"; exit 1; }
+xdotool windowfocus --sync "$window"
+xdotool mousemove --sync 1 1
+xdotool type --delay 60 kenk
+xdotool key Return
+wait_for "form frmInfo"
+xdotool key Return
+wait_for "form frmTutor" 2
+
+# The keypad menu (Ctrl+N), entry 1.1 and Next: the drill of 0101. The
+# learner types the sets the drill shows: the opening set, then steps 0 to 19.
+xdotool key ctrl+n
+wait_for "form frmNumPad"
+click 193 152
+click 606 440
+wait_for "form frmKeyPrac"
+sleep 0.5
+shot keypad-start
+sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
+n=0
+for s in $sets; do
+  n=$((n + 1))
+  if [ "$n" -eq 4 ]; then
+    # Half a set, a wrong key, and the screen as it stands.
+    xdotool type --delay 150 "${s:0:2}"
+    xdotool type --delay 150 1
+    sleep 0.6
+    shot keypad-drill
+    xdotool type --delay 60 "${s:2:2}"
+    xdotool key Return
+    continue
+  fi
+  set_of "$s"
+done
+wait_for "form FrmMsgBox" || exit 1
+sleep 0.3
+shot keypad-done
+xdotool key Return
+wait_for "form frmNumPad" 2
+sleep 0.3
+shot keypad-menu
+user=$(ls "$tmp/t/vorpel/User/Hindi" | head -n 1)
+line=$(sed -n 10p "$tmp/t/vorpel/User/Hindi/$user" | tr -d '\r')
+[ "${line:0:1}" = 1 ] && [ "${line:100}" = 1 ] || fail "keypad: progress line 10 is \"$line\""
+
+# Entry 1.2, the keypad box: the practice text with its first character to type.
+click 193 181
+click 606 440
+wait_for "form frmKeyPrac" 2
+sleep 0.5
+shot keypad-box
+click 574 440
+wait_for "form frmNumPad" 3
+xdotool key Escape
+wait_for "form frmTutor" 3
+
+# The Inscript course (Ctrl+L), entry 1.1: its key panels; Next twice: the
+# sequence part of 0101.
+xdotool key ctrl+l
+wait_for "form frmLesson"
+click 192 173
+click 606 440
+wait_for "form frmKeyPrac" 3
+sleep 0.5
+shot inscript-panels
+click 607 440
+sleep 0.3
+click 607 440
+sleep 0.5
+shot inscript-sequence
+click 574 440
+wait_for "form frmLesson" 2
+xdotool key Escape
+wait_for "form frmTutor" 4
+
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status ($(cat "$tmp/err"))"
+grep -q "^end$" "$tmp/out" || fail "no end in the trace"
+
+[ "$failures" -eq 0 ] && echo "key practice window sessions passed"
+exit $((failures > 0))
