@@ -227,6 +227,18 @@ TEST_F(World, LogicalPointsStayWithinOneScrollRange) {
   EXPECT_EQ(world_.LogicalToWorld(POINT{15, 30}), CWPPoint(735, 30));
 }
 
+// The zoom that fits a world, held between a 16-bit logical range and one
+// logical unit a pixel.
+TEST_F(World, ZoomToFit) {
+  world_.ZoomToFit(world_.GetVisibleSize());
+  EXPECT_EQ(world_.Zoom(), 100);
+  world_.ZoomToFit(CWPSize(1e9f, 1e9f));
+  EXPECT_EQ(world_.Zoom(), 4);
+  world_.ZoomToFit(CWPSize(1, 1));
+  EXPECT_EQ(world_.Zoom(), 1500);
+  EXPECT_EQ(world_.VertLineStep(), 288.0f);  // a pixel is one logical unit now
+}
+
 TEST_F(World, AHiddenWindowScrollsByMovingItsChildren) {
   HWND child = CreateWindowExA(0, "SorventTestFrame", "", WS_CHILD | WS_VISIBLE, 10, 20, 50, 50, window_, nullptr,
                                nullptr, nullptr);
@@ -238,6 +250,18 @@ TEST_F(World, AHiddenWindowScrollsByMovingItsChildren) {
   ScreenToClient(window_, &p);
   EXPECT_EQ(p.x, 10);
   EXPECT_EQ(p.y, -80);
+}
+
+// A click that activates the editor is taken for the activation alone; a
+// read-only editor takes every click.
+TEST_F(EditorTest, MouseActivation) {
+  RecordingEditor& e = NewEditor();
+  const LPARAM hit = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+  EXPECT_EQ(SendMessageA(e.Window(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame_), hit), MA_ACTIVATEANDEAT);
+  EXPECT_EQ(GetFocus(), e.Window());
+  EXPECT_EQ(SendMessageA(e.Window(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame_), hit), 0);
+  RecordingEditor& locked = NewEditor([](RecordingEditor& x) { x.put_Static(1); });
+  EXPECT_EQ(SendMessageA(locked.Window(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame_), hit), 0);
 }
 
 TEST_F(EditorTest, TheVerticalBarHoldsLongTextsScaled) {
