@@ -50,15 +50,6 @@ std::u16string BlockUnits(HANDLE data) {
   return text;
 }
 
-std::string TakeExport(void* block) {
-  if (!block) return {};
-  HGLOBAL handle = GlobalHandle(block);
-  std::string text(static_cast<const char*>(block), strnlen(static_cast<const char*>(block), GlobalSize(handle)));
-  GlobalUnlock(handle);
-  GlobalFree(handle);
-  return text;
-}
-
 }  // namespace
 
 // ---- Conversions ------------------------------------------------------------------
@@ -92,7 +83,7 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
 std::string CHalvOcxView::SelectionAcii(BOOL selectionOnly) {
   void* block = nullptr;
   text_->GetACII(sel_, &block, selectionOnly);
-  return TakeExport(block);
+  return TakeTextBlock(block);
 }
 
 // ---- Copy, cut, paste ---------------------------------------------------------------
@@ -118,7 +109,7 @@ static HGLOBAL Render(CHalvOcxView& view, CHalvText* text, int* sel, UINT format
   void* block = nullptr;
   if (format == CF_UNICODETEXT) {
     text->GetACII(sel, &block, 1);
-    const std::u16string unicode = view.AciiToUnicode(TakeExport(block));
+    const std::u16string unicode = view.AciiToUnicode(TakeTextBlock(block));
     if (unicode.empty()) return nullptr;
     return NewBlock(unicode.data(), unicode.size() * 2, 2);
   }
@@ -130,7 +121,7 @@ static HGLOBAL Render(CHalvOcxView& view, CHalvText* text, int* sel, UINT format
     text->GetClipboardHTML(sel, &block, 1);
   else if (format == rtf)
     text->GetClipboardRTF(sel, &block, 1);
-  const std::string bytes = TakeExport(block);
+  const std::string bytes = TakeTextBlock(block);
   return bytes.empty() ? nullptr : NewBlock(bytes.data(), bytes.size(), 1);
 }
 

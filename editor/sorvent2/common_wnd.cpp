@@ -126,15 +126,19 @@ void CCommonWnd::DoProcessTripleClick(HWND window, UINT flags, POINT point) {
   ProcessTplClk(flags, point.x, point.y);
 }
 
-void CCommonWnd::OnLButtonUp(HWND window, UINT flags, POINT point) {
-  if (mouseState_ != kLeftPressed) return;
+BOOL CCommonWnd::EndPress(HWND window, int state, POINT point) {
+  if (mouseState_ != state) return 0;
   mouseState_ = kIdle;
-  if (!capturing_) return;
+  if (!capturing_) return 0;
   ReleaseCapture();
   KillAutoScrollTimer(window);
   previous_ = current_;
   current_ = point;
-  ProcessLButtonUp(flags, press_, previous_, current_);
+  return 1;
+}
+
+void CCommonWnd::OnLButtonUp(HWND window, UINT flags, POINT point) {
+  if (EndPress(window, kLeftPressed, point)) ProcessLButtonUp(flags, press_, previous_, current_);
 }
 
 void CCommonWnd::OnRButtonDown(HWND window, UINT flags, POINT point) {
@@ -150,14 +154,7 @@ void CCommonWnd::DoRButtonDown(HWND window, UINT flags, POINT point) {
 }
 
 void CCommonWnd::OnRButtonUp(HWND window, UINT flags, POINT point) {
-  if (mouseState_ != kRightPressed) return;
-  mouseState_ = kIdle;
-  if (!capturing_) return;
-  ReleaseCapture();
-  KillAutoScrollTimer(window);
-  previous_ = current_;
-  current_ = point;
-  ProcessRButtonUp(flags, press_, previous_, current_);
+  if (EndPress(window, kRightPressed, point)) ProcessRButtonUp(flags, press_, previous_, current_);
 }
 
 void CCommonWnd::OnMouseMove(HWND window, UINT flags, POINT point) {

@@ -91,6 +91,10 @@ class VORPEL_EXPORT CCommonWnd {
   BOOL Capturing() const { return capturing_; }
 
  protected:
+  // A button release in its press state: back to idle and, while capturing,
+  // the capture ended and the points moved on; 1 when the release counts.
+  BOOL EndPress(HWND window, int state, POINT point);
+
   UINT captureFlags_ = 0;
   UINT_PTR tripleClickTimer_ = 0;
   UINT_PTR autoScrollTimer_ = 0;

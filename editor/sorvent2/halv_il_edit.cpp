@@ -17,15 +17,6 @@ std::string Narrow(BSTR value) {
   return std::string(s, static_cast<size_t>(s.GetLength()));
 }
 
-std::string FromBlock(void* block) {
-  if (!block) return {};
-  HGLOBAL handle = GlobalHandle(block);
-  std::string text(static_cast<const char*>(block), strnlen(static_cast<const char*>(block), GlobalSize(handle)));
-  GlobalUnlock(handle);
-  GlobalFree(handle);
-  return text;
-}
-
 void NoValue(BSTR* out) {
   if (out) *out = nullptr;
 }
@@ -71,7 +62,7 @@ bool CHalvILEditBase::Export(Format format, BOOL selectionOnly, std::string* tex
     case Format::PlainSevenBit: text_->GetPlainSevenBitISCII(sel_, &block, selectionOnly); break;
   }
   if (!block) return false;
-  *text = FromBlock(block);
+  *text = TakeTextBlock(block);
   return true;
 }
 
@@ -286,7 +277,7 @@ HRESULT CHalvILEditBase::CurrentWord(int kind, BSTR* out) {
       text_->GetCurrentSyllable(this, &block);
     else
       text_->GetTypewriterText(0, &block);
-    return Out(FromBlock(block), out);
+    return Out(TakeTextBlock(block), out);
   });
 }
 

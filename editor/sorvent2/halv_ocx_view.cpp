@@ -38,8 +38,9 @@ struct EditorClass {
 
 void Log(ILogMessage* log, int line, const char* text) { LOG_TRACE(log, kSource, line, "%s", text); }
 
-// A block the text object handed out: its text, then the block is freed.
-std::string TakeBlock(void* block) {
+}  // namespace
+
+std::string TakeTextBlock(void* block) {
   if (!block) return {};
   HGLOBAL handle = GlobalHandle(block);
   std::string text(static_cast<const char*>(block), strnlen(static_cast<const char*>(block), GlobalSize(handle)));
@@ -47,8 +48,6 @@ std::string TakeBlock(void* block) {
   GlobalFree(handle);
   return text;
 }
-
-}  // namespace
 
 UINT EditorIdentifyMessage() { return g_identify; }
 
@@ -61,7 +60,7 @@ CHalvOcxView::CHalvOcxView() {
 CHalvOcxView::~CHalvOcxView() {
   if (log_) Log(log_.get(), __LINE__, "HALVOCXVIEW::In Destructor ");
   ReleaseEngines();
-  Release();
+  ReleaseDrawing();
   if (log_) {
     Log(log_.get(), __LINE__, "HALVOCXVIEW::exiting destructor ");
     Log(log_.get(), __LINE__, "<><><><><><><><><><><><><><><><><><><><><><><><><><><><><><><><>");
@@ -606,7 +605,7 @@ void CHalvOcxView::SavePersisted() {
   void* block = nullptr;
   text_->GetACII(sel_, &block, 0);
   if (!block) return;
-  const std::string data = TakeBlock(block);
+  const std::string data = TakeTextBlock(block);
   const std::string folder = PersistFolder();
   const std::string path = folder + static_cast<const char*>(props_.persistFilename);
   // The new text goes into a file of its own first; the old one is replaced

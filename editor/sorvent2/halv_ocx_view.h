@@ -33,6 +33,10 @@ class CAppLSM;
 // the message's own number.
 VORPEL_EXPORT UINT EditorIdentifyMessage();
 
+// The text of a block the text object handed out (locked, zero-terminated,
+// read within its size); the block is freed. "" for none.
+std::string TakeTextBlock(void* block);
+
 class CHalvOcxView : public CCommonWnd, public CSmartWorld, public CHalvView {
  public:
   // The menu commands of the accelerators and the context menu.

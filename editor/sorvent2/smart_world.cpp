@@ -26,7 +26,7 @@ BOOL MoveChild(HWND child, LPARAM data) {
 
 }  // namespace
 
-CSmartWorld::~CSmartWorld() { Release(); }
+CSmartWorld::~CSmartWorld() { ReleaseDrawing(); }
 
 int CSmartWorld::UnitExtent() const { return zoom_ > 0 ? GetLPPerUnit() * 100 / zoom_ : GetLPPerUnit(); }
 
@@ -351,7 +351,7 @@ CWPRect CSmartWorld::LogicalToWorld(const RECT& rect) const {
 
 CWPRect CSmartWorld::VisibleWorldRect() { return CWPRect(origin_, GetVisibleSize()); }
 
-void CSmartWorld::Release() {
+void CSmartWorld::ReleaseDrawing() {
   if (bitmap_) {
     if (drawing_ && replaced_) drawing_->SelectObject(replaced_);
     DeleteObject(bitmap_);

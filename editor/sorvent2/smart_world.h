@@ -69,7 +69,7 @@ class CSmartWorld {
   // {scroll origin, scroll origin + visible size}
   CWPRect VisibleWorldRect();
   // Frees the off-screen bitmap and the clip region.
-  void Release();
+  void ReleaseDrawing();
 
   // The unit extent b: logical units per inch at the zoom.
   int UnitExtent() const;
