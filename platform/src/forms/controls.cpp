@@ -141,11 +141,13 @@ void TextControl::SelText(const std::string& value) {
     int room = t_.maxLength - (static_cast<int>(t_.text.size()) - t_.selLength);
     v.resize(static_cast<size_t>(std::clamp(room, 0, static_cast<int>(v.size()))));
   }
-  std::string before = t_.text;
+  // A change is a replaced part that differs from what it replaces (the text
+  // around it stays, so it is not copied: boxes grow long in a timed test).
+  const bool changed = t_.text.compare(static_cast<size_t>(t_.selStart), static_cast<size_t>(t_.selLength), v) != 0;
   Replace(t_.selStart, t_.selLength, v, false);
   t_.selStart += static_cast<int>(v.size());
   t_.selLength = 0;
-  if (t_.text != before) Fire(Change);
+  if (changed) Fire(Change);
 }
 #define TPROP(Type, Getter, field) \
   Type TextControl::Getter() const { \

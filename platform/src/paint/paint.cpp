@@ -302,6 +302,83 @@ const std::array<double, 256>& Advances(cairo_t* cr, const Font& f) {
   return (*cache)[key] = a;
 }
 
+// Where the characters of a text box lie: x from the left edge and the line,
+// for every character and the end. Laid out again only from the line before
+// the first character that changed since the box was last drawn (a long
+// typed text costs no more than a short one at each key).
+struct TextLayout {
+  std::string text, font;
+  bool multi = false;
+  double width = 0;
+  std::vector<double> x;
+  std::vector<int> line;
+  std::vector<int> lineStarts;
+};
+
+const TextLayout& LayOut(const TextControl& t, const std::string& text, const Font& font,
+                        const std::array<double, 256>& adv, bool multi, double width) {
+  static auto* cache = new std::map<const TextControl*, TextLayout>;
+  TextLayout& L = (*cache)[&t];
+  const std::string fontKey = Lower(font.face) + '|' + std::to_string(font.size) + (font.bold ? "b" : "r");
+  const int n = static_cast<int>(text.size());
+  int from = 0;
+  if (L.font == fontKey && L.multi == multi && L.width == width && !L.lineStarts.empty()) {
+    const size_t same = static_cast<size_t>(
+        std::mismatch(L.text.begin(), L.text.begin() + std::min(L.text.size(), text.size()), text.begin()).first -
+        L.text.begin());
+    const int changedLine = L.line[std::min(same, L.text.size())];
+    // A change may pull the first word of its line back onto the line before.
+    const int resume = std::max(0, changedLine - 1);
+    from = L.lineStarts[static_cast<size_t>(resume)];
+    L.lineStarts.resize(static_cast<size_t>(resume) + 1);
+  } else {
+    L.lineStarts.assign(1, 0);
+  }
+  L.text = text;
+  L.font = fontKey;
+  L.multi = multi;
+  L.width = width;
+  L.x.resize(static_cast<size_t>(n) + 1);
+  L.line.resize(static_cast<size_t>(n) + 1);
+  int lineNo = static_cast<int>(L.lineStarts.size()) - 1, lineStart = from, lastBlank = -1;
+  double x = 0;
+  auto put = [&](int i) {
+    L.x[static_cast<size_t>(i)] = x;
+    L.line[static_cast<size_t>(i)] = lineNo;
+  };
+  auto newLine = [&](int start) {
+    x = 0;
+    ++lineNo;
+    lineStart = start;
+    lastBlank = -1;
+    L.lineStarts.push_back(start);
+  };
+  for (int i = from; i < n; ++i) {
+    char ch = text[static_cast<size_t>(i)];
+    put(i);
+    if (ch == '\r' || ch == '\n') {
+      if (multi && (ch == '\n' || i + 1 >= n || text[static_cast<size_t>(i) + 1] != '\n')) newLine(i + 1);
+      continue;
+    }
+    double w = adv[static_cast<unsigned char>(ch)];
+    if (multi && x + w > width && x > 0 && ch != ' ') {
+      // The line breaks after its last blank; a word longer than the line
+      // breaks where it overflows.
+      int start = lastBlank >= lineStart ? lastBlank + 1 : i;
+      newLine(start);
+      for (int j = start; j < i; ++j) {
+        put(j);
+        x += adv[static_cast<unsigned char>(text[static_cast<size_t>(j)])];
+      }
+      put(i);
+    }
+    if (ch == ' ') lastBlank = i;
+    x += w;
+  }
+  put(n);
+  return L;
+}
+
 // A text box lays its characters out from the start; it scrolls as little as
 // needed to keep the caret in view (down for a box of several lines, to the
 // left for one line), and draws only what shows.
@@ -322,44 +399,14 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
   int selA = t.SelStart(), selB = selA + t.SelLength();
   bool multi = t.MultiLine() || rich;
   const double left = in.x + 1, lh = std::ceil(fe.height);
+  const TextLayout& layout = LayOut(t, text, font, adv, multi, in.w - 1);
   struct Pos {
     double x, y;
   };
-  std::vector<Pos> pos(static_cast<size_t>(n) + 1);
-  double x = left, y = in.y;
-  int lineStart = 0, lastBlank = -1;  // of the line being laid out
-  for (int i = 0; i < n; ++i) {
-    char ch = text[static_cast<size_t>(i)];
-    pos[static_cast<size_t>(i)] = {x, y};
-    if (ch == '\r' || ch == '\n') {
-      if (multi && (ch == '\n' || i + 1 >= n || text[static_cast<size_t>(i) + 1] != '\n')) {
-        x = left;
-        y += lh;
-        lineStart = i + 1;
-        lastBlank = -1;
-      }
-      continue;
-    }
-    double w = adv[static_cast<unsigned char>(ch)];
-    if (multi && x + w > in.x + in.w && x > left && ch != ' ') {
-      // The line breaks after its last blank; a word longer than the line
-      // breaks where it overflows.
-      int from = lastBlank >= lineStart ? lastBlank + 1 : i;
-      x = left;
-      y += lh;
-      for (int j = from; j < i; ++j) {
-        pos[static_cast<size_t>(j)] = {x, y};
-        x += adv[static_cast<unsigned char>(text[static_cast<size_t>(j)])];
-      }
-      pos[static_cast<size_t>(i)] = {x, y};
-      lineStart = from;
-      lastBlank = -1;
-    }
-    if (ch == ' ') lastBlank = i;
-    x += w;
-  }
-  pos[static_cast<size_t>(n)] = {x, y};
-  const Pos caret = pos[static_cast<size_t>(std::clamp(selA, 0, n))];
+  auto at = [&](int i) {
+    return Pos{left + layout.x[static_cast<size_t>(i)], in.y + lh * layout.line[static_cast<size_t>(i)]};
+  };
+  const Pos caret = at(std::clamp(selA, 0, n));
   double dx = 0, dy = 0;
   if (multi) {
     dy = std::max(0.0, caret.y + lh - (in.y + in.h));
@@ -368,10 +415,16 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
   }
   const bool showSelection = Focused(t) || !t.HideSelection();
   const uint32_t fore = TextColour(t);
-  for (int i = 0; i < n; ++i) {
+  // Only the lines that show are drawn.
+  const int lines = static_cast<int>(layout.lineStarts.size());
+  const int firstLine = std::clamp(static_cast<int>(dy / lh), 0, lines - 1);
+  const int lastLine = std::clamp(static_cast<int>((dy + in.h) / lh) + 1, 0, lines);
+  const int first = layout.lineStarts[static_cast<size_t>(firstLine)];
+  const int end = lastLine >= lines ? n : layout.lineStarts[static_cast<size_t>(lastLine)];
+  for (int i = first; i < end; ++i) {
     char ch = text[static_cast<size_t>(i)];
     if (ch == '\r' || ch == '\n') continue;
-    Pos p = pos[static_cast<size_t>(i)];
+    Pos p = at(i);
     p.x -= dx;
     p.y -= dy;
     double w = adv[static_cast<unsigned char>(ch)];
@@ -884,11 +937,17 @@ Rect ToolTipRect() {
   return {x, y, w, h};
 }
 
-Image PaintScreen(double scale) {
+void PaintScreenInto(Image& im, double scale) {
   if (!(scale > 0)) scale = 1;
   const int width = std::max(1, static_cast<int>(std::lround(ScreenPixelsX() * scale)));
   const int height = std::max(1, static_cast<int>(std::lround(ScreenPixelsY() * scale)));
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  im.width = width;
+  im.height = height;
+  im.pixels.resize(static_cast<size_t>(width) * height);
+  // Drawn straight into the image's pixels, which a caller that paints again
+  // and again keeps: no screen-sized allocation per drawing.
+  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(im.pixels.data()),
+                                                           CAIRO_FORMAT_ARGB32, width, height, width * 4);
   cairo_t* cr = cairo_create(s);
   SetColor(cr, 0);
   cairo_paint(cr);
@@ -905,17 +964,13 @@ Image PaintScreen(double scale) {
   }
   cairo_destroy(cr);
   cairo_surface_flush(s);
-  Image im;
-  im.width = width;
-  im.height = height;
-  im.pixels.resize(static_cast<size_t>(im.width) * im.height);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < im.height; ++y)
-    std::copy_n(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride), im.width,
-                im.pixels.begin() + static_cast<size_t>(y) * im.width);
   cairo_surface_destroy(s);
   if (g_layer) g_layer(im, scale);
+}
+
+Image PaintScreen(double scale) {
+  Image im;
+  PaintScreenInto(im, scale);
   return im;
 }
 

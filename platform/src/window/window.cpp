@@ -121,7 +121,8 @@ class Window : public InputSource {
   }
 
   void Present() {
-    paint::Image im = paint::PaintScreen(pixelScale);
+    paint::Image& im = frame_;
+    paint::PaintScreenInto(im, pixelScale);
     if (!texture || textureW != im.width || textureH != im.height) {
       if (texture) SDL_DestroyTexture(texture);
       texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, im.width,
@@ -445,6 +446,7 @@ class Window : public InputSource {
   }
 
   std::deque<InputEvent> events_;
+  paint::Image frame_;
   uint32_t clock_ = SDL_GetTicks();
   bool fullScreen_ = true;
   Control* pressed_ = nullptr;

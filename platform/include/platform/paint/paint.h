@@ -35,6 +35,9 @@ PLATFORM_API int ScreenPixelsY();
 // same screen larger or smaller (text and lines drawn at that size, pictures
 // scaled); the image is the screen's pixel size times the scale.
 PLATFORM_API Image PaintScreen(double scale = 1.0);
+// The same into an image that is painted again and again (a window's frames):
+// its buffer is reused when the size stays.
+PLATFORM_API void PaintScreenInto(Image& image, double scale = 1.0);
 // Another facility's windows drawn over the forms (the platform's own windows,
 // wnd.h): called at the end of PaintScreen with the painted screen and its
 // scale.
