@@ -16,6 +16,7 @@
 #include "devanagari.h"
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
+#include "font_code.h"
 #include "platform/keyboard.h"
 #include "recording_log.h"
 #include "temp_root.h"
@@ -23,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using dakrovetest::FontCode;
 using dakrovetest::KeyWord;
 using dakrovetest::kSuite;
 using dakrovetest::UsKeyOf;
@@ -107,26 +109,6 @@ class DakroveRoot : public testsupport::TempRoot {
       }
     }
     return screen;
-  }
-
-  // HINtarv0 code of ISCII text, from vok's own SC2FC, not through Dakrove.
-  static std::string FontCode(const std::string& iscii) {
-    HMODULE vok = LoadLibraryA((kSuite + "vok.dll").c_str());
-    EXPECT_NE(vok, nullptr);
-    if (!vok) return "";
-    auto get = platform::GetProc<GetAppLSMProc>(vok, "GetAppLSM");
-    auto release = platform::GetProc<FreeAppLSMProc>(vok, "FreeAppLSM");
-    CAppLSM* manager = get ? get(kLangHindi) : nullptr;
-    EXPECT_NE(manager, nullptr);
-    std::string out;
-    if (manager) {
-      std::vector<char> fc(iscii.size() * kAppLSMFontCodePerByte + 1, 0);
-      manager->SC2FC(kScriptDevanagari, iscii.c_str(), static_cast<int>(iscii.size()), fc.data(), "HINtarv0");
-      out = fc.data();
-      release(manager);
-    }
-    FreeLibrary(vok);
-    return out;
   }
 
   dakrovetest::DakroveApi api_;

@@ -60,4 +60,8 @@ PLATFORM_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM 
 namespace platform {
 // Hooks set now (tests check that a failed start left none behind).
 PLATFORM_API int HookCount();
+// Tests: at most count hooks can be set at once, as when the system runs short;
+// SetWindowsHookExA then fails with ERROR_NOT_ENOUGH_MEMORY. A negative count
+// lifts the limit.
+PLATFORM_API void LimitHooks(int count);
 }  // namespace platform

@@ -199,14 +199,20 @@ bool Take(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
     CallHooks(WH_GETMESSAGE, HC_ACTION, remove & PM_REMOVE, reinterpret_cast<LPARAM>(msg));
     return true;
   }
+  bool quit = false;
   {
     std::lock_guard<std::mutex> g(QueueLock());
     Queue& q = Queues()[thread];
     if (q.quit) {
       *msg = {nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, static_cast<DWORD>(Now()), {0, 0}};
       if (removing) q.quit = false;
-      return true;
+      quit = true;
     }
+  }
+  if (quit) {
+    // The message hook sees the quit message too, as it sees any other.
+    CallHooks(WH_GETMESSAGE, HC_ACTION, remove & PM_REMOVE, reinterpret_cast<LPARAM>(msg));
+    return true;
   }
   if ((first == 0 && last == 0) || (WM_PAINT >= first && WM_PAINT <= last)) {
     if (HWND h = NeedsPaint(TopLevels(), thread, window == reinterpret_cast<HWND>(-1) ? nullptr : window)) {
@@ -596,6 +602,10 @@ extern "C" UINT GetDoubleClickTime() { return 500; }
 
 // ---- Hooks -----------------------------------------------------------------
 
+namespace {
+int g_hookLimit = -1;  // hooks that may be set at once; -1: no limit
+}  // namespace
+
 extern "C" HHOOK SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DWORD thread) {
   if (kind != WH_KEYBOARD && kind != WH_GETMESSAGE && kind != WH_MOUSE) {
     SetLastError(ERROR_INVALID_HOOK_FILTER);
@@ -615,6 +625,10 @@ extern "C" HHOOK SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DW
   }
   auto h = std::make_shared<Hook>(Hook{kind, proc, thread});
   std::lock_guard<std::mutex> g(QueueLock());
+  if (g_hookLimit >= 0 && static_cast<int>(Hooks().size()) >= g_hookLimit) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   Hooks().insert(Hooks().begin(), h);
   return h.get();
 }
@@ -652,5 +666,10 @@ namespace platform {
 int HookCount() {
   std::lock_guard<std::mutex> g(wnd::QueueLock());
   return static_cast<int>(wnd::Hooks().size());
+}
+
+void LimitHooks(int count) {
+  std::lock_guard<std::mutex> g(wnd::QueueLock());
+  g_hookLimit = count < 0 ? -1 : count;
 }
 }  // namespace platform

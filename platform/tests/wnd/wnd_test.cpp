@@ -444,4 +444,51 @@ TEST_F(Windows, KeyboardHooksSeeAndMayEatKeys) {
   (void)w;
 }
 
+std::vector<UINT>* g_taken = nullptr;
+HHOOK g_messageHook = nullptr;
+LRESULT MessageHook(int code, WPARAM removed, LPARAM l) {
+  if (removed & PM_REMOVE) g_taken->push_back(reinterpret_cast<const MSG*>(l)->message);
+  return CallNextHookEx(g_messageHook, code, removed, l);
+}
+
+// The message hook sees the quit message that ends a loop, as it sees any
+// other taken message; a peek that leaves it is reported as not removed.
+TEST_F(Windows, MessageHookSeesTheQuitMessage) {
+  std::vector<UINT> taken;
+  g_taken = &taken;
+  g_messageHook = SetWindowsHookExA(WH_GETMESSAGE, MessageHook, nullptr, GetCurrentThreadId());
+  ASSERT_NE(g_messageHook, nullptr);
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
+  PostQuitMessage(3);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(GetMessageA(&m, nullptr, 0, 0), 0);
+  EXPECT_EQ(m.wParam, 3u);
+  EXPECT_EQ(taken, (std::vector<UINT>{WM_USER, WM_QUIT}));
+  EXPECT_TRUE(UnhookWindowsHookEx(g_messageHook));
+  g_taken = nullptr;
+}
+
+// When hooks run short a further one is refused until some are removed.
+TEST_F(Windows, HooksCanRunShort) {
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(1);
+  int before = platform::HookCount();
+  platform::LimitHooks(before + 1);
+  HHOOK one = SetWindowsHookExA(WH_MOUSE, SecondHook, module, 0);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(SetWindowsHookExA(WH_KEYBOARD, SecondHook, module, 0), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_TRUE(UnhookWindowsHookEx(one));
+  HHOOK again = SetWindowsHookExA(WH_KEYBOARD, SecondHook, module, 0);
+  EXPECT_NE(again, nullptr);
+  platform::LimitHooks(-1);
+  HHOOK more = SetWindowsHookExA(WH_MOUSE, SecondHook, module, 0);
+  EXPECT_NE(more, nullptr);
+  UnhookWindowsHookEx(again);
+  UnhookWindowsHookEx(more);
+  EXPECT_EQ(platform::HookCount(), before);
+}
+
 }  // namespace
