@@ -18,12 +18,14 @@
 #include "engine/ids.h"
 #include "font_code.h"
 #include "platform/keyboard.h"
+#include "pipe_channel.h"
 #include "recording_log.h"
 #include "temp_root.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::Channel;
 using dakrovetest::FontCode;
 using dakrovetest::KeyWord;
 using dakrovetest::kSuite;
@@ -531,33 +533,6 @@ TEST_F(Dakrove, AKeyReadsTheSettingsOnce) {
 }
 
 // ---- two processes ------------------------------------------------------------------
-
-// One-byte messages between the test and its child. Each process closes the
-// ends it does not use, so a process that ends early is seen as 0.
-class Channel {
- public:
-  Channel() {
-    if (pipe(fd_) != 0) fd_[0] = fd_[1] = -1;
-  }
-  ~Channel() {
-    CloseReading();
-    CloseWriting();
-  }
-  void CloseReading() { CloseEnd(0); }
-  void CloseWriting() { CloseEnd(1); }
-  void Send(char c) { (void)!write(fd_[1], &c, 1); }
-  char Receive() {
-    char c = 0;
-    return read(fd_[0], &c, 1) == 1 ? c : 0;
-  }
-
- private:
-  void CloseEnd(int k) {
-    if (fd_[k] >= 0) close(fd_[k]);
-    fd_[k] = -1;
-  }
-  int fd_[2];
-};
 
 // A K, then the other process's turn, then the I sign: the count the I sign
 // replaces is 2 when it joins the K's word, 0 when a change of the settings in

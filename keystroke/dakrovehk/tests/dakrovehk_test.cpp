@@ -16,6 +16,7 @@
 #include "font_code.h"
 #include "keystroke/dakrovehk_api.h"
 #include "lsan_suppressions.h"  // the edit controls measure text through fontconfig
+#include "pipe_channel.h"
 #include "platform/forms/forms.h"
 #include "platform/hooks.h"
 #include "platform/module.h"
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using dakrovetest::FontCode;
 using dakrovetest::kSuite;
+using testsupport::Channel;
 using testsupport::ReadText;
 using testsupport::ToIscii;
 using testsupport::WriteText;
@@ -559,24 +561,6 @@ TEST_F(Hooked, TheLogHoldsNoTypedText) {
 
 // ---- across processes --------------------------------------------------------------
 
-// One end of a pipe each way between a parent and its child.
-class Channel {
- public:
-  Channel() { EXPECT_EQ(pipe(fds_), 0); }
-  ~Channel() {
-    for (int fd : fds_)
-      if (fd >= 0) close(fd);
-  }
-  void Send(char c) { EXPECT_EQ(write(fds_[1], &c, 1), 1); }
-  char Receive() {
-    char c = 0;
-    return read(fds_[0], &c, 1) == 1 ? c : 0;
-  }
-
- private:
-  int fds_[2] = {-1, -1};
-};
-
 // With a global start the switch and the toggle key are shared by every process
 // that loads the library: Activate in one turns conversion on in the other, and
 // both report what they did.
@@ -584,6 +568,8 @@ TEST_F(HookRoot, GlobalSwitchesAreSharedAcrossProcesses) {
   Channel toChild, toParent;
   pid_t pid = fork();
   if (pid == 0) {
+    toChild.CloseWriting();
+    toParent.CloseReading();
     HookApi api;
     int code = api.Load() ? 0 : 10;
     toChild.Receive();
@@ -594,6 +580,8 @@ TEST_F(HookRoot, GlobalSwitchesAreSharedAcrossProcesses) {
     _exit(code);
   }
   ASSERT_GT(pid, 0);
+  toChild.CloseReading();
+  toParent.CloseWriting();
   ASSERT_TRUE(api_.Load());
   ASSERT_EQ(api_.StartGlobal(), 1);
   EXPECT_EQ(api_.Activate(), 1);
