@@ -47,6 +47,7 @@ typedef void* HPEN;
 typedef void* HRGN;
 typedef void* HPALETTE;
 typedef DWORD COLORREF;
+typedef HMODULE HINSTANCE;
 
 struct POINT {
   LONG x;
@@ -170,6 +171,45 @@ struct LOGBRUSH {
   COLORREF lbColor;
   uintptr_t lbHatch;
 };
+
+// Device-independent bitmaps: 24 or 32 bits per pixel (BI_RGB), or 8 bits
+// with a colour table when drawn; bottom-up for a positive height.
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+struct RGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+};
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+struct PALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+};
+struct LOGPALETTE {
+  WORD palVersion;
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+};
+#define BI_RGB 0u
+#define DIB_RGB_COLORS 0u
 
 // Stock objects.
 #define WHITE_BRUSH 0
@@ -424,6 +464,23 @@ PLATFORM_API BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source
 PLATFORM_API BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
                              DWORD rop);
 PLATFORM_API COLORREF GetPixel(HDC dc, int x, int y);
+// A bitmap's rows as a DIB of 24 or 32 bits. Null bits with biBitCount 0 fill
+// in the header. The rows copied, 0 for bad arguments.
+PLATFORM_API int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+PLATFORM_API int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+                           UINT usage);
+// A DIB drawn (scaled) onto a DC; SRCCOPY. The rows drawn.
+PLATFORM_API int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh,
+                               const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+PLATFORM_API int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT start,
+                                   UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+// A bitmap a module registered (RegisterBitmapResource), as a new bitmap.
+PLATFORM_API HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name);
+// Palettes are kept and selected but colours are never mapped through them
+// (every device here has true colour).
+PLATFORM_API HPALETTE CreatePalette(const LOGPALETTE* palette);
+PLATFORM_API HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
+PLATFORM_API UINT RealizePalette(HDC dc);
 PLATFORM_API COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 
 // ---- Text ----
@@ -463,4 +520,6 @@ struct Pixels {
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 PLATFORM_API Pixels BitmapPixels(HBITMAP bitmap);
+// The pictures of a module's bitmap resources (LoadBitmapA).
+PLATFORM_API void RegisterBitmapResource(HMODULE module, int id, const Pixels& picture);
 }  // namespace platform

@@ -50,6 +50,12 @@ class Bitmap : public GdiObject {
   HDC selectedInto = nullptr;
 };
 
+class Palette : public GdiObject {
+ public:
+  DWORD Type() const override { return OBJ_PAL; }
+  std::vector<PALETTEENTRY> entries;
+};
+
 class Region : public GdiObject {
  public:
   ~Region() override;
@@ -96,9 +102,12 @@ class Dc : public Object {
   int physWidth = 0, physHeight = 0, offsetX = 0, offsetY = 0;
   State st;
   std::vector<State> saved;
+  HPALETTE palette = nullptr;
 };
 
 Dc* AsDc(HDC dc);
+// A new bitmap of the given size (black).
+HBITMAP MakeBitmap(int width, int height);
 // A DC of the given kind with the default objects selected.
 Dc* NewDc(Dc::Kind kind);
 // Releases a DC's selections and deletes it.

@@ -150,6 +150,9 @@ Stock& Stocks() {
     Bitmap* b = NewBitmap(1, 1);
     b->stock = true;
     st->bitmap = b;
+    auto* pal = new Palette;
+    pal->stock = true;
+    st->objects[DEFAULT_PALETTE] = RegisterHandle(pal);
     return st;
   }();
   return *s;
@@ -195,6 +198,8 @@ Dc* DcOrFail(HDC dc) {
 void SetWindowTargetFn(WindowTargetFn fn) { g_windowTarget = fn; }
 
 Dc* AsDc(HDC dc) { return HandleAs<Dc>(dc); }
+
+HBITMAP MakeBitmap(int width, int height) { return NewBitmap(width, height); }
 
 Dc* NewDc(Dc::Kind kind) {
   Stock& s = Stocks();

@@ -345,3 +345,35 @@ TEST(Gdi, TextDrawsAsThePainterDrawsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Gdi, DibsRoundTripBottomUp) {
+  Canvas c(3, 2);
+  SetPixel(c.dc, 0, 0, RGB(10, 20, 30));  // top-left
+  SetPixel(c.dc, 2, 1, RGB(200, 100, 50));  // bottom-right
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  ASSERT_TRUE(GetDIBits(c.dc, c.bitmap, 0, 2, nullptr, &info, DIB_RGB_COLORS));
+  EXPECT_EQ(info.bmiHeader.biWidth, 3);
+  EXPECT_EQ(info.bmiHeader.biHeight, 2);
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  unsigned char bits[2 * 12] = {};  // rows of 9 bytes padded to 12
+  ASSERT_EQ(GetDIBits(c.dc, c.bitmap, 0, 2, bits, &info, DIB_RGB_COLORS), 2);
+  // Bottom-up: the first row is the bottom one; blue, green, red.
+  EXPECT_EQ(bits[6], 50);
+  EXPECT_EQ(bits[7], 100);
+  EXPECT_EQ(bits[8], 200);
+  EXPECT_EQ(bits[12], 30);
+  EXPECT_EQ(bits[14], 10);
+  Canvas d(3, 2);
+  ASSERT_EQ(SetDIBits(d.dc, d.bitmap, 0, 2, bits, &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(d.Pixels().pixels, c.Pixels().pixels);
+  Canvas e(6, 4);
+  ASSERT_EQ(StretchDIBits(e.dc, 0, 0, 6, 4, 0, 0, 3, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(GetPixel(e.dc, 1, 1), RGB(10, 20, 30));  // each pixel doubled
+  EXPECT_EQ(GetPixel(e.dc, 5, 3), RGB(200, 100, 50));
+}
+
+}  // namespace
