@@ -25,9 +25,13 @@
 // and change nothing (there is one task). A null caption is "Error", as on
 // Windows; a null text is empty.
 //
+// A DS_CONTROL dialog made as a child of another (a property page) gets
+// WS_EX_CONTROLPARENT: Tab and Shift+Tab in the outer dialog go through its
+// controls in their place. A window inside a control (a hosted control's own
+// window) counts as that control for the tab order.
+//
 // Not supported: binary dialog templates (DLGTEMPLATE) and dialog resources
-// of files, dialog menus, owner-drawn items, DS_CONTROL child dialogs' nested
-// tab order.
+// of files, dialog menus, owner-drawn items.
 #pragma once
 #include <string>
 #include <vector>
@@ -181,6 +185,10 @@ PLATFORM_API void SetMessageBoxesInteractive(bool on);
 // strings, registered by the module's own code when it starts.
 PLATFORM_API void RegisterDialogTemplate(HMODULE module, int id, const DialogTemplate& dialog);
 PLATFORM_API void RegisterString(HMODULE module, UINT id, const std::string& text);
+// A registered template (null when there is none), and the size in pixels of
+// the client area a template makes (from its font's dialog units).
+PLATFORM_API const DialogTemplate* FindDialogTemplate(HMODULE module, int id);
+PLATFORM_API SIZE DialogTemplateSize(const DialogTemplate& dialog);
 
 // The buttons of a box style, in their order, and the one that is the default.
 PLATFORM_API std::vector<int> MessageBoxButtons(UINT type);

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/com/control.h"
 #include "platform/dialog.h"
 #include "platform/stdctl.h"
 #include "wnd/wnd_internal.h"
@@ -72,6 +73,23 @@ void BaseUnits(HFONT font, int* x, int* y) {
 // A control that can take the focus: shown (by its own style: the dialog may
 // not be shown yet) and enabled.
 bool Visible(HWND h) { return (GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(h); }
+
+HFONT TemplateFont(const DialogTemplate& t) {
+  return CreateFontA(-MulDiv(t.fontPoints, ScreenDpi(), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                     t.fontFace.c_str());
+}
+
+// The controls of a dialog in tab order, with those of the child dialogs
+// that are control parents in their place.
+void TabOrder(HWND parent, std::vector<HWND>* out) {
+  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) {
+      if (Visible(h)) TabOrder(h, out);
+    } else {
+      out->push_back(h);
+    }
+  }
+}
 
 LRESULT Code(HWND h, const MSG* m) {
   return SendMessageA(h, WM_GETDLGCODE, m ? m->wParam : 0, reinterpret_cast<LPARAM>(m));
@@ -161,6 +179,20 @@ void RegisterDialogTemplate(HMODULE module, int id, const DialogTemplate& t) {
   dialog::Templates()[{module, id}] = t;
 }
 
+const DialogTemplate* FindDialogTemplate(HMODULE module, int id) {
+  std::lock_guard<std::mutex> g(dialog::ResourceLock());
+  auto it = dialog::Templates().find({module, id});
+  return it == dialog::Templates().end() ? nullptr : &it->second;
+}
+
+SIZE DialogTemplateSize(const DialogTemplate& t) {
+  HFONT font = dialog::TemplateFont(t);
+  int bx = 6, by = 13;
+  dialog::BaseUnits(font, &bx, &by);
+  DeleteObject(font);
+  return SIZE{MulDiv(t.cx, bx, 4), MulDiv(t.cy, by, 8)};
+}
+
 void RegisterString(HMODULE module, UINT id, const std::string& text) {
   std::lock_guard<std::mutex> g(dialog::ResourceLock());
   dialog::Strings()[{module, id}] = text;
@@ -177,14 +209,16 @@ extern "C" HWND CreateDialogIndirectParamA(HINSTANCE module, const DialogTemplat
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  HFONT font = CreateFontA(-MulDiv(t->fontPoints, ScreenDpi(), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
-                           0, 0, t->fontFace.c_str());
+  HFONT font = TemplateFont(*t);
   int bx = 6, by = 13;
   BaseUnits(font, &bx, &by);
   auto X = [bx](int v) { return MulDiv(v, bx, 4); };
   auto Y = [by](int v) { return MulDiv(v, by, 8); };
   DWORD style = t->style & ~WS_VISIBLE;
-  DWORD ex = t->exStyle | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0u);
+  // A DS_CONTROL dialog is a child of another and its controls join that
+  // dialog's tab order.
+  DWORD ex = t->exStyle | ((t->style & DS_MODALFRAME) && !(t->style & DS_CONTROL) ? WS_EX_DLGMODALFRAME : 0u) |
+             ((t->style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0u);
   RECT r{0, 0, X(t->cx), Y(t->cy)};
   AdjustWindowRectEx(&r, style, FALSE, ex);
   int w = r.right - r.left, h = r.bottom - r.top;
@@ -248,9 +282,7 @@ extern "C" INT_PTR DialogBoxIndirectParamA(HINSTANCE module, const DialogTemplat
 namespace {
 const DialogTemplate* FindTemplate(HINSTANCE module, LPCSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;
-  std::lock_guard<std::mutex> g(ResourceLock());
-  auto it = Templates().find({module, static_cast<int>(reinterpret_cast<uintptr_t>(name))});
-  return it == Templates().end() ? nullptr : &it->second;
+  return FindDialogTemplate(module, static_cast<int>(reinterpret_cast<uintptr_t>(name)));
 }
 }  // namespace
 
@@ -347,6 +379,8 @@ extern "C" LRESULT DefDlgProcA(HWND dialog, UINT m, WPARAM w, LPARAM l) {
 
 extern "C" BOOL IsDialogMessageA(HWND dialog, MSG* m) {
   if (!m || !IsWindow(dialog) || (m->hwnd != dialog && !IsChild(dialog, m->hwnd))) return FALSE;
+  // A hosted control that has the focus sees its keys first.
+  if (com::TranslateControlAccelerator(m)) return TRUE;
   HWND focus = GetFocus();
   if (m->message == WM_KEYDOWN) {
     LRESULT code = Code(m->hwnd, m);
@@ -496,10 +530,14 @@ extern "C" LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM
 
 extern "C" HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> all;
-  for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) all.push_back(h);
+  TabOrder(dialog, &all);
   if (all.empty()) return nullptr;
   if (previous) std::reverse(all.begin(), all.end());
+  // A window inside a control (a hosted control's own window) counts as
+  // that control.
   auto at = std::find(all.begin(), all.end(), control);
+  for (HWND up = control; at == all.end() && up && up != dialog; up = GetParent(up))
+    at = std::find(all.begin(), all.end(), up);
   size_t start = at == all.end() ? all.size() - 1 : static_cast<size_t>(at - all.begin());
   for (size_t k = 1; k <= all.size(); ++k) {
     HWND h = all[(start + k) % all.size()];

@@ -36,6 +36,9 @@ void RegisterClasses();
 namespace platform::dialog {
 void RegisterClasses();
 }
+namespace platform::com {
+void RegisterClasses();
+}
 
 namespace platform::wnd {
 
@@ -122,6 +125,7 @@ void EnsureSystemClasses() {
   std::call_once(once, [] {
     stdctl::RegisterClasses();
     dialog::RegisterClasses();
+    com::RegisterClasses();
   });
 }
 
