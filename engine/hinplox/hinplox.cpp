@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codec.h"
+#include "engine/devanagari_syllable.h"
 #include "engine/syllable_codec.h"
 #include "platform/api.h"
 
@@ -15,11 +16,11 @@ extern "C" VORPEL_EXPORT int GetSyllableDisplayCode(const char* source, char* ou
                                                     int* outputLength, int mode) {
   (void)mode;
   if (!source || !output || !consumed || !outputLength) return 0;
-  // A syllable never reaches past a blank, so the text is read up to the first
-  // blank, the terminator or the limit, whichever comes first.
+  // A syllable stops at a blank (the codec contract), so the text is read up
+  // to the first blank, the terminator or the limit, whichever comes first.
   const auto* text = reinterpret_cast<const uint8_t*>(source);
   int n = 0;
-  while (n < SYLLABLE_SOURCE_MAX && text[n] && text[n] != 0x20 && (text[n] < 0x09 || text[n] > 0x0D)) ++n;
+  while (n < SYLLABLE_SOURCE_MAX && text[n] && !devanagari::IsBlank(text[n])) ++n;
 
   // An ISCII digit (0xF1 to 0xFA) is drawn by the ASCII digit: the display
   // font draws 0x30 to 0x39 as the Devanagari digits, and its own codes at

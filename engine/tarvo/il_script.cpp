@@ -9,6 +9,7 @@
 #include "common/file_helpers.h"
 #include "common/ini_file.h"
 #include "common/log_message.h"
+#include "engine/devanagari_syllable.h"
 #include "fonts.h"
 #include "platform/module.h"
 
@@ -232,13 +233,46 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
                               int mode, const char* font) {
   if (!source || !output || !consumed || !outputLength) return;
   if (flag) *flag = 1;
-  if (IsAsciiLetterOrDigit(static_cast<unsigned char>(source[0]))) {
+  const auto first = static_cast<unsigned char>(source[0]);
+  if (IsAsciiLetterOrDigit(first)) {
     output[0] = source[0];
     output[1] = '\0';
     *outputLength = 1;
     *consumed = 1;
     return;
   }
+  if (cacheSyllables_ && first) {
+    // The syllable's bytes decide its codes (the mode does not), and a blank
+    // begins no syllable.
+    devanagari::SyllableBounds syllable{1, false};
+    bool known = devanagari::IsBlank(first);
+    if (known) {
+      output[0] = source[0];
+      output[1] = '\0';
+      *outputLength = 1;
+    } else {
+      syllable = devanagari::FindSyllable(source);
+      known = !syllable.cut && syllables_.Find(source, syllable.length, output, outputLength);
+    }
+    if (known) {
+      *consumed = syllable.length;
+    } else {
+      DrawSyllable(source, output, consumed, outputLength, mode);
+      // A codec that consumes other than the rule finds does not follow it:
+      // its syllables are no longer kept.
+      if (*consumed != syllable.length)
+        cacheSyllables_ = false;
+      else if (!syllable.cut)
+        syllables_.Store(source, syllable.length, output, *outputLength);
+    }
+  } else {
+    DrawSyllable(source, output, consumed, outputLength, mode);
+  }
+  if (!extraFonts_.Empty()) ConvertForFont(output, outputLength, font);
+}
+
+// The codec's codes for the syllable at the front of the source.
+void CILScript::DrawSyllable(const char* source, char* output, int* consumed, int* outputLength, int mode) {
   *outputLength = 0;
   *consumed = 0;
   // A codec library without its export draws nothing: the byte passes unchanged.
@@ -256,6 +290,11 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
     *outputLength = BoundedLength(output, std::min(*outputLength, kSyllableOutputSize - 1));
     output[*outputLength] = '\0';
   }
+}
+
+// A font of the extra-font table takes the codec's codes through its display
+// converter.
+void CILScript::ConvertForFont(char* output, int* outputLength, const char* font) {
   if (font && *font) {
     int index = ExtraFontIndex(font);
     if (index >= 0) {
@@ -273,7 +312,10 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
 
 // The extra-font table is filled once, at Init.
 int CILScript::ExtraFontIndex(const char* font) {
-  if (lastFont_ != font) {
+  // Compared byte by byte: the name is short, and a text converts with one font.
+  size_t k = 0;
+  while (k < lastFont_.size() && lastFont_[k] == font[k]) ++k;
+  if (k != lastFont_.size() || font[k]) {
     lastFont_ = font;
     lastFontIndex_ = extraFonts_.Find(font);
   }

@@ -12,6 +12,7 @@
 #include "engine/vendor.h"
 #include "platform/api.h"
 #include "string_hash.h"
+#include "syllable_cache.h"
 
 class ILogMessage;
 
@@ -70,6 +71,9 @@ class CILScript : public CScript {
   int LoadCodec(ILogMessage* log, const CSmartString& folder, const char* className, const char* libraryName,
                 const char* label, const char* booleanWord);
   void EnsureBuffer(int n);
+  // Keeps the codes of the syllables drawn, for a codec whose codes depend on
+  // a syllable's bytes alone (the Devanagari codec, found by its rule).
+  void CacheSyllables() { cacheSyllables_ = true; }
 
   int vendor_ = 0;
   int bufferCapacity_ = 0;
@@ -88,9 +92,13 @@ class CILScript : public CScript {
   // text converts syllable by syllable with one font.
   std::string lastFont_;
   int lastFontIndex_ = -1;
+  bool cacheSyllables_ = false;
+  SyllableCache syllables_;
 
  private:
   int ExtraFontIndex(const char* font);
+  void DrawSyllable(const char* source, char* output, int* consumed, int* outputLength, int mode);
+  void ConvertForFont(char* output, int* outputLength, const char* font);
   void ConvertTwoStep(const ExtraFontEntry& entry, const char* source, int length, char* output, int outputSize);
 };
 

@@ -55,7 +55,11 @@ int CIndianScript::Init(ILogMessage* log, const CSmartString& folder) {
     LOG_TRACE(log, kSource, __LINE__, "tarvo::%s::Init FAILED call to CILScript::Init FAILED", traits_.className);
     return 0;
   }
-  return LoadCodec(log, folder, traits_.className, traits_.codecLibrary, traits_.label, traits_.booleanWord);
+  if (!LoadCodec(log, folder, traits_.className, traits_.codecLibrary, traits_.label, traits_.booleanWord)) return 0;
+  // Our Devanagari codec's codes depend on a syllable's bytes alone; the other
+  // scripts' codecs come from elsewhere and promise nothing of the kind.
+  if (traits_.id == kScriptDevanagari) CacheSyllables();
+  return 1;
 }
 
 int CARScript::Init(ILogMessage* log, const CSmartString& folder) {

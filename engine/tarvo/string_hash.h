@@ -38,6 +38,7 @@ class CStringHash {
 
   void Create(int slots) { slots_.assign(slots > 0 ? static_cast<size_t>(slots) : 0, Slot{}); }
   int Size() const { return static_cast<int>(slots_.size()); }
+  bool Empty() const { return slots_.empty(); }
 
   int Insert(const Payload& payload, const char* key) {
     int n = Size();

@@ -122,20 +122,35 @@ void CAppLSM_BASE<TL, TS>::SC2FC(int script, const char* src, int length, char* 
   const char* text = text_.data();
   size_t end = std::strlen(dst);
   const size_t limit = end + static_cast<size_t>(length) * kAppLSMFontCodePerByte;
+  // The object's IsBlankChar of each byte value, asked once in a call (-1: not yet).
+  signed char blank[256];
+  std::memset(blank, -1, sizeof blank);
+  auto isBlank = [&](char c) {
+    signed char& b = blank[static_cast<unsigned char>(c)];
+    if (b < 0) b = object->IsBlankChar(c) ? 1 : 0;
+    return b != 0;
+  };
   int pos = 0;
+  char buffer[kVendorSyllableSize];
   while (pos < length) {
-    int wordStart = pos == 0 || object->IsBlankChar(text[pos - 1]) || text[pos - 1] == '\t' || text[pos] == '\t';
-    char buffer[kVendorSyllableSize];
-    buffer[0] = '\0';
+    int wordStart = pos == 0 || isBlank(text[pos - 1]) || text[pos - 1] == '\t' || text[pos] == '\t';
+    // While the caller's room holds a whole syllable buffer the vendor writes
+    // straight behind the text (which ends in its terminator); near the end
+    // of the room it writes into a buffer of ours, copied when it fits.
+    const bool direct = limit - end >= static_cast<size_t>(kVendorSyllableSize);
+    char* out = direct ? dst + end : buffer;
+    out[0] = '\0';
     int consumed = 0;
     int produced = 0;
     int flag = 0;
-    object->SC2FCSyllable(text + pos, buffer, &consumed, &produced, &flag, wordStart, font);
-    // A syllable's codes are a few bytes: copied as they are read.
+    object->SC2FCSyllable(text + pos, out, &consumed, &produced, &flag, wordStart, font);
+    // A syllable's codes are a few bytes: counted as they are read.
     size_t n = 0;
-    while (n < kVendorSyllableSize - 1 && buffer[n]) ++n;
-    if (end + n > limit) break;  // the caller's room is spent
-    for (size_t k = 0; k < n; ++k) dst[end + k] = buffer[k];
+    while (n < kVendorSyllableSize - 1 && out[n]) ++n;
+    if (!direct) {
+      if (end + n > limit) break;  // the caller's room is spent
+      std::memcpy(dst + end, buffer, n);
+    }
     end += n;
     dst[end] = '\0';
     pos += consumed > 0 ? consumed : 1;  // always move on, whatever the vendor reports

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "engine/devanagari_syllable.h"
 #include "engine/syllable_codec.h"
 #include "platform/module.h"
 
@@ -361,6 +362,70 @@ TEST_F(Hinplox, OutputNeverExceedsTheStatedMaximum) {
     longest = std::max(longest, length);
   }
   EXPECT_GT(longest, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The syllable rule that callers run before the codec finds the bytes the
+// codec consumes, and those bytes alone give the codec's codes: followed by
+// nothing they give the same codes and are consumed whole. (The cut syllable
+// is the one exception, and the rule says so.) Every text of up to four bytes
+// over the byte classes, then longer random ones, weighted to the clusters.
+TEST_F(Hinplox, TheSyllableRuleFindsWhatTheCodecConsumes) {
+  const std::vector<unsigned char> classes = {
+      ' ',  0x0B, 'A',  '.',  0xF1, 0xA4, 0xA6, 0xAA, 0xB3, 0xCC, 0xCF, 0xD9, 0xC0,
+      0xA1, 0xA2, 0xDA, 0xDB, 0xDF, 0xE8, 0xE9, 0xEA, 0x80, 0xEF, 0xFF};
+  int cut = 0, checked = 0;
+  auto check = [&](const std::string& text) {
+    devanagari::SyllableBounds b = devanagari::FindSyllable(text.c_str());
+    Result whole = Syllable(text);
+    ASSERT_EQ(b.length, whole.consumed) << Hex(text);
+    ++checked;
+    if (b.cut) {
+      ++cut;
+      return;
+    }
+    Result alone = Syllable(text.substr(0, static_cast<size_t>(b.length)));
+    ASSERT_EQ(alone.consumed, b.length) << Hex(text);
+    ASSERT_EQ(alone.codes, whole.codes) << Hex(text);
+  };
+  std::string text;
+  for (size_t n = 1; n <= 4; ++n) {
+    std::vector<size_t> at(n, 0);
+    for (;;) {
+      text.clear();
+      for (size_t k : at) text += static_cast<char>(classes[k]);
+      check(text);
+      if (HasFatalFailure()) return;
+      size_t k = 0;
+      while (k < n && ++at[k] == classes.size()) at[k++] = 0;
+      if (k == n) break;
+    }
+  }
+  // Longer texts: dead consonants (some with nukta, soft or explicit halant),
+  // long runs of them too, among the other classes.
+  std::mt19937 rng(2024);
+  const std::vector<unsigned char> consonants = {0xB3, 0xB4, 0xBF, 0xC0, 0xC9, 0xCC, 0xCF, 0xD8, 0xD9};
+  for (int i = 0; i < 40000; ++i) {
+    text.clear();
+    int pieces = 2 + static_cast<int>(rng() % 10);
+    for (int k = 0; k < pieces; ++k) {
+      if (rng() % 10 < 6) {
+        text += static_cast<char>(consonants[rng() % consonants.size()]);
+        if (rng() % 4 == 0) text += '\xE9';
+        text += '\xE8';
+        if (rng() % 8 == 0) text += rng() % 2 ? '\xE8' : '\xE9';
+      } else {
+        text += static_cast<char>(classes[rng() % classes.size()]);
+      }
+    }
+    check(text);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(cut, 0);
+  EXPECT_EQ(checked, 24 + 24 * 24 + 24 * 24 * 24 + 24 * 24 * 24 * 24 + 40000);
 }
 
 }  // namespace

@@ -4,6 +4,13 @@
 // GetSyllableDisplayCode (source, output, consumed, outputLength, mode): takes the
 // syllable at the front of the NUL-terminated ISCII text and writes its display
 // codes as a NUL-terminated string. Returns 1; 0 only for a null argument.
+//
+// A syllable stops at a blank (0x09 to 0x0D, 0x20): the codec reads nothing
+// after the first blank, and its codes and consumed count depend on the bytes
+// before it alone. This is part of the contract, not a detail of one codec:
+// the segmentation of the Indian scripts never looks past a blank, and callers
+// may rely on it. The Devanagari codec gives more: its codes depend on the
+// bytes it consumes alone, but for one rare case (engine/devanagari_syllable.h).
 typedef int (*GetSyllableDisplayCodeProc)(const char* source, char* output, int* consumed, int* outputLength,
                                           int mode);
 

@@ -257,6 +257,10 @@ TEST_F(Script, MisreportingCodecIsBounded) {
   s->SC2FCSyllable("\x91", out.data(), &consumed, &length, &flag, 1, nullptr);
   EXPECT_STREQ(out.data(), "ab");
   EXPECT_EQ(length, 2);
+  // Asked again, it answers as the codec does, not from what it kept.
+  s->SC2FCSyllable(source.c_str(), out.data(), &consumed, &length, &flag, 1, nullptr);
+  EXPECT_STREQ(out.data(), "\x90");
+  EXPECT_EQ(consumed, 300);
   destroy_(s);
 }
 

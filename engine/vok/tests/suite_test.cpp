@@ -1,15 +1,18 @@
 // vok in the staged suite, with tarvo and Ostel as "vok.ini" names them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/ids.h"
+#include "engine/syllable_codec.h"
 #include "vok_fixture.h"
 
 namespace {
@@ -256,6 +259,126 @@ TEST_F(VokSuite, TheBenchmarkTextsConvertAsBefore) {
     ok = m->ISCII2SEVENBITISCII(plain.data(), seven.data());
     EXPECT_EQ(digest(seven.data(), std::strlen(seven.data())) ^ static_cast<uint64_t>(ok), e.seven);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped text in plain ISCII, through the manager's converters.
+std::string PlainIscii(CAppLSM* m, const std::string& utf8) {
+  int n = static_cast<int>(utf8.size()), count = 0, consumed = 0, length = 0;
+  std::vector<unsigned short> utf16(utf8.size() + 1);
+  m->UTF82UC(utf8.data(), 0, n - 1, utf16.data(), n + 1, &count, &consumed);
+  std::vector<char> iscii(4 * static_cast<size_t>(count) + 1);
+  m->UC2SC(utf16.data(), 0, count - 1, iscii.data(), static_cast<int>(iscii.size()), &length, 0, kLangBengali,
+           kLangHindi);
+  std::vector<char> plain(static_cast<size_t>(length) + 1);
+  m->StripAttributes(iscii.data(), plain.data());
+  return plain.data();
+}
+
+// The Devanagari script object keeps the codes of the syllables it has drawn.
+// What it gives, the first time and every time after, is what the codec gives
+// for the same text: a letter or digit alone, else the codec's codes, or the
+// first byte where the codec draws nothing. Over the shipped texts and over
+// made-up ones of every kind of syllable, blanks, digits and broken sequences.
+TEST_F(VokSuite, KeptSyllablesGiveTheCodecsCodes) {
+  CAppLSM* m = Hindi();
+  ASSERT_NE(m, nullptr);
+  HMODULE library = LoadLibraryA((kSuite + "qel/Hindi/HINPLOX.DLL").c_str());
+  ASSERT_NE(library, nullptr);
+  auto codec = platform::GetProc<GetSyllableDisplayCodeProc>(library, "GetSyllableDisplayCode");
+  ASSERT_NE(codec, nullptr);
+  auto reference = [codec](const std::string& text, std::vector<int>* lengths) {
+    std::string out;
+    for (size_t pos = 0; pos < text.size();) {
+      const char* s = text.c_str() + pos;
+      char codes[SYLLABLE_DISPLAY_CODE_MAX];
+      int consumed = 1, length = 0;
+      if (!std::isalnum(static_cast<unsigned char>(*s)) || static_cast<unsigned char>(*s) >= 0x80)
+        codec(s, codes, &consumed, &length, 1);
+      out.append(length > 0 ? std::string(codes, static_cast<size_t>(length)) : std::string(1, *s));
+      if (lengths) lengths->push_back(consumed);
+      pos += static_cast<size_t>(consumed);
+    }
+    return out;
+  };
+  auto sc2fc = [m](const std::string& text) {
+    std::vector<char> font(kAppLSMFontCodePerByte * text.size() + 1, '\0');
+    m->SC2FC(kScriptDevanagari, text.data(), static_cast<int>(text.size()), font.data(), "HINtarv0");
+    return std::string(font.data());
+  };
+
+  std::vector<std::string> texts;
+  for (const char* name : {"hindi", "mixed"}) {
+    std::ifstream in(std::string(BENCH_TEXT_DIR) + "/" + name + ".txt", std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    texts.push_back(PlainIscii(m, read.str()));
+    ASSERT_GT(texts.back().size(), 150000u) << name;
+  }
+  // Made-up text: syllables of every shape (reph, conjuncts, nukta, soft and
+  // explicit halants, signs and nasals), stray signs, digits, blanks of every
+  // kind, letters, and bytes that begin nothing.
+  std::mt19937 rng(77);
+  auto pick = [&rng](const char* bytes) { return bytes[rng() % std::strlen(bytes)]; };
+  const char* consonants = "\xB3\xB4\xBA\xBD\xBF\xC0\xC2\xC4\xC9\xCC\xCF\xD8\xD9";
+  const char* vowels = "\xA4\xA5\xA6\xA7\xAA\xAE";
+  const char* signs = "\xDA\xDB\xDC\xDD\xDE\xDF\xE1\xE5";
+  const char* nasals = "\xA1\xA2\xA3";
+  const char* others = " \t\n\x0B\f\r\xF1\xF5\xFA""a7.\x80\xEF\xFF\xE8\xE9\xEA\xDB\xA1";
+  std::string made;
+  while (made.size() < 60000) {
+    switch (rng() % 6) {
+      case 0:  // reph over a consonant
+        made += "\xCF\xE8";
+        made += pick(consonants);
+        break;
+      case 1:  // a cluster, with nukta and halants of each kind
+        for (int k = 1 + static_cast<int>(rng() % 7); k > 0; --k) {
+          made += pick(consonants);
+          if (rng() % 3 == 0) made += '\xE9';
+          made += '\xE8';
+          if (rng() % 6 == 0) made += rng() % 2 ? '\xE8' : '\xE9';
+        }
+        made += pick(consonants);
+        break;
+      case 2:  // a consonant with its sign and nasal
+        made += pick(consonants);
+        if (rng() % 2) made += pick(signs);
+        if (rng() % 2) made += '\xE9';
+        if (rng() % 2) made += pick(nasals);
+        break;
+      case 3:  // a vowel
+        made += pick(vowels);
+        if (rng() % 2) made += '\xE9';
+        if (rng() % 2) made += pick(nasals);
+        break;
+      default:
+        made += pick(others);
+        break;
+    }
+  }
+  texts.push_back(made);
+
+  for (const std::string& text : texts) {
+    std::vector<int> lengths;
+    const std::string expected = reference(text, &lengths);
+    EXPECT_EQ(sc2fc(text), expected);
+    EXPECT_EQ(sc2fc(text), expected);  // all kept by now
+    // One syllable at a time: the same bytes consumed.
+    size_t pos = 0, i = 0;
+    for (; pos < text.size() && i < lengths.size(); ++i) {
+      char out[kAppLSMSyllableOutputSize];
+      int consumed = 0, length = 0, flag = 0;
+      m->SC2FCSyllable(kScriptDevanagari, text.c_str() + pos, out, &consumed, &length, &flag, "HINtarv0", 1);
+      ASSERT_EQ(consumed, lengths[i]) << pos;
+      pos += static_cast<size_t>(consumed);
+    }
+    EXPECT_EQ(pos, text.size());
+  }
+  FreeLibrary(library);
 }
 
 }  // namespace
