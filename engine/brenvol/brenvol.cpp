@@ -2,6 +2,7 @@
 // with the engine of one rule file; engines are made on first use of a file and
 // kept until the library is unloaded.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -88,6 +89,17 @@ CTables* GetEngine(const char* tableFile) {
 
 bool IsSeparator(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The first separator of text[i, n), or n. Eight bytes at a time while none
+// of them lies below 0x21 (as the separators do), then byte by byte.
+size_t NextSeparator(const char* text, size_t i, size_t n) {
+  for (uint64_t x; i + 8 <= n; i += 8) {
+    std::memcpy(&x, text + i, 8);
+    if ((x - 0x2121212121212121ull) & ~x & 0x8080808080808080ull) break;
+  }
+  while (i < n && !IsSeparator(text[i])) ++i;
+  return i;
+}
+
 }  // namespace
 
 // Brenvol (text, length, output, outputSize, tableFile): converts the first
@@ -110,25 +122,24 @@ extern "C" VORPEL_EXPORT int Brenvol(const char* text, int length, char* output,
     const size_t n = strnlen(text, static_cast<size_t>(length));
     const size_t room = static_cast<size_t>(outputSize) - 1;  // bytes of text
     CConverter& converter = engine->Converter();
-    size_t written = 0, begin = 0;
-    for (size_t i = 0; i <= n; ++i) {
-      if (i < n && !IsSeparator(text[i])) continue;
+    size_t written = 0;
+    for (size_t begin = 0;;) {
+      const size_t i = NextSeparator(text, begin, n);
       if (i > begin) {
         if (!converter.ConvertWord(text + begin, i - begin, room - written)) {
           output[0] = '\0';
           return 0;
         }
-        const std::string& word = converter.Result();
+        const std::string_view word = converter.Result();
         std::memcpy(output + written, word.data(), word.size());
         written += word.size();
       }
-      if (i < n) {
-        if (written >= room) {
-          output[0] = '\0';
-          return 0;
-        }
-        output[written++] = text[i];
+      if (i == n) break;
+      if (written >= room) {
+        output[0] = '\0';
+        return 0;
       }
+      output[written++] = text[i];
       begin = i + 1;
     }
     output[written] = '\0';

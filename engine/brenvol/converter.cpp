@@ -1,6 +1,7 @@
 #include "converter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "iscii_class.h"
 
@@ -38,31 +39,43 @@ size_t ClusterStartBefore(const std::string& t, size_t i) {
 
 // ---- the linked text ---------------------------------------------------------------
 
-void CConverter::Linked::Load(const std::string& text) {
-  size_t n = text.size();
-  byte_.assign(Bytes(text), Bytes(text) + n);
+void CConverter::Linked::Load(const std::string& text, size_t from) {
+  size_t n = text.size() - from;
+  byte_.assign(Bytes(text) + from, Bytes(text) + text.size());
   moved_.assign(n, 0);
-  next_.resize(n);
-  prev_.resize(n);
-  for (size_t k = 0; k < n; ++k) {
-    next_[k] = k + 1 < n ? static_cast<int>(k + 1) : kEnd;
-    prev_[k] = k > 0 ? static_cast<int>(k - 1) : kEnd;
-  }
+  nextGap_.assign(n, 0);
+  prevGap_.assign(n, 0);
   head_ = n ? 0 : kEnd;
   tail_ = n ? static_cast<int>(n - 1) : kEnd;
+  if (n) SetNext(tail_, kEnd);
   size_ = n;
 }
 
-void CConverter::Linked::Store(std::string& text) const {
-  text.clear();
-  for (int k = head_; k != kEnd; k = Next(k)) text += static_cast<char>(Byte(k));
+void CConverter::Linked::Store(std::string& text, size_t from) const {
+  text.resize(from + size_);
+  char* out = text.data() + from;
+  // Run by run of nodes that follow one another in the array; the last node
+  // of the list never leads to the next in the array.
+  for (int k = head_; k != kEnd; k = Next(k)) {
+    int first = k;
+    while (nextGap_[static_cast<size_t>(k)] == 0) ++k;
+    size_t n = static_cast<size_t>(k - first + 1);
+    std::memcpy(out, byte_.data() + first, n);
+    out += n;
+  }
 }
 
 int CConverter::Linked::Erase(int node, int n) {
   for (; n > 0 && node != kEnd; --n) {
-    int before = prev_[static_cast<size_t>(node)], after = next_[static_cast<size_t>(node)];
-    (before == kEnd ? head_ : next_[static_cast<size_t>(before)]) = after;
-    (after == kEnd ? tail_ : prev_[static_cast<size_t>(after)]) = before;
+    int before = Prev(node), after = Next(node);
+    if (before == kEnd)
+      head_ = after;
+    else
+      SetNext(before, after);
+    if (after == kEnd)
+      tail_ = before;
+    else
+      SetPrev(after, before);
     --size_;
     node = after;
   }
@@ -75,11 +88,19 @@ int CConverter::Linked::InsertBefore(int at, std::string_view bytes) {
     int node = static_cast<int>(byte_.size());
     byte_.push_back(static_cast<unsigned char>(c));
     moved_.push_back(1);
-    int before = at == kEnd ? tail_ : prev_[static_cast<size_t>(at)];
-    next_.push_back(at);
-    prev_.push_back(before);
-    (before == kEnd ? head_ : next_[static_cast<size_t>(before)]) = node;
-    (at == kEnd ? tail_ : prev_[static_cast<size_t>(at)]) = node;
+    nextGap_.push_back(0);
+    prevGap_.push_back(0);
+    int before = at == kEnd ? tail_ : Prev(at);
+    SetNext(node, at);
+    SetPrev(node, before);
+    if (before == kEnd)
+      head_ = node;
+    else
+      SetNext(before, node);
+    if (at == kEnd)
+      tail_ = node;
+    else
+      SetPrev(at, node);
     ++size_;
     if (first == kEnd) first = node;
   }
@@ -109,6 +130,12 @@ int CConverter::Linked::Advance(int node, int n) const {
 
 // ---- steps -------------------------------------------------------------------------
 
+size_t CConverter::FirstStart(const CRuleTable* table, const std::string& text) {
+  size_t k = 0;
+  while (k < text.size() && !table->Starts(static_cast<unsigned char>(text[k]))) ++k;
+  return k;
+}
+
 int CConverter::Longest(const CRuleTable* table, const std::string& text, size_t pos, size_t avail, int& row) {
   row = -1;
   if (!table || pos >= text.size()) return 0;
@@ -116,9 +143,14 @@ int CConverter::Longest(const CRuleTable* table, const std::string& text, size_t
 }
 
 bool CConverter::ConvertWord(const char* word, size_t length, size_t room) {
+  if (const auto* kept = words_.Find(word, length); kept && room >= kept->tag) {
+    result_ = kept->Value();
+    return true;
+  }
   input_.assign(word, length);
   output_.clear();
   limit_ = room + length + kGrowthAllowance;
+  peak_ = 0;
   work_ = 0;
   workLimit_ = kWorkPerByte * (length + 1) + kWorkAllowance;
   const CSmartString& steps = engine_->GetSteps();
@@ -172,7 +204,13 @@ bool CConverter::ConvertWord(const char* word, size_t length, size_t room) {
         break;  // not a step
     }
   }
-  return ok && output_.size() <= room;
+  if (!ok || output_.size() > room) return false;
+  result_ = output_;
+  // It fits any room that holds the result and keeps every working text
+  // within the limit.
+  size_t need = std::max(output_.size(), peak_ > length + kGrowthAllowance ? peak_ - length - kGrowthAllowance : 0);
+  if (need <= UINT32_MAX) words_.Store(word, length, output_, static_cast<uint32_t>(need));
+  return true;
 }
 
 // N: codes of the null filter are deleted; after a deletion the same position
@@ -181,10 +219,16 @@ void CConverter::NullFilter() {
   const CRuleTable* table = engine_->nullFilter_;
   if (!table) return;
   if (table->GetMaxKeyLength() == 1) {
-    // One-byte keys only (the usual table of codes to drop): a filter in place.
+    // One-byte keys only (the usual table of codes to drop): a filter in
+    // place, every byte written and the kept ones counted.
+    char* text = input_.data();
+    const size_t n = input_.size();
     size_t kept = 0;
-    for (char c : input_)
-      if (!table->Starts(static_cast<unsigned char>(c))) input_[kept++] = c;
+    for (size_t i = 0; i < n; ++i) {
+      const char c = text[i];
+      text[kept] = c;
+      kept += !table->Starts(static_cast<unsigned char>(c));
+    }
     input_.resize(kept);
     return;
   }
@@ -267,39 +311,56 @@ void CConverter::DropInv() {
 }
 
 // D: the longest key at each position gives its value; other bytes are copied.
+// The output's length is held to the limit after each byte that begins a key,
+// as the text grows.
 bool CConverter::Direct() {
   const CRuleTable* table = engine_->direct_;
   const std::string& t = input_;
-  int row;
-  for (size_t pos = 0; pos < t.size();) {
-    auto b = static_cast<unsigned char>(t[pos]);
-    if (table && !table->Starts(b)) {  // most bytes: copied, or a one-byte key
-      output_ += t[pos++];
-      continue;
-    }
-    if (table && (row = table->OnlyKeyOf(b)) >= 0) {
-      std::string_view value = table->GetValue(row);
-      if (value.size() == 1)
-        output_ += value[0];
-      else
-        output_.append(value);
-      ++pos;
-      if (TooLong(output_)) return false;
-      continue;
-    }
-    int n = table ? table->Longest(Bytes(t) + pos, t.size() - pos, row) : 0;
-    if (n > 0) {
-      std::string_view value = table->GetValue(row);
-      if (value.size() == 1)
-        output_ += value[0];
-      else
-        output_.append(value);
-      pos += static_cast<size_t>(n);
-    } else {
-      output_ += t[pos++];
-    }
-    if (TooLong(output_)) return false;
+  if (!table) {
+    output_ += t;
+    return !TooLong(output_);
   }
+  const unsigned char* in = Bytes(t);
+  const size_t n = t.size();
+  const size_t limit = limit_;
+  const CRuleTable::ShortKeys keys = table->GetShortKeys();
+  const CRuleTable::Values values = table->GetValues();
+  constexpr size_t kBlock = CRuleTable::kValueSlack;
+  // The output grows ahead of the writes, with a block of room after them: a
+  // short value goes in as one copy of the block's size.
+  size_t at = output_.size();
+  output_.resize(at + 2 * n + kBlock);
+  char* base = output_.data();
+  size_t room = output_.size() - kBlock;
+  size_t checked = 0;
+  for (size_t pos = 0; pos < n;) {
+    int row = 0;
+    int length = keys.pairs && pos + 1 < n ? keys.Match(in + pos, n - pos, row) : 0;
+    if (length == 0) {
+      length = table->Longest(in + pos, n - pos, row);
+      if (length == 0) {
+        row = table->ByteRow(in[pos]);
+        length = 1;
+      }
+    }
+    const std::string_view value = values.Of(row);
+    if (value.size() > room - at) {
+      output_.resize(std::max(at + value.size() + kBlock, 2 * output_.size()));
+      base = output_.data();
+      room = output_.size() - kBlock;
+    }
+    if (value.size() <= kBlock)
+      std::memcpy(base + at, value.data(), kBlock);
+    else
+      std::memcpy(base + at, value.data(), value.size());
+    at += value.size();
+    const bool key = table->Starts(in[pos]);
+    checked = key ? at : checked;
+    if (at > limit && key) return false;
+    pos += static_cast<size_t>(length);
+  }
+  output_.resize(at);
+  Over(checked);  // the length at the last byte that began a key
   return true;
 }
 
@@ -312,20 +373,23 @@ bool CConverter::Direct() {
 bool CConverter::PrePseudo() {
   std::string& t = Current();
   const CRuleTable* table = engine_->prePseudo_;
-  if (!table || std::none_of(t.begin(), t.end(), [table](char c) { return table->OfByte(static_cast<unsigned char>(c)) >= 0; }))
-    return true;  // nothing to move
-  scratch_.clear();
-  for (char c : t) {
-    int row = table ? table->OfByte(static_cast<unsigned char>(c)) : -1;
-    if (row < 0) {
-      scratch_ += c;
-      continue;
-    }
-    std::string_view value = table->GetValue(row);
+  if (!table) return true;
+  auto nextKey = [table, &t](size_t i) {
+    while (i < t.size() && table->OfByte(static_cast<unsigned char>(t[i])) < 0) ++i;
+    return i;
+  };
+  size_t i = nextKey(0);
+  if (i == t.size()) return true;  // nothing to move
+  scratch_.assign(t, 0, i);
+  while (i < t.size()) {
+    std::string_view value = table->GetValue(table->OfByte(static_cast<unsigned char>(t[i])));
     size_t at = ClusterStartBefore(scratch_, scratch_.size());
     if (!Charge(scratch_.size() - at + value.size() + 1)) return false;
     scratch_.insert(at, value);
     if (TooLong(scratch_)) return false;
+    size_t next = nextKey(++i);
+    scratch_.append(t, i, next - i);  // the codes up to the next key, as they are
+    i = next;
   }
   t.swap(scratch_);
   return true;
@@ -337,11 +401,16 @@ bool CConverter::PrePseudo() {
 bool CConverter::Pseudo() {
   const CRuleTable* table = engine_->pseudo_;
   std::string& t = Current();
-  if (!table || std::none_of(t.begin(), t.end(), [table](char c) { return table->Starts(static_cast<unsigned char>(c)); }))
-    return true;  // no key here
-  linked_.Load(t);
+  if (!table) return true;
+  const size_t from = FirstStart(table, t);
+  if (from == t.size()) return true;  // no key here
+  linked_.Load(t, from);
   int pos = linked_.First();
   while (pos != Linked::kEnd) {
+    if (!table->Starts(linked_.Byte(pos))) {  // most codes: no key begins there
+      pos = linked_.Next(pos);
+      continue;
+    }
     int row;
     int n = linked_.Longest(table, pos, true, row);
     if (n == 0) {
@@ -374,11 +443,12 @@ bool CConverter::Pseudo() {
       linked_.InsertBefore(at, value);
       pos = after;
     } else {
-      pos = linked_.InsertBefore(after, std::string(1, kInv) + std::string(value));
+      pos = linked_.InsertBefore(after, std::string_view(&kInv, 1));
+      linked_.InsertBefore(after, value);
     }
-    if (linked_.Size() > limit_) return false;
+    if (Over(from + linked_.Size())) return false;
   }
-  linked_.Store(t);
+  linked_.Store(t, from);
   return true;
 }
 
@@ -391,9 +461,10 @@ bool CConverter::PseudoReorder() {
   const CRuleTable* half = engine_->halfConsConjGlyph_;
   const CRuleTable* full = engine_->fullConsConjGlyph_;
   std::string& t = Current();
-  if (!keys || std::none_of(t.begin(), t.end(), [keys](char c) { return keys->Starts(static_cast<unsigned char>(c)); }))
-    return true;  // no key here
-  linked_.Load(t);
+  if (!keys) return true;
+  const size_t from = FirstStart(keys, t);
+  if (from == t.size()) return true;  // no key here
+  linked_.Load(t, from);
   int pos = linked_.First();
   while (pos != Linked::kEnd) {
     int row, skip;
@@ -414,9 +485,9 @@ bool CConverter::PseudoReorder() {
     if (!Charge(scanned + value.size() + 1)) return false;
     int first = linked_.InsertBefore(q, value);
     pos = q == after ? first : after;
-    if (linked_.Size() > limit_) return false;
+    if (Over(from + linked_.Size())) return false;
   }
-  linked_.Store(t);
+  linked_.Store(t, from);
   return true;
 }
 
@@ -458,7 +529,7 @@ bool CConverter::Replace() {
     std::string_view value = table->GetValue(row);
     if (!Charge(value.size() + 1)) return false;
     for (size_t k = value.size(); k > 0; --k) pending += value[k - 1];
-    if (done.size() + pending.size() + t.size() - next > limit_) return false;
+    if (Over(done.size() + pending.size() + t.size() - next)) return false;
   }
   t.swap(done);
   return true;

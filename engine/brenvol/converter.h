@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/short_string_cache.h"
 #include "tables.h"
 
 namespace brenvol {
@@ -23,15 +24,26 @@ class CConverter {
  public:
   explicit CConverter(const CTables* engine) : engine_(engine) {}
 
-  // The word's result, built by the engine's steps, in Result(). False when
-  // the result would take more than `room` bytes, or the rules take the word
-  // past its limits.
+  // The word's result, built by the engine's steps, in Result() until the
+  // next word. False when the result would take more than `room` bytes, or
+  // the rules take the word past its limits.
+  //
+  // The steps give a word the same result every time, and the least room it
+  // needs follows from the sizes its working texts reached: words converted
+  // before are kept with both, and a word kept answers without its steps when
+  // the room is enough.
   bool ConvertWord(const char* word, size_t length, size_t room);
-  const std::string& Result() const { return output_; }
+  std::string_view Result() const { return result_; }
 
  private:
   std::string& Current() { return output_.empty() ? input_ : output_; }
-  bool TooLong(const std::string& text) const { return text.size() > limit_; }
+  // Whether a working text of this size is past the word's limit; the largest
+  // size asked about is kept.
+  bool Over(size_t size) {
+    if (size > peak_) peak_ = size;
+    return size > limit_;
+  }
+  bool TooLong(const std::string& text) { return Over(text.size()); }
   bool Charge(uint64_t n) {
     work_ += n;
     return work_ <= workLimit_;
@@ -39,6 +51,8 @@ class CConverter {
   // Length of the longest key of the table at text[pos], at most `avail`
   // bytes long (0: none); its row goes to row.
   static int Longest(const CRuleTable* table, const std::string& text, size_t pos, size_t avail, int& row);
+  // Where the first key of the table begins in the text (its size: nowhere).
+  static size_t FirstStart(const CRuleTable* table, const std::string& text);
 
   void NullFilter();
   bool GlyphReorder();
@@ -58,13 +72,22 @@ class CConverter {
   // The text of the steps that move codes far along the word (P, R): a list,
   // so that taking a code out and putting one in costs no more than the code.
   // Codes put in are flagged: the step that moved them does not take them again.
+  // Links are kept as distances from the next node in the array, so that the
+  // text loads as zeros.
   class Linked {
    public:
     static constexpr int kEnd = -1;
-    void Load(const std::string& text);
-    void Store(std::string& text) const;
+    // The text from `from` on: no step changes what lies before its first key.
+    void Load(const std::string& text, size_t from);
+    void Store(std::string& text, size_t from) const;
     int First() const { return head_; }
-    int Next(int node) const { return next_[static_cast<size_t>(node)]; }
+    // Most nodes are followed by the next in the array: that way is taken
+    // without waiting for the gap to be read.
+    int Next(int node) const {
+      const int gap = nextGap_[static_cast<size_t>(node)];
+      if (__builtin_expect(gap == 0, 1)) return node + 1;
+      return node + 1 + gap;
+    }
     unsigned char Byte(int node) const { return byte_[static_cast<size_t>(node)]; }
     bool Moved(int node) const { return moved_[static_cast<size_t>(node)] != 0; }
     size_t Size() const { return size_; }
@@ -79,9 +102,13 @@ class CConverter {
     int Advance(int node, int n) const;
 
    private:
+    int Prev(int node) const { return node - 1 - prevGap_[static_cast<size_t>(node)]; }
+    void SetNext(int node, int next) { nextGap_[static_cast<size_t>(node)] = next - node - 1; }
+    void SetPrev(int node, int prev) { prevGap_[static_cast<size_t>(node)] = node - 1 - prev; }
+
     std::vector<unsigned char> byte_;
     std::vector<char> moved_;
-    std::vector<int> next_, prev_;
+    std::vector<int> nextGap_, prevGap_;
     int head_ = kEnd, tail_ = kEnd;
     size_t size_ = 0;
   };
@@ -93,6 +120,11 @@ class CConverter {
   std::string scratch_;
   Linked linked_;
   size_t limit_ = 0;
+  size_t peak_ = 0;
+  std::string_view result_;
+  // Words of up to 24 bytes with results of up to 35, tagged with the room
+  // they need: 256 KB.
+  ShortStringCache<24, 35, 11> words_;
   uint64_t work_ = 0;
   uint64_t workLimit_ = 0;
 };

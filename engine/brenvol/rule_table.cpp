@@ -98,6 +98,14 @@ bool CRuleTable::Read(const CRuleFile& file, const char* tag) {
       if (!keys_[r].empty()) keys.emplace_back(std::move(keys_[r]), static_cast<int>(r));
     keys_.clear();
     BuildTrie(keys);
+    valueBytes_.clear();
+    spans_.assign(n, Span());
+    for (size_t r = 0; r < n; ++r) {
+      spans_[r] = {static_cast<uint32_t>(valueBytes_.size()), static_cast<uint32_t>(values_[r].size())};
+      valueBytes_ += values_[r];
+    }
+    values_.clear();
+    BuildShortMatches();
     ok = true;
   } while (false);
   file_ = nullptr;
@@ -152,6 +160,44 @@ void CRuleTable::AddChildren(int node, std::vector<std::pair<std::string, int>>&
     // Keys that end here: the last of them (in row order) gives the row.
     while (i < j && keys[i].first.size() == depth + 1) nodes_[static_cast<size_t>(child)].row = keys[i++].second;
     if (i < j) AddChildren(child, keys, i, j, depth + 1);
+  }
+}
+
+void CRuleTable::BuildShortMatches() {
+  for (int b = 0; b < 256; ++b) {
+    spans_.push_back({static_cast<uint32_t>(valueBytes_.size()), 1});
+    valueBytes_ += static_cast<char>(b);
+  }
+  valueBytes_.append(kValueSlack, '\0');
+  // By both bytes: the two-byte key, else the one-byte key, else the first
+  // byte itself; where longer keys go on from the two bytes, a block of the
+  // same by the third byte, and length 0 where keys go on from three.
+  pairs_.clear();
+  triples_.clear();
+  if (rows_ + 256 >= (1 << 29)) return;  // rows past what an entry holds: Longest alone
+  auto answer = [](int row, uint32_t length) { return static_cast<uint32_t>(row) << 2 | length; };
+  constexpr size_t kMostTriples = 256 * 1024;  // 1 MB of blocks at most
+  pairs_.assign(256 * 256, 0);
+  for (unsigned b = 0; b < 256; ++b) {
+    int child = rootChild_[b];
+    const Node* node = child >= 0 ? &nodes_[static_cast<size_t>(child)] : nullptr;
+    const uint32_t one = answer(node && node->row >= 0 ? node->row : ByteRow(static_cast<unsigned char>(b)), 1);
+    for (unsigned b2 = 0; b2 < 256; ++b2) pairs_[b | b2 << 8] = one;
+    for (uint32_t c = 0; node && c < node->count; ++c) {
+      const Node& second = nodes_[static_cast<size_t>(targets_[node->first + c])];
+      uint32_t& pair = pairs_[b | static_cast<unsigned>(labels_[node->first + c]) << 8];
+      const uint32_t two = second.row >= 0 ? answer(second.row, 2) : one;
+      if (second.count == 0 || triples_.size() >= kMostTriples) {
+        pair = second.count == 0 ? two : 0;  // past the room for blocks, Longest decides
+        continue;
+      }
+      pair = static_cast<uint32_t>(triples_.size()) << 2 | 3;
+      triples_.insert(triples_.end(), 256, two);
+      for (uint32_t d = 0; d < second.count; ++d) {
+        const Node& third = nodes_[static_cast<size_t>(targets_[second.first + d])];
+        triples_[(pair >> 2) + labels_[second.first + d]] = third.count > 0 ? 0 : answer(third.row, 3);
+      }
+    }
   }
 }
 

@@ -39,7 +39,10 @@ class CRuleTable {
 
   int GetRowCount() const { return rows_; }
   int GetMaxKeyLength() const { return maxKeyLength_; }
-  std::string_view GetValue(int row) const { return values_[static_cast<size_t>(row)]; }
+  std::string_view GetValue(int row) const { return GetValues().Of(row); }
+  // The values lie in one block with kValueSlack readable bytes after the
+  // last: a short value can be copied as a block of that size.
+  static constexpr size_t kValueSlack = 16;
 
   // The trie, walked one byte at a time from Root(): Next answers the node
   // after one more byte (-1: no key goes on so), RowOf the row whose key ends
@@ -78,6 +81,38 @@ class CRuleTable {
     }
     return length;
   }
+  // Step D's look-up for keys of up to three bytes, as plain pointers that a
+  // loop can hold while it writes the output (which could be any memory to
+  // the compiler). Match answers the longest key of up to three bytes at
+  // text, of which `avail` (at least two) can be read: its length, and its row
+  // in `row`. Where none matches, the length is 1 and the row is ByteRow of
+  // the first byte, whose value is that byte. The length is 0 where a longer
+  // key may match: Longest decides there.
+  struct ShortKeys {
+    const uint32_t* pairs;    // by both bytes: row << 2 | length, or block << 2 | 3
+    const uint32_t* triples;  // blocks of 256 by the third byte: row << 2 | length
+    int Match(const unsigned char* text, size_t avail, int& row) const {
+      // One look-up of both bytes gives both answers, without a branch: the
+      // lengths 1 and 2 are both common.
+      uint32_t pair = pairs[text[0] | text[1] << 8];
+      if ((pair & 3) == 3) pair = avail > 2 ? triples[(pair >> 2) + text[2]] : 0;
+      row = static_cast<int>(pair >> 2);
+      return static_cast<int>(pair & 3);
+    }
+  };
+  ShortKeys GetShortKeys() const { return {pairs_.empty() ? nullptr : pairs_.data(), triples_.data()}; }
+  // A value as a pointer and length, from one block of all values.
+  struct Values {
+    const char* bytes;
+    const uint64_t* spans;  // offset | length << 32
+    std::string_view Of(int row) const {
+      uint64_t span = spans[row];
+      return std::string_view(bytes + static_cast<uint32_t>(span), static_cast<size_t>(span >> 32));
+    }
+  };
+  Values GetValues() const { return {valueBytes_.data(), reinterpret_cast<const uint64_t*>(spans_.data())}; }
+  // The row, after the file's rows, whose value is the byte itself.
+  int ByteRow(unsigned char b) const { return rows_ + b; }
   // Whether some key begins with the byte.
   bool Starts(unsigned char b) const { return rootChild_[b] >= 0; }
   // The row of the one-byte key b when no longer key begins with b, else -1.
@@ -95,12 +130,23 @@ class CRuleTable {
   };
   static const unsigned char* LowerBound(const unsigned char* begin, const unsigned char* end, unsigned char b);
   void BuildTrie(std::vector<std::pair<std::string, int>>& keys);
+  void BuildShortMatches();
   void AddChildren(int node, std::vector<std::pair<std::string, int>>& keys, size_t lo, size_t hi, size_t depth);
+
+  struct Span {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+  };
+  static_assert(sizeof(Span) == sizeof(uint64_t));
 
   const CRuleFile* file_ = nullptr;  // only while reading
   int rows_ = 0;
-  std::vector<std::string> keys_;    // by row; empty keys take no part
-  std::vector<std::string> values_;  // by row
+  std::vector<std::string> keys_;    // by row, while reading; empty keys take no part
+  std::vector<std::string> values_;  // by row, while reading
+  std::string valueBytes_;           // the values, one after another, and the slack
+  std::vector<Span> spans_;          // by row, then the byte rows
+  std::vector<uint32_t> pairs_;    // ShortKeys' tables: 256 KB,
+  std::vector<uint32_t> triples_;  // and 1 KB for each two bytes that begin a longer key, 1 MB at most
   int maxKeyLength_ = 0;
   std::vector<Node> nodes_;
   std::vector<unsigned char> labels_;

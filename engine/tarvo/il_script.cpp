@@ -252,7 +252,14 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
       *outputLength = 1;
     } else {
       syllable = devanagari::FindSyllable(source);
-      known = !syllable.cut && syllables_.Find(source, syllable.length, output, outputLength);
+      const auto* kept = syllable.cut ? nullptr : syllables_.Find(source, static_cast<size_t>(syllable.length));
+      if (kept) {
+        // The codes with their terminator, in one copy of fixed size.
+        std::memcpy(output, kept->value, sizeof kept->value);
+        output[kept->length] = '\0';
+        *outputLength = kept->length;
+        known = true;
+      }
     }
     if (known) {
       *consumed = syllable.length;
@@ -262,8 +269,9 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
       // its syllables are no longer kept.
       if (*consumed != syllable.length)
         cacheSyllables_ = false;
-      else if (!syllable.cut)
-        syllables_.Store(source, syllable.length, output, *outputLength);
+      else if (!syllable.cut && *outputLength < static_cast<int>(decltype(syllables_)::kValueRoom))  // and its terminator
+        syllables_.Store(source, static_cast<size_t>(syllable.length),
+                         std::string_view(output, static_cast<size_t>(*outputLength)), 0);
     }
   } else {
     DrawSyllable(source, output, consumed, outputLength, mode);

@@ -11,8 +11,8 @@
 #include "engine/syllable_codec.h"
 #include "engine/vendor.h"
 #include "platform/api.h"
+#include "common/short_string_cache.h"
 #include "string_hash.h"
-#include "syllable_cache.h"
 
 class ILogMessage;
 
@@ -92,8 +92,10 @@ class CILScript : public CScript {
   // text converts syllable by syllable with one font.
   std::string lastFont_;
   int lastFontIndex_ = -1;
+  // The codes of syllables drawn, by the syllable's bytes (see CacheSyllables):
+  // a text repeats its syllables far more often than it brings new ones.
   bool cacheSyllables_ = false;
-  SyllableCache syllables_;
+  ShortStringCache<8, 19, 11> syllables_;  // 128 KB; syllables of up to 8 bytes
 
  private:
   int ExtraFontIndex(const char* font);

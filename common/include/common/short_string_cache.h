@@ -1,0 +1,102 @@
+// A cache of short byte strings: keys of at most kKeyBytes bytes, none of them
+// zero, to values of at most kValueBytes bytes with a 32-bit tag. For work on
+// short strings that come again and again (a text's syllables, its words),
+// where working a string out costs more than finding it.
+//
+// The room is fixed: 2^kSetBits sets of two entries, taken on the first store.
+// The newer entry of a set goes first and pushes the older out, so the memory
+// stays bounded whatever the strings. Longer keys and values are not kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+template <size_t kKeyBytes, size_t kValueBytes, int kSetBits>
+class ShortStringCache {
+  static_assert(kKeyBytes % 8 == 0 && kKeyBytes >= 8 && kKeyBytes <= 32);
+  static constexpr size_t kKeyWords = kKeyBytes / 8;
+
+ public:
+  static constexpr size_t kKeyRoom = kKeyBytes;
+  static constexpr size_t kValueRoom = kValueBytes;
+
+  struct Entry {
+    uint64_t key[kKeyWords];
+    uint32_t tag;
+    uint8_t length;
+    char value[kValueBytes];  // zeros after the value's length
+    std::string_view Value() const { return std::string_view(value, length); }
+  };
+
+  // The entry of the key's `length` bytes, or null.
+  const Entry* Find(const char* key, size_t length) const {
+    Key k;
+    if (!sets_ || !MakeKey(key, length, k)) return nullptr;
+    const Set& set = sets_[SetOf(k)];
+    for (const Entry& e : set.way)
+      if (Same(e, k)) return &e;
+    return nullptr;
+  }
+
+  void Store(const char* key, size_t length, std::string_view value, uint32_t tag) {
+    Key k;
+    if (value.size() > kValueBytes || !MakeKey(key, length, k)) return;
+    if (!sets_) sets_.reset(new Set[size_t{1} << kSetBits]());
+    Set& set = sets_[SetOf(k)];
+    set.way[1] = set.way[0];
+    Entry& e = set.way[0];
+    std::memcpy(e.key, k.word, sizeof e.key);
+    e.tag = tag;
+    e.length = static_cast<uint8_t>(value.size());
+    std::memset(e.value, 0, sizeof e.value);
+    std::memcpy(e.value, value.data(), value.size());
+  }
+
+ private:
+  // The key's bytes, padded with zeros: as a key holds no zero byte, the
+  // padding tells its length too, and an empty entry (all zeros) matches none.
+  struct Key {
+    uint64_t word[kKeyWords] = {};
+  };
+  struct alignas(64) Set {
+    Entry way[2];
+  };
+
+  static bool Same(const Entry& e, const Key& k) {
+    uint64_t diff = 0;
+    for (size_t w = 0; w < kKeyWords; ++w) diff |= e.key[w] ^ k.word[w];
+    return diff == 0;
+  }
+  // Read in whole words, from both ends of the bytes (overlapping), never
+  // past them: bytes stored one by one and read back as a word would wait.
+  static bool MakeKey(const char* bytes, size_t length, Key& key) {
+    if (length < 1 || length > kKeyBytes) return false;
+    size_t w = 0;
+    for (; length > 8; length -= 8, bytes += 8) key.word[w++] = Load<uint64_t>(bytes);
+    key.word[w] = Tail(bytes, length);
+    return true;
+  }
+  template <class T>
+  static uint64_t Load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  // The n bytes (1 to 8) at p, little-endian, zero above.
+  static uint64_t Tail(const char* p, size_t n) {
+    if (n >= 4) return Load<uint32_t>(p) | Load<uint32_t>(p + n - 4) << (8 * (n - 4));
+    if (n >= 2) return Load<uint16_t>(p) | Load<uint16_t>(p + n - 2) << (8 * (n - 2));
+    return static_cast<uint8_t>(p[0]);
+  }
+  static size_t SetOf(const Key& key) {
+    uint64_t h = key.word[0];
+    for (size_t w = 1; w < kKeyWords; ++w) h = (h ^ (h >> 29)) * 0xC2B2AE3D27D4EB4Full + key.word[w];
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> (64 - kSetBits));
+  }
+
+  std::unique_ptr<Set[]> sets_;
+};
