@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "converter_tables.h"
 
@@ -406,6 +411,96 @@ int ISCIIAndUnicode::UC2SC(const unsigned short* src, int start, int end, char* 
 
 namespace {
 
+#if defined(__SSE2__)
+// UTF-8 to UTF-16 a block at a time, while 36 bytes can be read and 16 units
+// written. Sixteen bytes of ASCII are widened at once. Otherwise the next
+// eight characters are taken together: where each begins comes from the mask
+// of the bytes that are no continuation bytes, so that none waits for the one
+// before it; their first bytes are gathered into lanes, decoded and checked
+// side by side (one to three bytes, as long as the lead asks, not overlong,
+// no surrogate), with no branch on the kind of character. The block stops
+// before the first character it does not take (four bytes, or ill formed),
+// which the caller's careful path converts. Nothing is written past the
+// units taken. SSE2 is in every x86-64 processor; elsewhere the caller's path
+// converts all.
+void Utf8BlocksToUtf16(const unsigned char*& p, const unsigned char* e, unsigned short*& d,
+                       const unsigned short* dEnd) {
+  constexpr int kChars = 8;  // one lane each
+  const __m128i zero = _mm_setzero_si128();
+  auto lanes = [](int x) { return _mm_set1_epi16(static_cast<short>(x)); };
+  auto pair = [](const unsigned char* at) {
+    uint16_t v;
+    std::memcpy(&v, at, sizeof v);
+    return static_cast<int>(v);
+  };
+  while (e - p >= 36 && dEnd - d >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(v) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
+      p += 16;
+      d += 16;
+      continue;
+    }
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    // Bit i: byte i begins a character. As signed bytes, the continuation
+    // bytes 80..BF lie below C0.
+    const __m128i c0 = _mm_set1_epi8(static_cast<char>(0xC0));
+    const uint32_t starts = ~(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, c0))) |
+                              static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(w, c0))) << 16);
+    if (!(starts & 1)) return;  // a stray continuation byte
+    // Lane k: the first two bytes of character k, the two after them, and
+    // its length (up to the next start; none in the window reads as byte 31).
+    __m128i first = zero, second = zero, length = zero;
+    unsigned at[kChars + 1];
+    uint32_t rest = starts;
+    at[0] = 0;
+    // Lane by lane, the lane's number a constant as the instruction wants it.
+    [&]<int... K>(std::integer_sequence<int, K...>) {
+      ((rest &= rest - 1, at[K + 1] = static_cast<unsigned>(__builtin_ctz(rest | 0x80000000u)),
+        first = _mm_insert_epi16(first, pair(p + at[K]), K),
+        second = _mm_insert_epi16(second, pair(p + at[K] + 2), K),
+        length = _mm_insert_epi16(length, static_cast<int>(at[K + 1] - at[K]), K)),
+       ...);
+    }(std::make_integer_sequence<int, kChars>());
+    const __m128i b0 = _mm_and_si128(first, lanes(0xFF));
+    const __m128i t1 = _mm_and_si128(_mm_srli_epi16(first, 8), lanes(0x3F));
+    const __m128i t2 = _mm_and_si128(second, lanes(0x3F));
+    const __m128i ascii = _mm_cmplt_epi16(b0, lanes(0x80));
+    const __m128i lead2 = _mm_and_si128(_mm_cmpgt_epi16(b0, lanes(0xC1)), _mm_cmplt_epi16(b0, lanes(0xE0)));
+    const __m128i lead3 = _mm_cmpeq_epi16(_mm_and_si128(b0, lanes(0xF0)), lanes(0xE0));
+    const __m128i two = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, lanes(0x1F)), 6), t1);
+    const __m128i three =
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi16(b0, 12), _mm_slli_epi16(t1, 6)), t2);  // b0's high bits shift out
+    const __m128i unit = _mm_or_si128(_mm_or_si128(_mm_and_si128(ascii, b0), _mm_and_si128(lead2, two)),
+                                      _mm_and_si128(lead3, three));
+    // The length the lead asks for must be the length found (a byte that is
+    // no lead here asks for more than any); three bytes must give U+0800 or
+    // more outside the surrogates.
+    const __m128i leads = _mm_or_si128(_mm_or_si128(ascii, lead2), lead3);
+    const __m128i asks = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(ascii, lanes(1)), _mm_and_si128(lead2, lanes(2))),
+        _mm_or_si128(_mm_and_si128(lead3, lanes(3)), _mm_andnot_si128(leads, lanes(0xFF))));
+    const __m128i top = _mm_srli_epi16(three, 11);
+    const __m128i wrong3 = _mm_and_si128(lead3, _mm_or_si128(_mm_cmpeq_epi16(top, zero), _mm_cmpeq_epi16(top, lanes(0x1B))));
+    const __m128i good = _mm_andnot_si128(wrong3, _mm_cmpeq_epi16(asks, length));
+    const uint32_t bad = ~static_cast<uint32_t>(_mm_movemask_epi8(good)) & 0xFFFF;  // two bits a lane
+    if (bad) {
+      const int taken = __builtin_ctz(bad) / 2;
+      unsigned short units[kChars];
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(units), unit);
+      std::memcpy(d, units, sizeof(unsigned short) * static_cast<size_t>(taken));
+      d += taken;
+      p += at[taken];
+      return;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), unit);
+    d += kChars;
+    p += at[kChars];
+  }
+}
+#endif
+
 // Bytes that may follow a lead byte as its first continuation: the ranges that
 // keep out overlong forms (E0, F0), surrogates (ED) and values past U+10FFFF (F4).
 inline bool FirstContinuationFits(unsigned char lead, unsigned char b) {
@@ -448,11 +543,14 @@ int CUnicodeUTF8::UTF82UC(const char* src, int start, int end, unsigned short* d
   const auto* const e = empty ? nullptr : first + (static_cast<long long>(end) - start + 1);
   while (p < e) {
     {
-      // Runs of ASCII eight bytes at a time, and well-formed two- and
-      // three-byte sequences (the Indian scripts' letters) straight through;
-      // the rest below, one sequence at a time.
+      // Whole blocks first; then runs of ASCII eight bytes at a time, and
+      // well-formed two- and three-byte sequences (the Indian scripts'
+      // letters) straight through; the rest below, one sequence at a time.
       unsigned short* d = dst + count;
       unsigned short* const dEnd = dst + room;
+#if defined(__SSE2__)
+      Utf8BlocksToUtf16(p, e, d, dEnd);
+#endif
       while (e - p >= 3 && d < dEnd) {
         unsigned b0 = p[0];
         if (b0 < 0x80) {

@@ -312,6 +312,105 @@ TEST_F(Converters, Utf8FromAnyBytesIsWellFormed) {
   }
 }
 
+// The rules of the UTF-8 decoder, worked out here one byte at a time: a lead
+// byte asks for its continuation bytes (C2..DF one, E0..EF two, F0..F4
+// three; the first of them within A0..BF after E0, 80..9F after ED, 90..BF
+// after F0, 80..8F after F4); a sequence that is broken gives one U+FFFD for
+// its bytes so far and the byte that broke it starts afresh; one that the
+// range cuts is left (result 1); a character that does not fit the room
+// stops the conversion (result 2).
+struct Decoded {
+  Units units;
+  int result, consumed;
+};
+Decoded DecodeStrictly(const Bytes& s, size_t room) {
+  Decoded r{{}, 0, 0};
+  size_t i = 0;
+  while (i < s.size()) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int extra = b < 0x80 ? 0 : b < 0xC2 ? -1 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : b < 0xF5 ? 3 : -1;
+    uint32_t c = extra < 0 ? 0xFFFD : extra == 0 ? b : b & (0x3F >> extra);
+    size_t good = 1;
+    bool cut = false;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + static_cast<size_t>(k) >= s.size()) {
+        cut = true;
+        break;
+      }
+      auto t = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      unsigned low = 0x80, high = 0xBF;
+      if (k == 1 && b == 0xE0) low = 0xA0;
+      if (k == 1 && b == 0xED) high = 0x9F;
+      if (k == 1 && b == 0xF0) low = 0x90;
+      if (k == 1 && b == 0xF4) high = 0x8F;
+      if (t < low || t > high) {
+        c = 0xFFFD;
+        break;
+      }
+      c = c << 6 | (t & 0x3F);
+      ++good;
+    }
+    if (cut) {
+      r.result = 1;
+      break;
+    }
+    size_t need = c > 0xFFFF ? 2 : 1;
+    if (r.units.size() + need > room) {
+      r.result = 2;
+      break;
+    }
+    if (need == 2) {
+      r.units.push_back(static_cast<unsigned short>(0xD800 + ((c - 0x10000) >> 10)));
+      r.units.push_back(static_cast<unsigned short>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      r.units.push_back(static_cast<unsigned short>(c));
+    }
+    i += good;
+  }
+  r.consumed = static_cast<int>(i);
+  return r;
+}
+
+// Long texts, as the converter takes them in blocks: runs of ASCII and of
+// Indian letters with every other kind of character and every kind of broken
+// sequence among them, at every place of a block, converted into rooms of
+// every size. The units are those the rules give, and nothing is written
+// after them.
+TEST_F(Converters, LongUtf8TextsFollowTheRules) {
+  std::mt19937 random(8);
+  const char* pieces[] = {
+      "a", " ", "Hindi text ", "\xE0\xA4\x95", "\xE0\xA4\xBF", "\xE0\xA5\x8D", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7",
+      "\xC3\xA9", "\xDF\xBF", "\xE2\x80\x94", "\xEF\xBF\xBD", "\xED\x9F\xBF", "\xEE\x80\x80",
+      "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",
+      // Broken: overlong, surrogates, past U+10FFFF, cut short, stray, bad leads.
+      "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+      "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFF",
+      "\xC3", "\xE0\xA4", "\xF0\x9F\x98", "\x80", "\xBF\xBF", "\xE0\xA4\x41", "\xE0\xE0\xA4\x95"};
+  for (int round = 0; round < 300; ++round) {
+    Bytes text;
+    size_t size = 40 + random() % 400;
+    while (text.size() < size) {
+      // Mostly well-formed runs, so that whole blocks go the fast way too.
+      int kind = static_cast<int>(random() % 10);
+      const char* piece = kind < 4 ? pieces[3 + random() % 4] : kind < 7 ? pieces[random() % 3] : pieces[random() % std::size(pieces)];
+      text += piece;
+    }
+    int last = static_cast<int>(text.size()) - 1;
+    size_t full = text.size() + 1;
+    for (size_t room : {full, full / 2, size_t{17}, size_t{3} + random() % full}) {
+      SCOPED_TRACE(Hex(text) + " room " + std::to_string(room));
+      Decoded expected = DecodeStrictly(text, room - 1);
+      std::vector<unsigned short> dst(room + 1, kGuard);
+      int count = -1, consumed = -1;
+      int result = m_->UTF82UC(text.data(), 0, last, dst.data(), static_cast<int>(room), &count, &consumed);
+      ASSERT_EQ(result, expected.result);
+      ASSERT_EQ(consumed, expected.consumed);
+      ASSERT_EQ(Units(dst.begin(), dst.begin() + count), expected.units);
+      for (size_t k = static_cast<size_t>(count); k < dst.size(); ++k) ASSERT_EQ(dst[k], kGuard) << k;
+    }
+  }
+}
+
 TEST_F(Converters, PcIscii) {
   std::pair<unsigned char, unsigned char> toIscii[] = {
       {0x41, 0x41}, {0x7F, 0x7F}, {0x80, 0xA1}, {0xAF, 0xD0}, {0xB0, 0x20}, {0xDF, 0x20}, {0xE0, 0xEF},
