@@ -23,6 +23,7 @@ std::array<PracticeGuide*, 4>& Registered() {
 
 PracticeGuide& Own(int kind) {
   static QuietGuide quiet;
+  if (kind == kInscriptGuide) return InscriptPracticeGuide();
   if (kind == kKeypadGuide) return KeypadPracticeGuide();
   return quiet;
 }

@@ -101,8 +101,15 @@ struct ProgramState {
   int16_t SequencePos = 0;
   int16_t LastKey = 0;
   double ProgressStep = 0;
-  std::string SequenceUnit;
-  int16_t SequenceHintFlags = 0;
+  std::string SequenceUnit;        // the unit selected when the key came
+  int16_t SequenceUnitLength = 0;  // of the unit selected next
+  // What the key guides' sequence hint shows, for their typed-key display and
+  // key restore: a Shift key lit, on the left or the right, and whether the
+  // key just typed and the last wrong key are keys the hint names.
+  struct HintFlags {
+    int16_t ShiftHinted = kFalse, LeftShiftHinted = kFalse, RightShiftHinted = kFalse, TypedKeyIsHintKey = kFalse,
+            LastKeyIsHintKey = kFalse;
+  } SequenceHintFlags;
 
   // The progress line and reached slot of line number 4 to 10; null otherwise.
   std::string* ProgressLine(int line);

@@ -210,7 +210,9 @@ TEST_F(Keypad, PanelHintsNameAndLightTheFinger) {
         EXPECT_EQ(Shown(screen.hands.Finger(f)->ImagePicture()), f + (f == c.finger ? ".gif" : "a.gif")) << f;
         EXPECT_EQ(screen.hands.Marker(f)->Visible(), f == c.finger) << f;
       }
-      if (c.layout != kLayoutEnglish) EXPECT_EQ(screen.lblFingName.FontName(), "HINTARV0");
+      if (c.layout != kLayoutEnglish) {
+        EXPECT_EQ(screen.lblFingName.FontName(), "HINTARV0");
+      }
     }
     // A cap with no key is passed over, to the Enter cap, which becomes the
     // current cap.

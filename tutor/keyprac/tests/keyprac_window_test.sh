@@ -133,6 +133,11 @@ click 606 440
 wait_for "form frmKeyPrac" 3
 sleep 0.5
 shot inscript-panels
+# The opening set a s d f and Space, then a s of step 0: d is the key to
+# press next, with the left middle finger.
+xdotool type --delay 150 "asdf as"
+sleep 0.8
+shot inscript-drill
 click 607 440
 sleep 0.3
 click 607 440

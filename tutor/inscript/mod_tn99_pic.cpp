@@ -1,0 +1,340 @@
+#include "mod_tn99_pic.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "display_units.h"
+#include "frm_key_prac.h"
+#include "guide_core.h"
+#include "inscript_tables.h"
+#include "keyprac_texts.h"
+#include "program_state.h"
+
+namespace vorpel {
+
+namespace {
+
+constexpr guide::PictureSet kPictures{"Ta", "t"};
+constexpr forms::OLE_COLOR kTypedColour = forms::Rgb(255, 231, 179);
+
+ProgramState::HintFlags& Flags() { return App().SequenceHintFlags; }
+
+std::string Picture(const std::string& cell, char state) { return guide::KeyPicture(kPictures, cell, state); }
+// The backslash key's bitmap series, named with the digits 0114 (the
+// pictures "t0114a.gif" and "t0114c.gif" are Backspace's).
+std::string Bitmap(char state) { return guide::KeyPicture(kPictures, "0114", state, ".bmp"); }
+
+void Show(FrmKeyPrac& s, const std::string& cell, const std::string& path) {
+  guide::Load(s, s.keyboard.Images(cell), path);
+}
+
+// The cell of a character code: its row's, or Backspace's and Enter's.
+std::string CellOf(int16_t keyAscii) {
+  if (keyAscii == 8) return "0114";
+  if (keyAscii == 13) return "0313";
+  const inscript::LayoutKey* row = inscript::KeyOfCharacter(keyAscii);
+  return row ? row->cell : "";
+}
+
+bool IsSet(int16_t flag) { return flag == kTrue; }
+
+// ---- Resting pictures ----
+
+// The keys that go back to their dim picture while the exercise code is one
+// of the first N of the restore order.
+int DimDepth(const std::string& cell) {
+  static const std::map<std::string, int> depths = {
+      {"0306", 3},  {"0307", 3},  {"0205", 5},  {"0208", 5},  {"0403", 7},  {"0410", 7},  {"0204", 9},
+      {"0209", 9},  {"0404", 11}, {"0409", 11}, {"0405", 13}, {"0408", 13}, {"0206", 15}, {"0207", 15},
+      {"0406", 17}, {"0407", 17}, {"0203", 19}, {"0210", 19}, {"0202", 21}, {"0211", 21}, {"0402", 21},
+      {"0212", 23}, {"0213", 23}, {"0312", 23}, {"0411", 23}};
+  if (cell >= "0102" && cell <= "0111") return 25;
+  auto it = depths.find(cell);
+  return it == depths.end() ? 0 : it->second;
+}
+
+bool InRestoreOrder(const std::string& code, int depth) {
+  static const char* const kOrder[] = {"0101",  "0101a", "0101b", "0103",  "0103a", "0201",  "0201a",
+                                       "0301",  "0301a", "0401",  "0401a", "0501",  "0501a", "0601",
+                                       "0601a", "0603",  "0603a", "0701",  "0701a", "0801",  "0801a",
+                                       "0901",  "0901a", "1001",  "1001a"};
+  for (int i = 0; i < depth && i < 25; ++i)
+    if (code == kOrder[i]) return true;
+  return false;
+}
+
+const std::set<std::string>& AlwaysNormal() {
+  static const std::set<std::string> cells = {"0302", "0303", "0304", "0305", "0308", "0309",
+                                              "0310", "0311", "0313", "0401", "0503"};
+  return cells;
+}
+
+// ---- The key-panel mode ----
+
+const char kLeftMiddle[] = "l03", kRightMiddle[] = "r03", kRightLittle[] = "r01";
+
+class InscriptGuide : public guide::PanelGuide {
+ public:
+  void SetupLessonKeyboard(FrmKeyPrac& s) override { modTn99Pic::SetupLessonKeyboard(s); }
+  void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modTn99Pic::SequenceKeyPress(s, keyAscii); }
+  bool TakesKey(FrmKeyPrac& s, int16_t keyAscii) override {
+    return IsSet(App().KeyPanelMode) ? TakesPanelKey(s, keyAscii)
+                                     : modTn99Pic::IsSequenceKey(s.txtTyping.SelText(), keyAscii);
+  }
+  void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modTn99Pic::RestoreKeyPicture(s, keyAscii); }
+  void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modTn99Pic::ShowTypedKey(s, keyAscii); }
+
+ protected:
+  guide::PictureSet Pictures() const override { return kPictures; }
+  bool IsClosingCaption(const std::string& caption) const override { return caption == keyprac_texts::kSpaceCaption; }
+
+  std::optional<guide::PanelKey> FindPanelKey(FrmKeyPrac& s, int16_t keyAscii, const std::string& caption) override {
+    for (const inscript::LayoutKey& k : inscript::KeyTable())
+      for (bool shifted : {false, true}) {
+        if ((shifted ? k.shifted : k.unshifted) != keyAscii) continue;
+        for (const inscript::Caption& c : shifted ? k.shiftedCaptions : k.unshiftedCaptions) {
+          if (!c.panel || caption != c.text) continue;
+          const std::string cell = k.cell;
+          guide::PanelKey key{s.keyboard.Images(cell), Picture(cell, 'd'), Picture(cell, 'b'),
+                              IsClosingCaption(caption)};
+          // The vertical bar shows on the backslash key's bitmaps.
+          if (keyAscii == 124) {
+            key.pressed = Bitmap('d');
+            key.normal = Bitmap('b');
+          }
+          return key;
+        }
+      }
+    return std::nullopt;
+  }
+
+  std::optional<guide::PanelHint> FindHint(FrmKeyPrac& s, const std::string& caption) override {
+    for (const inscript::LayoutKey& k : inscript::KeyTable())
+      for (bool shifted : {false, true})
+        for (const inscript::Caption& c : shifted ? k.shiftedCaptions : k.unshiftedCaptions) {
+          if (!c.hint || caption != c.text) continue;
+          guide::PanelHint hint{"", s.keyboard.Images(k.cell), Picture(k.cell, 'e'), shifted ? k.shift : '\0',
+                                k.finger};
+          // Three shifted captions are typed with another finger than their key's.
+          if (caption == "\x88\xE1" "f") hint.finger = kLeftMiddle;
+          if (caption == "ot") hint.finger = kRightLittle;
+          if (caption == "At\xE9") {
+            hint.finger = kRightMiddle;
+            hint.picture = Bitmap('e');
+          }
+          hint.label = std::string(shifted ? keyprac_texts::kShiftPrefix : "") + guide::FingerOf(hint.finger)->hindi;
+          return hint;
+        }
+    return std::nullopt;
+  }
+
+  void RunDrillStep(FrmKeyPrac& s) override {
+    if (IsSet(App().SplCharRun))
+      modTn99Pic::RunSpecialDrill(s);
+    else
+      modTn99Pic::RunLessonDrill(s);
+  }
+  // A drill whose bar shows "100 %" before its last space ends there.
+  void AfterNextPanel(FrmKeyPrac& s) override {
+    if (s.LblPcnt.Caption() != "100 %") return;
+    App().DrillStep = 21;
+    RunDrillStep(s);
+  }
+};
+
+InscriptGuide& TheGuide() {
+  static InscriptGuide guide;
+  return guide;
+}
+
+// The key that flashes for a right key of the sequence mode.
+void FlashKey(FrmKeyPrac& s, int16_t keyAscii) {
+  const std::string cell = CellOf(keyAscii);
+  if (cell.empty()) return;
+  if (keyAscii == 124)
+    guide::Flash(s, s.keyboard.Images(cell), Bitmap('d'), Bitmap('b'));
+  else
+    guide::Flash(s, s.keyboard.Images(cell), Picture(cell, 'd'), Picture(cell, 'b'));
+}
+
+const inscript::SequenceHint* HintOf(const std::string& unit) {
+  for (const inscript::SequenceHint& h : inscript::SequenceHintTable())
+    if (unit == h.unit) return &h;
+  return nullptr;
+}
+
+bool Listed(const inscript::SequenceHint& h, int16_t keyAscii) {
+  return std::find(h.listed.begin(), h.listed.end(), keyAscii) != h.listed.end();
+}
+
+}  // namespace
+
+namespace modTn99Pic {
+
+void SetupLessonKeyboard(FrmKeyPrac& s) {
+  const ProgramState& app = App();
+  std::map<std::string, std::string> pictures;  // by cell
+  for (const std::string& cell : ScreenKeyboard::Codes())
+    pictures[cell] = Picture(cell, AlwaysNormal().count(cell) ? 'b' : 'a');
+  pictures["0214"] = Bitmap('a');
+  if (IsSet(app.MainLessonRun)) {
+    const auto& rows = inscript::LessonKeyboardTable();
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (std::none_of(rows[r].codes.begin(), rows[r].codes.end(),
+                       [&](const char* c) { return app.InscriptCode == c; }))
+        continue;
+      for (size_t i = 0; i <= r; ++i)
+        for (const char* cell : rows[i].cells) pictures[cell] = Picture(cell, 'b');
+      // The = key is dim again in the row of 1101 to 1103a; the backslash
+      // key is normal from that row on, on its bitmaps.
+      if (r == 13) pictures["0113"] = Picture("0113", 'a');
+      pictures["0214"] = Bitmap(r >= 13 ? 'b' : 'a');
+      if (app.InscriptCode == "0801") pictures["0305"] = Picture("0305", 'd');
+      break;
+    }
+  } else if (IsSet(app.SplCharRun)) {
+    static const std::set<std::string> dim = {"0101", "0114", "0201", "0301", "0501", "0502"};
+    for (auto& [cell, picture] : pictures) picture = Picture(cell, dim.count(cell) ? 'a' : 'b');
+    pictures["0214"] = Picture("0214", 'b');
+  }
+  for (const std::string& cell : ScreenKeyboard::Codes()) Show(s, cell, pictures[cell]);
+}
+
+void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) {
+  const ProgramState& app = App();
+  const std::string cell = CellOf(keyAscii);
+  if (!cell.empty()) {
+    if (AlwaysNormal().count(cell)) {
+      Show(s, cell, Picture(cell, 'b'));
+    } else if (cell == "0101" || cell == "0114") {
+      Show(s, cell, Picture(cell, 'a'));
+    } else if (int depth = DimDepth(cell)) {
+      Show(s, cell, Picture(cell, 'b'));
+      if (InRestoreOrder(app.InscriptCode, depth)) Show(s, cell, Picture(cell, 'a'));
+    } else {
+      // Hyphen, = and the backslash key: by the course that runs.
+      char state = IsSet(app.MainLessonRun) ? 'a' : IsSet(app.SplCharRun) ? 'b' : 0;
+      if (state) Show(s, cell, cell == "0214" ? Bitmap(state) : Picture(cell, state));
+    }
+  }
+  if (!Flags().ShiftHinted) {
+    guide::Load(s, s.keyboard.imgRShift, Picture("0401", 'b'));
+    guide::Load(s, s.keyboard.imgLShift, Picture("0401", 'b'));
+  }
+}
+
+void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
+  ProgramState& app = App();
+  if (keyAscii == 0) return;
+  ProgramState::HintFlags& flags = Flags();
+  const inscript::LayoutKey* row = inscript::KeyOfCharacter(keyAscii);
+  const std::string cell = CellOf(keyAscii);
+  bool shown = true;
+  if (keyAscii >= 'a' && keyAscii <= 'z') {
+    RestoreKeyPicture(s, app.LastKey);
+    Show(s, cell, Picture(cell, 'c'));
+  } else if ((row && row->unshifted == keyAscii) || keyAscii == 8 || keyAscii == 13) {
+    if (!flags.LastKeyIsHintKey) RestoreKeyPicture(s, app.LastKey);
+    Show(s, cell, cell == "0214" ? Bitmap('c') : Picture(cell, 'c'));
+  } else if (row && row->shifted == keyAscii) {
+    if (!flags.LastKeyIsHintKey) RestoreKeyPicture(s, app.LastKey);
+    const char state = flags.TypedKeyIsHintKey ? 'e' : 'c';
+    Show(s, cell, cell == "0214" ? Bitmap(state) : Picture(cell, state));
+    if (row->shift == 'R' && !flags.RightShiftHinted) guide::Load(s, s.keyboard.imgRShift, Picture("0401", 'c'));
+    if (row->shift == 'L' && !flags.LeftShiftHinted) guide::Load(s, s.keyboard.imgLShift, Picture("0401", 'c'));
+  } else {
+    shown = false;
+  }
+  if (shown) guide::Click(keyAscii == 32 ? "Return.wav" : "Start.wav");
+  flags.LeftShiftHinted = flags.RightShiftHinted = kFalse;
+}
+
+void ShowPanelHint(FrmKeyPrac& s) { TheGuide().ShowPanelHint(s); }
+
+void PanelKeyPress(FrmKeyPrac& s, int16_t keyAscii) { TheGuide().PanelKeyPress(s, keyAscii); }
+
+bool IsSequenceKey(const std::string& unit, int16_t keyAscii) {
+  if (unit.empty()) return false;
+  bool unitHasKey = false;
+  for (const inscript::SequenceKey& k : inscript::SequenceKeyTable())
+    for (const char* u : k.units)
+      if (unit == u) {
+        if (k.keyAscii == keyAscii) return true;
+        unitHasKey = true;
+      }
+  if (unitHasKey) return false;
+  const inscript::SequenceHint* hint = HintOf(unit);
+  return hint && Listed(*hint, keyAscii);
+}
+
+void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii) {
+  ProgramState& app = App();
+  Flags().ShiftHinted = kFalse;
+  app.SequenceUnit = s.txtTyping.SelText();
+  guide::ResetPracticeHands(s);
+  if (IsSequenceKey(app.SequenceUnit, keyAscii)) {
+    NextSequenceUnit(s);
+    FlashKey(s, keyAscii);
+  } else {
+    ShowSequenceHint(s, keyAscii);
+  }
+}
+
+void NextSequenceUnit(FrmKeyPrac& s) {
+  ProgramState& app = App();
+  forms::RichTextBox& box = s.txtTyping;
+  box.SelColor(kTypedColour);
+  const int typed = box.SelLength();
+  box.SelStart(box.SelStart() + typed);
+  const std::string& text = box.Text();
+  const int at = box.SelStart();
+  const bool textLeft = at < static_cast<int>(text.size());
+  int16_t n = GlyphUnitLength(text, at + 1);
+  if (n == 0 && textLeft) n = 1;  // a character no unit rule knows is a unit of its own
+  app.SequenceUnitLength = n;
+  box.SelLength(n);
+  app.SequencePos = static_cast<int16_t>(app.SequencePos + typed);
+  guide::SequenceStep(s, app.ProgressStep, true, true, textLeft);
+  RestoreKeyPicture(s, app.LastKey);
+}
+
+void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) {
+  ProgramState& app = App();
+  ProgramState::HintFlags& flags = Flags();
+  flags.ShiftHinted = flags.TypedKeyIsHintKey = flags.LastKeyIsHintKey = kFalse;
+  const std::string unit = s.txtTyping.SelText();
+  if (const inscript::SequenceHint* h = unit.empty() ? nullptr : HintOf(unit)) {
+    if (h->shift) {
+      flags.ShiftHinted = kTrue;
+      (h->shift == 'L' ? flags.LeftShiftHinted : flags.RightShiftHinted) = kTrue;
+    }
+    if (Listed(*h, keyAscii)) flags.TypedKeyIsHintKey = kTrue;
+    if (Listed(*h, app.LastKey)) {
+      flags.LastKeyIsHintKey = kTrue;
+      guide::Load(s, s.keyboard.imgRShift, Picture("0401", 'b'));
+      guide::Load(s, s.keyboard.imgLShift, Picture("0401", 'b'));
+    }
+    if (h->star) guide::Load(s, h->shift == 'L' ? s.keyboard.imgRShift : s.keyboard.imgLShift, Picture("0401", 'b'));
+    Show(s, h->cell, *h->picture ? App().AppFolder + "/Gra/Ta/" + h->picture : Picture(h->cell, 'e'));
+    if (h->shift)
+      guide::Load(s, h->shift == 'L' ? s.keyboard.imgLShift : s.keyboard.imgRShift, Picture("0401", 'e'));
+    guide::LightFinger(s, h->finger);
+    // The vertical bar and the underscore, typed on their own unit, are not
+    // shown as typed.
+    if ((unit == "|" || unit == "_") && s.txtTyping.SelText() == unit && Listed(*h, keyAscii)) return;
+  }
+  ShowTypedKey(s, keyAscii);
+  app.LastKey = keyAscii;
+}
+
+void RunLessonDrill(FrmKeyPrac& s) { guide::RunDrill(s, inscript::LessonDrills()); }
+
+void RunSpecialDrill(FrmKeyPrac& s) { guide::RunDrill(s, inscript::SpecialDrills()); }
+
+}  // namespace modTn99Pic
+
+PracticeGuide& InscriptPracticeGuide() { return TheGuide(); }
+
+}  // namespace vorpel

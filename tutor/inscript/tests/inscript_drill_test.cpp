@@ -1,0 +1,264 @@
+// The Inscript drills run by a learner who reads the caps on the screen and
+// types the keys they stand for: from the lesson menu, each script to its
+// completion, the special-character drills, and a drill with a picture
+// missing.
+#include <algorithm>
+#include <filesystem>
+
+#include "course_knowledge.h"
+#include "guide_core.h"
+#include "keyprac_fixture.h"
+#include "keyprac_tables.h"
+#include "lesson_tables.h"
+#include "lsan_suppressions.h"
+
+namespace vorpel {
+namespace {
+
+// The completion of each main-course drill: the slot of progress line 4 it
+// marks (0 none), the code it goes on with, the menu's option selected and
+// its lesson set up again, and whether the next drill follows on the same
+// screen (else the sequence part, on the screen shown afresh).
+struct LessonEnd {
+  const char* code;
+  int slot;
+  const char* next;
+  int option, lesson;
+  bool drillFollows;
+};
+const LessonEnd kLessonEnds[] = {
+    {"0101", 1, "0101a", 1, 1, true},
+    {"0101a", 2, "0101b", 1, 1, false},
+    {"0103", 5, "0103a", 3, 1, false},
+    {"0201", 8, "0201a", 2, 2, false},
+    {"0203", 11, "0203a", 4, 2, false},
+    {"0301", 13, "0301a", 2, 3, false},
+    {"0401", 18, "0401a", 2, 4, false},
+    {"0403", 21, "0403a", 4, 4, false},
+    {"0501", 23, "0501a", 2, 5, false},
+    {"0601", 28, "0601a", 2, 6, false},
+    {"0603", 31, "0603a", 4, 6, false},
+    {"0701", 34, "0701a", 2, 7, false},
+    {"0703", 37, "0703a", 4, 7, false},
+    {"0801", 40, "0801a", 2, 8, false},
+    {"0901", 45, "0901a", 2, 9, false},
+    {"0903", 48, "0903a", 4, 9, false},
+    {"1001", 52, "1001a", 2, 10, false},
+    {"1004", 55, "1004a", 5, 10, false},
+    {"1101", 57, "1101a", 2, 11, false},
+    {"1103", 61, "1103a", 4, 11, false},
+    {"1201", 0, "1201a", 2, 12, false},
+    {"1203", 64, "1203a", 4, 12, false},
+    {"1301", 0, "1301a", 2, 13, true},
+    {"1301a", 0, "1301b", 2, 13, false},
+};
+
+struct SpecialEnd {
+  const char* code;
+  int slot, option, lesson;
+};
+const SpecialEnd kSpecialEnds[] = {
+    {"0101", 1, 1, 1},
+    {"0103", 3, 3, 1},
+    {"0201", 6, 2, 2},
+    {"0203", 8, 4, 2},
+    {"0301", 10, 2, 3},
+    {"0303", 12, 4, 3},
+    {"0401", 15, 2, 4},
+    {"0403", 17, 4, 4},
+};
+
+// Types one key as the keyboard sends it, after what is in line.
+void TypeKey(int16_t key) {
+  forms::Script one;
+  one.Type(std::string(1, static_cast<char>(key)));
+  forms::App().QueueKeys({*one.Peek()});
+}
+
+class Drills : public KeyPracTest {
+ protected:
+  // What the learner does at each step: answers a notice, or types the key
+  // of the current cap, or, on the screen shown for a sequence part, goes
+  // Back. Returns through the counters what was seen.
+  void Learn(int steps, bool special) {
+    for (int i = 0; i < steps; ++i)
+      script.Do([this, special] {
+        if (TheMsgBox().Visible()) {
+          notices.push_back(TheMsgBox().LblMsg.ToolTipText());
+          labelsAtNotice.push_back(screen.LblPcnt.Caption());
+          TheMsgBox().CmdRespond(0).Press();
+          return;
+        }
+        if (!screen.Visible()) return;
+        if (App().SequenceMode) {
+          sequenceCodes.push_back(App().InscriptCode);
+          sequenceText = screen.txtTyping.Text();
+          screen.cmdCancel.Press();
+          return;
+        }
+        const int cap = guide::WhiteCap(screen);
+        ASSERT_GE(cap, 0);
+        const std::string caption = screen.cmdButton(cap).Caption();
+        int16_t key = 0;
+        if (caption == "AXTtf L\xD9") key = ' ';
+        for (const auto& c : special ? inscripttest::kSpecialCaptions : inscripttest::kLessonCaptions)
+          if (caption == c.caption) key = c.key;
+        ASSERT_NE(key, 0) << "no key for the cap " << cap << ": " << caption;
+        ++keys;
+        TypeKey(key);
+        labels.push_back(screen.LblPcnt.Caption());
+      });
+  }
+  void Begin(const std::string& code, bool special) {
+    ProgramState& app = App();
+    app.LayoutKind = kLayoutInscript;
+    (special ? app.SplCharRun : app.MainLessonRun) = kTrue;
+    (special ? app.InscriptSplCode : app.InscriptCode) = code;
+    app.KeyPanelMode = kTrue;
+    app.DrillStep = 0;
+  }
+  std::vector<std::string> notices, labelsAtNotice, labels, sequenceCodes;
+  std::string sequenceText;
+  int keys = 0;
+};
+
+TEST_F(Drills, Drill0101FromTheLessonMenuToItsSequencePart) {
+  App().LayoutKind = kLayoutInscript;
+  std::vector<std::string> caps0101a;
+  script.Do([] {
+    TheLesson().SetUpLesson(kLayoutInscript, 1);
+    TheLesson().optLesson(0).Value(true);
+    TheLesson().cmdLsnNext_Click();
+  });
+  Learn(106, false);  // 105 keys and the notice
+  script.Do([&] {
+    // The next drill goes on on the same screen, its step 0 on the caps.
+    EXPECT_TRUE(screen.Visible());
+    EXPECT_EQ(App().InscriptCode, "0101a");
+    EXPECT_EQ(App().DrillStep, 1);
+    for (int i = 0; i <= 4; ++i) caps0101a.push_back(screen.cmdButton(i).Caption());
+    EXPECT_TRUE(TheLesson().optLesson(1).Value());
+    EXPECT_EQ(screen.LblPcnt.Caption(), "0 %");
+  });
+  Learn(102, false);  // 100 keys, the notice, and Back on the sequence part
+  script.Do([] { TheLesson().Unload(); });
+  TheLesson().Show(forms::vbModal);
+
+  ASSERT_GE(labels.size(), 105u);
+  EXPECT_EQ(labels[10], "9 %");    // after 10 keys
+  EXPECT_EQ(labels[100], "95 %");  // after 100
+  EXPECT_EQ(labels[104], "99 %");  // after 104
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0], "Lesson Completed");
+  EXPECT_EQ(labelsAtNotice[0], "100 %");
+  EXPECT_EQ(caps0101a, (std::vector<std::string>{"\x88\xE7", "\x88t\xE7", "\x88\xE7", "\x88t\xE7", "AXTtf L\xD9"}));
+  EXPECT_EQ(keys, 205);
+  EXPECT_EQ(sequenceCodes, std::vector<std::string>{"0101b"});
+  EXPECT_FALSE(sequenceText.empty());
+  std::string line = Line(4);
+  EXPECT_EQ(line.substr(0, 3), "110");
+  EXPECT_EQ(line.substr(100), "2");
+}
+
+class EachLessonDrill : public Drills, public ::testing::WithParamInterface<LessonEnd> {};
+
+TEST_P(EachLessonDrill, RunsToItsCompletion) {
+  const LessonEnd& e = GetParam();
+  // 0101a and 1301a follow 0101 and 1301 on their screen; no menu opens them.
+  const std::string code = e.code;
+  const bool second = code == "0101a" || code == "1301a";
+  Begin(second ? code.substr(0, 4) : code, false);
+  if (second) Learn(106, false);
+  const int before = second ? 105 : 0;
+  Learn(e.drillFollows ? 106 : 107, false);
+  script.Do([&] {
+    if (screen.IsLoaded()) {
+      // The next drill on the same screen.
+      EXPECT_TRUE(e.drillFollows);
+      EXPECT_EQ(App().InscriptCode, e.next);
+      EXPECT_EQ(App().KeyPanelMode, kTrue);
+      screen.Unload();
+    }
+  });
+  Open();
+  EXPECT_EQ(keys, before + 100 + (second ? 0 : 5));  // a drill after another has no opening set
+  ASSERT_EQ(notices.size(), second ? 2u : 1u);
+  EXPECT_EQ(notices.back(), "Lesson Completed");
+  EXPECT_EQ(App().InscriptCode, e.next);
+  if (!e.drillFollows) EXPECT_EQ(sequenceCodes, std::vector<std::string>{e.next});
+  EXPECT_EQ(App().LessonNumber, e.lesson);
+  EXPECT_TRUE(TheLesson().optLesson(e.option).Value());
+  const std::string line = Line(4);
+  if (e.slot) {
+    EXPECT_EQ(line[static_cast<size_t>(e.slot - 1)], '1');
+    EXPECT_EQ(line.substr(100), std::to_string(e.slot));
+    EXPECT_EQ(std::count(line.begin(), line.begin() + 100, '1'), second ? 2 : 1);
+  } else {
+    EXPECT_EQ(line, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, EachLessonDrill, ::testing::ValuesIn(kLessonEnds),
+                         [](const auto& info) { return std::string("Code") + info.param.code; });
+
+class EachSpecialDrill : public Drills, public ::testing::WithParamInterface<SpecialEnd> {};
+
+TEST_P(EachSpecialDrill, RunsToItsCompletion) {
+  const SpecialEnd& e = GetParam();
+  Begin(e.code, true);
+  Learn(400, true);
+  Open();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "Lesson Completed");
+  EXPECT_FALSE(screen.IsLoaded());
+  EXPECT_EQ(App().InscriptSplCode, e.code);
+  EXPECT_EQ(App().LessonNumber, e.lesson);
+  std::string want(100, '0');
+  want[static_cast<size_t>(e.slot - 1)] = '1';
+  EXPECT_EQ(Line(5), want + std::to_string(e.slot));
+  EXPECT_TRUE(TheSplChar().optLesson(e.option).Value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, EachSpecialDrill, ::testing::ValuesIn(kSpecialEnds),
+                         [](const auto& info) { return std::string("Code") + info.param.code; });
+
+// With one key picture missing the learner sees one notice, and the drill
+// goes on to its end.
+TEST_F(Drills, AMissingPictureBringsOneNoticeAndTheDrillGoesOn) {
+  std::filesystem::remove(Path("tutor/Gra/Ta/t0302d.gif"));  // the a key pressed
+  Begin("0103", false);
+  Learn(108, false);
+  Open();
+  EXPECT_EQ(keys, 105);
+  EXPECT_EQ(notices, (std::vector<std::string>{"Graphics folder is not found", "Lesson Completed"}));
+  EXPECT_EQ(Line(4).substr(0, 5), "00001");
+}
+
+// Every slot the Inscript key practice marks is one the lesson menu ticks
+// the same exercise from, and the exercise is ticked once all its parts are
+// done.
+TEST_F(Drills, TheSlotsMarkedAreThoseTheMenuTicks) {
+  const auto& course = lessons::MainTable(kLayoutInscript);
+  std::map<int, std::string> owner;  // slot -> the code of the exercise it ticks
+  for (const auto& lesson : course.lessons)
+    for (const auto& x : lesson.exercises)
+      for (int f : x.flags) owner[f] = x.code;
+  std::map<std::string, std::vector<int>> marked;  // exercise code -> slots its parts mark
+  for (const LessonEnd& e : kLessonEnds)
+    if (e.slot) marked[std::string(e.code).substr(0, 4)].push_back(e.slot);
+  for (const auto& c : keyprac::MainCompletions(kLayoutInscript)) {
+    if (c.earlierSlot) marked[std::string(c.code).substr(0, 4)].push_back(c.earlierSlot);
+    if (c.slot) marked[std::string(c.code).substr(0, 4)].push_back(c.slot);
+  }
+  for (const auto& [code, slots] : marked) {
+    for (int s : slots) EXPECT_EQ(owner[s], code) << "slot " << s;
+    std::string line(100, '0');
+    for (int s : slots) line[static_cast<size_t>(s - 1)] = '1';
+    for (const auto& lesson : course.lessons)
+      for (const auto& x : lesson.exercises)
+        if (x.code == code && x.run == RunKind::kKeyPractice) EXPECT_TRUE(lessons::Ticked(x.flags, line)) << code;
+  }
+}
+
+}  // namespace
+}  // namespace vorpel
