@@ -8,6 +8,13 @@
 
 namespace platform::com {
 
+// The ids of the system's own interfaces: {xxxxxxxx-0000-0000-C000-000000000046}.
+constexpr GUID OleGuid(uint32_t d1) { return {d1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}}; }
+// Those of the control interfaces: {xxxxxxxx-BAB4-101A-B69C-00AA00341D07}.
+constexpr GUID OleControlGuid(uint32_t d1) {
+  return {d1, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+}
+
 // The units of a terminated text (empty for null).
 std::u16string Units(LPCOLESTR s);
 // A copy in task memory (CoTaskMemFree frees it).

@@ -6,28 +6,26 @@
 #include "com_internal.h"
 #include "platform/com/control.h"
 
-namespace {
-constexpr GUID Ole(uint32_t d1) { return {d1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}}; }
-constexpr GUID Ctl(uint32_t d1) { return {d1, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}}; }
-}  // namespace
+using platform::com::OleControlGuid;
+using platform::com::OleGuid;
 
-const IID IID_IOleObject = Ole(0x00000112);
-const IID IID_IOleInPlaceObject = Ole(0x00000113);
-const IID IID_IOleWindow = Ole(0x00000114);
-const IID IID_IOleInPlaceUIWindow = Ole(0x00000115);
-const IID IID_IOleInPlaceFrame = Ole(0x00000116);
-const IID IID_IOleInPlaceActiveObject = Ole(0x00000117);
-const IID IID_IOleClientSite = Ole(0x00000118);
-const IID IID_IOleInPlaceSite = Ole(0x00000119);
-const IID IID_IViewObject = Ole(0x0000010D);
-const IID IID_IDataObject = Ole(0x0000010E);
-const IID IID_IAdviseSink = Ole(0x0000010F);
-const IID IID_IViewObject2 = Ole(0x00000127);
-const IID IID_IOleControl = Ctl(0xB196B288);
-const IID IID_IOleControlSite = Ctl(0xB196B289);
-const IID IID_ISpecifyPropertyPages = Ctl(0xB196B28B);
-const IID IID_IPropertyPageSite = Ctl(0xB196B28C);
-const IID IID_IPropertyPage = Ctl(0xB196B28D);
+const IID IID_IOleObject = OleGuid(0x00000112);
+const IID IID_IOleInPlaceObject = OleGuid(0x00000113);
+const IID IID_IOleWindow = OleGuid(0x00000114);
+const IID IID_IOleInPlaceUIWindow = OleGuid(0x00000115);
+const IID IID_IOleInPlaceFrame = OleGuid(0x00000116);
+const IID IID_IOleInPlaceActiveObject = OleGuid(0x00000117);
+const IID IID_IOleClientSite = OleGuid(0x00000118);
+const IID IID_IOleInPlaceSite = OleGuid(0x00000119);
+const IID IID_IViewObject = OleGuid(0x0000010D);
+const IID IID_IDataObject = OleGuid(0x0000010E);
+const IID IID_IAdviseSink = OleGuid(0x0000010F);
+const IID IID_IViewObject2 = OleGuid(0x00000127);
+const IID IID_IOleControl = OleControlGuid(0xB196B288);
+const IID IID_IOleControlSite = OleControlGuid(0xB196B289);
+const IID IID_ISpecifyPropertyPages = OleControlGuid(0xB196B28B);
+const IID IID_IPropertyPageSite = OleControlGuid(0xB196B28C);
+const IID IID_IPropertyPage = OleControlGuid(0xB196B28D);
 const IID IID_IPropertyPage2 = {0x01E44665, 0x24AC, 0x101B, {0x84, 0xED, 0x08, 0x00, 0x2B, 0x2E, 0xC7, 0x13}};
 const IID IID_IPerPropertyBrowsing = {0x376BD3AA, 0x3845, 0x101B, {0x84, 0xED, 0x08, 0x00, 0x2B, 0x2E, 0xC7, 0x13}};
 const IID IID_IQuickActivate = {0xCF51ED10, 0x62FE, 0x11CF, {0xBF, 0x86, 0x00, 0xA0, 0xC9, 0x03, 0x48, 0x36}};
@@ -100,7 +98,13 @@ ULONG ControlBase::InternalAddRef() { return ++refs_; }
 
 ULONG ControlBase::InternalRelease() {
   ULONG r = --refs_;
-  if (!r) delete this;
+  if (!r) {
+    // The window's procedure may still reach the derived object while the
+    // window goes; a site called back meanwhile must not release it again.
+    refs_ = 1;
+    InPlaceDeactivate();
+    delete this;
+  }
   return r;
 }
 

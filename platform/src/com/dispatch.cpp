@@ -6,15 +6,17 @@
 #include "com_internal.h"
 #include "platform/com/automation.h"
 
-const IID IID_IDispatch = {0x00020400, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-const IID IID_ITypeInfo = {0x00020401, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-const IID IID_IProvideClassInfo = {0xB196B283, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+using platform::com::OleControlGuid;
+using platform::com::OleGuid;
+
+const IID IID_IDispatch = OleGuid(0x00020400);
+const IID IID_ITypeInfo = OleGuid(0x00020401);
+const IID IID_IProvideClassInfo = OleControlGuid(0xB196B283);
 const IID IID_IProvideClassInfo2 = {0xA6BC3AC0, 0xDBAA, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
-const IID IID_IConnectionPointContainer = {0xB196B284, 0xBAB4, 0x101A,
-                                           {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
-const IID IID_IEnumConnectionPoints = {0xB196B285, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
-const IID IID_IConnectionPoint = {0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
-const IID IID_IEnumConnections = {0xB196B287, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+const IID IID_IConnectionPointContainer = OleControlGuid(0xB196B284);
+const IID IID_IEnumConnectionPoints = OleControlGuid(0xB196B285);
+const IID IID_IConnectionPoint = OleControlGuid(0xB196B286);
+const IID IID_IEnumConnections = OleControlGuid(0xB196B287);
 const IID IID_IPropertyNotifySink = {0x9BFBBC02, 0xEFF1, 0x101A, {0x84, 0xED, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 
 namespace platform::com {
@@ -296,29 +298,31 @@ HRESULT PutProperty(IDispatch* d, DISPID id, const Variant& value) {
 
 namespace {
 
-class Connections final : public IEnumConnections, public Counted {
+// A snapshot enumerator: the items as they were when it was made, each with
+// a reference held for its lifetime.
+template <class Interface, class Item, class Out>
+class Snapshot final : public Interface, public Counted {
  public:
-  explicit Connections(std::vector<std::pair<DWORD, IUnknown*>> items) : items_(std::move(items)) {
-    for (auto& [c, p] : items_) p->AddRef();
+  Snapshot(const IID& iid, std::vector<Item> items) : iid_(iid), items_(std::move(items)) {
+    for (auto& i : items_) Object(i)->AddRef();
   }
-  ~Connections() override {
-    for (auto& [c, p] : items_) p->Release();
+  ~Snapshot() override {
+    for (auto& i : items_) Object(i)->Release();
   }
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IEnumConnections) return Give(static_cast<IEnumConnections*>(this), out);
+    if (iid == IID_IUnknown || iid == iid_) return Give(static_cast<Interface*>(this), out);
     *out = nullptr;
     return E_NOINTERFACE;
   }
   ULONG AddRef() override { return Up(); }
   ULONG Release() override { return Down(); }
-  HRESULT Next(ULONG count, CONNECTDATA* out, ULONG* fetched) override {
+  HRESULT Next(ULONG count, Out* out, ULONG* fetched) override {
     if (!out) return E_POINTER;
     ULONG n = 0;
     for (; n < count && at_ < items_.size(); ++n, ++at_) {
-      out[n].pUnk = items_[at_].second;
-      out[n].pUnk->AddRef();
-      out[n].dwCookie = items_[at_].first;
+      Object(items_[at_])->AddRef();
+      out[n] = Hand(items_[at_]);
     }
     if (fetched) *fetched = n;
     return n == count ? S_OK : S_FALSE;
@@ -328,64 +332,26 @@ class Connections final : public IEnumConnections, public Counted {
     return at_ < items_.size() ? S_OK : S_FALSE;
   }
   HRESULT Reset() override { return at_ = 0, S_OK; }
-  HRESULT Clone(IEnumConnections** out) override {
+  HRESULT Clone(Interface** out) override {
     if (!out) return E_POINTER;
-    auto* c = new Connections(items_);
+    auto* c = new Snapshot(iid_, items_);
     c->at_ = at_;
     *out = c;
     return S_OK;
   }
 
  private:
-  std::vector<std::pair<DWORD, IUnknown*>> items_;
+  static IUnknown* Object(const std::pair<DWORD, IUnknown*>& c) { return c.second; }
+  static IUnknown* Object(ConnectionPoint* p) { return p; }
+  static CONNECTDATA Hand(const std::pair<DWORD, IUnknown*>& c) { return {c.second, c.first}; }
+  static IConnectionPoint* Hand(ConnectionPoint* p) { return p; }
+  IID iid_;
+  std::vector<Item> items_;
   size_t at_ = 0;
 };
 
-class Points final : public IEnumConnectionPoints, public Counted {
- public:
-  explicit Points(std::vector<ConnectionPoint*> items) : items_(std::move(items)) {
-    for (auto* p : items_) p->AddRef();
-  }
-  ~Points() override {
-    for (auto* p : items_) p->Release();
-  }
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IEnumConnectionPoints)
-      return Give(static_cast<IEnumConnectionPoints*>(this), out);
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return Up(); }
-  ULONG Release() override { return Down(); }
-  HRESULT Next(ULONG count, IConnectionPoint** out, ULONG* fetched) override {
-    if (!out) return E_POINTER;
-    ULONG n = 0;
-    for (; n < count && at_ < items_.size(); ++n, ++at_) {
-      out[n] = items_[at_];
-      out[n]->AddRef();
-    }
-    if (fetched) *fetched = n;
-    return n == count ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG count) override {
-    at_ = std::min(items_.size(), at_ + count);
-    return at_ < items_.size() ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override { return at_ = 0, S_OK; }
-  HRESULT Clone(IEnumConnectionPoints** out) override {
-    if (!out) return E_POINTER;
-    auto* c = new Points(items_);
-    c->at_ = at_;
-    *out = c;
-    return S_OK;
-  }
-
- private:
-  std::vector<ConnectionPoint*> items_;
-  size_t at_ = 0;
-};
-
+using Connections = Snapshot<IEnumConnections, std::pair<DWORD, IUnknown*>, CONNECTDATA>;
+using Points = Snapshot<IEnumConnectionPoints, ConnectionPoint*, IConnectionPoint*>;
 }  // namespace
 
 ConnectionPoint::~ConnectionPoint() {
@@ -433,38 +399,38 @@ HRESULT ConnectionPoint::Unadvise(DWORD cookie) {
 
 HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out) {
   if (!out) return E_POINTER;
-  *out = new Connections(sinks_);
+  *out = new Connections(IID_IEnumConnections, sinks_);
   return S_OK;
 }
 
-// Each call works on a copy of the list with references held, so a sink may
-// disconnect (itself or another) while it is told.
-void ConnectionPoint::Fire(DISPID id, const std::vector<Variant>& args) {
-  Connections snapshot(sinks_);
+namespace {
+// Tells every sink, on a copy of the list with references held, so a sink
+// may disconnect (itself or another) while it is told.
+template <class F>
+void EachSink(const std::vector<std::pair<DWORD, IUnknown*>>& sinks, F tell) {
+  Connections snapshot(IID_IEnumConnections, sinks);
   CONNECTDATA c;
   while (snapshot.Next(1, &c, nullptr) == S_OK) {
-    Call(static_cast<IDispatch*>(c.pUnk), id, DISPATCH_METHOD, args, nullptr);
+    tell(c.pUnk);
     c.pUnk->Release();
   }
+}
+}  // namespace
+
+void ConnectionPoint::Fire(DISPID id, const std::vector<Variant>& args) {
+  EachSink(sinks_, [&](IUnknown* s) { Call(static_cast<IDispatch*>(s), id, DISPATCH_METHOD, args, nullptr); });
 }
 
 void ConnectionPoint::FireChanged(DISPID id) {
-  Connections snapshot(sinks_);
-  CONNECTDATA c;
-  while (snapshot.Next(1, &c, nullptr) == S_OK) {
-    static_cast<IPropertyNotifySink*>(c.pUnk)->OnChanged(id);
-    c.pUnk->Release();
-  }
+  EachSink(sinks_, [&](IUnknown* s) { static_cast<IPropertyNotifySink*>(s)->OnChanged(id); });
 }
 
+// The sinks are asked until one refuses.
 bool ConnectionPoint::FireRequestEdit(DISPID id) {
-  Connections snapshot(sinks_);
-  CONNECTDATA c;
   bool allowed = true;
-  while (snapshot.Next(1, &c, nullptr) == S_OK) {
-    if (allowed && static_cast<IPropertyNotifySink*>(c.pUnk)->OnRequestEdit(id) == S_FALSE) allowed = false;
-    c.pUnk->Release();
-  }
+  EachSink(sinks_, [&](IUnknown* s) {
+    if (allowed && static_cast<IPropertyNotifySink*>(s)->OnRequestEdit(id) == S_FALSE) allowed = false;
+  });
   return allowed;
 }
 
@@ -481,7 +447,7 @@ HRESULT EnumPoints(const std::vector<ConnectionPoint*>& points, IEnumConnectionP
   std::vector<ConnectionPoint*> present;
   for (ConnectionPoint* p : points)
     if (p) present.push_back(p);
-  *out = new Points(present);
+  *out = new Points(IID_IEnumConnectionPoints, present);
   return S_OK;
 }
 

@@ -9,16 +9,15 @@
 #include "com_internal.h"
 #include "platform/com/persist.h"
 
-namespace {
-constexpr GUID Ole(uint32_t d1) { return {d1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}}; }
-}  // namespace
+using platform::com::OleGuid;
+
 
 const IID IID_ISequentialStream = {0x0C733A30, 0x2A1C, 0x11CE, {0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77, 0x3D}};
-const IID IID_IStream = Ole(0x0000000C);
-const IID IID_IStorage = Ole(0x0000000B);
-const IID IID_IPersist = Ole(0x0000010C);
-const IID IID_IPersistStream = Ole(0x00000109);
-const IID IID_IPersistStorage = Ole(0x0000010A);
+const IID IID_IStream = OleGuid(0x0000000C);
+const IID IID_IStorage = OleGuid(0x0000000B);
+const IID IID_IPersist = OleGuid(0x0000010C);
+const IID IID_IPersistStream = OleGuid(0x00000109);
+const IID IID_IPersistStorage = OleGuid(0x0000010A);
 const IID IID_IPersistStreamInit = {0x7FD52380, 0x4E07, 0x101B, {0xAE, 0x2D, 0x08, 0x00, 0x2B, 0x2E, 0xC7, 0x13}};
 const IID IID_IPropertyBag = {0x55272A00, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
 const IID IID_IPersistPropertyBag = {0x37D84F60, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};

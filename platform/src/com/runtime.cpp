@@ -11,13 +11,12 @@
 #include "platform/module.h"
 #include "platform/registry.h"
 
-namespace {
-constexpr GUID Ole(uint32_t d1) { return {d1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}}; }
-}  // namespace
+using platform::com::OleGuid;
+
 
 const GUID GUID_NULL = {};
-const IID IID_IUnknown = Ole(0x00000000);
-const IID IID_IClassFactory = Ole(0x00000001);
+const IID IID_IUnknown = OleGuid(0x00000000);
+const IID IID_IClassFactory = OleGuid(0x00000001);
 const IID IID_IErrorInfo = {0x1CF2B120, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 const IID IID_ICreateErrorInfo = {0x22F03340, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 const IID IID_ISupportErrorInfo = {0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};

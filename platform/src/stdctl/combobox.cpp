@@ -243,12 +243,7 @@ class Combo : public Control {
   int Kind() const { return static_cast<int>(Style() & 3); }
 
   int ItemHeight() const {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, Font());
-    int h = LineHeight(dc);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max(1, h);
+    return FontHeight();
   }
   int ButtonWidth() const { return Kind() == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL); }
 

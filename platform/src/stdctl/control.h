@@ -24,6 +24,8 @@ class Control {
   HFONT Font() const { return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
   // Handles WM_SETFONT and WM_GETFONT; false for other messages.
   bool FontMessage(UINT m, WPARAM w, LPARAM l, LRESULT* result);
+  // The height of a line in the control's font (at least 1).
+  int FontHeight() const;
 
   HWND hwnd;
   HFONT font = nullptr;

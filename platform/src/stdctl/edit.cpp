@@ -227,12 +227,7 @@ class Edit : public Control {
     return sz.cx;
   }
   int Height() const {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, Font());
-    int h = LineHeight(dc);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max(1, h);
+    return FontHeight();
   }
 
   RECT TextRect() const {

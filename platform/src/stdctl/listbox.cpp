@@ -243,12 +243,7 @@ class ListBox : public Control {
 
   int ItemHeight() const {
     if (itemHeight_) return itemHeight_;
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, Font());
-    int h = LineHeight(dc);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    itemHeight_ = std::max(1, h);
+    itemHeight_ = FontHeight();
     return itemHeight_;
   }
   int Rows() const {

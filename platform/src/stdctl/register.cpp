@@ -104,6 +104,15 @@ void Arrow(HDC dc, const RECT& r, int direction, COLORREF c) {
   }
 }
 
+int Control::FontHeight() const {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, Font());
+  int h = LineHeight(dc);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return std::max(1, h);
+}
+
 int LineHeight(HDC dc) {
   TEXTMETRICA tm;
   GetTextMetricsA(dc, &tm);

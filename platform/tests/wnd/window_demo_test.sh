@@ -5,44 +5,12 @@
 set -u
 demo=$1
 shots=${2:-}
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
-tmp=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/xvfb_session.sh"
 
 ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-for _ in $(seq 300); do grep -q '^ready' "$tmp/out" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-grep -q '^ready' "$tmp/out" || fail "the dialog did not come up: $(cat "$tmp/out" "$tmp/err")"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
-[ -n "$window" ] || fail "no window on the display"
-xdotool windowfocus --sync "$window"
-
-# centre NAME: the middle of a control, from the rectangles the demo printed.
-centre() { awk -v n="$1" '$1 == "rect" && $2 == n { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2 }' "$tmp/out"; }
-rect() { awk -v n="$1" -v f="$2" '$1 == "rect" && $2 == n { print $f }' "$tmp/out"; }
-click() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.2
-  xdotool click 1
-  sleep 0.2
-}
+wait_for '^ready'
+focus_window
 
 # The name by mouse and keys, with a correction.
 click $(centre edit)
@@ -61,10 +29,7 @@ click "$combo_x" $((combo_bottom + 2 * 13 + 6))
 # The check box by its mnemonic, then a screenshot of the filled dialog.
 xdotool key alt+f
 sleep 0.3
-kill -USR1 "$pid"
-for _ in $(seq 50); do grep -q '^screenshot .* written' "$tmp/out" && break; sleep 0.1; done
-grep -q '^screenshot .* written' "$tmp/out" || fail "no screenshot: $(cat "$tmp/out")"
-[ -n "$shots" ] && cp "$tmp/shot.png" "$shots"
+screenshot "$shots"
 click $(centre ok)
 wait "$pid"
 status=$?

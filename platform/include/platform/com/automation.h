@@ -332,6 +332,8 @@ class PLATFORM_API ConnectionPoint final : public IConnectionPoint {
  public:
   ConnectionPoint(IConnectionPointContainer* owner, REFIID iid) : owner_(owner), iid_(iid) {}
   ~ConnectionPoint();
+  ConnectionPoint(const ConnectionPoint&) = delete;
+  ConnectionPoint& operator=(const ConnectionPoint&) = delete;
   // Lives as long as its container: references go to the container.
   HRESULT QueryInterface(REFIID iid, void** out) override;
   ULONG AddRef() override { return owner_->AddRef(); }

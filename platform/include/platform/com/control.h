@@ -360,7 +360,8 @@ struct ControlDescription {
 // dual interface. The derived class answers QueryInterface for its dual
 // interface and IDispatch and passes everything else to
 // InternalQueryInterface; its AddRef and Release call InternalAddRef and
-// InternalRelease (the last release deletes the object).
+// InternalRelease (the last release leaves in-place activation, so the window
+// goes while the whole object still stands, then deletes the object).
 class PLATFORM_API ControlBase : public IOleObject,
                                  public IOleInPlaceObject,
                                  public IOleInPlaceActiveObject,
@@ -379,6 +380,8 @@ class PLATFORM_API ControlBase : public IOleObject,
  public:
   explicit ControlBase(const ControlDescription& d);
   virtual ~ControlBase();
+  ControlBase(const ControlBase&) = delete;
+  ControlBase& operator=(const ControlBase&) = delete;
 
   // ---- For the derived class ----
   // The control's own dispatch (its dual interface).
