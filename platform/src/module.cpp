@@ -206,6 +206,9 @@ extern "C" HMODULE LoadLibraryA(LPCSTR name) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  // The library's own start may have asked for its handle (ModuleFromAddress):
+  // that handle stays its handle.
+  it = ByPath().find(path);
   Module* m;
   if (it != ByPath().end()) {
     m = it->second;  // known by address before; now loaded for real

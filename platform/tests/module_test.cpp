@@ -97,6 +97,10 @@ TEST_F(Modules, FileNames) {
   auto self = platform::GetProc<const char* (*)()>(m, "ModTestSelfPath");
   ASSERT_NE(self, nullptr);
   EXPECT_EQ(std::string(self()), std::string(path));
+  // What it found for itself while it was loading is the handle it was loaded as.
+  auto atLoad = platform::GetProc<HMODULE (*)()>(m, "ModTestHandleAtLoad");
+  ASSERT_NE(atLoad, nullptr);
+  EXPECT_EQ(atLoad(), m);
   // A short buffer gets a cut, terminated path.
   char small[8];
   EXPECT_EQ(GetModuleFileNameA(m, small, sizeof small), 8u);

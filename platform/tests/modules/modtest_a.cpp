@@ -28,6 +28,10 @@ extern "C" VORPEL_EXPORT const char* ModTestSelfPath() {
   return path;
 }
 
+// The handle the library finds for itself while it is being loaded.
+const HMODULE g_handleAtLoad = platform::ModuleFromAddress(reinterpret_cast<const void*>(&ModTestAnswer));
+extern "C" VORPEL_EXPORT HMODULE ModTestHandleAtLoad() { return g_handleAtLoad; }
+
 // Loads a library by the name given, as code of this library: for the search
 // that starts in the caller's own folder.
 extern "C" VORPEL_EXPORT HMODULE ModTestLoad(const char* name) { return LoadLibraryA(name); }
