@@ -59,6 +59,8 @@ void TipWindow::Destroy() {
   if (brush_) DeleteObject(brush_);
   brush_ = nullptr;
   if (window_ && IsWindow(window_)) {
+    // The static control's own procedure sees its window to the end.
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(staticProcedure_));
     RemovePropA(window_, kTipProperty);
     DestroyWindow(window_);
   }

@@ -6,6 +6,7 @@
 
 #include "help_grid.h"
 #include "kandrel_fixture.h"
+#include "lsan_suppressions.h"
 
 namespace {
 

@@ -117,6 +117,7 @@ class WindowTest : public testsupport::TempRoot {
   std::string OwnSuite() {
     namespace fs = std::filesystem;
     const fs::path staged = fs::path(VORPEL_STAGE_DIR) / "suite", own = Path("suite");
+    fs::create_directories(own);
     for (const auto& entry : fs::directory_iterator(staged))
       if (entry.path().filename() != "qel") fs::create_symlink(entry.path(), own / entry.path().filename());
     fs::create_directories(own / "qel" / "Hindi");

@@ -1,0 +1,176 @@
+// The typing assistant in the real window, for the session under a virtual
+// display (kandrel_window_test.sh): a Sorvent2 editor on the phonetic
+// keyboard, the keyboard map beside it and the key-combination strip below.
+// As a host does, it shows the strip's help for the word being typed, and a
+// letter clicked on the map goes into the editor. It prints where things lie
+// on the screen, writes a screenshot on SIGUSR1, prints the state on SIGUSR2
+// (the editor's text and the strip's entry as ISCII in hexadecimal, the tip)
+// and ends on SIGTERM.
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "editor/halv_lsm_stub.h"
+#include "halv_il_edit.h"
+#include "key_combo.h"
+#include "keyboard_map.h"
+#include "lsan_suppressions.h"
+#include "platform/codepage.h"
+#include "platform/forms/form.h"
+#include "platform/paint/paint.h"
+#include "platform/window.h"
+#include "platform/wnd.h"
+
+namespace {
+
+std::atomic<bool> g_shot{false}, g_state{false}, g_end{false};
+std::string g_shotPath;
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char part[4];
+  for (unsigned char b : bytes) {
+    std::snprintf(part, sizeof part, "%02X", b);
+    out += part;
+  }
+  return out;
+}
+
+std::string Narrow(BSTR text) {
+  CSmartString out;
+  to_narrow(text, out);
+  SysFreeString(text);
+  return std::string(out);
+}
+
+// The editor as the host sees it: each character typed asks the strip for
+// help with the current word.
+class HostEditor : public CHalvILEditBase {
+ public:
+  CKeyComboGrid* combo = nullptr;
+  void OnCharEvent() override {
+    BSTR word = nullptr;
+    get_CurrWord(&word);
+    if (combo && word) combo->ShowHelpFor(word);
+    SysFreeString(word);
+  }
+};
+
+HostEditor* g_editor = nullptr;
+bool g_started = false;  // all three started, as seen when they came up
+CKeyboardMapControl* g_map = nullptr;
+CKeyComboGrid* g_combo = nullptr;
+
+void PrintRect(const char* name, HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  std::printf("rect %s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
+              static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
+}
+
+void PrintState() {
+  BSTR text = nullptr;
+  g_editor->get_PlainISCII(&text);
+  std::printf("text=%s\n", Hex(Narrow(text)).c_str());
+  const auto* key = static_cast<const std::string*>(g_combo->GetCellData(0, g_combo->CurrentColumn()));
+  std::printf("strip=%s %d\n", key ? Hex(*key).c_str() : "-", g_combo->LeftColumn());
+  HWND tip = g_map->View().Tip().Window();
+  RECT r{0, 0, 0, 0};
+  GetWindowRect(tip, &r);
+  std::printf("tip=%d %ld %ld\n", IsWindowVisible(tip) ? 1 : 0, static_cast<long>(r.left), static_cast<long>(r.top));
+  std::fflush(stdout);
+}
+
+LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_TIMER) {
+    static bool told = false;
+    if (!told) {
+      told = true;
+      PrintRect("editor", g_editor->Window());
+      PrintRect("map", g_map->Window());
+      PrintRect("strip", g_combo->Window());
+      // Cells of the map as the test points at them: their rectangles on the
+      // screen, 1 pixel in from each side.
+      for (const auto& [row, column] : {std::pair{2, 0}, std::pair{2, 3}, std::pair{1, 12}}) {
+        RECT c = g_map->View().Grid()->GetCellRect(row, column);
+        MapWindowPoints(g_map->Window(), nullptr, reinterpret_cast<POINT*>(&c), 2);
+        std::printf("cell %d %d %ld %ld %ld %ld\n", row, column, static_cast<long>(c.left), static_cast<long>(c.top),
+                    static_cast<long>(c.right), static_cast<long>(c.bottom));
+      }
+      LONG ok = 0;
+      g_map->get_IsOK(&ok);
+      g_started = g_editor->IsInitialised() && ok && g_combo->Started();
+      std::printf("ready\n");
+      std::fflush(stdout);
+    }
+    if (g_shot.exchange(false)) {
+      const bool ok = platform::paint::Screenshot(g_shotPath);
+      std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
+      std::fflush(stdout);
+    }
+    if (g_state.exchange(false)) PrintState();
+    if (g_end.exchange(false)) DestroyWindow(h);
+    return 0;
+  }
+  if (m == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_shotPath = argc > 1 ? argv[1] : "shot.png";
+  signal(SIGUSR1, [](int) { g_shot = true; });
+  signal(SIGUSR2, [](int) { g_state = true; });
+  signal(SIGTERM, [](int) { g_end = true; });
+  platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);
+  std::string error;
+  if (!platform::window::Open(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 77;
+  }
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = FrameProc;
+  wc.lpszClassName = "KandrelDemo";
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  RegisterClassA(&wc);
+  HWND frame = CreateWindowExA(0, "KandrelDemo", "Kandrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                               nullptr, nullptr);
+  HostEditor editor;
+  CKeyboardMapControl map;
+  CKeyComboGrid combo;
+  g_editor = &editor;
+  g_map = &map;
+  g_combo = &combo;
+  editor.combo = &combo;
+  BSTR keyboard = SysAllocString(u"Phonetic");
+  editor.put_ILKeyboard(keyboard);
+  SysFreeString(keyboard);
+  editor.CreateEditorWindow(frame, RECT{10, 10, 630, 100});
+  map.CreateControlWindow(frame, RECT{10, 110, 400, 370});
+  combo.CreateControlWindow(frame, RECT{10, 380, 630, 470});
+  // A letter clicked on the map is typed into the editor.
+  map.onClick = [&] {
+    BSTR letter = nullptr;
+    map.get_LastClickedCellText(&letter);
+    editor.put_InsertText(letter);
+    SysFreeString(letter);
+    SetFocus(editor.Window());
+  };
+  SetFocus(editor.Window());
+  SetTimer(frame, 1, 100, nullptr);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (editor.PreTranslateKey(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  platform::window::Close();
+  std::printf("end\n");
+  return g_started ? 0 : 1;
+}

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The typing assistant in the real window on a virtual display (Xvfb), worked
+# through the X server as a user works it: phonetic Hindi typed into a
+# Sorvent2 editor brings the key strip to the last syllable; the pointer on a
+# letter of the keyboard map shows its tip; a click on a letter types it.
+# Skipped (status 77) without Xvfb or xdotool. Screenshots go to $SHOTS when
+# it is set.
+set -u
+demo=$1
+probe=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+tmp=$(mktemp -d)
+xvfb=
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+shots=${SHOTS:-$tmp}
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
+export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+
+mkdir -p "$tmp/root"
+cp -r "$3/root/windows" "$tmp/root/"
+ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+for _ in $(seq 300); do grep -q '^ready' "$tmp/out" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+grep -q '^ready' "$tmp/out" || fail "the window did not come up: $(cat "$tmp/out" "$tmp/err")"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
+[ -n "$window" ] || fail "no window on the display"
+xdotool windowfocus --sync "$window"
+read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
+# cell ROW COLUMN: left top right bottom of a map cell on the screen.
+cell() { awk -v r="$1" -v c="$2" '$1 == "cell" && $2 == r && $3 == c { print $4, $5, $6, $7 }' "$tmp/out"; }
+
+state() {
+  local n
+  n=$(grep -c '^tip=' "$tmp/out")
+  kill -USR2 "$pid"
+  for _ in $(seq 50); do [ "$(grep -c '^tip=' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
+  text=$(grep '^text=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  strip=$(grep '^strip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  tip=$(grep '^tip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+}
+shot() {
+  local n
+  n=$(grep -c '^screenshot .* written' "$tmp/out")
+  kill -USR1 "$pid"
+  for _ in $(seq 50); do [ "$(grep -c '^screenshot .* written' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
+  cp "$tmp/shot.png" "$shots/$1.png"
+}
+count() { python3 "$probe" "$shots/$1.png" count "$2" "$3" "$4" "$5" "$6"; }
+dark() { python3 "$probe" "$shots/$1.png" dark "$2" "$3" "$4" "$5"; }
+
+# namaste, typed on the phonetic keys: न म स् ते; the strip goes to ते.
+xdotool mousemove --sync $((ex + 50)) $((ey + 20))
+xdotool click 1
+xdotool type --delay 60 "namaste"
+sleep 0.4
+state
+[ "$text" = "C6CCD7E8C2E1" ] || fail "typed text: $text"
+[ "${strip%% *}" = "C2E1" ] || fail "the strip is not at te: $strip"
+
+# The pointer on gh (row 2, column 3): the tip at the cell's bottom-right.
+read -r l t r b <<<"$(cell 2 3)"
+xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
+sleep 0.4
+state
+[ "$tip" = "1 $((r + 1)) $((b + 1))" ] || fail "the tip over gh: $tip (cell $l $t $r $b)"
+shot hover
+# The tip: yellow, with the keys and the letter in black on it.
+yellow=$(count hover FFFF00 $((r + 2)) $((b + 2)) 46 56)
+[ "$yellow" -gt 1000 ] || fail "no yellow tip ($yellow)"
+[ "$(dark hover $((r + 2)) $((b + 2)) 46 20)" -gt 5 ] || fail "no keys on the tip"
+[ "$(dark hover $((r + 2)) $((b + 26)) 46 32)" -gt 20 ] || fail "no letter on the tip"
+# The map's letters on its odd rows' colour.
+read -r ml mt mw mh < <(awk '$1 == "rect" && $2 == "map" { print $3, $4, $5, $6 }' "$tmp/out")
+[ "$(count hover FBF6DE "$ml" "$mt" 100 30)" -gt 500 ] || fail "the map's first row is not drawn"
+[ "$(dark hover "$ml" "$mt" 100 30)" -gt 50 ] || fail "no letters on the map"
+
+# An empty cell hides the tip again.
+read -r l t r b <<<"$(cell 1 12)"
+xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
+sleep 0.4
+state
+[ "${tip%% *}" = "0" ] || fail "the tip over an empty cell: $tip"
+
+# A click on ka (row 2, column 0) types it at the caret.
+read -r l t r b <<<"$(cell 2 0)"
+xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
+sleep 0.2
+xdotool click 1
+sleep 0.4
+state
+[ "$text" = "C6CCD7E8C2E1B3" ] || fail "the clicked letter was not typed: $text"
+shot clicked
+
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/err")"
+grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
+echo "the typing assistant was worked in the window"
