@@ -15,8 +15,13 @@ HMODULE KandrelModule() {
   return platform::ModuleFromAddress(&anchor);
 }
 
+// A control destroys its window in its own destructor, while its messages
+// still have somewhere to go; one left here ends without them.
 CControlWindow::~CControlWindow() {
-  if (window_ && IsWindow(window_)) DestroyWindow(window_);
+  if (window_ && IsWindow(window_)) {
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
 }
 
 HWND CControlWindow::CreateControlWindow(HWND parent, const RECT& rect, UINT id) {

@@ -4,8 +4,8 @@
 // As a host does, it shows the strip's help for the word being typed, and a
 // letter clicked on the map goes into the editor. It prints where things lie
 // on the screen, writes a screenshot on SIGUSR1, prints the state on SIGUSR2
-// (the editor's text and the strip's entry as ISCII in hexadecimal, the tip)
-// and ends on SIGTERM.
+// (the editor's text and the strip's entry as ISCII bytes in hexadecimal,
+// the tip) and ends on SIGTERM.
 #include <signal.h>
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "editor/halv_lsm_stub.h"
+#include "bytes.h"
 #include "halv_il_edit.h"
 #include "key_combo.h"
 #include "keyboard_map.h"
@@ -27,16 +28,6 @@ namespace {
 
 std::atomic<bool> g_shot{false}, g_state{false}, g_end{false};
 std::string g_shotPath;
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char part[4];
-  for (unsigned char b : bytes) {
-    std::snprintf(part, sizeof part, "%02X", b);
-    out += part;
-  }
-  return out;
-}
 
 std::string Narrow(BSTR text) {
   CSmartString out;
@@ -73,9 +64,9 @@ void PrintRect(const char* name, HWND window) {
 void PrintState() {
   BSTR text = nullptr;
   g_editor->get_PlainISCII(&text);
-  std::printf("text=%s\n", Hex(Narrow(text)).c_str());
+  std::printf("text=%s\n", testsupport::Hex(Narrow(text)).c_str());
   const auto* key = static_cast<const std::string*>(g_combo->GetCellData(0, g_combo->CurrentColumn()));
-  std::printf("strip=%s %d\n", key ? Hex(*key).c_str() : "-", g_combo->LeftColumn());
+  std::printf("strip=%s\n", key ? testsupport::Hex(*key).c_str() : "-");
   HWND tip = g_map->View().Tip().Window();
   RECT r{0, 0, 0, 0};
   GetWindowRect(tip, &r);

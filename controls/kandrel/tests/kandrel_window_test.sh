@@ -68,8 +68,8 @@ xdotool click 1
 xdotool type --delay 60 "namaste"
 sleep 0.4
 state
-[ "$text" = "C6CCD7E8C2E1" ] || fail "typed text: $text"
-[ "${strip%% *}" = "C2E1" ] || fail "the strip is not at te: $strip"
+[ "$text" = "C6 CC D7 E8 C2 E1" ] || fail "typed text: $text"
+[ "$strip" = "C2 E1" ] || fail "the strip is not at te: $strip"
 
 # The pointer on gh (row 2, column 3): the tip at the cell's bottom-right.
 read -r l t r b <<<"$(cell 2 3)"
@@ -102,7 +102,7 @@ sleep 0.2
 xdotool click 1
 sleep 0.4
 state
-[ "$text" = "C6CCD7E8C2E1B3" ] || fail "the clicked letter was not typed: $text"
+[ "$text" = "C6 CC D7 E8 C2 E1 B3" ] || fail "the clicked letter was not typed: $text"
 shot clicked
 
 kill -TERM "$pid"
