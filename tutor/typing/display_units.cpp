@@ -404,6 +404,15 @@ void ClearSixKinds() {
 
 }  // namespace
 
+bool IsTrailingCode(unsigned char code) { return code >= 0xF0 && code <= 0xFE && code != 0xF2; }
+
+std::string WithoutTrailingCodes(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (!IsTrailingCode(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
 const DisplayUnit* FindDisplayUnit(const std::string& text, size_t index) {
   if (index >= text.size()) return nullptr;
   for (const DisplayUnit* u : ByFirstCode()[static_cast<unsigned char>(text[index])])
@@ -416,6 +425,11 @@ int16_t GlyphUnitLength(const std::string& text, int position) {
   const size_t p = position == 0 ? 0 : static_cast<size_t>(position - 1);
   const DisplayUnit* u = FindDisplayUnit(text, p);
   if (!u) return 0;
+  // The trailing codes after the unit are part of it.
+  int16_t length = u->length;
+  while (p + static_cast<size_t>(length) < text.size() &&
+         IsTrailingCode(static_cast<unsigned char>(text[p + static_cast<size_t>(length)])))
+    ++length;
   if (u->action == UnitAction::kClearKinds) {
     ClearSixKinds();
   } else if (int16_t* flag = KindFlag(u->action)) {
@@ -426,7 +440,7 @@ int16_t GlyphUnitLength(const std::string& text, int position) {
       App().NextStep = 1;
     }
   }
-  return u->length;
+  return length;
 }
 
 }  // namespace vorpel

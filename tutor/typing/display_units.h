@@ -40,7 +40,19 @@ extern const int kDisplayUnitCount;
 // position past the end, a code that begins none); most callers take 0 as 1.
 // Applies the unit's kind action; a result of 0 changes nothing. A negative
 // position is error 5 (invalid argument), raised before any change.
+//
+// The table knows the units by the codes of their letters and signs. The
+// suite's codec also draws some letters with a trailing code that closes
+// their shape after their signs (0xF0, 0xF1 and 0xF3 to 0xFE; 0xF2 is a unit
+// of the table itself): such codes begin no unit and belong to the unit
+// before them, which may then be longer than four codes.
 int16_t GlyphUnitLength(const std::string& text, int position);
+
+// Trailing codes, and a text without them: typed and template units are
+// compared without them (a letter typed alone already carries the trailing
+// code its signs then move to the end).
+bool IsTrailingCode(unsigned char code);
+std::string WithoutTrailingCodes(const std::string& s);
 
 // The entry of the unit that begins at a 0-based index, or null: the lookup
 // alone, with no kind action.

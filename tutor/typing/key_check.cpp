@@ -9,6 +9,7 @@
 #include "dakrove_routines.h"
 #include "display_units.h"
 #include "frm_typing.h"
+#include "key_conversion.h"
 #include "platform/keyboard.h"
 #include "program_state.h"
 
@@ -16,26 +17,10 @@ namespace vorpel {
 
 namespace {
 
-constexpr forms::OLE_COLOR kRed = 255, kBlack = 0;
+using namespace unit_text;
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-bool StartsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
 // Characters 3 and 4 (from 1) of a unit are "tã".
 bool TaAt3(const std::string& s) { return s.size() >= 4 && s.compare(2, 2, "\x74\xE3") == 0; }
-int Value(const std::string& decimal) { return std::atoi(decimal.c_str()); }
-
-bool OneOf(const std::string& s, std::initializer_list<const char*> set) {
-  for (const char* m : set)
-    if (s == m) return true;
-  return false;
-}
-bool ByteIn(unsigned char b, std::initializer_list<int> set) {
-  for (int m : set)
-    if (b == m) return true;
-  return false;
-}
 
 // The unit tables of the unit path.
 const std::initializer_list<const char*> kShorterUnits = {  // T1
@@ -63,46 +48,6 @@ bool IsPairSecond(unsigned char b) {  // T8
 }
 
 const char kF2[] = "\xF2";  // the trailing stroke "ò"
-
-}  // namespace
-
-// ---- the key conversion step ----
-
-namespace {
-
-struct Conversion {
-  int taken = 0;
-  int16_t v = 0;
-  std::string word;
-  int replace = 0;
-};
-
-// The key goes through the keystroke engine; the box inserts nothing for it.
-Conversion Convert(int16_t& keyAscii) {
-  Conversion c;
-  c.v = VkKeyScanA(static_cast<char>(static_cast<unsigned char>(keyAscii)));
-  keyAscii = 0;
-  const int vk = c.v & 255;
-  const int scan = static_cast<int>(MapVirtualKeyA(static_cast<UINT>(vk), 0));
-  c.taken = dakrove::ConvertKeystroke(vk, scan * 65536 + 1);
-  return c;
-}
-
-// The engine's word and replace count. The buffer has room for the
-// terminating zero (its size counts the word only).
-void ReadWord(Conversion& c) {
-  const int n = std::max(0, dakrove::GetGlyphWordSize());
-  std::string buffer(static_cast<size_t>(n) + 1, ' ');
-  int count = 0;
-  dakrove::GetGlyphWord(buffer.data(), &count);
-  size_t a = buffer.find_first_not_of(' '), b = buffer.find_last_not_of(' ');
-  std::string word = a == std::string::npos ? std::string() : buffer.substr(a, b - a + 1);
-  if (!word.empty() && word.back() == '\0') word.pop_back();
-  // What lies after a shorter word's terminating zero is not part of it.
-  if (size_t z = word.find('\0'); z != std::string::npos) word.resize(z);
-  c.word = word;
-  c.replace = count;
-}
 
 }  // namespace
 
@@ -224,12 +169,12 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
     return;
   }
   const char c = static_cast<char>(keyAscii);
-  Conversion conv = Convert(keyAscii);
+  KeyConversion conv = ConvertKey(keyAscii);
   auto U = [this] { return TxTemplate.SelText(); };
   const std::string& text = TxTemplate.Text();
   forms::Trap([&] {
     if ((conv.taken == 1 || (conv.taken == 0 && conv.v == 32)) && conv.v != 8) {
-      ReadWord(conv);
+      ReadGlyphWord(conv);
       std::string word = conv.word;
       int r = conv.replace;
       if (word == "\xEE\xF2")
@@ -302,7 +247,7 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         }
       }
       const std::string u = U();
-      if (word == u) {
+      if (WithoutTrailingCodes(word) == WithoutTrailingCodes(u)) {
         UnitMatchState = 1;
         if (TaAt3(word) && TaAt3(u))
           ++UnitTypedLength;
@@ -394,9 +339,5 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
   NumPadCheck();
   Hint();
 }
-
-// The staged path: until its own steps are in, the staged drills are checked
-// unit by unit.
-void FrmTyping::StagedKey(int16_t& keyAscii) { HindiUnitKey(keyAscii); }
 
 }  // namespace vorpel

@@ -263,15 +263,27 @@ void Application::DispatchKey(const InputEvent& e) {
   if (code == VK_CAPITAL) SetCapsLock(!CapsLockOn());
   const int16_t ch = e.ch < 0 ? CharOfKey(code, shift) : e.ch;
   ++keyDepth_;
+  // While the key is handled, the keyboard state says which modifiers are
+  // down with it, as it does for a key typed with them (a keystroke engine
+  // asks it for Shift).
+  const bool before[3] = {(GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0, (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0,
+                          (GetAsyncKeyState(VK_MENU) & 0x8000) != 0};
+  SetAsyncKeyState(VK_SHIFT, (shift & kShiftMask) != 0 || code == VK_SHIFT);
+  SetAsyncKeyState(VK_CONTROL, (shift & kCtrlMask) != 0 || code == VK_CONTROL);
+  SetAsyncKeyState(VK_MENU, (shift & kAltMask) != 0 || code == VK_MENU);
   if (code > 0 && code < 256) SetAsyncKeyState(code, true);
   struct Depth {
     Application& a;
     int code;
+    bool before[3];
     ~Depth() {
       --a.keyDepth_;
       if (code > 0 && code < 256) SetAsyncKeyState(code, false);
+      SetAsyncKeyState(VK_SHIFT, before[0]);
+      SetAsyncKeyState(VK_CONTROL, before[1]);
+      SetAsyncKeyState(VK_MENU, before[2]);
     }
-  } depth{*this, code};
+  } depth{*this, code, {before[0], before[1], before[2]}};
 
   auto target = [f]() -> Control* {
     Control* c = f->focus_;

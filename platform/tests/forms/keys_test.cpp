@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "forms_fixture.h"
+#include "platform/keyboard.h"
 #include "platform/keystate.h"
 
 namespace formstest {
@@ -145,6 +146,27 @@ TEST_F(Keys, CapsLockTogglesTheKeyboardStateAndTheCase) {
   EXPECT_EQ(typed, "kKK");
   EXPECT_EQ(state[VK_CAPITAL] & 1, 1);
   EXPECT_FALSE(platform::CapsLockOn());
+}
+
+// While a key is handled the keyboard state shows the modifiers typed with
+// it (a keystroke engine asks for Shift), and none of them after it.
+TEST_F(Keys, ModifiersAreDownWhileTheirKeyIsHandled) {
+  frmKeys f;
+  std::vector<std::string> seen;
+  f.pressRule = [&](int16_t&) {
+    seen.push_back(std::string((GetAsyncKeyState(VK_SHIFT) & 0x8000) ? "S" : "-") +
+                   ((GetAsyncKeyState(VK_CONTROL) & 0x8000) ? "C" : "-") + ((GetAsyncKeyState(VK_MENU) & 0x8000) ? "A" : "-"));
+  };
+  bool shiftAfter = true;
+  Run(f, [&](Script& s) {
+    s.Key('K', kShiftMask).Key('K').Key('K', kShiftMask | kCtrlMask).Do([&] {
+      shiftAfter = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    });
+  });
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "S--");
+  EXPECT_EQ(seen[1], "---");
+  EXPECT_FALSE(shiftAfter);
 }
 
 // The key handler yields; keys typed meanwhile wait until it has returned.

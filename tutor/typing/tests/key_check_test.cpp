@@ -1,0 +1,261 @@
+// The checking of typed keys: Hindi units through the staged keystroke
+// engine on the Inscript keyboard, the staged path's steps and history, and
+// the English keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "codec_display.h"
+#include "key_guide.h"
+#include "typing_fixture.h"
+
+namespace vorpel {
+namespace {
+
+// The lesson: kamal prem dharm zaraa vidyaa pustak neelaa: conjuncts (pr,
+// dy, st), a reph (rm), a nukta (z), the I sign drawn before its consonant,
+// letters drawn with a trailing code (ra, da), long and short vowel signs.
+// ISCII, and the keys that type it on Inscript.
+const std::string kLessonIscii =
+    "\xB3\xCC\xD1 \xC8\xE8\xCF\xE1\xCC \xC5\xCF\xE8\xCC \xBA\xE9\xCF\xDA \xD4\xDB\xC4\xE8\xCD\xDA "
+    "\xC8\xDD\xD7\xE8\xC2\xB3 \xC6\xDC\xD1\xDA";
+const std::string kLessonKeys = "kcn hdjsc Ojdc p]je bfod/e hgmdlk vrne";
+
+class Checking : public TypingTest {
+ protected:
+  // Runs the lesson with the keys, then records the typing box and closes.
+  struct Result {
+    std::string typed;
+    std::vector<forms::OLE_COLOR> colours;
+    int32_t typedUnits = 0, errors = 0;
+    int selStart = -1;
+  };
+  Result Run(const std::string& text, const std::string& keys, int16_t layout = kLayoutInscript) {
+    App().LayoutKind = layout;
+    Result r;
+    script.Type(keys).Do([&] {
+      r.typed = typing.TxEditor.Text();
+      r.colours = typing.TxEditor.Colors();
+      r.typedUnits = App().TypedUnits;
+      r.errors = App().ErrorUnits;
+      r.selStart = typing.TxTemplate.SelStart();
+      typing.Unload();
+    });
+    Open(text);
+    return r;
+  }
+  // Runs of red characters (red units) in the typed text.
+  static int RedRuns(const Result& r) {
+    int runs = 0;
+    for (size_t i = 0; i < r.colours.size(); ++i)
+      if (r.colours[i] == 255 && (i == 0 || r.colours[i - 1] != 255)) ++runs;
+    return runs;
+  }
+};
+
+TEST_F(Checking, AHindiLessonTypedRightIsAllBlack) {
+  const std::string text = testsupport::CodecDisplay(kLessonIscii);
+  Result r = Run(text, kLessonKeys);
+  EXPECT_EQ(r.typed, text);
+  EXPECT_EQ(RedRuns(r), 0);
+  EXPECT_EQ(r.errors, 0);
+  EXPECT_GT(r.typedUnits, 15);
+  EXPECT_EQ(AccuracyOf(r.typedUnits, r.errors), 100);
+  EXPECT_EQ(r.selStart, static_cast<int>(text.size()));
+}
+
+// A wrong key counts one error for its unit. A unit ends when as many keys as
+// its length were typed, or at once when it matches: a wrong key in a unit of
+// one code ends it; in a unit of two codes the unit waits for one more key
+// (here the blank), so the next unit is checked against the following key and
+// is wrong too. Either way the check falls in step again and the last word
+// comes out black. The wrong text is red when it was written at the caret; a
+// word that replaces black text (the ai sign rewrites ra's trailing code)
+// keeps its colour.
+TEST_F(Checking, AWrongKeyMakesItsUnitRed) {
+  const std::string text = testsupport::CodecDisplay(kLessonIscii);
+  const std::string lastWord = testsupport::CodecDisplay("\xC6\xDC\xD1\xDA");
+  struct Case {
+    const char* keys;
+    int errors, redRuns;
+  } cases[] = {
+      {"kcn hdjwc Ojdc p]je bfod/e hgmdlk vrne", 1, 1},  // ai sign for e sign in prem
+      {"kcn hdjsc Ojdc p]jw bfod/e hgmdlk vrne", 1, 0},  // ai sign for aa sign in zaraa
+      {"kcn hdjwc Ojdc p]jw bfod/e hgmdlk vrne", 2, 1},  // both
+      {"kcv hdjsc Ojdc p]je bfod/e hgmdlk vrne", 2, 1},  // na for la, drawn with two codes
+  };
+  for (const Case& c : cases) {
+    Result r = Run(text, c.keys);
+    EXPECT_EQ(r.errors, c.errors) << c.keys;
+    EXPECT_EQ(RedRuns(r), c.redRuns) << c.keys;
+    ASSERT_GE(r.typed.size(), lastWord.size());
+    EXPECT_EQ(r.typed.substr(r.typed.size() - lastWord.size()), lastWord) << c.keys;
+    EXPECT_EQ(std::vector<forms::OLE_COLOR>(r.colours.end() - lastWord.size(), r.colours.end()),
+              std::vector<forms::OLE_COLOR>(lastWord.size(), 0)) << c.keys;
+    EXPECT_EQ(AccuracyOf(r.typedUnits, r.errors), RoundHalfEven((r.typedUnits - c.errors) * 100.0 / r.typedUnits)) << c.keys;
+  }
+}
+
+// Backspace taken by the engine takes the last unit back: the template
+// selects it again, and so does the typing box, so that the next key's word
+// replaces it.
+TEST_F(Checking, BackspaceTakesAnEngineBuiltUnitBack) {
+  const std::string text = testsupport::CodecDisplay(kLessonIscii);
+  const std::string ka = testsupport::CodecDisplay("\xB3"), ma = testsupport::CodecDisplay("\xCC"),
+                    la = testsupport::CodecDisplay("\xD1");
+  std::string typedAfter, selectedAfter, final;
+  int templateAfter = -1;
+  std::vector<forms::OLE_COLOR> colours;
+  App().LayoutKind = kLayoutInscript;
+  script.Type("kc").Key(8).Do([&] {
+    typedAfter = typing.TxEditor.Text();
+    selectedAfter = typing.TxEditor.SelText();
+    templateAfter = typing.TxTemplate.SelStart();
+  });
+  script.Type("cn").Do([&] {
+    final = typing.TxEditor.Text();
+    colours = typing.TxEditor.Colors();
+    typing.Unload();
+  });
+  Open(text);
+  EXPECT_EQ(typedAfter, ka + ma);
+  EXPECT_EQ(selectedAfter, ma);
+  EXPECT_EQ(templateAfter, static_cast<int>(ka.size()));
+  EXPECT_EQ(final, ka + ma + la);
+  EXPECT_EQ(colours, std::vector<forms::OLE_COLOR>(final.size(), 0));
+  EXPECT_EQ(App().ErrorUnits, 0);
+}
+
+// English, key by key: a wrong key is red and one error; the template moves
+// on all the same. A word counts when the next unit to type is a blank;
+// Backspace that brings the template back onto a blank takes it back.
+TEST_F(Checking, EnglishKeysAndWords) {
+  Result r = Run("abc", "abx", kLayoutEnglish);
+  EXPECT_EQ(r.typed, "abx");
+  EXPECT_EQ(r.colours, (std::vector<forms::OLE_COLOR>{0, 0, 255}));
+  EXPECT_EQ(r.errors, 1);
+  EXPECT_EQ(r.typedUnits, 3);
+
+  struct Case {
+    std::string keys;
+    int words;
+  } cases[] = {{"the", 1}, {"the ", 1}, {"the c", 1}, {"the cat", 2}, {"the cat\b", 2}, {"the \b", 0},
+               {"the c\b\b", 0}, {"th", 0}, {"\b", 0}};
+  for (const Case& c : cases) {
+    int32_t words = -9;
+    App().LayoutKind = kLayoutEnglish;
+    script.Type(c.keys).Do([&] {
+      words = App().WordCount;
+      typing.Unload();
+    });
+    Open("the cat sat");
+    EXPECT_EQ(words, c.words) << c.keys;
+  }
+}
+
+// The English staged path: the composer writes the key at the caret; the
+// template moves on with the caret, so the run can end.
+TEST_F(Checking, TheComposerInsertsAtTheCaret) {
+  App().SecondCheckPath = kTrue;
+  Result r = Run("abc", "abx", kLayoutEnglish);
+  EXPECT_EQ(r.typed, "abx");
+  EXPECT_EQ(r.colours, (std::vector<forms::OLE_COLOR>{0, 0, 255}));
+  EXPECT_EQ(r.selStart, 3);
+  EXPECT_EQ(r.errors, 1);
+
+  TextComposer composer;
+  std::string text = "ad";
+  int16_t caret = 1, key = 'b';
+  EXPECT_EQ(composer.Compose(text, caret, key), "abd");
+  EXPECT_EQ(key, 0);
+  composer.Caret(caret);
+  EXPECT_EQ(caret, 2);
+}
+
+// The keypad's keys are written as typed and coloured by the template.
+TEST_F(Checking, KeypadKeysAreWrittenAsTyped) {
+  App().NumPadRun = kTrue;
+  Result r = Run("12+3", "12-3");
+  EXPECT_EQ(r.typed, "12-3");
+  EXPECT_EQ(RedRuns(r), 1);
+  EXPECT_EQ(r.colours[2], 255u);
+}
+
+// The staged path: a two-step unit ("ki": the I sign drawn before KA) fills
+// its step forms at its first key (KA alone, then the I sign), the hint shows
+// the form of the step, and the unit stays open for its next step.
+TEST_F(Checking, AStagedUnitFillsItsStepFormsAndHints) {
+  RecordingKeyGuide guide;
+  SetTypingKeyGuide(kLayoutInscript, &guide);
+  App().ShowKeyboardHelp = kTrue;
+  App().SecondCheckPath = kTrue;
+  const std::string ki = testsupport::CodecDisplay("\xB3\xDB");
+  ASSERT_EQ(ki, "\x75\x47\xF2");
+  std::vector<std::string> forms;
+  std::string hinted;
+  int step = 0, templateStart = -1;
+  AnswerBox();  // no keyboard pictures here
+  script.Type("k").Do([&] {
+    forms = {typing.StepForms[1], typing.StepForms[2]};
+    hinted = guide.calls.back();
+    step = typing.UnitStep;
+    templateStart = typing.TxTemplate.SelStart();
+    typing.Unload();
+  });
+  App().LayoutKind = kLayoutInscript;
+  Open(ki + " ");
+  SetTypingKeyGuide(kLayoutInscript, nullptr);
+  EXPECT_EQ(forms, (std::vector<std::string>{"\x47\xF2", "\x75"}));
+  EXPECT_EQ(hinted, "hint \x47\xF2");
+  EXPECT_EQ(step, 2);
+  EXPECT_EQ(templateStart, 0);  // open: the template stays on the unit
+}
+
+// A unit of the set S4 ("KKt", CA with a half CA) at its fourth step: its
+// Replace row writes the key's word over the two characters before the caret.
+TEST_F(Checking, AnS4UnitAppliesItsReplaceRow) {
+  App().SecondCheckPath = kTrue;
+  App().LayoutKind = kLayoutInscript;
+  const std::string cca = testsupport::CodecDisplay("\xB8\xE8\xB8");
+  ASSERT_EQ(cca, "\x4B\x4B\x74");
+  std::string typed;
+  script.Do([&] {
+    typing.TxEditor.Text("\x4B\x74\x4B");
+    typing.TxEditor.SelStart(3);
+    typing.UnitStep = 4;
+    App().UnitKindFlags.ThreeStepUnitA = kTrue;
+  });
+  script.Type(";").Do([&] {
+    typed = typing.TxEditor.Text();
+    typing.Unload();
+  });
+  Open(cca + " ");
+  EXPECT_EQ(typed.substr(0, 3), cca);  // "K" kept, "tK" replaced by "Kt"
+}
+
+// A history entry of three keys needs three Backspaces: the first two let
+// the box delete a character each, the third takes the template back.
+TEST_F(Checking, AnEntryOfThreeKeysNeedsThreeBackspaces) {
+  App().SecondCheckPath = kTrue;
+  App().LayoutKind = kLayoutInscript;
+  std::vector<int> starts;
+  script.Do([&] {
+    typing.HistCount = 1;
+    typing.HistUnit = {"", "\x47\xF2"};
+    typing.HistKeys = {0, 3};
+    typing.HistTemplatePos = {0, 0};
+    typing.HistKeysLeft = 0;
+    typing.TxEditor.Text("abc");
+    typing.TxEditor.SelStart(3);
+    typing.TxTemplate.SelStart(4);
+  });
+  for (int i = 0; i < 3; ++i) script.Key(8).Do([&] { starts.push_back(typing.TxTemplate.SelStart()); });
+  script.Do([&] { typing.Unload(); });
+  // A timed test: Backspace itself leaves the template alone.
+  Open("\x47\xF2\x64\x74\x67\x74", 1);
+  EXPECT_EQ(starts, (std::vector<int>{4, 4, 0}));
+}
+
+}  // namespace
+}  // namespace vorpel
