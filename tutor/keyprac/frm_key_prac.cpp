@@ -24,14 +24,14 @@ constexpr int16_t kKeyF4 = 115;
 constexpr int16_t kKeyTab = 9;
 constexpr int16_t kKeyCapsLock = 20;
 constexpr forms::OLE_COLOR kBoxBack = forms::Rgb(255, 231, 179);
-// The practice box is one line of its text high. The set-up's heights of 297
-// and 292 twips held one line of the original's rendering of the display
-// font; ours needs more for the signs above and below the letters.
+// The practice box is one line of its text high: 297 twips held a line of the
+// display font as Windows drew it; ours needs room for the signs above and
+// below the letters.
 constexpr int kTypingHeight = 420;
 
 bool On(int16_t flag) { return flag != 0; }
 
-// The exercise code of the running course, and its Course.
+// The course that runs.
 Course RunningCourse() {
   const ProgramState& app = App();
   if (On(app.MainLessonRun)) return MainCourse(app.LayoutKind);
@@ -110,9 +110,8 @@ void FrmKeyPrac::Design() {
   lblFingName.FontBold(true);
   lblFingName.Alignment(2);
 
-  // The keyboard, the keypad and the hands.
-  // The boxes take the picture's light colour, so that only their keys and
-  // fingers stand out from it.
+  // The keyboard, the keypad and the hands, in boxes of the picture's light
+  // colour, so that only their keys and fingers stand out from it.
   for (forms::PictureBox* box : {&pictPhonetic, &picNum, &PicHand}) box->BackColor(kPictureLight);
   pictPhonetic.Move(165, 2730, 9300, 3060);
   pictPhonetic.BorderStyle(0);
@@ -543,8 +542,7 @@ void FrmKeyPrac::Picture1_KeyPress(int16_t& keyAscii) {
 void FrmKeyPrac::CompleteSequence() {
   ProgramState& app = App();
   txtTyping.Text("");
-  guide::SetProgress(*this, 100);
-  ShowMessage(typing_texts::kLessonCompleted, "Lesson Completed", 64, 6);
+  guide::AnnounceCompletion(*this);
   guide::SetProgress(*this, 0);
   app.SequencePos = 0;
   const keyprac::Completion* row = nullptr;
@@ -588,8 +586,7 @@ void FrmKeyPrac::CompleteSequence() {
 void FrmKeyPrac::CompleteKeypadSequence() {
   ProgramState& app = App();
   txtSequence.Text("");
-  guide::SetProgress(*this, 100);
-  ShowMessage(typing_texts::kLessonCompleted, "Lesson Completed", 64, 6);
+  guide::AnnounceCompletion(*this);
   guide::SetProgress(*this, 0);
   if (const keyprac::Completion* row = keyprac::FindKeypadSequenceCompletion(app.NumPadCode)) {
     MarkProgress(10, row->slot);

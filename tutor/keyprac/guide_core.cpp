@@ -98,6 +98,11 @@ void SetProgress(FrmKeyPrac& s, float value) {
   s.LblPcnt.Caption(PercentLabel(value));
 }
 
+void AnnounceCompletion(FrmKeyPrac& s) {
+  SetProgress(s, 100);
+  ShowMessage(typing_texts::kLessonCompleted, "Lesson Completed", 64, 6);
+}
+
 void PanelStep(FrmKeyPrac& s) {
   // The sum in double precision, kept in the bar's single precision. A drill
   // ends at 99.75; the bar holds no more than 100.
@@ -247,8 +252,7 @@ void RunDrill(FrmKeyPrac& s, const DrillCourse& course) {
   app.DrillStep = 0;
   for (int i = 0; i <= 4; ++i) s.cmdButton(i).Visible(row->capsAtNotice);
   s.lblFingName.Visible(false);
-  SetProgress(s, 100);
-  ShowMessage(typing_texts::kLessonCompleted, "Lesson Completed", 64, 6);
+  AnnounceCompletion(s);
   if (row->slot > 0) MarkProgress(course.progressLine, row->slot);
   if (row->handover != Handover::kSequence) SetProgress(s, 0);
   if (*row->next) course.code() = row->next;

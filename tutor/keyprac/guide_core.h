@@ -68,6 +68,9 @@ void Click(const char* name);
 // whole number, halves to even, and " %".
 std::string PercentLabel(float value);
 void SetProgress(FrmKeyPrac& s, float value);
+// The end of an exercise: the bar full, and the "Lesson Completed" notice
+// until the learner closes it.
+void AnnounceCompletion(FrmKeyPrac& s);
 // A right key of the key-panel mode: + 0.95, with no upper bound.
 void PanelStep(FrmKeyPrac& s);
 // A unit of a sequence mode: + step up to 100. With ninetyNine the label of a

@@ -181,7 +181,10 @@ void NextSequenceUnit(FrmKeyPrac& s) {
   box.SelStart(box.SelStart() + 1);
   box.SelLength(1);
   app.SequencePos = static_cast<int16_t>(app.SequencePos + 1);
-  guide::SequenceStep(s, app.ProgressStep, true, false, false);
+  // A step past 100 holds at "99 %" while text is left: a full bar would end
+  // the exercise at the next key, before the text is typed.
+  const bool textLeft = box.SelStart() < static_cast<int>(box.Text().size());
+  guide::SequenceStep(s, app.ProgressStep, true, true, textLeft);
   RestoreKeyPicture(s, app.LastKey);
 }
 

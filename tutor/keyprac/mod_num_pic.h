@@ -69,7 +69,8 @@ void ShowPanelHintEnglish(FrmKeyPrac& s);
 // The wrong-key hints of the sequence modes.
 void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii);
 void ShowSequenceBoxHint(FrmKeyPrac& s, int16_t keyAscii);
-// One character on in txtTyping, with the progress step.
+// One character on in txtTyping, with the progress step (held at "99 %"
+// while text is left).
 void NextSequenceUnit(FrmKeyPrac& s);
 void PanelKeyPress(FrmKeyPrac& s, int16_t keyAscii);
 void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii);

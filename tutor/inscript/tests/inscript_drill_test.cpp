@@ -185,7 +185,9 @@ TEST_P(EachLessonDrill, RunsToItsCompletion) {
   ASSERT_EQ(notices.size(), second ? 2u : 1u);
   EXPECT_EQ(notices.back(), "Lesson Completed");
   EXPECT_EQ(App().InscriptCode, e.next);
-  if (!e.drillFollows) EXPECT_EQ(sequenceCodes, std::vector<std::string>{e.next});
+  if (!e.drillFollows) {
+    EXPECT_EQ(sequenceCodes, std::vector<std::string>{e.next});
+  }
   EXPECT_EQ(App().LessonNumber, e.lesson);
   EXPECT_TRUE(TheLesson().optLesson(e.option).Value());
   const std::string line = Line(4);
@@ -256,7 +258,9 @@ TEST_F(Drills, TheSlotsMarkedAreThoseTheMenuTicks) {
     for (int s : slots) line[static_cast<size_t>(s - 1)] = '1';
     for (const auto& lesson : course.lessons)
       for (const auto& x : lesson.exercises)
-        if (x.code == code && x.run == RunKind::kKeyPractice) EXPECT_TRUE(lessons::Ticked(x.flags, line)) << code;
+        if (x.code == code && x.run == RunKind::kKeyPractice) {
+          EXPECT_TRUE(lessons::Ticked(x.flags, line)) << code;
+        }
   }
 }
 

@@ -233,21 +233,23 @@ TEST_F(Keypad, ProgressSteps) {
   struct Case {
     float from;
     double step;
-    bool ninetyNine;
+    bool ninetyNine, hold, textLeft;
     float value;
     const char* label;
   } cases[] = {
-      {98.6f, 1.2, true, 99.8f, "99 %"},  // the sequence step over txtTyping
-      {99.5f, 1.0, true, 100, "100 %"},
-      {98.6f, 1.2, false, 99.8f, "100 %"},  // the keypad box's has no 99 %
-      {60.0f, 0.5, false, 60.5f, "60 %"},    // halves to even
-      {61.0f, 0.5, false, 61.5f, "62 %"},
+      {98.6f, 1.2, true, true, true, 99.8f, "99 %"},  // the sequence step over txtTyping
+      {99.5f, 1.0, true, true, false, 100, "100 %"},  // past 100 at the end of the text
+      {99.5f, 1.0, true, true, true, 99.5f, "99 %"},  // and with text left: held
+      {98.6f, 1.2, false, false, true, 99.8f, "100 %"},  // the keypad box's has no 99 %
+      {90.0f, 20, false, false, true, 100, "100 %"},
+      {60.0f, 0.5, false, false, true, 60.5f, "60 %"},   // halves to even
+      {61.0f, 0.5, false, false, true, 61.5f, "62 %"},
   };
   Start(1, "0101");
   script.Do([&] {
     for (const Case& c : cases) {
       screen.SSPnlComp.Value(c.from);
-      guide::SequenceStep(screen, c.step, c.ninetyNine, false, true);
+      guide::SequenceStep(screen, c.step, c.ninetyNine, c.hold, c.textLeft);
       EXPECT_FLOAT_EQ(screen.SSPnlComp.Value(), c.value) << c.from << " + " << c.step;
       EXPECT_EQ(screen.LblPcnt.Caption(), c.label) << c.from << " + " << c.step;
     }
