@@ -65,17 +65,22 @@ void CConverter::Linked::Store(std::string& text, size_t from) const {
   }
 }
 
+// Makes `after` follow `before` (kEnd: the list begins or ends there).
+void CConverter::Linked::Join(int before, int after) {
+  if (before == kEnd)
+    head_ = after;
+  else
+    SetNext(before, after);
+  if (after == kEnd)
+    tail_ = before;
+  else
+    SetPrev(after, before);
+}
+
 int CConverter::Linked::Erase(int node, int n) {
   for (; n > 0 && node != kEnd; --n) {
-    int before = Prev(node), after = Next(node);
-    if (before == kEnd)
-      head_ = after;
-    else
-      SetNext(before, after);
-    if (after == kEnd)
-      tail_ = before;
-    else
-      SetPrev(after, before);
+    int after = Next(node);
+    Join(Prev(node), after);
     --size_;
     node = after;
   }
@@ -90,17 +95,8 @@ int CConverter::Linked::InsertBefore(int at, std::string_view bytes) {
     moved_.push_back(1);
     nextGap_.push_back(0);
     prevGap_.push_back(0);
-    int before = at == kEnd ? tail_ : Prev(at);
-    SetNext(node, at);
-    SetPrev(node, before);
-    if (before == kEnd)
-      head_ = node;
-    else
-      SetNext(before, node);
-    if (at == kEnd)
-      tail_ = node;
-    else
-      SetPrev(at, node);
+    Join(at == kEnd ? tail_ : Prev(at), node);
+    Join(node, at);
     ++size_;
     if (first == kEnd) first = node;
   }

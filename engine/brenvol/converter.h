@@ -105,6 +105,7 @@ class CConverter {
     int Prev(int node) const { return node - 1 - prevGap_[static_cast<size_t>(node)]; }
     void SetNext(int node, int next) { nextGap_[static_cast<size_t>(node)] = next - node - 1; }
     void SetPrev(int node, int prev) { prevGap_[static_cast<size_t>(node)] = node - 1 - prev; }
+    void Join(int before, int after);
 
     std::vector<unsigned char> byte_;
     std::vector<char> moved_;

@@ -99,13 +99,12 @@ bool CRuleTable::Read(const CRuleFile& file, const char* tag) {
     keys_.clear();
     BuildTrie(keys);
     valueBytes_.clear();
-    spans_.assign(n, Span());
+    spans_.assign(n, 0);
     for (size_t r = 0; r < n; ++r) {
-      spans_[r] = {static_cast<uint32_t>(valueBytes_.size()), static_cast<uint32_t>(values_[r].size())};
+      spans_[r] = valueBytes_.size() | static_cast<uint64_t>(values_[r].size()) << 32;
       valueBytes_ += values_[r];
     }
     values_.clear();
-    BuildShortMatches();
     ok = true;
   } while (false);
   file_ = nullptr;
@@ -124,14 +123,12 @@ void CRuleTable::BuildTrie(std::vector<std::pair<std::string, int>>& keys) {
   AddChildren(Root(), keys, 0, keys.size(), 0);
   std::fill(std::begin(rootChild_), std::end(rootChild_), -1);
   std::fill(std::begin(byteRow_), std::end(byteRow_), -1);
-  std::fill(std::begin(onlyRow_), std::end(onlyRow_), -1);
   const Node& root = nodes_[0];
   for (uint32_t c = 0; c < root.count; ++c) {
     int child = targets_[root.first + c];
     const Node& node = nodes_[static_cast<size_t>(child)];
     rootChild_[labels_[root.first + c]] = child;
     byteRow_[labels_[root.first + c]] = node.row;
-    if (node.count == 0) onlyRow_[labels_[root.first + c]] = node.row;
   }
 }
 
@@ -163,9 +160,10 @@ void CRuleTable::AddChildren(int node, std::vector<std::pair<std::string, int>>&
   }
 }
 
-void CRuleTable::BuildShortMatches() {
+void CRuleTable::BuildShortKeys() {
+  if (spans_.size() > static_cast<size_t>(rows_)) return;  // the byte rows are there: built already
   for (int b = 0; b < 256; ++b) {
-    spans_.push_back({static_cast<uint32_t>(valueBytes_.size()), 1});
+    spans_.push_back(valueBytes_.size() | uint64_t{1} << 32);
     valueBytes_ += static_cast<char>(b);
   }
   valueBytes_.append(kValueSlack, '\0');

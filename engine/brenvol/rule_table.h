@@ -21,7 +21,7 @@ constexpr int kMaxEntryLength = 1024;
 class CRuleTable {
  public:
   CRuleTable() {
-    for (int b = 0; b < 256; ++b) rootChild_[b] = byteRow_[b] = onlyRow_[b] = -1;
+    for (int b = 0; b < 256; ++b) rootChild_[b] = byteRow_[b] = -1;
   }
   virtual ~CRuleTable() = default;
   CRuleTable(const CRuleTable&) = delete;
@@ -40,8 +40,9 @@ class CRuleTable {
   int GetRowCount() const { return rows_; }
   int GetMaxKeyLength() const { return maxKeyLength_; }
   std::string_view GetValue(int row) const { return GetValues().Of(row); }
-  // The values lie in one block with kValueSlack readable bytes after the
-  // last: a short value can be copied as a block of that size.
+  // The values lie in one block; once BuildShortKeys has run, kValueSlack
+  // bytes can be read after the last, so that a short value can be copied as
+  // a block of that size.
   static constexpr size_t kValueSlack = 16;
 
   // The trie, walked one byte at a time from Root(): Next answers the node
@@ -81,6 +82,9 @@ class CRuleTable {
     }
     return length;
   }
+  // Makes the byte rows, the slack after the values and the look-ups of
+  // ShortKeys, once the table is read (step D's table).
+  void BuildShortKeys();
   // Step D's look-up for keys of up to three bytes, as plain pointers that a
   // loop can hold while it writes the output (which could be any memory to
   // the compiler). Match answers the longest key of up to three bytes at
@@ -110,13 +114,11 @@ class CRuleTable {
       return std::string_view(bytes + static_cast<uint32_t>(span), static_cast<size_t>(span >> 32));
     }
   };
-  Values GetValues() const { return {valueBytes_.data(), reinterpret_cast<const uint64_t*>(spans_.data())}; }
+  Values GetValues() const { return {valueBytes_.data(), spans_.data()}; }
   // The row, after the file's rows, whose value is the byte itself.
   int ByteRow(unsigned char b) const { return rows_ + b; }
   // Whether some key begins with the byte.
   bool Starts(unsigned char b) const { return rootChild_[b] >= 0; }
-  // The row of the one-byte key b when no longer key begins with b, else -1.
-  int OnlyKeyOf(unsigned char b) const { return onlyRow_[b]; }
   // The row of exactly these bytes, or -1.
   int Find(const unsigned char* bytes, size_t length) const;
   // The row of a one-byte key, or -1.
@@ -130,21 +132,14 @@ class CRuleTable {
   };
   static const unsigned char* LowerBound(const unsigned char* begin, const unsigned char* end, unsigned char b);
   void BuildTrie(std::vector<std::pair<std::string, int>>& keys);
-  void BuildShortMatches();
   void AddChildren(int node, std::vector<std::pair<std::string, int>>& keys, size_t lo, size_t hi, size_t depth);
-
-  struct Span {
-    uint32_t offset = 0;
-    uint32_t length = 0;
-  };
-  static_assert(sizeof(Span) == sizeof(uint64_t));
 
   const CRuleFile* file_ = nullptr;  // only while reading
   int rows_ = 0;
   std::vector<std::string> keys_;    // by row, while reading; empty keys take no part
   std::vector<std::string> values_;  // by row, while reading
   std::string valueBytes_;           // the values, one after another, and the slack
-  std::vector<Span> spans_;          // by row, then the byte rows
+  std::vector<uint64_t> spans_;      // by row, then the byte rows: offset | length << 32
   std::vector<uint32_t> pairs_;    // ShortKeys' tables: 256 KB,
   std::vector<uint32_t> triples_;  // and 1 KB for each two bytes that begin a longer key, 1 MB at most
   int maxKeyLength_ = 0;
@@ -153,7 +148,6 @@ class CRuleTable {
   std::vector<int> targets_;
   int rootChild_[256];  // -1: no key begins with the byte
   int byteRow_[256];
-  int onlyRow_[256];
 };
 
 }  // namespace brenvol

@@ -67,6 +67,7 @@ BOOL CTables::Parse(const char* fileName) {
     switch (steps_[i]) {
       case 'D':
         ok = BuildTable(file, direct_, "DIRECT");
+        if (ok) direct_->BuildShortKeys();
         break;
       case 'E':
         ok = BuildTable(file, prePseudo_, "PRE_PSEUDO");

@@ -241,40 +241,38 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
     *consumed = 1;
     return;
   }
-  if (cacheSyllables_ && first) {
-    // The syllable's bytes decide its codes (the mode does not), and a blank
-    // begins no syllable.
-    devanagari::SyllableBounds syllable{1, false};
-    bool known = devanagari::IsBlank(first);
-    if (known) {
-      output[0] = source[0];
-      output[1] = '\0';
-      *outputLength = 1;
-    } else {
-      syllable = devanagari::FindSyllable(source);
-      const auto* kept = syllable.cut ? nullptr : syllables_.Find(source, static_cast<size_t>(syllable.length));
-      if (kept) {
-        // The codes with their terminator, in one copy of fixed size.
-        std::memcpy(output, kept->value, sizeof kept->value);
-        output[kept->length] = '\0';
-        *outputLength = kept->length;
-        known = true;
-      }
+  // The syllable's bytes decide its codes (the mode does not): kept codes
+  // are looked up by them first. A blank begins no syllable (the codec
+  // contract): it stands for itself.
+  const bool cache = cacheSyllables_ && first;
+  devanagari::SyllableBounds syllable{1, false};
+  bool known = false;
+  if (cache && devanagari::IsBlank(first)) {
+    output[0] = source[0];
+    output[1] = '\0';
+    *outputLength = 1;
+    known = true;
+  } else if (cache) {
+    syllable = devanagari::FindSyllable(source);
+    if (const auto* kept = syllable.cut ? nullptr : syllables_.Find(source, static_cast<size_t>(syllable.length))) {
+      // The codes with their terminator, in one copy of fixed size.
+      std::memcpy(output, kept->value, sizeof kept->value);
+      output[kept->length] = '\0';
+      *outputLength = kept->length;
+      known = true;
     }
-    if (known) {
-      *consumed = syllable.length;
-    } else {
-      DrawSyllable(source, output, consumed, outputLength, mode);
-      // A codec that consumes other than the rule finds does not follow it:
-      // its syllables are no longer kept.
-      if (*consumed != syllable.length)
-        cacheSyllables_ = false;
-      else if (!syllable.cut && *outputLength < static_cast<int>(decltype(syllables_)::kValueRoom))  // and its terminator
-        syllables_.Store(source, static_cast<size_t>(syllable.length),
-                         std::string_view(output, static_cast<size_t>(*outputLength)), 0);
-    }
+  }
+  if (known) {
+    *consumed = syllable.length;
   } else {
     DrawSyllable(source, output, consumed, outputLength, mode);
+    // A codec that consumes other than the rule finds does not follow it:
+    // its syllables are no longer kept.
+    if (cache && *consumed != syllable.length)
+      cacheSyllables_ = false;
+    else if (cache && !syllable.cut && *outputLength < static_cast<int>(decltype(syllables_)::kValueRoom))
+      syllables_.Store(source, static_cast<size_t>(syllable.length),
+                       std::string_view(output, static_cast<size_t>(*outputLength)), 0);  // with room for the terminator
   }
   if (!extraFonts_.Empty()) ConvertForFont(output, outputLength, font);
 }

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "common/ptr_array.h"
+#include "common/short_string_cache.h"
 #include "common/smart_string.h"
 #include "engine/syllable_codec.h"
 #include "engine/vendor.h"
 #include "platform/api.h"
-#include "common/short_string_cache.h"
 #include "string_hash.h"
 
 class ILogMessage;
