@@ -334,6 +334,59 @@ void BrenvolOurs(benchmark::State& state, const std::string& text) {
   Bytes(state, text.size());
 }
 
+// One pass over the text with no syllable kept yet: a manager of its own for
+// each pass, made and freed outside the timing.
+void CodecFirstPass(benchmark::State& state, const Texts& t) {
+  std::vector<char> dst(kAppLSMFontCodePerByte * t.plain.size() + 1);
+  auto get = platform::GetProc<GetAppLSMProc>(TheSuite().vok, "GetAppLSM");
+  for (auto _ : state) {
+    state.PauseTiming();
+    CAppLSM* manager = get ? get(kLangHindi) : nullptr;
+    if (!manager) {
+      state.SkipWithError("no manager");
+      return;
+    }
+    dst[0] = '\0';
+    state.ResumeTiming();
+    manager->SC2FC(kScriptDevanagari, t.plain.data(), static_cast<int>(t.plain.size()), dst.data(), "HINtarv0");
+    benchmark::DoNotOptimize(dst.data());
+    state.PauseTiming();
+    TheSuite().free(manager);
+    state.ResumeTiming();
+  }
+  Bytes(state, t.plain.size());
+}
+
+// One pass over the text with no word kept yet: a copy of the library of its
+// own (the one the suite loads keeps its words) is loaded for each pass, and
+// its engine made, outside the timing.
+void BrenvolFirstPass(benchmark::State& state, const std::string& text) {
+  std::vector<char> dst(4 * text.size() + 1);
+  const std::string table = dakrovetest::kSuite + "qel/Hindi/hintarv0.rul";
+  const std::string copy = TheSuite().root + "/brenvol-first-pass.so";
+  std::error_code ec;
+  fs::copy_file(dakrovetest::kSuite + "qel/brenvol.so", copy, fs::copy_options::overwrite_existing, ec);
+  for (auto _ : state) {
+    state.PauseTiming();
+    HMODULE library = LoadLibraryA(copy.c_str());
+    auto convert = library ? platform::GetProc<BrenvolProc>(library, "Brenvol") : nullptr;
+    if (!convert || convert("x", 1, dst.data(), 16, table.c_str()) != 1) {
+      if (library) FreeLibrary(library);
+      state.SkipWithError("no copy of Brenvol");
+      return;
+    }
+    state.ResumeTiming();
+    int rc = convert(text.data(), static_cast<int>(text.size()), dst.data(), static_cast<int>(dst.size()),
+                     table.c_str());
+    benchmark::DoNotOptimize(dst.data());
+    state.PauseTiming();
+    FreeLibrary(library);
+    if (rc != 1) state.SkipWithError("Brenvol failed");
+    state.ResumeTiming();
+  }
+  Bytes(state, text.size());
+}
+
 void KeystrokeOurs(benchmark::State& state) {
   auto& api = TheSuite().dakrove;
   if (!TheSuite().typing) {
@@ -569,6 +622,7 @@ int main(int argc, char** argv) {
     Register("UTF-16 to UTF-8/ours" + in, on(Utf16ToUtf8Ours));
     Register("UTF-16 to UTF-8/ICU" + in, on(Utf16ToUtf8Icu));
     Register("codec, ISCII to HINtarv0/ours" + in, on(CodecOurs));
+    Register("codec, ISCII to HINtarv0/ours/first pass" + in, on(CodecFirstPass));
     Register("Brenvol, HINtarv0 rule file/ours" + in, [text](benchmark::State& s) { BrenvolOurs(s, TextOf(text).fontCode); });
     auto times = [](double k) { return [k](double o, double r) { return o >= k * r; }; };
     auto atLeast = [](double mb) { return [mb](double o, double) { return o >= mb; }; };
@@ -577,7 +631,13 @@ int main(int argc, char** argv) {
     rows.push_back({"UTF-8 -> UTF-16" + in, "UTF-8 to UTF-16/ours" + in, "UTF-8 to UTF-16/ICU" + in, ">= 1x ICU", times(1), false});
     rows.push_back({"UTF-16 -> UTF-8" + in, "UTF-16 to UTF-8/ours" + in, "UTF-16 to UTF-8/ICU" + in, ">= 1x ICU", times(1), false});
     rows.push_back({"codec SC2FC" + in, "codec, ISCII to HINtarv0/ours" + in, "", ">= 200 MB/s", atLeast(200), false});
+    rows.push_back({"codec first pass" + in, "codec, ISCII to HINtarv0/ours/first pass" + in, "", ">= 200 MB/s",
+                    atLeast(200), false});
     rows.push_back({"Brenvol HINtarv0" + in, "Brenvol, HINtarv0 rule file/ours" + in, "", ">= 100 MB/s", atLeast(100), false});
+    Register("Brenvol, HINtarv0 rule file/ours/first pass" + in,
+             [text](benchmark::State& s) { BrenvolFirstPass(s, TextOf(text).fontCode); });
+    rows.push_back({"Brenvol first pass" + in, "Brenvol, HINtarv0 rule file/ours/first pass" + in, "",
+                    ">= 100 MB/s", atLeast(100), false});
   }
   // The conversion API beside the converters it calls, on the same input.
   for (std::string text : {"hindi", "mixed"}) {
