@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/com/control.h"
 #include "platform/module.h"
 
 namespace {
@@ -15,6 +16,11 @@ HMODULE KandrelModule() {
   return platform::ModuleFromAddress(&anchor);
 }
 
+COLORREF ControlColour(OLE_COLOR colour) {
+  COLORREF rgb = 0;
+  return SUCCEEDED(OleTranslateColor(colour, nullptr, &rgb)) ? rgb : colour & 0xFFFFFFu;
+}
+
 // A control destroys its window in its own destructor, while its messages
 // still have somewhere to go; one left here ends without them.
 CControlWindow::~CControlWindow() {
@@ -24,11 +30,17 @@ CControlWindow::~CControlWindow() {
   }
 }
 
+void UnregisterControlClass() { UnregisterClassA(kClassName, static_cast<HINSTANCE>(KandrelModule())); }
+
+// The class belongs to the module its procedure is in, which unregisters it
+// when it is unloaded.
 HWND CControlWindow::CreateControlWindow(HWND parent, const RECT& rect, UINT id) {
+  HINSTANCE module = static_cast<HINSTANCE>(KandrelModule());
   WNDCLASSA existing;
-  if (!GetClassInfoA(nullptr, kClassName, &existing)) {
+  if (!GetClassInfoA(module, kClassName, &existing)) {
     WNDCLASSA cls{};
     cls.style = CS_DBLCLKS;
+    cls.hInstance = module;
     cls.lpfnWndProc = Procedure;
     cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -37,7 +49,7 @@ HWND CControlWindow::CreateControlWindow(HWND parent, const RECT& rect, UINT id)
   }
   return CreateWindowExA(0, kClassName, ControlName(), WS_CHILD | WS_VISIBLE, rect.left, rect.top,
                          rect.right - rect.left, rect.bottom - rect.top, parent,
-                         reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, this);
+                         reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), module, this);
 }
 
 LRESULT CControlWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -49,6 +61,7 @@ LRESULT CControlWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
   }
   auto* self = reinterpret_cast<CControlWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!self) return DefWindowProcA(window, message, wParam, lParam);
+  if ((message == WM_SETFOCUS || message == WM_KILLFOCUS) && self->onFocus) self->onFocus(message == WM_SETFOCUS);
   const LRESULT result = self->WindowProc(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -73,8 +86,13 @@ void CControlWindow::PaintNotStarted() {
   HDC dc = BeginPaint(window_, &paint);
   RECT bounds;
   GetClientRect(window_, &bounds);
-  FrameRect(dc, &bounds, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  SetBkMode(dc, TRANSPARENT);
-  TextOutA(dc, 1, 1, ControlName(), static_cast<int>(std::strlen(ControlName())));
+  DrawNotStarted(dc, bounds, ControlName());
   EndPaint(window_, &paint);
+}
+
+void CControlWindow::DrawNotStarted(HDC dc, const RECT& bounds, const char* name) {
+  FrameRect(dc, &bounds, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  TextOutA(dc, bounds.left + 1, bounds.top + 1, name, static_cast<int>(std::strlen(name)));
+  SetBkMode(dc, mode);
 }

@@ -1,28 +1,21 @@
-// What both typing-assistant controls share as windows: the COM result and
-// colour types their properties answer with, the window of the control with
-// its class and procedure, and the frame with the control's name that stands
-// for it while it has not started.
+// What both typing-assistant controls share as windows: the window of the
+// control with its class and procedure, the hooks its COM object listens on,
+// and the frame with the control's name that stands for it while it has not
+// started.
 #pragma once
 
 #include <functional>
 
-#include "platform/bstr.h"
+#include "platform/com/automation.h"
 #include "platform/wnd.h"
-
-#ifndef S_OK
-typedef LONG HRESULT;
-#define S_OK (static_cast<HRESULT>(0))
-#define S_FALSE (static_cast<HRESULT>(1))
-#endif
-#ifndef E_POINTER
-#define E_POINTER (static_cast<HRESULT>(0x80004003u))
-#endif
-typedef DWORD OLE_COLOR;
-typedef LONG DISPID;
 
 // The module the controls live in (kandrel.so, or a test program that links
 // them in): its cursor resource and the folder of the suite.
 HMODULE KandrelModule();
+// An OLE colour as RGB: an RGB value, or a system colour by its index.
+COLORREF ControlColour(OLE_COLOR colour);
+// Forgets the controls' window class (the module is being unloaded).
+void UnregisterControlClass();
 
 class CControlWindow {
  public:
@@ -41,6 +34,8 @@ class CControlWindow {
   // event). Hosts set them.
   std::function<void(DISPID)> onChanged;
   std::function<void()> onClick;
+  // The window gained (true) or lost the focus.
+  std::function<void(bool)> onFocus;
   bool IsDirty() const { return dirty_; }
   void SetDirty(bool dirty) { dirty_ = dirty; }
 
@@ -55,6 +50,10 @@ class CControlWindow {
   void FireClick();
   // The frame along the window's bounds and the control's name one pixel in.
   void PaintNotStarted();
+
+ public:
+  // The same drawn into any device context (a container's drawing).
+  static void DrawNotStarted(HDC dc, const RECT& bounds, const char* name);
 
   HWND window_ = nullptr;
 

@@ -325,9 +325,10 @@ HRESULT CKeyComboGrid::put_KeyComboTextColor(OLE_COLOR value) {
 }
 
 void CKeyComboGrid::DrawCellBackground(CNonMFCDC& dc, const RECT& cell, int, int) {
-  dc.FillSolidRect(&cell, background_);
-  dc.SetBkColor(background_);
-  dc.SetTextColor(text_);
+  const COLORREF background = ControlColour(background_);
+  dc.FillSolidRect(&cell, background);
+  dc.SetBkColor(background);
+  dc.SetTextColor(ControlColour(text_));
 }
 
 void CKeyComboGrid::FillBeyondCells(CNonMFCDC& dc, const RECT& update, int, int, int, int, const RECT& lastCell, int,
@@ -335,7 +336,7 @@ void CKeyComboGrid::FillBeyondCells(CNonMFCDC& dc, const RECT& update, int, int,
   const RECT right{lastCell.right, update.top, update.right, update.bottom};
   const RECT below{update.left, lastCell.bottom, update.right, update.bottom};
   for (const RECT& r : {right, below})
-    if (r.left < r.right && r.top < r.bottom) dc.FillSolidRect(&r, background_);
+    if (r.left < r.right && r.top < r.bottom) dc.FillSolidRect(&r, ControlColour(background_));
 }
 
 LRESULT CKeyComboGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

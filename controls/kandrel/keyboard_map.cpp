@@ -9,11 +9,6 @@ namespace {
 // Kandrel's hand cursor: the pointer over a letter.
 constexpr int kHandCursor = 201;
 
-// An OLE colour: an RGB value, or a system colour by its index.
-COLORREF Translate(OLE_COLOR colour) {
-  return (colour & 0xFF000000u) == 0x80000000u ? GetSysColor(static_cast<int>(colour & 0xFF)) : colour & 0xFFFFFFu;
-}
-
 void Line(CNonMFCDC& dc, COLORREF colour, int x0, int y0, int x1, int y1) {
   HPEN pen = CreatePen(PS_SOLID, 1, colour);
   HGDIOBJ old = dc.SelectObject(pen);
@@ -350,7 +345,7 @@ HRESULT CKeyboardMapControl::get_TipBgcolor(OLE_COLOR* out) {
 }
 
 HRESULT CKeyboardMapControl::put_TipBgcolor(OLE_COLOR value) {
-  view_.Tip().SetBackColor(Translate(value));
+  view_.Tip().SetBackColor(ControlColour(value));
   return PropertyPut(kDispTipBgcolor);
 }
 
@@ -361,12 +356,12 @@ HRESULT CKeyboardMapControl::get_TipTextColor(OLE_COLOR* out) {
 }
 
 HRESULT CKeyboardMapControl::put_TipTextColor(OLE_COLOR value) {
-  view_.Tip().SetTextColor(Translate(value));
+  view_.Tip().SetTextColor(ControlColour(value));
   return PropertyPut(kDispTipTextColor);
 }
 
 HRESULT CKeyboardMapControl::PutColour(COLORREF& field, OLE_COLOR value, DISPID dispid) {
-  field = Translate(value);
+  field = ControlColour(value);
   if (view_.Started()) view_.Rebuild();
   return PropertyPut(dispid);
 }
