@@ -1,4 +1,6 @@
-// The editor's context menu.
+// The editor's context menu and accelerators.
+#include <iterator>
+
 #include "halv_ocx_view.h"
 #include "platform/clipboard.h"
 #include "platform/menu.h"
@@ -29,4 +31,34 @@ void CHalvOcxView::ShowContextMenu(int x, int y) {
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, x, y, 0, window_handle_, nullptr);
   DestroyMenu(menu);
   PostMessageA(window_handle_, WM_NULL, 0, 0);
+}
+
+HACCEL CHalvOcxView::Accelerators() {
+  static const ACCEL kTable[] = {
+      {FVIRTKEY | FCONTROL, 'I', kCmdToggleLanguage},
+      {FVIRTKEY | FCONTROL, 'E', kCmdEnglish},
+      {FVIRTKEY | FCONTROL, 'X', kCmdCut},
+      {FVIRTKEY | FSHIFT, VK_DELETE, kCmdCut},
+      {FVIRTKEY | FCONTROL, 'C', kCmdCopy},
+      {FVIRTKEY | FCONTROL, VK_INSERT, kCmdCopy},
+      {FVIRTKEY | FCONTROL, 'V', kCmdPaste},
+      {FVIRTKEY | FSHIFT, VK_INSERT, kCmdPaste},
+      {FVIRTKEY | FCONTROL, 'A', kCmdSelectAll},
+      {FVIRTKEY | FCONTROL | FSHIFT, 'V', kCmdPasteIndian},
+      {FVIRTKEY | FCONTROL | FSHIFT, VK_INSERT, kCmdPasteIndian},
+  };
+  static const HACCEL table = CreateAcceleratorTableA(kTable, static_cast<int>(std::size(kTable)));
+  return table;
+}
+
+BOOL CHalvOcxView::PreTranslateKey(const MSG* msg) {
+  if (!msg || !window_handle_ || msg->hwnd != window_handle_) return FALSE;
+  if (OnTranslateAccelerator(msg)) return TRUE;
+  if (TranslateAcceleratorA(window_handle_, Accelerators(), msg)) return TRUE;
+  // Ctrl+Tab types a tab in the editor instead of leaving it.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+    SendMessageA(window_handle_, WM_KEYDOWN, VK_TAB, msg->lParam);
+    return TRUE;
+  }
+  return FALSE;
 }

@@ -20,6 +20,7 @@
 #include "common/smart_string.h"
 #include "com_types.h"
 #include "common_wnd.h"
+#include "platform/menu.h"
 #include "display_fonts.h"
 #include "editor/halv_text.h"
 #include "editor/halv_view.h"
@@ -73,8 +74,12 @@ class CHalvOcxView : public CCommonWnd, public CSmartWorld, public CHalvView {
   HWND Window() const { return window_handle_; }
   // The message map; handled tells whether the view took the message.
   virtual LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  // Keys a host hands over before they are dispatched: the Ctrl+Space typing.
-  BOOL PreTranslateKey(const MSG* msg) { return OnTranslateAccelerator(msg); }
+  // Keys a host hands over before they are dispatched: the Ctrl+Space
+  // typing, the editor's accelerators (table 5000) and Ctrl+Tab. TRUE when
+  // the editor took the key.
+  BOOL PreTranslateKey(const MSG* msg);
+  // The module's accelerator table 5000.
+  static HACCEL Accelerators();
 
   // From WM_CREATE: start the editor, 0 or -1 (the window is not made).
   int Create(HWND window);

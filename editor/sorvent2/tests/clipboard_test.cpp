@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "devanagari.h"
 #include "editor_fixture.h"
@@ -124,6 +125,37 @@ TEST_F(EditorTest, PastingFontCodeAsIndianText) {
   RecordingEditor& plain = NewEditor();
   Command(plain, CHalvOcxView::kCmdPaste);
   EXPECT_NE(Get(plain, &CHalvILEditBase::get_PlainISCII), iscii);
+}
+
+// The editor's accelerators, as a host's loop hands keys over before they
+// are dispatched.
+TEST_F(EditorTest, AcceleratorKeys) {
+  RecordingEditor& e = NewEditor([](RecordingEditor& x) { x.put_DefLanguage(0); });
+  Type(e, "ab");
+  auto press = [&](std::initializer_list<int> keys) {
+    for (int k : keys) platform::wnd::InputKey(k, true);
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) platform::wnd::InputKey(*k, false);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (e.PreTranslateKey(&m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  };
+  press({VK_CONTROL, 'A'});
+  press({VK_CONTROL, 'C'});
+  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "ab");
+  press({VK_CONTROL, 'X'});
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "");
+  press({VK_SHIFT, VK_INSERT});
+  press({VK_CONTROL, 'V'});
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "abab");
+  e.events.clear();
+  press({VK_CONTROL, 'I'});  // to the control's language and back
+  press({VK_CONTROL, 'I'});
+  EXPECT_EQ(e.events, (std::vector<std::string>{"LanguageChanged", "LanguageChanged"}));
+  press({VK_CONTROL, VK_TAB});
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "abab\t");
 }
 
 }  // namespace

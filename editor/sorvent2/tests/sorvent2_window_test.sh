@@ -117,6 +117,29 @@ unselected=$(black selected $((ex + 4)) $((ey + 36)) 20 20)  # the same word a l
 [ "$selected" -gt $((2 * unselected + 100)) ] || fail "no highlight on the selection ($selected, $unselected)"
 [ "$(black selected $((ex + 200)) $((ey + 4)) 100 20)" -eq 0 ] || fail "highlight beyond the selection"
 
+# The desktop's clipboard: the selected word copied is there for other
+# programs as text, and text another program copies pastes in.
+if command -v xclip >/dev/null && python3 -c 'import tkinter' 2>/dev/null; then
+  xdotool key ctrl+c
+  sleep 0.3
+  copied=$(timeout 5 xclip -o -selection clipboard)
+  [ "$copied" = "करत" ] || fail "the desktop's clipboard holds \"$copied\""
+  # Another program (Tk) copies text; it serves the clipboard for a while.
+  python3 -c "
+import tkinter
+root = tkinter.Tk()
+root.withdraw()
+root.clipboard_clear()
+root.clipboard_append('घर')
+root.after(4000, root.destroy)
+root.mainloop()" &
+  sleep 1
+  xdotool key ctrl+End ctrl+v
+  sleep 0.3
+  state
+  [ "${text: -4}" = "B6CF" ] || fail "the desktop's text did not paste in: ...${text: -12}"
+fi
+
 kill -TERM "$pid"
 wait "$pid"
 status=$?
