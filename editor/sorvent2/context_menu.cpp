@@ -51,14 +51,17 @@ HACCEL CHalvOcxView::Accelerators() {
   return table;
 }
 
-BOOL CHalvOcxView::PreTranslateKey(const MSG* msg) {
+BOOL CHalvOcxView::TranslateOwnKeys(const MSG* msg) {
   if (!msg || !window_handle_ || msg->hwnd != window_handle_) return FALSE;
-  if (OnTranslateAccelerator(msg)) return TRUE;
-  if (TranslateAcceleratorA(window_handle_, Accelerators(), msg)) return TRUE;
-  // Ctrl+Tab types a tab in the editor instead of leaving it.
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
-    SendMessageA(window_handle_, WM_KEYDOWN, VK_TAB, msg->lParam);
-    return TRUE;
-  }
-  return FALSE;
+  return OnTranslateAccelerator(msg) || TranslateAcceleratorA(window_handle_, Accelerators(), msg);
 }
+
+// Ctrl+Tab types a tab in the editor instead of leaving it.
+BOOL CHalvOcxView::TypeCtrlTab(const MSG* msg) {
+  if (!msg || !window_handle_ || msg->hwnd != window_handle_) return FALSE;
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0) return FALSE;
+  SendMessageA(window_handle_, WM_KEYDOWN, VK_TAB, msg->lParam);
+  return TRUE;
+}
+
+BOOL CHalvOcxView::PreTranslateKey(const MSG* msg) { return TranslateOwnKeys(msg) || TypeCtrlTab(msg); }

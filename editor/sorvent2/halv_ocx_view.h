@@ -78,6 +78,9 @@ class CHalvOcxView : public CCommonWnd, public CSmartWorld, public CHalvView {
   // typing, the editor's accelerators (table 5000) and Ctrl+Tab. TRUE when
   // the editor took the key.
   BOOL PreTranslateKey(const MSG* msg);
+  // Its parts: the Ctrl+Space typing and the accelerators; Ctrl+Tab.
+  BOOL TranslateOwnKeys(const MSG* msg);
+  BOOL TypeCtrlTab(const MSG* msg);
   // The module's accelerator table 5000.
   static HACCEL Accelerators();
 

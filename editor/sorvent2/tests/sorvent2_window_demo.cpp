@@ -3,6 +3,11 @@
 // screen, writes a screenshot on SIGUSR1, prints the editor's state on
 // SIGUSR2 (its text as ISCII in hexadecimal, the selection, where the caret
 // is on the screen, the vertical bar's position) and ends on SIGTERM.
+//
+// With "page" first, it shows the editor control's property page in the
+// platform's property frame instead: it prints where the page's boxes and
+// the frame's buttons lie, and when the frame is closed the control's
+// SingleLine and ScrollBars.
 #include <signal.h>
 
 #include <atomic>
@@ -10,6 +15,8 @@
 #include <string>
 
 #include "halv_il_edit.h"
+#include "platform/module.h"
+#include "property_page.h"
 #include "lsan_suppressions.h"
 #include "platform/codepage.h"
 #include "platform/forms/form.h"
@@ -22,6 +29,13 @@ namespace {
 std::atomic<bool> g_shot{false}, g_state{false}, g_end{false};
 std::string g_shotPath;
 CHalvILEditBase* g_editor = nullptr;
+
+void Shoot() {
+  if (!g_shot.exchange(false)) return;
+  const bool ok = platform::paint::Screenshot(g_shotPath);
+  std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
+  std::fflush(stdout);
+}
 
 void PrintState() {
   BSTR text = nullptr;
@@ -54,11 +68,7 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
                   static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
       std::fflush(stdout);
     }
-    if (g_shot.exchange(false)) {
-      const bool ok = platform::paint::Screenshot(g_shotPath);
-      std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
-      std::fflush(stdout);
-    }
+    Shoot();
     if (g_state.exchange(false)) PrintState();
     if (g_end.exchange(false)) DestroyWindow(h);
     return 0;
@@ -70,9 +80,69 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+HWND FindById(HWND parent, int id) {
+  static HWND found;
+  static int wanted;
+  found = nullptr;
+  wanted = id;
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM) {
+        if (GetDlgCtrlID(h) == wanted && !found) found = h;
+        return TRUE;
+      },
+      0);
+  return found;
+}
+
+// While the frame is up: where its parts lie (once), and the screenshots.
+void PageTick(HWND, UINT, UINT_PTR, DWORD) {
+  Shoot();
+  static bool told = false;
+  HWND frame = FindWindowA("#32770", "Sorvent2 Properties");
+  if (told || !frame || !IsWindowVisible(frame)) return;
+  told = true;
+  for (auto [id, name] : {std::pair<int, const char*>{CSorventPropPage::kMultiline, "multiline"},
+                          {CSorventPropPage::kHorizontal, "horizontal"},
+                          {0x3021, "apply"}, {IDOK, "ok"}}) {
+    RECT r;
+    GetWindowRect(FindById(frame, id), &r);
+    std::printf("rect %s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
+                static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+}
+
+int ShowPage() {
+  CoInitialize(nullptr);
+  HMODULE server = LoadLibraryA(SORVENT2_SERVER);
+  auto reg = server ? platform::GetProc<DllRegisterServerProc>(server, "DllRegisterServer") : nullptr;
+  if (!reg || FAILED(reg())) return 1;
+  FreeLibrary(server);
+  ISorventCtl2* control = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_SorventCtl2, nullptr, CLSCTX_INPROC_SERVER, IID_ISorventCtl2,
+                              reinterpret_cast<void**>(&control))))
+    return 1;
+  SetTimer(nullptr, 0, 100, PageTick);
+  IUnknown* objects[] = {control};
+  const CLSID pages[] = {CLSID_SorventPropPage};
+  OleCreatePropertyFrame(nullptr, 0, 0, u"Sorvent2", 1, objects, 1, pages, 1033, 0, nullptr);
+  long single = -1;
+  short bars = -1;
+  control->get_SingleLine(&single);
+  control->get_ScrollBars(&bars);
+  std::printf("SingleLine=%ld\nScrollBars=%d\n", single, bars);
+  control->Release();
+  CoUninitialize();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool page = argc > 1 && std::string(argv[1]) == "page";
+  if (page) --argc, ++argv;
   g_shotPath = argc > 1 ? argv[1] : "shot.png";
   signal(SIGUSR1, [](int) { g_shot = true; });
   signal(SIGUSR2, [](int) { g_state = true; });
@@ -83,6 +153,12 @@ int main(int argc, char** argv) {
   if (!platform::window::Open(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 77;
+  }
+  if (page) {
+    const int result = ShowPage();
+    platform::window::Close();
+    std::printf("end\n");
+    return result;
   }
   WNDCLASSA wc{};
   wc.lpfnWndProc = FrameProc;

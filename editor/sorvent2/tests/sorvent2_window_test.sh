@@ -146,4 +146,34 @@ status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/err")"
 grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
-echo "the editor was worked in the window"
+
+# The control's property page in the platform's property frame: Multiline
+# cleared and the horizontal bar ticked with the mouse, then Apply and OK.
+ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" page "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+for _ in $(seq 300); do grep -q '^ready' "$tmp/out" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+grep -q '^ready' "$tmp/out" || fail "the property frame did not come up: $(cat "$tmp/out" "$tmp/err")"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
+xdotool windowfocus --sync "$window"
+centre() { awk -v n="$1" '$1 == "rect" && $2 == n { printf "%d %d", $3 + 8, $4 + $6 / 2 }' "$tmp/out"; }
+for part in multiline horizontal; do
+  xdotool mousemove --sync $(centre $part)
+  sleep 0.2
+  xdotool click 1
+  sleep 0.2
+done
+xdotool mousemove --sync $(centre apply)
+sleep 0.2
+xdotool click 1
+sleep 0.3
+shot page
+xdotool mousemove --sync $(centre ok)
+sleep 0.2
+xdotool click 1
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the page demo ended with status $status: $(cat "$tmp/err")"
+grep -qx 'SingleLine=1' "$tmp/out" || fail "SingleLine after Apply: $(grep SingleLine= "$tmp/out")"
+grep -qx 'ScrollBars=3' "$tmp/out" || fail "ScrollBars after Apply: $(grep ScrollBars= "$tmp/out")"
+echo "the editor and its property page were worked in the window"
