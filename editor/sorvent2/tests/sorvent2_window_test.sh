@@ -1,44 +1,25 @@
 #!/usr/bin/env bash
 # A Sorvent2 editor in the real window on a virtual display (Xvfb), worked
 # through the X server as a user works it: Hindi typed on the Inscript keys,
-# the scroll bar clicked, a selection dragged with the mouse. Skipped (status
-# 77) without Xvfb or xdotool. Screenshots go to $SHOTS when it is set.
+# the scroll bar clicked, a selection dragged with the mouse, text copied to
+# and pasted from the desktop's clipboard; then the control's property page
+# in the property frame. Skipped (status 77) without Xvfb or xdotool.
+# Arguments: the demo, the PNG reader, the staged tree. Screenshots go to
+# $SHOTS when it is set.
 set -u
 demo=$1
 # The window tests' PNG reader.
 probe=$2
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
-tmp=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 shots=${SHOTS:-$tmp}
-
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
 
 # A machine root of the test's own, a copy of the staged one.
 mkdir -p "$tmp/root"
 cp -r "$3/root/windows" "$tmp/root/"
 ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-for _ in $(seq 300); do grep -q '^ready' "$tmp/out" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-grep -q '^ready' "$tmp/out" || fail "the editor did not come up: $(cat "$tmp/out" "$tmp/err")"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
-[ -n "$window" ] || fail "no window on the display"
-xdotool windowfocus --sync "$window"
+wait_for '^ready'
+focus_window
 read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
 
 # state: the editor's text, selection and bar position, printed on SIGUSR2.
@@ -84,12 +65,7 @@ read -r cx cy <<<"$caret"
 lines_shown=$scroll
 
 # The bar's up arrow, clicked three times, scrolls back line by line.
-for _ in 1 2 3; do
-  xdotool mousemove --sync $((ex + ew - 10)) $((ey + 10))
-  sleep 0.1
-  xdotool click 1
-  sleep 0.2
-done
+for _ in 1 2 3; do click $((ex + ew - 10)) $((ey + 10)); done
 state
 [ "$scroll" -lt "$lines_shown" ] || fail "the up arrow did not scroll ($lines_shown -> $scroll)"
 
@@ -151,25 +127,13 @@ grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
 # cleared and the horizontal bar ticked with the mouse, then Apply and OK.
 ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" page "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-for _ in $(seq 300); do grep -q '^ready' "$tmp/out" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-grep -q '^ready' "$tmp/out" || fail "the property frame did not come up: $(cat "$tmp/out" "$tmp/err")"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
-xdotool windowfocus --sync "$window"
-centre() { awk -v n="$1" '$1 == "rect" && $2 == n { printf "%d %d", $3 + 8, $4 + $6 / 2 }' "$tmp/out"; }
-for part in multiline horizontal; do
-  xdotool mousemove --sync $(centre $part)
-  sleep 0.2
-  xdotool click 1
-  sleep 0.2
-done
-xdotool mousemove --sync $(centre apply)
-sleep 0.2
-xdotool click 1
-sleep 0.3
+wait_for '^ready'
+focus_window
+click $(centre multiline)
+click $(centre horizontal)
+click $(centre apply)
 shot page
-xdotool mousemove --sync $(centre ok)
-sleep 0.2
-xdotool click 1
+click $(centre ok)
 wait "$pid"
 status=$?
 pid=
