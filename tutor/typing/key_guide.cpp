@@ -4,6 +4,7 @@
 
 #include "frm_typing.h"
 #include "program_state.h"
+#include "typing_hints.h"
 
 namespace vorpel {
 
@@ -30,18 +31,23 @@ void LoadKeyboard(FrmTyping& screen, const std::string& folder, const std::strin
 
 class BuiltInGuide : public TypingKeyGuide {
  public:
-  BuiltInGuide(const char* folder, const char* prefix) : folder_(folder), prefix_(prefix) {}
+  using Hint = void (*)(FrmTyping&);
+  BuiltInGuide(const char* folder, const char* prefix, Hint hint) : folder_(folder), prefix_(prefix), hint_(hint) {}
   void SetupTypingKeyboard(FrmTyping& screen) override {
     if (!folder_.empty()) LoadKeyboard(screen, folder_, prefix_);
   }
-  void NextTypingHint(FrmTyping&) override {}
+  void NextTypingHint(FrmTyping& screen) override {
+    if (hint_) hint_(screen);
+  }
 
  private:
   std::string folder_, prefix_;
+  Hint hint_;
 };
 
 BuiltInGuide& BuiltIn(int16_t layout) {
-  static BuiltInGuide inscript("Ta", "t"), typewriter("Ty", "w"), english("", "");
+  static BuiltInGuide inscript("Ta", "t", typing_hints::NextTypingHint),
+      typewriter("Ty", "w", typing_hints::NextTypingHintTypewriter), english("", "", nullptr);
   return layout == kLayoutInscript ? inscript : layout == kLayoutTypewriter ? typewriter : english;
 }
 

@@ -1,0 +1,331 @@
+// The key and finger hints of help drills: which key picture, Shift picture
+// and finger light up for a unit on the Inscript and typewriter layouts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen_keyboard.h"
+#include "typing_fixture.h"
+#include "typing_hints.h"
+
+namespace vorpel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace typing_hints;
+
+// The state of the screen's keyboard and hands after a hint.
+struct Lit {
+  std::vector<std::string> keys;  // codes whose picture is a lit one (Shift apart)
+  std::string keyPicture;         // file name of the first lit key's picture
+  bool leftShift = false, rightShift = false;
+  std::vector<std::string> fingers, markers;  // lit finger pictures, shown markers
+};
+
+class Hints : public TypingTest {
+ protected:
+  void SetUp() override {
+    TypingTest::SetUp();
+    App().ShowKeyboardHelp = kTrue;
+  }
+  // Key pictures of a layout in both states, the .bmp pair of code 0114, and
+  // the fingers lit and idle.
+  void WritePictures(const std::string& folder, const std::string& prefix) {
+    const std::string dir = App().AppFolder + "/Gra/" + folder;
+    fs::create_directories(dir);
+    for (const std::string& code : ScreenKeyboard::Codes())
+      for (const char* state : {"b", "e"}) testsupport::WriteText(dir + "/" + prefix + code + state + ".gif", "GIF");
+    for (const char* state : {"b", "e"}) testsupport::WriteText(dir + "/" + prefix + "0114" + state + ".bmp", "BM");
+    fs::create_directories(App().AppFolder + "/Gra/Na");
+    for (const std::string& f : HandImages::Codes())
+      for (bool lit : {true, false}) testsupport::WriteText(FingerPicturePath(f, lit), "GIF");
+  }
+  static std::string FileOf(const forms::Image& image) { return fs::path(image.ImagePicture().Path()).filename(); }
+  Lit Read() {
+    Lit r;
+    for (const std::string& code : ScreenKeyboard::Codes()) {
+      if (code == "0401") continue;
+      for (forms::Image* image : typing.keyboard.Images(code)) {
+        const std::string file = FileOf(*image);
+        if (file.size() > 5 && (file.find("e.gif") != std::string::npos || file.find("e.bmp") != std::string::npos)) {
+          if (r.keys.empty()) r.keyPicture = file;
+          r.keys.push_back(code);
+        }
+      }
+    }
+    r.leftShift = FileOf(typing.keyboard.imgLShift).find("0401e") != std::string::npos;
+    r.rightShift = FileOf(typing.keyboard.imgRShift).find("0401e") != std::string::npos;
+    for (const std::string& f : HandImages::Codes()) {
+      if (FileOf(*typing.hands.Finger(f)) == f + ".gif") r.fingers.push_back(f);
+      if (typing.hands.Marker(f)->Visible()) r.markers.push_back(f);
+    }
+    return r;
+  }
+  // Runs body on the shown screen of a help drill of the layout.
+  void OnScreen(int16_t layout, const std::function<void()>& body) {
+    App().LayoutKind = layout;
+    script.Do([&] {
+      body();
+      typing.Unload();
+    });
+    Open(layout == kLayoutTypewriter ? "\xE7" : " ");
+  }
+};
+
+TEST_F(Hints, TablesHoldTheirRows) {
+  EXPECT_EQ(InscriptHintCount(), 111);
+  EXPECT_EQ(TypewriterKeyCount(), 49);
+  EXPECT_EQ(ShiftedUnitCount(), 40);
+  EXPECT_EQ(TwoKeyUnitCount(), 23 + 17 + 17 + 5 + 4 + 5 + 1 + 6);
+  // Letters R to V and n to u are in no table.
+  for (const char* s : {"R", "V", "n", "u"}) {
+    EXPECT_EQ(FindTwoKeyUnit(s), nullptr) << s;
+    EXPECT_EQ(FindShiftedUnit(s), nullptr) << s;
+    EXPECT_EQ(FindTypewriterKey(s), nullptr) << s;
+  }
+}
+
+// The unit, the key lit with its picture, the Shift side and the finger.
+TEST_F(Hints, InscriptLightsTheKeyShiftAndFingerOfTheUnit) {
+  WritePictures("Ta", "t");
+  struct Case {
+    std::string unit, key, picture;
+    char shift;  // 'L', 'R' or '-'
+    std::string finger;
+  } cases[] = {
+      {"O", "0312", "t0312e.gif", '-', "r01"},
+      {"P", "0312", "t0312e.gif", 'L', "r01"},
+      {"ot", "0107", "t0107e.gif", 'R', "l04"},
+      {"B", "0305", "t0305e.gif", 'R', "l04"},
+      {"At\xE9", "0214", "t0114e.bmp", 'L', "r03"},  // the .bmp of code 0114 in key 0214's image
+      {" ", "0503", "t0503e.gif", '-', "r05"},
+      {"a", "0307", "t0307e.gif", 'L', "r04"},
+      {"A", "0304", "t0304e.gif", 'R', "l03"},
+      {"2", "0103", "t0103e.gif", '-', "l01"},
+      {"\x88\xE1" "f", "0104", "t0104e.gif", 'R', "l03"},
+      {"\x88\xE0", "0104", "t0104e.gif", 'R', "l02"},
+      {"e", "", "", '-', ""},  // not in the table, unlike "E"
+      {"", "", "", '-', ""},
+  };
+  std::vector<Lit> seen, twice;
+  OnScreen(kLayoutInscript, [&] {
+    for (const Case& c : cases) {
+      App().TemplateUnit = c.unit;
+      NextTypingHint(typing);
+      seen.push_back(Read());
+      NextTypingHint(typing);  // the same unit again: cleared and lit again
+      twice.push_back(Read());
+      EXPECT_EQ(App().PreviousHintUnit, c.unit);
+      EXPECT_EQ(App().HintUnit, c.unit);
+    }
+  });
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const Case& c = cases[i];
+    const Lit& r = seen[i];
+    EXPECT_EQ(r.keys, c.key.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.key}) << c.unit;
+    EXPECT_EQ(r.keyPicture, c.picture) << c.unit;
+    EXPECT_EQ(r.leftShift, c.shift == 'L') << c.unit;
+    EXPECT_EQ(r.rightShift, c.shift == 'R') << c.unit;
+    const std::vector<std::string> finger = c.finger.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.finger};
+    EXPECT_EQ(r.fingers, finger) << c.unit;
+    EXPECT_EQ(r.markers, finger) << c.unit;
+    EXPECT_EQ(twice[i].keys, r.keys) << c.unit;
+    EXPECT_EQ(twice[i].fingers, r.fingers) << c.unit;
+  }
+}
+
+// Clearing the .bmp unit loads its own normal picture into the same image.
+TEST_F(Hints, InscriptClearsTheBmpKeyWithItsBmp) {
+  WritePictures("Ta", "t");
+  std::string cleared;
+  OnScreen(kLayoutInscript, [&] {
+    App().TemplateUnit = "At\xE9";
+    NextTypingHint(typing);
+    App().TemplateUnit = "O";
+    NextTypingHint(typing);
+    cleared = FileOf(*typing.keyboard.Images("0214")[0]);
+  });
+  EXPECT_EQ(cleared, "t0114b.bmp");
+}
+
+// Without the key pictures the screen says so once, and the hint goes on: the
+// finger shows and the unit is remembered.
+TEST_F(Hints, MissingPicturesGiveOneNotice) {
+  WritePictures("Ta", "t");
+  fs::remove_all(App().AppFolder + "/Gra/Ta");
+  int boxes = 0;
+  std::vector<std::string> markers;
+  std::string notice;
+  AnswerBox(&notice);  // the keyboard's own loading at the start
+  OnScreen(kLayoutInscript, [&] {
+    for (int i = 0; i < 2; ++i) {
+      App().TemplateUnit = "P";
+      NextTypingHint(typing);
+    }
+    markers = Read().markers;
+    boxes = TheMsgBox().Visible() ? 1 : 0;
+  });
+  EXPECT_EQ(markers, std::vector<std::string>{"r01"});
+  EXPECT_EQ(App().PreviousHintUnit, "P");
+  EXPECT_EQ(App().HintUnit, "P");
+  EXPECT_EQ(notice, "Graphics folder is not found");
+  EXPECT_EQ(boxes, 0);
+}
+
+// Typewriter: successive hints on one selected unit, as key code and Shift
+// ("0311L" is key 0311 with the left Shift); "" is no key lit.
+TEST_F(Hints, TypewriterStepsThroughTwoKeyUnits) {
+  WritePictures("Ty", "w");
+  struct Case {
+    std::string unit;
+    bool afterBackspace;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"\x82", false, {"0311", "0305", "0311"}},    // ; then its second key, then ; again
+      {"A", false, {"0211", "0305"}},               // group B, first half
+      {"W", false, {"0211L", "0305"}},              // group B, second half
+      {"\xC7", false, {"0311L", "0310L"}},          // group C: the first key is a shifted unit
+      {"\xC6", false, {"0212L", "0312L"}},          // group F
+      {"\xC8", false, {"0202", "0213L"}},           // group G
+      {"\xCB", false, {"0204R", "0213L"}},          // group G, first key with the right Shift
+      {"\xB3", false, {"0212", "0312L"}},           // group E
+      {"\xBF", false, {"0306R", "0306R", "0306R"}},  // a shifted unit, every time
+      {"\x99", true, {"0311", "0207"}},             // after Backspace: second key due at once
+      {"\x82", true, {"0311", "0311", "0305"}},     // the others start over
+      {"A", true, {"0211", "0305"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> steps;
+    OnScreen(kLayoutTypewriter, [&] {
+      ProgramState& app = App();
+      app.SecondKeyDueA = app.SecondKeyDueB = app.SecondKeyDueC = app.SecondKeyDueD = app.SecondKeyDueE =
+          app.SecondKeyDueF = app.SecondKeyDueG = kFalse;
+      app.BackspacePressed = c.afterBackspace ? kTrue : kFalse;
+      typing.TxTemplate.Text(c.unit);
+      typing.TxTemplate.SelStart(0);
+      typing.TxTemplate.SelLength(static_cast<int>(c.unit.size()));
+      for (size_t i = 0; i < c.steps.size(); ++i) {
+        NextTypingHintTypewriter(typing);
+        const Lit r = Read();
+        std::string s = r.keys.empty() ? "" : r.keys[0];
+        if (r.keys.size() > 1) s += "+more";
+        if (r.leftShift) s += "L";
+        if (r.rightShift) s += "R";
+        steps.push_back(s);
+      }
+    });
+    EXPECT_EQ(steps, c.steps) << c.unit;
+  }
+}
+
+// Single keys of the typewriter: key, finger and Shift, and what a unit in no
+// table, a longer selection and an empty one do.
+TEST_F(Hints, TypewriterSingleKeys) {
+  WritePictures("Ty", "w");
+  struct Case {
+    std::string unit, key, finger;
+    char shift;
+  } cases[] = {
+      {"\xE9", "0312", "r01", '-'}, {"\xEB", "0312", "r01", 'L'}, {"2", "0103", "l01", '-'},
+      {"\"", "0103", "l01", 'R'},   {"?", "0410", "r01", 'L'},    {",", "0410", "r01", '-'},
+      {".", "0411", "r01", '-'},    {" ", "0503", "r05", '-'},
+  };
+  for (const Case& c : cases) {
+    Lit r;
+    std::string picture;
+    OnScreen(kLayoutTypewriter, [&] {
+      App().BackspacePressed = kFalse;
+      App().SecondKeyDueC = kTrue;
+      typing.TxTemplate.Text(c.unit);
+      typing.TxTemplate.SelStart(0);
+      typing.TxTemplate.SelLength(1);
+      NextTypingHintTypewriter(typing);
+      r = Read();
+      if (c.unit == " ") EXPECT_EQ(App().SecondKeyDueC, kFalse);  // a blank ends every two-key unit
+    });
+    EXPECT_EQ(r.keys, std::vector<std::string>{c.key}) << c.unit;
+    EXPECT_EQ(r.keyPicture, "w" + c.key + "e.gif") << c.unit;
+    EXPECT_EQ(r.fingers, std::vector<std::string>{c.finger}) << c.unit;
+    EXPECT_EQ(r.markers, std::vector<std::string>{c.finger}) << c.unit;
+    EXPECT_EQ(r.leftShift, c.shift == 'L') << c.unit;
+    EXPECT_EQ(r.rightShift, c.shift == 'R') << c.unit;
+  }
+
+  Lit afterNone, afterLong, afterEmpty, afterG;
+  std::string gUnit;
+  OnScreen(kLayoutTypewriter, [&] {
+    ProgramState& app = App();
+    app.BackspacePressed = kFalse;
+    auto select = [&](const std::string& text, int length) {
+      typing.TxTemplate.Text(text);
+      typing.TxTemplate.SelStart(0);
+      typing.TxTemplate.SelLength(length);
+    };
+    select("\xEB", 1);  // the key 0312 with the left Shift, finger r01
+    NextTypingHintTypewriter(typing);
+    select("n", 1);  // in no table: the key goes back, the finger stays
+    NextTypingHintTypewriter(typing);
+    afterNone = Read();
+    select("\xEB", 1);
+    NextTypingHintTypewriter(typing);
+    select("\xE9\xE9", 2);  // longer than one glyph: as "n"
+    NextTypingHintTypewriter(typing);
+    afterLong = Read();
+    select("\xEB", 1);
+    NextTypingHintTypewriter(typing);
+    select("\xEB", 0);  // nothing selected: nothing changes
+    NextTypingHintTypewriter(typing);
+    afterEmpty = Read();
+    app.SecondKeyDueG = kTrue;  // "\xFD" with the left Shift, whatever is selected
+    select("5", 1);
+    NextTypingHintTypewriter(typing);
+    afterG = Read();
+    gUnit = app.HintUnit;
+  });
+  for (const Lit* r : {&afterNone, &afterLong}) {
+    EXPECT_TRUE(r->keys.empty());
+    EXPECT_FALSE(r->leftShift);
+    EXPECT_FALSE(r->rightShift);
+    EXPECT_EQ(r->fingers, std::vector<std::string>{"r01"});
+  }
+  EXPECT_EQ(afterEmpty.keys, std::vector<std::string>{"0312"});
+  EXPECT_TRUE(afterEmpty.leftShift);
+  EXPECT_EQ(afterG.keys, std::vector<std::string>{"0213"});
+  EXPECT_TRUE(afterG.leftShift);
+  EXPECT_EQ(gUnit, "\xFD");
+}
+
+// A blank selected after Backspace takes a word back once, never below 0.
+TEST_F(Hints, TypewriterTakesAWordBackOnABlankAfterBackspace) {
+  WritePictures("Ty", "w");
+  struct Case {
+    int32_t words;
+    int16_t changed;
+    int32_t after;
+  } cases[] = {{3, kFalse, 2}, {0, kFalse, 0}, {3, kTrue, 3}};
+  for (const Case& c : cases) {
+    int32_t words = -1;
+    int16_t changed = kFalse;
+    OnScreen(kLayoutTypewriter, [&] {
+      App().WordCount = c.words;
+      App().WordCountChanged = c.changed;
+      App().BackspacePressed = kTrue;
+      typing.TxTemplate.Text(" ");
+      typing.TxTemplate.SelStart(0);
+      typing.TxTemplate.SelLength(1);
+      NextTypingHintTypewriter(typing);
+      words = App().WordCount;
+      changed = App().WordCountChanged;
+    });
+    EXPECT_EQ(words, c.after);
+    EXPECT_EQ(changed, kTrue);
+    EXPECT_EQ(App().BackspacePressed, kFalse);
+  }
+}
+
+}  // namespace
+}  // namespace vorpel

@@ -1,0 +1,513 @@
+#include "typing_hints.h"
+
+#include <iterator>
+#include <vector>
+
+#include "frm_typing.h"
+#include "practice_texts.h"
+#include "program_state.h"
+
+namespace vorpel {
+namespace typing_hints {
+
+namespace {
+
+// The Inscript hint table, by key as the keyboard reads from left to right:
+// unit, key, .bmp picture, finger, Shift side. Some entries look irregular
+// and hold as they stand: the number row's fingers (2 the left little, 3 the
+// left ring, 4 the left middle, 8 the right index, 9 the right middle, 0 the
+// right ring finger), "," and "." on the right little finger, one unit of
+// key 3 (0x88 0xE1 'f') on the left middle finger while the others of that
+// key take the left ring finger, and "At" 0xE9 shown by the .bmp pictures of
+// code 0114 in the image of key 0214 with the right middle finger.
+const InscriptHint kInscript[] = {
+    {"\x88t\xE3", "0101", false, "l01", kNoShift},
+    {"1", "0102", false, "l01", kNoShift},
+    {"E\xE9", "0102", false, "l01", kRightShift},
+    {"2", "0103", false, "l01", kNoShift},
+    {"\x88\xE9", "0103", false, "l01", kRightShift},
+    {"\xE9", "0103", false, "l01", kRightShift},
+    {"3", "0104", false, "l02", kNoShift},
+    {"\x88\xE0", "0104", false, "l02", kRightShift},
+    {"\xE0", "0104", false, "l02", kRightShift},
+    {"\x88\xE1" "f", "0104", false, "l03", kRightShift},
+    {"4", "0105", false, "l03", kNoShift},
+    {"5", "0106", false, "l04", kNoShift},
+    {"\xD2t", "0106", false, "l04", kRightShift},
+    {"6", "0107", false, "l04", kNoShift},
+    {"ot", "0107", false, "l04", kRightShift},
+    {"7", "0108", false, "r04", kNoShift},
+    {"\xC7t", "0108", false, "r04", kLeftShift},
+    {"8", "0109", false, "r04", kNoShift},
+    {"\xC3t", "0109", false, "r04", kLeftShift},
+    {"9", "0110", false, "r03", kNoShift},
+    {"(", "0110", false, "r03", kLeftShift},
+    {"0", "0111", false, "r02", kNoShift},
+    {")", "0111", false, "r02", kLeftShift},
+    {"-", "0112", false, "r01", kNoShift},
+    {":", "0112", false, "r01", kLeftShift},
+    {"\xE6\xF2", "0113", false, "r01", kNoShift},
+    {"\xE6", "0113", false, "r01", kNoShift},
+    {"\x9F\xF2", "0113", false, "r01", kLeftShift},
+    {"At\xE9", "0114", true, "r03", kLeftShift},
+    {"\x88t\xE8", "0202", false, "l01", kNoShift},
+    {"t\xE8", "0202", false, "l01", kNoShift},
+    {"At\xE8", "0202", false, "l01", kRightShift},
+    {"\x88\xE8", "0203", false, "l02", kNoShift},
+    {"\xE8", "0203", false, "l02", kNoShift},
+    {"E\xE7", "0203", false, "l02", kRightShift},
+    {"\x88t", "0204", false, "l03", kNoShift},
+    {"t", "0204", false, "l03", kNoShift},
+    {"At", "0204", false, "l03", kRightShift},
+    {"\x88v", "0205", false, "l04", kNoShift},
+    {"v", "0205", false, "l04", kNoShift},
+    {"\xF2v", "0205", false, "l04", kNoShift},
+    {"Ov", "0205", false, "l04", kNoShift},
+    {"B\xE3", "0205", false, "l04", kRightShift},
+    {"\x88\xE5", "0206", false, "l04", kNoShift},
+    {"\xE5", "0206", false, "l04", kNoShift},
+    {"D\xF2", "0206", false, "l04", kRightShift},
+    {"bt", "0207", false, "r04", kNoShift},
+    {"ct", "0207", false, "r04", kLeftShift},
+    {"m", "0208", false, "r04", kNoShift},
+    {"\x82", "0208", false, "r04", kLeftShift},
+    {"It", "0209", false, "r03", kNoShift},
+    {"Jt", "0209", false, "r03", kLeftShift},
+    {"V", "0210", false, "r02", kNoShift},
+    {"Wt", "0210", false, "r02", kLeftShift},
+    {"Mt", "0211", false, "r01", kNoShift},
+    {"]", "0211", false, "r01", kLeftShift},
+    {"Nt", "0211", false, "r01", kLeftShift},
+    {"Q", "0212", false, "r01", kNoShift},
+    {"R", "0212", false, "r01", kLeftShift},
+    {"\x88\x87", "0213", false, "r01", kNoShift},
+    {"\x88t\xE9", "0214", false, "r01", kNoShift},
+    {"t\xE7", "0302", false, "l01", kNoShift},
+    {"At\xE7", "0302", false, "l01", kRightShift},
+    {"\x88\xE7", "0303", false, "l02", kNoShift},
+    {"\xE7", "0303", false, "l02", kNoShift},
+    {"\xE7\xF2", "0303", false, "l02", kNoShift},
+    {"E", "0303", false, "l02", kRightShift},
+    {"\x88\xE1", "0304", false, "l03", kNoShift},
+    {"\xE1", "0304", false, "l03", kNoShift},
+    {"\xE1\xF2", "0304", false, "l03", kNoShift},
+    {"A", "0304", false, "l03", kRightShift},
+    {"u\x88", "0305", false, "l04", kNoShift},
+    {"u", "0305", false, "l04", kNoShift},
+    {"B", "0305", false, "l04", kRightShift},
+    {"\x88\xE4", "0306", false, "l04", kNoShift},
+    {"\xE4", "0306", false, "l04", kNoShift},
+    {"\xE4\xF2", "0306", false, "l04", kNoShift},
+    {"C", "0306", false, "l04", kRightShift},
+    {"Yt", "0307", false, "r04", kNoShift},
+    {"a\xF2", "0307", false, "r04", kLeftShift},
+    {"a", "0307", false, "r04", kLeftShift},
+    {"f", "0308", false, "r04", kNoShift},
+    {"G\xF2", "0309", false, "r03", kNoShift},
+    {"G", "0309", false, "r03", kNoShift},
+    {"Ht", "0309", false, "r03", kLeftShift},
+    {"Tt", "0310", false, "r02", kNoShift},
+    {"\xCA", "0310", false, "r02", kNoShift},
+    {"Ut", "0310", false, "r02", kLeftShift},
+    {"Kt", "0311", false, "r01", kNoShift},
+    {"L", "0311", false, "r01", kLeftShift},
+    {"O", "0312", false, "r01", kNoShift},
+    {"P", "0312", false, "r01", kLeftShift},
+    {"f\xE1", "0402", false, "l01", kNoShift},
+    {"\x88\xE2", "0403", false, "l02", kNoShift},
+    {"\xE2", "0403", false, "l02", kNoShift},
+    {"\x88\xEE", "0403", false, "l02", kRightShift},
+    {"\xEE", "0403", false, "l02", kRightShift},
+    {"dt", "0404", false, "l03", kNoShift},
+    {"St", "0404", false, "l03", kRightShift},
+    {"Xt", "0405", false, "l04", kNoShift},
+    {"it", "0406", false, "l04", kNoShift},
+    {"gt", "0407", false, "r04", kNoShift},
+    {"lt", "0408", false, "r04", kNoShift},
+    {"jt", "0408", false, "r04", kLeftShift},
+    {",", "0409", false, "r01", kNoShift},
+    {"kt", "0409", false, "r01", kLeftShift},
+    {".", "0410", false, "r01", kNoShift},
+    {"\xEF", "0410", false, "r01", kLeftShift},
+    {"et", "0411", false, "r01", kNoShift},
+    {"\x3F", "0411", false, "r01", kLeftShift},
+    {" ", "0503", false, "r05", kNoShift},
+};
+
+// The typewriter's single unshifted keys: glyph, key, finger.
+const TypewriterKey kTypewriterKeys[] = {
+    {"\xE7", "0101", "l01"},
+    {"1", "0102", "l01"},
+    {"2", "0103", "l01"},
+    {"3", "0104", "l02"},
+    {"4", "0105", "l03"},
+    {"5", "0106", "l04"},
+    {"6", "0107", "l04"},
+    {"7", "0108", "r04"},
+    {"8", "0109", "r04"},
+    {"9", "0110", "r03"},
+    {"0", "0111", "r02"},
+    {"/", "0112", "r01"},
+    {"=", "0113", "r01"},
+    {"\xB5", "0202", "l01"},
+    {"\xF8", "0203", "l02"},
+    {"\xEF", "0204", "l03"},
+    {"\xEA", "0205", "l04"},
+    {"\xF5", "0206", "l04"},
+    {"\xF4", "0207", "r04"},
+    {"\xF3", "0208", "r04"},
+    {"\xAC", "0209", "r03"},
+    {"\xAE", "0210", "r02"},
+    {"\xA4", "0211", "r01"},
+    {"[", "0212", "r01"},
+    {"\xFD", "0213", "r01"},
+    {"\xF2", "0302", "l01"},
+    {"\xF7", "0303", "l02"},
+    {"\xF9", "0304", "l03"},
+    {"\xE8", "0305", "l04"},
+    {"\x82", "0305", "l04"},
+    {"\xF0", "0306", "l04"},
+    {"\xA3", "0307", "r04"},
+    {"\xEE", "0308", "r04"},
+    {"\xF1", "0309", "r03"},
+    {"\xEC", "0310", "r02"},
+    {";", "0311", "r01"},
+    {"\xE9", "0312", "r01"},
+    {"\xED", "0402", "l01"},
+    {"\xE5", "0403", "l02"},
+    {"\xE0", "0404", "l03"},
+    {"\xE2", "0405", "l04"},
+    {"\xAA", "0406", "l04"},
+    {"\xAB", "0407", "r04"},
+    {"\xDC", "0408", "r04"},
+    {"\xDE", "0409", "r01"},
+    {",", "0410", "r01"},
+    {"\x3F", "0410", "r01"},
+    {".", "0411", "r01"},
+    {" ", "0503", "r05"},
+};
+
+// Units typed as one key with Shift: unit, the key's glyph, Shift side.
+const ShiftedUnit kShifted[] = {
+    {"*", "\xE7", kRightShift},
+    {"\xFA", "1", kRightShift},
+    {"\x22", "2", kRightShift},
+    {"%", "3", kRightShift},
+    {"\xFC", "4", kRightShift},
+    {"\xA7", "5", kRightShift},
+    {"\xA8", "6", kRightShift},
+    {"\xC1", "\xF8", kRightShift},
+    {"\xB8", "\xEF", kRightShift},
+    {"\xB2", "\xEA", kRightShift},
+    {"\xC3", "\xF5", kRightShift},
+    {"\xC0", "\xF7", kRightShift},
+    {"\xC2", "\xF9", kRightShift},
+    {"\xB0", "\xE8", kRightShift},
+    {"\xBF", "\xF0", kRightShift},
+    {"\xFB", "\xED", kRightShift},
+    {"\xE6", "\xE5", kRightShift},
+    {"\xE1", "\xE0", kRightShift},
+    {"\xE3", "\xE2", kRightShift},
+    {"\xFE", "\xAA", kRightShift},
+    {"'", "8", kLeftShift},
+    {"(", "9", kLeftShift},
+    {")", "0", kLeftShift},
+    {"\xFF", "/", kLeftShift},
+    {"+", "=", kLeftShift},
+    {"\xBD", "\xF4", kLeftShift},
+    {"\xBC", "\xF3", kLeftShift},
+    {"\xE4", "\xAC", kLeftShift},
+    {"\xAF", "\xAE", kLeftShift},
+    {"\xF6", "\xA3", kLeftShift},
+    {"\xB6", "\xEE", kLeftShift},
+    {"\xBA", "\xF1", kLeftShift},
+    {"\xB4", "\xEC", kLeftShift},
+    {"\xA6", ";", kLeftShift},
+    {"\xEB", "\xE9", kLeftShift},
+    {"\xC5", "\xAB", kLeftShift},
+    {"\xDD", "\xDC", kLeftShift},
+    {"\xDF", "\xDE", kLeftShift},
+    {"\x3F", "\x3F", kLeftShift},
+    {"-", ".", kLeftShift},
+};
+
+// Units typed as two keys: group (A..G), unit, first key and its Shift,
+// second key and its Shift. A key that is itself a shifted unit ("\xA6",
+// "\xEB", "\xF6", "\xFA", "\xFB", "\xFC", "\xFE") is resolved by the shifted
+// table in the same hint. Group G's second key is always "\xFD" with the
+// left Shift.
+const TwoKeyUnit kTwoKey[] = {
+    {0, "\x82", ";", kNoShift, "\xE8", kNoShift},
+    {0, "\x83", ";", kNoShift, "\xE9", kNoShift},
+    {0, "\x84", ";", kNoShift, "\xEA", kNoShift},
+    {0, "\x85", ";", kNoShift, "\xEB", kNoShift},
+    {0, "\x86", ";", kNoShift, "\xEC", kNoShift},
+    {0, "\x87", ";", kNoShift, "\xED", kNoShift},
+    {0, "\x88", ";", kNoShift, "\xEE", kNoShift},
+    {0, "\x89", ";", kNoShift, "\xEF", kNoShift},
+    {0, "\x8A", ";", kNoShift, "\xF0", kNoShift},
+    {0, "\x8B", ";", kNoShift, "\xF1", kNoShift},
+    {0, "\x8C", ";", kNoShift, "\xF2", kNoShift},
+    {0, "\x98", ";", kNoShift, "\xF3", kNoShift},
+    {0, "\x99", ";", kNoShift, "\xF4", kNoShift},
+    {0, "\x9A", ";", kNoShift, "\xF5", kNoShift},
+    {0, "\x9B", ";", kNoShift, "\xF6", kNoShift},
+    {0, "\x9C", ";", kNoShift, "\xF7", kNoShift},
+    {0, "\x9F", ";", kNoShift, "\xF8", kNoShift},
+    {0, "\xA1", ";", kNoShift, "\xF9", kNoShift},
+    {0, "v", ";", kNoShift, "\xFA", kNoShift},
+    {0, "w", ";", kNoShift, "\xFB", kNoShift},
+    {0, "x", ";", kNoShift, "\xFC", kNoShift},
+    {0, "y", ";", kNoShift, "\xFD", kNoShift},
+    {0, "z", ";", kNoShift, "\xFE", kNoShift},
+    {1, "A", "\xA4", kNoShift, "\xE8", kNoShift},
+    {1, "B", "\xA4", kNoShift, "\xE9", kNoShift},
+    {1, "C", "\xA4", kNoShift, "\xEA", kNoShift},
+    {1, "D", "\xA4", kNoShift, "\xEB", kNoShift},
+    {1, "E", "\xA4", kNoShift, "\xED", kNoShift},
+    {1, "F", "\xA4", kNoShift, "\xEE", kNoShift},
+    {1, "G", "\xA4", kNoShift, "\xEF", kNoShift},
+    {1, "H", "\xA4", kNoShift, "\xF0", kNoShift},
+    {1, "I", "\xA4", kNoShift, "\xF1", kNoShift},
+    {1, "J", "\xA4", kNoShift, "\xF2", kNoShift},
+    {1, "K", "\xA4", kNoShift, "\xF3", kNoShift},
+    {1, "L", "\xA4", kNoShift, "\xF4", kNoShift},
+    {1, "M", "\xA4", kNoShift, "\xF5", kNoShift},
+    {1, "N", "\xA4", kNoShift, "\xF6", kNoShift},
+    {1, "O", "\xA4", kNoShift, "\xF7", kNoShift},
+    {1, "P", "\xA4", kNoShift, "\xF8", kNoShift},
+    {1, "Q", "\xA4", kNoShift, "\xF9", kNoShift},
+    {1, "W", "\xA4", kLeftShift, "\xE8", kNoShift},
+    {1, "X", "\xA4", kLeftShift, "\xE9", kNoShift},
+    {1, "Y", "\xA4", kLeftShift, "\xEA", kNoShift},
+    {1, "Z", "\xA4", kLeftShift, "\xEB", kNoShift},
+    {1, "a", "\xA4", kLeftShift, "\xED", kNoShift},
+    {1, "b", "\xA4", kLeftShift, "\xEE", kNoShift},
+    {1, "c", "\xA4", kLeftShift, "\xEF", kNoShift},
+    {1, "d", "\xA4", kLeftShift, "\xF0", kNoShift},
+    {1, "e", "\xA4", kLeftShift, "\xF1", kNoShift},
+    {1, "f", "\xA4", kLeftShift, "\xF2", kNoShift},
+    {1, "g", "\xA4", kLeftShift, "\xF3", kNoShift},
+    {1, "h", "\xA4", kLeftShift, "\xF4", kNoShift},
+    {1, "i", "\xA4", kLeftShift, "\xF5", kNoShift},
+    {1, "j", "\xA4", kLeftShift, "\xF6", kNoShift},
+    {1, "k", "\xA4", kLeftShift, "\xF7", kNoShift},
+    {1, "l", "\xA4", kLeftShift, "\xF8", kNoShift},
+    {1, "m", "\xA4", kLeftShift, "\xF9", kNoShift},
+    {2, "\xC7", "\xA6", kLeftShift, "\xEC", kLeftShift},
+    {2, "\xCD", "\xA6", kLeftShift, "\xF1", kLeftShift},
+    {2, "\xD8", "\xA6", kLeftShift, "\xF0", kRightShift},
+    {2, "\xD9", "\xA6", kLeftShift, "\xF7", kRightShift},
+    {2, "\xCF", "\xA6", kLeftShift, "\xF3", kLeftShift},
+    {3, "\xC4", "[", kLeftShift, "\xE9", kNoShift},
+    {3, "\xCC", "[", kLeftShift, "\xF0", kNoShift},
+    {3, "\xCE", "[", kLeftShift, "\xF2", kNoShift},
+    {3, "\xD7", "[", kLeftShift, "\xF5", kNoShift},
+    {4, "\xB3", "[", kNoShift, "\xE9", kLeftShift},
+    {4, "\xB1", "[", kNoShift, "\xE9", kNoShift},
+    {4, "\xB9", "[", kNoShift, "\xF0", kNoShift},
+    {4, "\xBB", "[", kNoShift, "\xF2", kNoShift},
+    {4, "\xBE", "[", kNoShift, "\xF5", kNoShift},
+    {5, "\xC6", "[", kLeftShift, "\xE9", kLeftShift},
+    {6, "\xC8", "\xB5", kNoShift, "\xFD", kLeftShift},
+    {6, "\xC9", "\xEE", kLeftShift, "\xFD", kLeftShift},
+    {6, "\xCB", "\xEF", kRightShift, "\xFD", kLeftShift},
+    {6, "\xD6", "\xF4", kLeftShift, "\xFD", kLeftShift},
+    {6, "\xDA", "\xF8", kRightShift, "\xFD", kLeftShift},
+    {6, "\xDB", "\xF9", kRightShift, "\xFD", kLeftShift},
+};
+
+template <class T, size_t N>
+const T* Find(const T (&table)[N], const std::string& s, const char* T::*field) {
+  for (const T& row : table)
+    if (s == row.*field) return &row;
+  return nullptr;
+}
+
+// Loads a picture into images. False when that failed; a missing file shows
+// the screen's notice first.
+bool Load(FrmTyping& screen, const std::string& path, const std::vector<forms::Image*>& images) {
+  forms::Picture picture;
+  const int error = forms::Trap([&] { picture = forms::LoadPicture(path); });
+  forms::Err().Clear();
+  if (error) {
+    if (error == forms::kErrFileNotFound) screen.GraphicsMissing();
+    return false;
+  }
+  for (forms::Image* image : images) image->ImagePicture(picture);
+  return true;
+}
+
+bool ResetHands(FrmTyping& screen) {
+  const int error = forms::Trap([&] { vorpel::ResetHands(screen.hands); });
+  forms::Err().Clear();
+  if (error == forms::kErrFileNotFound) screen.GraphicsMissing();
+  return error == 0;
+}
+
+std::string KeyPicture(const char* folder, const std::string& key, char state, const char* ext = ".gif") {
+  return App().AppFolder + "/Gra/" + folder + key + state + ext;
+}
+
+// Lights a finger: its picture and its marker.
+bool LightFinger(FrmTyping& screen, const std::string& finger) {
+  forms::Image* image = screen.hands.Finger(finger);
+  if (!image || !Load(screen, FingerPicturePath(finger, true), {image})) return false;
+  screen.hands.Marker(finger)->Visible(true);
+  return true;
+}
+
+int16_t& SecondKeyDue(int group) {
+  ProgramState& app = App();
+  int16_t* flags[] = {&app.SecondKeyDueA, &app.SecondKeyDueB, &app.SecondKeyDueC, &app.SecondKeyDueD,
+                      &app.SecondKeyDueE, &app.SecondKeyDueF, &app.SecondKeyDueG};
+  return *flags[group];
+}
+
+void RequestShift(ShiftSide side) {
+  if (side == kLeftShift) App().LeftShiftHint = kTrue;
+  if (side == kRightShift) App().RightShiftHint = kTrue;
+}
+
+}  // namespace
+
+const InscriptHint* FindInscriptHint(const std::string& unit) { return Find(kInscript, unit, &InscriptHint::unit); }
+const TypewriterKey* FindTypewriterKey(const std::string& glyph) {
+  return Find(kTypewriterKeys, glyph, &TypewriterKey::glyph);
+}
+const ShiftedUnit* FindShiftedUnit(const std::string& unit) { return Find(kShifted, unit, &ShiftedUnit::unit); }
+const TwoKeyUnit* FindTwoKeyUnit(const std::string& unit) { return Find(kTwoKey, unit, &TwoKeyUnit::unit); }
+int InscriptHintCount() { return static_cast<int>(std::size(kInscript)); }
+int TypewriterKeyCount() { return static_cast<int>(std::size(kTypewriterKeys)); }
+int ShiftedUnitCount() { return static_cast<int>(std::size(kShifted)); }
+int TwoKeyUnitCount() { return static_cast<int>(std::size(kTwoKey)); }
+
+// ---- Inscript ----
+
+namespace {
+std::string InscriptKeyPicture(const InscriptHint& h, char state) {
+  return KeyPicture("Ta/t", h.key, state, h.bmp ? ".bmp" : ".gif");
+}
+std::vector<forms::Image*> InscriptKeyImages(FrmTyping& screen, const InscriptHint& h) {
+  return screen.keyboard.Images(h.bmp ? "0214" : h.key);
+}
+}  // namespace
+
+void NextTypingHint(FrmTyping& screen) {
+  ProgramState& app = App();
+  app.HintUnit = app.TemplateUnit;
+  ClearTypingHint(screen, app.PreviousHintUnit);
+  ShowTypingHint(screen, app.HintUnit);
+}
+
+// Ends at its first failure: the Shift keys then keep their pictures.
+void ClearTypingHint(FrmTyping& screen, const std::string& unit) {
+  if (const InscriptHint* h = FindInscriptHint(unit))
+    if (!Load(screen, InscriptKeyPicture(*h, 'b'), InscriptKeyImages(screen, *h))) return;
+  const std::string normal = KeyPicture("Ta/t", "0401", 'b');
+  if (!Load(screen, normal, {&screen.keyboard.imgRShift})) return;
+  Load(screen, normal, {&screen.keyboard.imgLShift});
+}
+
+// Goes on after every failed step: a broken installation still shows what
+// it can, and the unit is remembered for the next clearing.
+void ShowTypingHint(FrmTyping& screen, const std::string& unit) {
+  ResetHands(screen);
+  if (const InscriptHint* h = FindInscriptHint(unit)) {
+    Load(screen, InscriptKeyPicture(*h, 'e'), InscriptKeyImages(screen, *h));
+    if (h->shift != kNoShift)
+      Load(screen, KeyPicture("Ta/t", "0401", 'e'),
+           {h->shift == kLeftShift ? &screen.keyboard.imgLShift : &screen.keyboard.imgRShift});
+    Load(screen, FingerPicturePath(h->finger, true), {screen.hands.Finger(h->finger)});
+    screen.hands.Marker(h->finger)->Visible(true);
+  }
+  App().PreviousHintUnit = unit;
+}
+
+// ---- Typewriter ----
+
+void ShowTypingHintTypewriter(FrmTyping& screen, const std::string& glyph) {
+  if (!ResetHands(screen)) return;
+  const TypewriterKey* k = FindTypewriterKey(glyph);
+  if (!k) return;
+  if (!Load(screen, KeyPicture("Ty/w", k->key, 'e'), screen.keyboard.Images(k->key))) return;
+  LightFinger(screen, k->finger);
+}
+
+void ClearTypingHintTypewriter(FrmTyping& screen, const std::string& glyph) {
+  if (const TypewriterKey* k = FindTypewriterKey(glyph))
+    Load(screen, KeyPicture("Ty/w", k->key, 'b'), screen.keyboard.Images(k->key));
+}
+
+void NextTypingHintTypewriter(FrmTyping& screen) {
+  ProgramState& app = App();
+  const std::string selected = screen.TxTemplate.SelText();
+  if (selected.empty()) return;
+  auto show = [&](const std::string& glyph) {
+    app.HintUnit = glyph;
+    app.PreviousHintUnit = glyph;
+    ShowTypingHintTypewriter(screen, glyph);
+  };
+  app.HintUnit = selected;
+  ClearTypingHintTypewriter(screen, app.PreviousHintUnit);
+  // A Backspace that brings the template back onto a blank takes a word back.
+  if (selected == " " && app.BackspacePressed && !app.WordCountChanged) {
+    if (app.WordCount > 0) --app.WordCount;
+    app.WordCountChanged = kTrue;
+  }
+  // After a Backspace a two-key unit of groups A and B starts again at its
+  // first key; group A's second key is due at once only for "\x99".
+  if (app.BackspacePressed) {
+    const TwoKeyUnit* u = FindTwoKeyUnit(app.HintUnit);
+    if (u && u->group == 0) {
+      app.HintUnit = ";";
+      app.SecondKeyDueA = selected == "\x99" ? kTrue : kFalse;
+    } else if (u && u->group == 1 && app.HintUnit.size() == 1 && app.HintUnit[0] >= 'A' && app.HintUnit[0] <= 'Q') {
+      app.HintUnit = "\xA4";
+      app.SecondKeyDueB = kTrue;
+    }
+    app.BackspacePressed = kFalse;
+  }
+  // Groups A to F: the first key, and at the next hint the second.
+  for (int group = 0; group <= 5; ++group) {
+    const TwoKeyUnit* u = FindTwoKeyUnit(app.HintUnit);
+    if (!u || u->group != group) continue;
+    int16_t& due = SecondKeyDue(group);
+    due = due ? kFalse : kTrue;
+    if (due) {
+      show(u->first);
+      RequestShift(u->firstShift);
+    } else {
+      show(u->second);
+      RequestShift(u->secondShift);
+    }
+  }
+  // Group G: its second key is due whatever the selection now is.
+  if (app.SecondKeyDueG) {
+    app.SecondKeyDueG = kFalse;
+    app.LeftShiftHint = kTrue;
+    ClearTypingHintTypewriter(screen, app.PreviousHintUnit);
+    show("\xFD");
+  }
+  if (const TwoKeyUnit* u = FindTwoKeyUnit(app.HintUnit); u && u->group == 6) {
+    app.SecondKeyDueG = kTrue;
+    show(u->first);
+    RequestShift(u->firstShift);
+  }
+  if (const ShiftedUnit* s = FindShiftedUnit(app.HintUnit)) {
+    show(s->keyGlyph);
+    RequestShift(s->shift);
+  }
+  // The Shift keys: lit as requested, else normal; a failure ends the hint.
+  const bool right = app.RightShiftHint, left = app.LeftShiftHint;
+  app.RightShiftHint = app.LeftShiftHint = kFalse;
+  if (!Load(screen, KeyPicture("Ty/w", "0401", right ? 'e' : 'b'), {&screen.keyboard.imgRShift})) return;
+  if (!Load(screen, KeyPicture("Ty/w", "0401", left ? 'e' : 'b'), {&screen.keyboard.imgLShift})) return;
+  if (FindTypewriterKey(app.HintUnit)) show(app.HintUnit);
+  if (app.HintUnit == " ")
+    app.SecondKeyDueA = app.SecondKeyDueB = app.SecondKeyDueC = app.SecondKeyDueD = app.SecondKeyDueE =
+        app.SecondKeyDueF = app.SecondKeyDueG = kFalse;
+}
+
+}  // namespace typing_hints
+}  // namespace vorpel

@@ -1,0 +1,77 @@
+// The key and finger hints of the typing screen's help drills on the two
+// Hindi layouts: for the next unit to type, the key to press (key state e),
+// the Shift key it needs and the finger to use are lit on the screen's
+// keyboard and hands; the key lit before goes back to state b.
+//
+// Inscript: one unit, one key, at most one Shift side (a key of the left hand
+// takes the right Shift and the other way round), read from TemplateUnit.
+// Typewriter: the unit is the template's selection; a unit typed as two keys
+// shows its first key, and at the next hint on the same unit its second key.
+//
+// Pictures come from disk at every hint, as the installation holds them
+// (AppFolder\Gra\Ta\t<rrcc>e.gif, Gra\Ty\w<rrcc>e.gif, Gra\Na\<finger>.gif).
+// A missing picture shows the screen's "Graphics folder is not found" notice
+// (once per showing of the screen, so that a broken installation does not
+// stop every key with a box); the routine then goes on or ends as noted.
+#pragma once
+
+#include <string>
+
+namespace vorpel {
+
+class FrmTyping;
+
+namespace typing_hints {
+
+enum ShiftSide { kNoShift, kLeftShift, kRightShift };
+
+struct InscriptHint {
+  const char* unit;    // HINtarv0 glyph bytes
+  const char* key;     // rrcc of the picture
+  bool bmp;            // the picture is t<key>e.bmp / b.bmp in the image of 0214
+  const char* finger;  // l01..l04, r01..r05
+  ShiftSide shift;
+};
+struct TypewriterKey {
+  const char* glyph;
+  const char* key;
+  const char* finger;
+};
+struct ShiftedUnit {
+  const char* unit;
+  const char* keyGlyph;
+  ShiftSide shift;
+};
+// A unit typed as a first and a second key; group 0..6 is A..G.
+struct TwoKeyUnit {
+  int group;
+  const char* unit;
+  const char* first;
+  ShiftSide firstShift;
+  const char* second;
+  ShiftSide secondShift;
+};
+
+const InscriptHint* FindInscriptHint(const std::string& unit);
+const TypewriterKey* FindTypewriterKey(const std::string& glyph);
+const ShiftedUnit* FindShiftedUnit(const std::string& unit);
+const TwoKeyUnit* FindTwoKeyUnit(const std::string& unit);
+int InscriptHintCount();
+int TypewriterKeyCount();
+int ShiftedUnitCount();
+int TwoKeyUnitCount();
+
+// Inscript: HintUnit = TemplateUnit, the previous unit's key and both Shift
+// keys cleared, then the hands reset and the unit lit.
+void NextTypingHint(FrmTyping& screen);
+void ClearTypingHint(FrmTyping& screen, const std::string& unit);
+void ShowTypingHint(FrmTyping& screen, const std::string& unit);
+
+// Typewriter: steps through the two-key units, the shifted units and the
+// key table on the template's selection.
+void NextTypingHintTypewriter(FrmTyping& screen);
+void ClearTypingHintTypewriter(FrmTyping& screen, const std::string& glyph);
+void ShowTypingHintTypewriter(FrmTyping& screen, const std::string& glyph);
+
+}  // namespace typing_hints
+}  // namespace vorpel
