@@ -101,7 +101,7 @@ int CKeyComboGrid::Start() {
     return 0;
   }
   if (const char* name = manager_->GetLanguageName(language)) language_ = name;
-  keyboardId_ = manager_->GetKeyboardID(language, "Phonetic");
+  keyboardId_ = manager_->GetKeyboardID(language, keyboardName_.c_str());
   if (const int result = LoadWordList(language)) {
     ShowLoadFailure(result);
     return 0;
