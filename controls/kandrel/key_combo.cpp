@@ -29,13 +29,28 @@ const char* FailureText(int result) {
   }
 }
 
-struct Factors {
-  double indian, english;
-};
+// Text crosses COM through code page 1252, so ISCII comes through unchanged
+// whatever the system's code page.
+std::string Narrow(BSTR text) {
+  CSmartString out;
+  to_narrow(text, out);
+  return std::string(out);
+}
 
-// The row heights' factors of the two rows by language. Sanskrit, written in
-// Devanagari, takes Hindi's; any other language plain heights, never 0.
-Factors RowFactors(int language) {
+}  // namespace
+
+CKeyComboGrid::CKeyComboGrid() { SetBorder(1); }
+
+CKeyComboGrid::~CKeyComboGrid() {
+  if (window_ && IsWindow(window_)) DestroyWindow(window_);
+  FreeCellData();
+  FreeManager();
+}
+
+// Sanskrit, written in Devanagari, takes Hindi's factors; any other language
+// outside the table plain heights, never 0 (rows of height 0 would hide the
+// strip).
+CKeyComboGrid::RowFactors CKeyComboGrid::RowFactorsOf(int language) {
   switch (language) {
     case 1:
     case 2:
@@ -58,24 +73,6 @@ Factors RowFactors(int language) {
     default:
       return {1.0, 1.25};
   }
-}
-
-// Text crosses COM through code page 1252, so ISCII comes through unchanged
-// whatever the system's code page.
-std::string Narrow(BSTR text) {
-  CSmartString out;
-  to_narrow(text, out);
-  return std::string(out);
-}
-
-}  // namespace
-
-CKeyComboGrid::CKeyComboGrid() { SetBorder(1); }
-
-CKeyComboGrid::~CKeyComboGrid() {
-  if (window_ && IsWindow(window_)) DestroyWindow(window_);
-  FreeCellData();
-  FreeManager();
 }
 
 int CKeyComboGrid::LanguageId() const { return LanguageIdFromName(language_.c_str()); }
@@ -196,7 +193,7 @@ int CKeyComboGrid::ReadEntries(const std::string& text, int language) {
     }
     ++column;
   }
-  const Factors factors = RowFactors(language);
+  const RowFactors factors = RowFactorsOf(language);
   SetAllColumnWidths(largest.cx);
   SetEvenRowHeights(static_cast<int>(std::floor(tallest[0] * factors.indian)));
   SetOddRowHeights(static_cast<int>(std::floor(tallest[1] * factors.english)));

@@ -54,6 +54,12 @@ class CKeyComboGrid : public CHelpGrid, public CControlWindow {
   // The text ShowHelpFor looks up for a word: its last syllable where the
   // word ends in one, else the whole word.
   static std::string LastSyllable(const std::string& word);
+  // The factors of the two rows' heights by language id: the letters' row and
+  // the keys' row.
+  struct RowFactors {
+    double indian, english;
+  };
+  static RowFactors RowFactorsOf(int language);
   // The column ShowHelpFor brings into view for a text, or -1.
   int EntryFor(const std::string& text) const;
 

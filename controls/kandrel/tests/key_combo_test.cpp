@@ -2,6 +2,7 @@
 // grid, ShowHelpFor, its properties, and a word list that is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,33 @@ TEST_F(KeyCombo, TheWordListFillsTwoRowsAndOneColumnMore) {
   EXPECT_EQ(combo_.CellFont(0, 0)->points, 16);
   EXPECT_EQ(combo_.CellFont(1, 0)->face, "MS Sans Serif");
   EXPECT_EQ(combo_.CellFont(1, 0)->points, 10);
-  EXPECT_GT(combo_.RowHeight(0), combo_.RowHeight(1)) << "16 points above 10";
-  EXPECT_EQ(combo_.ColumnWidth(0), combo_.ColumnWidth(2));
+  // Every column as wide as the widest cell; each row its tallest cell's
+  // height times Hindi's factor.
+  int widest = 0, tallest[2] = {0, 0};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const SIZE size = combo_.MeasureCell(combo_.Window(), r, c);
+      widest = std::max<int>(widest, size.cx);
+      tallest[r] = std::max<int>(tallest[r], size.cy);
+    }
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(combo_.ColumnWidth(c), widest) << c;
+  EXPECT_EQ(combo_.RowHeight(0), static_cast<int>(tallest[0] * 1.2));
+  EXPECT_EQ(combo_.RowHeight(1), static_cast<int>(tallest[1] * 1.25));
+}
+
+TEST(KeyComboRows, HeightFactors) {
+  struct Case {
+    int language;
+    double indian, english;
+  };
+  const Case cases[] = {{1, 1.2, 1.25},  {2, 1.2, 1.25},  {3, 1.1, 1.2},   {4, 1.25, 1.25}, {5, 0.9, 1.25},
+                        {6, 0.9, 1.25},  {7, 1.1, 1.25},  {8, 1.1, 1.25},  {11, 1.1, 1.25}, {9, 1.3, 1.25},
+                        {10, 1.3, 1.25}, {12, 1.2, 1.25}, {13, 1.0, 1.25}, {0, 1.0, 1.25}};
+  for (const Case& c : cases) {
+    const auto factors = CKeyComboGrid::RowFactorsOf(c.language);
+    EXPECT_DOUBLE_EQ(factors.indian, c.indian) << c.language;
+    EXPECT_DOUBLE_EQ(factors.english, c.english) << c.language;
+  }
 }
 
 TEST_F(KeyCombo, LineEndsAndEmptyFields) {
