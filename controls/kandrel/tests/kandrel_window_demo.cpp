@@ -90,6 +90,10 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         std::printf("cell %d %d %ld %ld %ld %ld\n", row, column, static_cast<long>(c.left), static_cast<long>(c.top),
                     static_cast<long>(c.right), static_cast<long>(c.bottom));
       }
+      // The faces the map's letters and the tip's letter are drawn in.
+      const CGridFont* letters = g_map->View().Grid()->CellFont(2, 0);
+      const CGridFont* tip = g_map->View().Tip().IndianFont();
+      std::printf("font map %s\nfont tip %s\n", letters ? letters->face.c_str() : "-", tip ? tip->face.c_str() : "-");
       LONG ok = 0;
       g_map->get_IsOK(&ok);
       g_started = g_editor->IsInitialised() && ok && g_combo->Started();

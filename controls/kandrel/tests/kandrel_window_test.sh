@@ -5,43 +5,28 @@
 # letter of the keyboard map shows its tip; a click on a letter types it.
 # Skipped (status 77) without Xvfb or xdotool. Screenshots go to $SHOTS when
 # it is set.
+# Arguments: the demo, the PNG reader, the staged tree.
 set -u
 demo=$1
 probe=$2
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
-tmp=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 shots=${SHOTS:-$tmp}
 
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
-
+# A machine root of the test's own, a copy of the staged one.
 mkdir -p "$tmp/root"
 cp -r "$3/root/windows" "$tmp/root/"
 ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-for _ in $(seq 300); do grep -q '^ready' "$tmp/out" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-grep -q '^ready' "$tmp/out" || fail "the window did not come up: $(cat "$tmp/out" "$tmp/err")"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
-[ -n "$window" ] || fail "no window on the display"
-xdotool windowfocus --sync "$window"
+wait_for '^ready'
+focus_window
 read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
 # cell ROW COLUMN: left top right bottom of a map cell on the screen.
 cell() { awk -v r="$1" -v c="$2" '$1 == "cell" && $2 == r && $3 == c { print $4, $5, $6, $7 }' "$tmp/out"; }
+# The Hindi letters of the map and of its tip in the language's display font.
+for what in map tip; do
+  face=$(awk -v w="$what" '$1 == "font" && $2 == w { print $3 }' "$tmp/out")
+  [ "$face" = "HINtarv0" ] || fail "the $what's letters in $face"
+done
 
 state() {
   local n
