@@ -73,7 +73,7 @@ class LanguagePage {
   // changes, WM_DESTROY lets the controls go.
   virtual INT_PTR OnMessage(HWND dialog, UINT message, WPARAM w, LPARAM l);
   // S_OK, or E_FAIL after the error has been shown (COM result codes).
-  virtual LONG Apply() = 0;
+  virtual LONG OnApply() = 0;
   // Moves the focus to the control that edits a property: S_OK, E_INVALIDARG
   // for a property without one, E_NOTIMPL where the page offers none.
   virtual LONG EditProperty(LONG dispid) = 0;

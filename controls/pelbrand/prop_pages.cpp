@@ -194,7 +194,7 @@ void CheckProp::OnCommand(int id, int code, HWND) {
   }
 }
 
-LONG CheckProp::Apply() {
+LONG CheckProp::OnApply() {
   for (size_t i = 0; i < ObjectCount(); ++i) {
     PageObject* object = Object(i);
     if (!ApplyLanguageValues(object)) return kFail;
@@ -248,7 +248,7 @@ void ILButtonPropPage::OnCommand(int id, int code, HWND) {
   }
 }
 
-LONG ILButtonPropPage::Apply() {
+LONG ILButtonPropPage::OnApply() {
   for (size_t i = 0; i < ObjectCount(); ++i) {
     PageObject* object = Object(i);
     if (!ApplyLanguageValues(object)) return kFail;
@@ -390,7 +390,7 @@ bool ListProp::ApplyTo(PageObject* object, bool reloadEditor) {
 
 // Every selected list box takes the marked settings; the marks are cleared
 // once all have them.
-LONG ListProp::Apply() {
+LONG ListProp::OnApply() {
   for (size_t i = 0; i < ObjectCount(); ++i)
     if (!ApplyTo(Object(i), i == 0)) return ReportError(Object(i)), kFail;
   for (int s = 0; s < kSettings; ++s)

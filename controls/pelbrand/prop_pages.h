@@ -45,7 +45,7 @@ class CheckProp : public PelbrandPage {
   enum : int { kEditor = 213, kLanguage = 208, kFont = 250, kSize = 261, kSpin = 262, kChecked = 232,
                kAppearance = 212, kTristate = 231, kEnabled = 207 };
   void LoadObjectValues() override;
-  LONG Apply() override;
+  LONG OnApply() override;
   LONG EditProperty(LONG dispid) override;
 
  protected:
@@ -58,7 +58,7 @@ class ILButtonPropPage : public PelbrandPage {
   ILButtonPropPage();
   enum : int { kEditor = 245, kLanguage = 243, kFont = 241, kSize = 259, kSpin = 260, kEnabled = 247 };
   void LoadObjectValues() override;
-  LONG Apply() override;
+  LONG OnApply() override;
   LONG EditProperty(LONG dispid) override;
 
  protected:
@@ -83,7 +83,7 @@ class ListProp : public PelbrandPage {
                  kColumnsSetting, kSettings };
   INT_PTR OnMessage(HWND dialog, UINT message, WPARAM w, LPARAM l) override;
   void LoadObjectValues() override;
-  LONG Apply() override;
+  LONG OnApply() override;
   LONG EditProperty(LONG dispid) override;
   bool Marked(Setting s) const { return marks_[s]; }
 
