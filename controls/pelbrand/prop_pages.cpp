@@ -350,7 +350,7 @@ void ListProp::OnCommand(int id, int code, HWND) {
   }
 }
 
-bool ListProp::ApplyTo(PageObject* object, bool reloadEditor) {
+bool ListProp::ApplyTo(PageObject* object, const std::string& typed, bool reloadEditor) {
   auto put = [&](Setting s, LONG id, bool stops) {
     if (!marks_[s]) return true;
     return object->PutNumber(id, values_[s]) || !stops;
@@ -373,8 +373,7 @@ bool ListProp::ApplyTo(PageObject* object, bool reloadEditor) {
   if (marks_[kFontNameSetting] && !object->PutText(listid::kFontName, fontName_.value_or(ItemText(kFont))))
     return false;
   put(kSelectionSetting, listid::kSelectStyle, false);
-  if (marks_[kTextSetting] && !(Editor() && Editor()->GetText(&text) && object->PutText(listid::kText, text)))
-    return false;
+  if (marks_[kTextSetting] && !object->PutText(listid::kText, typed)) return false;
   if (marks_[kSortSetting] && textFirst) reload();
   const std::pair<Setting, LONG> rest[] = {{kEnabledSetting, stockid::kEnabled},
                                            {kVScrollSetting, listid::kVScroll},
@@ -391,8 +390,12 @@ bool ListProp::ApplyTo(PageObject* object, bool reloadEditor) {
 // Every selected list box takes the marked settings; the marks are cleared
 // once all have them.
 LONG ListProp::OnApply() {
+  // The items the user typed, read once: the editor shows the first list's
+  // own order after it took them.
+  std::string typed;
+  if (marks_[kTextSetting] && !(Editor() && Editor()->GetText(&typed))) return kFail;
   for (size_t i = 0; i < ObjectCount(); ++i)
-    if (!ApplyTo(Object(i), i == 0)) return ReportError(Object(i)), kFail;
+    if (!ApplyTo(Object(i), typed, i == 0)) return ReportError(Object(i)), kFail;
   for (int s = 0; s < kSettings; ++s)
     if (marks_[s]) applied_[s] = values_[s];
   if (marks_[kLanguageSetting]) appliedLanguage_ = currentLanguage_;

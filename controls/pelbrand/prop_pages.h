@@ -95,9 +95,10 @@ class ListProp : public PelbrandPage {
   // Marks a number setting when its new value differs from the applied one.
   void Track(Setting s, LONG value);
   void Mark(Setting s, bool on);
-  // The marked settings put to one object; false when one that stops Apply
-  // failed. reloadEditor: the editor shows this object's items afterwards.
-  bool ApplyTo(PageObject* object, bool reloadEditor);
+  // The marked settings put to one object, typed the editor's items; false
+  // when one that stops Apply failed. reloadEditor: the editor shows this
+  // object's items afterwards.
+  bool ApplyTo(PageObject* object, const std::string& typed, bool reloadEditor);
 
   LONG values_[kSettings] = {};
   std::optional<LONG> applied_[kSettings];

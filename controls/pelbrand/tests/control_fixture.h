@@ -103,6 +103,27 @@ inline LOGFONTA FontOf(HWND w) {
   return f;
 }
 
+// While it lives the script engine is not installed: [VOK] of the machine's
+// installation ini pair names an empty folder.
+class NoScriptEngine {
+ public:
+  NoScriptEngine() {
+    std::ifstream in(PathsIni(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    saved_ = s.str();
+    std::ofstream(PathsIni(), std::ios::binary) << "[VOK]\r\nvok.dll=" << empty_.path() << "/\r\n";
+  }
+  ~NoScriptEngine() { std::ofstream(PathsIni(), std::ios::binary) << saved_; }
+  NoScriptEngine(const NoScriptEngine&) = delete;
+  NoScriptEngine& operator=(const NoScriptEngine&) = delete;
+
+ private:
+  static std::string PathsIni() { return std::string(getenv("TARVO_ROOT")) + "/windows/tarvoreg.ini"; }
+  testsupport::TempDir empty_;
+  std::string saved_;
+};
+
 class ControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,7 +147,7 @@ class ControlTest : public ::testing::Test {
     platform::wnd::Reset();
     platform::forms::App().Reset();
     platform::SetScreenDpi(96);
-    if (!savedPaths_.empty()) std::ofstream(PathsIni(), std::ios::binary) << savedPaths_;
+    noEngine_.reset();
   }
   // The control's window over the rectangle, its notices recorded.
   template <typename Control>
@@ -135,15 +156,7 @@ class ControlTest : public ::testing::Test {
     ASSERT_NE(c.CreateControlWindow(frame_, r), nullptr);
     platform::wnd::PumpMessages();
   }
-  // The script engine is not installed: [VOK] names an empty folder.
-  void WithoutScriptEngine() {
-    std::ifstream in(PathsIni(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    savedPaths_ = s.str();
-    std::ofstream(PathsIni(), std::ios::binary) << "[VOK]\r\nvok.dll=" << empty_.path() << "/\r\n";
-  }
-  static std::string PathsIni() { return std::string(getenv("TARVO_ROOT")) + "/windows/tarvoreg.ini"; }
+  void WithoutScriptEngine() { noEngine_ = std::make_unique<NoScriptEngine>(); }
   // A click as the user gives it, at a point of a window's client area.
   void Click(HWND w, int x, int y) {
     platform::wnd::Click(w, x, y);
@@ -155,8 +168,7 @@ class ControlTest : public ::testing::Test {
   HWND frame_ = nullptr;
 
  private:
-  testsupport::TempDir empty_;
-  std::string savedPaths_;
+  std::unique_ptr<NoScriptEngine> noEngine_;
 };
 
 // ISCII of Devanagari text written in UTF-8, and its display code in HINtarv0.
