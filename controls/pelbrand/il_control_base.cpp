@@ -53,7 +53,9 @@ CILControlBase::~CILControlBase() {
 
 HWND CILControlBase::CreateControlWindow(HWND parent, const RECT& position) {
   if (!RegisterControlClass()) return nullptr;
-  HWND window = CreateWindowExA(0, kControlClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, position.left,
+  // Without WS_CLIPCHILDREN: a container's repaint then reaches the
+  // contained window too.
+  HWND window = CreateWindowExA(0, kControlClass, "", WS_CHILD | WS_VISIBLE, position.left,
                                 position.top, position.right - position.left, position.bottom - position.top, parent,
                                 nullptr, OwnModule(), nullptr);
   if (!window) return nullptr;

@@ -1,0 +1,201 @@
+// A form with the three language controls in Hindi, hosted by the platform's
+// container in the real window, for the session under a virtual display
+// (pelbrand_window_test.sh). It prints where the controls lie on the screen,
+// writes a screenshot on SIGUSR1, prints the controls' state on SIGUSR2 and
+// ends on SIGTERM.
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "il_button.h"
+#include "il_list_box.h"
+#include "lsan_suppressions.h"
+#include "pelbrand/pelbrand.h"
+#include "platform/com/control.h"
+#include "platform/dialog.h"
+#include "platform/forms/forms.h"
+#include "platform/module.h"
+#include "platform/paint/paint.h"
+#include "platform/window.h"
+
+using namespace platform::com;
+
+namespace {
+
+std::atomic<bool> g_shot{false}, g_state{false}, g_end{false};
+std::string g_shotPath;
+// What the events told: the check state at each OnClick, and the button's clicks.
+std::string g_seen;
+int g_clicks = 0;
+
+enum : int { kCheckItem = 100, kButtonItem = 101, kListItem = 102 };
+
+IDispatch* ControlOf(HWND dialog, int item) {
+  IUnknown* u = nullptr;
+  IDispatch* d = nullptr;
+  if (AtlAxGetControl(GetDlgItem(dialog, item), &u) == S_OK) {
+    u->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d));
+    u->Release();
+  }
+  return d;
+}
+
+LONG Number(HWND dialog, int item, DISPID id, WORD kind = DISPATCH_PROPERTYGET) {
+  IDispatch* d = ControlOf(dialog, item);
+  Variant v;
+  if (d) Call(d, id, kind, {}, &v), d->Release();
+  return v.AsLong(-99);
+}
+
+// The contained standard window of a hosted control.
+HWND Contained(HWND dialog, int item) {
+  IUnknown* u = nullptr;
+  HWND window = nullptr;
+  if (AtlAxGetControl(GetDlgItem(dialog, item), &u) == S_OK) {
+    IOleInPlaceObject* o = nullptr;
+    if (SUCCEEDED(u->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&o)))) o->GetWindow(&window), o->Release();
+    u->Release();
+  }
+  return window ? GetWindow(window, GW_CHILD) : nullptr;
+}
+
+void Where(HWND h, const char* name) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  std::printf("rect %s %d %d %d %d\n", name, static_cast<int>(r.left), static_cast<int>(r.top),
+              static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
+}
+
+class Events final : public IDispatch {
+ public:
+  Events(HWND dialog, bool check) : dialog_(dialog), check_(check) {}
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID__ICheckEvents || iid == DIID__IILButtonEvents) {
+      *out = static_cast<IDispatch*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    if (check_ && id == checkid::kOnClick) g_seen += std::to_string(Number(dialog_, kCheckItem, checkid::kCheck));
+    if (!check_ && id == buttonid::kOnClicked) ++g_clicks;
+    return S_OK;
+  }
+
+ private:
+  HWND dialog_;
+  bool check_;
+};
+
+void Advise(HWND dialog, int item, const IID& events, IDispatch* sink) {
+  IUnknown* u = nullptr;
+  if (AtlAxGetControl(GetDlgItem(dialog, item), &u) != S_OK) return;
+  IConnectionPointContainer* c = nullptr;
+  if (SUCCEEDED(u->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&c)))) {
+    IConnectionPoint* p = nullptr;
+    DWORD cookie = 0;
+    if (SUCCEEDED(c->FindConnectionPoint(events, &p))) p->Advise(sink, &cookie), p->Release();
+    c->Release();
+  }
+  u->Release();
+}
+
+INT_PTR Proc(HWND h, UINT m, WPARAM, LPARAM) {
+  static bool told = false;
+  static Events* checkEvents = nullptr;
+  static Events* buttonEvents = nullptr;
+  switch (m) {
+    case WM_INITDIALOG:
+      checkEvents = new Events(h, true);
+      buttonEvents = new Events(h, false);
+      Advise(h, kCheckItem, DIID__ICheckEvents, checkEvents);
+      Advise(h, kButtonItem, DIID__IILButtonEvents, buttonEvents);
+      SetTimer(h, 1, 100, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      if (!told && IsWindowVisible(h)) {
+        told = true;
+        Where(Contained(h, kCheckItem), "check");
+        Where(Contained(h, kButtonItem), "button");
+        Where(Contained(h, kListItem), "list");
+        RECT item{};
+        SendMessageA(Contained(h, kListItem), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        std::printf("itemheight %d\nready\n", static_cast<int>(item.bottom - item.top));
+      }
+      if (g_shot.exchange(false)) {
+        const bool ok = platform::paint::Screenshot(g_shotPath);
+        std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
+      }
+      if (g_state.exchange(false)) {
+        std::printf("check=%ld seen=%s clicks=%d selected=%ld\n", static_cast<long>(Number(h, kCheckItem, checkid::kCheck)),
+                    g_seen.c_str(), g_clicks, static_cast<long>(Number(h, kListItem, listid::kGetCurSel, DISPATCH_METHOD)));
+        std::printf("state\n");
+      }
+      std::fflush(stdout);
+      if (g_end.exchange(false)) EndDialog(h, IDOK);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  g_shotPath = argv[1];
+  signal(SIGUSR1, [](int) { g_shot = true; });
+  signal(SIGUSR2, [](int) { g_state = true; });
+  signal(SIGTERM, [](int) { g_end = true; });
+  // The server registers itself in the machine root the session chose.
+  HMODULE server = LoadLibraryA(argv[2]);
+  auto reg = server ? platform::GetProc<DllRegisterServerProc>(server, "DllRegisterServer") : nullptr;
+  if (!reg || reg() != S_OK) {
+    std::fprintf(stderr, "cannot register %s\n", argv[2]);
+    return 1;
+  }
+  FreeLibrary(server);
+  CoInitialize(nullptr);
+  platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);
+  std::string error;
+  if (!platform::window::Open(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 77;
+  }
+  // Hindi in ISCII: kamal (lotus), namaste, and four words for the list:
+  // man, namak, kamal, ghar.
+  const std::string kamal = "\xB3\xCC\xD1", namaste = "\xC6\xCC\xD7\xE8\xC2\xE1";
+  // The template's property text writes CR LF as \r\n.
+  const std::string words = "\xCC\xC6\\r\\n\xC6\xCC\xB3\\r\\n\xB3\xCC\xD1\\r\\n\xB6\xCF\\r\\n";
+  DialogTemplate t;
+  t.style |= WS_VISIBLE;
+  t.caption = "Pelbrand";
+  t.x = 10;
+  t.y = 10;
+  t.cx = 220;
+  t.cy = 140;
+  t.items = {
+      {GuidText(CLSID_Check), "", kCheckItem, WS_VISIBLE | WS_TABSTOP, 0, 10, 10, 90, 16,
+       "Caption=" + kamal + "\nLangID=1\n"},
+      {GuidText(CLSID_ILButton), "", kButtonItem, WS_VISIBLE | WS_TABSTOP, 0, 10, 40, 90, 22,
+       "Caption=" + namaste + "\nLangID=1\n"},
+      {GuidText(CLSID_ILListBox), "", kListItem, WS_VISIBLE | WS_TABSTOP, 0, 120, 10, 90, 110,
+       "Text=" + words + "\nLangID=1\nSort=1\nVScroll=1\n"},
+  };
+  const INT_PTR r = DialogBoxIndirectParamA(nullptr, &t, nullptr, Proc, 0);
+  std::printf("result=%ld\nend\n", static_cast<long>(r));
+  std::fflush(stdout);
+  platform::window::Close();
+  CoUninitialize();
+  return r == IDOK ? 0 : 1;
+}
