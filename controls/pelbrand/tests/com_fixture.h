@@ -55,10 +55,11 @@ struct Ref {
   T* operator->() const { return p; }
 };
 
-// An event sink that writes each call down as "dispid(args)".
-class Sink final : public IDispatch {
+// An IDispatch on the test's stack that answers one more interface id;
+// what it does with calls is its Invoke's.
+class StackDispatch : public IDispatch {
  public:
-  explicit Sink(const IID& iid) : iid_(iid) {}
+  explicit StackDispatch(const IID& iid) : iid_(iid) {}
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
       *out = static_cast<IDispatch*>(this);
@@ -69,10 +70,20 @@ class Sink final : public IDispatch {
     return E_NOINTERFACE;
   }
   ULONG AddRef() override { return ++refs; }
-  ULONG Release() override { return --refs; }  // lives on the test's stack
+  ULONG Release() override { return --refs; }
   HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  ULONG refs = 0;
+
+ private:
+  IID iid_;
+};
+
+// An event sink that writes each call down as "dispid(args)".
+class Sink final : public StackDispatch {
+ public:
+  using StackDispatch::StackDispatch;
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
     std::string s = std::to_string(id) + "(";
     for (UINT i = p->cArgs; i-- > 0;) {  // declaration order is the reverse of the array's
@@ -84,12 +95,8 @@ class Sink final : public IDispatch {
     if (onCall) onCall(id);
     return S_OK;
   }
-  ULONG refs = 0;
   std::vector<std::string> log;
   std::function<void(DISPID)> onCall;
-
- private:
-  IID iid_;
 };
 
 class ComTest : public ::testing::Test {

@@ -123,24 +123,10 @@ class EditorStandIn {
 // Answers gets from its values (puts leave them as they are); writes every
 // put down as "name:dispid=value" and every method as "name:dispid()" in the
 // shared log. A put of a dispid in failing fails with an error description.
-class RecordingObject final : public IDispatch {
+class RecordingObject final : public StackDispatch {
  public:
   RecordingObject(std::string name, const IID& iid, std::vector<std::string>* log)
-      : name_(std::move(name)), iid_(iid), log_(log) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs; }
-  ULONG Release() override { return --refs; }  // lives on the test's stack
-  HRESULT GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+      : StackDispatch(iid), name_(std::move(name)), log_(log) {}
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* p, VARIANT* result, EXCEPINFO* x, UINT*) override {
     if (flags & DISPATCH_PROPERTYGET) {
       auto it = values.find(id);
@@ -162,13 +148,11 @@ class RecordingObject final : public IDispatch {
     log_->push_back(name_ + ":" + std::to_string(id) + "()");
     return S_OK;
   }
-  ULONG refs = 0;
   std::map<DISPID, Variant> values;
   std::set<DISPID> failing;
 
  private:
   std::string name_;
-  IID iid_;
   std::vector<std::string>* log_;
 };
 

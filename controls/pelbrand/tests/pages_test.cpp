@@ -147,15 +147,20 @@ TEST_F(PageTest, WithoutLanguagesTheLanguageStaysAsItIs) {
                                             "a:-514=1", "a:7=0", "b:8=0", "b:7=", "b:-518=", "b:-514=0"}));
 }
 
-TEST_F(PageTest, ButtonPageTakesTheLanguageChosen) {
-  RecordingObject button("b", IID_IILButton, &log_);
-  button.values[buttonid::kLanguageID] = Variant::Short(1);
-  button.values[buttonid::kFontsize] = Variant::Short(16);
-  button.values[buttonid::kFontName] = Variant::Text("HINtarv0");
-  button.values[stockid::kCaption] = Variant::Text(Iscii("नमक"));
-  button.values[stockid::kEnabled] = Variant::Bool(true);
+void ButtonValues(RecordingObject& o) {
+  o.values[buttonid::kLanguageID] = Variant::Short(1);
+  o.values[buttonid::kFontsize] = Variant::Short(16);
+  o.values[buttonid::kFontName] = Variant::Text("HINtarv0");
+  o.values[stockid::kCaption] = Variant::Text(Iscii("नमक"));
+  o.values[stockid::kEnabled] = Variant::Bool(true);
+}
+
+TEST_F(PageTest, ButtonPageAppliesInOrderToEverySelectedButton) {
+  RecordingObject first("a", IID_IILButton, &log_), second("b", IID_IILButton, &log_);
+  ButtonValues(first);
+  ButtonValues(second);
   std::string font;
-  ASSERT_EQ(ShowFrame(CLSID_ILButtonPropPage, {&button},
+  ASSERT_EQ(ShowFrame(CLSID_ILButtonPropPage, {&first, &second},
                       {[&](HWND frame) {
                          font = WindowText(Descendant(frame, ILButtonPropPage::kFont));
                          wnd::Click(Descendant(frame, ILButtonPropPage::kEnabled), 3, 3);
@@ -163,7 +168,11 @@ TEST_F(PageTest, ButtonPageTakesTheLanguageChosen) {
                        [&](HWND frame) { Press(frame, IDOK); }}),
             S_OK);
   EXPECT_STRCASEEQ(font.c_str(), "HINtarv0");
-  EXPECT_EQ(log_, (std::vector<std::string>{"b:5=1", "b:8=16", "b:7=" + font, "b:-518=" + Iscii("नमक"), "b:-514=0"}));
+  std::vector<std::string> expected;
+  for (const char* o : {"a", "b"})
+    for (const std::string& put : std::vector<std::string>{"5=1", "8=16", "7=" + font, "-518=" + Iscii("नमक"), "-514=0"})
+      expected.push_back(std::string(o) + ":" + put);
+  EXPECT_EQ(log_, expected);
 }
 
 void ListValues(RecordingObject& o, LONG columns) {

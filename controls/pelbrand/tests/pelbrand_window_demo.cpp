@@ -139,7 +139,8 @@ INT_PTR Proc(HWND h, UINT m, WPARAM, LPARAM) {
       if (g_state.exchange(false)) {
         std::printf("check=%ld seen=%s clicks=%d selected=%ld\n", static_cast<long>(Number(h, kCheckItem, checkid::kCheck)),
                     g_seen.c_str(), g_clicks, static_cast<long>(Number(h, kListItem, listid::kGetCurSel, DISPATCH_METHOD)));
-        std::printf("state\n");
+        static int states = 0;
+        std::printf("state %d\n", ++states);
       }
       std::fflush(stdout);
       if (g_end.exchange(false)) EndDialog(h, IDOK);
