@@ -365,7 +365,10 @@ void FrmKeyPrac::ComputeProgressStep(bool fromActivation) {
   ProgramState& app = App();
   const double l = static_cast<double>(txtTyping.Text().size());
   const double s = static_cast<double>(txtSequence.Text().size());
-  const std::string& code = app.InscriptCode;
+  // The longer Inscript texts have steps of their own; another layout's
+  // step must not follow an Inscript code left from an earlier exercise.
+  static const std::string none;
+  const std::string& code = app.LayoutKind == kLayoutInscript ? app.InscriptCode : none;
   if (l > 0) {
     double divisor = 150;
     if (code == "0701a" || code == "0703a" || (!fromActivation && code == "1201a")) divisor = 175;

@@ -98,8 +98,8 @@ void SetProgress(FrmKeyPrac& s, float value) {
   s.LblPcnt.Caption(PercentLabel(value));
 }
 
-void AnnounceCompletion(FrmKeyPrac& s) {
-  SetProgress(s, 100);
+void AnnounceCompletion(FrmKeyPrac& s, bool fullBar) {
+  if (fullBar) SetProgress(s, 100);
   ShowMessage(typing_texts::kLessonCompleted, "Lesson Completed", 64, 6);
 }
 
@@ -252,9 +252,9 @@ void RunDrill(FrmKeyPrac& s, const DrillCourse& course) {
   app.DrillStep = 0;
   for (int i = 0; i <= 4; ++i) s.cmdButton(i).Visible(row->capsAtNotice);
   s.lblFingName.Visible(false);
-  AnnounceCompletion(s);
+  AnnounceCompletion(s, row->fullBar);
   if (row->slot > 0) MarkProgress(course.progressLine, row->slot);
-  if (row->handover != Handover::kSequence) SetProgress(s, 0);
+  if (row->fullBar && row->handover != Handover::kSequence) SetProgress(s, 0);
   if (*row->next) course.code() = row->next;
   if (row->handover != Handover::kDrill) s.Unload();
   course.selectOption(row->option);

@@ -68,9 +68,9 @@ void Click(const char* name);
 // whole number, halves to even, and " %".
 std::string PercentLabel(float value);
 void SetProgress(FrmKeyPrac& s, float value);
-// The end of an exercise: the bar full, and the "Lesson Completed" notice
-// until the learner closes it.
-void AnnounceCompletion(FrmKeyPrac& s);
+// The end of an exercise: the bar full (unless fullBar is false), and the
+// "Lesson Completed" notice until the learner closes it.
+void AnnounceCompletion(FrmKeyPrac& s, bool fullBar = true);
 // A right key of the key-panel mode: + 0.95, with no upper bound.
 void PanelStep(FrmKeyPrac& s);
 // A unit of a sequence mode: + step up to 100. With ninetyNine the label of a
@@ -155,6 +155,7 @@ struct DrillRow {
   bool capsAtNotice; // caps visible while the completion notice is up
   Handover handover;
   bool reselect = false;  // the option is selected again after the set-up
+  bool fullBar = true;    // the bar shows 100 at the notice and 0 after it
 };
 
 struct DrillCourse {

@@ -20,9 +20,10 @@
 // guide's to report (FrmKeyPrac::GraphicsMissing); the screen goes on whatever
 // a guide does.
 //
-// The tutor has a guide for the Inscript layout (tutor/inscript) and one for
-// the numeric keypad; the typewriter and English layouts get a guide that
-// shows and takes nothing until theirs is built. Tests put a
+// The tutor has a guide for the Inscript layout (tutor/inscript), one for
+// the English layout (tutor/english) and one for the numeric keypad; the
+// typewriter layout gets a guide that shows and takes nothing until its own
+// is built. Tests put a
 // RecordingPracticeGuide in place.
 #pragma once
 
@@ -54,8 +55,9 @@ PracticeGuide& PracticeGuideFor(int kind);
 // tutor's own back.
 void SetPracticeGuide(int kind, PracticeGuide* guide);
 
-// The tutor's own guides of the Inscript layout and of the keypad.
+// The tutor's own guides of the Inscript and English layouts and of the keypad.
 PracticeGuide& InscriptPracticeGuide();
+PracticeGuide& EnglishPracticeGuide();
 PracticeGuide& KeypadPracticeGuide();
 
 // A guide that only records what it was asked: "setup", "hint", "panel K",

@@ -106,9 +106,10 @@ struct ProgramState {
   // What the key guides' sequence hint shows, for their typed-key display and
   // key restore: a Shift key lit, on the left or the right, and whether the
   // key just typed and the last wrong key are keys the hint names.
+  // EnglishShiftHint is the English guide's own "a Shift key is lit".
   struct HintFlags {
     int16_t ShiftHinted = kFalse, LeftShiftHinted = kFalse, RightShiftHinted = kFalse, TypedKeyIsHintKey = kFalse,
-            LastKeyIsHintKey = kFalse;
+            LastKeyIsHintKey = kFalse, EnglishShiftHint = kFalse;
   } SequenceHintFlags;
 
   // The progress line and reached slot of line number 4 to 10; null otherwise.
