@@ -29,14 +29,20 @@ TEST_F(MessageBoxTest, UnansweredBoxTakesItsDefaultButton) {
 }
 
 TEST_F(MessageBoxTest, QueuedAnswersAreTakenInOrderAndRecorded) {
+  EXPECT_FALSE(platform::MessageBoxAnswerable());  // nobody: the default would answer
   platform::QueueMessageBoxAnswer(IDNO);
+  EXPECT_TRUE(platform::MessageBoxAnswerable());
   platform::QueueMessageBoxAnswer(IDRETRY);
   platform::QueueMessageBoxAnswer(IDYES);  // not a button of the third box
   HWND owner = reinterpret_cast<HWND>(0x1234);
   EXPECT_EQ(MessageBoxA(owner, "Continue saving file a.htm?", "Export Document", MB_YESNO | MB_ICONQUESTION), IDNO);
   EXPECT_EQ(MessageBoxA(nullptr, "Lost", nullptr, MB_RETRYCANCEL), IDRETRY);
   EXPECT_EQ(MessageBoxA(nullptr, nullptr, "Tarvo Log System", MB_OK), 0);
+  EXPECT_FALSE(platform::MessageBoxAnswerable());  // the queue is spent
   EXPECT_EQ(MessageBoxA(nullptr, "then the default", "x", MB_OKCANCEL), IDOK);
+  platform::SetMessageBoxesInteractive(true);
+  EXPECT_TRUE(platform::MessageBoxAnswerable());
+  platform::SetMessageBoxesInteractive(false);
 
   auto boxes = platform::MessageBoxesShown();
   ASSERT_EQ(boxes.size(), 4u);

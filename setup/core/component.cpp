@@ -7,17 +7,70 @@
 #include "defer.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/forms/forms.h"
 #include "platform/profile.h"
+#include "platform/stdctl.h"
+#include "platform/window.h"
 #include "updater_app.h"
 
-// Without a dialog resource the dialog is a message box: Retry, and Cancel for
-// "Download manually".
+namespace {
+
+constexpr int kDialogInterrupted = 102;
+constexpr int kInterruptedRetry = 1, kInterruptedManual = 1001, kInterruptedText = 1002;
+
+const char* const kInterruptedMessage =
+    "Download of the Indian Language Components was interrupted. \r1. Your internet connection could be broken. "
+    "Please reconnect and login to your account again.\r\r2. You have aborted the automatic download.\r          a. "
+    "To attempt automatic download again, click on Retry OR \r          b. Download the components manually.";
+
+void RegisterInterruptedDialog(HMODULE instance) {
+  if (platform::FindDialogTemplate(instance, kDialogInterrupted)) return;
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.cx = 263;
+  t.cy = 113;
+  t.fontFace = "MS Sans Serif";
+  t.fontPoints = 8;
+  t.items = {
+      {"BUTTON", "&Retry", kInterruptedRetry, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 68, 81, 50, 14, ""},
+      {"BUTTON", "&Download manually", kInterruptedManual, WS_VISIBLE | WS_TABSTOP, 0, 125, 81, 70, 14, ""},
+      {"STATIC", "", kInterruptedText, WS_VISIBLE | SS_LEFT, 0, 23, 17, 218, 58, ""},
+  };
+  platform::RegisterDialogTemplate(instance, kDialogInterrupted, t);
+}
+
+INT_PTR InterruptedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_INITDIALOG:
+      SetWindowTextA(h, reinterpret_cast<const char*>(l));
+      SetDlgItemTextA(h, kInterruptedText, kInterruptedMessage);
+      StatusWindow::CentreWindow(h);
+      return TRUE;
+    case WM_COMMAND:
+      // Only the two buttons end it: Esc and the close command do nothing.
+      if (LOWORD(w) == kInterruptedRetry) EndDialog(h, 4);
+      if (LOWORD(w) == kInterruptedManual) EndDialog(h, kInterruptedManual);
+      return TRUE;
+    case WM_CLOSE: return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
 int ShowDownloadInterrupted(const char* caption) {
-  const char* text =
-      "Download of the Indian Language Components was interrupted. \r1. Your internet connection could be broken. "
-      "Please reconnect and login to your account again.\r\r2. You have aborted the automatic download.\r          a. "
-      "To attempt automatic download again, click on Retry OR \r          b. Download the components manually.";
-  return MessageBoxA(nullptr, text, caption, MB_RETRYCANCEL | MB_ICONINFORMATION) == IDRETRY ? 4 : 1001;
+  // Nobody to choose (no display, no script of input): "Download manually",
+  // as RetryAnswer takes Cancel.
+  if (!platform::window::IsOpen() && !platform::forms::App().Input()) {
+    Log("[Trace] ShowDownloadInterrupted(): nobody to answer, taking \"Download manually\".");
+    return kInterruptedManual;
+  }
+  HMODULE instance = g_pApp ? g_pApp->m_hInstance : nullptr;
+  RegisterInterruptedDialog(instance);
+  HWND owner = g_pApp ? g_pApp->status().window() : nullptr;
+  INT_PTR answer = DialogBoxParamA(static_cast<HINSTANCE>(instance), MAKEINTRESOURCEA(kDialogInterrupted), owner,
+                                   &InterruptedProc, reinterpret_cast<LPARAM>(caption));
+  return answer == 4 ? 4 : kInterruptedManual;
 }
 
 void CQVGetComponent::Init(const char* source, const char* destination, const char* infoFile, const char* action,

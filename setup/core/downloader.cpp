@@ -700,7 +700,7 @@ bool CDownLoader::LockingDialog(const CSmartString& target, const CSmartString& 
     text += "\nIf you choose CANCEL, you will have to reinstall ";
     text += g_pApp ? static_cast<const char*>(g_pApp->m_szProductName) : "";
     text += ".";
-    if (MessageBoxA(nullptr, text, caption, MB_ICONINFORMATION | MB_RETRYCANCEL) != IDRETRY) {
+    if (RetryAnswer(text, caption, MB_ICONINFORMATION) != IDRETRY) {
       Log("[Error] CDownLoader::CheckAndCopy(): Cancelled by user.");
       return false;
     }

@@ -227,7 +227,9 @@ int CQVGetFileHTTP::GetFile() {
     }
     if (attempt >= m_nRetries) return result;
     Log("[Error] CQVGetFileHTTP::GetFile(): Sleeping for %d secs ...", m_nWait);
-    for (int waited = 0; waited < m_nWait * 1000 && !Cancelled(); waited += 100) Sleep(100);
+    // Timed by the clock: each cancel query may itself take a while.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(m_nWait);
+    while (std::chrono::steady_clock::now() < until && !Cancelled()) Sleep(100);
   }
 }
 

@@ -109,7 +109,7 @@ int ShowRetryBox(const char* firstLine, const char* caption) {
   text += "3. Could not copy the information file on your PC.\n";
   text += "4. Information file is corrupted.\n\n";
   text += "Choose CANCEL to go to manual download.\n";
-  return MessageBoxA(nullptr, text, caption, MB_ICONERROR | MB_RETRYCANCEL);
+  return RetryAnswer(text, caption, MB_ICONERROR);
 }
 
 int CQVGet::GetFile(const char* suffix) {

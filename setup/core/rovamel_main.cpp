@@ -10,6 +10,7 @@
 #include "platform/handles.h"
 #include "platform/module.h"
 #include "platform/process.h"
+#include "platform/window.h"
 #include "product.h"
 #include "updater_app.h"
 
@@ -64,3 +65,9 @@ DWORD RovamelMain(const char* commandLine) {
   CloseHandle(mutex);
   return code;
 }
+
+DisplaySession::DisplaySession() {
+  if (platform::window::Open()) platform::window::SetFullScreen(false);
+}
+
+DisplaySession::~DisplaySession() { platform::window::Close(); }

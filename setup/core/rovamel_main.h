@@ -10,3 +10,15 @@ DWORD RovamelMain(const char* commandLine);
 // The command line of the program's arguments (without its own name), each
 // quoted again where it needs it.
 char* JoinArguments(int argc, char** argv);
+
+// The display for the status window and the questions of a program that has
+// them, when there is one: the platform's window, as a window on the desktop
+// rather than the whole screen the tutor takes. Without a display the program
+// runs unattended (see RetryAnswer in component.h). Closed again at the end.
+class DisplaySession {
+ public:
+  DisplaySession();
+  ~DisplaySession();
+  DisplaySession(const DisplaySession&) = delete;
+  DisplaySession& operator=(const DisplaySession&) = delete;
+};

@@ -29,6 +29,15 @@ int Decimal(const char* text) {
 
 }  // namespace
 
+int RetryAnswer(const char* text, const char* caption, UINT icon) {
+  UINT style = MB_RETRYCANCEL | icon;
+  if (!platform::MessageBoxAnswerable()) {
+    Log("[Trace] RetryAnswer(): nobody to answer, taking Cancel.");
+    style |= MB_DEFBUTTON2;
+  }
+  return MessageBoxA(nullptr, text, caption, style) == IDRETRY ? IDRETRY : IDCANCEL;
+}
+
 CSmartString Joined(const char* a, const char* b) {
   CSmartString out(a);
   out += b;

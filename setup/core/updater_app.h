@@ -121,6 +121,14 @@ const char* EndOfRunMessage(int errorNumber);
 // A text fit for the log: every address in it loses its user, password and query.
 CSmartString RedactForLog(const char* text);
 
+// Asks a Retry and Cancel question; answers IDRETRY or IDCANCEL. Retry comes
+// first and is the default, so a run that nobody watches (no display, and no
+// answer given for it) would take it for ever against a server that stays
+// down: there the box takes Cancel as its default instead, the run ends, and
+// its result and log say why. The retries of the command line (tokens 7 and
+// 8) are such a run's retries. Dialog 102 follows the same rule.
+int RetryAnswer(const char* text, const char* caption, UINT icon);
+
 // A line in the application object's log, when there is one.
 template <class... Args>
 void Log(const char* format, Args... args) {

@@ -75,7 +75,11 @@ DWORD QVInstallerMain(const char* commandLine) {
 
 int main(int argc, char** argv) {
   char* line = JoinArguments(argc, argv);
-  DWORD code = QVInstallerMain(line);
+  DWORD code;
+  {
+    DisplaySession display;
+    code = QVInstallerMain(line);
+  }
   std::free(line);
   return platform::ProcessResult(code, code == kExitSuccess);
 }

@@ -7,7 +7,11 @@
 
 int main(int argc, char** argv) {
   char* line = JoinArguments(argc, argv);
-  DWORD code = RovamelMain(line);
+  DWORD code;
+  {
+    DisplaySession display;
+    code = RovamelMain(line);
+  }
   std::free(line);
   return platform::ProcessResult(code, code == kExitSuccess || code == kExitNothingToUpdate);
 }

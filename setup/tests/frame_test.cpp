@@ -199,11 +199,14 @@ TEST_F(AppTest, TheStatusWindowKindComesFromWinIni) {
 
 TEST_F(AppTest, RichWindowsIgnoreTextsAndProgressButCancelStillCounts) {
   RichStatusWindow rich(nullptr, 0);
+  std::string notice = rich.text();
   rich.SetText("Checking spell ...");
-  rich.SetRange(100);
-  rich.SetPos(50);
-  EXPECT_EQ(rich.text(), "");
-  EXPECT_EQ(rich.range(), 0);
+  rich.SetRange(100000);
+  rich.SetPos(50000);
+  rich.SetTitle("Suite - Rovamel");
+  EXPECT_EQ(rich.text(), notice);
+  EXPECT_EQ(rich.pos(), 0);
+  EXPECT_EQ(rich.title(), "Indian Language Resource Installation");
   EXPECT_EQ(rich.PumpMessages(), 0);
   g_bCancelPressed = 1;
   EXPECT_EQ(rich.PumpMessages(), 1);

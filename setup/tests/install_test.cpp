@@ -3,7 +3,10 @@
 // deferred to the next start, the deferral's registry entries and the deletion
 // lists.
 #include "defer.h"
+#include "platform/forms/forms.h"
+#include "platform/paint/paint.h"
 #include "platform/registry.h"
+#include "platform/stdctl.h"
 #include "rovamel_main.h"
 #include "product.h"
 #include "setup_support.h"
@@ -95,22 +98,100 @@ TEST_F(InstallTest, AHostileOrDamagedCabinetWritesNothingAndFailsAfterThreeFetch
     FileServer server;
     Serve(server, cabinet);
     platform::ClearMessageBoxes();
-    platform::QueueMessageBoxAnswer(IDCANCEL);  // "Download manually"
+    // Nobody watches this run: dialog 102 takes "Download manually".
     DWORD code = RovamelMain(Line(server).c_str());
     EXPECT_EQ(code >> 24, 0x82u);  // failure point 8: the download failed
     EXPECT_EQ(code & 0x7F, static_cast<DWORD>(kStepExtract));
-    EXPECT_EQ(Count(Log(), "[Error] CDownLoader::Extract(): Breaking, Could not extract the file"), 3);
+    std::string log = Log();
+    EXPECT_EQ(Count(log, "[Error] CDownLoader::Extract(): Breaking, Could not extract the file"), 3);
+    EXPECT_EQ(Count(log, "ShowDownloadInterrupted(): nobody to answer"), 1);
     fs::remove(Windows() + "/rovamel.log");
     EXPECT_FALSE(fs::exists(Suite() + "evil.so"));
     EXPECT_FALSE(fs::exists(Suite() + "spellTemp/evil.so"));
     EXPECT_FALSE(fs::exists(Suite() + "spellTemp/words.txt"));
-    // Dialog 102, then the end-of-run message of the cabinet's error (13).
+    // The end-of-run message of the cabinet's error (13).
     auto boxes = platform::MessageBoxesShown();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[0].text.find("Download of the Indian Language Components was interrupted."), std::string::npos);
-    EXPECT_EQ(boxes[1].text.rfind("Error code: 13\nSome files could not be properly downloaded automatically.", 0),
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Error code: 13\nSome files could not be properly downloaded automatically.", 0),
               0u);
   }
+}
+
+// A run nobody watches ends where it would ask to try again: the information
+// retry boxes take Cancel (their default once nobody can answer), so a server
+// that stays without the file gives up with failure point 9 rather than ask
+// for ever. Answers given for the box are still taken first.
+TEST_F(InstallTest, AnUnattendedRunGivesUpWhereItWouldAskToRetry) {
+  struct Case {
+    const char* missing;  // the file the server does not have
+    const char* box;      // how the retry box begins
+    int retries;          // Retry answers given for the box
+  } cases[] = {
+      {"/product.ini", "Error while checking the product update information.\n", 0},
+      {"/spell.ini", "Error while checking the component update information.\n", 0},
+      {"/product.ini", "Error while checking the product update information.\n", 2},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Suite());
+    fs::remove(Windows() + "/rovamel.log");
+    FileServer server;
+    Serve(server, Cabinet(library_));
+    server.Remove(c.missing);
+    platform::ClearMessageBoxes();
+    for (int i = 0; i < c.retries; ++i) platform::QueueMessageBoxAnswer(IDRETRY);
+    DWORD code = RovamelMain(Line(server).c_str());
+    // Point 9, given up; the server's 404 (30404) at step 23.
+    EXPECT_EQ(code, 0x9276C400u | kStepHttpStatus) << c.missing;
+    EXPECT_EQ(server.Count(c.missing), 2 * (c.retries + 1)) << c.missing;  // opened and sent, each time
+    auto boxes = platform::MessageBoxesShown();
+    ASSERT_EQ(boxes.size(), static_cast<size_t>(c.retries) + 2) << c.missing;  // and the end-of-run message
+    for (int i = 0; i <= c.retries; ++i) {
+      EXPECT_EQ(boxes[i].text.rfind(c.box, 0), 0u);
+      EXPECT_EQ(boxes[i].type & MB_TYPEMASK, MB_RETRYCANCEL);
+      EXPECT_EQ(boxes[i].answer, i < c.retries ? IDRETRY : IDCANCEL);
+    }
+    EXPECT_EQ(boxes[c.retries + 1].text.rfind("Error code: 30404\n", 0), 0u);
+    EXPECT_EQ(Count(Log(), "[Trace] RetryAnswer(): nobody to answer, taking Cancel."), 1);
+  }
+}
+
+// Dialog 102 as the user works it: Enter takes Retry, the download fails
+// again, and "Download manually" (its mnemonic) ends the run with point 8. Esc
+// does nothing there.
+TEST_F(InstallTest, TheInterruptedDownloadDialogTakesTheUsersChoice) {
+  FileServer server;
+  Serve(server, Cabinet(library_));
+  server.Remove("/cabs/main.cab");
+  namespace wnd = platform::wnd;
+  platform::forms::Script script;
+  testsupport::TempDir shots;
+  std::string caption, text;
+  script.Do([&] {
+    HWND dialog = GetActiveWindow();
+    char buffer[1024] = {};
+    GetWindowTextA(dialog, buffer, sizeof buffer);
+    caption = buffer;
+    GetDlgItemTextA(dialog, 1002, buffer, sizeof buffer);
+    text = buffer;
+    platform::paint::SavePng(platform::paint::PaintScreen(), shots / "dialog102.png");
+    wnd::TypeKeys("\x1b\r");
+  });
+  script.Do([] {
+    wnd::InputKey(VK_MENU, true);
+    wnd::TypeKeys("d");
+    wnd::InputKey(VK_MENU, false);
+  });
+  platform::forms::App().SetInput(&script);
+  DWORD code = RovamelMain(Line(server).c_str());
+  platform::forms::App().SetInput(nullptr);
+  EXPECT_EQ(code >> 24, 0x82u);
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_EQ(server.Count("/cabs/main.cab"), 12);  // three attempts of two requests, twice
+  EXPECT_EQ(caption, "Suite");
+  EXPECT_EQ(text.rfind("Download of the Indian Language Components was interrupted. \r1. Your internet", 0), 0u);
+  EXPECT_NE(Log().find("StartDownLoad() failed, retrying ..."), std::string::npos);
+  std::filesystem::copy_file(shots / "dialog102.png", std::filesystem::temp_directory_path() / "vorpel-dialog102.png",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 std::string RegistryValue(const char* key, const char* name) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "loopback_server.h"
+#include "lsan_suppressions.h"  // the status windows measure text through fontconfig
 #include "platform/dialog.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -53,6 +54,10 @@ class FileServer {
     files_[path] = body;
   }
   void PutFile(const std::string& path, const std::string& file) { Put(path, Read(file)); }
+  void Remove(const std::string& path) {
+    std::lock_guard<std::mutex> g(lock_);
+    files_.erase(path);
+  }
   std::string Base() const { return server_.Base(); }
   int Count(const std::string& path) { return server_.Count(path); }
   LoopbackServer& server() { return server_; }
@@ -75,6 +80,11 @@ class SetupTest : public testsupport::TempRoot {
  protected:
   void SetUp() override {
     TempRoot::SetUp();
+    // The programs run here are unattended: they open no window on a
+    // developer's desktop.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS, 1);
     platform::ClearMessageBoxes();
     WriteProfileStringA("tarvo", "statuswndtype", "PlainVanilla");
   }

@@ -180,6 +180,10 @@ PLATFORM_API void ClearMessageBoxes();
 // Message boxes shown as modal dialogs that wait for the user (or scripted
 // input) even without the SDL2 window.
 PLATFORM_API void SetMessageBoxesInteractive(bool on);
+// Whether the next message box gets an answer from someone: one is queued, or
+// boxes are interactive. False: its default button answers it, as in a run
+// that nobody watches.
+PLATFORM_API bool MessageBoxAnswerable();
 
 // The resources of a module (null: the program): dialog templates and
 // strings, registered by the module's own code when it starts.

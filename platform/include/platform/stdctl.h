@@ -43,7 +43,8 @@
 //   UDS_NOTHOUSANDS; UDN_DELTAPOS, then WM_VSCROLL (WM_HSCROLL) with
 //   SB_THUMBPOSITION to the parent.
 // - "msctls_progress32": PBM_SETRANGE(32), PBM_SETPOS, PBM_DELTAPOS,
-//   PBM_SETSTEP, PBM_STEPIT, PBM_GETPOS.
+//   PBM_SETSTEP, PBM_STEPIT, PBM_GETPOS, PBM_SETBKCOLOR, PBM_SETBARCOLOR;
+//   blocks, or one smooth bar with PBS_SMOOTH.
 // Controls draw with the font of WM_SETFONT (the system font before one is
 // set) and the colours and brush the parent answers to WM_CTLCOLOR*.
 // Not supported: owner-drawn controls, icons and bitmaps in buttons and
@@ -321,6 +322,10 @@ struct INITCOMMONCONTROLSEX {
 #define PBM_SETRANGE32 (WM_USER + 6)
 #define PBM_GETRANGE (WM_USER + 7)
 #define PBM_GETPOS (WM_USER + 8)
+#define PBM_SETBARCOLOR (WM_USER + 9)
+#define PBM_SETBKCOLOR 0x2001
+#define PBS_SMOOTH 0x01
+#define CLR_DEFAULT 0xFF000000u
 
 extern "C" {
 // The controls are always there: these only answer TRUE.

@@ -186,6 +186,12 @@ void SetMessageBoxesInteractive(bool on) {
   r.interactive = on;
 }
 
+bool MessageBoxAnswerable() {
+  Record& r = State();
+  std::lock_guard<std::mutex> g(r.lock);
+  return !r.answers.empty() || r.interactive || window::IsOpen();
+}
+
 std::vector<ShownMessageBox> MessageBoxesShown() {
   Record& r = State();
   std::lock_guard<std::mutex> g(r.lock);

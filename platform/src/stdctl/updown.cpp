@@ -259,6 +259,14 @@ class Progress : public Control {
       }
       case PBM_STEPIT: Set(pos_ + step_ > max_ ? min_ + (pos_ + step_ - max_) : pos_ + step_); return previous;
       case PBM_GETPOS: return pos_;
+      case PBM_SETBKCOLOR:
+      case PBM_SETBARCOLOR: {
+        COLORREF& c = m == PBM_SETBKCOLOR ? back_ : bar_;
+        LRESULT old = c;
+        c = static_cast<COLORREF>(l);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return old;
+      }
       default: return DefWindowProcA(hwnd, m, w, l);
     }
   }
@@ -273,16 +281,18 @@ class Progress : public Control {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT c;
     GetClientRect(hwnd, &c);
-    FillColor(dc, c, GetSysColor(COLOR_BTNFACE));
+    FillColor(dc, c, back_ == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : back_);
     Edge1(dc, c, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     int span = std::max(1, max_ - min_);
     int w = static_cast<int>((static_cast<int64_t>(c.right - 4) * (pos_ - min_)) / span);
-    int block = std::max(4, static_cast<int>(c.bottom - 4) * 2 / 3);
-    for (int x = 0; x < w; x += block + 2)
-      FillColor(dc, {2 + x, 2, 2 + std::min(w, x + block), c.bottom - 2}, GetSysColor(COLOR_HIGHLIGHT));
+    // A smooth bar is one block as long as the position.
+    int block = GetWindowLongA(hwnd, GWL_STYLE) & PBS_SMOOTH ? w : std::max(4, static_cast<int>(c.bottom - 4) * 2 / 3);
+    COLORREF bar = bar_ == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : bar_;
+    for (int x = 0; x < w; x += block + 2) FillColor(dc, {2 + x, 2, 2 + std::min(w, x + block), c.bottom - 2}, bar);
     EndPaint(hwnd, &ps);
   }
   int min_ = 0, max_ = 100, pos_ = 0, step_ = 10;
+  COLORREF back_ = CLR_DEFAULT, bar_ = CLR_DEFAULT;
 };
 
 }  // namespace

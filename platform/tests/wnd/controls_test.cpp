@@ -388,4 +388,23 @@ TEST_F(Controls, UpDownKeepsItsBuddyInStep) {
   EXPECT_NE(HIWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 0);
 }
 
+// A progress bar shows its position as a share of its range, which may pass
+// 16 bits; a smooth bar is one bar in its own colours.
+TEST_F(Controls, ProgressBarsShowTheirShareOfTheRange) {
+  HWND bar = Make("msctls_progress32", PBS_SMOOTH, 22, "", 10, 10, 204, 20);
+  SendMessageA(bar, PBM_SETRANGE32, 0, 400000);
+  SendMessageA(bar, PBM_SETBKCOLOR, 0, RGB(255, 255, 255));
+  SendMessageA(bar, PBM_SETBARCOLOR, 0, RGB(0, 0, 255));
+  EXPECT_EQ(SendMessageA(bar, PBM_SETPOS, 500000, 0), 0);
+  EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 400000);  // held to the range
+  EXPECT_EQ(SendMessageA(bar, PBM_SETPOS, 100000, 0), 400000);
+  wnd::PumpMessages();
+  // A quarter of the 200 pixels inside the edge: 2 to 52.
+  platform::Pixels p = wnd::Snapshot(host);
+  EXPECT_EQ(p.At(10 + 3, 20), 0xFF0000FFu);
+  EXPECT_EQ(p.At(10 + 51, 20), 0xFF0000FFu);
+  EXPECT_EQ(p.At(10 + 53, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(p.At(10 + 150, 20), 0xFFFFFFFFu);
+}
+
 }  // namespace

@@ -1,0 +1,110 @@
+// Rovamel's run in the real SDL2 window, for the session under a virtual
+// display (rovamel_window_test.sh): a loopback server offers a product whose
+// one cabinet comes slowly, Rovamel downloads it with the plain status window
+// on the display, and the user cancels. It prints where the window's buttons
+// lie (in the display's pixels) when they first show, writes a screenshot of
+// each, and prints the run's packed result at the end.
+#include <cstdio>
+#include <string>
+
+#include "loopback_server.h"
+#include "lsan_suppressions.h"  // fontconfig, SDL and X keep what they allocate
+#include "platform/dialog.h"
+#include "platform/forms/forms.h"
+#include "platform/paint/paint.h"
+#include "platform/profile.h"
+#include "platform/stdctl.h"
+#include "platform/window.h"
+#include "platform/wnd.h"
+#include "rovamel_main.h"
+#include "status_window.h"
+
+namespace {
+
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
+
+constexpr int kCabinetBytes = 200 * 1024;
+std::string g_shots;
+
+testsupport::HttpResponse Serve(const HttpRequest& r) {
+  if (r.path == "/product.ini") return HttpResponse::Ok("[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n");
+  if (r.path == "/product.inf")
+    return HttpResponse::Ok("[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=spell\r\n[spell]\r\n"
+                            "DestPath=WINDIR\\Suite\\\r\nSrcURL=\r\nInfoFileName=spell.ini\r\nLSV=1,0,0,0\r\n");
+  if (r.path == "/spell.ini")
+    return HttpResponse::Ok("[Setup]\r\nAppVersion=2,0,0,0\r\nAppInstInfName=spell.inf\r\nAppInstVerName=spell.ver\r\n");
+  std::string size = std::to_string(kCabinetBytes);
+  if (r.path == "/spell.inf")
+    return HttpResponse::Ok("[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\nSECTION1=Main\r\n[Main]\r\nZipFileName=main.cab\r\n"
+                            "ZipSize=" + size + "\r\nSrcDir=cabs/\r\nDstDir=\r\nFile1=TXT\r\n[TXT]\r\n"
+                            "FileName=words.txt\r\nVersion=2,0,0,0\r\nZipFileName=main.cab\r\nZipSize=" + size + "\r\n");
+  if (r.path == "/cabs/main.cab") {
+    // 2 KB every 100 ms: the download takes ten seconds.
+    HttpResponse slow;
+    slow.contentLength = kCabinetBytes;
+    for (int sent = 0; sent < kCabinetBytes; sent += 2048) slow.pieces.push_back({std::string(2048, 'c'), 100});
+    return slow;
+  }
+  return HttpResponse::Status(404, "Not Found");
+}
+
+// A control's rectangle in the window's pixels.
+void Where(HWND control, const char* name) {
+  RECT r;
+  GetWindowRect(control, &r);
+  int left, top, right, bottom;
+  platform::window::ScreenToWindow(r.left, r.top, &left, &top);
+  platform::window::ScreenToWindow(r.right, r.bottom, &right, &bottom);
+  std::printf("rect %s %d %d %d %d\n", name, left, top, right - left, bottom - top);
+}
+
+// Watches the screen while Rovamel runs (its cancel query pumps the
+// messages): tells of the status window once it shows progress, and of each
+// other window that becomes active, with a screenshot of each.
+void Watch(HWND, UINT, UINT_PTR, DWORD) {
+  static bool progress = false;
+  static HWND seen = nullptr;
+  HWND status = FindWindowA("StatusWindow", nullptr);
+  if (!progress && status && IsWindowVisible(status) &&
+      SendDlgItemMessageA(status, kStatusProgressId, PBM_GETPOS, 0, 0) > 0) {
+    progress = true;
+    platform::window::Present();
+    platform::paint::Screenshot(g_shots + "/rovamel_progress.png");
+    Where(GetDlgItem(status, kStatusCancelId), "cancel");
+    std::printf("ready\n");
+  }
+  HWND active = GetActiveWindow();
+  if (active && active != status && active != seen) {
+    seen = active;
+    char title[128] = {};
+    GetWindowTextA(active, title, sizeof title);
+    platform::window::Present();
+    platform::paint::Screenshot(g_shots + "/rovamel_question.png");
+    if (HWND manual = GetDlgItem(active, 1001)) Where(manual, "manual");
+    std::printf("question %s\n", title);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_shots = argc > 1 ? argv[1] : ".";
+  platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);
+  std::string error;
+  if (!platform::window::Open(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 77;
+  }
+  WriteProfileStringA("tarvo", "statuswndtype", "PlainVanilla");
+  testsupport::LoopbackServer server(&Serve);
+  SetTimer(nullptr, 0, 100, &Watch);
+  std::string line = server.Base() + "/ WINDIR\\Suite\\ product.ini DOWNLOAD FOREGROUND Suite 0 0";
+  DWORD code = RovamelMain(line.c_str());
+  std::printf("code=%08X\n", static_cast<unsigned>(code));
+  std::printf("fetched=%d\n", server.Count("/cabs/main.cab"));
+  std::fflush(stdout);
+  platform::window::Close();
+  return 0;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Rovamel's download with its status window in the real window on a virtual
+# display (Xvfb), worked through the X server as a user works it: Cancel is
+# clicked while the progress runs, and the interrupted-download dialog is
+# answered "Download manually" by its mnemonic. The run then ends as
+# cancelled. Skipped (status 77) without Xvfb or xdotool.
+set -u
+demo=$1
+shots=${2:-}
+. "$(dirname "$0")/../../platform/tests/wnd/xvfb_session.sh"
+mkdir -p "$tmp/root/windows"
+export TARVO_ROOT="$tmp/root"
+
+ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp" >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+wait_for '^ready'
+focus_window
+click $(centre cancel)
+wait_for '^question Suite'
+sleep 0.3
+xdotool key alt+d
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/out" "$tmp/err")"
+code=$(sed -n 's/^code=//p' "$tmp/out")
+# Byte 3 of the result is 7F when the user cancelled.
+[ "${code:0:2}" = "7F" ] || fail "the run did not end as cancelled: $code"
+# Cancelled while the body still came: one attempt, not three.
+grep -qx 'fetched=2' "$tmp/out" || fail "the cabinet was fetched again: $(grep fetched= "$tmp/out")"
+if [ -n "$shots" ]; then
+  cp "$tmp/rovamel_progress.png" "$tmp/rovamel_question.png" "$shots/"
+fi
+echo "the download was cancelled in the window"

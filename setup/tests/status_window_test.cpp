@@ -1,0 +1,185 @@
+// The status windows in the platform's window system, worked headless through
+// the same input a user gives: their layout, texts and progress, Cancel by a
+// click or the Esc key, and the rich window's sliding pictures.
+#include <filesystem>
+
+#include "platform/gdi.h"
+#include "platform/paint/paint.h"
+#include "platform/stdctl.h"
+#include "setup_support.h"
+
+namespace setuptest {
+namespace {
+
+namespace wnd = platform::wnd;
+
+class StatusWindowTest : public SetupTest {
+ protected:
+  void SetUp() override {
+    SetupTest::SetUp();
+    wnd::Reset();
+  }
+  void TearDown() override {
+    wnd::Reset();
+    SetupTest::TearDown();
+  }
+  // A child's rectangle in its parent's client area.
+  static RECT Placed(HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    MapWindowPoints(nullptr, GetParent(child), corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  }
+  static void ExpectPlaced(HWND parent, int id, RECT expected) {
+    HWND child = GetDlgItem(parent, id);
+    ASSERT_NE(child, nullptr) << id;
+    RECT r = Placed(child);
+    EXPECT_EQ(r.left, expected.left) << id;
+    EXPECT_EQ(r.top, expected.top) << id;
+    EXPECT_EQ(r.right, expected.right) << id;
+    EXPECT_EQ(r.bottom, expected.bottom) << id;
+  }
+  static void ExpectCentred(HWND window, int width, int height) {
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.right - r.left, width);
+    EXPECT_EQ(r.bottom - r.top, height);
+    HDC dc = GetDC(window);
+    EXPECT_EQ(r.left, (GetDeviceCaps(dc, HORZRES) - width) / 2);
+    EXPECT_EQ(r.top, (GetDeviceCaps(dc, VERTRES) - height) / 2);
+    ReleaseDC(window, dc);
+  }
+};
+
+TEST(ProgressFigures, RateAndTimeLeft) {
+  const struct {
+    int done, total;
+    double seconds;
+    const char* figures;
+  } cases[] = {
+      {102400, 409600, 10, "10.0 KB/s, 30 s left"},
+      {51200, 60416, 2, "25.0 KB/s, 0 s left"},
+      {409600, 409600, 20, "20.0 KB/s"},  // done: no time left to tell
+      {0, 409600, 5, ""},                 // nothing arrived yet
+      {100, 0, 5, ""},                    // no size known
+      {100, 200, 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgressFigures(c.done, c.total, c.seconds), c.figures) << c.done;
+}
+
+// The plain window as the update drives it: hidden until shown, its texts,
+// a range in bytes past 16 bits, the rate beside the button, and Cancel.
+TEST_F(StatusWindowTest, ThePlainWindowShowsTheUpdateAndCancels) {
+  StatusWindow status(nullptr);
+  HWND w = status.window();
+  ASSERT_NE(w, nullptr);
+  char cls[32] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  EXPECT_STREQ(cls, "StatusWindow");
+  EXPECT_FALSE(status.visible());
+  ExpectCentred(w, 400, 120);
+  ExpectPlaced(w, kStatusProgressId, {50, 40, 350, 50});
+  ExpectPlaced(w, kStatusTextId, {50, 10, 350, 40});
+  ExpectPlaced(w, kStatusCancelId, {300, 60, 350, 80});
+
+  status.SetTitle("Suite - Rovamel");
+  status.ShowWindow();
+  EXPECT_TRUE(status.visible());
+  EXPECT_EQ(status.title(), "Suite - Rovamel");
+  status.SetText("Synchronizing spell ... \r 102400 bytes of 409600 downloaded");
+  status.SetRange(409600);
+  status.SetPos(102400);
+  EXPECT_EQ(status.range(), 409600);
+  EXPECT_EQ(status.pos(), 102400);
+  EXPECT_EQ(status.text(), "Synchronizing spell ... \r 102400 bytes of 409600 downloaded");
+  std::string figures = status.figures();
+  EXPECT_NE(figures.find(" KB/s, "), std::string::npos) << figures;
+  EXPECT_NE(figures.find(" s left"), std::string::npos) << figures;
+  // A new range starts the bar and the figures again.
+  status.SetRange(1000);
+  EXPECT_EQ(status.pos(), 0);
+  EXPECT_EQ(status.figures(), "");
+  status.SetPos(250);
+  wnd::PumpMessages();
+  // The bar is a quarter full: its colour at the start, the background after.
+  platform::Pixels p = wnd::Snapshot(w);
+  POINT bar{60, 45}, empty{300, 45};
+  ClientToScreen(w, &bar);
+  ClientToScreen(w, &empty);
+  RECT frame;
+  GetWindowRect(w, &frame);
+  EXPECT_NE(p.At(bar.x - frame.left, bar.y - frame.top), p.At(empty.x - frame.left, empty.y - frame.top));
+  platform::paint::SavePng(platform::paint::PaintScreen(), (fs::temp_directory_path() / "vorpel-status.png").string());
+
+  // Cancel clicked: the cancel query answers it.
+  EXPECT_EQ(status.PumpMessages(), 0);
+  wnd::Click(GetDlgItem(w, kStatusCancelId), 10, 10);
+  EXPECT_EQ(status.PumpMessages(), 1);
+}
+
+TEST_F(StatusWindowTest, EscIsCancelAndANewWindowClearsIt) {
+  for (bool rich : {false, true}) {
+    std::unique_ptr<StatusWindow> status =
+        rich ? std::make_unique<RichStatusWindow>(nullptr, 0) : std::make_unique<StatusWindow>(nullptr);
+    EXPECT_EQ(status->PumpMessages(), 0);
+    status->ShowWindow();
+    SetFocus(GetDlgItem(status->window(), kStatusCancelId));
+    wnd::TypeKeys("\x1b");
+    EXPECT_EQ(status->PumpMessages(), 1) << rich;
+  }
+}
+
+// The rich window: its own frame and controls, the pictures the language
+// number picks, and the pictures sliding on: one language's over and over,
+// or all of them in turn.
+TEST_F(StatusWindowTest, TheRichWindowSlidesThePicturesTheLanguagePicks) {
+  const std::vector<int> all = {116, 124, 129, 127, 128, 120, 125, 122, 123, 121, 126};
+  const struct {
+    int language;
+    std::vector<int> pictures;
+  } cases[] = {{3, {129}}, {1, {116}}, {11, {126}}, {0, all}, {-2, all}, {12, all}};
+  for (const auto& c : cases) {
+    RichStatusWindow rich(nullptr, c.language);
+    EXPECT_EQ(rich.pictures(), c.pictures) << c.language;
+  }
+
+  RichStatusWindow rich(nullptr, 0);
+  HWND w = rich.window();
+  ExpectCentred(w, 410, 140);
+  EXPECT_EQ(rich.title(), "Indian Language Resource Installation");
+  ExpectPlaced(w, kStatusProgressId, {50, 30, 370, 50});
+  ExpectPlaced(w, kStatusCancelId, {320, 60, 370, 80});
+  RECT client;
+  GetClientRect(w, &client);
+  ExpectPlaced(w, kStatusTextId, {50, client.bottom - 20, 370, client.bottom});
+  rich.ShowWindow();
+  // Ten pixels a pass until the picture has crossed the face, then the next.
+  int passes = client.right / 10 + 1;
+  for (int i = 0; i < 5; ++i) rich.DrawStep();
+  EXPECT_EQ(rich.x(), 50);
+  EXPECT_EQ(rich.current(), 116);
+  // The picture is drawn where it stands: something other than the
+  // background in its middle row.
+  platform::Pixels p = wnd::Snapshot(w);
+  POINT at{50, client.bottom / 2};
+  ClientToScreen(w, &at);
+  RECT frame;
+  GetWindowRect(w, &frame);
+  bool inked = false;
+  for (int dx = 0; dx < 120; ++dx)
+    inked = inked || p.At(at.x - frame.left + dx, at.y - frame.top) != 0xFFFFFFFFu;
+  EXPECT_TRUE(inked);
+  platform::paint::SavePng(platform::paint::PaintScreen(), (fs::temp_directory_path() / "vorpel-rich.png").string());
+  for (int i = 5; i < passes; ++i) rich.DrawStep();
+  rich.DrawStep();
+  EXPECT_EQ(rich.x(), 0);
+  EXPECT_EQ(rich.current(), 124);
+
+  RichStatusWindow one(nullptr, 3);
+  for (int i = 0; i < 3 * passes; ++i) one.DrawStep();
+  EXPECT_EQ(one.current(), 129);
+}
+
+}  // namespace
+}  // namespace setuptest
