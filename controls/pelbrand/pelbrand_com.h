@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/sorvent_ctl2.h"
 #include "pelbrand/pelbrand.h"
 #include "platform/com/control.h"
 
@@ -31,15 +32,13 @@ const platform::com::PropertyMap& CheckProperties();
 const platform::com::PropertyMap& ButtonProperties();
 const platform::com::PropertyMap& ListBoxProperties();
 
-// The editor control hosted by the pages: {C630B9CF-...} and its interface
-// ISorventCtl2 and events.
-inline const CLSID CLSID_SorventCtl2 = {0xC630B9CF, 0x484A, 0x11D5, {0xA4, 0x6A, 0x00, 0x10, 0x5A, 0x9C, 0xC4, 0x18}};
-inline const IID IID_ISorventCtl2 = {0xC630B9CE, 0x484A, 0x11D5, {0xA4, 0x6A, 0x00, 0x10, 0x5A, 0x9C, 0xC4, 0x18}};
-inline const IID DIID__ISorventCtl2Events = {0xC630B9D0, 0x484A, 0x11D5,
-                                             {0xA4, 0x6A, 0x00, 0x10, 0x5A, 0x9C, 0xC4, 0x18}};
+// The editor control hosted by the pages, its interface and events.
+using ::CLSID_SorventCtl2;
+using ::DIID__ISorventCtl2Events;
+using ::IID_ISorventCtl2;
 namespace editorid {
 constexpr DISPID kText = 0, kILanguage = 6, kLanguage = 19, kClearText = 32;
-constexpr DISPID kOnChar = 5;  // event
+constexpr DISPID kOnChar = kEventOnChar;  // event
 }  // namespace editorid
 
 }  // namespace pelbrand

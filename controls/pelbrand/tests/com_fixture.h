@@ -22,14 +22,19 @@ using namespace platform::com;
 
 inline const std::string kServer = VORPEL_STAGE_DIR "/suite/pelbrand.so";
 
-inline HRESULT CallServer(const char* name) {
-  HMODULE m = LoadLibraryA(kServer.c_str());
+inline const std::string kEditorServer = VORPEL_STAGE_DIR "/suite/sorvent2.so";
+
+inline HRESULT CallServerAt(const std::string& path, const char* name) {
+  HMODULE m = LoadLibraryA(path.c_str());
   if (!m) return CO_E_DLLNOTFOUND;
   auto f = platform::GetProc<DllRegisterServerProc>(m, name);
   const HRESULT hr = f ? f() : E_FAIL;
   FreeLibrary(m);
   return hr;
 }
+inline HRESULT CallServer(const char* name) { return CallServerAt(kServer, name); }
+// The suite's editor control, which the pages host.
+inline HRESULT CallEditorServer(const char* name) { return CallServerAt(kEditorServer, name); }
 
 inline std::string RegText(const std::string& key, const char* name = nullptr) {
   HKEY k;

@@ -18,7 +18,7 @@ namespace {
 namespace wnd = platform::wnd;
 constexpr int kApply = 0x3021;  // the frame's Apply button
 
-class PageTest : public ComTest {
+class FrameTest : public ComTest {
  protected:
   void TearDown() override {
     ComTest::TearDown();
@@ -44,8 +44,12 @@ class PageTest : public ComTest {
     wnd::Click(button, 5, 5);
   }
 
-  EditorStandIn editor_;
   std::vector<std::string> log_;
+};
+
+class PageTest : public FrameTest {
+ protected:
+  EditorStandIn editor_;
 };
 
 void CheckValues(RecordingObject& o) {
@@ -278,6 +282,58 @@ TEST_F(PageTest, EditPropertyFocusesTheControlOfTheProperty) {
   Ref<IPropertyPage2> button;
   CoCreateInstance(CLSID_ILButtonPropPage, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage2, button.out());
   EXPECT_EQ(button->EditProperty(-518), E_NOTIMPL);
+}
+
+// The text without the editor's two-byte escapes (0xEF and the byte after
+// it: language switches and attribute changes).
+std::string WithoutEscapes(const std::string& text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) == 0xEF)
+      ++i;
+    else
+      plain += text[i];
+  return plain;
+}
+
+// The page hosts the suite's own editor control, made by its class id
+// from the registry: the caption is loaded into it, and the editor's text
+// after the user typed (its language switches with it) is the caption Apply
+// puts.
+TEST_F(FrameTest, TheRealEditorHoldsTheCaptionAndGivesBackWhatWasTyped) {
+  ASSERT_EQ(CallEditorServer("DllRegisterServer"), S_OK);
+  RecordingObject check("a", IID_ICheck, &log_);
+  CheckValues(check);
+  std::string loaded, typed;
+  auto editorText = [](HWND frame) {
+    Ref<IUnknown> control;
+    Variant text;
+    if (FAILED(AtlAxGetControl(Descendant(frame, CheckProp::kEditor), &control.p)) || !control.p) return std::string("<none>");
+    Ref<IDispatch> editor;
+    if (FAILED(control->QueryInterface(pelbrand::IID_ISorventCtl2, editor.out())) ||
+        FAILED(GetProperty(editor.p, pelbrand::editorid::kText, &text)))
+      return std::string("<no text>");
+    return Narrow(text.AsString());
+  };
+  ASSERT_EQ(ShowFrame(CLSID_CheckProp, {&check},
+                      {[&](HWND frame) {
+                         loaded = editorText(frame);
+                         HWND editor = GetWindow(Descendant(frame, CheckProp::kEditor), GW_CHILD);
+                         ASSERT_NE(editor, nullptr);
+                         SetFocus(editor);
+                         wnd::PumpMessages();
+                         wnd::TypeKeys("kj");
+                       },
+                       [&](HWND frame) {
+                         typed = editorText(frame);
+                         Press(frame, IDOK);
+                       }}),
+            S_OK);
+  EXPECT_EQ(WithoutEscapes(loaded), Iscii("कमल"));
+  EXPECT_GT(WithoutEscapes(typed).size(), WithoutEscapes(loaded).size());
+  EXPECT_NE(WithoutEscapes(typed).find(Iscii("कमल")), std::string::npos);
+  ASSERT_EQ(log_.size(), 8u);
+  EXPECT_EQ(log_[3], "a:-518=" + typed);
 }
 
 }  // namespace
