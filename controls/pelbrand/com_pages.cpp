@@ -99,9 +99,12 @@ class DispatchEditor final : public PageEditor {
   DispatchEditor(const DispatchEditor&) = delete;
   DispatchEditor& operator=(const DispatchEditor&) = delete;
 
+  // The editor's text is ACII: its language switches and attribute escapes
+  // would reach a caption or the list's items as bytes drawn as glyphs and
+  // sorted with the letters, so the pages take its plain ISCII.
   bool GetText(std::string* text) override {
     Variant v;
-    if (FAILED(GetProperty(d_, editorid::kText, &v))) return false;
+    if (FAILED(GetProperty(d_, editorid::kPlainISCII, &v))) return false;
     *text = Text8(v);
     return true;
   }

@@ -28,7 +28,8 @@ class CLSM;
 class PageEditor {
  public:
   virtual ~PageEditor() = default;
-  // The text as 8-bit ISCII; false when the editor answers with a failure.
+  // The text as 8-bit ISCII without escapes; false when the editor answers
+  // with a failure.
   virtual bool GetText(std::string* text) = 0;
   virtual bool PutText(const std::string& text) = 0;
   virtual bool ClearText() = 0;

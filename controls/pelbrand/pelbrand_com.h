@@ -37,7 +37,7 @@ using ::CLSID_SorventCtl2;
 using ::DIID__ISorventCtl2Events;
 using ::IID_ISorventCtl2;
 namespace editorid {
-constexpr DISPID kText = 0, kILanguage = 6, kLanguage = 19, kClearText = 32;
+constexpr DISPID kText = 0, kILanguage = 6, kLanguage = 19, kClearText = 32, kPlainISCII = 51;
 constexpr DISPID kOnChar = kEventOnChar;  // event
 }  // namespace editorid
 

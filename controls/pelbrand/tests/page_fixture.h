@@ -34,7 +34,7 @@ class StandInEditor final : public ControlBase, public IDispatch {
     static const DispatchTable t{
         pelbrand::IID_ISorventCtl2,
         "ISorventCtl2",
-        {{pelbrand::editorid::kText, "Text", DISPATCH_PROPERTYGET, {}, VT_BSTR,
+        {{pelbrand::editorid::kPlainISCII, "PlainISCII", DISPATCH_PROPERTYGET, {}, VT_BSTR,
           [of](void* s, Args&, Variant* r) { return *r = Variant::Text(of(s)->text), S_OK; }, ""},
          {pelbrand::editorid::kText, "Text", DISPATCH_PROPERTYPUT, {VT_BSTR}, VT_EMPTY,
           [of](void* s, Args& a, Variant*) {

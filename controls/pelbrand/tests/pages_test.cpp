@@ -298,8 +298,8 @@ std::string WithoutEscapes(const std::string& text) {
 
 // The page hosts the suite's own editor control, made by its class id
 // from the registry: the caption is loaded into it, and the editor's text
-// after the user typed (its language switches with it) is the caption Apply
-// puts.
+// after the user typed is the caption Apply puts, without the language
+// switches the editor's text carries (they would be drawn as glyphs).
 TEST_F(FrameTest, TheRealEditorHoldsTheCaptionAndGivesBackWhatWasTyped) {
   ASSERT_EQ(CallEditorServer("DllRegisterServer"), S_OK);
   RecordingObject check("a", IID_ICheck, &log_);
@@ -332,8 +332,9 @@ TEST_F(FrameTest, TheRealEditorHoldsTheCaptionAndGivesBackWhatWasTyped) {
   EXPECT_EQ(WithoutEscapes(loaded), Iscii("कमल"));
   EXPECT_GT(WithoutEscapes(typed).size(), WithoutEscapes(loaded).size());
   EXPECT_NE(WithoutEscapes(typed).find(Iscii("कमल")), std::string::npos);
+  EXPECT_NE(typed.find('\xEF'), std::string::npos);
   ASSERT_EQ(log_.size(), 8u);
-  EXPECT_EQ(log_[3], "a:-518=" + typed);
+  EXPECT_EQ(log_[3], "a:-518=" + WithoutEscapes(typed));
 }
 
 }  // namespace
