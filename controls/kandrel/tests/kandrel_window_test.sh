@@ -37,13 +37,7 @@ state() {
   strip=$(grep '^strip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
   tip=$(grep '^tip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
 }
-shot() {
-  local n
-  n=$(grep -c '^screenshot .* written' "$tmp/out")
-  kill -USR1 "$pid"
-  for _ in $(seq 50); do [ "$(grep -c '^screenshot .* written' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
-  cp "$tmp/shot.png" "$shots/$1.png"
-}
+shot() { screenshot "$shots/$1.png"; }
 count() { python3 "$probe" "$shots/$1.png" count "$2" "$3" "$4" "$5" "$6"; }
 dark() { python3 "$probe" "$shots/$1.png" dark "$2" "$3" "$4" "$5"; }
 

@@ -44,9 +44,18 @@ click() {
   sleep 0.2
 }
 # Asks the demo for a screenshot (SIGUSR1) and keeps a copy at $1 when given.
+# Waits for one more "written" line than before the request, so that a later
+# shot is never answered by an earlier one's line.
 screenshot() {
+  local before
+  before=$(grep -c '^screenshot .* written' "$tmp/out")
   kill -USR1 "$pid"
-  wait_for '^screenshot .* written'
+  for _ in $(seq 300); do
+    [ "$(grep -c '^screenshot .* written' "$tmp/out")" -gt "$before" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ "$(grep -c '^screenshot .* written' "$tmp/out")" -gt "$before" ] || fail "no new screenshot: $(cat "$tmp/out" "$tmp/err")"
   [ -n "${1:-}" ] && cp "$tmp/shot.png" "$1"
   return 0
 }
