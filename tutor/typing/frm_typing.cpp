@@ -199,8 +199,15 @@ void FrmTyping::Form_Load() {
   hands.LoadMarkers();
   // The engine: each call on its own, as the results are not looked at.
   Skip([] { dakrove::InitDakrove(); });
-  Skip([] { dakrove::SetLanguage("Hindi"); });
-  Skip([] { dakrove::SetKeyboardType("Inscript"); });
+  // Each course types on its own keyboard: the typewriter course's keys are
+  // those of the engine's typewriter keyboard, the English course's go
+  // through the English language.
+  if (app.LayoutKind == kLayoutEnglish) {
+    Skip([] { dakrove::SetLanguage("English"); });
+  } else {
+    Skip([] { dakrove::SetLanguage("Hindi"); });
+    Skip([&] { dakrove::SetKeyboardType(app.LayoutKind == kLayoutTypewriter ? "Typewriter" : "Inscript"); });
+  }
   TxEditor.Text("");
   TxTemplate.BackColor(kBoxBack);
   TxEditor.BackColor(kBoxBack);

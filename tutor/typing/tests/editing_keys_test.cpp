@@ -13,6 +13,7 @@
 #include "frm_lesson.h"
 #include "frm_num_pad.h"
 #include "frm_spl_char.h"
+#include "lesson_tables.h"
 #include "typing_fixture.h"
 #include "typing_texts.h"
 #include "user_file.h"
@@ -357,6 +358,37 @@ TEST(CourseTables, CompletionAndNextAgree) {
   EXPECT_EQ(FindCompletionRow(Course::kNumPad, "0304")->slot, 15);
   EXPECT_EQ(ProgressLineOf(Course::kNumPad), 10);
   EXPECT_EQ(ProgressLineOf(Course::kTypewriterSpecial), 7);
+}
+
+// The last Inscript lessons, whose ticks the lesson menu takes from what the
+// typing screen records: every text and help drill of lessons 12 to 14 that
+// has a completion row marks the slot its menu entry is ticked from and
+// selects the entry after it; a drill without a row (12.5) is never ticked.
+// The row of 1203 meets a key drill there, which the key practice ends (its
+// second part records slot 64, the slot the menu ticks 12.3 from).
+TEST(CourseTables, TheLastInscriptLessonsTickWhatTheTypingScreenMarks) {
+  const lessons::MainCourseTable& menu = lessons::MainTable(kLayoutInscript);
+  int drills = 0;
+  for (int lesson = 12; lesson <= 14; ++lesson) {
+    const std::vector<lessons::Exercise>& exercises = menu.lessons[static_cast<size_t>(lesson - 1)].exercises;
+    for (size_t e = 0; e < exercises.size(); ++e) {
+      const lessons::Exercise& x = exercises[e];
+      const CompletionRow* row = FindCompletionRow(Course::kInscript, x.code);
+      if (x.run != RunKind::kText && x.run != RunKind::kHelp) {
+        EXPECT_TRUE(!row || x.code == "1203") << x.code;
+        continue;
+      }
+      ++drills;
+      if (!row) {
+        EXPECT_TRUE(x.flags.empty()) << x.code;
+        continue;
+      }
+      EXPECT_EQ(x.flags, std::vector<int>{row->slot}) << x.code;
+      EXPECT_EQ(row->option, lessons::ExerciseOption(lesson, static_cast<int>(e) + 1) + 1) << x.code;
+    }
+  }
+  EXPECT_EQ(drills, 9);
+  EXPECT_EQ(menu.lessons[11].exercises[2].flags, std::vector<int>{64});
 }
 
 }  // namespace

@@ -127,6 +127,20 @@ TEST_F(Checking, BackspaceTakesAnEngineBuiltUnitBack) {
   EXPECT_EQ(App().ErrorUnits, 0);
 }
 
+// Each course types on its own keyboard: on the typewriter course "d" and
+// "k" are KA and the AA sign (on Inscript they are the virama and KA), and
+// the word they type is the template's, black.
+TEST_F(Checking, TheTypewriterCourseTypesOnTheTypewriterKeyboard) {
+  const std::string kaa = testsupport::CodecDisplay("\xB3\xDA");  // kaa
+  ASSERT_EQ(kaa, "\x47\xF2\x74");
+  for (int16_t layout : {kLayoutTypewriter, kLayoutInscript}) {
+    Result r = Run(kaa + " " + kaa, layout == kLayoutTypewriter ? "dk dk" : "ke ke", layout);
+    EXPECT_EQ(r.typed, kaa + " " + kaa) << layout;
+    EXPECT_EQ(RedRuns(r), 0) << layout;
+    EXPECT_EQ(r.errors, 0) << layout;
+  }
+}
+
 // English, key by key: a wrong key is red and one error; the template moves
 // on all the same. A word counts when the next unit to type is a blank;
 // Backspace that brings the template back onto a blank takes it back.
