@@ -189,6 +189,9 @@ void FrmTyping::Form_Load() {
   HistKeys.assign(1, 0);
   HistKeysLeft = 0;
   MouseDownTextLength = 0;
+  HintUnitStart = -1;
+  HintKeys = 0;
+  HintUnitText.clear();
   TextComposerObject.reset();
   activated_ = false;
   graphicsNoticeShown_ = false;

@@ -80,6 +80,9 @@ class FrmTyping : public forms::Form {
   std::vector<std::string> HistUnit;
   std::vector<int> HistTemplatePos, HistKeys;
   int HistKeysLeft = 0;
+  // The typewriter hint: the unit hinted and the keys typed into it since.
+  int HintUnitStart = -1, HintKeys = 0;
+  std::string HintUnitText;
   // The pointer.
   int16_t MouseDownTextLength = 0;
   std::unique_ptr<TextComposer> TextComposerObject;

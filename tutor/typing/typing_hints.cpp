@@ -1,11 +1,14 @@
 #include "typing_hints.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
 #include "frm_typing.h"
 #include "practice_texts.h"
 #include "program_state.h"
+#include "display_units.h"
+#include "typewriter_glyphs.h"
 
 namespace vorpel {
 namespace typing_hints {
@@ -439,9 +442,98 @@ void ClearTypingHintTypewriter(FrmTyping& screen, const std::string& glyph) {
     Load(screen, KeyPicture("Ty/w", k->key, 'b'), screen.keyboard.Images(k->key));
 }
 
+// ---- The typewriter code of the template's units ----
+//
+// The typing screen's texts are in the HINtarv0 code the engine types (the
+// typewriter course's texts too, checked through the engine), while the
+// typewriter hint tables name the typewriter code of each key. A unit of the
+// template is therefore read as the typewriter codes whose keys type it, in
+// the order they are typed; each hint on the same unit moves one key on.
+// Units are compared without the trailing codes that signs move past (the
+// stroke F2 among them) and without the placeholder a sign typed alone is
+// drawn on.
+
+namespace {
+
+std::string Comparable(const std::string& hintarv0) {
+  std::string out;
+  for (char c : WithoutTrailingCodes(hintarv0))
+    if (static_cast<unsigned char>(c) != 0x88 && static_cast<unsigned char>(c) != 0xF2) out += c;
+  return out;
+}
+
+bool Hinted(const std::string& code) { return FindTypewriterKey(code) || FindShiftedUnit(code) || FindTwoKeyUnit(code); }
+
+int KeysOf(const std::string& code) { return FindTwoKeyUnit(code) ? 2 : 1; }
+
+struct Drawn {
+  std::string code, comparable;
+};
+const std::vector<Drawn>& DrawnCodes() {
+  static const std::vector<Drawn> drawn = [] {
+    std::vector<Drawn> d;
+    for (const TypewriterGlyph* g = kTypewriterGlyphs; g->code; ++g) {
+      const std::string code(1, g->code), comparable = Comparable(g->hintarv0);
+      if (!comparable.empty() && Hinted(code)) d.push_back({code, comparable});
+    }
+    // The longest drawing first; of equal ones a code of one key.
+    std::stable_sort(d.begin(), d.end(), [](const Drawn& a, const Drawn& b) {
+      if (a.comparable.size() != b.comparable.size()) return a.comparable.size() > b.comparable.size();
+      return KeysOf(a.code) < KeysOf(b.code);
+    });
+    return d;
+  }();
+  return drawn;
+}
+
+}  // namespace
+
+std::vector<std::string> TypewriterCodesOf(const std::string& unit) {
+  if (unit == " ") return {unit};
+  const std::string u = Comparable(unit);
+  std::vector<std::string> codes;
+  for (size_t i = 0; i < u.size();) {
+    const Drawn* match = nullptr;
+    for (const Drawn& d : DrawnCodes())
+      if (u.compare(i, d.comparable.size(), d.comparable) == 0) {
+        match = &d;
+        break;
+      }
+    if (!match) return {};
+    codes.push_back(match->code);
+    i += match->comparable.size();
+  }
+  return codes;
+}
+
+std::string TypewriterStep(const std::string& unit, int keysTyped) {
+  const std::vector<std::string> codes = TypewriterCodesOf(unit);
+  if (codes.empty()) return unit;
+  for (const std::string& code : codes) {
+    if (keysTyped < KeysOf(code)) return code;
+    keysTyped -= KeysOf(code);
+  }
+  return codes.back();
+}
+
 void NextTypingHintTypewriter(FrmTyping& screen) {
   ProgramState& app = App();
-  const std::string selected = screen.TxTemplate.SelText();
+  std::string selected = screen.TxTemplate.SelText();
+  if (selected.empty()) return;
+  // Each hint while the same unit stays selected follows a key typed into it.
+  const int start = screen.TxTemplate.SelStart();
+  if (start == screen.HintUnitStart && selected == screen.HintUnitText && !app.BackspacePressed) {
+    ++screen.HintKeys;
+  } else {
+    screen.HintKeys = 0;
+    screen.HintUnitStart = start;
+    screen.HintUnitText = selected;
+  }
+  HintTypewriterUnit(screen, TypewriterStep(selected, screen.HintKeys));
+}
+
+void HintTypewriterUnit(FrmTyping& screen, const std::string& selected) {
+  ProgramState& app = App();
   if (selected.empty()) return;
   auto show = [&](const std::string& glyph) {
     app.HintUnit = glyph;

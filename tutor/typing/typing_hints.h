@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vorpel {
 
@@ -67,9 +68,17 @@ void NextTypingHint(FrmTyping& screen);
 void ClearTypingHint(FrmTyping& screen, const std::string& unit);
 void ShowTypingHint(FrmTyping& screen, const std::string& unit);
 
+// The typewriter codes whose keys type a HINtarv0 unit, in typing order
+// (empty when no codes type it); the code a learner is at after keysTyped
+// keys of the unit (the unit itself when no codes type it).
+std::vector<std::string> TypewriterCodesOf(const std::string& unit);
+std::string TypewriterStep(const std::string& unit, int keysTyped);
+
 // Typewriter: steps through the two-key units, the shifted units and the
-// key table on the template's selection.
+// key table on the typewriter code of the template's selection.
 void NextTypingHintTypewriter(FrmTyping& screen);
+// The hint of one unit in the typewriter code.
+void HintTypewriterUnit(FrmTyping& screen, const std::string& unit);
 void ClearTypingHintTypewriter(FrmTyping& screen, const std::string& glyph);
 void ShowTypingHintTypewriter(FrmTyping& screen, const std::string& glyph);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen_keyboard.h"
+#include "codec_display.h"
 #include "typing_fixture.h"
 #include "typing_hints.h"
 
@@ -209,7 +210,7 @@ TEST_F(Hints, TypewriterStepsThroughTwoKeyUnits) {
       typing.TxTemplate.SelStart(0);
       typing.TxTemplate.SelLength(static_cast<int>(c.unit.size()));
       for (size_t i = 0; i < c.steps.size(); ++i) {
-        NextTypingHintTypewriter(typing);
+        HintTypewriterUnit(typing, typing.TxTemplate.SelText());
         const Lit r = Read();
         std::string s = r.keys.empty() ? "" : r.keys[0];
         if (r.keys.size() > 1) s += "+more";
@@ -243,7 +244,7 @@ TEST_F(Hints, TypewriterSingleKeys) {
       typing.TxTemplate.Text(c.unit);
       typing.TxTemplate.SelStart(0);
       typing.TxTemplate.SelLength(1);
-      NextTypingHintTypewriter(typing);
+      HintTypewriterUnit(typing, typing.TxTemplate.SelText());
       r = Read();
       if (c.unit == " ") EXPECT_EQ(App().SecondKeyDueC, kFalse);  // a blank ends every two-key unit
     });
@@ -266,23 +267,23 @@ TEST_F(Hints, TypewriterSingleKeys) {
       typing.TxTemplate.SelLength(length);
     };
     select("\xEB", 1);  // the key 0312 with the left Shift, finger r01
-    NextTypingHintTypewriter(typing);
+    HintTypewriterUnit(typing, typing.TxTemplate.SelText());
     select("n", 1);  // in no table: the key goes back, the finger stays
-    NextTypingHintTypewriter(typing);
+    HintTypewriterUnit(typing, typing.TxTemplate.SelText());
     afterNone = Read();
     select("\xEB", 1);
-    NextTypingHintTypewriter(typing);
+    HintTypewriterUnit(typing, typing.TxTemplate.SelText());
     select("\xE9\xE9", 2);  // longer than one glyph: as "n"
-    NextTypingHintTypewriter(typing);
+    HintTypewriterUnit(typing, typing.TxTemplate.SelText());
     afterLong = Read();
     select("\xEB", 1);
-    NextTypingHintTypewriter(typing);
+    HintTypewriterUnit(typing, typing.TxTemplate.SelText());
     select("\xEB", 0);  // nothing selected: nothing changes
-    NextTypingHintTypewriter(typing);
+    HintTypewriterUnit(typing, typing.TxTemplate.SelText());
     afterEmpty = Read();
     app.SecondKeyDueG = kTrue;  // "\xFD" with the left Shift, whatever is selected
     select("5", 1);
-    NextTypingHintTypewriter(typing);
+    HintTypewriterUnit(typing, typing.TxTemplate.SelText());
     afterG = Read();
     gUnit = app.HintUnit;
   });
@@ -297,6 +298,38 @@ TEST_F(Hints, TypewriterSingleKeys) {
   EXPECT_EQ(afterG.keys, std::vector<std::string>{"0213"});
   EXPECT_TRUE(afterG.leftShift);
   EXPECT_EQ(gUnit, "\xFD");
+}
+
+// The typing screen's texts are in the HINtarv0 code: a unit is hinted as
+// the typewriter keys that type it, one key on per hint while it stays
+// selected (ki: the I sign's key "f" first, then KA's "d"; ke: "d", then "s").
+TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
+  WritePictures("Ty", "w");
+  struct Case {
+    std::string iscii;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"\xB3\xDB", {"0305", "0304"}},          // ki
+      {"\xB3\xE1", {"0304", "0303"}},          // ke
+      {"\xB3\xDA", {"0304", "0309"}},          // kaa
+      {"\xD1", {"0207"}},                      // la: the key y of the typewriter
+  };
+  for (const Case& c : cases) {
+    const std::string unit = testsupport::CodecDisplay(c.iscii);
+    std::vector<std::string> keys;
+    OnScreen(kLayoutTypewriter, [&] {
+      App().BackspacePressed = kFalse;
+      typing.TxTemplate.Text(unit + " ");
+      typing.TxTemplate.SelStart(0);
+      typing.TxTemplate.SelLength(static_cast<int>(unit.size()));
+      for (size_t i = 0; i < c.keys.size(); ++i) {
+        NextTypingHintTypewriter(typing);
+        const Lit r = Read();
+        keys.push_back(r.keys.empty() ? "" : r.keys[0]);
+      }
+    });
+    EXPECT_EQ(keys, c.keys) << c.iscii;
+  }
 }
 
 // A blank selected after Backspace takes a word back once, never below 0.
@@ -317,7 +350,7 @@ TEST_F(Hints, TypewriterTakesAWordBackOnABlankAfterBackspace) {
       typing.TxTemplate.Text(" ");
       typing.TxTemplate.SelStart(0);
       typing.TxTemplate.SelLength(1);
-      NextTypingHintTypewriter(typing);
+      HintTypewriterUnit(typing, typing.TxTemplate.SelText());
       words = App().WordCount;
       changed = App().WordCountChanged;
     });
