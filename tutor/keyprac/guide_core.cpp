@@ -216,7 +216,8 @@ void PanelGuide::ShowPanelHint(FrmKeyPrac& s) {
 
 void RunStep(FrmKeyPrac& s, const DrillSteps& steps, const std::string& closing) {
   ProgramState& app = App();
-  if (app.DrillStep >= 0 && app.DrillStep <= 20) {
+  // A shorter script's steps past its end have no captions and set none.
+  if (app.DrillStep >= 0 && app.DrillStep <= 20 && steps[static_cast<size_t>(app.DrillStep)][0]) {
     const auto& step = steps[static_cast<size_t>(app.DrillStep)];
     for (int i = 0; i < 4; ++i) s.cmdButton(i).Caption(step[static_cast<size_t>(i)]);
     s.cmdButton(4).Caption(closing);

@@ -138,7 +138,8 @@ class PanelGuide : public PracticeGuide {
 
 // ---- Drills ----
 
-// A drill script: 21 steps of four captions for caps 0 to 3.
+// A drill script: 21 steps of four captions for caps 0 to 3 (null captions
+// for the steps past the end of a shorter script).
 using DrillSteps = std::array<std::array<const char*, 4>, 21>;
 
 // How a completed drill goes on: the next drill on the same screen, the

@@ -24,6 +24,7 @@ std::array<PracticeGuide*, 4>& Registered() {
 PracticeGuide& Own(int kind) {
   static QuietGuide quiet;
   if (kind == kInscriptGuide) return InscriptPracticeGuide();
+  if (kind == kTypewriterGuide) return TypewriterPracticeGuide();
   if (kind == kEnglishGuide) return EnglishPracticeGuide();
   if (kind == kKeypadGuide) return KeypadPracticeGuide();
   return quiet;

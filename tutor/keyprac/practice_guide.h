@@ -20,10 +20,8 @@
 // guide's to report (FrmKeyPrac::GraphicsMissing); the screen goes on whatever
 // a guide does.
 //
-// The tutor has a guide for the Inscript layout (tutor/inscript), one for
-// the English layout (tutor/english) and one for the numeric keypad; the
-// typewriter layout gets a guide that shows and takes nothing until its own
-// is built. Tests put a
+// The tutor has a guide for each layout (tutor/inscript, tutor/typewriter,
+// tutor/english) and one for the numeric keypad. Tests put a
 // RecordingPracticeGuide in place.
 #pragma once
 
@@ -55,8 +53,10 @@ PracticeGuide& PracticeGuideFor(int kind);
 // tutor's own back.
 void SetPracticeGuide(int kind, PracticeGuide* guide);
 
-// The tutor's own guides of the Inscript and English layouts and of the keypad.
+// The tutor's own guides of the Inscript, typewriter and English layouts and
+// of the keypad.
 PracticeGuide& InscriptPracticeGuide();
+PracticeGuide& TypewriterPracticeGuide();
 PracticeGuide& EnglishPracticeGuide();
 PracticeGuide& KeypadPracticeGuide();
 
