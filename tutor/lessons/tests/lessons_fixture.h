@@ -36,7 +36,7 @@ class LessonMenus : public Shell {
       testsupport::WriteText(Path("tutor/Gra/Pi/") + icon, icon);
     // The key practice screen's pictures, read only: the staged ones.
     const std::string stage = std::string(VORPEL_STAGE_DIR) + "/vorpel/";
-    for (const char* folder : {"Gra/Ta", "Gra/Nu", "Gra/Na", "Gra/En"})
+    for (const char* folder : {"Gra/Ta", "Gra/Ty", "Gra/Nu", "Gra/Na", "Gra/En"})
       if (std::filesystem::exists(stage + folder))
         std::filesystem::create_directory_symlink(stage + folder, Path("tutor/") + folder);
     App().UserFilePath = Path("tutor/User/Hindi/asha");
