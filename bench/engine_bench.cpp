@@ -28,6 +28,7 @@
 #include "dakrove_support.h"
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
+#include "engine/syllable_text.h"
 #include "platform/keyboard.h"
 #include "platform/module.h"
 #include "qexcnvapi.h"
@@ -317,6 +318,28 @@ void CodecOurs(benchmark::State& state, const Texts& t) {
     dst[0] = '\0';
     TheSuite().manager->SC2FC(kScriptDevanagari, t.plain.data(), static_cast<int>(t.plain.size()), dst.data(),
                               "HINtarv0");
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, t.plain.size());
+}
+
+// The same text one SC2FCSyllable a unit, as the manager converts for a
+// vendor without a whole-text export of its own: the path SC2FC took before,
+// through a Devanagari script object of tarvo's made for it.
+void CodecBySyllable(benchmark::State& state, const Texts& t) {
+  static HMODULE tarvo = LoadLibraryA((dakrovetest::kSuite + "tarvo.dll").c_str());
+  static CScript* script = [] {
+    auto create = tarvo ? platform::GetProc<CreateScriptProc>(tarvo, "CreateScript") : nullptr;
+    return create ? create(nullptr, kScriptDevanagari) : nullptr;
+  }();
+  if (!script) {
+    state.SkipWithError("no Devanagari script object");
+    return;
+  }
+  std::vector<char> dst(kAppLSMFontCodePerByte * t.plain.size() + 1);
+  for (auto _ : state) {
+    dst[0] = '\0';
+    syllable_text::BySyllable(*script, t.plain.c_str(), static_cast<int>(t.plain.size()), dst.data(), "HINtarv0");
     benchmark::DoNotOptimize(dst.data());
   }
   Bytes(state, t.plain.size());
@@ -623,6 +646,7 @@ int main(int argc, char** argv) {
     Register("UTF-16 to UTF-8/ICU" + in, on(Utf16ToUtf8Icu));
     Register("codec, ISCII to HINtarv0/ours" + in, on(CodecOurs));
     Register("codec, ISCII to HINtarv0/ours/first pass" + in, on(CodecFirstPass));
+    Register("codec, ISCII to HINtarv0/one SC2FCSyllable a unit" + in, on(CodecBySyllable));
     Register("Brenvol, HINtarv0 rule file/ours" + in, [text](benchmark::State& s) { BrenvolOurs(s, TextOf(text).fontCode); });
     auto times = [](double k) { return [k](double o, double r) { return o >= k * r; }; };
     auto atLeast = [](double mb) { return [mb](double o, double) { return o >= mb; }; };
@@ -630,7 +654,8 @@ int main(int argc, char** argv) {
     rows.push_back({"UTF-16 -> ISCII" + in, "UTF-16 to ISCII/ours" + in, "UTF-16 to ISCII/ICU" + in, ">= 2x ICU", times(2), false});
     rows.push_back({"UTF-8 -> UTF-16" + in, "UTF-8 to UTF-16/ours" + in, "UTF-8 to UTF-16/ICU" + in, ">= 1x ICU", times(1), false});
     rows.push_back({"UTF-16 -> UTF-8" + in, "UTF-16 to UTF-8/ours" + in, "UTF-16 to UTF-8/ICU" + in, ">= 1x ICU", times(1), false});
-    rows.push_back({"codec SC2FC" + in, "codec, ISCII to HINtarv0/ours" + in, "", ">= 200 MB/s", atLeast(200), false});
+    rows.push_back({"codec SC2FC" + in, "codec, ISCII to HINtarv0/ours" + in,
+                    "codec, ISCII to HINtarv0/one SC2FCSyllable a unit" + in, ">= 200 MB/s", atLeast(200), false});
     rows.push_back({"codec first pass" + in, "codec, ISCII to HINtarv0/ours/first pass" + in, "", ">= 200 MB/s",
                     atLeast(200), false});
     rows.push_back({"Brenvol HINtarv0" + in, "Brenvol, HINtarv0 rule file/ours" + in, "", ">= 100 MB/s", atLeast(100), false});

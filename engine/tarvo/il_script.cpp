@@ -6,10 +6,15 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/file_helpers.h"
 #include "common/ini_file.h"
 #include "common/log_message.h"
 #include "engine/devanagari_syllable.h"
+#include "engine/syllable_text.h"
 #include "fonts.h"
 #include "platform/module.h"
 
@@ -21,6 +26,29 @@ const char* const kSource = "ilcommon";
 int BoundedLength(const char* text, int max) {
   int n = 0;
   while (n < max && text[n]) ++n;
+  return n;
+}
+
+// The bytes of the word at the front of the text, before its first blank or
+// NUL: up to 16, or 17 for a longer word. `readable` bytes may be read.
+int WordLength(const char* text, size_t readable) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text);
+#if defined(__SSE2__)
+  // Sixteen bytes at once where the text holds them, and a word's end is
+  // found without a branch per byte.
+  if (readable >= 17) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i controls = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(0x09)), _mm_set1_epi8(0x0D - 0x09));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x20))),
+                                      _mm_cmpeq_epi8(controls, zero));  // 0x09 to 0x0D
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    if (mask) return __builtin_ctz(mask);
+    return t[16] && !devanagari::IsBlank(t[16]) ? 17 : 16;
+  }
+#endif
+  int n = 0;
+  while (n < 17 && static_cast<size_t>(n) < readable && t[n] && !devanagari::IsBlank(t[n])) ++n;
   return n;
 }
 
@@ -275,6 +303,80 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
                        std::string_view(output, static_cast<size_t>(*outputLength)), 0);  // with room for the terminator
   }
   if (!extraFonts_.Empty()) ConvertForFont(output, outputLength, font);
+}
+
+int CILScript::SC2FCText(const char* text, int length, char* dst, const char* font) {
+  // Whole words are kept only where syllables are (their codes follow from
+  // their bytes); a display converter works on each syllable's codes.
+  if (!cacheSyllables_ || (!extraFonts_.Empty() && font && *font && ExtraFontIndex(font) >= 0)) return 0;
+  using Words = decltype(words_);
+  static_assert(Words::kKeyRoom == 16, "WordLength counts up to 16 bytes");
+  // The word being met for the first time: its codes, gathered syllable by
+  // syllable, are kept once its last syllable is through.
+  struct {
+    const char* start = nullptr;  // null: none
+    const char* next = nullptr;   // where its next syllable begins
+    int length = 0;
+    size_t produced = 0;
+    char codes[Words::kValueRoom];
+  } word;
+  auto unit = [&](const char* source, char* out, int* consumed, int wordStart, bool direct) -> size_t {
+    if (word.start && source != word.next) word.start = nullptr;  // not walked syllable by syllable
+    if (!word.start && cacheSyllables_) {
+      // A blank stands for itself, as SC2FCSyllable gives it; the word after
+      // it comes in the same unit when it is kept.
+      const auto first = static_cast<unsigned char>(*source);
+      const size_t lead = devanagari::IsBlank(first) ? 1 : 0;
+      out[0] = *source;
+      // A word is looked up where the walk would start it (so its syllables'
+      // modes are always the same) with room for its codes.
+      if (direct && (lead ? CILScript::IsBlankChar(*source) != 0 : wordStart != 0)) {
+        const char* at = source + lead;
+        const size_t readable = static_cast<size_t>(text + length - at) + 1;  // with the terminator
+        const int n = WordLength(at, readable);
+        if (n >= 2 && n <= static_cast<int>(Words::kKeyRoom)) {
+          const size_t bytes = static_cast<size_t>(n);
+          if (const auto* kept = readable >= Words::kKeyRoom ? words_.FindReadable(at, bytes) : words_.Find(at, bytes)) {
+            std::memcpy(out + lead, kept->value, sizeof kept->value);  // fits: the unit's room is larger
+            out[lead + kept->length] = '\0';
+            *consumed = static_cast<int>(lead) + n;
+            return lead + kept->length;
+          }
+          word.start = word.next = at;
+          word.length = n;
+          word.produced = 0;
+        }
+      }
+      if (lead) {
+        out[1] = '\0';
+        *consumed = 1;
+        return 1;
+      }
+    }
+    int produced = 0;
+    int flag = 0;
+    CILScript::SC2FCSyllable(source, out, consumed, &produced, &flag, wordStart, font);
+    const size_t n = syllable_text::CodesLength(out);
+    if (word.start) {
+      word.next = source + *consumed;
+      // Kept only while the script still keeps syllables, the codes fit, and
+      // the syllables end where the word does.
+      if (!cacheSyllables_ || *consumed <= 0 || word.produced + n > sizeof word.codes ||
+          word.next > word.start + word.length) {
+        word.start = nullptr;
+      } else {
+        std::memcpy(word.codes + word.produced, out, n);
+        word.produced += n;
+        if (word.next == word.start + word.length) {
+          words_.Store(word.start, static_cast<size_t>(word.length), std::string_view(word.codes, word.produced), 0);
+          word.start = nullptr;
+        }
+      }
+    }
+    return n;
+  };
+  syllable_text::Convert(text, length, dst, [this](char c) { return CILScript::IsBlankChar(c) != 0; }, unit);
+  return 1;
 }
 
 // The codec's codes for the syllable at the front of the source.

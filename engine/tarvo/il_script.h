@@ -61,6 +61,11 @@ class CILScript : public CScript {
   void AddExtraFont(const char* font) override;
   void Notify() override {}
 
+  // The whole text's codes as the manager's SC2FC gives them with one
+  // SC2FCSyllable a unit, for a script that keeps its syllables; 0 (nothing
+  // written) for the others, and for a font with a display converter.
+  int SC2FCText(const char* text, int length, char* dst, const char* font);
+
   int IsExcludedFont(const char* name);
   int IsListedFont(const char* name);
 
@@ -96,6 +101,10 @@ class CILScript : public CScript {
   // a text repeats its syllables far more often than it brings new ones.
   bool cacheSyllables_ = false;
   ShortStringCache<8, 19, 11> syllables_;  // 128 KB; syllables of up to 8 bytes
+  // The codes of whole words (the bytes between blanks) that SC2FCText has
+  // met at a word's start, for a script that keeps its syllables: a word's
+  // codes are its syllables' codes, and a text repeats its words too.
+  ShortStringCache<16, 27, 11, 4> words_;  // 384 KB; words of up to 16 bytes
 
  private:
   int ExtraFontIndex(const char* font);

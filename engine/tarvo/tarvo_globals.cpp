@@ -101,6 +101,13 @@ extern "C" VORPEL_EXPORT CScript* CreateScript(ILogMessage* log, int id) {
 
 extern "C" VORPEL_EXPORT void DestroyScript(CScript* script) { delete script; }
 
+// Every script object tarvo makes is a CILScript (MakeScript), and the manager
+// hands back only objects of this library, as to DestroyScript.
+extern "C" VORPEL_EXPORT int SC2FCText(CScript* script, const char* text, int length, char* dst, const char* font) {
+  if (!script || !text || !dst || length <= 0) return 0;
+  return static_cast<CILScript*>(script)->SC2FCText(text, length, dst, font);
+}
+
 extern "C" VORPEL_EXPORT CLanguage* CreateLanguage(ILogMessage* log, int id) {
   LOG_TRACE(log, kSource, __LINE__, "tarvo::CreateLanguage started");
   if (id == kLangEnglish) {

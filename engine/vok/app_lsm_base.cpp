@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ids.h"
+#include "engine/syllable_text.h"
 #include "lsm_tables.h"
 
 namespace {
@@ -12,7 +13,7 @@ const char* const kSource = "AppLSM";
 
 // The room a vendor gets for one syllable; what the manager passes on is
 // bounded by its own callers' room.
-constexpr int kVendorSyllableSize = 256;
+constexpr int kVendorSyllableSize = syllable_text::kUnitRoom;
 }  // namespace
 
 // ---- lookups ---------------------------------------------------------------------
@@ -120,41 +121,9 @@ void CAppLSM_BASE<TL, TS>::SC2FC(int script, const char* src, int length, char* 
   text_.assign(src, src + length);
   text_.push_back('\0');
   const char* text = text_.data();
-  size_t end = std::strlen(dst);
-  const size_t limit = end + static_cast<size_t>(length) * kAppLSMFontCodePerByte;
-  // The object's IsBlankChar of each byte value, asked once in a call (-1: not yet).
-  signed char blank[256];
-  std::memset(blank, -1, sizeof blank);
-  auto isBlank = [&](char c) {
-    signed char& b = blank[static_cast<unsigned char>(c)];
-    if (b < 0) b = object->IsBlankChar(c) ? 1 : 0;
-    return b != 0;
-  };
-  int pos = 0;
-  char buffer[kVendorSyllableSize];
-  while (pos < length) {
-    int wordStart = pos == 0 || isBlank(text[pos - 1]) || text[pos - 1] == '\t' || text[pos] == '\t';
-    // While the caller's room holds a whole syllable buffer the vendor writes
-    // straight behind the text (which ends in its terminator); near the end
-    // of the room it writes into a buffer of ours, copied when it fits.
-    const bool direct = limit - end >= static_cast<size_t>(kVendorSyllableSize);
-    char* out = direct ? dst + end : buffer;
-    out[0] = '\0';
-    int consumed = 0;
-    int produced = 0;
-    int flag = 0;
-    object->SC2FCSyllable(text + pos, out, &consumed, &produced, &flag, wordStart, font);
-    // A syllable's codes are a few bytes: counted as they are read.
-    size_t n = 0;
-    while (n < kVendorSyllableSize - 1 && out[n]) ++n;
-    if (!direct) {
-      if (end + n > limit) break;  // the caller's room is spent
-      std::memcpy(dst + end, buffer, n);
-    }
-    end += n;
-    dst[end] = '\0';
-    pos += consumed > 0 ? consumed : 1;  // always move on, whatever the vendor reports
-  }
+  // A vendor that converts whole texts itself is asked first.
+  if (SC2FCTextProc run = TextConverterOf(object); run && run(object, text, length, dst, font)) return;
+  syllable_text::BySyllable(*object, text, length, dst, font);
 }
 
 template <class TL, class TS>

@@ -93,6 +93,8 @@ class CAppLSM_BASE : public CAppLSM {
   CScript* ScriptObject(int script, const char* font) { return FindScriptObject(FindScriptElement(script), font); }
   CScript* FirstScriptObject(int script) { return FindScriptObject(FindScriptElement(script), nullptr); }
   CLanguage* LanguageObject(int language);
+  // The run export of the vendor that made the object, or null.
+  virtual SC2FCTextProc TextConverterOf(CScript*) { return nullptr; }
   void ConvertSyllable(CScript* object, const char* src, char* dst, int* consumed, int* dstLength, int* flag,
                        int wordStart, const char* font);
 

@@ -20,6 +20,7 @@ struct VendorRecord {
   DestroyLanguageProc DestroyLanguage = nullptr;
   CreateSpellCheckProc CreateSpellCheck = nullptr;    // optional
   DestroySpellCheckProc DestroySpellCheck = nullptr;  // optional
+  SC2FCTextProc SC2FCText = nullptr;                  // optional
 };
 
 // One loaded script: the objects of every vendor that made it, in vendor order;

@@ -62,6 +62,12 @@ int CIAppLSM::DestroyScriptElement(CScriptEleEx& element) {
   return count;
 }
 
+// The object carries its vendor's place, as for DestroyScriptElement.
+SC2FCTextProc CIAppLSM::TextConverterOf(CScript* object) {
+  int place = object->GetVendor();
+  return place >= 1 && place <= vendors_.GetSize() ? Vendor(place - 1)->SC2FCText : nullptr;
+}
+
 // A spell checker whose vendor has no DestroySpellCheck was closed by
 // CloseSpellCheckers and stays with its library.
 void CIAppLSM::DestroyLanguageElement(CLanguageEleEx& element) {
@@ -94,6 +100,7 @@ void CIAppLSM::LoadVendor(int index, const CSmartString& path) {
   }
   record->CreateSpellCheck = platform::GetProc<CreateSpellCheckProc>(module, "CreateSpellCheck");
   record->DestroySpellCheck = platform::GetProc<DestroySpellCheckProc>(module, "DestroySpellCheck");
+  record->SC2FCText = platform::GetProc<SC2FCTextProc>(module, "SC2FCText");
   vendors_.Add(record);
 }
 

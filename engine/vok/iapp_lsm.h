@@ -44,6 +44,9 @@ class CIAppLSM : public CAppLSM_BASE<CLanguageEleEx, CScriptEleEx> {
   int DestroyScriptElement(CScriptEleEx& element) override;
   void DestroyLanguageElement(CLanguageEleEx& element) override;
 
+ protected:
+  SC2FCTextProc TextConverterOf(CScript* object) override;
+
  private:
   int LoadVendors();
   void LoadVendor(int index, const CSmartString& path);

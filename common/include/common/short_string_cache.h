@@ -3,9 +3,10 @@
 // short strings that come again and again (a text's syllables, its words),
 // where working a string out costs more than finding it.
 //
-// The room is fixed: 2^kSetBits sets of two entries, taken on the first store.
-// The newer entry of a set goes first and pushes the older out, so the memory
-// stays bounded whatever the strings. Longer keys and values are not kept.
+// The room is fixed: 2^kSetBits sets of kWays entries, taken on the first
+// store. The newest entry of a set goes first and pushes the oldest out, so
+// the memory stays bounded whatever the strings. Longer keys and values are
+// not kept.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +15,10 @@
 #include <memory>
 #include <string_view>
 
-template <size_t kKeyBytes, size_t kValueBytes, int kSetBits>
+template <size_t kKeyBytes, size_t kValueBytes, int kSetBits, int kWays = 2>
 class ShortStringCache {
   static_assert(kKeyBytes % 8 == 0 && kKeyBytes >= 8 && kKeyBytes <= 32);
+  static_assert(kWays >= 1);
   static constexpr size_t kKeyWords = kKeyBytes / 8;
 
  public:
@@ -35,10 +37,20 @@ class ShortStringCache {
   const Entry* Find(const char* key, size_t length) const {
     Key k;
     if (!sets_ || !MakeKey(key, length, k)) return nullptr;
-    const Set& set = sets_[SetOf(k)];
-    for (const Entry& e : set.way)
-      if (Same(e, k)) return &e;
-    return nullptr;
+    return FindKey(k);
+  }
+
+  // The same, for a caller that may read kKeyBytes bytes at `key` whatever
+  // the length: the key is read in whole words, without a branch on its length.
+  const Entry* FindReadable(const char* key, size_t length) const {
+    if (!sets_ || length < 1 || length > kKeyBytes) return nullptr;
+    Key k;
+    for (size_t w = 0; w < kKeyWords; ++w) {
+      const size_t left = length > 8 * w ? length - 8 * w : 0;
+      const uint64_t mask = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
+      k.word[w] = Load<uint64_t>(key + 8 * w) & mask;
+    }
+    return FindKey(k);
   }
 
   void Store(const char* key, size_t length, std::string_view value, uint32_t tag) {
@@ -46,7 +58,7 @@ class ShortStringCache {
     if (value.size() > kValueBytes || !MakeKey(key, length, k)) return;
     if (!sets_) sets_.reset(new Set[size_t{1} << kSetBits]());
     Set& set = sets_[SetOf(k)];
-    set.way[1] = set.way[0];
+    for (int w = kWays - 1; w > 0; --w) set.way[w] = set.way[w - 1];
     Entry& e = set.way[0];
     std::memcpy(e.key, k.word, sizeof e.key);
     e.tag = tag;
@@ -62,9 +74,16 @@ class ShortStringCache {
     uint64_t word[kKeyWords] = {};
   };
   struct alignas(64) Set {
-    Entry way[2];
+    Entry way[kWays];
   };
 
+  // Every way compared, the newest match taken: no branch on which way holds it.
+  const Entry* FindKey(const Key& k) const {
+    const Set& set = sets_[SetOf(k)];
+    unsigned hits = 0;
+    for (int w = 0; w < kWays; ++w) hits |= static_cast<unsigned>(Same(set.way[w], k)) << w;
+    return hits ? &set.way[__builtin_ctz(hits)] : nullptr;
+  }
   static bool Same(const Entry& e, const Key& k) {
     uint64_t diff = 0;
     for (size_t w = 0; w < kKeyWords; ++w) diff |= e.key[w] ^ k.word[w];

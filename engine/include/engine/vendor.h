@@ -126,3 +126,9 @@ typedef CLanguage* (*CreateLanguageProc)(ILogMessage* log, int languageId);
 typedef void (*DestroyLanguageProc)(CLanguage* language);
 typedef CSpellCheck* (*CreateSpellCheckProc)(int languageId);
 typedef void (*DestroySpellCheckProc)(CSpellCheck* checker);
+// Optional, a vendor's own: converts a whole text as the manager's SC2FC would
+// with one SC2FCSyllable a unit (engine/syllable_text.h), for a script object
+// of that vendor, without a call across the interface per syllable. `text` is
+// NUL-terminated at text[length]; `dst` is SC2FC's. Answers 1 when converted,
+// 0 (nothing written) when the vendor leaves the text to the manager.
+typedef int (*SC2FCTextProc)(CScript* script, const char* text, int length, char* dst, const char* font);

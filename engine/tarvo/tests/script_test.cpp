@@ -8,6 +8,7 @@
 
 #include "common/ini_file.h"
 #include "engine/ids.h"
+#include "engine/syllable_text.h"
 #include "engine/vendor.h"
 #include "platform/module.h"
 #include "recording_log.h"
@@ -262,6 +263,59 @@ TEST_F(Script, MisreportingCodecIsBounded) {
   EXPECT_STREQ(out.data(), "\x90");
   EXPECT_EQ(consumed, 300);
   destroy_(s);
+}
+
+// tarvo's whole-text export takes a text only where the script keeps its
+// syllables: for a font with a display converter, and once the codec has
+// stopped following the syllable rule, it leaves the text to the manager
+// (answers 0, writes nothing). Where it takes it, it gives what one
+// SC2FCSyllable a unit gives.
+TEST_F(Script, WholeTextsOnlyWhereSyllablesAreKept) {
+  for (const char* f : {"one.dsp", "one.rev"}) WriteText(Path("suite/qel/Hindi/") + f, "x");
+  Lsm("[FONTINFO]\r\ndefaultfont=HINtarv0\r\n[SCRIPTINFO]\r\nfc2acconvertor=back.rul\r\n"
+      "[EXTRASUPPORTEDFONTS]\r\nNF=1\r\nF0=One,one.dsp,one.rev\r\n");
+  Load();
+  auto run = platform::GetProc<SC2FCTextProc>(tarvo_, "SC2FCText");
+  ASSERT_NE(run, nullptr);
+  auto bySyllable = [](CScript* s, const std::string& text, const char* font) {
+    std::vector<char> dst(kAppLSMFontCodePerByte * text.size() + 1, '\0');
+    syllable_text::BySyllable(*s, text.c_str(), static_cast<int>(text.size()), dst.data(), font);
+    return std::string(dst.data());
+  };
+  const std::string text = "\xB3\xDB \xCF\xE8\xB3 ab \xB3\xDB";
+  const int length = static_cast<int>(text.size());
+  CScript* s = Create(kScriptDevanagari);
+  ASSERT_NE(s, nullptr);
+  std::vector<char> dst(kAppLSMFontCodePerByte * text.size() + 1, '\0');
+  EXPECT_EQ(run(s, text.c_str(), length, dst.data(), "One"), 0);
+  EXPECT_STREQ(dst.data(), "");
+  for (int pass = 0; pass < 2; ++pass) {
+    dst[0] = '\0';
+    EXPECT_EQ(run(s, text.c_str(), length, dst.data(), "HINtarv0"), 1);
+    EXPECT_EQ(dst.data(), bySyllable(s, text, "HINtarv0"));
+  }
+  destroy_(s);
+
+  // A codec that consumes other than the rule finds (one byte of a consonant
+  // with its sign): the first text still converts as SC2FCSyllable does, the
+  // next is left to the manager.
+  fs::copy_file(FAKE_CODEC, Path("suite/qel/Hindi/hinplox.so"), fs::copy_options::overwrite_existing);
+  FreeLibrary(tarvo_);
+  tarvo_ = nullptr;
+  CScript* fake = Create(kScriptDevanagari);
+  CScript* reference = Create(kScriptDevanagari);
+  ASSERT_TRUE(fake && reference);
+  const std::string misread = "\xB3\xDB \xB3\xDB \x91 ab \xB3\xDB";
+  dst.assign(kAppLSMFontCodePerByte * misread.size() + 1, '\0');
+  run = platform::GetProc<SC2FCTextProc>(tarvo_, "SC2FCText");
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run(fake, misread.c_str(), static_cast<int>(misread.size()), dst.data(), "HINtarv0"), 1);
+  EXPECT_EQ(dst.data(), bySyllable(reference, misread, "HINtarv0"));
+  dst[0] = '\0';
+  EXPECT_EQ(run(fake, misread.c_str(), static_cast<int>(misread.size()), dst.data(), "HINtarv0"), 0);
+  EXPECT_STREQ(dst.data(), "");
+  destroy_(fake);
+  destroy_(reference);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 //   mark=A           the script mark character
 //   width=1          font-code bytes per ISCII byte
 //   spell=1          whether CreateSpellCheck makes a checker
+//   run=1            whether its SC2FCText export converts whole texts (it
+//                    writes "<run:" the text ">" and traces the script id)
 //
 // Built with FAKE_PARTIAL it lacks DestroyLanguage and is no vendor.
 #include <cstdio>
@@ -250,6 +252,13 @@ extern "C" VORPEL_EXPORT void DestroyScript(CScript* script) {
   auto* s = static_cast<FakeScript*>(script);
   Trace("DestroyScript " + std::to_string(s->id_) + Owner(s->creator_));
   delete s;
+}
+
+extern "C" VORPEL_EXPORT int SC2FCText(CScript* script, const char* text, int length, char* dst, const char*) {
+  if (Setting("run", "0") != "1") return 0;
+  Trace("SC2FCText " + std::to_string(static_cast<FakeScript*>(script)->id_));
+  std::strcat(dst, ("<run:" + std::string(text, static_cast<size_t>(length)) + ">").c_str());
+  return 1;
 }
 
 extern "C" VORPEL_EXPORT CLanguage* CreateLanguage(ILogMessage*, int id) {

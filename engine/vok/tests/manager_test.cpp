@@ -140,6 +140,26 @@ TEST_F(VokManager, SC2FCMarksWordStartsAndAppends) {
   }
 }
 
+// A vendor that converts whole texts itself is asked first, with the object
+// it made and exactly the bytes asked for; one that declines leaves the text
+// to SC2FCSyllable, one unit at a time.
+TEST_F(VokManager, SC2FCAsksTheVendorsWholeTextExportFirst) {
+  Vendor("ind", "scripts=2,3\nlanguages=1,3\nfonts=HinFont\nrun=1");
+  Vendor("eng", "scripts=0\nlanguages=0\nfonts=Arial");
+  List({"ind", "absent1", "absent2", "eng"});
+  CAppLSM* m = Start(kLangHindi);
+  ASSERT_NE(m, nullptr);
+  char dst[64] = "xy";
+  m->SC2FC(kScriptDevanagari, "a bcd", 4, dst, "HinFont");
+  EXPECT_STREQ(dst, "xy<run:a bc>");
+  EXPECT_EQ(TraceWith("SC2FCText"), std::vector<std::string>{"ind SC2FCText 2"});
+  Settings("ind", "scripts=2,3\nlanguages=1,3\nfonts=HinFont\nrun=0");
+  std::strcpy(dst, "xy");
+  m->SC2FC(kScriptDevanagari, "a b", 3, dst, "HinFont");
+  EXPECT_STREQ(dst, "xy^a ^b");
+  EXPECT_EQ(TraceWith("SC2FCText").size(), 1u);
+}
+
 TEST_F(VokManager, FontCodeOutputStaysWithinTheCallersRoom) {
   Vendor("ind", "scripts=2\nlanguages=1\nwidth=6");
   Vendor("eng", "scripts=0\nlanguages=0");

@@ -13,6 +13,7 @@
 
 #include "engine/ids.h"
 #include "engine/syllable_codec.h"
+#include "engine/syllable_text.h"
 #include "vok_fixture.h"
 
 namespace {
@@ -278,6 +279,69 @@ std::string PlainIscii(CAppLSM* m, const std::string& utf8) {
   return plain.data();
 }
 
+// The benchmark's Hindi and mixed texts in plain ISCII; none when one is short.
+std::vector<std::string> ShippedTexts(CAppLSM* m) {
+  std::vector<std::string> texts;
+  for (const char* name : {"hindi", "mixed"}) {
+    std::ifstream in(std::string(BENCH_TEXT_DIR) + "/" + name + ".txt", std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    texts.push_back(PlainIscii(m, read.str()));
+    if (texts.back().size() < 150000u) return {};
+  }
+  return texts;
+}
+
+// Made-up ISCII: syllables of every shape (reph, conjuncts, nukta, soft and
+// explicit halants, signs and nasals), stray signs, digits, blanks of every
+// kind, English words, and bytes that begin nothing.
+std::string MadeUpIscii(unsigned seed, size_t size) {
+  std::mt19937 rng(seed);
+  auto pick = [&rng](const char* bytes) { return bytes[rng() % std::strlen(bytes)]; };
+  const char* consonants = "\xB3\xB4\xBA\xBD\xBF\xC0\xC2\xC4\xC9\xCC\xCF\xD8\xD9";
+  const char* vowels = "\xA4\xA5\xA6\xA7\xAA\xAE";
+  const char* signs = "\xDA\xDB\xDC\xDD\xDE\xDF\xE1\xE5";
+  const char* nasals = "\xA1\xA2\xA3";
+  const char* others = " \t\n\x0B\f\r\xF1\xF5\xFA""a7.\x80\xEF\xFF\xE8\xE9\xEA\xDB\xA1";
+  const char* const english[] = {" the ", " Typing", " tutor, ", " 2024 ", "ABC"};
+  std::string made;
+  while (made.size() < size) {
+    switch (rng() % 7) {
+      case 0:  // reph over a consonant
+        made += "\xCF\xE8";
+        made += pick(consonants);
+        break;
+      case 1:  // a cluster, with nukta and halants of each kind
+        for (int k = 1 + static_cast<int>(rng() % 7); k > 0; --k) {
+          made += pick(consonants);
+          if (rng() % 3 == 0) made += '\xE9';
+          made += '\xE8';
+          if (rng() % 6 == 0) made += rng() % 2 ? '\xE8' : '\xE9';
+        }
+        made += pick(consonants);
+        break;
+      case 2:  // a consonant with its sign and nasal
+        made += pick(consonants);
+        if (rng() % 2) made += pick(signs);
+        if (rng() % 2) made += '\xE9';
+        if (rng() % 2) made += pick(nasals);
+        break;
+      case 3:  // a vowel
+        made += pick(vowels);
+        if (rng() % 2) made += '\xE9';
+        if (rng() % 2) made += pick(nasals);
+        break;
+      case 4:  // an English word or number
+        made += english[rng() % std::size(english)];
+        break;
+      default:
+        made += pick(others);
+        break;
+    }
+  }
+  return made;
+}
+
 // The Devanagari script object keeps the codes of the syllables it has drawn.
 // What it gives, the first time and every time after, is what the codec gives
 // for the same text: a letter or digit alone, else the codec's codes, or the
@@ -310,57 +374,9 @@ TEST_F(VokSuite, KeptSyllablesGiveTheCodecsCodes) {
     return std::string(font.data());
   };
 
-  std::vector<std::string> texts;
-  for (const char* name : {"hindi", "mixed"}) {
-    std::ifstream in(std::string(BENCH_TEXT_DIR) + "/" + name + ".txt", std::ios::binary);
-    std::stringstream read;
-    read << in.rdbuf();
-    texts.push_back(PlainIscii(m, read.str()));
-    ASSERT_GT(texts.back().size(), 150000u) << name;
-  }
-  // Made-up text: syllables of every shape (reph, conjuncts, nukta, soft and
-  // explicit halants, signs and nasals), stray signs, digits, blanks of every
-  // kind, letters, and bytes that begin nothing.
-  std::mt19937 rng(77);
-  auto pick = [&rng](const char* bytes) { return bytes[rng() % std::strlen(bytes)]; };
-  const char* consonants = "\xB3\xB4\xBA\xBD\xBF\xC0\xC2\xC4\xC9\xCC\xCF\xD8\xD9";
-  const char* vowels = "\xA4\xA5\xA6\xA7\xAA\xAE";
-  const char* signs = "\xDA\xDB\xDC\xDD\xDE\xDF\xE1\xE5";
-  const char* nasals = "\xA1\xA2\xA3";
-  const char* others = " \t\n\x0B\f\r\xF1\xF5\xFA""a7.\x80\xEF\xFF\xE8\xE9\xEA\xDB\xA1";
-  std::string made;
-  while (made.size() < 60000) {
-    switch (rng() % 6) {
-      case 0:  // reph over a consonant
-        made += "\xCF\xE8";
-        made += pick(consonants);
-        break;
-      case 1:  // a cluster, with nukta and halants of each kind
-        for (int k = 1 + static_cast<int>(rng() % 7); k > 0; --k) {
-          made += pick(consonants);
-          if (rng() % 3 == 0) made += '\xE9';
-          made += '\xE8';
-          if (rng() % 6 == 0) made += rng() % 2 ? '\xE8' : '\xE9';
-        }
-        made += pick(consonants);
-        break;
-      case 2:  // a consonant with its sign and nasal
-        made += pick(consonants);
-        if (rng() % 2) made += pick(signs);
-        if (rng() % 2) made += '\xE9';
-        if (rng() % 2) made += pick(nasals);
-        break;
-      case 3:  // a vowel
-        made += pick(vowels);
-        if (rng() % 2) made += '\xE9';
-        if (rng() % 2) made += pick(nasals);
-        break;
-      default:
-        made += pick(others);
-        break;
-    }
-  }
-  texts.push_back(made);
+  std::vector<std::string> texts = ShippedTexts(m);
+  ASSERT_EQ(texts.size(), 2u);
+  texts.push_back(MadeUpIscii(77, 60000));
 
   for (const std::string& text : texts) {
     std::vector<int> lengths;
@@ -379,6 +395,74 @@ TEST_F(VokSuite, KeptSyllablesGiveTheCodecsCodes) {
     EXPECT_EQ(pos, text.size());
   }
   FreeLibrary(library);
+}
+
+// tarvo converts a whole text through its own export in one call, keeping
+// the codes of the words it meets; what it gives is, byte for byte, what one
+// SC2FCSyllable a unit gives (the manager's way for other vendors): over the
+// shipped texts, made-up text, cuts of them that end inside a syllable, short
+// texts whose room is below one unit's 256 bytes, and text appended to what
+// the buffer holds; the first time, and again with every word kept. Nothing
+// is written past the room.
+TEST_F(VokSuite, TarvosWholeTextPathGivesWhatTheSyllablePathGives) {
+  CAppLSM* m = Hindi();
+  ASSERT_NE(m, nullptr);
+  std::vector<std::string> texts = ShippedTexts(m);
+  ASSERT_EQ(texts.size(), 2u);
+  texts.push_back(MadeUpIscii(5, 60000));
+  HMODULE tarvo = LoadLibraryA((kSuite + "tarvo.dll").c_str());
+  ASSERT_NE(tarvo, nullptr);
+  auto create = platform::GetProc<CreateScriptProc>(tarvo, "CreateScript");
+  auto destroy = platform::GetProc<DestroyScriptProc>(tarvo, "DestroyScript");
+  auto run = platform::GetProc<SC2FCTextProc>(tarvo, "SC2FCText");
+  ASSERT_TRUE(create && destroy && run);
+  CScript* fast = create(nullptr, kScriptDevanagari);
+  CScript* reference = create(nullptr, kScriptDevanagari);
+  ASSERT_TRUE(fast && reference);
+
+  // The codes of `text` appended to `before`, one way or the other.
+  auto convert = [&](bool whole, const std::string& text, const std::string& before) {
+    const size_t room = before.size() + kAppLSMFontCodePerByte * text.size() + 1;
+    std::vector<char> dst(room + 32, '#');
+    std::memcpy(dst.data(), before.c_str(), before.size() + 1);
+    const int length = static_cast<int>(text.size());
+    if (whole)
+      EXPECT_EQ(run(fast, text.c_str(), length, dst.data(), "HINtarv0"), 1);
+    else
+      syllable_text::BySyllable(*reference, text.c_str(), length, dst.data(), "HINtarv0");
+    EXPECT_EQ(std::string(dst.begin() + static_cast<long>(room), dst.end()), std::string(32, '#'));
+    return std::string(dst.data());
+  };
+  auto same = [&](const std::string& text, const std::string& before = "") {
+    const std::string expected = convert(false, text, before);
+    EXPECT_GE(expected.size(), before.size());
+    EXPECT_EQ(convert(true, text, before), expected) << text.size() << " bytes after " << before.size();
+  };
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    for (const std::string& text : texts) same(text, pass ? "kept" : "");
+  }
+  // Short texts, cut anywhere: the room stays below one unit's or crosses it.
+  std::mt19937 rng(11);
+  for (const std::string& text : texts) {
+    for (size_t length = 1; length <= 120; ++length) same(text.substr(text.size() / 3, length));
+    for (int k = 0; k < 200; ++k) {
+      const size_t from = rng() % text.size();
+      same(text.substr(from, 1 + rng() % 400), k % 2 ? "" : "\xB3\xDB");
+    }
+  }
+  // A text the script does not keep syllables of is left to the manager.
+  CScript* bengali = create(nullptr, kScriptBengali);
+  if (bengali) {
+    char dst[16] = "";
+    EXPECT_EQ(run(bengali, "\xB3", 1, dst, "BNGtarv0"), 0);
+    EXPECT_STREQ(dst, "");
+    destroy(bengali);
+  }
+  destroy(fast);
+  destroy(reference);
+  FreeLibrary(tarvo);
 }
 
 }  // namespace
