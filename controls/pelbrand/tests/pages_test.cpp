@@ -2,6 +2,7 @@
 // engine, editing recording objects: what each page loads, the order in
 // which Apply puts its settings, Apply to every selected object, the list
 // page's change marks, and the failures.
+#include <algorithm>
 #include <set>
 
 #include "check.h"
@@ -296,6 +297,27 @@ std::string WithoutEscapes(const std::string& text) {
   return plain;
 }
 
+// The Text of the editor control a page hosts in a dialog item.
+std::string HostedEditorText(HWND frame, int item) {
+  Ref<IUnknown> control;
+  Variant text;
+  if (FAILED(AtlAxGetControl(Descendant(frame, item), &control.p)) || !control.p) return "<none>";
+  Ref<IDispatch> editor;
+  if (FAILED(control->QueryInterface(pelbrand::IID_ISorventCtl2, editor.out())) ||
+      FAILED(GetProperty(editor.p, pelbrand::editorid::kText, &text)))
+    return "<no text>";
+  return Narrow(text.AsString());
+}
+
+// Types into the editor control a page hosts in a dialog item.
+void TypeIntoHostedEditor(HWND frame, int item, const std::string& keys) {
+  HWND editor = GetWindow(Descendant(frame, item), GW_CHILD);
+  ASSERT_NE(editor, nullptr);
+  SetFocus(editor);
+  wnd::PumpMessages();
+  wnd::TypeKeys(keys);
+}
+
 // The page hosts the suite's own editor control, made by its class id
 // from the registry: the caption is loaded into it, and the editor's text
 // after the user typed is the caption Apply puts, without the language
@@ -305,24 +327,11 @@ TEST_F(FrameTest, TheRealEditorHoldsTheCaptionAndGivesBackWhatWasTyped) {
   RecordingObject check("a", IID_ICheck, &log_);
   CheckValues(check);
   std::string loaded, typed;
-  auto editorText = [](HWND frame) {
-    Ref<IUnknown> control;
-    Variant text;
-    if (FAILED(AtlAxGetControl(Descendant(frame, CheckProp::kEditor), &control.p)) || !control.p) return std::string("<none>");
-    Ref<IDispatch> editor;
-    if (FAILED(control->QueryInterface(pelbrand::IID_ISorventCtl2, editor.out())) ||
-        FAILED(GetProperty(editor.p, pelbrand::editorid::kText, &text)))
-      return std::string("<no text>");
-    return Narrow(text.AsString());
-  };
+  auto editorText = [](HWND frame) { return HostedEditorText(frame, CheckProp::kEditor); };
   ASSERT_EQ(ShowFrame(CLSID_CheckProp, {&check},
                       {[&](HWND frame) {
                          loaded = editorText(frame);
-                         HWND editor = GetWindow(Descendant(frame, CheckProp::kEditor), GW_CHILD);
-                         ASSERT_NE(editor, nullptr);
-                         SetFocus(editor);
-                         wnd::PumpMessages();
-                         wnd::TypeKeys("kj");
+                         TypeIntoHostedEditor(frame, CheckProp::kEditor, "kj");
                        },
                        [&](HWND frame) {
                          typed = editorText(frame);
@@ -335,6 +344,33 @@ TEST_F(FrameTest, TheRealEditorHoldsTheCaptionAndGivesBackWhatWasTyped) {
   EXPECT_NE(typed.find('\xEF'), std::string::npos);
   ASSERT_EQ(log_.size(), 8u);
   EXPECT_EQ(log_[3], "a:-518=" + WithoutEscapes(typed));
+}
+
+// The list's items in the real editor, a line each; what was typed there
+// goes back as lines of plain ISCII.
+TEST_F(FrameTest, TheRealEditorGivesTheListItsLines) {
+  ASSERT_EQ(CallEditorServer("DllRegisterServer"), S_OK);
+  RecordingObject list("a", IID_IILListBox, &log_);
+  ListValues(list, 1);
+  const std::string items = Iscii("नमक") + "\r\n" + Iscii("कमल") + "\r\n";
+  list.values[listid::kText] = Variant::Text(items);
+  std::string loaded, typed;
+  ASSERT_EQ(ShowFrame(CLSID_ListProp, {&list},
+                      {[&](HWND frame) {
+                         loaded = HostedEditorText(frame, ListProp::kEditor);
+                         TypeIntoHostedEditor(frame, ListProp::kEditor, "kj");
+                       },
+                       [&](HWND frame) {
+                         typed = HostedEditorText(frame, ListProp::kEditor);
+                         Press(frame, IDOK);
+                       }}),
+            S_OK);
+  EXPECT_EQ(WithoutEscapes(loaded), items);
+  ASSERT_NE(WithoutEscapes(typed), WithoutEscapes(loaded));
+  const auto put = std::find_if(log_.begin(), log_.end(), [](const std::string& e) { return e.rfind("a:2=", 0) == 0; });
+  ASSERT_NE(put, log_.end());
+  EXPECT_EQ(put->substr(4), WithoutEscapes(typed));
+  EXPECT_NE(put->find("\r\n"), std::string::npos);
 }
 
 }  // namespace
