@@ -98,16 +98,29 @@ std::mutex& FontLock() {
   return *m;
 }
 
-// Fonts added with AddFontResourceA become application fonts of fontconfig.
+// Fonts added with AddFontResourceA become application fonts of fontconfig;
+// a removed one leaves them again (fontconfig can only drop them all, so the
+// rest are added back). The answer changes whenever the set does, so that
+// faces matched before are looked up afresh.
 size_t SyncFontResources() {
   static auto* added = new std::vector<std::string>;
+  static size_t generation = 0;
   std::vector<std::string> now = platform::FontResources();
+  bool removed = std::any_of(added->begin(), added->end(), [&](const std::string& path) {
+    return std::find(now.begin(), now.end(), path) == now.end();
+  });
+  if (removed) {
+    FcConfigAppFontClear(FcConfigGetCurrent());
+    added->clear();
+    ++generation;
+  }
   for (const std::string& path : now)
     if (std::find(added->begin(), added->end(), path) == added->end()) {
       FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()));
       added->push_back(path);
+      ++generation;
     }
-  return added->size();
+  return generation;
 }
 
 FcPattern* MatchFont(const std::string& face, bool bold, bool italic = false) {

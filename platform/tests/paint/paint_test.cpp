@@ -164,6 +164,24 @@ TEST_F(PaintTest, ScreenShowsCentredPictureCaptionsAndSelectedOption) {
   RemoveFontResourceA(zr3.c_str());
 }
 
+// A font taken away with RemoveFontResourceA is no longer drawn from: when the
+// same face comes back from another file, that file is the one used.
+TEST_F(PaintTest, ARemovedFontResourceLeavesTheFaceToTheFileAddedAfterIt) {
+  const std::string zr3 = std::string(VORPEL_STAGE_DIR) + "/root/windows/Fonts/ZR3.ttf";
+  if (!std::filesystem::exists(zr3)) GTEST_SKIP() << "the HINtarv0 font was not built";
+  const std::string first = dir / "first.ttf", second = dir / "second.ttf";
+  std::filesystem::copy_file(zr3, first);
+  std::filesystem::copy_file(zr3, second);
+  ASSERT_EQ(AddFontResourceA(first.c_str()), 1);
+  EXPECT_TRUE(std::filesystem::equivalent(paint::FontFile("HINtarv0"), first));
+  ASSERT_TRUE(RemoveFontResourceA(first.c_str()));
+  std::filesystem::remove(first);
+  ASSERT_EQ(AddFontResourceA(second.c_str()), 1);
+  EXPECT_EQ(paint::FontFile("HINtarv0"), second);
+  ASSERT_TRUE(RemoveFontResourceA(second.c_str()));
+  EXPECT_NE(paint::FontFile("HINtarv0"), second);
+}
+
 TEST_F(PaintTest, PictureFilesDecode) {
   Write(dir / "one.bmp", Bmp(3, 2, 0x112233));
   static const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0,

@@ -27,6 +27,7 @@ class Shell : public testsupport::TempRoot {
  protected:
   void SetUp() override {
     TempRoot::SetUp();
+    ForgetFonts();  // fonts another fixture of this program registered from its own root
     tutortest::PrepareTutorRoot(Path("windows"), Path("tutor"));
     std::filesystem::create_directories(Path("windows/Fonts"));
     for (const char* f : {"ZR23.ttf", "ZR3.ttf", "ZR39.ttf", "ZR34.ttf"})
@@ -46,8 +47,11 @@ class Shell : public testsupport::TempRoot {
     ResetProgramState();
     ProgramFileOverride().clear();
     DocumentRecorder() = nullptr;
-    for (const std::string& f : platform::FontResources()) RemoveFontResourceA(f.c_str());
+    ForgetFonts();
     TempRoot::TearDown();
+  }
+  static void ForgetFonts() {
+    for (const std::string& f : platform::FontResources()) RemoveFontResourceA(f.c_str());
   }
   void SetMenuType(const char* value) {
     HKEY key = nullptr;
