@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -16,6 +17,7 @@
 #include "paint/layout.h"
 #include "platform/forms/controls.h"
 #include "platform/gdi.h"
+#include "platform/machine.h"
 
 namespace platform::paint {
 
@@ -123,6 +125,49 @@ size_t SyncFontResources() {
   return generation;
 }
 
+// The fonts installed in the machine's Fonts folder, by family and by full
+// name in lower case: a system draws with them from its start, not only with
+// the fonts a program adds with AddFontResourceA (those come first where
+// both have a face). The folder is read again only when it changed; the
+// version counts the readings that found a change. Under the font lock.
+struct InstalledFonts {
+  std::map<std::string, std::string> files;
+  size_t version = 0;
+};
+const InstalledFonts& Installed() {
+  static auto* installed = new InstalledFonts;
+  static auto* folder = new std::string;
+  static std::filesystem::file_time_type stamp;
+  const std::string now = platform::WindowsFolder() + "/Fonts";
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(now, ec);
+  if (ec ? folder->empty() : (now == *folder && time == stamp)) return *installed;
+  *folder = ec ? "" : now;
+  stamp = time;
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(now, ec)) {
+    const std::string ext = Lower(entry.path().extension().string());
+    if ((ext == ".ttf" || ext == ".otf" || ext == ".ttc") && entry.is_regular_file(ec)) paths.push_back(entry.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  std::map<std::string, std::string> files;
+  for (const std::string& path : paths) {
+    int count = 0;
+    FcPattern* q = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
+    if (!q) continue;  // no font
+    FcChar8* name = nullptr;
+    for (const char* field : {FC_FAMILY, FC_FULLNAME})
+      for (int i = 0; FcPatternGetString(q, field, i, &name) == FcResultMatch; ++i)
+        files.emplace(Lower(reinterpret_cast<const char*>(name)), path);
+    FcPatternDestroy(q);
+  }
+  if (files != installed->files) {
+    installed->files = std::move(files);
+    ++installed->version;
+  }
+  return *installed;
+}
+
 FcPattern* MatchFont(const std::string& face, bool bold, bool italic = false) {
   FcPattern* p = FcPatternCreate();
   FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(MapFamily(face).c_str()));
@@ -132,6 +177,22 @@ FcPattern* MatchFont(const std::string& face, bool bold, bool italic = false) {
   FcDefaultSubstitute(p);
   FcResult result;
   FcPattern* m = FcFontMatch(nullptr, p, &result);
+  // A face that no font of the session has may be installed in the folder.
+  const std::string wanted = Lower(MapFamily(face));
+  bool found = false;
+  FcChar8* family = nullptr;
+  for (int i = 0; m && !found && FcPatternGetString(m, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+    found = Lower(reinterpret_cast<const char*>(family)) == wanted;
+  const InstalledFonts& installed = Installed();
+  auto file = installed.files.find(wanted);
+  if (!found && file != installed.files.end()) {
+    int count = 0;
+    if (FcPattern* q = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file->second.c_str()), 0, nullptr, &count)) {
+      if (m) FcPatternDestroy(m);
+      m = FcFontRenderPrepare(nullptr, p, q);
+      FcPatternDestroy(q);
+    }
+  }
   FcPatternDestroy(p);
   return m;
 }
@@ -142,7 +203,8 @@ cairo_font_face_t* FaceFor(const std::string& face, bool bold, bool italic) {
   std::lock_guard<std::mutex> lock(FontLock());
   size_t generation = SyncFontResources();
   static auto* cache = new std::map<std::string, cairo_font_face_t*>;
-  std::string key = Lower(face) + (bold ? "|b" : "|r") + (italic ? "i|" : "|") + std::to_string(generation);
+  std::string key = Lower(face) + (bold ? "|b" : "|r") + (italic ? "i|" : "|") + std::to_string(generation) + '|' +
+                    std::to_string(Installed().version);
   auto it = cache->find(key);
   if (it != cache->end()) return it->second;
   FcPattern* m = MatchFont(face, bold, italic);

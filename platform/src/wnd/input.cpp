@@ -329,10 +329,15 @@ bool ResolveInput(const RawInput& in, MSG* out) {
   if (IsDown(action)) {
     g_mouseDown = h;
     Window* root = Root(target);
-    if (GetActiveWindow() != root->handle) {
+    // As on Windows, a press on any window that is not the active one (a
+    // child window is never that) asks the window first: controls take the
+    // focus or eat the click there. The top-level window becomes active
+    // unless the answer says not to.
+    if (GetActiveWindow() != h) {
       LRESULT r = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->handle), MAKELPARAM(hit, message));
       if (!Find(h)) return false;
-      if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT && Find(root->handle)) SetActiveWindow(root->handle);
+      if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT && Find(root->handle) && GetActiveWindow() != root->handle)
+        SetActiveWindow(root->handle);
       if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT || !(target = Find(h))) return false;
     }
     // A second press soon and near enough is a double click, for the

@@ -2,11 +2,13 @@
 // pixels, XOR operations that undo themselves, blits, clipping, object
 // lifetimes and text that draws as the forms' painter draws it.
 #include <cstring>
+#include <filesystem>
 
 #include "lsan_suppressions.h"
 #include "platform/fonts.h"
 #include "platform/forms/controls.h"
 #include "platform/paint/paint.h"
+#include "temp_root.h"
 #include "wnd_fixture.h"
 
 namespace {
@@ -342,6 +344,34 @@ TEST(Gdi, TextDrawsAsThePainterDrawsIt) {
   EXPECT_EQ(differ, 0);
   SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(font);
+}
+
+// A font installed in the machine's Fonts folder draws in its own glyphs
+// without being added by the program, as a system's installed fonts do.
+class InstalledFonts : public testsupport::TempRoot {};
+
+TEST_F(InstalledFonts, DrawInTheirOwnGlyphs) {
+  const std::string font = std::string(VORPEL_STAGE_DIR) + "/root/windows/Fonts/HINtarv0.ttf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "the HINtarv0 font was not built";
+  std::filesystem::create_directories(Path("windows/Fonts"));
+  std::filesystem::copy_file(font, Path("windows/Fonts/HINtarv0.ttf"));
+  auto draw = [](const char* face) {
+    Canvas c(200, 60);
+    HFONT f = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+    SelectObject(c.dc, f);
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOutA(c.dc, 10, 10, "GkmL", 4);
+    platform::Pixels p = c.Pixels();
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+    return p;
+  };
+  const platform::Pixels unknown = draw("No Such Face"), installed = draw("HINtarv0");
+  ASSERT_FALSE(InkOf(installed, kWhite).Empty());
+  int differ = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x) differ += (unknown.At(x, y) & 0xFFFFFF) != (installed.At(x, y) & 0xFFFFFF);
+  EXPECT_GT(differ, 50) << "drawn in the face that stands in for unknown ones";
 }
 
 }  // namespace

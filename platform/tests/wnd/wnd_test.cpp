@@ -20,6 +20,7 @@ struct Log {
 };
 Log* g_log = nullptr;
 LRESULT g_createResult = 0;
+LRESULT g_mouseActivate = 0;  // what a window answers WM_MOUSEACTIVATE (0: the default)
 
 std::string Name(UINT m) {
   switch (m) {
@@ -42,6 +43,7 @@ std::string Name(UINT m) {
     case WM_LBUTTONUP: return "lup";
     case WM_LBUTTONDBLCLK: return "ldbl";
     case WM_VSCROLL: return "vscroll";
+    case WM_MOUSEACTIVATE: return "mouseactivate";
     case WM_USER: return "user";
     case WM_USER + 1: return "user1";
     default: return "";
@@ -58,6 +60,7 @@ LRESULT CALLBACK_Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   }
   if (m == WM_CREATE) return g_createResult;
   if (m == WM_USER) return static_cast<LRESULT>(w + l);
+  if (m == WM_MOUSEACTIVATE && g_mouseActivate) return g_mouseActivate;
   return DefWindowProcA(h, m, w, l);
 }
 
@@ -278,6 +281,31 @@ TEST_F(Windows, MouseActivatesFocusesAndDoubleClicksOnlyWhereAsked) {
   EXPECT_EQ(log.messages.back().hwnd, plain);
   EXPECT_EQ(GET_X_LPARAM(log.messages.back().lParam), 150 - 10);
   ReleaseCapture();
+}
+
+// Every press on a child window asks it, also while its top-level window is
+// active; an answer that eats the click keeps the press from it.
+TEST_F(Windows, APressOnAChildAsksItFirst) {
+  HWND top = Top("top");
+  HWND kid = Child(top, "kid", 0, 0, 50, 50);
+  wnd::PumpMessages();
+  ASSERT_EQ(GetActiveWindow(), top);
+  Take();
+  wnd::Click(kid, 5, 5);
+  wnd::PumpMessages();
+  Lines presses;
+  for (const std::string& l : Take())
+    if (l.find("mouseactivate") != std::string::npos || l.find("ldown") != std::string::npos) presses.push_back(l);
+  EXPECT_EQ(presses, (Lines{"kid:mouseactivate", "top:mouseactivate", "kid:ldown"}));
+  g_mouseActivate = MA_ACTIVATEANDEAT;
+  wnd::Click(kid, 5, 5);
+  wnd::PumpMessages();
+  g_mouseActivate = 0;
+  presses.clear();
+  for (const std::string& l : Take())
+    if (l.find("mouseactivate") != std::string::npos || l.find("ldown") != std::string::npos) presses.push_back(l);
+  EXPECT_EQ(presses, (Lines{"kid:mouseactivate"}));
+  EXPECT_EQ(GetActiveWindow(), top);
 }
 
 TEST_F(Windows, PaintingErasesValidatesAndClipsChildren) {
