@@ -159,6 +159,25 @@ TEST_F(Hosting, TheContainersKeysReachTheAccelerators) {
   EXPECT_EQ(SendMessageA(window_, WM_GETDLGCODE, 0, 0), 0x01);
 }
 
+// A click into the editor while another control has the focus activates it
+// and is taken for that; the next click places the caret.
+TEST_F(Hosting, AClickActivatesTheEditor) {
+  Host("DefLanguage=0\nText=\xEF\x40" "abcdef\n");
+  SetFocus(GetDlgItem(dialog_, 101));
+  platform::wnd::PumpMessages();
+  std::vector<std::string> log;
+  EventSink sink(&log, "s");
+  Connection connection(editor_.p, DIID__ISorventCtl2Events, &sink);
+  platform::wnd::Click(window_, 60, 12);
+  platform::wnd::PumpMessages();
+  EXPECT_EQ(GetFocus(), window_);
+  EXPECT_EQ(log, std::vector<std::string>{"s:4()"});  // focus, and no click
+  platform::wnd::Click(window_, 200, 12);
+  platform::wnd::PumpMessages();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "s:1(200,12)");
+}
+
 TEST_F(Hosting, DesignModeKeepsTheWindowDisabled) {
   Host();
   EXPECT_TRUE(IsWindowEnabled(window_));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 #include "devanagari.h"
 #include "editor_fixture.h"
@@ -28,6 +29,33 @@ std::vector<std::string> PageTexts(const std::string& pdf) {
   size_t start = 0;
   for (size_t ff; (ff = all.find('\f', start)) != std::string::npos; start = ff + 1)
     pages.push_back(all.substr(start, ff - start));
+  return pages;
+}
+
+// Each page's words below its header (below the line "page no : k"), by the
+// desktop's PDF reader.
+std::vector<std::vector<std::string>> BodyWords(const std::string& pdf) {
+  std::vector<std::vector<std::string>> pages;
+  FILE* p = popen(("pdftotext -bbox '" + pdf + "' - 2>/dev/null").c_str(), "r");
+  if (!p) return pages;
+  std::string all;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) all.append(buffer, n);
+  pclose(p);
+  const std::regex word("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+  size_t start = 0;
+  for (size_t open; (open = all.find("<page ", start)) != std::string::npos; start = open + 1) {
+    const std::string page = all.substr(open, all.find("</page>", open) - open);
+    double headerEnd = -1;
+    std::vector<std::pair<double, std::string>> words;
+    for (std::sregex_iterator it(page.begin(), page.end(), word), end; it != end; ++it) {
+      if ((*it)[3] == "page") headerEnd = std::stod((*it)[2]);
+      words.emplace_back(std::stod((*it)[1]), (*it)[3]);
+    }
+    pages.emplace_back();
+    for (const auto& [top, text] : words)
+      if (headerEnd >= 0 && top >= headerEnd) pages.back().push_back(text);
+  }
   return pages;
 }
 
@@ -87,6 +115,17 @@ TEST_F(Printing, ThreePagesOfHindiUnderTheirHeaders) {
     EXPECT_NE(pages[k].find("Right Head"), std::string::npos);
     EXPECT_NE(pages[k].find("page no : " + std::to_string(k + 1)), std::string::npos);
   }
+  // Below the headers the pages hold the text's lines, each once and in one
+  // word: two full pages and what is left on the third.
+  const std::vector<std::vector<std::string>> bodies = BodyWords(pdf);
+  ASSERT_EQ(bodies.size(), 3u);
+  ASSERT_FALSE(bodies[0].empty());
+  EXPECT_EQ(bodies[0].size() + bodies[1].size() + bodies[2].size(), static_cast<size_t>(lines));
+  EXPECT_EQ(bodies[1].size(), bodies[0].size());
+  EXPECT_GT(bodies[2].size(), 0u);
+  EXPECT_LT(bodies[2].size(), bodies[0].size());
+  for (const auto& body : bodies)
+    for (const std::string& w : body) EXPECT_EQ(w, bodies[0][0]);
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), before);
   platform::wnd::PumpMessages();
   EXPECT_NE(Get(e, &CHalvILEditBase::get_PlainISCII), before);

@@ -5,9 +5,10 @@
 // is on the screen, the vertical bar's position) and ends on SIGTERM.
 //
 // With "page" first, it shows the editor control's property page in the
-// platform's property frame instead: it prints where the page's boxes and
-// the frame's buttons lie, and when the frame is closed the control's
-// SingleLine and ScrollBars.
+// platform's property frame instead: it prints where the page's boxes, its
+// own editor and the frame's buttons lie, and the edited control's
+// SingleLine, ScrollBars and Text (hexadecimal) on SIGUSR2 and once the frame
+// is closed.
 #include <signal.h>
 
 #include <atomic>
@@ -29,6 +30,18 @@ namespace {
 std::atomic<bool> g_shot{false}, g_state{false}, g_end{false};
 std::string g_shotPath;
 CHalvILEditBase* g_editor = nullptr;
+ISorventCtl2* g_control = nullptr;  // the control the property page edits
+
+// Text as ISCII bytes in hexadecimal.
+void PrintHex(const char* name, BSTR text) {
+  std::printf("%s=", name);
+  for (UINT i = 0; text && i < SysStringLen(text); ++i) {
+    char byte = 0;
+    WideCharToMultiByte(1252, 0, text + i, 1, &byte, 1, nullptr, nullptr);
+    std::printf("%02X", static_cast<unsigned char>(byte));
+  }
+  std::printf("\n");
+}
 
 void Shoot() {
   if (!g_shot.exchange(false)) return;
@@ -40,13 +53,7 @@ void Shoot() {
 void PrintState() {
   BSTR text = nullptr;
   g_editor->get_PlainISCII(&text);
-  std::printf("text=");
-  for (UINT i = 0; text && i < SysStringLen(text); ++i) {
-    char byte = 0;
-    WideCharToMultiByte(1252, 0, text + i, 1, &byte, 1, nullptr, nullptr);
-    std::printf("%02X", static_cast<unsigned char>(byte));
-  }
-  std::printf("\n");
+  PrintHex("text", text);
   SysFreeString(text);
   std::printf("sel=%d,%d\n", g_editor->Selection()[0], g_editor->Selection()[1]);
   POINT caret{0, 0};
@@ -95,16 +102,31 @@ HWND FindById(HWND parent, int id) {
   return found;
 }
 
-// While the frame is up: where its parts lie (once), and the screenshots.
+void PrintControl() {
+  long single = -1;
+  short bars = -1;
+  BSTR text = nullptr;
+  g_control->get_SingleLine(&single);
+  g_control->get_ScrollBars(&bars);
+  g_control->get_Text(&text);
+  PrintHex("text", text);
+  SysFreeString(text);
+  std::printf("ScrollBars=%d\nSingleLine=%ld\n", bars, single);
+  std::fflush(stdout);
+}
+
+// While the frame is up: where its parts lie (once), the screenshots and the
+// control's state.
 void PageTick(HWND, UINT, UINT_PTR, DWORD) {
   Shoot();
+  if (g_state.exchange(false)) PrintControl();
   static bool told = false;
   HWND frame = FindWindowA("#32770", "Sorvent2 Properties");
   if (told || !frame || !IsWindowVisible(frame)) return;
   told = true;
   for (auto [id, name] : {std::pair<int, const char*>{CSorventPropPage::kMultiline, "multiline"},
-                          {CSorventPropPage::kHorizontal, "horizontal"},
-                          {0x3021, "apply"}, {IDOK, "ok"}}) {
+                          {CSorventPropPage::kHorizontal, "horizontal"}, {CSorventPropPage::kEditor, "preview"},
+                          {0x3021, "apply"}, {IDCANCEL, "cancel"}}) {
     RECT r;
     GetWindowRect(FindById(frame, id), &r);
     std::printf("rect %s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
@@ -120,20 +142,15 @@ int ShowPage() {
   auto reg = server ? platform::GetProc<DllRegisterServerProc>(server, "DllRegisterServer") : nullptr;
   if (!reg || FAILED(reg())) return 1;
   FreeLibrary(server);
-  ISorventCtl2* control = nullptr;
   if (FAILED(CoCreateInstance(CLSID_SorventCtl2, nullptr, CLSCTX_INPROC_SERVER, IID_ISorventCtl2,
-                              reinterpret_cast<void**>(&control))))
+                              reinterpret_cast<void**>(&g_control))))
     return 1;
   SetTimer(nullptr, 0, 100, PageTick);
-  IUnknown* objects[] = {control};
+  IUnknown* objects[] = {g_control};
   const CLSID pages[] = {CLSID_SorventPropPage};
   OleCreatePropertyFrame(nullptr, 0, 0, u"Sorvent2", 1, objects, 1, pages, 1033, 0, nullptr);
-  long single = -1;
-  short bars = -1;
-  control->get_SingleLine(&single);
-  control->get_ScrollBars(&bars);
-  std::printf("SingleLine=%ld\nScrollBars=%d\n", single, bars);
-  control->Release();
+  PrintControl();
+  g_control->Release();
   CoUninitialize();
   return 0;
 }

@@ -124,20 +124,42 @@ pid=
 grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
 
 # The control's property page in the platform's property frame: Multiline
-# cleared and the horizontal bar ticked with the mouse, then Apply and OK.
+# cleared and the horizontal bar ticked with the mouse, a word typed into the
+# page's own editor; Apply writes them to the control, Cancel then changes
+# nothing more.
 ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" page "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
 wait_for '^ready'
 focus_window
+# control: the edited control's state, printed on SIGUSR2.
+control() {
+  local n
+  n=$(grep -c '^SingleLine=' "$tmp/out")
+  kill -USR2 "$pid"
+  for _ in $(seq 50); do [ "$(grep -c '^SingleLine=' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
+  text=$(grep '^text=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  single=$(grep '^SingleLine=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  bars=$(grep '^ScrollBars=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+}
 click $(centre multiline)
 click $(centre horizontal)
-click $(centre apply)
+click $(centre preview)
+# The page's editor types Hindi on the phonetic keys: k a is ka.
+xdotool type --delay 40 "ka"
+sleep 0.3
+control  # the defaults: one line off, the vertical bar only
+[ "$single $bars $text" = "0 2 " ] || fail "the control changed before Apply: $single $bars \"$text\""
 shot page
-click $(centre ok)
+click $(centre apply)
+control
+[ "$single" = 1 ] || fail "SingleLine after Apply: $single"
+[ "$bars" = 3 ] || fail "ScrollBars after Apply: $bars"
+[ "${text: -2}" = "B3" ] || fail "the page's text after Apply: $text"
+click $(centre cancel)
 wait "$pid"
 status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the page demo ended with status $status: $(cat "$tmp/err")"
-grep -qx 'SingleLine=1' "$tmp/out" || fail "SingleLine after Apply: $(grep SingleLine= "$tmp/out")"
-grep -qx 'ScrollBars=3' "$tmp/out" || fail "ScrollBars after Apply: $(grep ScrollBars= "$tmp/out")"
+[ "$(grep '^SingleLine=' "$tmp/out" | tail -n 1)" = SingleLine=1 ] || fail "SingleLine after Cancel"
+[ "$(grep '^ScrollBars=' "$tmp/out" | tail -n 1)" = ScrollBars=3 ] || fail "ScrollBars after Cancel"
 echo "the editor and its property page were worked in the window"
