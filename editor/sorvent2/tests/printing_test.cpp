@@ -17,31 +17,31 @@ namespace {
 
 using testsupport::ToIscii;
 
-// The text of each page of a PDF file, by the desktop's PDF reader.
-std::vector<std::string> PageTexts(const std::string& pdf) {
-  std::vector<std::string> pages;
-  FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
-  if (!p) return pages;
+// What the desktop's PDF reader makes of a file, with its options.
+std::string PdfToText(const std::string& options, const std::string& pdf) {
   std::string all;
+  FILE* p = popen(("pdftotext " + options + " '" + pdf + "' - 2>/dev/null").c_str(), "r");
+  if (!p) return all;
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) all.append(buffer, n);
   pclose(p);
+  return all;
+}
+
+// The text of each page of a PDF file.
+std::vector<std::string> PageTexts(const std::string& pdf) {
+  std::vector<std::string> pages;
+  const std::string all = PdfToText("-layout", pdf);
   size_t start = 0;
   for (size_t ff; (ff = all.find('\f', start)) != std::string::npos; start = ff + 1)
     pages.push_back(all.substr(start, ff - start));
   return pages;
 }
 
-// Each page's words below its header (below the line "page no : k"), by the
-// desktop's PDF reader.
+// Each page's words below its header (below the line "page no : k").
 std::vector<std::vector<std::string>> BodyWords(const std::string& pdf) {
   std::vector<std::vector<std::string>> pages;
-  FILE* p = popen(("pdftotext -bbox '" + pdf + "' - 2>/dev/null").c_str(), "r");
-  if (!p) return pages;
-  std::string all;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) all.append(buffer, n);
-  pclose(p);
+  const std::string all = PdfToText("-bbox", pdf);
   const std::regex word("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
   size_t start = 0;
   for (size_t open; (open = all.find("<page ", start)) != std::string::npos; start = open + 1) {

@@ -22,16 +22,22 @@ wait_for '^ready'
 focus_window
 read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
 
-# state: the editor's text, selection and bar position, printed on SIGUSR2.
-state() {
+# ask NAME: asks the demo for its state (SIGUSR2) and waits for a new NAME=
+# line; last NAME: the value of the latest one.
+ask() {
   local n
-  n=$(grep -c '^scroll=' "$tmp/out")
+  n=$(grep -c "^$1=" "$tmp/out")
   kill -USR2 "$pid"
-  for _ in $(seq 50); do [ "$(grep -c '^scroll=' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
-  text=$(grep '^text=' "$tmp/out" | tail -n 1 | cut -d= -f2)
-  sel=$(grep '^sel=' "$tmp/out" | tail -n 1 | cut -d= -f2)
-  scroll=$(grep '^scroll=' "$tmp/out" | tail -n 1 | cut -d= -f2)
-  caret=$(grep '^caret=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  for _ in $(seq 50); do [ "$(grep -c "^$1=" "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
+}
+last() { grep "^$1=" "$tmp/out" | tail -n 1 | cut -d= -f2; }
+# state: the editor's text, selection and bar position.
+state() {
+  ask scroll
+  text=$(last text)
+  sel=$(last sel)
+  scroll=$(last scroll)
+  caret=$(last caret)
 }
 shot() {
   local n
@@ -131,15 +137,12 @@ ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" page "$
 pid=$!
 wait_for '^ready'
 focus_window
-# control: the edited control's state, printed on SIGUSR2.
+# control: the edited control's state.
 control() {
-  local n
-  n=$(grep -c '^SingleLine=' "$tmp/out")
-  kill -USR2 "$pid"
-  for _ in $(seq 50); do [ "$(grep -c '^SingleLine=' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
-  text=$(grep '^text=' "$tmp/out" | tail -n 1 | cut -d= -f2)
-  single=$(grep '^SingleLine=' "$tmp/out" | tail -n 1 | cut -d= -f2)
-  bars=$(grep '^ScrollBars=' "$tmp/out" | tail -n 1 | cut -d= -f2)
+  ask SingleLine
+  text=$(last text)
+  single=$(last SingleLine)
+  bars=$(last ScrollBars)
 }
 click $(centre multiline)
 click $(centre horizontal)
@@ -160,6 +163,5 @@ wait "$pid"
 status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the page demo ended with status $status: $(cat "$tmp/err")"
-[ "$(grep '^SingleLine=' "$tmp/out" | tail -n 1)" = SingleLine=1 ] || fail "SingleLine after Cancel"
-[ "$(grep '^ScrollBars=' "$tmp/out" | tail -n 1)" = ScrollBars=3 ] || fail "ScrollBars after Cancel"
+[ "$(last SingleLine) $(last ScrollBars)" = "1 3" ] || fail "SingleLine and ScrollBars after Cancel"
 echo "the editor and its property page were worked in the window"
