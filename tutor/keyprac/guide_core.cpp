@@ -258,10 +258,10 @@ void RunDrill(FrmKeyPrac& s, const DrillCourse& course) {
   if (row->fullBar && row->handover != Handover::kSequence) SetProgress(s, 0);
   if (*row->next) course.code() = row->next;
   if (row->handover != Handover::kDrill) s.Unload();
-  course.selectOption(row->option);
+  if (!row->tickLast) course.selectOption(row->option);
   ReadProgressLines();
   course.showLesson(row->lesson);
-  if (row->reselect) course.selectOption(row->option);
+  if (row->reselect || row->tickLast) course.selectOption(row->option);
   switch (row->handover) {
     case Handover::kDrill:
       if (const DrillRow* next = RowOf(course, course.code())) Step(s, course, *next);

@@ -157,6 +157,7 @@ struct DrillRow {
   Handover handover;
   bool reselect = false;  // the option is selected again after the set-up
   bool fullBar = true;    // the bar shows 100 at the notice and 0 after it
+  bool tickLast = false;  // the option is selected only after the set-up
 };
 
 struct DrillCourse {

@@ -1136,18 +1136,17 @@ const guide::DrillCourse& LessonDrills() {
   return course;
 }
 
-// 0103 ticks its option after the menu is set up again: it is selected both
-// before and after, and the menu keeps it. The bar stays as the last key left
-// it.
+// The bar stays as the last key left it; 0103 ticks its option only after
+// the menu is set up again.
 const guide::DrillCourse& SpecialDrills() {
   using guide::Handover;
   static const guide::DrillCourse course{
       {
-          {"0101", false, 1, "", 1, 1, false, Handover::kClose, false, false},
-          {"0103", false, 3, "", 3, 1, false, Handover::kClose, true, false},
-          {"0201", false, 6, "", 2, 2, false, Handover::kClose, false, false},
-          {"0301", false, 10, "", 2, 3, false, Handover::kClose, false, false},
-          {"0401", false, 14, "", 2, 4, false, Handover::kClose, false, false},
+          {"0101", false, 1, "", 1, 1, false, Handover::kClose, false, false, false},
+          {"0103", false, 3, "", 3, 1, false, Handover::kClose, false, false, true},
+          {"0201", false, 6, "", 2, 2, false, Handover::kClose, false, false, false},
+          {"0301", false, 10, "", 2, 3, false, Handover::kClose, false, false, false},
+          {"0401", false, 14, "", 2, 4, false, Handover::kClose, false, false, false},
       },
       SpecialScript,
       []() -> std::string& { return App().TypewriterSplCode; },

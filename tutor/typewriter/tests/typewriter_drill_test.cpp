@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "guide_core.h"
+#include "typewriter_tables.h"
 #include "lsan_suppressions.h"
 #include "typewriter_fixture.h"
 
@@ -199,6 +200,39 @@ TEST_P(EachSpecialDrill, RunsToItsCompletion) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EachSpecialDrill, ::testing::ValuesIn(kSpecialEnds),
                          [](const auto& info) { return std::string("Code") + info.param.code; });
+
+// The end of a special-character drill: notice, progress mark and the
+// screen closed, then the option ticked and the menu set up again, 0103
+// ticking only after the set-up; the bar as the last key left it.
+TEST_F(Drills, SpecialDrillsEndInTheirOrder) {
+  const std::pair<const char*, std::vector<std::string>> orders[] = {
+      {"0101", {"tick 1", "lesson 1"}}, {"0103", {"lesson 1", "tick 3"}}, {"0401", {"tick 2", "lesson 4"}}};
+  for (const auto& [code, order] : orders) {
+    std::vector<std::string> calls;
+    guide::DrillCourse course = typewriter::SpecialDrills();
+    course.selectOption = [&](int option) {
+      EXPECT_FALSE(screen.IsLoaded());
+      calls.push_back("tick " + std::to_string(option));
+    };
+    course.showLesson = [&](int lesson) { calls.push_back("lesson " + std::to_string(lesson)); };
+    Start(true, code, true);
+    script.Do([&] {
+      App().DrillStep = 20;
+      guide::SetProgress(screen, 42);
+      guide::RunDrill(screen, course);
+    });
+    std::string atNotice;
+    script.Do([&] {
+      atNotice = screen.LblPcnt.Caption();
+      EXPECT_TRUE(TheMsgBox().Visible());
+      TheMsgBox().CmdRespond(0).Press();
+    });
+    Open();
+    EXPECT_EQ(calls, order) << code;
+    EXPECT_EQ(App().DrillStep, 0);
+    EXPECT_EQ(atNotice, "42 %") << code;
+  }
+}
 
 // With one key picture missing the learner sees one notice, and the drill
 // goes on to its end.

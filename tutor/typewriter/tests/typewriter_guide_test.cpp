@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "frm_typing.h"
 #include "guide_core.h"
 #include "lsan_suppressions.h"
 #include "mod_tywr_pic.h"
@@ -128,6 +129,21 @@ TEST_F(Typewriter, EveryExerciseShowsTheKeysItHasIntroduced) {
     screen.Unload();
   });
   Open();
+}
+
+// The typing screen's keyboard in a typewriter help drill: every key normal.
+TEST_F(Typewriter, TheTypingScreenShowsEveryKeyNormal) {
+  App().ShowKeyboardHelp = kTrue;
+  FrmTyping& typing = TheTyping();
+  typing.Load();
+  int images = 0;
+  for (const std::string& cell : ScreenKeyboard::Codes())
+    for (forms::Image* im : typing.keyboard.Images(cell)) {
+      EXPECT_EQ(Shown(im->ImagePicture()), "w" + cell + "b.gif") << cell;
+      ++images;
+    }
+  EXPECT_EQ(images, 58);
+  typing.Unload();
 }
 
 // ---- Wrong keys and their restore ----
