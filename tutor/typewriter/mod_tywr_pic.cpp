@@ -1,7 +1,6 @@
 #include "mod_tywr_pic.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "frm_key_prac.h"
