@@ -4,11 +4,15 @@
 #include <chrono>
 #include <sstream>
 
+#include "platform/com/control.h"
+#include "platform/gdi.h"
 #include "platform/module.h"
+#include "platform/paint/paint.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "product.h"
 #include "qv_control.h"
+#include "qv_control_com.h"
 #include "setup_support.h"
 
 namespace setuptest {
@@ -236,6 +240,175 @@ TEST_F(ControlTest, RegistrationWritesTheClassAndItsNames) {
   EXPECT_EQ(unreg(), 0);
   EXPECT_EQ(value(cls, nullptr), "(none)");
   FreeLibrary(library);
+}
+
+// The control as a host makes it: by ProgID through the COM runtime, its
+// command put through its dispatch interface, the result's bytes read back
+// through both halves of its dual interface.
+class ControlServerTest : public SetupTest {
+ protected:
+  void SetUp() override {
+    SetupTest::SetUp();
+    platform::wnd::Reset();
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_EQ(CallServer("DllRegisterServer"), S_OK);
+    // A stand-in for Rovamel, in the folder the ini pair names for it, that
+    // reports the result its arguments give.
+    fs::create_directories(Path("suite/bin"));
+    fs::create_symlink(kChild, Path("suite/bin/rovamel"));
+    WritePrivateProfileStringA("Rovamel", "rovamel", (Path("suite/bin") + "/").c_str(), "tarvoreg.ini");
+  }
+  void TearDown() override {
+    CoUninitialize();
+    platform::wnd::Reset();
+    SetupTest::TearDown();
+  }
+  static HRESULT CallServer(const char* name) {
+    HMODULE m = LoadLibraryA((std::string(VORPEL_STAGE_DIR) + "/suite/rovamelcontrol.so").c_str());
+    if (!m) return CO_E_DLLNOTFOUND;
+    auto f = platform::GetProc<HRESULT (*)()>(m, name);
+    const HRESULT hr = f ? f() : E_FAIL;
+    FreeLibrary(m);
+    return hr;
+  }
+  static IQVControl* Make() {
+    CLSID clsid{};
+    EXPECT_EQ(CLSIDFromProgID(u"Rovamelcontrol.QVControl", &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_QVControl);
+    IQVControl* c = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IQVControl, reinterpret_cast<void**>(&c)),
+              S_OK);
+    return c;
+  }
+  // The four bytes through the vtable and through Invoke by name.
+  static std::vector<LONG> Bytes(IQVControl* c) {
+    std::vector<LONG> out(8, -1);
+    c->get_ErrorCode(&out[0]);
+    c->get_HasUserCanceled(&out[1]);
+    c->get_FailedFuncNo(&out[2]);
+    c->get_SubErrorCode(&out[3]);
+    const char16_t* names[] = {u"ErrorCode", u"HasUserCanceled", u"FailedFuncNo", u"SubErrorCode"};
+    for (int i = 0; i < 4; ++i) {
+      DISPID id = 0;
+      LPOLESTR name = const_cast<LPOLESTR>(names[i]);
+      EXPECT_EQ(c->GetIDsOfNames(GUID_NULL, &name, 1, 0, &id), S_OK);
+      platform::com::Variant v;
+      EXPECT_EQ(platform::com::GetProperty(c, id, &v), S_OK);
+      out[4 + i] = v.AsLong();
+    }
+    return out;
+  }
+};
+
+TEST_F(ControlServerTest, ACommandsResultIsSplitIntoItsFourBytes) {
+  IQVControl* c = Make();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Bytes(c)[0], 0);  // ErrorCode before any command
+  // ErrorMsg succeeds and gives nothing: the caller's value stays.
+  BSTR given = SysAllocString(u"as given");
+  BSTR msg = given;
+  EXPECT_EQ(c->get_ErrorMsg(&msg), S_OK);
+  EXPECT_EQ(msg, given);
+  SysFreeString(given);
+  const struct {
+    const char* command;
+    std::vector<LONG> bytes;  // ErrorCode, HasUserCanceled, FailedFuncNo, SubErrorCode
+  } cases[] = {
+      {"rovamel result 12345678 0", {0x78, 0x56, 0x34, 0x12}},
+      {"rovamel result F1FFFF7F 1", {127, 255, 255, 241}},  // Rovamel's success
+      {"sh -c true", {255, 255, 255, 255}},                 // not the suite's: refused
+  };
+  for (const auto& k : cases) {
+    // Put by name through Invoke, as a script does.
+    DISPID id = 0;
+    LPOLESTR name = const_cast<LPOLESTR>(u"szCommandLine");
+    ASSERT_EQ(c->GetIDsOfNames(GUID_NULL, &name, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, 1);
+    std::u16string wide(k.command, k.command + std::strlen(k.command));
+    EXPECT_EQ(platform::com::PutProperty(c, id, platform::com::Variant::String(wide)), S_OK) << k.command;
+    std::vector<LONG> expected = k.bytes;
+    expected.insert(expected.end(), k.bytes.begin(), k.bytes.end());
+    EXPECT_EQ(Bytes(c), expected) << k.command;
+  }
+  // A null string is an empty command: nothing runs, and it still succeeds.
+  EXPECT_EQ(c->put_szCommandLine(nullptr), S_OK);
+  EXPECT_EQ(Bytes(c)[0], 255);
+  // Not safe for scripting: a page cannot ask for it.
+  IObjectSafety* safety = nullptr;
+  ASSERT_EQ(c->QueryInterface(IID_IObjectSafety, reinterpret_cast<void**>(&safety)), S_OK);
+  EXPECT_NE(safety->SetInterfaceSafetyOptions(IID_IDispatch, INTERFACESAFE_FOR_UNTRUSTED_CALLER,
+                                              INTERFACESAFE_FOR_UNTRUSTED_CALLER),
+            S_OK);
+  safety->Release();
+  EXPECT_EQ(CallServer("DllCanUnloadNow"), S_FALSE);
+  c->Release();
+  EXPECT_EQ(CallServer("DllCanUnloadNow"), S_OK);
+  // The server makes its one class only.
+  HMODULE m = LoadLibraryA((std::string(VORPEL_STAGE_DIR) + "/suite/rovamelcontrol.so").c_str());
+  auto get = platform::GetProc<HRESULT (*)(REFCLSID, REFIID, void**)>(m, "DllGetClassObject");
+  ASSERT_NE(get, nullptr);
+  void* factory = reinterpret_cast<void*>(1);
+  EXPECT_EQ(get(IID_IQVControl, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(factory, nullptr);
+  EXPECT_EQ(get(CLSID_QVControl, IID_IClassFactory, &factory), S_OK);
+  static_cast<IClassFactory*>(factory)->Release();
+  FreeLibrary(m);
+}
+
+// Its face: a rectangle on its bounds and "ATL 3.0 : QVControl" centred on
+// their midpoint, standing on it as its base line; drawn for the host and in
+// its own window.
+TEST_F(ControlServerTest, TheControlDrawsItsNameCentredInAFrame) {
+  IQVControl* c = Make();
+  ASSERT_NE(c, nullptr);
+  IViewObject* view = nullptr;
+  ASSERT_EQ(c->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
+  const int w = 240, h = 60;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, w, h};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  RECTL bounds{0, 0, w, h};
+  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), S_OK);
+  SelectObject(dc, old);
+  view->Release();
+  platform::Pixels hosted = platform::BitmapPixels(bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+
+  HWND frame = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr, nullptr,
+                               nullptr);
+  HWND host = CreateWindowExA(0, "AtlAxWin", "Rovamelcontrol.QVControl", WS_CHILD | WS_VISIBLE, 20, 20, w, h, frame,
+                              nullptr, nullptr, nullptr);
+  platform::wnd::PumpMessages();
+  platform::Pixels shown = platform::wnd::Snapshot(host);
+  platform::paint::SavePng(platform::paint::PaintScreen(), (fs::temp_directory_path() / "vorpel-qvcontrol.png").string());
+
+  for (const platform::Pixels* p : {&hosted, &shown}) {
+    const uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu;
+    EXPECT_EQ(p->At(0, h / 2), black) << "the frame";
+    EXPECT_EQ(p->At(w - 1, h / 2), black);
+    EXPECT_EQ(p->At(w / 2, 0), black);
+    EXPECT_EQ(p->At(w / 2, h - 1), black);
+    EXPECT_EQ(p->At(5, 5), white) << "filled inside";
+    // The text's ink: above the base line at the midpoint, none well below
+    // it, and as far left of the centre as right.
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 1; y < h - 1; ++y)
+      for (int x = 1; x < w - 1; ++x)
+        if (p->At(x, y) == black) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0);
+    EXPECT_LE(std::abs(left + right - w), 3) << left << " " << right;
+    EXPECT_LT(top, h / 2 - 5);
+    EXPECT_LE(bottom, h / 2 + 3);  // the tail of the Q at most
+    EXPECT_GT(right - left, 60);
+  }
+  DestroyWindow(frame);
+  c->Release();
 }
 
 }  // namespace
