@@ -106,6 +106,10 @@ int CLogMessageHolder::SetLogger(ILogMessage* logger) {
   return 1;
 }
 
+void CLogMessageHolder::DropAdopted() {
+  if (!owned_) logger_ = nullptr;
+}
+
 ILogMessage* CLogMessageHolder::GetLogger() {
   if (logger_) return logger_;
   logger_ = new (std::nothrow) CLogMessage(name_, unique_);

@@ -13,6 +13,8 @@ EngineBinding g_binding;
 CInputHandler g_handler(g_binding);
 // One log file per process: several programs may type through Dakrove at once.
 CLogMessageHolder g_log("DAKROVE", 1);
+// The logger the caller handed in last, until it withdraws it.
+ILogMessage* g_handedIn = nullptr;
 
 // The keystroke pipeline with its logger: the one handed in through SetLogPtr,
 // else Dakrove's own, made at the first call that needs it.
@@ -60,7 +62,20 @@ VORPEL_EXPORT int LoadILComp() { return g_binding.LoadILComp(); }
 
 VORPEL_EXPORT int SetFont(const char* font) { return g_binding.SetFont(font); }
 
+// A null logger withdraws the one handed in: its giver is about to destroy
+// it while Dakrove may stay loaded for another client, so nothing here keeps
+// it; the keys are logged to Dakrove's own log from then on.
 VORPEL_EXPORT int SetLogPtr(ILogMessage* logger) {
+  if (!logger) {
+    if (g_handedIn) {
+      g_handler.DropLogger(g_handedIn);
+      g_log.DropAdopted();
+    }
+    g_handedIn = nullptr;
+    g_binding.SetLogger(nullptr);
+    return 0;
+  }
+  g_handedIn = logger;
   g_binding.SetLogger(logger);
   return g_log.SetLogger(logger);
 }

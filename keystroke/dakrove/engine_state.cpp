@@ -142,6 +142,15 @@ int EngineBinding::LoadILComp() {
   return 0;
 }
 
+void EngineBinding::SetLogger(ILogMessage* logger) {
+  ILogMessage* was = logger_;
+  logger_ = logger;
+  if (bound_ && was && !logger) {
+    UninitDakrove();
+    LoadILComp();
+  }
+}
+
 int EngineBinding::UninitDakrove() {
   if (!bound_) return 0;
   bound_ = 0;

@@ -65,7 +65,10 @@ class EngineBinding {
   int LoadILComp();
   int UninitDakrove();
   CAppLSM* Manager() { return bound_ ? manager_ : nullptr; }
-  void SetLogger(ILogMessage* logger) { logger_ = logger; }
+  // The logger vok is bound with from now on. vok's manager, and the scripts
+  // and languages it made, keep the logger they were made with: when that one
+  // is withdrawn (null), a bound manager is made again without it.
+  void SetLogger(ILogMessage* logger);
 
   int SetLanguage(const char* name);
   int SetKeyboardType(const char* name);

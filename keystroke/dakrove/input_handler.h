@@ -31,6 +31,10 @@ class CInputHandler {
   // Sets the logger when none is set yet; returns the one in use.
   ILogMessage* SetLogger(ILogMessage* logger);
   bool HasLogger() const { return logger_ != nullptr; }
+  // Lets the logger go when it is this one (its giver withdrew it).
+  void DropLogger(ILogMessage* logger) {
+    if (logger_ == logger) logger_ = nullptr;
+  }
 
   static int IsValidKey(int vk);
 

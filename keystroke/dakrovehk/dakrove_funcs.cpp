@@ -133,6 +133,9 @@ int CDakroveFuncs::SetFont(const char* font) { return Ready(setFont_, "SetFont")
 
 int CDakroveFuncs::UninitKbd() {
   if (!Ready(uninitDakrove_, "UninitKbd")) return 0;
+  // Dakrove may stay loaded for another client of the process: it gives back
+  // the logger it was handed, which goes with this library.
+  if (setLogPtr_) setLogPtr_(nullptr);
   int result = uninitDakrove_();
   FreeLibrary(module_);
   Reset();

@@ -50,6 +50,9 @@ class CLogMessageHolder {
 
   // Adopts an outside logger while none is held; it is never deleted here.
   int SetLogger(ILogMessage* logger);
+  // Lets an adopted logger go (its giver is about to destroy it); the next
+  // GetLogger makes the holder's own. An own logger stays.
+  void DropAdopted();
   // The held logger, or a new own CLogMessage (tried again after a failure).
   ILogMessage* GetLogger();
 

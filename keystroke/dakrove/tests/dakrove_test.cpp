@@ -434,6 +434,14 @@ TEST_F(DakroveRoot, HandedInLogger) {
     if (line.rfind("InputHandler", 0) != 0) continue;
     EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return c & 0x80; }), 0) << line;
   }
+  // Withdrawn by its giver (null): nothing more reaches it, typing and the
+  // binding go on without it.
+  EXPECT_EQ(api_.SetLogPtr(nullptr), 0);
+  const size_t before = log_.lines.size();
+  api_.ClearBuffers();
+  EXPECT_EQ(Type("kf"), FontCode("\xB3\xDB"));
+  ASSERT_EQ(api_.SetLanguage("Hindi"), 1);
+  EXPECT_EQ(log_.lines.size(), before);
 }
 
 // ---- the shared settings --------------------------------------------------------------

@@ -335,6 +335,46 @@ TEST_F(HookRoot, UnloadRemovesHooksLeftSet) {
   EXPECT_EQ(Text(edit), "k");
 }
 
+// Dakrove outlives the hook library where the host holds it too: the logger
+// the hook library handed it goes with the hook library, and Dakrove then types
+// and binds vok with its own log (a dangling one would be a use after free).
+TEST_F(HookRoot, DakroveKeepsNoLoggerOfAnUnloadedHookLibrary) {
+  WriteText(Root() + "/logs/DAKROVELog.ini", "[LOGGING]\r\nbLog=1\r\n");
+  dakrovetest::DakroveApi dakrove;
+  ASSERT_TRUE(dakrove.Load());
+  ASSERT_TRUE(api_.Load());
+  HWND edit = Child("Edit");
+  for (int round = 0; round < 2; ++round) {  // unloaded by a stop, then by the unload
+    ASSERT_EQ(api_.UStart(), 1);
+    ASSERT_EQ(api_.Activate(), 1);
+    SetWindowTextA(edit, "");
+    Type("k");
+    ASSERT_EQ(Text(edit), Glyphs("क"));
+    if (round == 0) {
+      ASSERT_EQ(api_.UStop(), 1);
+    } else {
+      api_.Unload();
+    }
+    ASSERT_NE(GetModuleHandleA((kSuite + "dakrove.so").c_str()), nullptr);  // the host's reference
+    EXPECT_EQ(dakrove.SetLanguage("Hindi"), 1);
+    EXPECT_EQ(dakrove.SetKeyboardType("Inscript"), 1);
+    EXPECT_EQ(dakrove.LoadILComp(), 1);
+    dakrove.ClearBuffers();
+    EXPECT_EQ(dakrove.ConvertKeystroke(0x4B, 0x00250001), 1);  // k: क
+    char word[64] = {};
+    int count = 0;
+    EXPECT_GT(dakrove.GetGlyphWord(word, &count), 0);
+    dakrove.UninitDakrove();
+  }
+  dakrove.Unload();
+  // Dakrove's own log took the keys once the hook library's went.
+  std::string own;
+  for (const auto& e : fs::directory_iterator(Root() + "/logs"))
+    if (e.path().filename().string().rfind("DAK", 0) == 0 && e.path().filename() != "DAKROVELog.ini")
+      own += ReadText(e.path().string());
+  EXPECT_NE(own.find("Entering CInputHandler::ConvertKeystroke"), std::string::npos);
+}
+
 // ---- typing ------------------------------------------------------------------------
 
 // A word typed into an edit window comes out as Dakrove's glyph codes; keys it
