@@ -11,6 +11,7 @@
 //       starting with "#" are comments. A section "[name*]" becomes an array
 //       "inline constexpr const char* name[]", one string a line.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,6 +26,11 @@ namespace {
 bool Convertible(const std::string& utf8, std::string* error) {
   for (size_t i = 0; i < utf8.size();) {
     const auto c = static_cast<unsigned char>(utf8[i]);
+    // The engine takes text up to its first NUL: the rest would be lost.
+    if (c == 0) {
+      *error = "a NUL byte at byte " + std::to_string(i);
+      return false;
+    }
     const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 0;
     if (!n || i + n > utf8.size()) {
       *error = "not UTF-8 at byte " + std::to_string(i);
@@ -51,7 +57,11 @@ std::string Literal(const std::string& bytes) {
   return s + "\"";
 }
 
+// Only a regular file is a text: a folder reads as nothing at all, and a
+// device or a pipe may never end (reading /dev/zero spins for ever).
 bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string line;
@@ -62,7 +72,12 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
   return true;
 }
 
+// Written beside the target and renamed over it; a target that is there and
+// not a regular file (a device such as /dev/stdout, a folder) is not replaced.
 bool WriteText(const std::string& path, const std::string& text) {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !std::filesystem::is_regular_file(path, ec))
+    return false;
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary);
@@ -95,7 +110,7 @@ int main(int argc, char** argv) {
     return true;
   };
   std::vector<std::string> lines;
-  if (!ReadLines(argv[3], &lines)) return Fail(std::string(argv[3]) + ": cannot read");
+  if (!ReadLines(argv[3], &lines)) return Fail(std::string(argv[3]) + ": cannot read (not a readable regular file)");
   std::string converted, text;
   if (mode == "--file") {
     for (size_t i = 0; i < lines.size(); ++i) {
