@@ -27,9 +27,9 @@ struct Exercise {
   int help = 0;             // help page of a help drill
   bool plus = false;        // a game that selects the option after it first
   std::vector<int> flags;   // progress slots that must all be "1" to tick it; none: never ticked
-  std::string name;         // the caption after its numbering, "Word drill"
+  std::string name{};       // the caption after its numbering, "Word drill"
   TextCode nameCode = TextCode::kHindi;
-  std::string caption;      // "L.E " and the name
+  std::string caption{};    // "L.E " and the name
 };
 
 struct Lesson {
@@ -83,17 +83,17 @@ enum Entry : uint8_t {
 
 struct SpecialEntry {
   Entry entry;
-  std::string keys;    // of a new-keys exercise
+  std::string keys{};  // of a new-keys exercise
   int exercise = 0;    // 1 to 5
   int flag = 0;        // progress slot; 0 none
-  std::string caption;
+  std::string caption{};
   bool IsExercise() const { return entry <= kKeyrobicsGame; }
 };
 
 struct SpecialLesson {
   std::string titleKeys;
   std::vector<SpecialEntry> options;  // seven
-  std::string title, status;
+  std::string title{}, status{};
 };
 
 struct SpecialGame {

@@ -73,7 +73,9 @@ TEST_F(Shortcuts, AKeptWordNeedsTheRoomItsWorkNeeded) {
                                                           Table("MREPLACE", {{std::string(1000, 'b'), "c"}})));
   for (int pass = 0; pass < 2; ++pass) {  // the first asks the steps, the second finds the word kept
     SCOPED_TRACE(pass);
-    if (pass == 0) EXPECT_EQ(Convert(path, "aaaaa", 899).rc, 0);
+    if (pass == 0) {
+      EXPECT_EQ(Convert(path, "aaaaa", 899).rc, 0);
+    }
     EXPECT_EQ(Convert(path, "aaaaa", 4000), (Result{1, "ccccc", false}));
     EXPECT_EQ(Convert(path, "aaaaa", 899).rc, 0);
     EXPECT_EQ(Convert(path, "aaaaa", 900), (Result{1, "ccccc", false}));

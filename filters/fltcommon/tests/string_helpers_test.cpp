@@ -193,7 +193,7 @@ TEST(StringHelpers, FitStrInRect) {
   ASSERT_TRUE(GetTextExtentPoint32A(dc, "abcdefghij", 10, &full));
   ASSERT_GT(full.cx, 0);
   struct Case {
-    long width;
+    LONG width;
     const char* fitted;
   } cases[] = {
       {full.cx + 5, "abcdefghij..."},        // fits: "..." all the same

@@ -120,9 +120,7 @@ TEST_F(Dispatch, EveryMainCourseExerciseStartsItsScreen) {
     std::vector<Expect> expected;
     for (size_t l = 0; l < kRuns[layout].size(); ++l)
       for (size_t e = 0; e < kRuns[layout][l].size(); ++e) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "%02zu%02zu", l + 1, e + 1);
-        std::string c = buffer;
+        std::string c = (l < 9 ? "0" : "") + std::to_string(l + 1) + (e < 9 ? "0" : "") + std::to_string(e + 1);
         // The codes that do not repeat the caption's numbers.
         if (layout == 0 && c == "0205") c = "0204";
         if (layout == 0 && c == "0502") c = "0502a";
@@ -307,7 +305,9 @@ TEST_F(Dispatch, KeypadExercisesInBothLanguages) {
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(shown_[i].form, forms_[i]) << i;
     EXPECT_EQ(shown_[i].numRun, kTrue) << i;
-    if (i != 3) EXPECT_EQ(shown_[i].code, codes[i]) << i;
+    if (i != 3) {
+      EXPECT_EQ(shown_[i].code, codes[i]) << i;
+    }
   }
   EXPECT_EQ(shown_[0].keyPanel, kTrue);
   EXPECT_EQ(shown_[0].drillStep, 0);

@@ -246,7 +246,9 @@ TEST_F(Hints, TypewriterSingleKeys) {
       typing.TxTemplate.SelLength(1);
       HintTypewriterUnit(typing, typing.TxTemplate.SelText());
       r = Read();
-      if (c.unit == " ") EXPECT_EQ(App().SecondKeyDueC, kFalse);  // a blank ends every two-key unit
+      if (c.unit == " ") {
+        EXPECT_EQ(App().SecondKeyDueC, kFalse);  // a blank ends every two-key unit
+      }
     });
     EXPECT_EQ(r.keys, std::vector<std::string>{c.key}) << c.unit;
     EXPECT_EQ(r.keyPicture, "w" + c.key + "e.gif") << c.unit;
