@@ -91,9 +91,9 @@ const DispatchTable& Events() {
   return t;
 }
 
-class CQVControlObject final : public ControlBase, public IQVControl {
+class CQVControlObject final : public ControlBase, public TableDispatch<IQVControl> {
  public:
-  CQVControlObject() : ControlBase(Description()) { ++g_objects; }
+  CQVControlObject() : ControlBase(Description()), TableDispatch(Table()) { ++g_objects; }
   ~CQVControlObject() override { --g_objects; }
 
   static ControlDescription Description() {
@@ -119,22 +119,6 @@ class CQVControlObject final : public ControlBase, public IQVControl {
   }
   ULONG AddRef() override { return InternalAddRef(); }
   ULONG Release() override { return InternalRelease(); }
-
-  // ---- IDispatch from the table ----
-  HRESULT GetTypeInfoCount(UINT* n) override { return n ? (*n = 1, S_OK) : E_POINTER; }
-  HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-    if (!info) return E_POINTER;
-    if (index) return DISP_E_BADINDEX;
-    *info = TableTypeInfo(Table());
-    return S_OK;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return TableGetIDsOfNames(Table(), names, count, ids);
-  }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
-                 UINT* argErr) override {
-    return TableInvoke(Table(), static_cast<IQVControl*>(this), id, flags, params, result, excep, argErr);
-  }
 
   // ---- IQVControl: every member succeeds ----
   HRESULT put_szCommandLine(BSTR value) override {

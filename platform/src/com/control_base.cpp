@@ -315,7 +315,7 @@ HRESULT ControlBase::SetObjectRects(LPCRECT position, LPCRECT) {
 HRESULT ControlBase::GetControlInfo(CONTROLINFO* info) {
   if (!info) return E_POINTER;
   ULONG cb = info->cb;
-  std::memset(info, 0, sizeof *info);
+  *info = CONTROLINFO{};
   info->cb = cb ? cb : sizeof *info;
   GetControlInfoOf(info);
   return S_OK;

@@ -32,9 +32,9 @@ const DispatchTable& Events() {
 
 const DispatchTable& Table();
 
-class Swatch final : public ControlBase, public ISwatch {
+class Swatch final : public ControlBase, public TableDispatch<ISwatch> {
  public:
-  Swatch() : ControlBase(Description()) { ++g_objects; }
+  Swatch() : ControlBase(Description()), TableDispatch(Table()) { ++g_objects; }
   ~Swatch() override { --g_objects; }
 
   static ControlDescription Description() {
@@ -66,22 +66,6 @@ class Swatch final : public ControlBase, public ISwatch {
   }
   ULONG AddRef() override { return InternalAddRef(); }
   ULONG Release() override { return InternalRelease(); }
-
-  // ---- IDispatch from the table ----
-  HRESULT GetTypeInfoCount(UINT* n) override { return n ? (*n = 1, S_OK) : E_POINTER; }
-  HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-    if (!info) return E_POINTER;
-    if (index) return DISP_E_BADINDEX;
-    *info = TableTypeInfo(Table());
-    return S_OK;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return TableGetIDsOfNames(Table(), names, count, ids);
-  }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
-                 UINT* argErr) override {
-    return TableInvoke(Table(), this, id, flags, params, result, excep, argErr);
-  }
 
   // ---- ISwatch ----
   HRESULT get_Caption(BSTR* value) override {
@@ -166,7 +150,8 @@ class Swatch final : public ControlBase, public ISwatch {
   bool userModeSeen_ = true;
 };
 
-Swatch* Of(void* self) { return static_cast<Swatch*>(self); }
+// Handlers get the object as its ISwatch.
+Swatch* Of(void* self) { return static_cast<Swatch*>(static_cast<ISwatch*>(self)); }
 
 const DispatchTable& Table() {
   using Args = std::vector<Variant>;

@@ -321,6 +321,32 @@ PLATFORM_API HRESULT TableInvoke(const DispatchTable& t, void* self, DISPID id, 
 PLATFORM_API ITypeInfo* TableTypeInfo(const DispatchTable& t);
 PLATFORM_API ITypeInfo* CoclassTypeInfo(REFCLSID clsid, const std::string& name, const DispatchTable& defaultInterface,
                                         const DispatchTable* defaultSource);
+// The IDispatch half of a dual interface answered from its table: a class
+// derives from TableDispatch<Interface> in place of Interface and keeps the
+// interface's own methods. Handlers get the object as an Interface*.
+template <class Interface>
+class TableDispatch : public Interface {
+ public:
+  explicit TableDispatch(const DispatchTable& table) : table_(table) {}
+  HRESULT GetTypeInfoCount(UINT* count) override { return count ? (*count = 1, S_OK) : E_POINTER; }
+  HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+    if (!info) return E_POINTER;
+    if (index) return DISP_E_BADINDEX;
+    *info = TableTypeInfo(table_);
+    return S_OK;
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    return TableGetIDsOfNames(table_, names, count, ids);
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                 UINT* argErr) override {
+    return TableInvoke(table_, static_cast<Interface*>(this), id, flags, params, result, excep, argErr);
+  }
+
+ private:
+  const DispatchTable& table_;
+};
+
 // Calls one member through any IDispatch with its arguments in declaration
 // order (the call reverses them); flags DISPATCH_*.
 PLATFORM_API HRESULT Call(IDispatch* d, DISPID id, WORD flags, const std::vector<Variant>& args, Variant* result);

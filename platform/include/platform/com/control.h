@@ -87,11 +87,12 @@ struct POINTF {
 #define OLE_E_NOT_INPLACEACTIVE (static_cast<HRESULT>(0x80040010u))
 #define OLEOBJ_E_INVALIDVERB (static_cast<HRESULT>(0x80040181u))
 
+// Callers fill in cb alone ({sizeof info}); the rest starts empty.
 struct CONTROLINFO {
   ULONG cb;
-  HACCEL hAccel;
-  USHORT cAccel;
-  DWORD dwFlags;
+  HACCEL hAccel = nullptr;
+  USHORT cAccel = 0;
+  DWORD dwFlags = 0;
 };
 struct OLEINPLACEFRAMEINFO {
   UINT cb;
