@@ -34,15 +34,9 @@ bool ParseHex(const std::string& text, std::string* out) {
   return true;
 }
 
-bool WritePng(const hintarv0::Image& im, const char* path) {
-  // Crop to the ink with a margin, so the picture holds just the text.
-  int x0 = im.width, x1 = -1, y0 = im.height, y1 = -1;
-  for (int y = 0; y < im.height; ++y)
-    for (int x = 0; x < im.width; ++x)
-      if (im.at(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  if (x1 < 0) x0 = y0 = 0, x1 = y1 = 0;
-  const int m = 8;
-  int w = x1 - x0 + 1 + 2 * m, h = y1 - y0 + 1 + 2 * m;
+// Writes 8-bit grey rows. Kept apart from the cropping: libpng reports its
+// errors by longjmp, so nothing here changes after the setjmp.
+bool WriteGrey(const char* path, int w, int h, const std::vector<png_byte>& pixels) {
   FILE* f = std::fopen(path, "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -56,14 +50,26 @@ bool WritePng(const hintarv0::Image& im, const char* path) {
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(w);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) row[x] = static_cast<png_byte>(255 - im.at(x0 - m + x, y0 - m + y));
-    png_write_row(png, row.data());
-  }
+  for (int y = 0; y < h; ++y) png_write_row(png, pixels.data() + static_cast<size_t>(y) * w);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
+}
+
+bool WritePng(const hintarv0::Image& im, const char* path) {
+  // Crop to the ink with a margin, so the picture holds just the text.
+  int x0 = im.width, x1 = -1, y0 = im.height, y1 = -1;
+  for (int y = 0; y < im.height; ++y)
+    for (int x = 0; x < im.width; ++x)
+      if (im.at(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  if (x1 < 0) x0 = y0 = 0, x1 = y1 = 0;
+  const int m = 8;
+  const int w = x1 - x0 + 1 + 2 * m, h = y1 - y0 + 1 + 2 * m;
+  std::vector<png_byte> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      pixels[static_cast<size_t>(y) * w + x] = static_cast<png_byte>(255 - im.at(x0 - m + x, y0 - m + y));
+  return WriteGrey(path, w, h, pixels);
 }
 
 }  // namespace
