@@ -132,7 +132,8 @@ void StatusWindow::CentreWindow(HWND window) {
 bool StatusWindow::OnCreate() {
   CentreWindow(window_);
   HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  progress_ = Child("msctls_progress32", "", PBS_SMOOTH, 50, 40, 300, 10, window_, kStatusProgressId, instance_, nullptr);
+  progress_ =
+      Child("msctls_progress32", "", PBS_SMOOTH, 50, 40, 300, 10, window_, kStatusProgressId, instance_, nullptr);
   text_ = Child("static", "", SS_LEFT, 50, 10, 300, 30, window_, kStatusTextId, instance_, gui);
   cancel_ = Child("button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 300, 60, 50, 20, window_, kStatusCancelId, instance_,
                   gui);
@@ -325,7 +326,8 @@ bool RichStatusWindow::OnCreate() {
   CentreWindow(window_);
   RECT client;
   GetClientRect(window_, &client);
-  progress_ = Child("msctls_progress32", "", PBS_SMOOTH, 50, 30, 320, 20, window_, kStatusProgressId, instance_, nullptr);
+  progress_ =
+      Child("msctls_progress32", "", PBS_SMOOTH, 50, 30, 320, 20, window_, kStatusProgressId, instance_, nullptr);
   SendMessageA(progress_, PBM_SETBKCOLOR, 0, RGB(255, 255, 255));
   HDC dc = GetDC(window_);
   int height = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
@@ -348,8 +350,8 @@ bool RichStatusWindow::OnCreate() {
 }
 
 void RichStatusWindow::Tick(HWND h, UINT, UINT_PTR, DWORD) {
-  if (auto* self = dynamic_cast<RichStatusWindow*>(reinterpret_cast<StatusWindow*>(GetWindowLongPtrA(h, GWLP_USERDATA))))
-    self->DrawStep();
+  auto* base = reinterpret_cast<StatusWindow*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+  if (auto* self = dynamic_cast<RichStatusWindow*>(base)) self->DrawStep();
 }
 
 void RichStatusWindow::DrawStep() {

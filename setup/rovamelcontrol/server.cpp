@@ -59,7 +59,9 @@ const DispatchTable& Table() {
     using Args = std::vector<Variant>;
     DispatchTable t{IID_IQVControl, "IQVControl", {}};
     t.entries.push_back({kQVCommandLine, "szCommandLine", DISPATCH_PROPERTYPUT, {VT_BSTR}, VT_EMPTY,
-                         [](void* self, Args& a, Variant*) { return static_cast<I*>(self)->put_szCommandLine(a[0].v.bstrVal); },
+                         [](void* self, Args& a, Variant*) {
+                           return static_cast<I*>(self)->put_szCommandLine(a[0].v.bstrVal);
+                         },
                          ""});
     const struct {
       DISPID id;

@@ -383,7 +383,8 @@ TEST_F(ControlServerTest, TheControlDrawsItsNameCentredInAFrame) {
                               nullptr, nullptr, nullptr);
   platform::wnd::PumpMessages();
   platform::Pixels shown = platform::wnd::Snapshot(host);
-  platform::paint::SavePng(platform::paint::PaintScreen(), (fs::temp_directory_path() / "vorpel-qvcontrol.png").string());
+  platform::paint::SavePng(platform::paint::PaintScreen(),
+                           (fs::temp_directory_path() / "vorpel-qvcontrol.png").string());
 
   for (const platform::Pixels* p : {&hosted, &shown}) {
     const uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu;
