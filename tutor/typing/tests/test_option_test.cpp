@@ -2,9 +2,12 @@
 // its scroll bar, Next (also by a double click) running the test to its end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "display_units.h"
 #include "frm_test_option.h"
 #include "typing_fixture.h"
 
@@ -44,6 +47,42 @@ TEST_F(TestOptions, TitlesOfTheLayoutFirstSelected) {
     EXPECT_EQ(App().TestMinutes, 0);
   }
   EXPECT_EQ(TestTexts(kLayoutEnglish)[6].file, "/Txt/En/Great Wall.txt");
+}
+
+// The shipped test texts: every title of every layout has its text, a
+// passage of some hundred words or more; the Hindi ones are display units of
+// the HINtarv0 code (as the engine writes them), the English ones
+// plain ASCII.
+TEST(TestTextsShipped, EveryTitleHasItsPassage) {
+  for (int16_t layout : {kLayoutInscript, kLayoutTypewriter, kLayoutEnglish}) {
+    for (const TestText& t : TestTexts(layout)) {
+      std::ifstream in(std::string(VORPEL_STAGE_DIR) + "/vorpel" + t.file, std::ios::binary);
+      ASSERT_TRUE(in) << t.file;
+      std::stringstream read;
+      read << in.rdbuf();
+      std::string text;
+      for (char c : read.str())
+        if (c != '\r' && c != '\n') text += c;
+      int words = 0;
+      for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) ++words;
+      EXPECT_GE(words, 120) << t.file;
+      size_t covered = 0;
+      for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (layout == kLayoutEnglish) {
+          EXPECT_TRUE(c >= 32 && c < 127) << t.file << " at " << i;
+          ++i;
+          continue;
+        }
+        const int16_t n = GlyphUnitLength(text, static_cast<int16_t>(i + 1));
+        if (n > 0 || c == ' ') covered += n > 0 ? static_cast<size_t>(n) : 1;
+        i += n > 0 ? static_cast<size_t>(n) : 1;
+      }
+      // Display units nearly throughout (a few signs stand alone as units of one).
+      if (layout != kLayoutEnglish) EXPECT_GE(covered * 100, text.size() * 97) << t.file;
+    }
+  }
 }
 
 // Durations in the box at Next: a valid one opens the test; the others are
