@@ -48,6 +48,7 @@ bool IsPairSecond(unsigned char b) {  // T8
 }
 
 const char kF2[] = "\xF2";  // the trailing stroke "ò"
+const char kVirama[] = "\xE1";
 
 }  // namespace
 
@@ -247,6 +248,22 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         }
       }
       const std::string u = U();
+      // The engine hands back only the tail of its word that changed, so a
+      // unit finished by a sign added at its end (ta, then the e sign) never
+      // comes back whole: the unit also matches when the text typed for it
+      // since it began is the unit.
+      if (WithoutTrailingCodes(word) != WithoutTrailingCodes(u) && !u.empty()) {
+        int from = 0;
+        const int caret = TxEditor.SelStart();
+        if (UnitEditorPos.Get(UnitIndex, &from) && from >= 0 && from < caret) {
+          std::string typed = TxEditor.Text().substr(static_cast<size_t>(from), static_cast<size_t>(caret - from));
+          typed.erase(0, std::min(typed.size(), typed.find_first_not_of(' ')));
+          if (typed == u) {
+            word = u;
+            UnitTypedLength = static_cast<int16_t>(u.size());
+          }
+        }
+      }
       if (WithoutTrailingCodes(word) == WithoutTrailingCodes(u)) {
         UnitMatchState = 1;
         if (TaAt3(word) && TaAt3(u))
@@ -263,6 +280,11 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
       }
       if (UnitKeyCount - Value(UnitLength) >= 3) UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
+      // A letter typed with the virama waits for the letter it joins: a unit
+      // whose text so far ends in the virama is not ended by its key count
+      // (a conjunct takes as many keys as its letters and viramas).
+      if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 && EndsWith(TxEditor.Text().substr(0, static_cast<size_t>(TxEditor.SelStart())), kVirama))
+        --UnitKeyCount;
       if (UnitKeyCount == Value(UnitLength)) {
         if (UnitMatchState == -1) ++app.ErrorUnits;
         UnitMatchState = -1;

@@ -3,6 +3,8 @@
 // the English keys.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,55 @@ TEST_F(Checking, TheTypewriterCourseTypesOnTheTypewriterKeyboard) {
     EXPECT_EQ(r.typed, kaa + " " + kaa) << layout;
     EXPECT_EQ(RedRuns(r), 0) << layout;
     EXPECT_EQ(r.errors, 0) << layout;
+  }
+}
+
+// Units that a sign or a conjunct's last letter finishes: the engine hands
+// back only what changed (the e sign after TA), and a letter typed with the
+// virama waits for the letter it joins (TRA is TA, virama, RA). Typed right,
+// they are black and count no error, on both Hindi keyboards.
+TEST_F(Checking, SignsAndConjunctsTypedRightCountNoError) {
+  struct Case {
+    int16_t layout;
+    const char* iscii;
+    const char* keys;
+  } cases[] = {
+      {kLayoutInscript, "\xC2\xE1", "ls"},               // te
+      {kLayoutTypewriter, "\xC2\xE1", "rs"},
+      {kLayoutInscript, "\xB8\xDB\xC2\xE8\xCF", ";fldj"},  // chitra
+      {kLayoutInscript, "\xCF\xE5\xB3\xE1", "jaks"},       // roke
+      {kLayoutTypewriter, "\xCF\xE5\xB3\xE1", "jksds"},
+  };
+  for (const Case& c : cases) {
+    const std::string word = testsupport::CodecDisplay(c.iscii);
+    Result r = Run(word + " " + word + " ", std::string(c.keys) + " " + c.keys + " ", c.layout);
+    EXPECT_EQ(r.errors, 0) << c.keys;
+    EXPECT_EQ(RedRuns(r), 0) << c.keys;
+    EXPECT_GE(r.typedUnits, 4) << c.keys;
+  }
+}
+
+// The first text drills of the Inscript and typewriter courses, typed with
+// the keys that type them: no unit is counted wrong.
+TEST_F(Checking, TheFirstLessonsTypedRightCountNoError) {
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string lines;
+    for (char ch : all.str())
+      if (ch != '\r' && ch != '\n') lines += ch;
+    return lines;
+  };
+  for (const auto& [layout, name] : {std::pair<int16_t, std::string>{kLayoutInscript, "Ta/T0102.txt"},
+                                     {kLayoutTypewriter, "Ty/w0102.txt"}}) {
+    const std::string text = read(std::string(TUTOR_DATA) + "/Txt/" + name);
+    const std::string keys = read(std::string(TUTOR_DATA) + "/Txt-keys/" + name);
+    ASSERT_GT(text.size(), 100u) << name;
+    // The last key would finish the run; the checking before it is the point.
+    Result r = Run(text, keys.substr(0, keys.size() - 1), layout);
+    EXPECT_EQ(r.errors, 0) << name;
+    EXPECT_GT(r.typedUnits, 100) << name;
   }
 }
 
