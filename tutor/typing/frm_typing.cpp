@@ -8,6 +8,7 @@
 #include "display_units.h"
 #include "frm_report.h"
 #include "frm_test_option.h"
+#include "key_conversion.h"
 #include "key_guide.h"
 #include "main_menu.h"
 #include "msg_box.h"
@@ -182,7 +183,7 @@ void FrmTyping::Form_Load() {
   UnitLength.clear();
   UnitTemplatePos.Clear();
   UnitEditorPos.Clear();
-  ReadBackUnit = ReadBackActive = ReadBackStart = 0;
+  ReadBackUnit = ReadBackActive = ReadBackStart = BlankOverrun = 0;
   UnitStep = 0;
   StepForms = {};
   HistTemplatePos.assign(1, 0);
@@ -210,6 +211,13 @@ void FrmTyping::Form_Load() {
   } else {
     Skip([] { dakrove::SetLanguage("Hindi"); });
     Skip([&] { dakrove::SetKeyboardType(app.LayoutKind == kLayoutTypewriter ? "Typewriter" : "Inscript"); });
+    // A run starts with no word pending in the engine: a word left unfinished
+    // by the run before (left with Back) would take the first keys' text
+    // into it. The engine refuses a blank and clears its words.
+    Skip([] {
+      int16_t blank = ' ';
+      ConvertKey(blank);
+    });
   }
   TxEditor.Text("");
   TxTemplate.BackColor(kBoxBack);

@@ -73,6 +73,7 @@ class FrmTyping : public forms::Form {
   std::string UnitLength;
   PositionArray UnitTemplatePos, UnitEditorPos;
   int16_t ReadBackUnit = 0, ReadBackActive = 0, ReadBackStart = 0;
+  int16_t BlankOverrun = 0;  // letters typed on where the blank is due
   // The staged path.
   int16_t UnitStep = 0;
   std::array<std::string, 5> StepForms;

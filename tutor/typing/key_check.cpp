@@ -58,7 +58,10 @@ void FrmTyping::TxEditor_KeyPress(int16_t& keyAscii) {
   const ProgramState& app = App();
   // An error ends the handling of the key; what changed so far stays.
   forms::Trap([&] {
-    if (!app.SecondCheckPath) {
+    // The staged path follows a unit through the forms its Inscript keys
+    // give; typewriter keys build other forms, so the typewriter course is
+    // checked unit by unit whichever path its menu chose.
+    if (!app.SecondCheckPath || app.LayoutKind == kLayoutTypewriter) {
       if (app.LayoutKind == kLayoutEnglish)
         EnglishKey(keyAscii);
       else
@@ -171,6 +174,7 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
   }
   const char c = static_cast<char>(keyAscii);
   KeyConversion conv = ConvertKey(keyAscii);
+  const bool blankKey = c == ' ';
   auto U = [this] { return TxTemplate.SelText(); };
   const std::string& text = TxTemplate.Text();
   forms::Trap([&] {
@@ -186,7 +190,10 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         UnitTemplatePos.Set(UnitIndex, UnitStart);
         UnitEditorPos.Set(UnitIndex, TxEditor.SelStart());
       };
-      if (word.empty()) {
+      // A refused key is the blank. A taken key whose word is empty only
+      // takes characters back (the typewriter's AA sign after a half letter
+      // makes it whole): it writes nothing.
+      if (word.empty() && conv.taken == 0) {
         word = " ";
         record();
       }
@@ -247,51 +254,24 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
           --UnitTypedLength;
         }
       }
-      const std::string u = U();
-      // The engine hands back only the tail of its word that changed, so a
-      // unit finished by a sign added at its end (ta, then the e sign) never
-      // comes back whole: the unit also matches when the text typed for it
-      // since it began is the unit.
-      if (WithoutTrailingCodes(word) != WithoutTrailingCodes(u) && !u.empty()) {
-        int from = 0;
+      int nextEditorStart = -1;
+      bool typedMatch = false;
+      auto typedSince = [this](int from) {
         const int caret = TxEditor.SelStart();
-        if (UnitEditorPos.Get(UnitIndex, &from) && from >= 0 && from < caret) {
-          std::string typed = TxEditor.Text().substr(static_cast<size_t>(from), static_cast<size_t>(caret - from));
-          typed.erase(0, std::min(typed.size(), typed.find_first_not_of(' ')));
-          if (typed == u) {
-            word = u;
-            UnitTypedLength = static_cast<int16_t>(u.size());
-          }
-        }
-      }
-      if (WithoutTrailingCodes(word) == WithoutTrailingCodes(u)) {
-        UnitMatchState = 1;
-        if (TaAt3(word) && TaAt3(u))
-          ++UnitTypedLength;
-        else if (EndsWith(word, "\x7A") && EndsWith(u, "\x7A") && u != "\x47\xF2\x7A" && u != "\x61\xF2\x7A")
-          ++UnitTypedLength;
-        const int caret = TxEditor.SelStart();
-        int start = caret - UnitTypedLength, length = UnitTypedLength;
-        if (ReadBackActive) --start, ++length;
-        TxEditor.SelStart(start);
-        TxEditor.SelLength(length);
-        TxEditor.SelColor(kBlack);
-        TxEditor.SelText(word);
-        UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
-      }
-      if (UnitKeyCount - Value(UnitLength) >= 3) UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
-      // A letter typed with the virama waits for the letter it joins: a unit
-      // whose text so far ends in the virama is not ended by its key count
-      // (a conjunct takes as many keys as its letters and viramas).
-      if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 && EndsWith(TxEditor.Text().substr(0, static_cast<size_t>(TxEditor.SelStart())), kVirama))
-        --UnitKeyCount;
-      if (UnitKeyCount == Value(UnitLength)) {
+        return from >= 0 && from < caret ? TxEditor.Text().substr(static_cast<size_t>(from), static_cast<size_t>(caret - from))
+                                         : std::string();
+      };
+      // The end of the current unit: counted (an error when it never
+      // matched), its positions recorded, the next unit selected with its
+      // key allowance.
+      auto EndUnit = [&] {
         if (UnitMatchState == -1) ++app.ErrorUnits;
         UnitMatchState = -1;
+        BlankOverrun = kFalse;
         UnitTypedLength = 0;
         UnitTemplatePos.Set(UnitIndex, UnitStart);
         UnitStart = static_cast<int16_t>(UnitStart + Value(UnitLength));
-        UnitEditorPos.Set(UnitIndex + 1, TxEditor.SelStart());
+        UnitEditorPos.Set(UnitIndex + 1, nextEditorStart >= 0 ? nextEditorStart : TxEditor.SelStart());
         int16_t n = GlyphUnitLength(text, UnitStart + 1);
         UnitLength = std::to_string(n == 0 ? 1 : n);
         ++app.TypedUnits;
@@ -335,7 +315,95 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
           UnitKeyCount = -2;
         }
         ++UnitIndex;
+      };
+      // A blank typed where the template's word goes on ends the word: the
+      // units of the template's word not yet typed end as wrong, so that
+      // the next word is checked against the next keys (one slip does not
+      // put every later unit out of step).
+      if (blankKey && !app.NumPadRun && !U().empty() && U() != " ") {
+        while (!U().empty() && U() != " " && UnitStart < static_cast<int>(text.size())) {
+          EndUnit();
+          nextEditorStart = -1;
+        }
+        UnitEditorPos.Set(UnitIndex, TxEditor.SelStart() - 1);
+        UnitKeyCount = 1;
       }
+      const std::string u = U();
+      // The engine hands back only the tail of its word that changed, so a
+      // unit finished by a sign added at its end (ta, then the e sign) never
+      // comes back whole: the unit also matches when the text typed for it
+      // since it began is the unit, or begins with it (one key can type a
+      // unit and the code the table counts as the next one: its text then
+      // starts where this unit ends, and it is checked at once below).
+      if (!u.empty() && u != " ") {
+        int from = -1;
+        UnitEditorPos.Get(UnitIndex, &from);
+        std::string typed = typedSince(from);
+        const size_t blanks = std::min(typed.size(), typed.find_first_not_of(' '));
+        typed.erase(0, blanks);
+        const bool same = WithoutTrailingCodes(word) == WithoutTrailingCodes(u);
+        if (!same && typed == u) {
+          word = u;
+          UnitTypedLength = static_cast<int16_t>(u.size());
+        } else if (typed.size() > u.size() && typed.compare(0, u.size(), u) == 0 &&
+                   !EndsWith(WithoutTrailingCodes(typed), kVirama)) {
+          if (!same) {
+            word = typed;
+            UnitTypedLength = static_cast<int16_t>(typed.size());
+            typedMatch = true;
+          }
+          nextEditorStart = from + static_cast<int>(blanks + u.size());
+        }
+      }
+      if (typedMatch || WithoutTrailingCodes(word) == WithoutTrailingCodes(u)) {
+        UnitMatchState = 1;
+        if (TaAt3(word) && TaAt3(u))
+          ++UnitTypedLength;
+        else if (EndsWith(word, "\x7A") && EndsWith(u, "\x7A") && u != "\x47\xF2\x7A" && u != "\x61\xF2\x7A")
+          ++UnitTypedLength;
+        const int caret = TxEditor.SelStart();
+        int start = caret - UnitTypedLength, length = UnitTypedLength;
+        if (ReadBackActive) --start, ++length;
+        TxEditor.SelStart(start);
+        TxEditor.SelLength(length);
+        TxEditor.SelColor(kBlack);
+        TxEditor.SelText(word);
+        UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
+      }
+      if (UnitKeyCount - Value(UnitLength) >= 3) UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
+      // The blank between words waits for the blank key: letters typed on
+      // past the end of a word stay red in the box and count as one wrong
+      // unit, and the next word is checked from the blank on.
+      if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 && U() == " " && !blankKey && !app.NumPadRun) {
+        --UnitKeyCount;
+        if (!BlankOverrun) {
+          BlankOverrun = kTrue;
+          ++app.TypedUnits;
+          ++app.ErrorUnits;
+        }
+      }
+      // A letter typed with the virama waits for the letter it joins: a unit
+      // whose text so far ends in the virama (a reph's trailing code aside)
+      // is not ended by its key count (a conjunct takes as many keys as its
+      // letters and viramas).
+      if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 &&
+          EndsWith(WithoutTrailingCodes(TxEditor.Text().substr(0, static_cast<size_t>(TxEditor.SelStart()))), kVirama))
+        --UnitKeyCount;
+      while (UnitKeyCount == Value(UnitLength)) {
+        EndUnit();
+        // The next unit is already typed when the key typed it too: it ends
+        // at once, right.
+        const std::string typed = typedSince(nextEditorStart);
+        const std::string next2 = U();
+        nextEditorStart = -1;
+        if (!typed.empty() && !next2.empty() && next2 != " " && typed.compare(0, next2.size(), next2) == 0) {
+          int from = 0;
+          UnitEditorPos.Get(UnitIndex, &from);
+          UnitMatchState = 1;
+          UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
+          if (typed.size() > next2.size()) nextEditorStart = from + static_cast<int>(next2.size());
+        }
+            }
     } else if (conv.taken == 1 && conv.v == 8) {
       --UnitIndex;
       if (UnitIndex < 1) {

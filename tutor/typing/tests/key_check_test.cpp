@@ -69,10 +69,9 @@ TEST_F(Checking, AHindiLessonTypedRightIsAllBlack) {
 
 // A wrong key counts one error for its unit. A unit ends when as many keys as
 // its length were typed, or at once when it matches: a wrong key in a unit of
-// one code ends it; in a unit of two codes the unit waits for one more key
-// (here the blank), so the next unit is checked against the following key and
-// is wrong too. Either way the check falls in step again and the last word
-// comes out black. The wrong text is red when it was written at the caret; a
+// one code ends it; a unit of two codes waits for one more key, and when that
+// is the blank, the blank ends the word there, so the next word is checked in
+// step. Either way the last word comes out black. The wrong text is red when it was written at the caret; a
 // word that replaces black text (the ai sign rewrites ra's trailing code)
 // keeps its colour.
 TEST_F(Checking, AWrongKeyMakesItsUnitRed) {
@@ -85,7 +84,7 @@ TEST_F(Checking, AWrongKeyMakesItsUnitRed) {
       {"kcn hdjwc Ojdc p]je bfod/e hgmdlk vrne", 1, 1},  // ai sign for e sign in prem
       {"kcn hdjsc Ojdc p]jw bfod/e hgmdlk vrne", 1, 0},  // ai sign for aa sign in zaraa
       {"kcn hdjwc Ojdc p]jw bfod/e hgmdlk vrne", 2, 1},  // both
-      {"kcv hdjsc Ojdc p]je bfod/e hgmdlk vrne", 2, 1},  // na for la, drawn with two codes
+      {"kcv hdjsc Ojdc p]je bfod/e hgmdlk vrne", 1, 1},  // na for la, drawn with two codes
   };
   for (const Case& c : cases) {
     Result r = Run(text, c.keys);
@@ -145,8 +144,10 @@ TEST_F(Checking, TheTypewriterCourseTypesOnTheTypewriterKeyboard) {
 
 // Units that a sign or a conjunct's last letter finishes: the engine hands
 // back only what changed (the e sign after TA), and a letter typed with the
-// virama waits for the letter it joins (TRA is TA, virama, RA). Typed right,
-// they are black and count no error, on both Hindi keyboards.
+// virama waits for the letter it joins (TRA is TA, virama, RA); a key that
+// only takes characters back writes nothing (the typewriter's AA sign after
+// a half letter). Typed right, they are black and count no error, on both
+// Hindi keyboards.
 TEST_F(Checking, SignsAndConjunctsTypedRightCountNoError) {
   struct Case {
     int16_t layout;
@@ -158,6 +159,7 @@ TEST_F(Checking, SignsAndConjunctsTypedRightCountNoError) {
       {kLayoutInscript, "\xB8\xDB\xC2\xE8\xCF", ";fldj"},  // chitra
       {kLayoutInscript, "\xCF\xE5\xB3\xE1", "jaks"},       // roke
       {kLayoutTypewriter, "\xCF\xE5\xB3\xE1", "jksds"},
+      {kLayoutTypewriter, "\xC1", ".k"},  // nna: the AA sign makes the half NNA whole
   };
   for (const Case& c : cases) {
     const std::string word = testsupport::CodecDisplay(c.iscii);
@@ -168,8 +170,45 @@ TEST_F(Checking, SignsAndConjunctsTypedRightCountNoError) {
   }
 }
 
+// A blank ends the word typed: a word typed short counts its missing unit
+// wrong, a word typed long its extra letters as one wrong unit (red, before
+// the blank), and either way the next word is checked in step, black.
+TEST_F(Checking, ABlankEndsTheWordTyped) {
+  const std::string text = testsupport::CodecDisplay(kLessonIscii);
+  const std::string lastWord = testsupport::CodecDisplay("\xC6\xDC\xD1\xDA");
+  struct Case {
+    const char* keys;
+    int errors;
+  } cases[] = {
+      {"kc hdjsc Ojdc p]je bfod/e hgmdlk vrne", 1},    // kamal without its la
+      {"kcnn hdjsc Ojdc p]je bfod/e hgmdlk vrne", 1},  // one la too many
+      {"kcnnn hdjsc Ojdc p]je bfod/e hgmdlk vrne", 1},
+      {"k hdjsc Ojdc p]je bfod/e hgmdlk vrne", 2},     // ma and la missing
+  };
+  for (const Case& c : cases) {
+    Result r = Run(text, c.keys);
+    EXPECT_EQ(r.errors, c.errors) << c.keys;
+    ASSERT_GE(r.typed.size(), lastWord.size());
+    EXPECT_EQ(r.typed.substr(r.typed.size() - lastWord.size()), lastWord) << c.keys;
+    EXPECT_EQ(std::vector<forms::OLE_COLOR>(r.colours.end() - lastWord.size(), r.colours.end()),
+              std::vector<forms::OLE_COLOR>(lastWord.size(), 0)) << c.keys;
+  }
+}
+
+// A run left in the middle of a word (Back) leaves nothing pending in the
+// engine for the next run: its first word comes out right.
+TEST_F(Checking, ARunStartsWithNoWordPending) {
+  const std::string text = testsupport::CodecDisplay(kLessonIscii);
+  Run(text, "kc");
+  Result r = Run(text, kLessonKeys);
+  EXPECT_EQ(r.typed, text);
+  EXPECT_EQ(r.errors, 0);
+}
+
 // The first text drills of the Inscript and typewriter courses, typed with
-// the keys that type them: no unit is counted wrong.
+// the keys that type them: no unit is counted wrong. The typewriter course's
+// menu leaves the staged path chosen; its keys are checked unit by unit all
+// the same.
 TEST_F(Checking, TheFirstLessonsTypedRightCountNoError) {
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -186,6 +225,7 @@ TEST_F(Checking, TheFirstLessonsTypedRightCountNoError) {
     const std::string keys = read(std::string(TUTOR_DATA) + "/Txt-keys/" + name);
     ASSERT_GT(text.size(), 100u) << name;
     // The last key would finish the run; the checking before it is the point.
+    App().SecondCheckPath = layout == kLayoutTypewriter ? kTrue : kFalse;
     Result r = Run(text, keys.substr(0, keys.size() - 1), layout);
     EXPECT_EQ(r.errors, 0) << name;
     EXPECT_GT(r.typedUnits, 100) << name;
