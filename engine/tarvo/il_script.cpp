@@ -356,7 +356,8 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
     int produced = 0;
     int flag = 0;
     CILScript::SC2FCSyllable(source, out, consumed, &produced, &flag, wordStart, font);
-    const size_t n = syllable_text::CodesLength(out);
+    // Its own count: SC2FCSyllable ends the codes at it, and no NUL comes before.
+    const size_t n = static_cast<size_t>(produced);
     if (word.start) {
       word.next = source + *consumed;
       // Kept only while the script still keeps syllables, the codes fit, and

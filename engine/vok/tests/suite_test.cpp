@@ -443,6 +443,22 @@ TEST_F(VokSuite, TarvosWholeTextPathGivesWhatTheSyllablePathGives) {
     SCOPED_TRACE(pass);
     for (const std::string& text : texts) same(text, pass ? "kept" : "");
   }
+  // Words at the edges of what is kept: 16 bytes and 17, one ending where the
+  // text does, words after a tab or a vertical tab, bytes NUL inside the text.
+  const std::string sixteen = "\xB8\xDA\xCF\xE8\xCC\xDB\xCF\xE8\xB3\xDA\xCF\xE8\xCC\xDB\xCF\xE8";
+  const std::string edges[] = {
+      sixteen,
+      " " + sixteen,
+      sixteen + "\xB3 " + sixteen + " \xB3",
+      std::string(40, ' ') + sixteen,
+      "\t\xB3\xDB\t\xB3\xDB\x0B\xB3\xDB\x0C\xB3\xDB\r\n\xB3\xDB",
+      std::string("\xB3\xDB\0 \xB3\0\0ab \xCF\xE8\xB3\0", 14),
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (const std::string& text : edges) {
+      same(text);
+      same(std::string(300, ' ') + text);  // with room for whole words
+    }
   // Short texts, cut anywhere: the room stays below one unit's or crosses it.
   std::mt19937 rng(11);
   for (const std::string& text : texts) {
