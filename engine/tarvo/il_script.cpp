@@ -311,25 +311,23 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
   if (!cacheSyllables_ || (!extraFonts_.Empty() && font && *font && ExtraFontIndex(font) >= 0)) return 0;
   using Words = decltype(words_);
   static_assert(Words::kKeyRoom == 16, "WordLength counts up to 16 bytes");
-  // The word being met for the first time: its codes, gathered syllable by
-  // syllable, are kept once its last syllable is through.
-  struct {
-    const char* start = nullptr;  // null: none
-    const char* next = nullptr;   // where its next syllable begins
-    int length = 0;
-    size_t produced = 0;
-    char codes[Words::kValueRoom];
-  } word;
+  constexpr size_t kRoom = syllable_text::kUnitRoom - 1;  // a unit's codes, the terminator apart
+  auto syllable = [&](const char* source, char* out, int* consumed, int mode) {
+    int produced = 0;
+    int flag = 0;
+    CILScript::SC2FCSyllable(source, out, consumed, &produced, &flag, mode, font);
+    // Its own count: SC2FCSyllable ends the codes there, and no NUL comes before.
+    return static_cast<size_t>(produced);
+  };
   auto unit = [&](const char* source, char* out, int* consumed, int wordStart, bool direct) -> size_t {
-    if (word.start && source != word.next) word.start = nullptr;  // not walked syllable by syllable
-    if (!word.start && cacheSyllables_) {
+    if (cacheSyllables_) {
       // A blank stands for itself, as SC2FCSyllable gives it; the word after
-      // it comes in the same unit when it is kept.
-      const auto first = static_cast<unsigned char>(*source);
-      const size_t lead = devanagari::IsBlank(first) ? 1 : 0;
+      // it comes in the same unit.
+      const size_t lead = devanagari::IsBlank(static_cast<unsigned char>(*source)) ? 1 : 0;
       out[0] = *source;
-      // A word is looked up where the walk would start it (so its syllables'
-      // modes are always the same) with room for its codes.
+      // A word is taken whole where the walk would start it, so that its first
+      // syllable's mode is always 1 and the others' 0 (no blank inside), and
+      // with room for its codes.
       if (direct && (lead ? CILScript::IsBlankChar(*source) != 0 : wordStart != 0)) {
         const char* at = source + lead;
         const size_t readable = static_cast<size_t>(text + length - at) + 1;  // with the terminator
@@ -342,9 +340,25 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
             *consumed = static_cast<int>(lead) + n;
             return lead + kept->length;
           }
-          word.start = word.next = at;
-          word.length = n;
-          word.produced = 0;
+          // Met for the first time: its syllables one after the other, while
+          // their codes fit the unit's room (the walk goes on from there).
+          size_t total = lead;
+          int used = 0;
+          while (used < n) {
+            char codes[syllable_text::kUnitRoom];
+            int taken = 0;
+            const size_t k = syllable(at + used, codes, &taken, used == 0 ? 1 : 0);
+            if (total + k > kRoom) break;
+            std::memcpy(out + total, codes, k);
+            total += k;
+            used += taken > 0 ? taken : 1;
+          }
+          out[total] = '\0';
+          // Kept while the script keeps syllables, when they end where the word does.
+          if (used == n && cacheSyllables_ && total - lead <= Words::kValueRoom)
+            words_.Store(at, bytes, std::string_view(out + lead, total - lead), 0);
+          *consumed = static_cast<int>(lead) + used;
+          return total;
         }
       }
       if (lead) {
@@ -353,28 +367,7 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
         return 1;
       }
     }
-    int produced = 0;
-    int flag = 0;
-    CILScript::SC2FCSyllable(source, out, consumed, &produced, &flag, wordStart, font);
-    // Its own count: SC2FCSyllable ends the codes at it, and no NUL comes before.
-    const size_t n = static_cast<size_t>(produced);
-    if (word.start) {
-      word.next = source + *consumed;
-      // Kept only while the script still keeps syllables, the codes fit, and
-      // the syllables end where the word does.
-      if (!cacheSyllables_ || *consumed <= 0 || word.produced + n > sizeof word.codes ||
-          word.next > word.start + word.length) {
-        word.start = nullptr;
-      } else {
-        std::memcpy(word.codes + word.produced, out, n);
-        word.produced += n;
-        if (word.next == word.start + word.length) {
-          words_.Store(word.start, static_cast<size_t>(word.length), std::string_view(word.codes, word.produced), 0);
-          word.start = nullptr;
-        }
-      }
-    }
-    return n;
+    return syllable(source, out, consumed, wordStart);
   };
   syllable_text::Convert(text, length, dst, [this](char c) { return CILScript::IsBlankChar(c) != 0; }, unit);
   return 1;
