@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The English course's key practice in the staged vorpel's real window on a
+# virtual display (Xvfb), worked as a learner works it: lesson 1.1 from the
+# menu, its two drills typed to their ends, and its typing part with a wrong
+# capital. Skipped (status 77) without Xvfb or xdotool. Screenshots go to
+# $SHOTS when it is set.
+set -u
+stage=$1
+vorpel_tests=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+tmp=$(mktemp -d)
+xvfb=
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+. "$vorpel_tests/tree.sh"
+probe() { python3 "$vorpel_tests/png_probe.py" "$@"; }
+shots=${SHOTS:-$tmp}
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
+export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+
+wait_for() {
+  local n=${2:-1}
+  for _ in $(seq 600); do
+    [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "waited in vain for \"$1\" ($n); trace: $(tr '\n' '|' <"$tmp/out") $(cat "$tmp/err")"
+  return 1
+}
+shot() {
+  local n
+  n=$(grep -c "screenshot .* written" "$tmp/out")
+  kill -USR1 "$pid"
+  wait_for "screenshot .* written" $((n + 1)) && cp "$tmp/shot.png" "$shots/$1.png"
+}
+click() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+}
+# Sets of four keys, each closed with the space bar.
+sets() {
+  for s in "$@"; do
+    xdotool type --delay 30 "$s"
+    xdotool key space
+  done
+}
+
+fresh_tree "$tmp/t" "$stage"
+TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace --screenshot "$tmp/shot.png" \
+  >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+wait_for "form frmTutor" || exit 1
+window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
+[ -n "$window" ] || { fail "no Vorpel window"; exit 1; }
+xdotool windowfocus --sync "$window"
+xdotool mousemove --sync 1 1
+xdotool type --delay 60 kenk
+xdotool key Return
+wait_for "form frmInfo"
+xdotool key Return
+wait_for "form frmTutor" 2
+
+# The English course (Ctrl+E), its lesson menu (Ctrl+L), entry 1.1 and Next:
+# the key panels of drill 0101 with the opening set a s d f.
+xdotool key ctrl+e ctrl+l
+wait_for "form frmLesson" || exit 1
+click 192 173
+click 606 440
+wait_for "form frmKeyPrac" || exit 1
+sleep 0.5
+shot english-panels
+# The opening set and "a s" of step 0, then x, a wrong key: d is next, with
+# the left middle finger, and x shows as typed.
+sets asdf
+xdotool type --delay 150 "asx"
+sleep 0.8
+shot english-drill
+# On the 640 x 480 screen the x key lies at 155,307 and the right Shift at 532,305.
+[ "$(probe "$shots/english-drill.png" red 155 307 38 30)" -gt 50 ] || fail "drill: x is not shown as typed"
+xdotool type --delay 30 "df"
+xdotool key space
+# Steps 1 to 19 of drill 0101, then the notice; drill 0101a follows on the
+# same screen: its steps 0 to 19 and its notice.
+sets "jkl;" "jkl;" "asdf" "jkl;" "asdf" "jkl;" "jkl;" "asdf" "jkl;" "asdf" "jkl;" "jkl;" "asdf" "jkl;" "asdf" \
+  "jkl;" "jkl;" "asdf" "jkl;"
+wait_for "form FrmMsgBox" || exit 1
+sleep 0.3
+shot english-drill-done
+xdotool key Return
+sleep 0.5
+sets sdfd sdsd sasa fdfj kjkj klkl falk falk sada sada falk falk asal asal alas alas alas jaff kala aska
+wait_for "form FrmMsgBox" 2 || exit 1
+xdotool key Return
+# The typing part 0101b on the screen shown afresh. The first character is
+# "a"; "A" typed for it leaves the a key lit as the next key and shows the
+# right Shift as typed.
+wait_for "form frmKeyPrac" 2 || exit 1
+sleep 0.5
+text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0101.txt")
+[ "${text:0:1}" = a ] || fail "sequence: the text starts with \"${text:0:1}\""
+xdotool type --delay 150 "A"
+sleep 0.6
+shot english-sequence-hint
+[ "$(probe "$shots/english-sequence-hint.png" red 532 305 82 32)" -gt 50 ] || fail "sequence: the right Shift is not shown as typed"
+[ "$(probe "$shots/english-sequence-hint.png" red 26 305 82 32)" -eq 0 ] || fail "sequence: the left Shift is shown as typed"
+xdotool type --delay 150 "${text:0:6}"
+sleep 0.6
+shot english-sequence
+[ "$(probe "$shots/english-sequence.png" red 532 305 82 32)" -eq 0 ] || fail "sequence: the right Shift stays typed after a right key"
+xdotool type --delay 40 "${text:6}"
+wait_for "form FrmMsgBox" 3 || exit 1
+xdotool key Return
+wait_for "form frmLesson" 2 || exit 1
+sleep 0.3
+shot english-menu
+file=$(ls -d "$tmp/t/vorpel/User/Hindi/"* | head -n 1)
+line=$(sed -n 8p "$file" | tr -d '\r')
+[ "${line:0:3}" = 111 ] && [ "${line:100}" = 3 ] || fail "progress line 8 is \"$line\""
+xdotool key Escape
+wait_for "form frmTutor" 3
+
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status ($(cat "$tmp/err"))"
+
+[ "$failures" -eq 0 ] && echo "English key practice window session passed"
+exit $((failures > 0))
