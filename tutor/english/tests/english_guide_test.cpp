@@ -521,5 +521,32 @@ TEST_F(English, SequenceModeTypesCharacterByCharacterToTheLastOne) {
   EXPECT_TRUE(TheLesson().optLesson(1).Value());
 }
 
+// The step of an English typing part follows its own text, whatever Inscript
+// code an earlier exercise left.
+TEST_F(English, TheBarStepFollowsTheEnglishTextAlone) {
+  App().InscriptCode = "0701a";
+  Start(false, "0101b");
+  script.Do([&] {
+    EXPECT_DOUBLE_EQ(App().ProgressStep, 150.0 / static_cast<double>(screen.txtTyping.Text().size()));
+    screen.Unload();
+  });
+  Open();
+}
+
+// A drill starts without the flags of an earlier typing part's hint: a wrong
+// capital shows as typed, not as the next key.
+TEST_F(English, ADrillDoesNotInheritTheSequenceHint) {
+  Start(true, "0403");
+  Flags().TypedKeyIsHintKey = Flags().LastKeyIsHintKey = Flags().EnglishShiftHint = kTrue;
+  script.Do([&] {
+    App().LastKey = 0;
+    modEngPic::PanelKeyPress(screen, 'K');  // the panel shows "J"
+    EXPECT_EQ(Key("0309"), "e0309c.gif");
+    EXPECT_EQ(LeftShift(), "e0401c.gif");
+    screen.Unload();
+  });
+  Open();
+}
+
 }  // namespace
 }  // namespace vorpel
