@@ -27,34 +27,8 @@ class English : public KeyPracTest {
     app.DrillStep = 0;
     (special ? app.EnglishSplCode : app.EnglishCode) = code;
   }
-  // The picture file an image of the cell shows (every image of it alike).
-  std::string Key(const std::string& cell) {
-    std::vector<forms::Image*> images = screen.keyboard.Images(cell);
-    std::string shown = Shown(images.at(0)->ImagePicture());
-    for (forms::Image* im : images) EXPECT_EQ(Shown(im->ImagePicture()), shown) << cell;
-    return shown;
-  }
   void Blank(const std::string& cell) {
     for (forms::Image* im : screen.keyboard.Images(cell)) im->ImagePicture(forms::Picture());
-  }
-  std::string LeftShift() { return Shown(screen.keyboard.imgLShift.ImagePicture()); }
-  std::string RightShift() { return Shown(screen.keyboard.imgRShift.ImagePicture()); }
-  std::string LitFingers() {
-    std::string lit;
-    for (const std::string& f : HandImages::Codes())
-      if (Shown(screen.hands.Finger(f)->ImagePicture()) == f + ".gif") {
-        lit += f;
-        EXPECT_TRUE(screen.hands.Marker(f)->Visible()) << f;
-      } else {
-        EXPECT_FALSE(screen.hands.Marker(f)->Visible()) << f;
-      }
-    return lit;
-  }
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> played;
-    for (const auto& p : platform::PlayedSounds()) played.push_back(p.sound.substr(p.sound.find_last_of('/') + 1));
-    platform::ClearPlayedSounds();
-    return played;
   }
   void Select(const std::string& text, int at) {
     screen.txtTyping.Text(text);

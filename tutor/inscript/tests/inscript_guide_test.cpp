@@ -30,32 +30,6 @@ class Inscript : public KeyPracTest {
     app.DrillStep = 0;
     (special ? app.InscriptSplCode : app.InscriptCode) = code;
   }
-  // The picture file an image of the cell shows (every image of it alike).
-  std::string Key(const std::string& cell) {
-    std::vector<forms::Image*> images = screen.keyboard.Images(cell);
-    std::string shown = Shown(images.at(0)->ImagePicture());
-    for (forms::Image* im : images) EXPECT_EQ(Shown(im->ImagePicture()), shown) << cell;
-    return shown;
-  }
-  std::string LeftShift() { return Shown(screen.keyboard.imgLShift.ImagePicture()); }
-  std::string RightShift() { return Shown(screen.keyboard.imgRShift.ImagePicture()); }
-  std::string LitFingers() {
-    std::string lit;
-    for (const std::string& f : HandImages::Codes())
-      if (Shown(screen.hands.Finger(f)->ImagePicture()) == f + ".gif") {
-        lit += f;
-        EXPECT_TRUE(screen.hands.Marker(f)->Visible()) << f;
-      } else {
-        EXPECT_FALSE(screen.hands.Marker(f)->Visible()) << f;
-      }
-    return lit;
-  }
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> played;
-    for (const auto& p : platform::PlayedSounds()) played.push_back(p.sound.substr(p.sound.find_last_of('/') + 1));
-    platform::ClearPlayedSounds();
-    return played;
-  }
   ProgramState::HintFlags& Flags() { return App().SequenceHintFlags; }
 };
 

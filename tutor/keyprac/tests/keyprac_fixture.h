@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dakrove_routines.h"
 #include "frm_key_prac.h"
@@ -78,6 +79,34 @@ class KeyPracTest : public testsupport::TempRoot {
   static std::string Shown(const forms::Picture& p) {
     const std::string& path = p.Path();
     return path.empty() ? "" : path.substr(path.find_last_of('/') + 1);
+  }
+  // The picture file the images of a key cell show (every image of it alike).
+  std::string Key(const std::string& cell) {
+    std::vector<forms::Image*> images = screen.keyboard.Images(cell);
+    std::string shown = Shown(images.at(0)->ImagePicture());
+    for (forms::Image* im : images) EXPECT_EQ(Shown(im->ImagePicture()), shown) << cell;
+    return shown;
+  }
+  std::string LeftShift() { return Shown(screen.keyboard.imgLShift.ImagePicture()); }
+  std::string RightShift() { return Shown(screen.keyboard.imgRShift.ImagePicture()); }
+  // The codes of the fingers shown lit, each with its marker.
+  std::string LitFingers() {
+    std::string lit;
+    for (const std::string& f : HandImages::Codes())
+      if (Shown(screen.hands.Finger(f)->ImagePicture()) == f + ".gif") {
+        lit += f;
+        EXPECT_TRUE(screen.hands.Marker(f)->Visible()) << f;
+      } else {
+        EXPECT_FALSE(screen.hands.Marker(f)->Visible()) << f;
+      }
+    return lit;
+  }
+  // The sounds played since the last call, by file name.
+  std::vector<std::string> Sounds() {
+    std::vector<std::string> played;
+    for (const auto& p : platform::PlayedSounds()) played.push_back(p.sound.substr(p.sound.find_last_of('/') + 1));
+    platform::ClearPlayedSounds();
+    return played;
   }
   std::string Line(int line) {
     ReadProgressLines();
