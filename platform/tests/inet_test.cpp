@@ -145,7 +145,15 @@ TEST(Inet, CredentialsComeFromTheProviderAndTheRequestIsSentAgain) {
   EXPECT_EQ(Status(r), 200u);
   EXPECT_EQ(ReadAll(r), "welcome");
   InternetCloseHandle(r);
+  // A later request to the same server sends what the user gave, unasked;
+  // a new provider starts without them.
+  HINTERNET again = Open(s.h, server.Base() + "/other");
+  EXPECT_EQ(Status(again), 200u);
+  InternetCloseHandle(again);
   platform::SetInternetCredentialsProvider(nullptr);
+  again = Open(s.h, server.Base() + "/other");
+  EXPECT_EQ(Status(again), 401u);
+  InternetCloseHandle(again);
   EXPECT_EQ(InternetErrorDlg(nullptr, r, 0, 0, nullptr), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 

@@ -7,10 +7,8 @@
 #include "defer.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
-#include "platform/forms/forms.h"
 #include "platform/profile.h"
 #include "platform/stdctl.h"
-#include "platform/window.h"
 #include "updater_app.h"
 
 namespace {
@@ -61,7 +59,7 @@ INT_PTR InterruptedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 int ShowDownloadInterrupted(const char* caption) {
   // Nobody to choose (no display, no script of input): "Download manually",
   // as RetryAnswer takes Cancel.
-  if (!platform::window::IsOpen() && !platform::forms::App().Input()) {
+  if (!SomeoneToAnswer()) {
     Log("[Trace] ShowDownloadInterrupted(): nobody to answer, taking \"Download manually\".");
     return kInterruptedManual;
   }

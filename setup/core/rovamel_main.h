@@ -3,6 +3,7 @@
 // result.
 #pragma once
 
+#include "credentials_dialog.h"
 #include "platform/api.h"
 
 DWORD RovamelMain(const char* commandLine);
@@ -15,10 +16,14 @@ char* JoinArguments(int argc, char** argv);
 // them, when there is one: the platform's window, as a window on the desktop
 // rather than the whole screen the tutor takes. Without a display the program
 // runs unattended (see RetryAnswer in component.h). Closed again at the end.
+// A server's or proxy's request for credentials is asked in a dialog there.
 class DisplaySession {
  public:
   DisplaySession();
   ~DisplaySession();
   DisplaySession(const DisplaySession&) = delete;
   DisplaySession& operator=(const DisplaySession&) = delete;
+
+ private:
+  CredentialsDialogSession credentials_;
 };

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/dialog.h"
+#include "platform/forms/forms.h"
 #include "platform/gdi.h"
 #include "platform/stdctl.h"
 #include "platform/window.h"
@@ -36,6 +37,8 @@ std::string ProgressFigures(int done, int total, double seconds) {
     std::snprintf(line, sizeof line, "%.1f KB/s", rate / 1024);
   return line;
 }
+
+bool SomeoneToAnswer() { return platform::window::IsOpen() || platform::forms::App().Input(); }
 
 namespace {
 

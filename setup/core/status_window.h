@@ -28,6 +28,11 @@ extern std::atomic<int> g_bCancelPressed;
 // tell.
 std::string ProgressFigures(int done, int total, double seconds);
 
+// Whether someone can answer a question the program asks in a dialog: the
+// platform's window is open, or a script gives the input. Otherwise the run is
+// unattended and takes the answer that ends it.
+bool SomeoneToAnswer();
+
 // The private messages of the window procedure.
 enum : UINT {
   kStatusSetRange = WM_USER + 2,

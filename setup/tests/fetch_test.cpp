@@ -2,7 +2,11 @@
 #include <chrono>
 #include <cstring>
 
+#include "credentials_dialog.h"
 #include "get_file_http.h"
+#include "platform/forms/forms.h"
+#include "platform/paint/paint.h"
+#include "platform/stdctl.h"
 #include "setup_support.h"
 
 namespace setuptest {
@@ -93,6 +97,59 @@ TEST_F(FetchTest, CredentialsAreAskedForOn401AndTheRequestSentAgain) {
   });
   EXPECT_EQ(Fetch(server.Base() + "/p.ini", Path("p.ini")), kFetchOk);
   EXPECT_EQ(Read(Path("p.ini")), "granted");
+}
+
+// With the program's dialog the user is asked: the address without its
+// user, password and query, the password typed unseen; OK sends the request
+// again with what was typed, Esc cancels. Unattended, nobody is asked.
+TEST_F(FetchTest, TheCredentialsDialogAsksTheUser) {
+  LoopbackServer server([](const HttpRequest& r) {
+    auto it = r.headers.find("authorization");
+    if (it != r.headers.end() && it->second == "Basic YWRtaW46cHc=") return HttpResponse::Ok("granted");
+    return HttpResponse::Status(401, "Unauthorized");
+  });
+  std::string base = server.Base();
+  const std::string source = base.insert(base.find("//") + 2, "old:secret@") + "/p.ini?key=k1";
+  CredentialsDialogSession session;
+  EXPECT_EQ(Fetch(source, Path("p.ini")), kFetchRequestFailed);  // unattended: nobody to ask
+  EXPECT_NE(Log().find("Credentials asked for: nobody to answer."), std::string::npos);
+
+  namespace wnd = platform::wnd;
+  struct Seen {
+    std::string caption, address;
+    bool hidden = false;
+  } seen;
+  for (bool ok : {false, true}) {
+    platform::forms::Script script;
+    script.Do([&, ok] {
+      HWND dialog = GetActiveWindow();
+      char text[256] = {};
+      GetWindowTextA(dialog, text, sizeof text);
+      seen.caption = text;
+      GetDlgItemTextA(dialog, 1003, text, sizeof text);
+      seen.address = text;
+      seen.hidden = (GetWindowLongA(GetDlgItem(dialog, 1005), GWL_STYLE) & ES_PASSWORD) != 0;
+      wnd::TypeKeys(ok ? "admin\tpw" : "\x1b");
+    });
+    if (ok)
+      script.Do([] {
+        platform::paint::SavePng(platform::paint::PaintScreen(),
+                                 (fs::temp_directory_path() / "vorpel-credentials.png").string());
+        wnd::TypeKeys("\r");
+      });
+    platform::forms::App().SetInput(&script);
+    EXPECT_EQ(Fetch(source, Path("p.ini")), ok ? kFetchOk : kFetchRequestFailed) << ok;
+    platform::forms::App().SetInput(nullptr);
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_EQ(seen.caption, "Enter Network Password");
+    EXPECT_EQ(seen.address, server.Base() + "/p.ini");
+    EXPECT_TRUE(seen.hidden);
+  }
+  EXPECT_EQ(Read(Path("p.ini")), "granted");
+  // The next file from that server is fetched without asking again.
+  EXPECT_EQ(Fetch(server.Base() + "/q.ini", Path("q.ini")), kFetchOk);
+  EXPECT_NE(Log().find("::InternetErrorDlg() failed., operation cancelled by user"), std::string::npos);
+  EXPECT_EQ(Log().find("pw"), std::string::npos);
 }
 
 TEST_F(FetchTest, ABodyWithoutLengthOrThatStallsFails) {

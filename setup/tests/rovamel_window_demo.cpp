@@ -1,7 +1,8 @@
 // Rovamel's run in the real SDL2 window, for the session under a virtual
 // display (rovamel_window_test.sh): a loopback server offers a product whose
 // one cabinet comes slowly, Rovamel downloads it with the plain status window
-// on the display, and the user cancels. It prints where the window's buttons
+// on the display, and the user cancels. The server asks for credentials first,
+// which the user types into the program's dialog. It prints where the window's buttons
 // lie (in the display's pixels) when they first show, writes a screenshot of
 // each, and prints the run's packed result at the end.
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "platform/stdctl.h"
 #include "platform/window.h"
 #include "platform/wnd.h"
+#include "credentials_dialog.h"
 #include "rovamel_main.h"
 #include "status_window.h"
 
@@ -28,6 +30,9 @@ constexpr int kCabinetBytes = 200 * 1024;
 std::string g_shots;
 
 testsupport::HttpResponse Serve(const HttpRequest& r) {
+  auto auth = r.headers.find("authorization");
+  if (auth == r.headers.end() || auth->second != "Basic YWRtaW46cHc=")  // admin:pw
+    return HttpResponse::Status(401, "Unauthorized");
   if (r.path == "/product.ini") return HttpResponse::Ok("[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n");
   if (r.path == "/product.inf")
     return HttpResponse::Ok("[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=spell\r\n[spell]\r\n"
@@ -80,9 +85,20 @@ void Watch(HWND, UINT, UINT_PTR, DWORD) {
     char title[128] = {};
     GetWindowTextA(active, title, sizeof title);
     platform::window::Present();
-    platform::paint::Screenshot(g_shots + "/rovamel_question.png");
+    if (std::string(title) != "Enter Network Password") platform::paint::Screenshot(g_shots + "/rovamel_question.png");
     if (HWND manual = GetDlgItem(active, 1001)) Where(manual, "manual");
     std::printf("question %s\n", title);
+  }
+  // The credentials dialog once both fields are typed in.
+  static bool filled = false;
+  if (!filled && active && GetWindowTextLengthA(GetDlgItem(active, 1004)) > 0 &&
+      GetWindowTextLengthA(GetDlgItem(active, 1005)) == 2) {
+    filled = true;
+    platform::window::Present();
+    platform::paint::Screenshot(g_shots + "/rovamel_credentials.png");
+    char user[64] = {};
+    GetDlgItemTextA(active, 1004, user, sizeof user);
+    std::printf("filled %s\n", user);
   }
   std::fflush(stdout);
 }
@@ -101,7 +117,11 @@ int main(int argc, char** argv) {
   testsupport::LoopbackServer server(&Serve);
   SetTimer(nullptr, 0, 100, &Watch);
   std::string line = server.Base() + "/ WINDIR\\Suite\\ product.ini DOWNLOAD FOREGROUND Suite 0 0";
-  DWORD code = RovamelMain(line.c_str());
+  DWORD code;
+  {
+    CredentialsDialogSession credentials;
+    code = RovamelMain(line.c_str());
+  }
   std::printf("code=%08X\n", static_cast<unsigned>(code));
   std::printf("fetched=%d\n", server.Count("/cabs/main.cab"));
   std::fflush(stdout);

@@ -13,6 +13,15 @@ export TARVO_ROOT="$tmp/root"
 
 ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
+# The server asks for credentials: typed into the dialog, the password unseen.
+wait_for '^question Enter Network Password'
+focus_window
+sleep 0.3
+xdotool type --delay 50 admin
+xdotool key Tab
+xdotool type --delay 50 pw
+wait_for '^filled'
+xdotool key Return
 wait_for '^ready'
 focus_window
 click $(centre cancel)
@@ -29,6 +38,6 @@ code=$(sed -n 's/^code=//p' "$tmp/out")
 # Cancelled while the body still came: one attempt, not three.
 grep -qx 'fetched=2' "$tmp/out" || fail "the cabinet was fetched again: $(grep fetched= "$tmp/out")"
 if [ -n "$shots" ]; then
-  cp "$tmp/rovamel_progress.png" "$tmp/rovamel_question.png" "$shots/"
+  cp "$tmp/rovamel_credentials.png" "$tmp/rovamel_progress.png" "$tmp/rovamel_question.png" "$shots/"
 fi
 echo "the download was cancelled in the window"

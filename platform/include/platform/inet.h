@@ -19,8 +19,10 @@
 //   ERROR_INTERNET_OPERATION_CANCELLED: that is how a transfer is cancelled.
 // - There is no authentication dialog: InternetErrorDlg asks the credentials
 //   provider the program installed (SetInternetCredentialsProvider), and sends
-//   credentials by HTTP Basic authentication. Credentials may also stand in the
-//   address (user:password@host).
+//   credentials by HTTP Basic authentication. What the provider answered is
+//   sent with the later requests to that server (or proxy) in the process, as
+//   the system's password cache does, until a provider is installed again.
+//   Credentials may also stand in the address (user:password@host) and win.
 // - Failures set the Windows Internet error numbers (120xx below).
 #pragma once
 #include <functional>

@@ -271,6 +271,9 @@ struct Handles {
   std::map<void*, std::shared_ptr<Session>> sessions;
   std::map<void*, std::shared_ptr<Request>> requests;
   InternetCredentialsProvider provider;
+  // What the provider answered, by server ("scheme://host:port", or "proxy"),
+  // for the later requests of the process while the provider stays.
+  std::map<std::string, InternetCredentials> remembered;
 };
 
 Handles& Table() {
@@ -347,6 +350,16 @@ bool HeaderValue(const std::string& headers, const std::string& name, std::strin
 void SetInternetCredentialsProvider(InternetCredentialsProvider provider) {
   std::lock_guard<std::mutex> g(Table().lock);
   Table().provider = std::move(provider);
+  Table().remembered.clear();
+}
+
+// The server an address names: its scheme and authority without user and
+// password, in lower case.
+static std::string ServerOf(const std::string& url) {
+  std::string plain = RedactUrl(url.c_str());
+  size_t start = plain.find("://");
+  size_t end = start == std::string::npos ? std::string::npos : plain.find('/', start + 3);
+  return Lower(plain.substr(0, end));
 }
 
 std::string RedactUrl(const char* url) {
@@ -405,6 +418,17 @@ extern "C" HINTERNET InternetOpenUrlA(HINTERNET session, LPCSTR url, LPCSTR head
   r->settings = *s;
   r->url = address;
   r->ftp = scheme == "ftp";
+  {
+    // Credentials the user gave for this server (or the proxy) before are sent
+    // again, as the system's password cache does; those in the address win.
+    std::lock_guard<std::mutex> g(platform::Table().lock);
+    const auto& remembered = platform::Table().remembered;
+    if (address.find('@', colon) == std::string::npos || address.find('@', colon) > address.find('/', colon + 3))
+      if (auto it = remembered.find(platform::ServerOf(address)); it != remembered.end())
+        r->user = it->second.user, r->password = it->second.password;
+    if (auto it = remembered.find("proxy"); it != remembered.end())
+      r->proxyUser = it->second.user, r->proxyPassword = it->second.password;
+  }
   {
     std::lock_guard<std::mutex> hold(r->busy);
     if (!r->Start()) return nullptr;
@@ -552,5 +576,9 @@ extern "C" DWORD InternetErrorDlg(HWND, HINTERNET request, DWORD, DWORD, void**)
   if (!provider || !provider(platform::RedactUrl(r->url.c_str()), proxy, &credentials)) return ERROR_CANCELLED;
   (proxy ? r->proxyUser : r->user) = credentials.user;
   (proxy ? r->proxyPassword : r->password) = credentials.password;
+  {
+    std::lock_guard<std::mutex> g(platform::Table().lock);
+    platform::Table().remembered[proxy ? std::string("proxy") : platform::ServerOf(r->url)] = credentials;
+  }
   return ERROR_INTERNET_FORCE_RETRY;
 }
