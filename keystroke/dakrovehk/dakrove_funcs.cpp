@@ -133,10 +133,11 @@ int CDakroveFuncs::SetFont(const char* font) { return Ready(setFont_, "SetFont")
 
 int CDakroveFuncs::UninitKbd() {
   if (!Ready(uninitDakrove_, "UninitKbd")) return 0;
-  // Dakrove may stay loaded for another client of the process: it gives back
-  // the logger it was handed, which goes with this library.
-  if (setLogPtr_) setLogPtr_(nullptr);
   int result = uninitDakrove_();
+  // Dakrove may stay loaded for another client of the process: it gives back
+  // the logger it was handed, which goes with this library (after its own
+  // uninit, so that it makes no new manager without it).
+  if (setLogPtr_) setLogPtr_(nullptr);
   FreeLibrary(module_);
   Reset();
   return result;
