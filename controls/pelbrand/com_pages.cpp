@@ -54,50 +54,11 @@ class DispatchObject final : public PageObject {
   IDispatch* d_;
 };
 
-// Receives the hosted editor's events; OnChar calls back.
-class EditorEvents final : public IDispatch {
- public:
-  explicit EditorEvents(std::function<void()> onChar) : onChar_(std::move(onChar)) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID__ISorventCtl2Events) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG r = --refs_;
-    if (!r) delete this;
-    return r;
-  }
-  HRESULT GetTypeInfoCount(UINT* n) override { return n ? (*n = 0, S_OK) : E_POINTER; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    if (id == editorid::kOnChar && onChar_) onChar_();
-    return S_OK;
-  }
-  void Forget() { onChar_ = nullptr; }
-
- private:
-  ULONG refs_ = 1;
-  std::function<void()> onChar_;
-};
-
 // The editor control hosted in a page.
 class DispatchEditor final : public PageEditor {
  public:
-  explicit DispatchEditor(IDispatch* d) : d_(d) {}
-  ~DispatchEditor() override {
-    Unadvise();
-    d_->Release();
-  }
-  DispatchEditor(const DispatchEditor&) = delete;
-  DispatchEditor& operator=(const DispatchEditor&) = delete;
+  explicit DispatchEditor(IDispatch* d) : PageEditor(d), d_(d) {}
+  ~DispatchEditor() override { d_->Release(); }
 
   // The editor's text is ACII: its language switches and attribute escapes
   // would reach a caption or the list's items as bytes drawn as glyphs and
@@ -116,33 +77,9 @@ class DispatchEditor final : public PageEditor {
     const bool il = SUCCEEDED(PutProperty(d_, editorid::kILanguage, Variant::Long(id)));
     return SUCCEEDED(PutProperty(d_, editorid::kLanguage, Variant::Long(id))) && il;
   }
-  void Advise(std::function<void()> onChar) override {
-    Unadvise();
-    IConnectionPointContainer* container = nullptr;
-    if (FAILED(d_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) return;
-    container->FindConnectionPoint(DIID__ISorventCtl2Events, &point_);
-    container->Release();
-    if (!point_) return;
-    sink_ = new EditorEvents(std::move(onChar));
-    if (FAILED(point_->Advise(static_cast<IDispatch*>(sink_), &cookie_))) cookie_ = 0;
-  }
-  void Unadvise() override {
-    if (point_ && cookie_) point_->Unadvise(cookie_);
-    if (sink_) {
-      sink_->Forget();
-      sink_->Release();
-    }
-    if (point_) point_->Release();
-    point_ = nullptr;
-    sink_ = nullptr;
-    cookie_ = 0;
-  }
 
  private:
   IDispatch* d_;
-  IConnectionPoint* point_ = nullptr;
-  EditorEvents* sink_ = nullptr;
-  DWORD cookie_ = 0;
 };
 
 std::string LoadedString(UINT id) {
@@ -170,13 +107,9 @@ class PelbrandPropPage final : public PropertyPageBase, public Page {
   void OnObjects() override { objects_.clear(); }
 
   std::unique_ptr<PageEditor> BindEditor(HWND dialog, int itemId) override {
-    IUnknown* control = nullptr;
-    HWND host = GetDlgItem(dialog, itemId);
-    if (!host || FAILED(AtlAxGetControl(host, &control)) || !control) return nullptr;
     IDispatch* editor = nullptr;
-    control->QueryInterface(IID_ISorventCtl2, reinterpret_cast<void**>(&editor));
-    control->Release();
-    if (!editor) return nullptr;
+    const HRESULT hr = CILPropPage::GetHostedEditor(dialog, itemId, IID_ISorventCtl2, reinterpret_cast<void**>(&editor));
+    if (FAILED(hr) || !editor) return nullptr;
     return std::make_unique<DispatchEditor>(editor);
   }
   size_t ObjectCount() override {

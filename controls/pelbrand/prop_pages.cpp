@@ -159,6 +159,17 @@ bool PelbrandPage::ApplyLanguageValues(PageObject* object) {
   return true;
 }
 
+void PelbrandPage::ReportError(PageObject* object) {
+  const std::string description = object ? object->ErrorDescription() : std::string();
+  if (!description.empty()) MessageBoxA(dialog_, description.c_str(), "Error", MB_OK | MB_ICONWARNING);
+}
+
+LONG PelbrandPage::FocusItem(int id) {
+  HWND item = dialog_ ? GetDlgItem(dialog_, id) : nullptr;
+  if (item) SetFocus(item);
+  return 0;
+}
+
 // ---- CheckProp ----
 
 CheckProp::CheckProp()
@@ -268,7 +279,7 @@ INT_PTR ListProp::OnMessage(HWND dialog, UINT message, WPARAM w, LPARAM l) {
     // The entry's index is the SelectStyle value.
     FillCombo(kSelection, {"Single", "Multiple", "Extended", "None"}, "");
   }
-  return LanguagePage::OnMessage(dialog, message, w, l);
+  return CILPropPage::OnMessage(dialog, message, w, l);
 }
 
 ListProp::ListProp()

@@ -1,14 +1,15 @@
 // The property pages of the language controls: CheckProp (the check box),
 // ListProp (the list box) and ILButtonPropPage (the button), each a dialog of
 // this module with the hosted editor and the shared language machinery of
-// LanguagePage. The host of a page (the COM page, or a test) gives the
-// editor, the objects and the dirty state.
+// CILPropPage. The host of a page (the COM page) gives the editor, the
+// objects and the dirty state.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "language_page.h"
+#include "editor/il_prop_page.h"
+#include "platform/stdctl.h"
 
 // The dialogs and strings of the pages, registered for a module once.
 namespace pageres {
@@ -20,9 +21,36 @@ constexpr UINT kItemIndexErrorString = 128;
 void Register(HMODULE module);
 }  // namespace pageres
 
-// What the three pages share beyond the base: their controls' ids and the
-// properties of the language, font and text they edit.
-class PelbrandPage : public LanguagePage {
+// One object the page edits: properties by dispatch id, numbers and 8-bit
+// text. A failing put answers false; its error description, when the
+// object gave one, is what ErrorDescription returns.
+class PageObject {
+ public:
+  virtual ~PageObject() = default;
+  virtual bool GetNumber(LONG id, LONG* value) = 0;
+  // A null string reads as no value (isNull set).
+  virtual bool GetText(LONG id, std::string* value, bool* isNull) = 0;
+  virtual bool PutNumber(LONG id, LONG value) = 0;
+  virtual bool PutText(LONG id, const std::string& value) = 0;
+  virtual bool Call(LONG id) = 0;
+  virtual std::string ErrorDescription() = 0;
+};
+
+// What the three pages share beyond the base: what their host gives (the
+// selected objects, the dirty state), Apply and EditProperty, their
+// controls' ids and the properties of the language, font and text they
+// edit.
+class PelbrandPage : public CILPropPage {
+ public:
+  virtual size_t ObjectCount() = 0;
+  virtual PageObject* Object(size_t index) = 0;
+  virtual void SetPageDirty(bool dirty) = 0;
+  // S_OK, or E_FAIL after the error has been shown (COM result codes).
+  virtual LONG OnApply() = 0;
+  // Moves the focus to the control that edits a property: S_OK, E_INVALIDARG
+  // for a property without one, E_NOTIMPL where the page offers none.
+  virtual LONG EditProperty(LONG dispid) = 0;
+
  protected:
   struct Ids {
     LONG language, fontName, fontSize, text;  // the object's dispids
@@ -35,6 +63,10 @@ class PelbrandPage : public LanguagePage {
   // The language (when the combo holds one), the size, the font and the
   // caption, in this order; false when Apply stops (the error shown).
   bool ApplyLanguageValues(PageObject* object);
+  // Shows the error description of a failed put in a warning box (none
+  // without a description).
+  void ReportError(PageObject* object);
+  LONG FocusItem(int id);
 
   Ids ids_;
 };

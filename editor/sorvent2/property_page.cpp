@@ -1,7 +1,7 @@
 #include "property_page.h"
 
+#include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "editor/halv_lsm_stub.h"
@@ -75,48 +75,39 @@ const bool g_registered = [] {
   return true;
 }();
 
-// Hears the preview editor's events: a character marks the page dirty.
-class PreviewSink final : public IDispatch {
+// The preview editor: its text goes to the objects as it stands, with its
+// language switches, since they are editor controls too.
+class PreviewEditor final : public PageEditor {
  public:
-  explicit PreviewSink(CSorventPropPage* page) : page_(page) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID__ISorventCtl2Events) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+  explicit PreviewEditor(ISorventCtl2* control) : PageEditor(control), control_(control) {}
+  ~PreviewEditor() override { control_->Release(); }
+  ISorventCtl2* Control() const { return control_; }
+
+  bool GetText(std::string* text) override {
+    BSTR b = nullptr;
+    const bool ok = SUCCEEDED(control_->get_Text(&b));
+    CSmartString narrow;
+    to_narrow(b, narrow);
+    FreeBSTR(&b);
+    if (ok) *text = static_cast<const char*>(narrow);
+    return ok;
   }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG r = --refs_;
-    if (!r) delete this;
-    return r;
+  bool PutText(const std::string& text) override {
+    BSTR b = nullptr;
+    to_wide(text.c_str(), &b);
+    const bool ok = SUCCEEDED(control_->put_Text(b));
+    FreeBSTR(&b);
+    return ok;
   }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    if (id == kEventOnChar && page_) page_->OnPreviewChar();
-    return S_OK;
+  bool ClearText() override { return SUCCEEDED(control_->ClearText()); }
+  bool PutLanguage(LONG id) override {
+    const bool il = SUCCEEDED(control_->put_ILanguage(id));
+    return SUCCEEDED(control_->put_Language(id)) && il;
   }
 
  private:
-  CSorventPropPage* page_;
-  ULONG refs_ = 1;
+  ISorventCtl2* control_;
 };
-
-std::string ItemText(HWND dialog, int id, int size) {
-  std::string text(static_cast<size_t>(size), '\0');
-  GetDlgItemTextA(dialog, id, text.data(), size);
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
 
 // The object's property through its interface; fallback when it fails.
 long GetLong(ISorventCtl2* o, HRESULT (ISorventCtl2::*get)(long*), long fallback) {
@@ -126,14 +117,23 @@ long GetLong(ISorventCtl2* o, HRESULT (ISorventCtl2::*get)(long*), long fallback
 
 }  // namespace
 
-CSorventPropPage::CSorventPropPage() : CILPropPage(Module(), kDialog, kProductName) { ++g_pages; }
+CSorventPropPage::CSorventPropPage() : PropertyPageBase(Module(), kDialog, kProductName) { ++g_pages; }
 
-CSorventPropPage::~CSorventPropPage() {
-  Unadvise();
-  --g_pages;
-}
+CSorventPropPage::~CSorventPropPage() { --g_pages; }
 
 long CSorventPropPage::Alive() { return g_pages; }
+
+std::unique_ptr<PageEditor> CSorventPropPage::BindEditor(HWND dialog, int itemId) {
+  ISorventCtl2* preview = nullptr;
+  if (FAILED(GetHostedEditor(dialog, itemId, IID_ISorventCtl2, reinterpret_cast<void**>(&preview))) || !preview)
+    return nullptr;
+  return std::make_unique<PreviewEditor>(preview);
+}
+
+ISorventCtl2* CSorventPropPage::Preview() const {
+  auto* preview = static_cast<PreviewEditor*>(Editor());
+  return preview ? preview->Control() : nullptr;
+}
 
 int CSorventPropPage::OnKeyboardEnumerated(const char* name, int) {
   if (!name || !*name) return 1;
@@ -144,7 +144,8 @@ int CSorventPropPage::OnKeyboardEnumerated(const char* name, int) {
 
 void CSorventPropPage::SelectKeyboard(const char* name) {
   if (!name || !*name || !manager_ || !keyboardCombo_) return;
-  const long language = editor_ ? GetLong(editor_, &ISorventCtl2::get_ILanguage, 1) : 1;
+  ISorventCtl2* preview = Preview();
+  const long language = preview ? GetLong(preview, &ISorventCtl2::get_ILanguage, 1) : 1;
   const int keyboard = manager_->GetKeyboardID(static_cast<int>(language), name);
   if (manager_->IsKeyboardValid(static_cast<int>(language), keyboard))
     SendMessageA(keyboardCombo_, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
@@ -152,10 +153,8 @@ void CSorventPropPage::SelectKeyboard(const char* name) {
 
 void CSorventPropPage::MarkDirty(bool dirty) { SetDirty(dirty); }
 
-void CSorventPropPage::OnPreviewChar() { MarkDirty(true); }
-
 int CSorventPropPage::SelectedLanguage() {
-  const std::string name = ItemText(Dialog(), kLanguage, 15);
+  const std::string name = ItemText(kLanguage, 14);
   return name.empty() ? -1 : FindLanguageByName(name.c_str());
 }
 
@@ -181,20 +180,25 @@ void CSorventPropPage::LoadObjectValues() {
       FillFontCombo(name);
     }
     FreeBSTR(&text);
-    if (SUCCEEDED(o->get_Text(&text))) SetHostedControlValue(text);
+    if (SUCCEEDED(o->get_Text(&text)) && text) {
+      CSmartString narrow;
+      to_narrow(text, narrow);
+      const std::string value = static_cast<const char*>(narrow);
+      SetHostedControlValue(&value);
+    }
     FreeBSTR(&text);
     SetDlgItemInt(d, kEngSize, static_cast<UINT>(GetLong(o, &ISorventCtl2::get_EngFontSize, 0)), TRUE);
     SetDlgItemInt(d, kILSize, static_cast<UINT>(GetLong(o, &ISorventCtl2::get_ILFontSize, 0)), TRUE);
     SetDlgItemInt(d, kMaxLength, static_cast<UINT>(GetLong(o, &ISorventCtl2::get_MaxLength, 0)), TRUE);
-    CheckDlgButton(d, kStatic, GetLong(o, &ISorventCtl2::get_Static, 0) ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(d, kEnabled, GetLong(o, &ISorventCtl2::get_Enabled, 0) ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(d, kMultiline, GetLong(o, &ISorventCtl2::get_SingleLine, 0) == 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(d, kBorder, GetLong(o, &ISorventCtl2::get_Border, 0) ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(d, kNumeric, GetLong(o, &ISorventCtl2::get_Numeric, 0) ? BST_CHECKED : BST_UNCHECKED);
+    Tick(kStatic, GetLong(o, &ISorventCtl2::get_Static, 0) != 0);
+    Tick(kEnabled, GetLong(o, &ISorventCtl2::get_Enabled, 0) != 0);
+    Tick(kMultiline, GetLong(o, &ISorventCtl2::get_SingleLine, 0) == 0);
+    Tick(kBorder, GetLong(o, &ISorventCtl2::get_Border, 0) != 0);
+    Tick(kNumeric, GetLong(o, &ISorventCtl2::get_Numeric, 0) != 0);
     short bars = 0;
     o->get_ScrollBars(&bars);
-    CheckDlgButton(d, kHorizontal, bars == 1 || bars == 3 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(d, kVertical, bars == 2 || bars == 3 ? BST_CHECKED : BST_UNCHECKED);
+    Tick(kHorizontal, bars == 1 || bars == 3);
+    Tick(kVertical, bars == 2 || bars == 3);
     loaded_ = true;
   } catch (...) {
   }
@@ -205,17 +209,17 @@ HRESULT CSorventPropPage::OnApply() {
   HWND d = Dialog();
   if (!d) return S_OK;
   BSTR text = nullptr, keyboard = nullptr;
-  if (editor_) {
-    editor_->get_Text(&text);
-    editor_->get_ILKeyboard(&keyboard);
+  if (ISorventCtl2* preview = Preview()) {
+    preview->get_Text(&text);
+    preview->get_ILKeyboard(&keyboard);
   }
   const int language = SelectedLanguage();
   BSTR font = nullptr;
-  if (fontCombo_) to_wide(ItemText(d, kFont, 260).c_str(), &font);
-  const long engSize = std::atol(ItemText(d, kEngSize, 32).c_str());
-  const long ilSize = std::atol(ItemText(d, kILSize, 32).c_str());
-  const long maxLength = std::atol(ItemText(d, kMaxLength, 32).c_str());
-  auto ticked = [&](int id) { return IsDlgButtonChecked(d, id) == BST_CHECKED ? 1L : 0L; };
+  if (fontCombo_) to_wide(ItemText(kFont, 259).c_str(), &font);
+  const long engSize = std::atol(ItemText(kEngSize, 31).c_str());
+  const long ilSize = std::atol(ItemText(kILSize, 31).c_str());
+  const long maxLength = std::atol(ItemText(kMaxLength, 31).c_str());
+  auto ticked = [&](int id) { return Ticked(id) ? 1L : 0L; };
   for (IUnknown* object : Objects()) {
     ISorventCtl2* o = nullptr;
     if (FAILED(object->QueryInterface(IID_ISorventCtl2, reinterpret_cast<void**>(&o)))) continue;
@@ -243,62 +247,32 @@ HRESULT CSorventPropPage::OnApply() {
   return S_OK;
 }
 
-void CSorventPropPage::Advise() {
-  Unadvise();
-  if (!editor_) return;
-  IConnectionPointContainer* container = nullptr;
-  if (FAILED(editor_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) return;
-  if (SUCCEEDED(container->FindConnectionPoint(DIID__ISorventCtl2Events, &point_))) {
-    sink_ = new PreviewSink(this);
-    if (FAILED(point_->Advise(sink_, &cookie_))) cookie_ = 0;
+INT_PTR CSorventPropPage::OnMessage(HWND dialog, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_DESTROY) {
+    keyboards_.clear();
+    loaded_ = false;
   }
-  container->Release();
+  return CILPropPage::OnMessage(dialog, message, w, l);
 }
 
-void CSorventPropPage::Unadvise() {
-  if (point_ && cookie_) point_->Unadvise(cookie_);
-  if (point_) point_->Release();
-  if (sink_) sink_->Release();
-  point_ = nullptr;
-  sink_ = nullptr;
-  cookie_ = 0;
-}
-
-INT_PTR CSorventPropPage::OnMessage(HWND dialog, UINT message, WPARAM w, LPARAM) {
-  switch (message) {
-    case WM_INITDIALOG:
-      LoadObjectValues();
-      Advise();
-      return TRUE;
-    case WM_DESTROY:
-      Unadvise();
-      ReleaseLanguageControls();
-      keyboards_.clear();
-      loaded_ = false;
-      return FALSE;
-    case WM_COMMAND: {
-      const int id = LOWORD(w), code = HIWORD(w);
-      const bool combo = id == kLanguage || id == kFont || id == kKeyboard;
-      if (loaded_ && ((code == BN_CLICKED && !combo) || code == CBN_SELENDOK || code == EN_UPDATE)) MarkDirty(true);
-      if (code == CBN_SELENDOK && id == kLanguage) {
-        OnLanguageComboChanged();
-        MarkDirty(true);
-      } else if (code == CBN_SELENDOK && id == kKeyboard) {
-        const std::string name = ItemText(dialog, kKeyboard, 260);
-        SelectKeyboard(name.c_str());
-        if (!name.empty() && editor_) {
-          BSTR b = nullptr;
-          to_wide(name.c_str(), &b);
-          editor_->put_ILKeyboard(b);
-          FreeBSTR(&b);
-        }
-        MarkDirty(true);
-      } else if ((code == CBN_SELENDOK && id == kFont) || (code == EN_CHANGE && id == kSizeEdit)) {
-        MarkDirty(true);
-      }
-      return FALSE;
+void CSorventPropPage::OnCommand(int id, int code, HWND) {
+  const bool combo = id == kLanguage || id == kFont || id == kKeyboard;
+  if (loaded_ && ((code == BN_CLICKED && !combo) || code == CBN_SELENDOK || code == EN_UPDATE)) MarkDirty(true);
+  if (code == CBN_SELENDOK && id == kLanguage) {
+    OnLanguageComboChanged();
+    MarkDirty(true);
+  } else if (code == CBN_SELENDOK && id == kKeyboard) {
+    const std::string name = ItemText(kKeyboard, 259);
+    SelectKeyboard(name.c_str());
+    ISorventCtl2* preview = Preview();
+    if (!name.empty() && preview) {
+      BSTR b = nullptr;
+      to_wide(name.c_str(), &b);
+      preview->put_ILKeyboard(b);
+      FreeBSTR(&b);
     }
-    default:
-      return FALSE;
+    MarkDirty(true);
+  } else if ((code == CBN_SELENDOK && id == kFont) || (code == EN_CHANGE && id == kSizeEdit)) {
+    MarkDirty(true);
   }
 }

@@ -4,12 +4,16 @@
 // object's properties into the dialog and applies them to every object.
 #pragma once
 
-#include <atomic>
+#include <memory>
 #include <vector>
 
+#include "common/smart_string.h"
 #include "editor/il_prop_page.h"
+#include "editor/sorvent_ctl2.h"
+#include "platform/com/control.h"
 
-class CSorventPropPage final : public CILPropPage {
+// The page reaches its preview editor and its objects through ISorventCtl2.
+class CSorventPropPage final : public platform::com::PropertyPageBase, public CILPropPage {
  public:
   // The dialog's controls.
   enum {
@@ -40,6 +44,9 @@ class CSorventPropPage final : public CILPropPage {
   // Pages alive in the module (DllCanUnloadNow).
   static long Alive();
 
+  using CILPropPage::Dialog;
+
+  std::unique_ptr<PageEditor> BindEditor(HWND dialog, int itemId) override;
   void LoadObjectValues() override;
   INT_PTR OnMessage(HWND dialog, UINT message, WPARAM w, LPARAM l) override;
   HRESULT OnApply() override;
@@ -49,22 +56,20 @@ class CSorventPropPage final : public CILPropPage {
   void SelectKeyboard(const char* name);
   const std::vector<CSmartString>& Keyboards() const { return keyboards_; }
   bool Loaded() const { return loaded_; }
-  // The preview's OnChar.
-  void OnPreviewChar();
 
  protected:
+  void OnCommand(int id, int code, HWND control) override;
+  // The preview's OnChar.
+  void OnEditorChar() override { MarkDirty(true); }
   int OnKeyboardEnumerated(const char* name, int keyboard) override;
 
  private:
   void MarkDirty(bool dirty);
   // The language the combo shows, -1 when none.
   int SelectedLanguage();
-  void Advise();
-  void Unadvise();
+  // The preview editor's own interface; null without one.
+  ISorventCtl2* Preview() const;
 
   std::vector<CSmartString> keyboards_;
   bool loaded_ = false;
-  IDispatch* sink_ = nullptr;
-  IConnectionPoint* point_ = nullptr;
-  DWORD cookie_ = 0;
 };
