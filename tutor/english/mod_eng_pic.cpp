@@ -68,15 +68,14 @@ class EnglishGuide : public guide::PanelGuide {
  public:
   void SetupLessonKeyboard(FrmKeyPrac& s) override { modEngPic::SetupLessonKeyboard(s); }
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modEngPic::SequenceKeyPress(s, keyAscii); }
-  bool TakesKey(FrmKeyPrac& s, int16_t keyAscii) override {
-    return IsSet(App().KeyPanelMode) ? TakesPanelKey(s, keyAscii)
-                                     : modEngPic::IsSequenceKey(s.txtTyping.SelText(), keyAscii);
-  }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modEngPic::RestoreKeyPicture(s, keyAscii); }
   void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modEngPic::ShowTypedKey(s, keyAscii); }
 
  protected:
   guide::PictureSet Pictures() const override { return kPictures; }
+  bool IsSequenceKey(const std::string& unit, int16_t keyAscii) const override {
+    return modEngPic::IsSequenceKey(unit, keyAscii);
+  }
   bool IsClosingCaption(const std::string& caption) const override { return caption == "Space"; }
 
   // Every character a panel can carry but the grave accent is taken on its

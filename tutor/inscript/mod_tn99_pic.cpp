@@ -79,15 +79,14 @@ class InscriptGuide : public guide::PanelGuide {
  public:
   void SetupLessonKeyboard(FrmKeyPrac& s) override { modTn99Pic::SetupLessonKeyboard(s); }
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modTn99Pic::SequenceKeyPress(s, keyAscii); }
-  bool TakesKey(FrmKeyPrac& s, int16_t keyAscii) override {
-    return IsSet(App().KeyPanelMode) ? TakesPanelKey(s, keyAscii)
-                                     : modTn99Pic::IsSequenceKey(s.txtTyping.SelText(), keyAscii);
-  }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modTn99Pic::RestoreKeyPicture(s, keyAscii); }
   void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modTn99Pic::ShowTypedKey(s, keyAscii); }
 
  protected:
   guide::PictureSet Pictures() const override { return kPictures; }
+  bool IsSequenceKey(const std::string& unit, int16_t keyAscii) const override {
+    return modTn99Pic::IsSequenceKey(unit, keyAscii);
+  }
   bool IsClosingCaption(const std::string& caption) const override { return caption == keyprac_texts::kSpaceCaption; }
 
   std::optional<guide::PanelKey> FindPanelKey(FrmKeyPrac& s, int16_t keyAscii, const std::string& caption) override {

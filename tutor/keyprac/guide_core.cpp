@@ -184,6 +184,10 @@ bool PanelGuide::TakesPanelKey(FrmKeyPrac& s, int16_t keyAscii) {
   return FindPanelKey(s, keyAscii, s.cmdButton(current).Caption()).has_value();
 }
 
+bool PanelGuide::TakesKey(FrmKeyPrac& s, int16_t keyAscii) {
+  return App().KeyPanelMode != 0 ? TakesPanelKey(s, keyAscii) : IsSequenceKey(s.txtTyping.SelText(), keyAscii);
+}
+
 void PanelGuide::ShowPanelHint(FrmKeyPrac& s) {
   ProgramState& app = App();
   if (app.CurrentPanel > 4 || app.CurrentPanel < 0) app.CurrentPanel = 0;

@@ -110,6 +110,9 @@ class PanelGuide : public PracticeGuide {
   void ShowPanelHint(FrmKeyPrac& s) override;
   // Whether the key is right for the current cap.
   bool TakesPanelKey(FrmKeyPrac& s, int16_t keyAscii);
+  // Whether the key is right now: for the current cap in key-panel mode,
+  // for the selected unit of txtTyping otherwise.
+  bool TakesKey(FrmKeyPrac& s, int16_t keyAscii) override;
 
  protected:
   virtual PictureSet Pictures() const = 0;
@@ -117,6 +120,8 @@ class PanelGuide : public PracticeGuide {
   virtual bool IsClosingCaption(const std::string& caption) const = 0;
   virtual std::optional<PanelKey> FindPanelKey(FrmKeyPrac& s, int16_t keyAscii, const std::string& caption) = 0;
   virtual std::optional<PanelHint> FindHint(FrmKeyPrac& s, const std::string& caption) = 0;
+  // Whether a key is right for a unit of the sequence mode.
+  virtual bool IsSequenceKey(const std::string& /*unit*/, int16_t /*keyAscii*/) const { return false; }
   // The Shift keys' hint picture: cell 0401 in state e.
   virtual std::string ShiftHintPicture() const { return KeyPicture(Pictures(), "0401", 'e'); }
   virtual void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) = 0;
