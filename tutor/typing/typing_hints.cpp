@@ -8,6 +8,7 @@
 #include "practice_texts.h"
 #include "program_state.h"
 #include "display_units.h"
+#include "key_conversion.h"
 #include "typewriter_glyphs.h"
 
 namespace vorpel {
@@ -455,6 +456,8 @@ void ClearTypingHintTypewriter(FrmTyping& screen, const std::string& glyph) {
 
 namespace {
 
+using unit_text::EndsWith;
+
 std::string Comparable(const std::string& hintarv0) {
   std::string out;
   for (char c : WithoutTrailingCodes(hintarv0))
@@ -474,7 +477,12 @@ const std::vector<Drawn>& DrawnCodes() {
     std::vector<Drawn> d;
     for (const TypewriterGlyph* g = kTypewriterGlyphs; g->code; ++g) {
       const std::string code(1, g->code), comparable = Comparable(g->hintarv0);
-      if (!comparable.empty() && Hinted(code)) d.push_back({code, comparable});
+      if (comparable.empty() || !Hinted(code)) continue;
+      d.push_back({code, comparable});
+      // A half letter's key typed alone draws the letter with the virama;
+      // inside a conjunct it is the letter without its stem.
+      if (EndsWith(comparable, "\x74\xE1") && comparable.size() > 2)
+        d.push_back({code, comparable.substr(0, comparable.size() - 2)});
     }
     // The longest drawing first; of equal ones a code of one key.
     std::stable_sort(d.begin(), d.end(), [](const Drawn& a, const Drawn& b) {

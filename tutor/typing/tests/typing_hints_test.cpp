@@ -304,7 +304,8 @@ TEST_F(Hints, TypewriterSingleKeys) {
 
 // The typing screen's texts are in the HINtarv0 code: a unit is hinted as
 // the typewriter keys that type it, one key on per hint while it stays
-// selected (ki: the I sign's key "f" first, then KA's "d"; ke: "d", then "s").
+// selected (ki: the I sign's key "f" first, then KA's "d"; ke: "d", then
+// "s"), with the Shift a key needs ("0310L": key 0310 with the left Shift).
 TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
   WritePictures("Ty", "w");
   struct Case {
@@ -315,6 +316,7 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
       {"\xB3\xE1", {"0304", "0303"}},          // ke
       {"\xB3\xDA", {"0304", "0309"}},          // kaa
       {"\xD1", {"0207"}},                      // la: the key y of the typewriter
+      {"\xD7\xE8\xC3\xDA", {"0310L", "0305R", "0309"}},  // sthaa: half sa, half tha, the AA sign
   };
   for (const Case& c : cases) {
     const std::string unit = testsupport::CodecDisplay(c.iscii);
@@ -327,7 +329,7 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
       for (size_t i = 0; i < c.keys.size(); ++i) {
         NextTypingHintTypewriter(typing);
         const Lit r = Read();
-        keys.push_back(r.keys.empty() ? "" : r.keys[0]);
+        keys.push_back((r.keys.empty() ? "" : r.keys[0]) + (r.leftShift ? "L" : "") + (r.rightShift ? "R" : ""));
       }
     });
     EXPECT_EQ(keys, c.keys) << c.iscii;

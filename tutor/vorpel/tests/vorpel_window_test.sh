@@ -284,6 +284,30 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   label help7 53 24 506 46 14 1 kHelpHeading7
   label help7 72 107 548 353 14.25 0 kHelpBody7
   finish help7
+  # The typewriter course's help drill 2.3 after its help page: the typing
+  # screen shows the typewriter keyboard with the key of the first unit lit
+  # (the orange border of a key to press next), and the first words typed on
+  # the typewriter keys come out black, none red.
+  help "ctrl+f ctrl+l" 2 277 && xdotool key Return
+  if wait_for "form frmTyping"; then
+    sleep 0.5
+    shot tw-hint
+    # The first unit is KA: the key d (its place on the 640 x 480 design) has
+    # the lit border, the key f beside it has not.
+    [ "$(probe "$shots/tw-hint.png" count D9822B 176 266 40 36)" -gt 100 ] || fail "typewriter drill: KA's key is not lit"
+    [ "$(probe "$shots/tw-hint.png" count D9822B 216 266 40 36)" -eq 0 ] || fail "typewriter drill: another key is lit"
+    words=$(head -n 1 "$here/../../../data/tutor/Txt-keys/Ty/w0203.txt" | cut -d ' ' -f 1-3)
+    xdotool type --delay 80 "$words "
+    sleep 0.5
+    shot tw-typed
+    [ "$(probe "$shots/tw-typed.png" red 327 79 260 70)" -eq 0 ] || fail "typewriter drill: keys typed right are red"
+    [ "$(probe "$shots/tw-typed.png" dark 327 79 260 70)" -gt 100 ] || fail "typewriter drill: no typed text"
+    xdotool key Escape
+    wait_for "form frmLesson" 2
+    xdotool key Escape
+    wait_for "form frmTutor" 3
+  fi
+  finish tw-typed
 fi
 
 # 4. The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
