@@ -342,15 +342,19 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         const size_t blanks = std::min(typed.size(), typed.find_first_not_of(' '));
         typed.erase(0, blanks);
         const bool same = WithoutTrailingCodes(word) == WithoutTrailingCodes(u);
+        // The text written back is exactly the unit's own (a read-back
+        // would reach one character further, over the blank before it).
         if (!same && typed == u) {
           word = u;
           UnitTypedLength = static_cast<int16_t>(u.size());
+          ReadBackActive = kFalse;
         } else if (typed.size() > u.size() && typed.compare(0, u.size(), u) == 0 &&
                    !EndsWith(WithoutTrailingCodes(typed), kVirama)) {
           if (!same) {
             word = typed;
             UnitTypedLength = static_cast<int16_t>(typed.size());
             typedMatch = true;
+            ReadBackActive = kFalse;
           }
           nextEditorStart = from + static_cast<int>(blanks + u.size());
         }

@@ -170,6 +170,19 @@ TEST_F(Checking, SignsAndConjunctsTypedRightCountNoError) {
   }
 }
 
+// On the typewriter a word of capitals (sthaa: L, F, k, k) ends in a unit the
+// checking reads back from the character before it: the blank or Enter that
+// follows it stays in the text, between the words.
+TEST_F(Checking, ABlankStaysAfterAWordOfCapitals) {
+  const std::string word = testsupport::CodecDisplay("\xD7\xE8\xC3\xDA");  // sthaa
+  for (const char* keys : {"LFkk LFkk ", "LFkk\rLFkk\r"}) {
+    Result r = Run(word + " " + word + " " + word, keys, kLayoutTypewriter);
+    EXPECT_EQ(r.typed, word + " " + word + " ") << keys;
+    EXPECT_EQ(r.errors, 0) << keys;
+    EXPECT_EQ(RedRuns(r), 0) << keys;
+  }
+}
+
 // A blank ends the word typed: a word typed short counts its missing unit
 // wrong, a word typed long its extra letters as one wrong unit (red, before
 // the blank), and either way the next word is checked in step, black.
