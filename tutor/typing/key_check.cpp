@@ -393,21 +393,24 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
       if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 &&
           EndsWith(WithoutTrailingCodes(TxEditor.Text().substr(0, static_cast<size_t>(TxEditor.SelStart()))), kVirama))
         --UnitKeyCount;
-      while (UnitKeyCount == Value(UnitLength)) {
+      // Ends the unit; the next unit is already typed when the key typed it
+      // too: it ends at once, right (a unit of length 0, found at the end of
+      // the text, never goes round again).
+      for (bool end = UnitKeyCount == Value(UnitLength); end;) {
         EndUnit();
-        // The next unit is already typed when the key typed it too: it ends
-        // at once, right.
+        end = false;
         const std::string typed = typedSince(nextEditorStart);
-        const std::string next2 = U();
+        const std::string next = U();
         nextEditorStart = -1;
-        if (!typed.empty() && !next2.empty() && next2 != " " && typed.compare(0, next2.size(), next2) == 0) {
+        if (!typed.empty() && !next.empty() && next != " " && typed.compare(0, next.size(), next) == 0) {
           int from = 0;
           UnitEditorPos.Get(UnitIndex, &from);
           UnitMatchState = 1;
           UnitKeyCount = static_cast<int16_t>(Value(UnitLength));
-          if (typed.size() > next2.size()) nextEditorStart = from + static_cast<int>(next2.size());
+          if (typed.size() > next.size()) nextEditorStart = from + static_cast<int>(next.size());
+          end = true;
         }
-            }
+      }
     } else if (conv.taken == 1 && conv.v == 8) {
       --UnitIndex;
       if (UnitIndex < 1) {
