@@ -80,7 +80,9 @@ TEST(TestTextsShipped, EveryTitleHasItsPassage) {
         i += n > 0 ? static_cast<size_t>(n) : 1;
       }
       // Display units nearly throughout (a few signs stand alone as units of one).
-      if (layout != kLayoutEnglish) EXPECT_GE(covered * 100, text.size() * 97) << t.file;
+      if (layout != kLayoutEnglish) {
+        EXPECT_GE(covered * 100, text.size() * 97) << t.file;
+      }
     }
   }
 }
