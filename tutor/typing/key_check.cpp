@@ -48,7 +48,15 @@ bool IsPairSecond(unsigned char b) {  // T8
 }
 
 const char kF2[] = "\xF2";  // the trailing stroke "ò"
-const char kVirama[] = "\xE1";
+const char kVirama = '\xE1';
+
+// Whether the text before a position ends in the virama, the trailing codes
+// that signs move past aside (a reph's among them).
+bool EndsInVirama(const std::string& text, size_t end) {
+  for (size_t i = std::min(end, text.size()); i > 0; --i)
+    if (!IsTrailingCode(static_cast<unsigned char>(text[i - 1]))) return text[i - 1] == kVirama;
+  return false;
+}
 
 }  // namespace
 
@@ -349,7 +357,7 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
           UnitTypedLength = static_cast<int16_t>(u.size());
           ReadBackActive = kFalse;
         } else if (typed.size() > u.size() && typed.compare(0, u.size(), u) == 0 &&
-                   !EndsWith(WithoutTrailingCodes(typed), kVirama)) {
+                   !EndsInVirama(typed, typed.size())) {
           if (!same) {
             word = typed;
             UnitTypedLength = static_cast<int16_t>(typed.size());
@@ -391,7 +399,7 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
       // is not ended by its key count (a conjunct takes as many keys as its
       // letters and viramas).
       if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 &&
-          EndsWith(WithoutTrailingCodes(TxEditor.Text().substr(0, static_cast<size_t>(TxEditor.SelStart()))), kVirama))
+          EndsInVirama(TxEditor.Text(), static_cast<size_t>(std::max(0, TxEditor.SelStart()))))
         --UnitKeyCount;
       // Ends the unit; the next unit is already typed when the key typed it
       // too: it ends at once, right (a unit of length 0, found at the end of
