@@ -108,8 +108,8 @@ class PelbrandPropPage final : public PropertyPageBase, public Page {
 
   std::unique_ptr<PageEditor> BindEditor(HWND dialog, int itemId) override {
     IDispatch* editor = nullptr;
-    const HRESULT hr = CILPropPage::GetHostedEditor(dialog, itemId, IID_ISorventCtl2, reinterpret_cast<void**>(&editor));
-    if (FAILED(hr) || !editor) return nullptr;
+    void** out = reinterpret_cast<void**>(&editor);
+    if (FAILED(CILPropPage::GetHostedEditor(dialog, itemId, IID_ISorventCtl2, out)) || !editor) return nullptr;
     return std::make_unique<DispatchEditor>(editor);
   }
   size_t ObjectCount() override {
