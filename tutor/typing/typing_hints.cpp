@@ -1,6 +1,8 @@
 #include "typing_hints.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -465,9 +467,62 @@ std::string Comparable(const std::string& hintarv0) {
   return out;
 }
 
-bool Hinted(const std::string& code) { return FindTypewriterKey(code) || FindShiftedUnit(code) || FindTwoKeyUnit(code); }
+// Whether the hint tables name a code.
+bool Named(const std::string& code) { return FindTypewriterKey(code) || FindShiftedUnit(code) || FindTwoKeyUnit(code); }
 
-int KeysOf(const std::string& code) { return FindTwoKeyUnit(code) ? 2 : 1; }
+// The keys that type a code on the course's keyboard, "" when none are known.
+std::string KeysTyping(const std::string& code) {
+  for (const TypewriterGlyph* g = kTypewriterCodeKeys; g->code; ++g)
+    if (code.size() == 1 && g->code == code[0]) return g->bytes;
+  return "";
+}
+
+// The place of a key of the US keyboard (rrcc) and whether it takes Shift.
+bool KeyPlace(char key, std::string* rrcc, bool* shifted) {
+  static const char* const rows[4][2] = {{"`1234567890-=", "~!@#$%^&*()_+"},
+                                         {"qwertyuiop[]\\", "QWERTYUIOP{}|"},
+                                         {"asdfghjkl;'", "ASDFGHJKL:\""},
+                                         {"zxcvbnm,./", "ZXCVBNM<>?"}};
+  if (key == ' ') {
+    *rrcc = "0503";
+    *shifted = false;
+    return true;
+  }
+  for (int r = 0; r < 4; ++r)
+    for (int s = 0; s < 2; ++s)
+      if (const char* at = std::strchr(rows[r][s], key); at && key) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%02d%02d", r + 1, static_cast<int>(at - rows[r][s]) + (r == 0 ? 1 : 2));
+        *rrcc = code;
+        *shifted = s == 1;
+        return true;
+      }
+  return false;
+}
+
+// The row of the key table that shows a key's place, or null.
+const TypewriterKey* RowOfKey(char key, bool* shifted) {
+  std::string rrcc;
+  if (!KeyPlace(key, &rrcc, shifted)) return nullptr;
+  for (const TypewriterKey& k : kTypewriterKeys)
+    if (rrcc == k.key) return &k;
+  return nullptr;
+}
+
+// A code the tables name, or one whose keys all have their place.
+bool Hinted(const std::string& code) {
+  if (Named(code)) return true;
+  const std::string keys = KeysTyping(code);
+  bool shifted = false;
+  for (char k : keys)
+    if (!RowOfKey(k, &shifted)) return false;
+  return !keys.empty();
+}
+
+int KeysOf(const std::string& code) {
+  if (FindTwoKeyUnit(code)) return 2;
+  return Named(code) ? 1 : static_cast<int>(KeysTyping(code).size());
+}
 
 struct Drawn {
   std::string code, comparable;
@@ -476,7 +531,7 @@ const std::vector<Drawn>& DrawnCodes() {
   static const std::vector<Drawn> drawn = [] {
     std::vector<Drawn> d;
     for (const TypewriterGlyph* g = kTypewriterGlyphs; g->code; ++g) {
-      const std::string code(1, g->code), comparable = Comparable(g->hintarv0);
+      const std::string code(1, g->code), comparable = Comparable(g->bytes);
       if (comparable.empty() || !Hinted(code)) continue;
       d.push_back({code, comparable});
       // A half letter's key typed alone draws the letter with the virama;
@@ -514,14 +569,34 @@ std::vector<std::string> TypewriterCodesOf(const std::string& unit) {
   return codes;
 }
 
-std::string TypewriterStep(const std::string& unit, int keysTyped) {
+std::string TypewriterStep(const std::string& unit, int keysTyped, int* keyOfCode) {
+  *keyOfCode = 0;
   const std::vector<std::string> codes = TypewriterCodesOf(unit);
   if (codes.empty()) return unit;
   for (const std::string& code : codes) {
-    if (keysTyped < KeysOf(code)) return code;
+    if (keysTyped < KeysOf(code)) {
+      *keyOfCode = keysTyped;
+      return code;
+    }
     keysTyped -= KeysOf(code);
   }
+  *keyOfCode = KeysOf(codes.back()) - 1;
   return codes.back();
+}
+
+// A code the tables do not name is shown by its keys: the key due, its
+// finger, and the Shift of the other hand when the key takes Shift.
+void HintTypewriterKey(FrmTyping& screen, char key) {
+  ProgramState& app = App();
+  ClearTypingHintTypewriter(screen, app.PreviousHintUnit);
+  bool shifted = false;
+  const TypewriterKey* row = RowOfKey(key, &shifted);
+  if (!row) return;
+  app.HintUnit = app.PreviousHintUnit = row->glyph;
+  ShowTypingHintTypewriter(screen, row->glyph);
+  const bool right = shifted && row->finger[0] == 'l', left = shifted && row->finger[0] == 'r';
+  if (!Load(screen, KeyPicture("Ty/w", "0401", right ? 'e' : 'b'), {&screen.keyboard.imgRShift})) return;
+  Load(screen, KeyPicture("Ty/w", "0401", left ? 'e' : 'b'), {&screen.keyboard.imgLShift});
 }
 
 void NextTypingHintTypewriter(FrmTyping& screen) {
@@ -537,7 +612,12 @@ void NextTypingHintTypewriter(FrmTyping& screen) {
     screen.HintUnitStart = start;
     screen.HintUnitText = selected;
   }
-  HintTypewriterUnit(screen, TypewriterStep(selected, screen.HintKeys));
+  int key = 0;
+  const std::string code = TypewriterStep(selected, screen.HintKeys, &key);
+  if (Named(code) || code == selected)
+    HintTypewriterUnit(screen, code);
+  else
+    HintTypewriterKey(screen, KeysTyping(code)[static_cast<size_t>(key)]);
 }
 
 void HintTypewriterUnit(FrmTyping& screen, const std::string& selected) {

@@ -70,9 +70,10 @@ void ShowTypingHint(FrmTyping& screen, const std::string& unit);
 
 // The typewriter codes whose keys type a HINtarv0 unit, in typing order
 // (empty when no codes type it); the code a learner is at after keysTyped
-// keys of the unit (the unit itself when no codes type it).
+// keys of the unit (the unit itself when no codes type it), and which of
+// that code's keys is due.
 std::vector<std::string> TypewriterCodesOf(const std::string& unit);
-std::string TypewriterStep(const std::string& unit, int keysTyped);
+std::string TypewriterStep(const std::string& unit, int keysTyped, int* keyOfCode);
 
 // Typewriter: steps through the two-key units, the shifted units and the
 // key table on the typewriter code of the template's selection.

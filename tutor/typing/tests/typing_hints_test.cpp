@@ -317,6 +317,7 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
       {"\xB3\xDA", {"0304", "0309"}},          // kaa
       {"\xD1", {"0207"}},                      // la: the key y of the typewriter
       {"\xD7\xE8\xC3\xDA", {"0310L", "0305R", "0309"}},  // sthaa: half sa, half tha, the AA sign
+      {"\xCD", {"0311"}},  // ya: the key ; whose own code the hint tables do not name
   };
   for (const Case& c : cases) {
     const std::string unit = testsupport::CodecDisplay(c.iscii);
