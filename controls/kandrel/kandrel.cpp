@@ -147,10 +147,10 @@ constexpr SIZE kExtent{5080, 5080};
 // answered from the table, its window, its drawing while not started, and
 // the object's property puts, clicks and focus passed on to the runtime.
 template <class Interface, class Control>
-class CKandrelObject : public ControlBase, public Interface {
+class CKandrelObject : public ControlBase, public TableDispatch<Interface> {
  public:
-  CKandrelObject(const ControlDescription& description, const IID& iid, const DispatchTable& table)
-      : ControlBase(description), iid_(iid), table_(table) {
+  CKandrelObject(const ControlDescription& description, const DispatchTable& table)
+      : ControlBase(description), TableDispatch<Interface>(table) {
     ++g_objects;
     control_.onChanged = [this](DISPID id) {
       FireChanged(id);
@@ -163,30 +163,10 @@ class CKandrelObject : public ControlBase, public Interface {
 
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == iid_ || iid == IID_IDispatch) {
-      *out = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return InternalQueryInterface(iid, out);
+    return this->QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
   }
   ULONG AddRef() override { return InternalAddRef(); }
   ULONG Release() override { return InternalRelease(); }
-
-  HRESULT GetTypeInfoCount(UINT* count) override { return count ? (*count = 1, S_OK) : E_POINTER; }
-  HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-    if (!info) return E_POINTER;
-    if (index) return DISP_E_BADINDEX;
-    *info = TableTypeInfo(table_);
-    return S_OK;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return TableGetIDsOfNames(table_, names, count, ids);
-  }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
-                 UINT* argErr) override {
-    return TableInvoke(table_, static_cast<Interface*>(this), id, flags, params, result, excep, argErr);
-  }
 
   IDispatch* Dispatch() override { return static_cast<Interface*>(this); }
   HWND CreateControlWindow(HWND parent, const RECT& position) override {
@@ -194,8 +174,6 @@ class CKandrelObject : public ControlBase, public Interface {
   }
 
  protected:
-  const IID& iid_;
-  const DispatchTable& table_;
   Control control_;
 };
 
@@ -204,7 +182,7 @@ class CKandrelObject : public ControlBase, public Interface {
 
 class CKeyboardMapObject final : public CKandrelObject<IKeyboardMap, CKeyboardMapControl> {
  public:
-  CKeyboardMapObject() : CKandrelObject(Description(), IID_IKeyboardMap, KeyboardMapTable()) {}
+  CKeyboardMapObject() : CKandrelObject(Description(), KeyboardMapTable()) {}
 
   static ControlDescription Description() {
     ControlDescription d;
@@ -259,7 +237,7 @@ class CKeyboardMapObject final : public CKandrelObject<IKeyboardMap, CKeyboardMa
 
 class CKeyComboObject final : public CKandrelObject<IKeyCombo, CKeyComboGrid> {
  public:
-  CKeyComboObject() : CKandrelObject(Description(), IID_IKeyCombo, KeyComboTable()) {}
+  CKeyComboObject() : CKandrelObject(Description(), KeyComboTable()) {}
 
   static ControlDescription Description() {
     ControlDescription d;

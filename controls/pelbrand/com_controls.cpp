@@ -91,10 +91,11 @@ std::vector<DispatchEntry> SharedProperties(const SharedDispids& ids) {
 // interface answered from the table, and the logic object's notices passed
 // on to the container.
 template <class Logic, class Interface>
-class PelbrandControl : public ControlBase, public Interface, public ControlNotices {
+class PelbrandControl : public ControlBase, public TableDispatch<Interface>, public ControlNotices {
  public:
+  // The table's handlers work on the logic object.
   explicit PelbrandControl(const ControlDescription& d)
-      : ControlBase(d), iid_(d.interface->iid), table_(*d.interface) {
+      : ControlBase(d), TableDispatch<Interface>(*d.interface, &logic_), iid_(d.interface->iid) {
     logic_.SetNotices(this);
     ++g_objects;
   }
@@ -106,31 +107,10 @@ class PelbrandControl : public ControlBase, public Interface, public ControlNoti
   // ---- IUnknown ----
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == iid_ || iid == IID_IDispatch) {
-      *out = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return InternalQueryInterface(iid, out);
+    return this->QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
   }
   ULONG AddRef() override { return InternalAddRef(); }
   ULONG Release() override { return InternalRelease(); }
-
-  // ---- IDispatch ----
-  HRESULT GetTypeInfoCount(UINT* n) override { return n ? (*n = 1, S_OK) : E_POINTER; }
-  HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-    if (!info) return E_POINTER;
-    if (index) return DISP_E_BADINDEX;
-    *info = TableTypeInfo(table_);
-    return S_OK;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return TableGetIDsOfNames(table_, names, count, ids);
-  }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
-                 UINT* argErr) override {
-    return TableInvoke(table_, &logic_, id, flags, params, result, excep, argErr);
-  }
 
   // ---- ControlBase ----
   IDispatch* Dispatch() override { return static_cast<Interface*>(this); }
@@ -161,7 +141,6 @@ class PelbrandControl : public ControlBase, public Interface, public ControlNoti
 
  private:
   IID iid_;
-  const DispatchTable& table_;
 };
 
 #define PB_PUT(name, T) \

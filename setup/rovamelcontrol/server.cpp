@@ -112,12 +112,7 @@ class CQVControlObject final : public ControlBase, public TableDispatch<IQVContr
   // ---- IUnknown, shared by every base ----
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == IID_IQVControl || iid == IID_IDispatch) {
-      *out = static_cast<IQVControl*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return InternalQueryInterface(iid, out);
+    return QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
   }
   ULONG AddRef() override { return InternalAddRef(); }
   ULONG Release() override { return InternalRelease(); }

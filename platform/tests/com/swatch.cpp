@@ -57,12 +57,7 @@ class Swatch final : public ControlBase, public TableDispatch<ISwatch> {
   // ---- IUnknown, shared by every base ----
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == IID_ISwatch || iid == IID_IDispatch) {
-      *out = static_cast<ISwatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return InternalQueryInterface(iid, out);
+    return QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
   }
   ULONG AddRef() override { return InternalAddRef(); }
   ULONG Release() override { return InternalRelease(); }

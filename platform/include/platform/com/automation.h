@@ -323,11 +323,20 @@ PLATFORM_API ITypeInfo* CoclassTypeInfo(REFCLSID clsid, const std::string& name,
                                         const DispatchTable* defaultSource);
 // The IDispatch half of a dual interface answered from its table: a class
 // derives from TableDispatch<Interface> in place of Interface and keeps the
-// interface's own methods. Handlers get the object as an Interface*.
+// interface's own methods. Handlers get the object as an Interface*, or the
+// target given (an object the class keeps its logic in).
 template <class Interface>
 class TableDispatch : public Interface {
  public:
-  explicit TableDispatch(const DispatchTable& table) : table_(table) {}
+  explicit TableDispatch(const DispatchTable& table, void* target = nullptr) : table_(table), target_(target) {}
+  // QueryInterface's part for the interface: the table's iid and IDispatch
+  // answer it (with a reference); false for any other iid.
+  bool QueryDispatch(REFIID iid, void** out) {
+    if (iid != table_.iid && iid != IID_IDispatch) return false;
+    *out = static_cast<Interface*>(this);
+    this->AddRef();
+    return true;
+  }
   HRESULT GetTypeInfoCount(UINT* count) override { return count ? (*count = 1, S_OK) : E_POINTER; }
   HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
     if (!info) return E_POINTER;
@@ -340,11 +349,13 @@ class TableDispatch : public Interface {
   }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
                  UINT* argErr) override {
-    return TableInvoke(table_, static_cast<Interface*>(this), id, flags, params, result, excep, argErr);
+    void* self = target_ ? target_ : static_cast<Interface*>(this);
+    return TableInvoke(table_, self, id, flags, params, result, excep, argErr);
   }
 
  private:
   const DispatchTable& table_;
+  void* target_;
 };
 
 // Calls one member through any IDispatch with its arguments in declaration
