@@ -15,7 +15,6 @@ namespace {
 using english::EnglishKey;
 
 constexpr guide::PictureSet kPictures{"En", "e"};
-constexpr forms::OLE_COLOR kTypedColour = forms::Rgb(255, 231, 179);
 constexpr int16_t kSpace = 32, kGrave = 96, kTilde = 126;
 
 ProgramState::HintFlags& Flags() { return App().SequenceHintFlags; }
@@ -77,6 +76,7 @@ class EnglishGuide : public guide::PanelGuide {
     return modEngPic::IsSequenceKey(unit, keyAscii);
   }
   bool IsClosingCaption(const std::string& caption) const override { return caption == "Space"; }
+  bool StepsWithNextPanel() const override { return true; }
 
   // Every character a panel can carry but the grave accent is taken on its
   // caption; a capital or shifted sign flashes its character key only.
@@ -190,17 +190,7 @@ void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii) {
   guide::Flash(s, s.keyboard.Images(cell), Picture(cell, 'd'), Picture(cell, 'b'));
 }
 
-void NextSequenceUnit(FrmKeyPrac& s) {
-  ProgramState& app = App();
-  forms::RichTextBox& box = s.txtTyping;
-  box.SelColor(kTypedColour);
-  box.SelStart(box.SelStart() + 1);
-  box.SelLength(1);
-  app.SequencePos = static_cast<int16_t>(app.SequencePos + 1);
-  const bool textLeft = box.SelStart() < static_cast<int>(box.Text().size());
-  guide::SequenceStep(s, app.ProgressStep, true, true, textLeft);
-  RestoreKeyPicture(s, app.LastKey);
-}
+void NextSequenceUnit(FrmKeyPrac& s) { TheGuide().NextSequenceUnit(s); }
 
 void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) {
   ProgramState& app = App();

@@ -242,8 +242,13 @@ void FrmKeyPrac::ShowPanelControls() {
   txtSequence.Visible(false);
 }
 
-void FrmKeyPrac::MarkFirstCap(const char* picture) {
-  guide::MarkCap(*this, 0, App().AppFolder + picture, true);
+void FrmKeyPrac::MarkFirstCap(int16_t layout) {
+  // Each layout's own current-cap picture, the one its drills give every
+  // later current cap: the Inscript picture on the typewriter or English
+  // caps would mark the first cap unlike all the others.
+  static constexpr guide::PictureSet kCaps[] = {{"Ta", "t"}, {"Ty", "w"}, {"En", "e"}};
+  const guide::PictureSet& set = kCaps[layout == kLayoutTypewriter ? 1 : layout == kLayoutEnglish ? 2 : 0];
+  guide::MarkCap(*this, 0, guide::CapPicture(set, false, true), true);
 }
 
 void FrmKeyPrac::SetCaps(const char* const* caps, const char* lastCaption) {
@@ -292,8 +297,7 @@ void FrmKeyPrac::LayoutSetUp(bool main) {
     }
     const keyprac::OpeningCaptions* row = keyprac::FindOpening(RunningCourse(), CodeVariable(RunningCourse()));
     SetCaps(row ? row->caps : nullptr, english ? "Space" : keyprac_texts::kSpaceCaption);
-    // The Inscript picture marks the first cap in every layout.
-    MarkFirstCap("/Gra/Ta/t01b.gif");
+    MarkFirstCap(layout);
     guide.ShowPanelHint(*this);
   }
 }
@@ -317,7 +321,7 @@ void FrmKeyPrac::KeypadSetUp() {
     }
     const keyprac::OpeningCaptions* row = keyprac::FindOpening(Course::kNumPad, app.NumPadCode);
     SetCaps(row ? row->caps : nullptr, english ? "Enter" : keyprac_texts::kEnterCaption);
-    MarkFirstCap("/Gra/En/e01b.gif");
+    MarkFirstCap(kLayoutEnglish);  // the keypad's caps are the English ones
     guide.ShowPanelHint(*this);
   } else if (On(app.KeypadSequenceMode)) {
     txtTyping.Visible(false);
@@ -455,7 +459,7 @@ bool FrmKeyPrac::Filter(int16_t keyAscii, bool hindiCaptions, bool typewriter) {
     if (white >= 0) {
       expected = cmdButton(white).Caption();
     } else if (hindiCaptions) {
-      MarkFirstCap("/Gra/Ta/t01b.gif");
+      MarkFirstCap(typewriter ? kLayoutTypewriter : kLayoutInscript);
     }
   } else if (On(app.SequenceMode)) {
     expected = txtTyping.SelText();

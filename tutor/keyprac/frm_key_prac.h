@@ -111,7 +111,8 @@ class FrmKeyPrac : public forms::Form {
   void LayoutSetUp(bool mainCourse);
   void KeypadSetUp();
   void SetCaps(const char* const* caps, const char* lastCaption);
-  void MarkFirstCap(const char* picture);
+  // Cap 0 current, with the current-cap picture of the layout.
+  void MarkFirstCap(int16_t layout);
 
   int loadSerial_ = 0;
   bool setUp_ = false;  // the set-up ran for this showing

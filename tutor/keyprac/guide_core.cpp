@@ -149,15 +149,18 @@ void PanelGuide::PanelKeyPress(FrmKeyPrac& s, int16_t& keyAscii) {
       MarkCap(s, current, CapPicture(set, key->closing, false), false);
       Flash(s, key->images, key->pressed, key->normal);
       if (!s.StillOpen(serial)) return;
-      ProgressStep(s);
       if (key->closing) {
+        ProgressStep(s);
         RunDrillStep(s);
         if (!s.StillOpen(serial)) return;  // the drill completed and closed the screen
         app.CurrentPanel = 0;
         MarkCap(s, 0, CapPicture(set, false, true), true);
       } else {
-        NextPanel(s);
+        const bool stepWithMove = StepsWithNextPanel();
+        if (!stepWithMove) ProgressStep(s);
+        const bool moved = NextPanel(s);
         if (!s.StillOpen(serial)) return;
+        if (moved && stepWithMove) ProgressStep(s);
       }
     } else {
       ShowTypedKey(s, keyAscii);
@@ -169,13 +172,14 @@ void PanelGuide::PanelKeyPress(FrmKeyPrac& s, int16_t& keyAscii) {
   forms::Pause(kKeyPauseMs);
 }
 
-void PanelGuide::NextPanel(FrmKeyPrac& s) {
+bool PanelGuide::NextPanel(FrmKeyPrac& s) {
   ProgramState& app = App();
   const int next = app.CurrentPanel + 1;
-  if (next > 4) return;
+  if (next > 4) return false;
   MarkCap(s, next, CapPicture(Pictures(), IsClosingCaption(s.cmdButton(next).Caption()), true), true);
   app.CurrentPanel = static_cast<int16_t>(next);
   AfterNextPanel(s);
+  return true;
 }
 
 bool PanelGuide::TakesPanelKey(FrmKeyPrac& s, int16_t keyAscii) {
@@ -186,6 +190,20 @@ bool PanelGuide::TakesPanelKey(FrmKeyPrac& s, int16_t keyAscii) {
 
 bool PanelGuide::TakesKey(FrmKeyPrac& s, int16_t keyAscii) {
   return App().KeyPanelMode != 0 ? TakesPanelKey(s, keyAscii) : IsSequenceKey(s.txtTyping.SelText(), keyAscii);
+}
+
+void PanelGuide::NextSequenceUnit(FrmKeyPrac& s) {
+  ProgramState& app = App();
+  forms::RichTextBox& box = s.txtTyping;
+  box.SelColor(forms::Rgb(255, 231, 179));
+  box.SelStart(box.SelStart() + 1);
+  box.SelLength(1);
+  app.SequencePos = static_cast<int16_t>(app.SequencePos + 1);
+  // A step past 100 holds at "99 %" while text is left: a full bar would end
+  // the exercise at the next key, before the text is typed.
+  const bool textLeft = box.SelStart() < static_cast<int>(box.Text().size());
+  SequenceStep(s, app.ProgressStep, true, true, textLeft);
+  RestoreKeyPicture(s, app.LastKey);
 }
 
 void PanelGuide::ShowPanelHint(FrmKeyPrac& s) {

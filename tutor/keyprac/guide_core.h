@@ -113,6 +113,10 @@ class PanelGuide : public PracticeGuide {
   // Whether the key is right now: for the current cap in key-panel mode,
   // for the selected unit of txtTyping otherwise.
   bool TakesKey(FrmKeyPrac& s, int16_t keyAscii) override;
+  // A right key of the sequence mode: the selected character typed (drawn in
+  // the box's background colour), the next one selected, SequencePos and the
+  // bar on, the last wrong key back to rest.
+  void NextSequenceUnit(FrmKeyPrac& s);
 
  protected:
   virtual PictureSet Pictures() const = 0;
@@ -134,11 +138,16 @@ class PanelGuide : public PracticeGuide {
   // Before a hint is looked up (the keypad's Hindi names set their font).
   virtual void BeforeHint(FrmKeyPrac& /*s*/) {}
   virtual void ProgressStep(FrmKeyPrac& s) { PanelStep(s); }
+  // Whether a right key on a key cap steps the bar only as the next cap
+  // becomes current (true), so that a key cap in the last place, with no cap
+  // after it, adds nothing; otherwise the bar steps before the move.
+  virtual bool StepsWithNextPanel() const { return false; }
   // Whether the last wrong key goes back to rest at every key (true), or
   // only at a right one (a wrong key's display puts it back itself).
   virtual bool RestoreAtEveryKey() const { return true; }
-  // The cap to the right of the current one becomes current.
-  void NextPanel(FrmKeyPrac& s);
+  // The cap to the right of the current one becomes current; false when the
+  // current cap is the last.
+  bool NextPanel(FrmKeyPrac& s);
 };
 
 // ---- Drills ----

@@ -174,20 +174,6 @@ void SequenceHint(FrmKeyPrac& s, forms::RichTextBox& box, int16_t keyAscii) {
 void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) { SequenceHint(s, s.txtTyping, keyAscii); }
 void ShowSequenceBoxHint(FrmKeyPrac& s, int16_t keyAscii) { SequenceHint(s, s.txtSequence, keyAscii); }
 
-void NextSequenceUnit(FrmKeyPrac& s) {
-  ProgramState& app = App();
-  forms::RichTextBox& box = s.txtTyping;
-  box.SelColor(kTypedColour);
-  box.SelStart(box.SelStart() + 1);
-  box.SelLength(1);
-  app.SequencePos = static_cast<int16_t>(app.SequencePos + 1);
-  // A step past 100 holds at "99 %" while text is left: a full bar would end
-  // the exercise at the next key, before the text is typed.
-  const bool textLeft = box.SelStart() < static_cast<int>(box.Text().size());
-  guide::SequenceStep(s, app.ProgressStep, true, true, textLeft);
-  RestoreKeyPicture(s, app.LastKey);
-}
-
 void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii) {
   guide::ResetPracticeHands(s);
   const std::string selected = s.txtTyping.SelText();
@@ -277,12 +263,10 @@ class KeypadGuide : public guide::PanelGuide {
     PanelGuide::PanelKeyPress(s, keyAscii);
   }
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modNumPic::SequenceKeyPress(s, keyAscii); }
-  bool TakesKey(FrmKeyPrac& s, int16_t keyAscii) override {
-    return App().KeyPanelMode ? TakesPanelKey(s, keyAscii) : IsRightKey(s.txtTyping.SelText(), keyAscii);
-  }
 
  protected:
   guide::PictureSet Pictures() const override { return kKeypadPictures; }
+  bool IsSequenceKey(const std::string& unit, int16_t keyAscii) const override { return IsRightKey(unit, keyAscii); }
   bool IsClosingCaption(const std::string& caption) const override {
     return caption == "Enter" || caption == keyprac_texts::kEnterCaption;
   }
@@ -318,6 +302,7 @@ KeypadGuide& TheGuide() {
 void PanelKeyPress(FrmKeyPrac& s, int16_t keyAscii) { TheGuide().PanelKeyPress(s, keyAscii); }
 void ShowPanelHint(FrmKeyPrac& s) { TheGuide().ShowPanelHint(s); }
 void ShowPanelHintEnglish(FrmKeyPrac& s) { TheGuide().ShowPanelHint(s); }
+void NextSequenceUnit(FrmKeyPrac& s) { TheGuide().NextSequenceUnit(s); }
 
 }  // namespace modNumPic
 

@@ -6,28 +6,17 @@ namespace vorpel {
 
 namespace {
 
-// The layouts whose guides are still to come: their
-// screens show the caps and the text and take no key.
-class QuietGuide : public PracticeGuide {
- public:
-  void SetupLessonKeyboard(FrmKeyPrac&) override {}
-  void ShowPanelHint(FrmKeyPrac&) override {}
-  void PanelKeyPress(FrmKeyPrac&, int16_t&) override {}
-  void SequenceKeyPress(FrmKeyPrac&, int16_t&) override {}
-};
-
 std::array<PracticeGuide*, 4>& Registered() {
   static std::array<PracticeGuide*, 4> guides{};
   return guides;
 }
 
+// kind is 0 to 3.
 PracticeGuide& Own(int kind) {
-  static QuietGuide quiet;
   if (kind == kInscriptGuide) return InscriptPracticeGuide();
   if (kind == kTypewriterGuide) return TypewriterPracticeGuide();
   if (kind == kEnglishGuide) return EnglishPracticeGuide();
-  if (kind == kKeypadGuide) return KeypadPracticeGuide();
-  return quiet;
+  return KeypadPracticeGuide();
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace vorpel {
 namespace {
 
 constexpr guide::PictureSet kPictures{"Ty", "w"};
-constexpr forms::OLE_COLOR kTypedColour = forms::Rgb(255, 231, 179);
 
 ProgramState::HintFlags& Flags() { return App().SequenceHintFlags; }
 bool IsSet(int16_t flag) { return flag == kTrue; }
@@ -80,15 +79,14 @@ class TypewriterGuide : public guide::PanelGuide {
  public:
   void SetupLessonKeyboard(FrmKeyPrac& s) override { modTywrPic::SetupLessonKeyboard(s); }
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modTywrPic::SequenceKeyPress(s, keyAscii); }
-  bool TakesKey(FrmKeyPrac& s, int16_t keyAscii) override {
-    return IsSet(App().KeyPanelMode) ? TakesPanelKey(s, keyAscii)
-                                     : modTywrPic::IsSequenceKey(s.txtTyping.SelText(), keyAscii);
-  }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modTywrPic::RestoreKeyPicture(s, keyAscii); }
   void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modTywrPic::ShowTypedKey(s, keyAscii); }
 
  protected:
   guide::PictureSet Pictures() const override { return kPictures; }
+  bool IsSequenceKey(const std::string& unit, int16_t keyAscii) const override {
+    return modTywrPic::IsSequenceKey(unit, keyAscii);
+  }
   bool IsClosingCaption(const std::string& caption) const override { return caption == keyprac_texts::kSpaceCaption; }
 
   std::optional<guide::PanelKey> FindPanelKey(FrmKeyPrac& s, int16_t keyAscii, const std::string& caption) override {
@@ -197,17 +195,7 @@ void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii) {
   }
 }
 
-void NextSequenceUnit(FrmKeyPrac& s) {
-  ProgramState& app = App();
-  forms::RichTextBox& box = s.txtTyping;
-  box.SelColor(kTypedColour);
-  box.SelStart(box.SelStart() + 1);
-  box.SelLength(1);
-  app.SequencePos = static_cast<int16_t>(app.SequencePos + 1);
-  const bool textLeft = box.SelStart() < static_cast<int>(box.Text().size());
-  guide::SequenceStep(s, app.ProgressStep, true, true, textLeft);
-  RestoreKeyPicture(s, app.LastKey);
-}
+void NextSequenceUnit(FrmKeyPrac& s) { TheGuide().NextSequenceUnit(s); }
 
 void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) {
   ProgramState& app = App();

@@ -352,6 +352,16 @@ TEST_F(English, PanelKeysMoveTheCurrentPanelAndTheBar) {
     modEngPic::PanelKeyPress(screen, 'd');
     EXPECT_EQ(screen.SSPnlComp.Value(), 100.0f);
     EXPECT_EQ(screen.LblPcnt.Caption(), "100 %");
+    // A key cap in the last place has no cap after it: the key is right and
+    // flashes, but the bar does not step and the cap stays current.
+    set({"d", "d", "d", "d", "a"});
+    app.CurrentPanel = 4;
+    guide::SetProgress(screen, 10);
+    modEngPic::PanelKeyPress(screen, 'a');
+    EXPECT_EQ(app.CurrentPanel, 4);
+    EXPECT_EQ(screen.SSPnlComp.Value(), 10.0f);
+    EXPECT_EQ(screen.LblPcnt.Caption(), "10 %");
+    EXPECT_EQ(Key("0302"), "e0302b.gif");
     screen.Unload();
   });
   Open();

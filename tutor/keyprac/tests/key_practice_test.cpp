@@ -117,7 +117,9 @@ TEST_F(KeyPractice, EachRunKindModeAndLayoutIsSetUp) {
         EXPECT_EQ(screen.lblFingName.FontSize(), r.labelSize) << where;
         // Cap 0 is the current cap: white, with the current cap's picture.
         EXPECT_EQ(screen.cmdButton(0).ForeColor(), forms::Rgb(255, 255, 255)) << where;
-        EXPECT_EQ(Shown(screen.cmdButton(0).PanelPicture()), r.keypad ? "e01b.gif" : "t01b.gif") << where;
+        // Each layout's own current cap, the one its drills mark later caps with.
+        const char* const current[] = {"t01b.gif", "w01b.gif", "e01b.gif"};
+        EXPECT_EQ(Shown(screen.cmdButton(0).PanelPicture()), r.keypad ? "e01b.gif" : current[r.layout]) << where;
       } else if (shown == "typing") {
         EXPECT_TRUE(screen.txtTyping.Visible()) << where;
         EXPECT_FALSE(screen.txtSequence.Visible()) << where;
@@ -283,6 +285,7 @@ TEST_F(KeyPractice, WithNoCurrentCapTheHindiFiltersMarkCapZero) {
     noWhiteCap();
     screen.AcceptTypewriterKey('A');  // the typewriter pairs the empty caption with A
     EXPECT_EQ(screen.WrongKeyCount, 0);
+    EXPECT_EQ(Shown(screen.cmdButton(0).PanelPicture()), "w01b.gif");
     noWhiteCap();
     screen.AcceptPracticeKey('a');
     EXPECT_EQ(screen.WrongKeyCount, 1);

@@ -37,7 +37,7 @@ class KeyPracTest : public testsupport::TempRoot {
     tutortest::PrepareTutorRoot(Path("windows"), Path("tutor"));
     const std::string stage = std::string(VORPEL_STAGE_DIR) + "/vorpel/";
     // Copies, so that a test may take a picture away.
-    for (const char* folder : {"Gra/Ta", "Gra/Nu", "Gra/Na", "Gra/En", "Gra/Pi", "Txt/Ta", "Txt/Ty", "Txt/En", "Txt/Nu"})
+    for (const char* folder : {"Gra/Ta", "Gra/Ty", "Gra/Nu", "Gra/Na", "Gra/En", "Gra/Pi", "Txt/Ta", "Txt/Ty", "Txt/En", "Txt/Nu"})
       if (fs::exists(stage + folder)) {
         fs::create_directories(Path("tutor/") + folder);
         fs::copy(stage + folder, Path("tutor/") + folder, fs::copy_options::recursive);

@@ -14,11 +14,7 @@ class TypewriterTest : public KeyPracTest {
  protected:
   void SetUp() override {
     KeyPracTest::SetUp();
-    namespace fs = std::filesystem;
-    const std::string stage = std::string(VORPEL_STAGE_DIR) + "/vorpel/Gra/Ty";
-    ASSERT_TRUE(fs::exists(stage));
-    fs::create_directories(Path("tutor/Gra/Ty"));
-    fs::copy(stage, Path("tutor/Gra/Ty"), fs::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::exists(Path("tutor/Gra/Ty")));  // the staged typewriter pictures
     // The main window and the menus behind the screen are loaded, as in the
     // program; loading the main window chooses the Inscript layout.
     TheTutor().Load();

@@ -402,6 +402,15 @@ TEST_F(Typewriter, TheBarCountsRightKeys) {
     EXPECT_EQ(screen.LblPcnt.Caption(), "1 %");
     EXPECT_EQ(Shown(screen.cmdButton(0).PanelPicture()), "w01b.gif");
     EXPECT_EQ(Key("0503"), "w0503b.gif");
+    // A key cap in the last place: the bar steps before the move, which
+    // finds no cap after it; the cap stays current.
+    Caps({"\xF2", "\xF2", "\xF2", "\xF2"});
+    screen.cmdButton(4).Caption("\xF2");
+    App().CurrentPanel = 4;
+    guide::SetProgress(screen, 0);
+    modTywrPic::PanelKeyPress(screen, 'a');
+    EXPECT_EQ(App().CurrentPanel, 4);
+    EXPECT_FLOAT_EQ(screen.SSPnlComp.Value(), 0.95f);
     screen.Unload();
   });
   Open();
