@@ -14,7 +14,7 @@ export TARVO_ROOT="$tmp/root"
 ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
 # The server asks for credentials: typed into the dialog, the password unseen.
-wait_for '^question Enter Network Password'
+wait_for '^question Enter Network Password' || exit 1
 focus_window
 sleep 0.3
 xdotool type --delay 50 admin
@@ -22,10 +22,10 @@ xdotool key Tab
 xdotool type --delay 50 pw
 wait_for '^filled'
 xdotool key Return
-wait_for '^ready'
+wait_for '^ready' || exit 1
 focus_window
 click $(centre cancel)
-wait_for '^question Suite'
+wait_for '^question Suite' || exit 1
 sleep 0.3
 xdotool key alt+d
 wait "$pid"
@@ -40,4 +40,4 @@ grep -qx 'fetched=2' "$tmp/out" || fail "the cabinet was fetched again: $(grep f
 if [ -n "$shots" ]; then
   cp "$tmp/rovamel_credentials.png" "$tmp/rovamel_progress.png" "$tmp/rovamel_question.png" "$shots/"
 fi
-echo "the download was cancelled in the window"
+[ "$failures" -eq 0 ] && echo "the download was cancelled in the window"

@@ -10,14 +10,13 @@ set -u
 demo=$1
 probe=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
-shots=${SHOTS:-$tmp}
 
 # A machine root of the test's own, a copy of the staged one.
 mkdir -p "$tmp/root"
 cp -r "$3/root/windows" "$tmp/root/"
 ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-wait_for '^ready'
+wait_for '^ready' || exit 1
 focus_window
 read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
 # cell ROW COLUMN: left top right bottom of a map cell on the screen.
@@ -37,7 +36,6 @@ state() {
   strip=$(grep '^strip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
   tip=$(grep '^tip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
 }
-shot() { screenshot "$shots/$1.png"; }
 count() { python3 "$probe" "$shots/$1.png" count "$2" "$3" "$4" "$5" "$6"; }
 dark() { python3 "$probe" "$shots/$1.png" dark "$2" "$3" "$4" "$5"; }
 
@@ -90,4 +88,4 @@ status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/err")"
 grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
-echo "the typing assistant was worked in the window"
+[ "$failures" -eq 0 ] && echo "the typing assistant was worked in the window"

@@ -20,7 +20,7 @@ mkdir -p "$tmp/root"
 cp -r "$stage/root/windows" "$tmp/root/"
 ASAN_OPTIONS=detect_leaks=0 TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" "$server" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-wait_for '^ready'
+wait_for '^ready' || exit 1
 focus_window
 read -r cx cy cw ch < <(awk '$1 == "rect" && $2 == "check" { print $3, $4, $5, $6 }' "$tmp/out")
 itemheight=$(awk '$1 == "itemheight" { print $2 }' "$tmp/out")
@@ -67,4 +67,4 @@ status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the form ended with status $status: $(cat "$tmp/err")"
 grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
-echo "the three controls were worked in the window"
+[ "$failures" -eq 0 ] && echo "the three controls were worked in the window"

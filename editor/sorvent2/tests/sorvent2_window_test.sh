@@ -11,14 +11,13 @@ demo=$1
 # The window tests' PNG reader.
 probe=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
-shots=${SHOTS:-$tmp}
 
 # A machine root of the test's own, a copy of the staged one.
 mkdir -p "$tmp/root"
 cp -r "$3/root/windows" "$tmp/root/"
 ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-wait_for '^ready'
+wait_for '^ready' || exit 1
 focus_window
 read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
 
@@ -38,13 +37,6 @@ state() {
   sel=$(last sel)
   scroll=$(last scroll)
   caret=$(last caret)
-}
-shot() {
-  local n
-  n=$(grep -c '^screenshot .* written' "$tmp/out")
-  kill -USR1 "$pid"
-  for _ in $(seq 50); do [ "$(grep -c '^screenshot .* written' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
-  cp "$tmp/shot.png" "$shots/$1.png"
 }
 # black SHOT X Y W H: pixels of a screenshot that are black.
 black() { python3 "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
@@ -135,7 +127,7 @@ grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
 # nothing more.
 ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" page "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-wait_for '^ready'
+wait_for '^ready' || exit 1
 focus_window
 # control: the edited control's state.
 control() {
@@ -164,4 +156,4 @@ status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the page demo ended with status $status: $(cat "$tmp/err")"
 [ "$(last SingleLine) $(last ScrollBars)" = "1 3" ] || fail "SingleLine and ScrollBars after Cancel"
-echo "the editor and its property page were worked in the window"
+[ "$failures" -eq 0 ] && echo "the editor and its property page were worked in the window"

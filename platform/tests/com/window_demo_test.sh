@@ -14,7 +14,7 @@ export TARVO_ROOT="$tmp/root"
 
 ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp/shot.png" "$server" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-wait_for '^ready'
+wait_for '^ready' || exit 1
 focus_window
 
 # A click into the swatch, two letters typed there, F5 (the control's own
@@ -40,4 +40,4 @@ pid=
 grep -qx 'before=HostedHi' "$tmp/out" || fail "typed into the control: $(grep before= "$tmp/out")"
 grep -qx 'count=1' "$tmp/out" || fail "the accelerator: $(grep count= "$tmp/out")"
 grep -qx 'caption=Renamed' "$tmp/out" || fail "the page's caption: $(grep caption= "$tmp/out")"
-echo "the control was hosted, typed into and renamed through its page in the window"
+[ "$failures" -eq 0 ] && echo "the control was hosted, typed into and renamed through its page in the window"

@@ -9,7 +9,7 @@ shots=${2:-}
 
 ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-wait_for '^ready'
+wait_for '^ready' || exit 1
 focus_window
 
 # The name by mouse and keys, with a correction.
@@ -39,4 +39,4 @@ grep -qx 'name=Kabir' "$tmp/out" || fail "the name: $(grep name= "$tmp/out")"
 grep -qx 'river=Kaveri' "$tmp/out" || fail "the river: $(grep river= "$tmp/out")"
 grep -qx 'language=Marathi' "$tmp/out" || fail "the language: $(grep language= "$tmp/out")"
 grep -qx 'checked=1' "$tmp/out" || fail "the check box: $(grep checked= "$tmp/out")"
-echo "the dialog was worked in the window"
+[ "$failures" -eq 0 ] && echo "the dialog was worked in the window"

@@ -7,9 +7,8 @@
 set -u
 stage=$1
 vorpel_tests=$2
-tmp=$(mktemp -d)
+. "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
-. "$vorpel_tests/window_session.sh"
 probe() { python3 "$vorpel_tests/png_probe.py" "$@"; }
 # Sets of four keys, each closed with the space bar.
 sets() {

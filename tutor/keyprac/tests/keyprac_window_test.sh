@@ -6,71 +6,17 @@
 set -u
 stage=$1
 vorpel_tests=$2
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
-tmp=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
 probe() { python3 "$vorpel_tests/png_probe.py" "$@"; }
-shots=${SHOTS:-$tmp}
 
-# The display is the 640 x 480 design: design points are display points.
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
-
-wait_for() {
-  local n=${2:-1}
-  for _ in $(seq 300); do
-    [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "waited in vain for \"$1\" ($n); trace: $(tr '\n' '|' <"$tmp/out") $(cat "$tmp/err")"
-  return 1
-}
-shot() {
-  local n
-  n=$(grep -c "screenshot .* written" "$tmp/out")
-  kill -USR1 "$pid"
-  wait_for "screenshot .* written" $((n + 1)) && cp "$tmp/shot.png" "$shots/$1.png"
-}
-click() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.2
-  xdotool click 1
-}
 # A set of the keypad drill: its four keys and Enter.
 set_of() {
   xdotool type --delay 60 "$1"
   xdotool key Return
 }
 
-fresh_tree "$tmp/t" "$stage"
-TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace --screenshot "$tmp/shot.png" \
-  >"$tmp/out" 2>"$tmp/err" &
-pid=$!
-wait_for "form frmTutor" || exit 1
-window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
-[ -n "$window" ] || { fail "no Vorpel window"; exit 1; }
-xdotool windowfocus --sync "$window"
-xdotool mousemove --sync 1 1
+start_vorpel
 xdotool type --delay 60 kenk
 xdotool key Return
 wait_for "form frmInfo"
@@ -148,13 +94,7 @@ wait_for "form frmLesson" 2
 xdotool key Escape
 wait_for "form frmTutor" 4
 
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status ($(cat "$tmp/err"))"
+end_vorpel
 grep -q "^end$" "$tmp/out" || fail "no end in the trace"
 
 [ "$failures" -eq 0 ] && echo "key practice window sessions passed"

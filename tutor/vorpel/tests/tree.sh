@@ -15,3 +15,28 @@ fresh_tree() {
   ln -s "$stage/suite/dakrove.so" "$t/root/windows/system32/dakrove.so"
   : >"$t/vorpel/Help_English.rtf"
 }
+
+# For the window tests (after platform/tests/wnd/xvfb_session.sh):
+# start_vorpel: a fresh tree from $stage in $tmp/t and the program in it on
+# the display, with its trace in $tmp/out; then its window focused.
+start_vorpel() {
+  fresh_tree "$tmp/t" "$stage"
+  # No leak checking: libraries that SDL2 loads and unloads again leave
+  # allocations whose owners cannot be named any more.
+  TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace --screenshot "$tmp/shot.png" \
+    >"$tmp/out" 2>"$tmp/err" &
+  pid=$!
+  wait_for "form frmTutor" || exit 1
+  focus_window
+  xdotool mousemove --sync 1 1
+}
+# end_vorpel: Alt+F4 ends the program with status 0.
+end_vorpel() {
+  xdotool key alt+F4
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+  wait "$pid"
+  local status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status ($(cat "$tmp/err"))"
+}

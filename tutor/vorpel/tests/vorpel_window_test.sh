@@ -6,49 +6,13 @@
 set -u
 stage=$1
 here=$(dirname "$0")
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
-tmp=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# A display larger than the screens' 640 x 480 design: the window fills it
+# and draws the design 1.6 times as large. Screenshots go to $SHOTS when it
+# is set (to look at them), else they are dropped with the temporary folder.
+screen=1024x768x24
+. "$here/../../../platform/tests/wnd/xvfb_session.sh"
 . "$here/tree.sh"
 probe() { python3 "$here/png_probe.py" "$@"; }
-# Screenshots go to $SHOTS when it is set (to look at them), else they are
-# dropped with the temporary folder.
-shots=${SHOTS:-$tmp}
-
-# A display larger than the screens' 640 x 480 design: the window fills it
-# and draws the design 1.6 times as large.
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
-
-# wait_for TEXT [COUNT]: waits until the trace holds TEXT on COUNT lines.
-wait_for() {
-  local n=${2:-1}
-  for _ in $(seq 300); do
-    [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "waited in vain for \"$1\" ($n); trace: $(tr '\n' '|' <"$tmp/out") $(cat "$tmp/err")"
-  return 1
-}
 
 # start [SETUP]: the tutor in its window, on a fresh tree (SETUP runs on the
 # tree first).
@@ -76,13 +40,6 @@ click() {
   xdotool mousemove --sync $(at "$1" "$2")
   sleep 0.2
   xdotool click 1
-}
-# shot NAME: the program draws its screen; it is kept as $shots/NAME.png.
-shot() {
-  local n
-  n=$(grep -c "screenshot .* written" "$tmp/out")
-  kill -USR1 "$pid"
-  wait_for "screenshot .* written" $((n + 1)) && cp "$tmp/shot.png" "$shots/$1.png"
 }
 # cpu: the clock ticks the program has used so far.
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
