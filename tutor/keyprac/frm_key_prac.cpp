@@ -11,6 +11,7 @@
 #include "msg_box.h"
 #include "picture_button.h"
 #include "platform/keystate.h"
+#include "platform/paint/paint.h"
 #include "practice_texts.h"
 #include "program_state.h"
 #include "typing_texts.h"
@@ -24,10 +25,10 @@ constexpr int16_t kKeyF4 = 115;
 constexpr int16_t kKeyTab = 9;
 constexpr int16_t kKeyCapsLock = 20;
 constexpr forms::OLE_COLOR kBoxBack = forms::Rgb(255, 231, 179);
-// The practice box is one line of its text high: 297 twips held a line of the
-// display font as Windows drew it; ours needs room for the signs above and
-// below the letters.
-constexpr int kTypingHeight = 420;
+// The practice box is one line of its text high (297 twips held one line as
+// Windows drew its fonts); the box is sized to one line of its font once the
+// font is set.
+constexpr int kTypingHeight = 297;
 
 bool On(int16_t flag) { return flag != 0; }
 
@@ -242,6 +243,14 @@ void FrmKeyPrac::ShowPanelControls() {
   txtSequence.Visible(false);
 }
 
+void FrmKeyPrac::FitTypingBox() {
+  // One line of the font inside the box's sunken edge (2 pixels a side): a
+  // taller box would show the top of the next line of the text.
+  const int line = platform::paint::TextHeight(txtTyping.FontName(), txtTyping.FontSize(), txtTyping.FontBold(), "x",
+                                               txtTyping.Width() / forms::kTwipsPerPixel);
+  txtTyping.Height((line + 4) * forms::kTwipsPerPixel);
+}
+
 void FrmKeyPrac::MarkFirstCap(int16_t layout) {
   // Each layout's own current-cap picture, the one its drills give every
   // later current cap: the Inscript picture on the typewriter or English
@@ -274,6 +283,7 @@ void FrmKeyPrac::LayoutSetUp(bool main) {
                        : typewriter ? DisplayFontFor(HindiText::kTypewriterPracticeText)
                                     : "HINTARV0");
     txtTyping.FontSize(english ? 12 : 14);
+    FitTypingBox();
     guide::ResetPracticeHands(*this);
     LoadPracticeText(txtTyping);
     txtTyping.SelStart(0);
@@ -339,6 +349,7 @@ void FrmKeyPrac::KeypadSetUp() {
     txtSequence.SelLength(1);
   } else if (On(app.SequenceMode)) {
     ShowSequenceControls();
+    FitTypingBox();
     guide::ResetPracticeHands(*this);
     LoadPracticeText(txtTyping);
     txtTyping.SelStart(0);

@@ -113,6 +113,8 @@ class FrmKeyPrac : public forms::Form {
   void SetCaps(const char* const* caps, const char* lastCaption);
   // Cap 0 current, with the current-cap picture of the layout.
   void MarkFirstCap(int16_t layout);
+  // txtTyping one line of its font high.
+  void FitTypingBox();
 
   int loadSerial_ = 0;
   bool setUp_ = false;  // the set-up ran for this showing

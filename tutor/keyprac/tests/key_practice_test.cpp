@@ -6,6 +6,7 @@
 #include "display_font.h"
 #include "display_units.h"
 #include "platform/keystate.h"
+#include "platform/paint/paint.h"
 #include "keyprac_fixture.h"
 #include "lsan_suppressions.h"
 
@@ -126,6 +127,11 @@ TEST_F(KeyPractice, EachRunKindModeAndLayoutIsSetUp) {
         EXPECT_FALSE(screen.cmdButton(0).Visible()) << where;
         EXPECT_FALSE(screen.txtTyping.Text().empty()) << where;
         EXPECT_EQ(screen.txtTyping.SelStart(), 0) << where;
+        // One line of the text shows, and no part of the next: inside its
+        // 2-pixel edge the box is one line of its font high.
+        const int line = platform::paint::TextHeight(screen.txtTyping.FontName(), screen.txtTyping.FontSize(),
+                                                     screen.txtTyping.FontBold(), "x", 1000);
+        EXPECT_EQ(screen.txtTyping.Height() / forms::kTwipsPerPixel - 4, line) << where;
       } else if (shown == "sequence") {
         EXPECT_TRUE(screen.txtSequence.Visible()) << where;
         EXPECT_FALSE(screen.txtTyping.Visible()) << where;
