@@ -295,9 +295,7 @@ void FrmKeyPrac::LayoutSetUp(bool main) {
     }
   } else if (On(app.KeyPanelMode)) {
     ShowPanelControls();
-    lblFingName.FontName(english      ? "MS Sans Serif"
-                         : typewriter ? DisplayFontFor(HindiText::kTypewriterFingerLabel)
-                                      : "HINTARV0");
+    lblFingName.FontName(english ? "MS Sans Serif" : "HINTARV0");
     lblFingName.FontSize(layout == kLayoutInscript ? 14 : 12);
     const char* capFont = english ? "MS Sans Serif" : typewriter ? DisplayFontFor(HindiText::kTypewriterKeyCaption)
                                                                  : "HINTARV0";

@@ -1,9 +1,9 @@
 // Which display font draws a Hindi text of the tutor. Hindi texts are 8-bit
 // codes of a display font, and the typewriter course has a code of its own:
-// its key captions, finger labels, key-practice texts, lesson captions and
-// the game texts it composes from keys are in the typewriter code, which the
-// companion font HINtarvTy draws (each code as the character its key types
-// on the typewriter keyboard); every other Hindi text is in the HINtarv0 code.
+// its key captions, key-practice texts, lesson captions and the game texts
+// it composes from keys are in the typewriter code, which the companion font
+// HINtarvTy draws (each code as the character its key types on the
+// typewriter keyboard); every other Hindi text is in the HINtarv0 code.
 // The screens ask here with the kind of text they draw, never by looking at
 // the bytes: the two codes share byte values.
 #pragma once
@@ -16,13 +16,12 @@ inline constexpr const char kTypewriterFont[] = "HINtarvTy";
 enum class HindiText {
   // HINtarv0 code: captions, labels, messages, menus, information and help
   // pages (their headings too), the space and Enter caps of every course,
-  // the finger names of the Inscript and keypad courses, the texts of the
-  // typing screen and of timed tests (checked through the keystroke engine),
-  // and the Inscript game texts.
+  // the finger names of every course, the texts of the typing screen and of
+  // timed tests (checked through the keystroke engine), and the Inscript game
+  // texts.
   kInterface,
   // Typewriter code:
   kTypewriterKeyCaption,     // key panels 0 to 3 of the typewriter course
-  kTypewriterFingerLabel,    // the finger label of the typewriter course
   kTypewriterPracticeText,   // its key-practice (sequence) texts
   kTypewriterLessonCaption,  // the typewriter lessons' captions in the menus
   kTypewriterComposedText,   // what the typewriter key composition types in the games

@@ -102,7 +102,13 @@ class TypewriterGuide : public guide::PanelGuide {
     const std::string wanted = Trim(caption);
     for (const typewriter::Character& c : typewriter::CharacterTable()) {
       if (wanted != c.caption) continue;
-      return guide::PanelHint{typewriter::FingerLabel(c.finger, c.shift != 0), s.keyboard.Images(c.cell),
+      // The finger's name as every course writes it, in the HINtarv0 code:
+      // the course's own label bytes belong to no code that a display font
+      // of the suite draws, and came out as unrelated letters.
+      const guide::Finger* finger = guide::FingerOf(c.finger);
+      const std::string label =
+          finger ? std::string(c.shift != 0 ? keyprac_texts::kShiftPrefix : "") + finger->hindi : std::string();
+      return guide::PanelHint{label, s.keyboard.Images(c.cell),
                               Picture(c.cell, 'e'), c.shift, c.finger};
     }
     return std::nullopt;

@@ -489,23 +489,6 @@ const std::vector<SequenceKey>& SequenceKeyTable() {
   return table;
 }
 
-std::string FingerLabel(const std::string& finger, bool shifted) {
-  static const std::map<std::string, std::string> labels = {
-      {"l01", "\xDE\xEC\xB6 C\xC1 M\xF3\x99"},
-      {"l02", "\xDE\xEC\xB6 \xAB\xF1\xA3" "F\xF3 M\xF3\x99"},
-      {"l03", "\xDE\xEC\xB6 \xEF\xB4 M\xF3\x99"},
-      {"l04", "\xDE\xEC\xB6 \xB2\x86\xB4 M\xF3\x99"},
-      {"r01", "\xF5\xF4\xB6 C\xC1 M\xF3\x99"},
-      {"r02", "\xF5\xF4\xB6 \xAB\xF1\xA3" "F\xF3 M\xF3\x99"},
-      {"r03", "\xF5\xF4\xB6 \xEF\xB4 M\xF3\x99"},
-      {"r04", "\xF5\xF4\xB6 \xB2\x86\xB4 M\xF3\x99"},
-      {"r05", "\xF5\xF4\xB6 \xAA\xF0\xBC M\xF3\x99"},
-  };
-  auto it = labels.find(finger);
-  if (it == labels.end()) return "";
-  return shifted ? std::string("\xF1\xA3\x9F\xC1 M\xAC\xEA + ") + it->second : it->second;
-}
-
 namespace {
 
 const guide::DrillSteps* LessonScript(const std::string& code) {

@@ -107,10 +107,6 @@ struct SequenceKey {
 // 91 keys on 47 key cells.
 const std::vector<SequenceKey>& SequenceKeyTable();
 
-// The finger label of a finger in the typewriter code, after the Shift
-// prefix for a shifted character; "" for no finger.
-std::string FingerLabel(const std::string& finger, bool shifted);
-
 // The drills of the main course (by TypewriterCode, 20 scripts) and of the
 // special-character course (by TypewriterSplCode, 5 scripts; a script of 16
 // steps sets no captions at steps 16 to 20).

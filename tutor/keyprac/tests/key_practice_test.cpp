@@ -48,7 +48,6 @@ class KeyPractice : public KeyPracTest {
 
 TEST_F(KeyPractice, EachRunKindModeAndLayoutIsSetUp) {
   const std::string typewriterCaps = DisplayFontFor(HindiText::kTypewriterKeyCaption);
-  const std::string typewriterLabel = DisplayFontFor(HindiText::kTypewriterFingerLabel);
   struct Row {
     Runs run;
     int16_t layout;
@@ -67,7 +66,7 @@ TEST_F(KeyPractice, EachRunKindModeAndLayoutIsSetUp) {
       {kMain, 0, kPanels, "0101", 0, "setup hint", false, "caps",
        "\x88t\xE7|\x88\xE7|\x88\xE1|u\x88|AXTtf L\xD9", "HINTARV0", 14, 12, "HINTARV0", 14},
       {kMain, 1, kPanels, "0101", 1, "setup hint", false, "caps", "\xF2|\xF7|\xF9|\xE8|AXTtf L\xD9",
-       typewriterCaps, 14, 12, typewriterLabel, 12},
+       typewriterCaps, 14, 12, "HINTARV0", 12},
       {kMain, 2, kPanels, "1101a", 2, "setup hint", false, "caps", "s|3|l|0|Space", "MS Sans Serif", 12, 12,
        "MS Sans Serif", 12},
       {kSpecial, 0, kPanels, "0101", 0, "setup hint", false, "caps", "\xED|;|;|\xED|AXTtf L\xD9", "HINTARV0", 14, 12,

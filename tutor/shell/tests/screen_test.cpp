@@ -232,7 +232,6 @@ TEST_F(Screens, EachKindOfHindiTextFindsItsFont) {
     const std::pair<HindiText, const char*> kinds[] = {
         {HindiText::kInterface, "HINtarv0"},
         {HindiText::kTypewriterKeyCaption, "HINtarvTy"},
-        {HindiText::kTypewriterFingerLabel, "HINtarvTy"},
         {HindiText::kTypewriterPracticeText, "HINtarvTy"},
         {HindiText::kTypewriterLessonCaption, "HINtarvTy"},
         {HindiText::kTypewriterComposedText, "HINtarvTy"},

@@ -13,12 +13,13 @@
 namespace vorpel {
 namespace {
 
-// Finger labels in the typewriter code.
-const std::string kShift = "\xF1\xA3\x9F\xC1 M\xAC\xEA + ";
-const std::string kLeftLittle = "\xDE\xEC\xB6 C\xC1 M\xF3\x99";
-const std::string kLeftIndex = "\xDE\xEC\xB6 \xB2\x86\xB4 M\xF3\x99";
-const std::string kRightLittle = "\xF5\xF4\xB6 C\xC1 M\xF3\x99";
-const std::string kRightThumb = "\xF5\xF4\xB6 \xAA\xF0\xBC M\xF3\x99";
+// Finger names in the HINtarv0 code, which every course's finger label
+// writes (the Inscript course's names, drawn in HINtarv0).
+const std::string kShift = "G\xF2gt btVgt + ";
+const std::string kLeftLittle = "bttety Lt\xE7Ov C\xE2Itgtv";
+const std::string kLeftIndex = "bttety TtMt\xE3Xtv";
+const std::string kRightLittle = "Vtety Lt\xE7Ov C\xE2Itgtv";
+const std::string kRightThumb = "Vtett\xE2 A\xE2It\xE4Pt";
 const char kSpaceCaption[] = "AXTtf L\xD9";
 
 class Typewriter : public TypewriterTest {
