@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "bytes.h"
+#include "com_client.h"
 #include "kandrel/kandrel_com.h"
 #include "kandrel_fixture.h"
 #include "platform/com/control.h"
-#include "platform/module.h"
-#include "platform/registry.h"
 
 namespace {
 
@@ -20,36 +19,19 @@ using namespace platform::com;
 
 const std::string kServer = std::string(VORPEL_STAGE_DIR) + "/suite/kandrel.so";
 
-template <class T>
-struct Ref {
-  T* p = nullptr;
-  ~Ref() {
-    if (p) p->Release();
-  }
-  void** out() { return reinterpret_cast<void**>(&p); }
-  T* operator->() const { return p; }
-};
+using testsupport::Ref;
+using testsupport::RegText;
 
-// Events written down as "name:dispid".
-class Sink final : public IDispatch {
+// Events written down as "event dispid".
+class Sink final : public testsupport::StackDispatch {
  public:
-  Sink(const IID& events, std::vector<std::string>* log) : events_(events), log_(log) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    *out = iid == IID_IUnknown || iid == IID_IDispatch || iid == events_ ? this : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  Sink(const IID& events, std::vector<std::string>* log) : StackDispatch(events), log_(log) {}
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
     log_->push_back("event " + std::to_string(id));
     return S_OK;
   }
 
  private:
-  IID events_;
   std::vector<std::string>* log_;
 };
 
@@ -69,24 +51,7 @@ class Notices final : public IPropertyNotifySink {
   std::vector<std::string>* log_;
 };
 
-std::string RegText(const std::string& key, const char* name = nullptr) {
-  HKEY k;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != 0) return "<missing>";
-  char buffer[1024] = {};
-  DWORD size = sizeof buffer, type = 0;
-  const LONG rc = RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(k);
-  return rc == 0 ? std::string(buffer) : "<no value>";
-}
-
-HRESULT CallServer(const char* name) {
-  HMODULE m = LoadLibraryA(kServer.c_str());
-  if (!m) return CO_E_DLLNOTFOUND;
-  auto f = platform::GetProc<DllRegisterServerProc>(m, name);
-  const HRESULT hr = f ? f() : E_FAIL;
-  FreeLibrary(m);
-  return hr;
-}
+HRESULT CallServer(const char* name) { return testsupport::CallServerAt(kServer, name); }
 
 class KandrelServer : public kandreltest::WindowTest {
  protected:
@@ -194,22 +159,11 @@ TEST_F(KandrelServer, MadeByClassIdWithTheirExtentAndStatus) {
     info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events);
     EXPECT_EQ(events, clsid == CLSID_KeyboardMap ? DIID__IKeyboardMapEvents : DIID__IKeyComboEvents);
     // Not in place: the container draws the frame and the control's name.
-    Ref<IViewObject> view;
-    ASSERT_EQ(o->QueryInterface(IID_IViewObject, view.out()), S_OK);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, 120, 40);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, 120, 40};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    RECTL bounds{0, 0, 120, 40};
-    EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), S_OK);
-    SelectObject(dc, old);
-    const platform::Pixels p = platform::BitmapPixels(bitmap);
+    platform::Pixels p;
+    ASSERT_EQ(testsupport::DrawnByContainer(o.p, RECTL{0, 0, 120, 40}, &p), S_OK);
     EXPECT_EQ(p.At(0, 20), kandreltest::Argb(RGB(0, 0, 0))) << "the frame";
     EXPECT_EQ(p.At(119, 20), kandreltest::Argb(RGB(0, 0, 0)));
     EXPECT_GT(kandreltest::Count(p, RECT{2, 2, 80, 16}, RGB(0, 0, 0)), 10) << "the name";
-    DeleteObject(bitmap);
-    DeleteDC(dc);
   }
   EXPECT_EQ(CallServer("DllCanUnloadNow"), S_OK) << "no object lives";
 }

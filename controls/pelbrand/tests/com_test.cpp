@@ -164,20 +164,6 @@ TEST_F(PelbrandCom, ListIndexErrorThroughDispatch) {
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IILListBox), S_OK);
 }
 
-class Notices final : public IPropertyNotifySink {
- public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    *out = iid == IID_IUnknown || iid == IID_IPropertyNotifySink ? this : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT OnChanged(DISPID id) override { return changed.push_back(id), S_OK; }
-  HRESULT OnRequestEdit(DISPID id) override { return asked.push_back(id), refuse ? S_FALSE : S_OK; }
-  std::vector<DISPID> changed, asked;
-  bool refuse = false;
-};
-
 TEST_F(PelbrandCom, PutsAnnounceTheirDispidsAndStockPutsAskFirst) {
   Ref<IILButton> button;
   button.p = New<IILButton>(CLSID_ILButton, IID_IILButton);
@@ -185,7 +171,7 @@ TEST_F(PelbrandCom, PutsAnnounceTheirDispidsAndStockPutsAskFirst) {
   button->QueryInterface(IID_IConnectionPointContainer, container.out());
   Ref<IConnectionPoint> point;
   ASSERT_EQ(container->FindConnectionPoint(IID_IPropertyNotifySink, &point.p), S_OK);
-  Notices sink;
+  NotifySink sink;
   DWORD cookie = 0;
   point->Advise(&sink, &cookie);
   Ref<IPersistStreamInit> persist;

@@ -11,15 +11,7 @@
 namespace sorventtest {
 namespace {
 
-std::string RegText(const std::string& key, const char* name = nullptr) {
-  HKEY k;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != 0) return "<missing>";
-  char buffer[1024];
-  DWORD size = sizeof buffer, type = 0;
-  const LONG rc = RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(k);
-  return rc == 0 ? std::string(buffer) : "<no value>";
-}
+using testsupport::RegText;
 
 TEST_F(ControlTest, RegistrationWritesTheKeys) {
   const std::string control = "CLSID\\{C630B9CF-484A-11D5-A46A-00105A9CC418}";
@@ -227,7 +219,7 @@ TEST_F(ControlTest, DispatchAndTheDualInterfaceAgree) {
 TEST_F(ControlTest, PutsTellTheirChangesExceptWhereTheyMayNot) {
   Ref<ISorventCtl2> c;
   c.p = NewControl();
-  ChangeSink changes;
+  NotifySink changes;
   Connection connection(c.p, IID_IPropertyNotifySink, &changes);
   ASSERT_TRUE(connection.Connected());
   Ref<IPersistStreamInit> persist;
@@ -246,7 +238,7 @@ TEST_F(ControlTest, PutsTellTheirChangesExceptWhereTheyMayNot) {
   // SwitchKey alone marks the control as changed, without a notice.
   Ref<ISorventCtl2> other;
   other.p = NewControl();
-  ChangeSink quiet;
+  NotifySink quiet;
   Connection second(other.p, IID_IPropertyNotifySink, &quiet);
   Ref<IPersistStreamInit> otherPersist;
   other->QueryInterface(IID_IPersistStreamInit, otherPersist.out());
@@ -368,19 +360,8 @@ TEST_F(ControlTest, MiscStatusAndControlInfo) {
 TEST_F(ControlTest, DrawnByTheContainerBeforeItStarted) {
   Ref<ISorventCtl2> c;
   c.p = NewControl();
-  Ref<IViewObject> view;
-  ASSERT_EQ(c->QueryInterface(IID_IViewObject, view.out()), S_OK);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 120, 40);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  RECT all{0, 0, 120, 40};
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  RECTL bounds{0, 0, 100, 30};
-  ASSERT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), S_OK);
-  SelectObject(dc, old);
-  const platform::Pixels p = platform::BitmapPixels(bitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  platform::Pixels p;
+  ASSERT_EQ(testsupport::DrawnByContainer(c.p, RECTL{0, 0, 100, 30}, &p), S_OK);
   for (auto [x, y] : {std::pair{0, 0}, {99, 0}, {99, 29}, {0, 29}, {50, 0}, {99, 15}}) EXPECT_EQ(p.At(x, y) & 0xFFFFFF, 0u) << x;
   EXPECT_EQ(p.At(100, 15) & 0xFFFFFF, 0xFFFFFFu);  // the right edge one pixel inside
   int dark = 0;
