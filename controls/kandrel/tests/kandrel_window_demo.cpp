@@ -6,9 +6,6 @@
 // on the screen, writes a screenshot on SIGUSR1, prints the state on SIGUSR2
 // (the editor's text and the strip's entry as ISCII bytes in hexadecimal,
 // the tip) and ends on SIGTERM.
-#include <signal.h>
-
-#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -20,14 +17,11 @@
 #include "lsan_suppressions.h"
 #include "platform/codepage.h"
 #include "platform/forms/form.h"
-#include "platform/paint/paint.h"
 #include "platform/window.h"
 #include "platform/wnd.h"
+#include "window_demo.h"
 
 namespace {
-
-std::atomic<bool> g_shot{false}, g_state{false}, g_end{false};
-std::string g_shotPath;
 
 std::string Narrow(BSTR text) {
   CSmartString out;
@@ -54,13 +48,6 @@ bool g_started = false;  // all three started, as seen when they came up
 CKeyboardMapControl* g_map = nullptr;
 CKeyComboGrid* g_combo = nullptr;
 
-void PrintRect(const char* name, HWND window) {
-  RECT r;
-  GetWindowRect(window, &r);
-  std::printf("rect %s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
-              static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
-}
-
 void PrintState() {
   BSTR text = nullptr;
   g_editor->get_PlainISCII(&text);
@@ -79,9 +66,9 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     static bool told = false;
     if (!told) {
       told = true;
-      PrintRect("editor", g_editor->Window());
-      PrintRect("map", g_map->Window());
-      PrintRect("strip", g_combo->Window());
+      testsupport::PrintRect("editor", g_editor->Window());
+      testsupport::PrintRect("map", g_map->Window());
+      testsupport::PrintRect("strip", g_combo->Window());
       // Cells of the map as the test points at them: their rectangles on the
       // screen, 1 pixel in from each side.
       for (const auto& [row, column] : {std::pair{2, 0}, std::pair{2, 3}, std::pair{1, 12}}) {
@@ -100,13 +87,9 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       std::printf("ready\n");
       std::fflush(stdout);
     }
-    if (g_shot.exchange(false)) {
-      const bool ok = platform::paint::Screenshot(g_shotPath);
-      std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
-      std::fflush(stdout);
-    }
-    if (g_state.exchange(false)) PrintState();
-    if (g_end.exchange(false)) DestroyWindow(h);
+    testsupport::ShootIfAsked();
+    if (testsupport::Requests().state.exchange(false)) PrintState();
+    if (testsupport::Requests().end.exchange(false)) DestroyWindow(h);
     return 0;
   }
   if (m == WM_DESTROY) {
@@ -119,23 +102,9 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_shotPath = argc > 1 ? argv[1] : "shot.png";
-  signal(SIGUSR1, [](int) { g_shot = true; });
-  signal(SIGUSR2, [](int) { g_state = true; });
-  signal(SIGTERM, [](int) { g_end = true; });
-  platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);
-  std::string error;
-  if (!platform::window::Open(&error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 77;
-  }
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = FrameProc;
-  wc.lpszClassName = "KandrelDemo";
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  RegisterClassA(&wc);
-  HWND frame = CreateWindowExA(0, "KandrelDemo", "Kandrel", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+  testsupport::WatchRequests(argc > 1 ? argv[1] : "shot.png");
+  if (!testsupport::OpenDemoWindow()) return 77;
+  HWND frame = testsupport::CreateDemoFrame("KandrelDemo", "Kandrel", FrameProc);
   HostEditor editor;
   CKeyboardMapControl map;
   CKeyComboGrid combo;
@@ -159,12 +128,7 @@ int main(int argc, char** argv) {
   };
   SetFocus(editor.Window());
   SetTimer(frame, 1, 100, nullptr);
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (editor.PreTranslateKey(&msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  testsupport::RunEditorMessages(editor);
   platform::window::Close();
   std::printf("end\n");
   return g_started ? 0 : 1;

@@ -10,15 +10,11 @@ set -u
 demo=$1
 probe=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
+. "$(dirname "$0")/../../../tests/support/staged_demo.sh"
 
-# A machine root of the test's own, a copy of the staged one.
-mkdir -p "$tmp/root"
-cp -r "$3/root/windows" "$tmp/root/"
-ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
-pid=$!
-wait_for '^ready' || exit 1
-focus_window
-read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
+copy_root "$3"
+start_demo "$demo" "$tmp/shot.png"
+read -r ex ey ew eh < <(rect_of editor)
 # cell ROW COLUMN: left top right bottom of a map cell on the screen.
 cell() { awk -v r="$1" -v c="$2" '$1 == "cell" && $2 == r && $3 == c { print $4, $5, $6, $7 }' "$tmp/out"; }
 # The Hindi letters of the map and of its tip in the language's display font.
@@ -61,7 +57,7 @@ yellow=$(count hover FFFF00 $((r + 2)) $((b + 2)) 46 56)
 [ "$(dark hover $((r + 2)) $((b + 2)) 46 20)" -gt 5 ] || fail "no keys on the tip"
 [ "$(dark hover $((r + 2)) $((b + 26)) 46 32)" -gt 20 ] || fail "no letter on the tip"
 # The map's letters on its odd rows' colour.
-read -r ml mt mw mh < <(awk '$1 == "rect" && $2 == "map" { print $3, $4, $5, $6 }' "$tmp/out")
+read -r ml mt mw mh < <(rect_of map)
 [ "$(count hover FBF6DE "$ml" "$mt" 100 30)" -gt 500 ] || fail "the map's first row is not drawn"
 [ "$(dark hover "$ml" "$mt" 100 30)" -gt 50 ] || fail "no letters on the map"
 
@@ -82,10 +78,5 @@ state
 [ "$text" = "C6 CC D7 E8 C2 E1 B3" ] || fail "the clicked letter was not typed: $text"
 shot clicked
 
-kill -TERM "$pid"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/err")"
-grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
+end_demo demo
 [ "$failures" -eq 0 ] && echo "the typing assistant was worked in the window"

@@ -3,9 +3,6 @@
 // (pelbrand_window_test.sh). It prints where the controls lie on the screen,
 // writes a screenshot on SIGUSR1, prints the controls' state on SIGUSR2 and
 // ends on SIGTERM.
-#include <signal.h>
-
-#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,15 +16,13 @@
 #include "platform/dialog.h"
 #include "platform/forms/forms.h"
 #include "platform/module.h"
-#include "platform/paint/paint.h"
 #include "platform/window.h"
+#include "window_demo.h"
 
 using namespace platform::com;
 
 namespace {
 
-std::atomic<bool> g_shot{false}, g_state{false}, g_end{false};
-std::string g_shotPath;
 // What the events told: the check state at each OnClick, and the button's clicks.
 std::string g_seen;
 int g_clicks = 0;
@@ -53,21 +48,8 @@ LONG Number(HWND dialog, int item, DISPID id, WORD kind = DISPATCH_PROPERTYGET) 
 
 // The contained standard window of a hosted control.
 HWND Contained(HWND dialog, int item) {
-  IUnknown* u = nullptr;
-  HWND window = nullptr;
-  if (AtlAxGetControl(GetDlgItem(dialog, item), &u) == S_OK) {
-    IOleInPlaceObject* o = nullptr;
-    if (SUCCEEDED(u->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&o)))) o->GetWindow(&window), o->Release();
-    u->Release();
-  }
+  HWND window = testsupport::HostedWindow(GetDlgItem(dialog, item));
   return window ? GetWindow(window, GW_CHILD) : nullptr;
-}
-
-void Where(HWND h, const char* name) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  std::printf("rect %s %d %d %d %d\n", name, static_cast<int>(r.left), static_cast<int>(r.top),
-              static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
 }
 
 class Events final : public IDispatch {
@@ -125,25 +107,22 @@ INT_PTR Proc(HWND h, UINT m, WPARAM, LPARAM) {
     case WM_TIMER:
       if (!told && IsWindowVisible(h)) {
         told = true;
-        Where(Contained(h, kCheckItem), "check");
-        Where(Contained(h, kButtonItem), "button");
-        Where(Contained(h, kListItem), "list");
+        testsupport::PrintRect("check", Contained(h, kCheckItem));
+        testsupport::PrintRect("button", Contained(h, kButtonItem));
+        testsupport::PrintRect("list", Contained(h, kListItem));
         RECT item{};
         SendMessageA(Contained(h, kListItem), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
         std::printf("itemheight %d\nready\n", static_cast<int>(item.bottom - item.top));
       }
-      if (g_shot.exchange(false)) {
-        const bool ok = platform::paint::Screenshot(g_shotPath);
-        std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
-      }
-      if (g_state.exchange(false)) {
+      testsupport::ShootIfAsked();
+      if (testsupport::Requests().state.exchange(false)) {
         std::printf("check=%ld seen=%s clicks=%d selected=%ld\n", static_cast<long>(Number(h, kCheckItem, checkid::kCheck)),
                     g_seen.c_str(), g_clicks, static_cast<long>(Number(h, kListItem, listid::kGetCurSel, DISPATCH_METHOD)));
         static int states = 0;
         std::printf("state %d\n", ++states);
       }
       std::fflush(stdout);
-      if (g_end.exchange(false)) EndDialog(h, IDOK);
+      if (testsupport::Requests().end.exchange(false)) EndDialog(h, IDOK);
       return TRUE;
     default:
       return FALSE;
@@ -154,25 +133,14 @@ INT_PTR Proc(HWND h, UINT m, WPARAM, LPARAM) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  g_shotPath = argv[1];
-  signal(SIGUSR1, [](int) { g_shot = true; });
-  signal(SIGUSR2, [](int) { g_state = true; });
-  signal(SIGTERM, [](int) { g_end = true; });
+  testsupport::WatchRequests(argv[1]);
   // The server registers itself in the machine root the session chose.
-  HMODULE server = LoadLibraryA(argv[2]);
-  auto reg = server ? platform::GetProc<DllRegisterServerProc>(server, "DllRegisterServer") : nullptr;
-  if (!reg || reg() != S_OK) {
+  if (!testsupport::RegisterServerAt(argv[2])) {
     std::fprintf(stderr, "cannot register %s\n", argv[2]);
     return 1;
   }
-  FreeLibrary(server);
   CoInitialize(nullptr);
-  platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);
-  std::string error;
-  if (!platform::window::Open(&error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 77;
-  }
+  if (!testsupport::OpenDemoWindow()) return 77;
   // Hindi in ISCII: kamal (lotus), namaste, and four words for the list:
   // man, namak, kamal, ghar.
   const std::string kamal = "\xB3\xCC\xD1", namaste = "\xC6\xCC\xD7\xE8\xC2\xE1";

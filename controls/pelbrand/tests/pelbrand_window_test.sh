@@ -13,16 +13,12 @@ probe=$3
 stage=$4
 keep=${5:-}
 source "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
+source "$(dirname "$0")/../../../tests/support/staged_demo.sh"
 
-# A machine root of the test's own, a copy of the staged one (the
-# installation ini pair names the staged suite).
-mkdir -p "$tmp/root"
-cp -r "$stage/root/windows" "$tmp/root/"
-ASAN_OPTIONS=detect_leaks=0 TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" "$server" >"$tmp/out" 2>"$tmp/err" &
-pid=$!
-wait_for '^ready' || exit 1
-focus_window
-read -r cx cy cw ch < <(awk '$1 == "rect" && $2 == "check" { print $3, $4, $5, $6 }' "$tmp/out")
+# The installation ini pair of the staged root names the staged suite.
+copy_root "$stage"
+start_demo "$demo" "$tmp/shot.png" "$server"
+read -r cx cy cw ch < <(rect_of check)
 itemheight=$(awk '$1 == "itemheight" { print $2 }' "$tmp/out")
 # state: the controls' state line, printed on SIGUSR2, in $now.
 states=0
@@ -61,10 +57,5 @@ dark() { python3 "$probe" "$tmp/shot.png" dark "$@"; }
 [ "$(dark $(($(rect list 3) + 4)) $(($(rect list 4) + 2)) $(($(rect list 5) - 30)) $((4 * itemheight)))" -gt 60 ] ||
   fail "no items in the list"
 
-kill -TERM "$pid"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the form ended with status $status: $(cat "$tmp/err")"
-grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
+end_demo form
 [ "$failures" -eq 0 ] && echo "the three controls were worked in the window"

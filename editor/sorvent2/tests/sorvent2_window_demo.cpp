@@ -9,9 +9,6 @@
 // own editor and the frame's buttons lie, and the edited control's
 // SingleLine, ScrollBars and Text (hexadecimal) on SIGUSR2 and once the frame
 // is closed.
-#include <signal.h>
-
-#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -21,14 +18,12 @@
 #include "lsan_suppressions.h"
 #include "platform/codepage.h"
 #include "platform/forms/form.h"
-#include "platform/paint/paint.h"
 #include "platform/window.h"
 #include "platform/wnd.h"
+#include "window_demo.h"
 
 namespace {
 
-std::atomic<bool> g_shot{false}, g_state{false}, g_end{false};
-std::string g_shotPath;
 CHalvILEditBase* g_editor = nullptr;
 ISorventCtl2* g_control = nullptr;  // the control the property page edits
 
@@ -41,13 +36,6 @@ void PrintHex(const char* name, BSTR text) {
     std::printf("%02X", static_cast<unsigned char>(byte));
   }
   std::printf("\n");
-}
-
-void Shoot() {
-  if (!g_shot.exchange(false)) return;
-  const bool ok = platform::paint::Screenshot(g_shotPath);
-  std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
-  std::fflush(stdout);
 }
 
 void PrintState() {
@@ -69,15 +57,13 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     static bool told = false;
     if (!told) {
       told = true;
-      RECT r;
-      GetWindowRect(g_editor->Window(), &r);
-      std::printf("rect editor %ld %ld %ld %ld\nready\n", static_cast<long>(r.left), static_cast<long>(r.top),
-                  static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
+      testsupport::PrintRect("editor", g_editor->Window());
+      std::printf("ready\n");
       std::fflush(stdout);
     }
-    Shoot();
-    if (g_state.exchange(false)) PrintState();
-    if (g_end.exchange(false)) DestroyWindow(h);
+    testsupport::ShootIfAsked();
+    if (testsupport::Requests().state.exchange(false)) PrintState();
+    if (testsupport::Requests().end.exchange(false)) DestroyWindow(h);
     return 0;
   }
   if (m == WM_DESTROY) {
@@ -118,8 +104,8 @@ void PrintControl() {
 // While the frame is up: where its parts lie (once), the screenshots and the
 // control's state.
 void PageTick(HWND, UINT, UINT_PTR, DWORD) {
-  Shoot();
-  if (g_state.exchange(false)) PrintControl();
+  testsupport::ShootIfAsked();
+  if (testsupport::Requests().state.exchange(false)) PrintControl();
   static bool told = false;
   HWND frame = FindWindowA("#32770", "Sorvent2 Properties");
   if (told || !frame || !IsWindowVisible(frame)) return;
@@ -127,10 +113,7 @@ void PageTick(HWND, UINT, UINT_PTR, DWORD) {
   for (auto [id, name] : {std::pair<int, const char*>{CSorventPropPage::kMultiline, "multiline"},
                           {CSorventPropPage::kHorizontal, "horizontal"}, {CSorventPropPage::kEditor, "preview"},
                           {0x3021, "apply"}, {IDCANCEL, "cancel"}}) {
-    RECT r;
-    GetWindowRect(FindById(frame, id), &r);
-    std::printf("rect %s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
-                static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
+    testsupport::PrintRect(name, FindById(frame, id));
   }
   std::printf("ready\n");
   std::fflush(stdout);
@@ -138,10 +121,7 @@ void PageTick(HWND, UINT, UINT_PTR, DWORD) {
 
 int ShowPage() {
   CoInitialize(nullptr);
-  HMODULE server = LoadLibraryA(SORVENT2_SERVER);
-  auto reg = server ? platform::GetProc<DllRegisterServerProc>(server, "DllRegisterServer") : nullptr;
-  if (!reg || FAILED(reg())) return 1;
-  FreeLibrary(server);
+  if (!testsupport::RegisterServerAt(SORVENT2_SERVER)) return 1;
   if (FAILED(CoCreateInstance(CLSID_SorventCtl2, nullptr, CLSCTX_INPROC_SERVER, IID_ISorventCtl2,
                               reinterpret_cast<void**>(&g_control))))
     return 1;
@@ -160,30 +140,15 @@ int ShowPage() {
 int main(int argc, char** argv) {
   const bool page = argc > 1 && std::string(argv[1]) == "page";
   if (page) --argc, ++argv;
-  g_shotPath = argc > 1 ? argv[1] : "shot.png";
-  signal(SIGUSR1, [](int) { g_shot = true; });
-  signal(SIGUSR2, [](int) { g_state = true; });
-  signal(SIGTERM, [](int) { g_end = true; });
-  // The screen is the display's size, so screen pixels are display pixels.
-  platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);
-  std::string error;
-  if (!platform::window::Open(&error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 77;
-  }
+  testsupport::WatchRequests(argc > 1 ? argv[1] : "shot.png");
+  if (!testsupport::OpenDemoWindow()) return 77;
   if (page) {
     const int result = ShowPage();
     platform::window::Close();
     std::printf("end\n");
     return result;
   }
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = FrameProc;
-  wc.lpszClassName = "Sorvent2Demo";
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  RegisterClassA(&wc);
-  HWND frame = CreateWindowExA(0, "Sorvent2Demo", "Sorvent2", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND frame = testsupport::CreateDemoFrame("Sorvent2Demo", "Sorvent2", FrameProc);
   CHalvILEditBase editor;
   g_editor = &editor;
   BSTR keyboard = SysAllocString(u"Inscript");
@@ -192,12 +157,7 @@ int main(int argc, char** argv) {
   editor.CreateEditorWindow(frame, RECT{20, 40, 620, 280});
   SetFocus(editor.Window());
   SetTimer(frame, 1, 100, nullptr);
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (editor.PreTranslateKey(&msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  testsupport::RunEditorMessages(editor);
   platform::window::Close();
   std::printf("end\n");
   return editor.IsInitialised() ? 0 : 1;

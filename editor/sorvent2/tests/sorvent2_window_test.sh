@@ -11,15 +11,11 @@ demo=$1
 # The window tests' PNG reader.
 probe=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
+. "$(dirname "$0")/../../../tests/support/staged_demo.sh"
 
-# A machine root of the test's own, a copy of the staged one.
-mkdir -p "$tmp/root"
-cp -r "$3/root/windows" "$tmp/root/"
-ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
-pid=$!
-wait_for '^ready' || exit 1
-focus_window
-read -r ex ey ew eh < <(awk '$1 == "rect" && $2 == "editor" { print $3, $4, $5, $6 }' "$tmp/out")
+copy_root "$3"
+start_demo "$demo" "$tmp/shot.png"
+read -r ex ey ew eh < <(rect_of editor)
 
 # ask NAME: asks the demo for its state (SIGUSR2) and waits for a new NAME=
 # line; last NAME: the value of the latest one.
@@ -114,21 +110,13 @@ root.mainloop()" &
   [ "${text: -4}" = "B6CF" ] || fail "the desktop's text did not paste in: ...${text: -12}"
 fi
 
-kill -TERM "$pid"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/err")"
-grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
+end_demo demo
 
 # The control's property page in the platform's property frame: Multiline
 # cleared and the horizontal bar ticked with the mouse, a word typed into the
 # page's own editor; Apply writes them to the control, Cancel then changes
 # nothing more.
-ASAN_OPTIONS=detect_leaks=0 TMPDIR="$tmp" TARVO_ROOT="$tmp/root" "$demo" page "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
-pid=$!
-wait_for '^ready' || exit 1
-focus_window
+start_demo "$demo" page "$tmp/shot.png"
 # control: the edited control's state.
 control() {
   ask SingleLine
@@ -151,9 +139,6 @@ control
 [ "$bars" = 3 ] || fail "ScrollBars after Apply: $bars"
 [ "${text: -2}" = "B3" ] || fail "the page's text after Apply: $text"
 click $(centre cancel)
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the page demo ended with status $status: $(cat "$tmp/err")"
+demo_ended "page demo"
 [ "$(last SingleLine) $(last ScrollBars)" = "1 3" ] || fail "SingleLine and ScrollBars after Cancel"
 [ "$failures" -eq 0 ] && echo "the editor and its property page were worked in the window"

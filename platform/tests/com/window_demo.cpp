@@ -5,7 +5,6 @@
 // control's state when the dialog ends.
 #include <signal.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -13,24 +12,16 @@
 #include "platform/dialog.h"
 #include "platform/forms/forms.h"
 #include "platform/module.h"
-#include "platform/paint/paint.h"
 #include "platform/stdctl.h"
 #include "platform/window.h"
 #include "swatch.h"
+#include "window_demo.h"
 
 using namespace platform::com;
 
 namespace {
 
-std::atomic<bool> g_shot{false};
-std::string g_shotPath;
 std::string g_typed;
-
-void Where(HWND h, const char* name) {
-  RECT r;
-  GetWindowRect(h, &r);
-  std::printf("rect %s %d %d %d %d\n", name, r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
 
 IDispatch* Control(HWND dialog) {
   IUnknown* u = nullptr;
@@ -73,30 +64,18 @@ INT_PTR Proc(HWND h, UINT m, WPARAM w, LPARAM) {
   switch (m) {
     case WM_INITDIALOG: SetTimer(h, 1, 100, nullptr); return TRUE;
     case WM_TIMER: {
-      if (g_shot.exchange(false)) {
-        bool ok = platform::paint::Screenshot(g_shotPath);
-        std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
-      }
+      testsupport::ShootIfAsked();
       if (!told && IsWindowVisible(h)) {
         told = true;
-        IUnknown* u = nullptr;
-        AtlAxGetControl(GetDlgItem(h, 102), &u);
-        IOleWindow* o = nullptr;
-        HWND cw = nullptr;
-        if (u && SUCCEEDED(u->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&o)))) {
-          o->GetWindow(&cw);
-          o->Release();
-        }
-        if (u) u->Release();
-        Where(cw, "swatch");
-        Where(GetDlgItem(h, 103), "props");
-        Where(GetDlgItem(h, IDOK), "ok");
+        testsupport::PrintRect("swatch", testsupport::HostedWindow(GetDlgItem(h, 102)));
+        testsupport::PrintRect("props", GetDlgItem(h, 103));
+        testsupport::PrintRect("ok", GetDlgItem(h, IDOK));
         std::printf("ready\n");
       }
       HWND frame = FindWindowA("#32770", "Swatch Properties");
       if (!frameTold && frame && IsWindowVisible(frame)) {
         frameTold = true;
-        Where(GetDlgItem(frame, IDOK), "frameok");
+        testsupport::PrintRect("frameok", GetDlgItem(frame, IDOK));
         std::printf("frame\n");
       }
       std::fflush(stdout);
@@ -122,23 +101,16 @@ INT_PTR Proc(HWND h, UINT m, WPARAM w, LPARAM) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  g_shotPath = argv[1];
-  signal(SIGUSR1, [](int) { g_shot = true; });
+  // Only screenshots are asked for by signal.
+  testsupport::Requests().shotPath = argv[1];
+  signal(SIGUSR1, [](int) { testsupport::Requests().shot = true; });
   // The server registers itself in the machine root the session chose.
-  HMODULE server = LoadLibraryA(argv[2]);
-  auto reg = server ? platform::GetProc<DllRegisterServerProc>(server, "DllRegisterServer") : nullptr;
-  if (!reg || reg() != S_OK) {
+  if (!testsupport::RegisterServerAt(argv[2])) {
     std::fprintf(stderr, "cannot register %s\n", argv[2]);
     return 1;
   }
-  FreeLibrary(server);
   CoInitialize(nullptr);
-  platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);
-  std::string error;
-  if (!platform::window::Open(&error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 77;
-  }
+  if (!testsupport::OpenDemoWindow()) return 77;
   DialogTemplate t;
   t.caption = "Swatch host";
   t.x = 6;
