@@ -296,22 +296,14 @@ std::vector<ServerRegistration> Registrations() {
 }  // namespace
 
 extern "C" VORPEL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  IClassFactory* factory = clsid == CLSID_KeyboardMap ? NewClassFactory(NewKeyboardMap)
-                           : clsid == CLSID_KeyCombo  ? NewClassFactory(NewKeyCombo)
-                                                      : nullptr;
-  if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
-  const HRESULT hr = factory->QueryInterface(iid, out);
-  factory->Release();
-  return hr;
+  return ServeClassObject(clsid == CLSID_KeyboardMap ? NewKeyboardMap : clsid == CLSID_KeyCombo ? NewKeyCombo : nullptr,
+                          iid, out);
 }
 
 extern "C" VORPEL_EXPORT HRESULT DllCanUnloadNow() { return g_objects == 0 && ServerLocks() == 0 ? S_OK : S_FALSE; }
 
 extern "C" VORPEL_EXPORT HRESULT DllRegisterServer() {
-  for (const ServerRegistration& r : Registrations())
-    if (const HRESULT hr = RegisterServer(r); FAILED(hr)) return hr;
+  if (const HRESULT hr = RegisterServers(Registrations()); FAILED(hr)) return hr;
   // The keyboard map's versioned ProgID is marked insertable too.
   HKEY key = nullptr;
   const std::string insertable = std::string(kMapProgId) + "\\Insertable";
@@ -324,8 +316,7 @@ extern "C" VORPEL_EXPORT HRESULT DllRegisterServer() {
 
 extern "C" VORPEL_EXPORT HRESULT DllUnregisterServer() {
   RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(kMapProgId) + "\\Insertable").c_str());
-  for (const ServerRegistration& r : Registrations()) UnregisterServer(r);
-  return S_OK;
+  return UnregisterServers(Registrations());
 }
 
 // The controls' window class goes with the code of its procedure.

@@ -37,8 +37,6 @@ std::vector<ServerRegistration> Registrations() {
 using namespace pelbrand;
 
 extern "C" VORPEL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
   IUnknown* (*create)() = clsid == CLSID_Check              ? NewCheck
                           : clsid == CLSID_ILButton         ? NewILButton
                           : clsid == CLSID_ILListBox        ? NewILListBox
@@ -46,27 +44,14 @@ extern "C" VORPEL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, v
                           : clsid == CLSID_ListProp         ? NewListProp
                           : clsid == CLSID_ILButtonPropPage ? NewILButtonPropPage
                                                             : nullptr;
-  if (!create) return CLASS_E_CLASSNOTAVAILABLE;
-  IClassFactory* factory = NewClassFactory(create);
-  const HRESULT hr = factory->QueryInterface(iid, out);
-  factory->Release();
-  return hr;
+  return ServeClassObject(create, iid, out);
 }
 
 extern "C" VORPEL_EXPORT HRESULT DllCanUnloadNow() { return g_objects == 0 && ServerLocks() == 0 ? S_OK : S_FALSE; }
 
-extern "C" VORPEL_EXPORT HRESULT DllRegisterServer() {
-  for (const ServerRegistration& r : Registrations()) {
-    const HRESULT hr = RegisterServer(r);
-    if (FAILED(hr)) return hr;
-  }
-  return S_OK;
-}
+extern "C" VORPEL_EXPORT HRESULT DllRegisterServer() { return RegisterServers(Registrations()); }
 
-extern "C" VORPEL_EXPORT HRESULT DllUnregisterServer() {
-  for (const ServerRegistration& r : Registrations()) UnregisterServer(r);
-  return S_OK;
-}
+extern "C" VORPEL_EXPORT HRESULT DllUnregisterServer() { return UnregisterServers(Registrations()); }
 
 // The controls' window class goes with the code of its procedure.
 extern "C" VORPEL_EXPORT BOOL DllMain(HMODULE module, DWORD reason, void*) {

@@ -43,18 +43,10 @@ IUnknown* NewPage() { return static_cast<IPropertyPage*>(new CSorventPropPage); 
 }  // namespace
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  IClassFactory* factory = nullptr;
-  if (clsid == CLSID_SorventCtl2)
-    factory = platform::com::NewClassFactory(NewControl);
-  else if (clsid == CLSID_SorventPropPage)
-    factory = platform::com::NewClassFactory(NewPage);
-  else
-    return CLASS_E_CLASSNOTAVAILABLE;
-  const HRESULT hr = factory->QueryInterface(iid, out);
-  factory->Release();
-  return hr;
+  return platform::com::ServeClassObject(clsid == CLSID_SorventCtl2        ? NewControl
+                                         : clsid == CLSID_SorventPropPage ? NewPage
+                                                                          : nullptr,
+                                         iid, out);
 }
 
 extern "C" HRESULT DllCanUnloadNow() {

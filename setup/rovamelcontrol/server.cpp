@@ -178,20 +178,13 @@ std::vector<std::pair<std::string, std::string>> LibraryKeys() {
 }  // namespace
 
 extern "C" VORPEL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  if (clsid != CLSID_QVControl) return CLASS_E_CLASSNOTAVAILABLE;
-  IClassFactory* factory = NewClassFactory(NewControl);
-  const HRESULT hr = factory->QueryInterface(iid, out);
-  factory->Release();
-  return hr;
+  return ServeClassObject(clsid == CLSID_QVControl ? NewControl : nullptr, iid, out);
 }
 
 extern "C" VORPEL_EXPORT HRESULT DllCanUnloadNow() { return g_objects == 0 && ServerLocks() == 0 ? S_OK : S_FALSE; }
 
 extern "C" VORPEL_EXPORT HRESULT DllRegisterServer() {
-  for (const ServerRegistration& r : Registrations())
-    if (const HRESULT hr = RegisterServer(r); FAILED(hr)) return hr;
+  if (const HRESULT hr = RegisterServers(Registrations()); FAILED(hr)) return hr;
   for (const auto& [key, value] : LibraryKeys()) {
     HKEY h = nullptr;
     if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) !=
@@ -206,7 +199,7 @@ extern "C" VORPEL_EXPORT HRESULT DllRegisterServer() {
 }
 
 extern "C" VORPEL_EXPORT HRESULT DllUnregisterServer() {
-  for (const ServerRegistration& r : Registrations()) UnregisterServer(r);
+  UnregisterServers(Registrations());
   // The type library's and the interfaces' keys with the keys between them
   // and their roots, deepest first (a key goes only once it has no subkeys).
   std::vector<std::string> keys;

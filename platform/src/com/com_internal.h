@@ -47,4 +47,24 @@ class Counted {
   ULONG refs_ = 1;
 };
 
+// A counted object of one interface: QueryInterface answers IUnknown and
+// the interface's iid.
+template <class Interface>
+class CountedInterface : public Interface, public Counted {
+ public:
+  explicit CountedInterface(const IID& iid) : iid_(iid) {}
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || iid == iid_) return Give(static_cast<Interface*>(this), out);
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return Up(); }
+  ULONG Release() override { return Down(); }
+  const IID& Iid() const { return iid_; }
+
+ private:
+  IID iid_;
+};
+
 }  // namespace platform::com

@@ -506,17 +506,9 @@ HRESULT ControlBase::InterfaceSupportsErrorInfo(REFIID iid) {
 
 namespace {
 
-class Factory final : public IClassFactory, public Counted {
+class Factory final : public CountedInterface<IClassFactory> {
  public:
-  explicit Factory(IUnknown* (*create)()) : create_(create) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) return Give(static_cast<IClassFactory*>(this), out);
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return Up(); }
-  ULONG Release() override { return Down(); }
+  explicit Factory(IUnknown* (*create)()) : CountedInterface(IID_IClassFactory), create_(create) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -540,5 +532,15 @@ class Factory final : public IClassFactory, public Counted {
 }  // namespace
 
 IClassFactory* NewClassFactory(IUnknown* (*create)()) { return new Factory(create); }
+
+HRESULT ServeClassObject(IUnknown* (*create)(), REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (!create) return CLASS_E_CLASSNOTAVAILABLE;
+  IClassFactory* factory = NewClassFactory(create);
+  const HRESULT hr = factory->QueryInterface(iid, out);
+  factory->Release();
+  return hr;
+}
 
 }  // namespace platform::com

@@ -128,23 +128,14 @@ HRESULT TableInvoke(const DispatchTable& t, void* self, DISPID id, WORD flags, D
 
 namespace {
 
-class TableType final : public ITypeInfo, public Counted {
+class TableType final : public CountedInterface<ITypeInfo> {
  public:
   // An interface (its table), or a coclass with its default interface and
   // source.
   TableType(const DispatchTable* table, REFCLSID clsid, const std::string& name, const DispatchTable* source)
-      : table_(table), clsid_(clsid), name_(name), source_(source) {}
+      : CountedInterface(IID_ITypeInfo), table_(table), clsid_(clsid), name_(name), source_(source) {}
   bool Coclass() const { return !name_.empty(); }
   const DispatchTable& Table() const { return *table_; }
-
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) return Give(static_cast<ITypeInfo*>(this), out);
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return Up(); }
-  ULONG Release() override { return Down(); }
 
   HRESULT GetTypeAttr(TYPEATTR** attr) override {
     if (!attr) return E_INVALIDARG;
@@ -301,22 +292,14 @@ namespace {
 // A snapshot enumerator: the items as they were when it was made, each with
 // a reference held for its lifetime.
 template <class Interface, class Item, class Out>
-class Snapshot final : public Interface, public Counted {
+class Snapshot final : public CountedInterface<Interface> {
  public:
-  Snapshot(const IID& iid, std::vector<Item> items) : iid_(iid), items_(std::move(items)) {
+  Snapshot(const IID& iid, std::vector<Item> items) : CountedInterface<Interface>(iid), items_(std::move(items)) {
     for (auto& i : items_) Object(i)->AddRef();
   }
   ~Snapshot() override {
     for (auto& i : items_) Object(i)->Release();
   }
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == iid_) return Give(static_cast<Interface*>(this), out);
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return Up(); }
-  ULONG Release() override { return Down(); }
   HRESULT Next(ULONG count, Out* out, ULONG* fetched) override {
     if (!out) return E_POINTER;
     ULONG n = 0;
@@ -334,7 +317,7 @@ class Snapshot final : public Interface, public Counted {
   HRESULT Reset() override { return at_ = 0, S_OK; }
   HRESULT Clone(Interface** out) override {
     if (!out) return E_POINTER;
-    auto* c = new Snapshot(iid_, items_);
+    auto* c = new Snapshot(this->Iid(), items_);
     c->at_ = at_;
     *out = c;
     return S_OK;
@@ -345,7 +328,6 @@ class Snapshot final : public Interface, public Counted {
   static IUnknown* Object(ConnectionPoint* p) { return p; }
   static CONNECTDATA Hand(const std::pair<DWORD, IUnknown*>& c) { return {c.second, c.first}; }
   static IConnectionPoint* Hand(ConnectionPoint* p) { return p; }
-  IID iid_;
   std::vector<Item> items_;
   size_t at_ = 0;
 };

@@ -212,18 +212,10 @@ constexpr int kMargin = 7, kButtonW = 75, kButtonH = 23, kGap = 6;
 
 struct Frame;
 
-class PageSite final : public IPropertyPageSite, public Counted {
+class PageSite final : public CountedInterface<IPropertyPageSite> {
  public:
-  PageSite(Frame* frame, LCID lcid) : frame_(frame), lcid_(lcid) {}
+  PageSite(Frame* frame, LCID lcid) : CountedInterface(IID_IPropertyPageSite), frame_(frame), lcid_(lcid) {}
   void Forget() { frame_ = nullptr; }
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IPropertyPageSite) return Give(static_cast<IPropertyPageSite*>(this), out);
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return Up(); }
-  ULONG Release() override { return Down(); }
   HRESULT OnStatusChange(DWORD flags) override;
   HRESULT GetLocaleID(LCID* lcid) override { return lcid ? (*lcid = lcid_, S_OK) : E_POINTER; }
   HRESULT GetPageContainer(IUnknown** c) override { return c ? (*c = nullptr, E_NOTIMPL) : E_POINTER; }

@@ -185,16 +185,9 @@ std::u16string Folded(const std::u16string& s) {
   return r;
 }
 
-class Bag final : public IPropertyBag, public Counted {
+class Bag final : public CountedInterface<IPropertyBag> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IPropertyBag) return Give(static_cast<IPropertyBag*>(this), out);
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return Up(); }
-  ULONG Release() override { return Down(); }
+  Bag() : CountedInterface(IID_IPropertyBag) {}
   // A value asked for in a type converts to it; E_INVALIDARG for a name the
   // bag lacks.
   HRESULT Read(LPCOLESTR name, VARIANT* value, IErrorLog* log) override {
@@ -331,16 +324,9 @@ std::string PropertyBagText(IPropertyBag* bag) {
 
 namespace {
 
-class Storage final : public IStorage, public Counted {
+class Storage final : public CountedInterface<IStorage> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IStorage) return Give(static_cast<IStorage*>(this), out);
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return Up(); }
-  ULONG Release() override { return Down(); }
+  Storage() : CountedInterface(IID_IStorage) {}
 
   HRESULT CreateStream(LPCOLESTR name, DWORD mode, DWORD, DWORD, IStream** out) override {
     if (!name || !out) return STG_E_INVALIDPARAMETER;

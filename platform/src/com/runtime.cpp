@@ -441,4 +441,15 @@ HRESULT UnregisterServer(const ServerRegistration& r) {
   return S_OK;
 }
 
+HRESULT RegisterServers(const std::vector<ServerRegistration>& servers) {
+  for (const ServerRegistration& r : servers)
+    if (const HRESULT hr = RegisterServer(r); FAILED(hr)) return hr;
+  return S_OK;
+}
+
+HRESULT UnregisterServers(const std::vector<ServerRegistration>& servers) {
+  for (const ServerRegistration& r : servers) UnregisterServer(r);
+  return S_OK;
+}
+
 }  // namespace platform::com

@@ -308,33 +308,16 @@ std::vector<ServerRegistration> Registrations() {
 }  // namespace
 
 extern "C" VORPEL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  IClassFactory* f = clsid == CLSID_Swatch ? NewClassFactory(NewSwatch)
-                     : clsid == CLSID_SwatchPage ? NewClassFactory(NewPage)
-                                                 : nullptr;
-  if (!f) return CLASS_E_CLASSNOTAVAILABLE;
-  HRESULT hr = f->QueryInterface(iid, out);
-  f->Release();
-  return hr;
+  return ServeClassObject(clsid == CLSID_Swatch ? NewSwatch : clsid == CLSID_SwatchPage ? NewPage : nullptr, iid, out);
 }
 
 extern "C" VORPEL_EXPORT HRESULT DllCanUnloadNow() {
   return g_objects == 0 && ServerLocks() == 0 ? S_OK : S_FALSE;
 }
 
-extern "C" VORPEL_EXPORT HRESULT DllRegisterServer() {
-  for (const ServerRegistration& r : Registrations()) {
-    HRESULT hr = RegisterServer(r);
-    if (FAILED(hr)) return hr;
-  }
-  return S_OK;
-}
+extern "C" VORPEL_EXPORT HRESULT DllRegisterServer() { return RegisterServers(Registrations()); }
 
-extern "C" VORPEL_EXPORT HRESULT DllUnregisterServer() {
-  for (const ServerRegistration& r : Registrations()) UnregisterServer(r);
-  return S_OK;
-}
+extern "C" VORPEL_EXPORT HRESULT DllUnregisterServer() { return UnregisterServers(Registrations()); }
 
 // The window class goes with the code of its procedure.
 extern "C" VORPEL_EXPORT BOOL DllMain(HMODULE module, DWORD reason, void*) {

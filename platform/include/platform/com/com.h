@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 #include "platform/bstr.h"
@@ -196,6 +197,10 @@ struct ServerRegistration {
 PLATFORM_API HRESULT RegisterServer(const ServerRegistration& r);
 // Removes them again (S_OK also when they were not there).
 PLATFORM_API HRESULT UnregisterServer(const ServerRegistration& r);
+// A server's classes in order: registering stops at the first failure and
+// answers it; unregistering removes them all.
+PLATFORM_API HRESULT RegisterServers(const std::vector<ServerRegistration>& servers);
+PLATFORM_API HRESULT UnregisterServers(const std::vector<ServerRegistration>& servers);
 // The path of the module that holds an address of its code (for the
 // registration's InprocServer32).
 PLATFORM_API std::string ModulePath(const void* address);

@@ -548,6 +548,10 @@ class PLATFORM_API ControlBase : public IOleObject,
 // one count for the process, which a server's DllCanUnloadNow consults
 // beside its own count of objects.
 PLATFORM_API IClassFactory* NewClassFactory(IUnknown* (*create)());
+// DllGetClassObject's answer: the factory of the class create makes, through
+// the interface asked for; CLASS_E_CLASSNOTAVAILABLE without create (a class
+// the server does not serve).
+PLATFORM_API HRESULT ServeClassObject(IUnknown* (*create)(), REFIID iid, void** out);
 PLATFORM_API LONG ServerLocks();
 
 // The hosting container's ambient user mode for a host window.
