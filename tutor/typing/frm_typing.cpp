@@ -184,6 +184,8 @@ void FrmTyping::Form_Load() {
   UnitTemplatePos.Clear();
   UnitEditorPos.Clear();
   ReadBackUnit = ReadBackActive = ReadBackStart = BlankOverrun = 0;
+  OpenWrongUnits.clear();
+  StrokeLeftOut = 0;
   UnitStep = 0;
   StepForms = {};
   HistTemplatePos.assign(1, 0);
@@ -262,6 +264,8 @@ void FrmTyping::Form_Activate() {
   // The first unit counts like every other: typed wrong, it is an error.
   UnitMatchState = -1;
   UnitIndex = 0;
+  OpenWrongUnits.clear();
+  StrokeLeftOut = 0;
   Picture1.Top((ScaleHeight() - Picture1.Height()) / 2);
   Picture1.Left((ScaleWidth() - Picture1.Width()) / 2);
   RunModeSetUp();

@@ -219,9 +219,14 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
           TxTemplate.SelLength(1);
         }
       }
+      // The engine counts a stroke the box left out among the characters it
+      // replaces; the box replaces only what it holds.
+      if (StrokeLeftOut && r > 0) --r;
+      StrokeLeftOut = 0;
       if (EndsWith(word, kF2) && !EndsWith(U(), kF2)) {
         word.pop_back();
         r = std::max(0, r - 1);
+        StrokeLeftOut = 1;
       }
       const int p = TxEditor.SelStart();
       TxEditor.SelColor(kRed);
@@ -273,7 +278,11 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
       // matched), its positions recorded, the next unit selected with its
       // key allowance.
       auto EndUnit = [&] {
-        if (UnitMatchState == -1) ++app.ErrorUnits;
+        if (UnitMatchState == -1) {
+          ++app.ErrorUnits;
+          int editor = 0;
+          if (!blankKey && UnitEditorPos.Get(UnitIndex, &editor)) OpenWrongUnits.push_back({UnitIndex, UnitStart, editor});
+        }
         UnitMatchState = -1;
         BlankOverrun = kFalse;
         UnitTypedLength = 0;
@@ -419,6 +428,10 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
           end = true;
         }
       }
+      if (blankKey)
+        OpenWrongUnits.clear();
+      else
+        RejudgeOpenUnits();
     } else if (conv.taken == 1 && conv.v == 8) {
       --UnitIndex;
       if (UnitIndex < 1) {
@@ -437,12 +450,44 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         TxEditor.SelLength(static_cast<int>(TxEditor.Text().size()) - TxEditor.SelStart());
       }
       if (UnitTemplatePos.Get(UnitIndex, &start)) UnitStart = static_cast<int16_t>(start);
+      // Units taken back stay counted as typed.
+      while (!OpenWrongUnits.empty() && OpenWrongUnits.back().index >= UnitIndex) OpenWrongUnits.pop_back();
     }
   });
   forms::Err().Clear();
   WordCounter();
   NumPadCheck();
   Hint();
+}
+
+// The engine rewrites the glyphs of a word while its keys come: a conjunct's
+// first letter is typed whole, then turns half when the virama and the next
+// letter follow, so a unit can end wrong by its key count and be right once
+// the word goes on. While the word is open, a unit that ended wrong counts
+// right again when the typing box from its start on reads as the template
+// from there up to the unit now due (the text typed since, with the due
+// unit's own beginning, is the template's): the error is taken back and its
+// text turns black. A blank closes the word; Backspace leaves what it took
+// back counted.
+void FrmTyping::RejudgeOpenUnits() {
+  if (OpenWrongUnits.empty()) return;
+  ProgramState& app = App();
+  const std::string& tmpl = TxTemplate.Text();
+  const std::string& typed = TxEditor.Text();
+  const int caret = TxEditor.SelStart();
+  const OpenWrongUnit& first = OpenWrongUnits.front();
+  if (first.editorStart < 0 || first.editorStart > caret || first.templateStart > UnitStart) return;
+  const size_t n = static_cast<size_t>(caret - first.editorStart);
+  const size_t ended = static_cast<size_t>(UnitStart - first.templateStart);
+  if (n < ended || tmpl.compare(static_cast<size_t>(first.templateStart), n, typed, static_cast<size_t>(first.editorStart), n) != 0)
+    return;
+  app.ErrorUnits -= static_cast<int32_t>(OpenWrongUnits.size());
+  OpenWrongUnits.clear();
+  TxEditor.SelStart(first.editorStart);
+  TxEditor.SelLength(static_cast<int>(n));
+  TxEditor.SelColor(kBlack);
+  TxEditor.SelStart(caret);
+  TxEditor.SelLength(0);
 }
 
 }  // namespace vorpel
