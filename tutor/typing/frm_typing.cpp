@@ -283,13 +283,15 @@ void FrmTyping::SelectFirstUnit() {
   UnitTemplatePos.Set(0, 0);
   UnitEditorPos.Set(0, 0);
   const std::string& text = TxTemplate.Text();
-  int16_t n = GlyphUnitLength(text, TxTemplate.SelStart() + 1);
+  // English is checked a character at a time from its first character on
+  // (its letters are no display units: "la" is one in the Hindi code).
+  int16_t n = app.LayoutKind == kLayoutEnglish ? 1 : GlyphUnitLength(text, TxTemplate.SelStart() + 1);
   UnitLength = std::to_string(n == 0 ? 1 : n);
   TxTemplate.SelLength(std::atoi(UnitLength.c_str()));
   app.TemplateUnit = TxTemplate.SelText();
   const std::string unit = TxTemplate.SelText();
   static const std::string kPrefixes = "\xA5\x78\xA4\xA3\x9A";
-  if (!unit.empty() && kPrefixes.find(unit[0]) != std::string::npos) {
+  if (app.LayoutKind != kLayoutEnglish && !unit.empty() && kPrefixes.find(unit[0]) != std::string::npos) {
     int16_t after = GlyphUnitLength(text, TxTemplate.SelStart() + 2);
     UnitLength = after == 0 ? "1" : std::to_string(after + 1);
     TxTemplate.SelStart(UnitStart);

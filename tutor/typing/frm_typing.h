@@ -85,6 +85,7 @@ class FrmTyping : public forms::Form {
   // engine's next replace count takes it in.
   int16_t StrokeLeftOut = 0;
   void RejudgeOpenUnits();
+  void RejudgeTypedWord();
   // The staged path.
   int16_t UnitStep = 0;
   std::array<std::string, 5> StepForms;

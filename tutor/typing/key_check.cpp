@@ -281,7 +281,7 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         if (UnitMatchState == -1) {
           ++app.ErrorUnits;
           int editor = 0;
-          if (!blankKey && UnitEditorPos.Get(UnitIndex, &editor)) OpenWrongUnits.push_back({UnitIndex, UnitStart, editor});
+          if (UnitEditorPos.Get(UnitIndex, &editor)) OpenWrongUnits.push_back({UnitIndex, UnitStart, editor});
         }
         UnitMatchState = -1;
         BlankOverrun = kFalse;
@@ -429,7 +429,7 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         }
       }
       if (blankKey)
-        OpenWrongUnits.clear();
+        RejudgeTypedWord();
       else
         RejudgeOpenUnits();
     } else if (conv.taken == 1 && conv.v == 8) {
@@ -458,6 +458,40 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
   WordCounter();
   NumPadCheck();
   Hint();
+}
+
+// A blank closes the word: when the word typed reads as the template's word
+// (the trailing stroke that the box leaves out aside), the units of it that
+// ended wrong while the engine was still rewriting it count right.
+void FrmTyping::RejudgeTypedWord() {
+  std::vector<OpenWrongUnit> open;
+  open.swap(OpenWrongUnits);
+  const std::string& tmpl = TxTemplate.Text();
+  const std::string& typed = TxEditor.Text();
+  const int caret = TxEditor.SelStart();
+  if (open.empty() || UnitStart < 1 || caret < 1 || tmpl[static_cast<size_t>(UnitStart - 1)] != ' ' ||
+      typed[static_cast<size_t>(caret - 1)] != ' ')
+    return;
+  auto wordBefore = [](const std::string& s, size_t end) {
+    const size_t blank = end == 0 ? std::string::npos : s.rfind(' ', end - 1);
+    const size_t start = blank == std::string::npos ? 0 : blank + 1;
+    return std::pair<size_t, std::string>(start, s.substr(start, end - start));
+  };
+  const auto [templateStart, templateWord] = wordBefore(tmpl, static_cast<size_t>(UnitStart - 1));
+  const auto [editorStart, typedWord] = wordBefore(typed, static_cast<size_t>(caret - 1));
+  auto withoutStroke = [](std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), kF2[0]), s.end());
+    return s;
+  };
+  if (typedWord.empty() || withoutStroke(typedWord) != withoutStroke(templateWord) ||
+      static_cast<size_t>(open.front().templateStart) < templateStart)
+    return;
+  App().ErrorUnits -= static_cast<int32_t>(open.size());
+  TxEditor.SelStart(static_cast<int>(editorStart));
+  TxEditor.SelLength(static_cast<int>(typedWord.size()));
+  TxEditor.SelColor(kBlack);
+  TxEditor.SelStart(caret);
+  TxEditor.SelLength(0);
 }
 
 // The engine rewrites the glyphs of a word while its keys come: a conjunct's

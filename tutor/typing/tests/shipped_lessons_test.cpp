@@ -55,6 +55,8 @@ TEST_F(ShippedLessons, Diagnose) {
   const char* path = getenv("DIAG_PATH");
   for (const Lesson& l : PlanTexts()) {
     if (l.kind == "practice" || l.course == "NumPad") continue;
+    const char* only = getenv("DIAG_FILE");
+    if (only && l.file != only) continue;
     int16_t layout = l.course.rfind("Inscript", 0) == 0 ? kLayoutInscript
                      : l.course.rfind("Typewriter", 0) == 0 ? kLayoutTypewriter : kLayoutEnglish;
     const std::string text = ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + l.file);
@@ -72,6 +74,8 @@ TEST_F(ShippedLessons, Diagnose) {
         if (early < 0 && typing.TxTemplate.SelStart() >= (int)text.size() && i + 1 < keys.size()) early = (int)i;
         if (TheMsgBox().Visible()) TheMsgBox().CmdRespond(0).Press();
         if (TheReport().Visible()) TheReport().cmdOk.Press();
+        if (only && i >= (size_t)atoi(getenv("DIAG_FROM")) && i <= (size_t)atoi(getenv("DIAG_FROM")) + 8)
+          printf("  key %zu '%c' sel %d unit %d err %d open %zu kc %d len %s typed: %s\n", i, keys[i], typing.TxTemplate.SelStart(), typing.UnitIndex, App().ErrorUnits, typing.OpenWrongUnits.size(), typing.UnitKeyCount, typing.UnitLength.c_str(), Hex(typing.TxEditor.Text().substr(std::max(0, typing.TxEditor.SelStart() - 10))).c_str());
         if (App().ErrorUnits != lastErr) {
           lastErr = App().ErrorUnits;
           int t = typing.TxTemplate.SelStart();
