@@ -76,16 +76,15 @@ class FrmTyping : public forms::Form {
   int16_t BlankOverrun = 0;  // letters typed on where the blank is due
   // Units of the word being typed that ended wrong while the engine may still
   // rewrite them (a conjunct's letters change the glyphs typed before them):
-  // each with its template and typing-box starts.
+  // each with its index and template start.
   struct OpenWrongUnit {
-    int index, templateStart, editorStart;
+    int index, templateStart;
   };
   std::vector<OpenWrongUnit> OpenWrongUnits;
   // The trailing stroke the engine wrote last and the box left out: the
   // engine's next replace count takes it in.
   int16_t StrokeLeftOut = 0;
-  void RejudgeOpenUnits();
-  void RejudgeTypedWord();
+  void RejudgeOpenUnits(bool wordClosed);
   // The staged path.
   int16_t UnitStep = 0;
   std::array<std::string, 5> StepForms;

@@ -280,8 +280,7 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
       auto EndUnit = [&] {
         if (UnitMatchState == -1) {
           ++app.ErrorUnits;
-          int editor = 0;
-          if (UnitEditorPos.Get(UnitIndex, &editor)) OpenWrongUnits.push_back({UnitIndex, UnitStart, editor});
+          OpenWrongUnits.push_back({UnitIndex, UnitStart});
         }
         UnitMatchState = -1;
         BlankOverrun = kFalse;
@@ -428,10 +427,7 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
           end = true;
         }
       }
-      if (blankKey)
-        RejudgeTypedWord();
-      else
-        RejudgeOpenUnits();
+      RejudgeOpenUnits(blankKey);
     } else if (conv.taken == 1 && conv.v == 8) {
       --UnitIndex;
       if (UnitIndex < 1) {
@@ -460,68 +456,56 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
   Hint();
 }
 
-// A blank closes the word: when the word typed reads as the template's word
-// (the trailing stroke that the box leaves out aside), the units of it that
-// ended wrong while the engine was still rewriting it count right.
-void FrmTyping::RejudgeTypedWord() {
-  std::vector<OpenWrongUnit> open;
-  open.swap(OpenWrongUnits);
-  const std::string& tmpl = TxTemplate.Text();
-  const std::string& typed = TxEditor.Text();
-  const int caret = TxEditor.SelStart();
-  if (open.empty() || UnitStart < 1 || caret < 1 || tmpl[static_cast<size_t>(UnitStart - 1)] != ' ' ||
-      typed[static_cast<size_t>(caret - 1)] != ' ')
-    return;
-  auto wordBefore = [](const std::string& s, size_t end) {
-    const size_t blank = end == 0 ? std::string::npos : s.rfind(' ', end - 1);
-    const size_t start = blank == std::string::npos ? 0 : blank + 1;
-    return std::pair<size_t, std::string>(start, s.substr(start, end - start));
-  };
-  const auto [templateStart, templateWord] = wordBefore(tmpl, static_cast<size_t>(UnitStart - 1));
-  const auto [editorStart, typedWord] = wordBefore(typed, static_cast<size_t>(caret - 1));
-  auto withoutStroke = [](std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), kF2[0]), s.end());
-    return s;
-  };
-  if (typedWord.empty() || withoutStroke(typedWord) != withoutStroke(templateWord) ||
-      static_cast<size_t>(open.front().templateStart) < templateStart)
-    return;
-  App().ErrorUnits -= static_cast<int32_t>(open.size());
-  TxEditor.SelStart(static_cast<int>(editorStart));
-  TxEditor.SelLength(static_cast<int>(typedWord.size()));
-  TxEditor.SelColor(kBlack);
-  TxEditor.SelStart(caret);
-  TxEditor.SelLength(0);
-}
-
 // The engine rewrites the glyphs of a word while its keys come: a conjunct's
 // first letter is typed whole, then turns half when the virama and the next
-// letter follow, so a unit can end wrong by its key count and be right once
-// the word goes on. While the word is open, a unit that ended wrong counts
-// right again when the typing box from its start on reads as the template
-// from there up to the unit now due (the text typed since, with the due
-// unit's own beginning, is the template's): the error is taken back and its
-// text turns black. A blank closes the word; Backspace leaves what it took
-// back counted.
-void FrmTyping::RejudgeOpenUnits() {
+// letter follow; a sign typed after its letter is drawn before it. So a unit
+// can end wrong by its key count and be right once the word goes on. While
+// the word is open, the units of it that ended wrong count right again when
+// the word typed so far reads as the template's word up to the unit now due
+// or beyond (the trailing stroke the box leaves out aside); once a blank
+// closes it, when the word typed is the template's word. The error is taken
+// back and the word turns black. Backspace leaves what it took back counted.
+void FrmTyping::RejudgeOpenUnits(bool wordClosed) {
   if (OpenWrongUnits.empty()) return;
-  ProgramState& app = App();
   const std::string& tmpl = TxTemplate.Text();
   const std::string& typed = TxEditor.Text();
   const int caret = TxEditor.SelStart();
-  const OpenWrongUnit& first = OpenWrongUnits.front();
-  if (first.editorStart < 0 || first.editorStart > caret || first.templateStart > UnitStart) return;
-  const size_t n = static_cast<size_t>(caret - first.editorStart);
-  const size_t ended = static_cast<size_t>(UnitStart - first.templateStart);
-  if (n < ended || tmpl.compare(static_cast<size_t>(first.templateStart), n, typed, static_cast<size_t>(first.editorStart), n) != 0)
-    return;
-  app.ErrorUnits -= static_cast<int32_t>(OpenWrongUnits.size());
-  OpenWrongUnits.clear();
-  TxEditor.SelStart(first.editorStart);
-  TxEditor.SelLength(static_cast<int>(n));
-  TxEditor.SelColor(kBlack);
-  TxEditor.SelStart(caret);
-  TxEditor.SelLength(0);
+  const size_t first = static_cast<size_t>(OpenWrongUnits.front().templateStart);
+  // The word typed ends at the caret, or before the blank that closed it.
+  size_t typedEnd = static_cast<size_t>(caret);
+  if (wordClosed && typedEnd > 0 && typed[typedEnd - 1] == ' ' && UnitStart >= 1 &&
+      tmpl[static_cast<size_t>(UnitStart - 1)] == ' ')
+    --typedEnd;
+  else if (wordClosed)
+    typedEnd = 0;
+  bool right = false;
+  size_t typedStart = 0;
+  if (first < tmpl.size() && tmpl[first] != ' ' && typedEnd > 0) {
+    const size_t blankBefore = first == 0 ? std::string::npos : tmpl.rfind(' ', first - 1);
+    const size_t templateStart = blankBefore == std::string::npos ? 0 : blankBefore + 1;
+    const size_t templateEnd = std::min(tmpl.find(' ', first), tmpl.size());
+    const size_t typedBlank = typed.rfind(' ', typedEnd - 1);
+    typedStart = typedBlank == std::string::npos ? 0 : typedBlank + 1;
+    auto withoutStroke = [](std::string s) {
+      s.erase(std::remove(s.begin(), s.end(), kF2[0]), s.end());
+      return s;
+    };
+    const std::string typedWord = withoutStroke(typed.substr(typedStart, typedEnd - typedStart));
+    const std::string templateWord = withoutStroke(tmpl.substr(templateStart, templateEnd - templateStart));
+    const size_t dueAt = std::clamp<size_t>(static_cast<size_t>(std::max<int>(0, UnitStart)), templateStart, templateEnd);
+    const size_t due = withoutStroke(tmpl.substr(templateStart, dueAt - templateStart)).size();
+    right = !typedWord.empty() && (wordClosed ? typedWord == templateWord
+                                              : typedWord.size() >= due && templateWord.compare(0, typedWord.size(), typedWord) == 0);
+  }
+  if (right) {
+    App().ErrorUnits -= static_cast<int32_t>(OpenWrongUnits.size());
+    TxEditor.SelStart(static_cast<int>(typedStart));
+    TxEditor.SelLength(static_cast<int>(typedEnd - typedStart));
+    TxEditor.SelColor(kBlack);
+    TxEditor.SelStart(caret);
+    TxEditor.SelLength(0);
+  }
+  if (right || wordClosed) OpenWrongUnits.clear();
 }
 
 }  // namespace vorpel
