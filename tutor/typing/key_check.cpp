@@ -343,6 +343,9 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         }
         UnitEditorPos.Set(UnitIndex, TxEditor.SelStart() - 1);
         UnitKeyCount = 1;
+        // The blank written is what was typed for the blank due now (its
+        // match below writes it back in place, not once more).
+        UnitTypedLength = 1;
       }
       const std::string u = U();
       // The engine hands back only the tail of its word that changed, so a

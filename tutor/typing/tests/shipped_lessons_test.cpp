@@ -69,6 +69,7 @@ TEST_F(ShippedLessons, Diagnose) {
     forms::App().SetInput(&sc);
     auto& script = sc;
     int early = -1;
+    int wordErr = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
       script.Type(std::string(1, keys[i])).Do([&, i] {
         if (early < 0 && typing.TxTemplate.SelStart() >= (int)text.size() && i + 1 < keys.size()) early = (int)i;
@@ -76,6 +77,19 @@ TEST_F(ShippedLessons, Diagnose) {
         if (TheReport().Visible()) TheReport().cmdOk.Press();
         if (only && i >= (size_t)atoi(getenv("DIAG_FROM")) && i <= (size_t)atoi(getenv("DIAG_FROM")) + 8)
           printf("  key %zu '%c' sel %d unit %d err %d open %zu kc %d len %s typed: %s\n", i, keys[i], typing.TxTemplate.SelStart(), typing.UnitIndex, App().ErrorUnits, typing.OpenWrongUnits.size(), typing.UnitKeyCount, typing.UnitLength.c_str(), Hex(typing.TxEditor.Text().substr(std::max(0, typing.TxEditor.SelStart() - 10))).c_str());
+        if (keys[i] == ' ' || i + 1 == keys.size()) {
+          if (App().ErrorUnits > wordErr) {
+            int t = typing.TxTemplate.SelStart();
+            std::string tw = text.substr(0, std::max(0, t - 1));
+            tw = tw.substr(tw.rfind(' ') == std::string::npos ? 0 : tw.rfind(' ') + 1);
+            std::string ty = typing.TxEditor.Text().substr(0, std::max(0, typing.TxEditor.SelStart() - 1));
+            size_t sp = ty.rfind(' ');
+            ty = ty.substr(sp == std::string::npos ? 0 : sp + 1);
+            size_t ks = keys.rfind(' ', i - 1);
+            printf("WORD %s +%d keys '%s' tmpl: %s typed: %s\n", l.file.c_str(), App().ErrorUnits - wordErr, keys.substr(ks == std::string::npos ? 0 : ks + 1, i - (ks == std::string::npos ? 0 : ks + 1)).c_str(), Hex(tw).c_str(), Hex(ty).c_str());
+          }
+          wordErr = App().ErrorUnits;
+        }
         if (App().ErrorUnits != lastErr) {
           lastErr = App().ErrorUnits;
           int t = typing.TxTemplate.SelStart();
