@@ -189,7 +189,10 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
     if ((conv.taken == 1 || (conv.taken == 0 && conv.v == 32)) && conv.v != 8) {
       ReadGlyphWord(conv);
       std::string word = conv.word;
-      int r = conv.replace;
+      // The engine counts a trailing stroke that the box left out among the
+      // characters it replaces; the box replaces only what it holds.
+      int r = std::max(0, conv.replace - StrokeLeftOut);
+      StrokeLeftOut = 0;
       if (word == "\xEE\xF2")
         r = 0;
       else if (StartsWith(word, "\x46\x48\x74"))
@@ -219,13 +222,10 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
           TxTemplate.SelLength(1);
         }
       }
-      // The engine counts a stroke the box left out among the characters it
-      // replaces; the box replaces only what it holds.
-      if (StrokeLeftOut && r > 0) --r;
-      StrokeLeftOut = 0;
+      // A stroke the unit does not end in is left out of the box (the engine
+      // keeps it: its next replace count takes it in, above).
       if (EndsWith(word, kF2) && !EndsWith(U(), kF2)) {
         word.pop_back();
-        r = std::max(0, r - 1);
         StrokeLeftOut = 1;
       }
       const int p = TxEditor.SelStart();
