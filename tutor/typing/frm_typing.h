@@ -84,7 +84,9 @@ class FrmTyping : public forms::Form {
   // The trailing stroke the engine wrote last and the box left out: the
   // engine's next replace count takes it in.
   int16_t StrokeLeftOut = 0;
-  void RejudgeOpenUnits(bool wordClosed);
+  // Takes back the errors of the word's units that its text now shows right;
+  // the index of a unit due again (ended before its text came), or -1.
+  int RejudgeOpenUnits(bool wordClosed);
   // The staged path.
   int16_t UnitStep = 0;
   std::array<std::string, 5> StepForms;

@@ -430,7 +430,22 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
           end = true;
         }
       }
-      RejudgeOpenUnits(blankKey);
+      // Units ended past the text the word has so far (they were ended by
+      // their key counts before the engine wrote them) are due again from
+      // the first of them; the one before it ends right.
+      if (const int due = RejudgeOpenUnits(blankKey); due >= 1) {
+        int before = 0;
+        UnitTemplatePos.Get(due - 1, &before);
+        int dueStart = before;
+        UnitTemplatePos.Get(due, &dueStart);
+        app.TypedUnits -= UnitIndex - due + 1;
+        UnitIndex = due - 1;
+        UnitStart = static_cast<int16_t>(before);
+        UnitLength = std::to_string(dueStart - before);
+        UnitMatchState = 1;
+        nextEditorStart = TxEditor.SelStart();
+        EndUnit();
+      }
     } else if (conv.taken == 1 && conv.v == 8) {
       --UnitIndex;
       if (UnitIndex < 1) {
@@ -468,8 +483,8 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
 // or beyond (the trailing stroke the box leaves out aside); once a blank
 // closes it, when the word typed is the template's word. The error is taken
 // back and the word turns black. Backspace leaves what it took back counted.
-void FrmTyping::RejudgeOpenUnits(bool wordClosed) {
-  if (OpenWrongUnits.empty()) return;
+int FrmTyping::RejudgeOpenUnits(bool wordClosed) {
+  if (OpenWrongUnits.empty()) return -1;
   const std::string& tmpl = TxTemplate.Text();
   const std::string& typed = TxEditor.Text();
   const int caret = TxEditor.SelStart();
@@ -482,6 +497,7 @@ void FrmTyping::RejudgeOpenUnits(bool wordClosed) {
   else if (wordClosed)
     typedEnd = 0;
   bool right = false;
+  int dueAgain = -1;
   size_t typedStart = 0;
   if (first < tmpl.size() && tmpl[first] != ' ' && typedEnd > 0) {
     const size_t blankBefore = first == 0 ? std::string::npos : tmpl.rfind(' ', first - 1);
@@ -497,8 +513,24 @@ void FrmTyping::RejudgeOpenUnits(bool wordClosed) {
     const std::string templateWord = withoutStroke(tmpl.substr(templateStart, templateEnd - templateStart));
     const size_t dueAt = std::clamp<size_t>(static_cast<size_t>(std::max<int>(0, UnitStart)), templateStart, templateEnd);
     const size_t due = withoutStroke(tmpl.substr(templateStart, dueAt - templateStart)).size();
-    right = !typedWord.empty() && (wordClosed ? typedWord == templateWord
-                                              : typedWord.size() >= due && templateWord.compare(0, typedWord.size(), typedWord) == 0);
+    const bool prefix = !typedWord.empty() && templateWord.compare(0, typedWord.size(), typedWord) == 0;
+    if (wordClosed) {
+      right = !typedWord.empty() && typedWord == templateWord;
+    } else if (prefix && typedWord.size() >= due) {
+      right = true;
+    } else if (prefix) {
+      // Where the text typed so far ends in the template (strokes the box
+      // leaves out skipped); a unit that starts there is due again.
+      size_t reached = templateStart;
+      for (size_t n = 0; reached < templateEnd && (n < typedWord.size() || tmpl[reached] == kF2[0]); ++reached)
+        if (tmpl[reached] != kF2[0]) ++n;
+      for (int k = UnitIndex - 1; k >= 1 && dueAgain < 0; --k) {
+        int start = -1;
+        if (!UnitTemplatePos.Get(k, &start) || start < static_cast<int>(reached)) break;
+        if (start == static_cast<int>(reached)) dueAgain = k;
+      }
+      right = dueAgain >= 1;
+    }
   }
   if (right) {
     App().ErrorUnits -= static_cast<int32_t>(OpenWrongUnits.size());
@@ -509,6 +541,7 @@ void FrmTyping::RejudgeOpenUnits(bool wordClosed) {
     TxEditor.SelLength(0);
   }
   if (right || wordClosed) OpenWrongUnits.clear();
+  return dueAgain;
 }
 
 }  // namespace vorpel
