@@ -58,6 +58,33 @@ bool EndsInVirama(const std::string& text, size_t end) {
   return false;
 }
 
+// The text without the trailing strokes that the typing box leaves out.
+std::string WithoutStroke(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), kF2[0]), s.end());
+  return s;
+}
+
+// The word around a position: from the character after the blank before it
+// to the blank after it (or the end).
+std::pair<size_t, size_t> WordAround(const std::string& s, size_t at) {
+  const size_t blank = at == 0 ? std::string::npos : s.rfind(' ', at - 1);
+  return {blank == std::string::npos ? 0 : blank + 1, std::min(s.find(' ', at), s.size())};
+}
+
+// Where a word typed so far ends in the template's word from templateStart
+// (the strokes the box leaves out skipped), when it reads as its beginning;
+// npos when it does not.
+size_t ReachedInTemplate(const std::string& tmpl, size_t templateStart, size_t templateEnd, const std::string& typedWord) {
+  const std::string want = WithoutStroke(typedWord);
+  size_t reached = templateStart, n = 0;
+  for (; reached < templateEnd && (n < want.size() || tmpl[reached] == kF2[0]); ++reached) {
+    if (tmpl[reached] == kF2[0]) continue;
+    if (tmpl[reached] != want[n]) return std::string::npos;
+    ++n;
+  }
+  return n == want.size() && !want.empty() ? reached : std::string::npos;
+}
+
 }  // namespace
 
 // ---- dispatch ----
@@ -446,6 +473,33 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         nextEditorStart = TxEditor.SelStart();
         EndUnit();
       }
+      // The word typed so far reads as the template's past the end of the
+      // unit due: its text came with an earlier key (a sign that the engine
+      // writes with the letter before it), so it ends right where its text
+      // ends in the box, and the next unit is due.
+      for (int left = 8; !blankKey && left > 0; --left) {
+        const std::string due = U();
+        if (due.empty() || due == " ") break;
+        const auto [templateStart, templateEnd] = WordAround(text, static_cast<size_t>(UnitStart));
+        const std::string& typed = TxEditor.Text();
+        const size_t caret = static_cast<size_t>(TxEditor.SelStart());
+        const size_t typedStart = WordAround(typed, caret).first;
+        const size_t reached = ReachedInTemplate(text, templateStart, templateEnd, typed.substr(typedStart, caret - typedStart));
+        const size_t unitEnd = static_cast<size_t>(UnitStart + Value(UnitLength));
+        if (reached == std::string::npos || reached <= unitEnd) break;
+        // Where the unit's text ends in the box.
+        size_t editorEnd = typedStart;
+        for (size_t n = WithoutStroke(text.substr(templateStart, unitEnd - templateStart)).size(); n > 0 && editorEnd < caret; ++editorEnd)
+          if (typed[editorEnd] != kF2[0]) --n;
+        TxEditor.SelStart(static_cast<int>(typedStart));
+        TxEditor.SelLength(static_cast<int>(caret - typedStart));
+        TxEditor.SelColor(kBlack);
+        TxEditor.SelStart(static_cast<int>(caret));
+        TxEditor.SelLength(0);
+        UnitMatchState = 1;
+        nextEditorStart = static_cast<int>(editorEnd);
+        EndUnit();
+      }
     } else if (conv.taken == 1 && conv.v == 8) {
       --UnitIndex;
       if (UnitIndex < 1) {
@@ -500,30 +554,16 @@ int FrmTyping::RejudgeOpenUnits(bool wordClosed) {
   int dueAgain = -1;
   size_t typedStart = 0;
   if (first < tmpl.size() && tmpl[first] != ' ' && typedEnd > 0) {
-    const size_t blankBefore = first == 0 ? std::string::npos : tmpl.rfind(' ', first - 1);
-    const size_t templateStart = blankBefore == std::string::npos ? 0 : blankBefore + 1;
-    const size_t templateEnd = std::min(tmpl.find(' ', first), tmpl.size());
-    const size_t typedBlank = typed.rfind(' ', typedEnd - 1);
-    typedStart = typedBlank == std::string::npos ? 0 : typedBlank + 1;
-    auto withoutStroke = [](std::string s) {
-      s.erase(std::remove(s.begin(), s.end(), kF2[0]), s.end());
-      return s;
-    };
-    const std::string typedWord = withoutStroke(typed.substr(typedStart, typedEnd - typedStart));
-    const std::string templateWord = withoutStroke(tmpl.substr(templateStart, templateEnd - templateStart));
-    const size_t dueAt = std::clamp<size_t>(static_cast<size_t>(std::max<int>(0, UnitStart)), templateStart, templateEnd);
-    const size_t due = withoutStroke(tmpl.substr(templateStart, dueAt - templateStart)).size();
-    const bool prefix = !typedWord.empty() && templateWord.compare(0, typedWord.size(), typedWord) == 0;
+    const auto [templateStart, templateEnd] = WordAround(tmpl, first);
+    typedStart = WordAround(typed, typedEnd).first;
+    const std::string typedWord = typed.substr(typedStart, typedEnd - typedStart);
+    const size_t reached = ReachedInTemplate(tmpl, templateStart, templateEnd, typedWord);
     if (wordClosed) {
-      right = !typedWord.empty() && typedWord == templateWord;
-    } else if (prefix && typedWord.size() >= due) {
+      right = reached == templateEnd;
+    } else if (reached != std::string::npos && reached >= std::min<size_t>(static_cast<size_t>(std::max<int>(0, UnitStart)), templateEnd)) {
       right = true;
-    } else if (prefix) {
-      // Where the text typed so far ends in the template (strokes the box
-      // leaves out skipped); a unit that starts there is due again.
-      size_t reached = templateStart;
-      for (size_t n = 0; reached < templateEnd && (n < typedWord.size() || tmpl[reached] == kF2[0]); ++reached)
-        if (tmpl[reached] != kF2[0]) ++n;
+    } else if (reached != std::string::npos) {
+      // A unit that starts where the text typed so far ends is due again.
       for (int k = UnitIndex - 1; k >= 1 && dueAgain < 0; --k) {
         int start = -1;
         if (!UnitTemplatePos.Get(k, &start) || start < static_cast<int>(reached)) break;
