@@ -147,28 +147,19 @@ constexpr SIZE kExtent{5080, 5080};
 // answered from the table, its window, its drawing while not started, and
 // the object's property puts, clicks and focus passed on to the runtime.
 template <class Interface, class Control>
-class CKandrelObject : public ControlBase, public TableDispatch<Interface> {
+class CKandrelObject : public TableControl<Interface> {
  public:
-  CKandrelObject(const ControlDescription& description, const DispatchTable& table)
-      : ControlBase(description), TableDispatch<Interface>(table) {
+  explicit CKandrelObject(const ControlDescription& description) : TableControl<Interface>(description) {
     ++g_objects;
     control_.onChanged = [this](DISPID id) {
-      FireChanged(id);
-      FireViewChange();
+      this->FireChanged(id);
+      this->FireViewChange();
     };
-    control_.onClick = [this] { FireEvent(kKandrelClick); };
-    control_.onFocus = [this](bool got) { WindowFocused(got); };
+    control_.onClick = [this] { this->FireEvent(kKandrelClick); };
+    control_.onFocus = [this](bool got) { this->WindowFocused(got); };
   }
   ~CKandrelObject() override { --g_objects; }
 
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    return this->QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
-  }
-  ULONG AddRef() override { return InternalAddRef(); }
-  ULONG Release() override { return InternalRelease(); }
-
-  IDispatch* Dispatch() override { return static_cast<Interface*>(this); }
   HWND CreateControlWindow(HWND parent, const RECT& position) override {
     return control_.CreateControlWindow(parent, position);
   }
@@ -182,7 +173,7 @@ class CKandrelObject : public ControlBase, public TableDispatch<Interface> {
 
 class CKeyboardMapObject final : public CKandrelObject<IKeyboardMap, CKeyboardMapControl> {
  public:
-  CKeyboardMapObject() : CKandrelObject(Description(), KeyboardMapTable()) {}
+  CKeyboardMapObject() : CKandrelObject(Description()) {}
 
   static ControlDescription Description() {
     ControlDescription d;
@@ -237,7 +228,7 @@ class CKeyboardMapObject final : public CKandrelObject<IKeyboardMap, CKeyboardMa
 
 class CKeyComboObject final : public CKandrelObject<IKeyCombo, CKeyComboGrid> {
  public:
-  CKeyComboObject() : CKandrelObject(Description(), KeyComboTable()) {}
+  CKeyComboObject() : CKandrelObject(Description()) {}
 
   static ControlDescription Description() {
     ControlDescription d;

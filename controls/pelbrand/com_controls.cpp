@@ -91,11 +91,11 @@ std::vector<DispatchEntry> SharedProperties(const SharedDispids& ids) {
 // interface answered from the table, and the logic object's notices passed
 // on to the container.
 template <class Logic, class Interface>
-class PelbrandControl : public ControlBase, public TableDispatch<Interface>, public ControlNotices {
+class PelbrandControl : public TableControl<Interface>, public ControlNotices {
  public:
   // The table's handlers work on the logic object.
   explicit PelbrandControl(const ControlDescription& d)
-      : ControlBase(d), TableDispatch<Interface>(*d.interface, &logic_), iid_(d.interface->iid) {
+      : TableControl<Interface>(d, &logic_), iid_(d.interface->iid) {
     logic_.SetNotices(this);
     ++g_objects;
   }
@@ -104,33 +104,24 @@ class PelbrandControl : public ControlBase, public TableDispatch<Interface>, pub
     --g_objects;
   }
 
-  // ---- IUnknown ----
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    return this->QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
-  }
-  ULONG AddRef() override { return InternalAddRef(); }
-  ULONG Release() override { return InternalRelease(); }
-
   // ---- ControlBase ----
-  IDispatch* Dispatch() override { return static_cast<Interface*>(this); }
   HWND CreateControlWindow(HWND parent, const RECT& position) override {
     return logic_.CreateControlWindow(parent, position);
   }
   void OnDraw(HDC dc, const RECT& bounds) override { logic_.Draw(dc, bounds); }
 
   // ---- ControlNotices ----
-  void PropertyChanged(LONG dispid) override { FireChanged(dispid); }
-  bool RequestEdit(LONG dispid) override { return FireRequestEdit(dispid); }
+  void PropertyChanged(LONG dispid) override { this->FireChanged(dispid); }
+  bool RequestEdit(LONG dispid) override { return this->FireRequestEdit(dispid); }
   // Data-change sinks get nothing: the controls offer no data formats.
   void DataChanged() override {}
-  void ViewChanged() override { FireViewChange(); }
+  void ViewChanged() override { this->FireViewChange(); }
   void RaiseEvent(LONG dispid, const std::vector<LONG>& args) override {
     std::vector<Variant> values;
     for (LONG a : args) values.push_back(Variant::Long(a));
-    FireEvent(dispid, values);
+    this->FireEvent(dispid, values);
   }
-  void FocusReceived() override { WindowFocused(true); }
+  void FocusReceived() override { this->WindowFocused(true); }
   bool UserMode() override { return ControlBase::UserMode(); }
   void ErrorInfo(const std::string& source, const std::string& description) override {
     ReportError(iid_, source, description);

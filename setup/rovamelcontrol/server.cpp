@@ -93,9 +93,9 @@ const DispatchTable& Events() {
   return t;
 }
 
-class CQVControlObject final : public ControlBase, public TableDispatch<IQVControl> {
+class CQVControlObject final : public TableControl<IQVControl> {
  public:
-  CQVControlObject() : ControlBase(Description()), TableDispatch(Table()) { ++g_objects; }
+  CQVControlObject() : TableControl(Description()) { ++g_objects; }
   ~CQVControlObject() override { --g_objects; }
 
   static ControlDescription Description() {
@@ -108,14 +108,6 @@ class CQVControlObject final : public ControlBase, public TableDispatch<IQVContr
     d.safety = 0;
     return d;
   }
-
-  // ---- IUnknown, shared by every base ----
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    return QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
-  }
-  ULONG AddRef() override { return InternalAddRef(); }
-  ULONG Release() override { return InternalRelease(); }
 
   // ---- IQVControl: every member succeeds ----
   HRESULT put_szCommandLine(BSTR value) override {
@@ -130,7 +122,6 @@ class CQVControlObject final : public ControlBase, public TableDispatch<IQVContr
   HRESULT get_SubErrorCode(LONG* out) override { return Give(out, control_.SubErrorCode()); }
 
   // ---- ControlBase ----
-  IDispatch* Dispatch() override { return static_cast<IQVControl*>(this); }
   HWND CreateControlWindow(HWND parent, const RECT& r) override {
     WNDCLASSA wc{};
     if (!GetClassInfoA(static_cast<HINSTANCE>(Self()), kWindowClass, &wc)) {

@@ -44,6 +44,14 @@ inline void ShootIfAsked() {
   std::fflush(stdout);
 }
 
+// A frame's timer tick: the screenshot, the state (by printState) and the
+// end (the frame destroyed) asked for.
+inline void AnswerRequests(HWND frame, void (*printState)()) {
+  ShootIfAsked();
+  if (Requests().state.exchange(false)) printState();
+  if (Requests().end.exchange(false)) DestroyWindow(frame);
+}
+
 // A window's place on the screen: "rect NAME x y width height".
 inline void PrintRect(const char* name, HWND window) {
   RECT r{};

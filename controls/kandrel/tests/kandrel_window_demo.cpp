@@ -87,9 +87,7 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       std::printf("ready\n");
       std::fflush(stdout);
     }
-    testsupport::ShootIfAsked();
-    if (testsupport::Requests().state.exchange(false)) PrintState();
-    if (testsupport::Requests().end.exchange(false)) DestroyWindow(h);
+    testsupport::AnswerRequests(h, PrintState);
     return 0;
   }
   if (m == WM_DESTROY) {

@@ -32,9 +32,9 @@ const DispatchTable& Events() {
 
 const DispatchTable& Table();
 
-class Swatch final : public ControlBase, public TableDispatch<ISwatch> {
+class Swatch final : public TableControl<ISwatch> {
  public:
-  Swatch() : ControlBase(Description()), TableDispatch(Table()) { ++g_objects; }
+  Swatch() : TableControl(Description()) { ++g_objects; }
   ~Swatch() override { --g_objects; }
 
   static ControlDescription Description() {
@@ -53,14 +53,6 @@ class Swatch final : public ControlBase, public TableDispatch<ISwatch> {
     d.extent = {5080, 2540};
     return d;
   }
-
-  // ---- IUnknown, shared by every base ----
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    return QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
-  }
-  ULONG AddRef() override { return InternalAddRef(); }
-  ULONG Release() override { return InternalRelease(); }
 
   // ---- ISwatch ----
   HRESULT get_Caption(BSTR* value) override {
@@ -88,7 +80,6 @@ class Swatch final : public ControlBase, public TableDispatch<ISwatch> {
   }
 
   // ---- ControlBase ----
-  IDispatch* Dispatch() override { return static_cast<ISwatch*>(this); }
   HWND CreateControlWindow(HWND parent, const RECT& r) override {
     WNDCLASSA wc{};
     if (!GetClassInfoA(static_cast<HINSTANCE>(Self()), "VorpelSwatch", &wc)) {

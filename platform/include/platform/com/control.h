@@ -543,6 +543,23 @@ class PLATFORM_API ControlBase : public IOleObject,
   ConnectionPoint* notify_ = nullptr;
 };
 
+// A control whose dual interface is answered from the table its description
+// names (the handlers get the object, or the target given): the OLE control
+// interfaces and the dual one share one IUnknown.
+template <class Interface>
+class TableControl : public ControlBase, public TableDispatch<Interface> {
+ public:
+  explicit TableControl(const ControlDescription& d, void* target = nullptr)
+      : ControlBase(d), TableDispatch<Interface>(*d.interface, target) {}
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    return this->QueryDispatch(iid, out) ? S_OK : InternalQueryInterface(iid, out);
+  }
+  ULONG AddRef() override { return InternalAddRef(); }
+  ULONG Release() override { return InternalRelease(); }
+  IDispatch* Dispatch() override { return static_cast<Interface*>(this); }
+};
+
 // A class factory for a class made by a function (the server's
 // DllGetClassObject hands these out). Its LockServer counts in ServerLocks,
 // one count for the process, which a server's DllCanUnloadNow consults
