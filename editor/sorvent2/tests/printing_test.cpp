@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <regex>
 
 #include "devanagari.h"
 #include "editor_fixture.h"
@@ -38,19 +37,27 @@ std::vector<std::string> PageTexts(const std::string& pdf) {
   return pages;
 }
 
-// Each page's words below its header (below the line "page no : k").
+// The number in attribute `name` of the tag that starts at `tag` ("yMin=\"12.5\"").
+double Attribute(const std::string& text, size_t tag, const char* name) {
+  size_t at = text.find(std::string(" ") + name + "=\"", tag);
+  return at == std::string::npos ? -1 : std::stod(text.substr(at + strlen(name) + 3));
+}
+
+// Each page's words below its header (below the line "page no : k"), read from
+// pdftotext's "<word xMin=.. yMin=.. xMax=.. yMax=..>text</word>" lines.
 std::vector<std::vector<std::string>> BodyWords(const std::string& pdf) {
   std::vector<std::vector<std::string>> pages;
   const std::string all = PdfToText("-bbox", pdf);
-  const std::regex word("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
   size_t start = 0;
   for (size_t open; (open = all.find("<page ", start)) != std::string::npos; start = open + 1) {
     const std::string page = all.substr(open, all.find("</page>", open) - open);
     double headerEnd = -1;
     std::vector<std::pair<double, std::string>> words;
-    for (std::sregex_iterator it(page.begin(), page.end(), word), end; it != end; ++it) {
-      if ((*it)[3] == "page") headerEnd = std::stod((*it)[2]);
-      words.emplace_back(std::stod((*it)[1]), (*it)[3]);
+    for (size_t tag = 0; (tag = page.find("<word ", tag)) != std::string::npos; ++tag) {
+      size_t textStart = page.find('>', tag) + 1, textEnd = page.find("</word>", textStart);
+      std::string text = page.substr(textStart, textEnd - textStart);
+      if (text == "page") headerEnd = Attribute(page, tag, "yMax");
+      words.emplace_back(Attribute(page, tag, "yMin"), text);
     }
     pages.emplace_back();
     for (const auto& [top, text] : words)
