@@ -414,6 +414,12 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
         const int caret = TxEditor.SelStart();
         int start = caret - UnitTypedLength, length = UnitTypedLength;
         if (ReadBackActive) --start, ++length;
+        // The box that already ends in the unit's text keeps what stands
+        // before it (the engine's replace counts are exact: a longer write-back
+        // would take letters typed before the unit away).
+        const int size = static_cast<int>(word.size());
+        if (length > size && caret >= size && TxEditor.Text().compare(static_cast<size_t>(caret - size), word.size(), word) == 0)
+          start = caret - size, length = size;
         TxEditor.SelStart(start);
         TxEditor.SelLength(length);
         TxEditor.SelColor(kBlack);

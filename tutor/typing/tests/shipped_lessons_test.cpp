@@ -2,9 +2,11 @@
 // text drills and timed tests of the Inscript, typewriter and English
 // courses and their special-character courses), typed key by key with the
 // keys that type it, through the screen's own key path: no unit is counted
-// wrong, the whole text is typed, and the next key completes the lesson.
+// wrong, the typing box shows the text as the template holds it, and the next
+// key completes the lesson.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -53,15 +55,21 @@ std::vector<Lesson> TypingScreenTexts() {
 
 // Units that the checking still counts wrong although typed with the right
 // keys, by text, and the keys a text still leaves untyped when the checking
-// ends its last unit early. Each is a conjunct that takes more keys than its
-// codes, ended by its key count on a form that is not the beginning of the
-// template's word (so no later key of the word can make it right): NDRA
-// (five keys, three codes) at the end of T1003 ends on NDA, two keys early.
+// ends its last unit early: the conjunct NDRA, five keys for a unit of three
+// codes, is ended by its key count on NDA, a form that is not the beginning
+// of the template's word, so no later key of the word can make it right (at
+// the end of T1003 the lesson then ends two keys early).
 struct StillCounted {
   int errors, keysLeft;
 };
-const std::map<std::string, StillCounted> kStillCounted = {
-    {"Ta/T1003.txt", {1, 2}}, {"Ta/T1102.txt", {1, 0}}, {"Sp/ST0202.txt", {2, 0}}};
+const std::map<std::string, StillCounted> kStillCounted = {{"Ta/T1003.txt", {1, 2}}, {"Sp/ST0202.txt", {1, 0}}};
+
+// The text without the trailing stroke, which the typing box leaves out where
+// the template holds it as a unit of its own.
+std::string WithoutStroke(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\xF2'), s.end());
+  return s;
+}
 
 class ShippedLessons : public TypingTest {};
 
@@ -81,6 +89,7 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     forms::Script run;
     forms::App().SetInput(&run);
     int endedAt = -1, errors = -1, templateAt = -1;
+    std::string typed;
     bool completed = false;
     for (size_t i = 0; i < keys.size(); ++i)
       run.Type(std::string(1, keys[i])).Do([&, i] {
@@ -89,6 +98,7 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     run.Do([&] {
       errors = App().ErrorUnits;
       templateAt = typing.TxTemplate.SelStart();
+      typed = typing.TxEditor.Text();
       units += App().TypedUnits;
     });
     // Any key now completes the lesson: the notice, then the report.
@@ -109,6 +119,8 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     EXPECT_EQ(errors, still.errors) << l.file;
     EXPECT_EQ(endedAt, static_cast<int>(keys.size()) - 1 - still.keysLeft) << l.file << ": where the text ended";
     EXPECT_EQ(templateAt, static_cast<int>(text.size())) << l.file;
+    // No letter typed is lost on the way.
+    if (still.keysLeft == 0) EXPECT_EQ(WithoutStroke(typed), WithoutStroke(text)) << l.file;
     EXPECT_TRUE(completed) << l.file;
     EXPECT_FALSE(typing.IsLoaded()) << l.file;
   }
