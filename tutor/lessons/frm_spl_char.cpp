@@ -45,7 +45,7 @@ void FrmSplChar::Design() {
   lblLsnHlp.Move(5445, 3030, 2970, 1305);
   // Its font in the Hindi courses is ours to choose: the entries' size, in
   // the font of its code (the course's typewriter code).
-  lblLsnHlp.FontName(lessons::FontOf(lessons::TextCode::kTypewriter));
+  lblLsnHlp.FontName(lessons::FontOf(lessons::TextCode::kHindi));
   lblLsnHlp.FontSize(12);
   lblLsnSts.Move(6915, 4995, 1600, 300);
   lblLsnSts.AutoSize(true);
@@ -63,7 +63,8 @@ bool FrmSplChar::IsNextCaption(const std::string& caption) const {
 void FrmSplChar::Form_Load() {
   PrepareEntries(true);
   HideMainMenu();
-  lblLsnHlp.Caption(lessons::kSpecialHelpText);
+  // The help and the change buttons say what the main lesson menu's say.
+  lblLsnHlp.Caption(lessons::kHelpTextHindi);
   Picture1.BoxPicture(PiPicture("SplTam.gif"));
   optLesson(6).Visible(false);
   App().ReselectLesson = kTrue;
@@ -95,10 +96,7 @@ void FrmSplChar::Form_Activate() {
     lblLesson.Caption(course.lessons[0].title);
     ChooseLessonFromProgress();
   }
-  SetChangeButtons(english, lessons::kSpecialChangeLayout, lessons::kSpecialChangeLesson);
-  // Their Hindi captions are in the typewriter code too.
-  if (!english)
-    for (forms::PictureButton* b : {&CmdChngLyt, &CmdChngLsn}) b->FontName(lessons::FontOf(lessons::TextCode::kTypewriter));
+  SetChangeButtons(english, lessons::kChangeLayoutHindi, lessons::kChangeLessonHindi);
   if (SelectedEntry() >= 0) RefreshEntries();
 }
 

@@ -2,6 +2,7 @@
 
 #include "display_font.h"
 #include "program_state.h"
+#include "special_words.h"
 
 namespace vorpel::lessons {
 
@@ -348,23 +349,14 @@ const std::vector<SpecialLesson> kSpecialLessons = {
       {kFinish}}},
 };
 
-// The words of the special-character captions in the courses' given code
-// (the Typewriter course's code, also in the Inscript course).
-const char* const kSpecialWords[] = {
-    "\xDC\x50\xBA\xE8\x84\x20\xEA\xA3\x4D\xE8\x9C",  // new keys
-    "\xF5\xA3\x98\x88\xAC\xEE\x8A\x20\xF0\x4A\x9F\x43",  // word drill
-    "\xF5\xA3\x82\x41\xF2\x8A\x20\xF0\x4A\x9F\x43",  // sentence drill
-    "\xF0\x88\x46\x8A\x20\xF0\x4A\x9F\x43",  // paragraph drill
-    "\xB6\x4F\xE8\x9C\x20\x4D\xAC\xF7\xF2\xA3\x86\xB4",  // Invader game
-    "\xF1\xA3\xF2\xA3\x4D\x20\x4D\xAC\xF7\xF2\xA3\x86\xB4",  // Keyrobics game
-};
+// The words of the special-character captions: the Inscript and typewriter
+// courses write them in the HINtarv0 code (made from Unicode at build time)
+// and draw them in HINtarv0. The bytes first given for them belong to no code
+// that a display font of the suite draws, and came out as unrelated letters.
+const char* const kSpecialWords[] = {words::kSplNewKeys,       words::kSplWordDrill,    words::kSplSentenceDrill,
+                                     words::kSplParagraphDrill, words::kSplInvaderGame, words::kSplKeyrobicsGame};
 const char* const kSpecialEnglishWords[] = {"Newkeys", "Word drill", "Sentence drill", "Paragraph drill",
                                             "Invader Game", ""};
-constexpr char kSpecialPrevious[] = "\xBA\xA1\x20\xF0\xA3\xEC\x8B";
-constexpr char kSpecialNext[] = "\xDC\xB4\x88\xEE\x20\xF0\xA3\xEC\x8B";
-constexpr char kSpecialFinish[] = "\x47\xAC\xF8\xBE";
-constexpr char kSpecialTitleWord[] = "\xEA\xA3\x4D\xE8\x9C";
-constexpr char kSpecialStatusWord[] = "\xF5\xB6\x20\xF0\xA3\xEC\x8B";
 
 // The keypad's words.
 constexpr char kPadNewKeys1[] = "\x6C\x74\xE2\x48\x65\x74\x74";
@@ -384,9 +376,6 @@ const char kChangeLessonHindi[] = "\x59\x74\x74\x50\x20\x59\x74\x75\x66\x69\x74\
 const char kPreviousLessonHindi[] = "\x75\x59\x74\x4C\x67\x74\x74\x20\x59\x74\x74\x50";
 const char kNextLessonHindi[] = "\x41\x49\x74\x67\x74\x74\x20\x59\x74\x74\x50";
 const char kFinishHindi[] = "\x6C\x74\x64\x74\x74\x59\x54\x74";
-const char kSpecialHelpText[] = "\xDE\x83\xB0\x20\xF0\x4A\x9F\x43\x20\xAA\xEA\x8C\xF2\x20\xAB\xF5\x87\xAE\xF2\x20\xF0\xA3\xEC\x88\xAC\xEE\x88\x20\xAB\xEE\x98\xBE\x20\xAA\xEA\x8C\xB6\x20\x57\xAB\xF6\x20\x20\xDC\x8B\xB9\xB0\x50\x4A\x86\xEC\x8A\x20\x20\xAA\xF0\xA3\x88\xEE\xA3\xAC\xF9\x20\xDC\xBF\x88\xEE\xBE\x8B\x20\x20\xDC\x99\xF4\xB6\x20\x20\xE2\x87\xEC\x98\x20\x4D\xAC\xEA\xAC\xF2\x20\xDC\xBF\x88\xEE\xBE\x8B\x2E";
-const char kSpecialChangeLayout[] = "\xF0\xF4\xAC\xE8\x20\xF1\xA3\x9F\xC1";
-const char kSpecialChangeLesson[] = "\xF0\xA3\xEC\x8B\x20\xF1\xA3\x9F\xC1";
 const int kPadBounds[3] = {7, 13, 16};
 
 const char* FontOf(TextCode code) {
@@ -503,7 +492,7 @@ SpecialCourseTable MakeSpecial(int16_t layout) {
   SpecialCourseTable t;
   t.layout = layout;
   const bool english = layout == kLayoutEnglish;
-  t.code = english ? TextCode::kEnglish : TextCode::kTypewriter;
+  t.code = english ? TextCode::kEnglish : TextCode::kHindi;
   size_t first = 0;
   if (layout == kLayoutTypewriter) {
     first = 4;
@@ -520,14 +509,14 @@ SpecialCourseTable MakeSpecial(int16_t layout) {
     t.bounds = {6, 10, 15, 20};
     t.games = {{2, 5, 6, "0205", RunKind::kInvader}};
   }
-  t.previous = english ? "Previous Lesson" : kSpecialPrevious;
-  t.next = english ? "Next Lesson" : kSpecialNext;
-  t.finish = english ? "Finish Course" : kSpecialFinish;
+  t.previous = english ? "Previous Lesson" : kPreviousLessonHindi;
+  t.next = english ? "Next Lesson" : kNextLessonHindi;
+  t.finish = english ? "Finish Course" : kFinishHindi;
   for (size_t l = 0; l < 4; ++l) {
     SpecialLesson lesson = kSpecialLessons[first + l];
     const std::string digit = std::to_string(l + 1);
-    lesson.title = english ? "Keys " + lesson.titleKeys : lesson.titleKeys + " " + kSpecialTitleWord;
-    lesson.status = digit + "/4 " + (english ? "Lesson" : kSpecialStatusWord);
+    lesson.title = english ? "Keys " + lesson.titleKeys : lesson.titleKeys + " " + words::kSplKeys;
+    lesson.status = digit + "/4 " + (english ? "Lesson" : words::kSplLesson);
     for (SpecialEntry& o : lesson.options) {
       switch (o.entry) {
         case kNext: o.caption = t.next; break;

@@ -113,11 +113,6 @@ struct SpecialCourseTable {
 };
 
 const SpecialCourseTable& SpecialTable(int16_t layout);
-// The special-character menu's help text and change-button captions (display
-// font, courses 0 and 1).
-extern const char kSpecialHelpText[];
-extern const char kSpecialChangeLayout[];
-extern const char kSpecialChangeLesson[];
 
 // ---- Keypad course -------------------------------------------------------------
 

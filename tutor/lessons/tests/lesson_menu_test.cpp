@@ -5,6 +5,7 @@
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
 #include "platform/paint/paint.h"
+#include "suite_engine.h"
 
 namespace vorpel {
 namespace {
@@ -149,12 +150,7 @@ TEST_F(LessonMenus, SpecialCharacterMenuOpensTheLessonOfItsSlot) {
     menu.ChooseLessonFromProgress();
     EXPECT_EQ(App().LessonNumber, c.lesson) << c.layout << " " << c.reached;
   }
-  // Captions as the course gives them.
-  App().LayoutKind = kLayoutInscript;
-  menu.SetUpLesson(kLayoutInscript, 1);
-  EXPECT_EQ(menu.lblLesson.Caption(), "\x3A\x20\x3B\x20\x3F\x20\x2F\x20\xEA\xA3\x4D\xE8\x9C");
-  EXPECT_EQ(menu.optLesson(0).Caption(), "\x31\x2E\x31\x20\xDC\x50\xBA\xE8\x84\x20\xEA\xA3\x4D\xE8\x9C\x20\x3B\x20\x3A");
-  EXPECT_EQ(menu.lblLsnSts.Caption(), "\x31\x2F\x34\x20\xF5\xB6\x20\xF0\xA3\xEC\x8B");
+  // English captions as the course gives them (the Hindi ones: below).
   menu.SetUpLesson(kLayoutEnglish, 2);
   EXPECT_EQ(menu.lblLesson.Caption(), "Keys ' + - =");
   EXPECT_EQ(menu.optLesson(1).Caption(), "2.1 Newkeys ' \"");
@@ -236,6 +232,68 @@ TEST(MenuPictures, EveryPictureTheMenusLoadIsStagedAndDecodes) {
     EXPECT_EQ(im.width, c.width) << c.name;
     EXPECT_EQ(im.height, c.height) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace vorpel
+
+namespace vorpel {
+namespace {
+
+// The Hindi captions of the Inscript and typewriter special-character menus
+// say their words in Hindi: the bytes are those that HINtarv0 draws for the
+// Unicode words (turned into its code by the script engine, as the suite
+// converts), around the ASCII numbering and keys; and the menu draws them in
+// HINtarv0.
+TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
+  suiteengine::Engine engine(VORPEL_STAGE_DIR "/suite");
+  ASSERT_TRUE(engine.Ready());
+  auto hindi = [&engine](const std::string& utf8) { return engine.ToDisplay(engine.ToIscii(utf8)); };
+  const std::string keys = hindi("कुंजियाँ"), lesson = hindi("पाठ");
+  ASSERT_FALSE(keys.empty());
+  FrmSplChar& menu = TheSplChar();
+  menu.Load();
+  for (int16_t layout : {kLayoutInscript, kLayoutTypewriter}) {
+    App().LayoutKind = layout;
+    App().ReselectLesson = kTrue;
+    menu.Form_Activate();
+    EXPECT_EQ(menu.lblLesson.FontName(), "HINtarv0") << layout;
+    EXPECT_EQ(menu.optLesson(0).FontName(), "HINtarv0") << layout;
+    EXPECT_EQ(menu.lblLsnSts.FontName(), "HINtarv0") << layout;
+    EXPECT_EQ(menu.lblLsnHlp.FontName(), "HINtarv0") << layout;
+  }
+  struct Case {
+    int16_t layout;
+    int lesson, option;
+    std::string caption;
+  } cases[] = {
+      {kLayoutInscript, 1, 0, "1.1 " + hindi("नई कुंजियाँ") + " ; :"},
+      {kLayoutInscript, 1, 1, "1.2 " + hindi("शब्द अभ्यास")},
+      {kLayoutInscript, 1, 4, "1.5 " + hindi("वाक्य अभ्यास")},
+      // The moves say what the main lesson menu's say, in its bytes.
+      {kLayoutInscript, 1, 5, lessons::kNextLessonHindi},
+      {kLayoutInscript, 2, 0, lessons::kPreviousLessonHindi},
+      {kLayoutInscript, 2, 5, "2.5 " + hindi("इनवेडर खेल")},
+      {kLayoutInscript, 4, 5, "4.5 " + hindi("अनुच्छेद अभ्यास")},
+      {kLayoutInscript, 4, 6, lessons::kFinishHindi},
+      {kLayoutTypewriter, 4, 6, lessons::kFinishHindi},
+      {kLayoutTypewriter, 2, 1, "2.1 " + hindi("नई कुंजियाँ") + " ( )"},
+      {kLayoutTypewriter, 3, 3, "3.3 " + hindi("कीरोबिक्स खेल")},
+      {kLayoutTypewriter, 4, 4, "4.4 " + hindi("अनुच्छेद अभ्यास")},
+  };
+  for (const Case& c : cases) {
+    App().LayoutKind = c.layout;
+    menu.SetUpLesson(c.layout, c.lesson);
+    EXPECT_EQ(menu.optLesson(c.option).Caption(), c.caption) << c.layout << " " << c.lesson << "." << c.option;
+  }
+  App().LayoutKind = kLayoutInscript;
+  menu.SetUpLesson(kLayoutInscript, 1);
+  EXPECT_EQ(menu.lblLesson.Caption(), ": ; ? / " + keys);
+  EXPECT_EQ(menu.lblLsnSts.Caption(), "1/4 " + lesson);
+  App().LayoutKind = kLayoutTypewriter;
+  menu.SetUpLesson(kLayoutTypewriter, 3);
+  EXPECT_EQ(menu.lblLesson.Caption(), "/ = + " + keys);
+  EXPECT_EQ(menu.lblLsnSts.Caption(), "3/4 " + lesson);
 }
 
 }  // namespace

@@ -178,7 +178,12 @@ if [ -x "$check" ]; then
   menu "ctrl+f ctrl+l" frmLesson 2 ZR34.ttf 62 139 266 26 1 HINtarvTy 14 0 C00000 \
     "EF B4 F5 4B AC EA 2C 20 EA 20 F3 20 EA A3 4D E8 9C"
   menu "ctrl+e ctrl+l" frmLesson 3 ZR3.ttf 62 139 266 26 1 "MS Sans Serif" 10 0 C00000 "$(printf 'Home Row, e i' | od -An -tx1)"
-  menu "ctrl+d ctrl+s" frmSplChar 1 ZR34.ttf 63 133 266 26 1 HINtarvTy 14 0 C00000 "3A 20 3B 20 3F 20 2F 20 EA A3 4D E8 9C"
+  # The Inscript special-character title: its keys and the Hindi word for keys,
+  # which the build turns into the HINtarv0 code (the header it makes).
+  words=$(dirname "$stage")/tutor/lessons/special_words.h
+  keys=$(grep 'char kSplKeys\[\]' "$words" | sed 's/.*= "//; s/";$//; s/\\x/ /g; s/^ //')
+  [ -n "$keys" ] || fail "no HINtarv0 word for keys in $words"
+  menu "ctrl+d ctrl+s" frmSplChar 1 ZR3.ttf 63 133 266 26 1 HINTARV0 14 0 C00000 "3A 20 3B 20 3F 20 2F 20 $keys"
   help="71 74 75 6A 74 C7 74 53 74 20 20 47 E7 F2 20 20 75 67 74 45 20 20 59 74 74 50 20 20 4B 74 E4 58 74 47 F2 66"
   help="$help 20 20 58 74 76 4B 74 E7 20 20 20 75 56 48 74 74 42 E3 20 20 49 74 65 74 76 20 20 62 74 74 53 74 20 20"
   help="$help 64 74 E4 48 74 20 20 47 F2 74 E7 20 20 20 56 62 74 74 42 65 74 E7 20 20 65 74 74 20 20 20 45 58 4F 66"
