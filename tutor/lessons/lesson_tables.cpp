@@ -3,6 +3,7 @@
 #include "display_font.h"
 #include "program_state.h"
 #include "special_words.h"
+#include "typing_hints.h"
 
 namespace vorpel::lessons {
 
@@ -279,7 +280,9 @@ const std::vector<SpecialLesson> kSpecialLessons = {
     {"\x2A\x20\x22\x20\x25\x20\x20\xD5\x20\xD4",
      {{kNewKeys, "\x2A\x20\x22\x20\x25", 1, 1},
       {kWordDrill, "", 2, 2},
-      {kNewKeys, "\x91\x20\x92", 3, 3},
+      // The keys its drill practises, as the title names them: the bytes
+      // first given here (91 92) are no code of the course and no font draws them.
+      {kNewKeys, "\xD4\x20\xD5", 3, 3},
       {kWordDrill, "", 4, 4},
       {kSentenceDrill, "", 5, 5},
       {kNext},
@@ -488,6 +491,18 @@ std::vector<Candidate> MakeCandidates(const MainCourseTable& t) {
   return out;
 }
 
+// The typewriter course gives its keys in its own code; the menu draws them in
+// HINtarv0 beside the Hindi words, as what the typewriter font draws for
+// them (the characters their keys type).
+std::string TypewriterKeysInHintarv0(const std::string& keys) {
+  std::string out;
+  for (char c : keys) {
+    const std::string drawn = c == ' ' ? std::string() : typing_hints::TypewriterCodeInHintarv0(c);
+    out += drawn.empty() ? std::string(1, c) : drawn;
+  }
+  return out;
+}
+
 SpecialCourseTable MakeSpecial(int16_t layout) {
   SpecialCourseTable t;
   t.layout = layout;
@@ -514,6 +529,10 @@ SpecialCourseTable MakeSpecial(int16_t layout) {
   t.finish = english ? "Finish Course" : kFinishHindi;
   for (size_t l = 0; l < 4; ++l) {
     SpecialLesson lesson = kSpecialLessons[first + l];
+    if (layout == kLayoutTypewriter) {
+      lesson.titleKeys = TypewriterKeysInHintarv0(lesson.titleKeys);
+      for (SpecialEntry& o : lesson.options) o.keys = TypewriterKeysInHintarv0(o.keys);
+    }
     const std::string digit = std::to_string(l + 1);
     lesson.title = english ? "Keys " + lesson.titleKeys : lesson.titleKeys + " " + words::kSplKeys;
     lesson.status = digit + "/4 " + (english ? "Lesson" : words::kSplLesson);

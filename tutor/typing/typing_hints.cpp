@@ -551,6 +551,12 @@ const std::vector<Drawn>& DrawnCodes() {
 
 }  // namespace
 
+std::string TypewriterCodeInHintarv0(char code) {
+  for (const TypewriterGlyph* g = kTypewriterGlyphs; g->code; ++g)
+    if (g->code == code) return g->bytes;
+  return "";
+}
+
 std::vector<std::string> TypewriterCodesOf(const std::string& unit) {
   if (unit == " ") return {unit};
   const std::string u = Comparable(unit);

@@ -74,6 +74,9 @@ void ShowTypingHint(FrmTyping& screen, const std::string& unit);
 // that code's keys is due.
 std::vector<std::string> TypewriterCodesOf(const std::string& unit);
 std::string TypewriterStep(const std::string& unit, int keysTyped, int* keyOfCode);
+// What the typewriter display font draws for a code of the typewriter course,
+// in the HINtarv0 code ("" for a byte that is no code of the course).
+std::string TypewriterCodeInHintarv0(char code);
 
 // Typewriter: steps through the two-key units, the shifted units and the
 // key table on the typewriter code of the template's selection.

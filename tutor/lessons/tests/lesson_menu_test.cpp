@@ -6,6 +6,7 @@
 #include "lessons_fixture.h"
 #include "platform/paint/paint.h"
 #include "suite_engine.h"
+#include "typewriter_code.h"
 
 namespace vorpel {
 namespace {
@@ -251,6 +252,28 @@ TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
   auto hindi = [&engine](const std::string& utf8) { return engine.ToDisplay(engine.ToIscii(utf8)); };
   const std::string keys = hindi("कुंजियाँ"), lesson = hindi("पाठ");
   ASSERT_FALSE(keys.empty());
+  typewritercode::Codes codes;
+  std::string error;
+  ASSERT_TRUE(typewritercode::Read(TYPEWRITER_CODES_SOURCE, &codes, &error)) << error;
+  // typed: typewriter codes, each as what its first keys type.
+  auto typed = [&](const std::string& typewriterCodes) {
+    std::string out;
+    for (char c : typewriterCodes) {
+      if (c == ' ') {
+        out += c;
+        continue;
+      }
+      std::string drawn;
+      for (const auto& [code, keysOfCode] : codes.typed)
+        if (code == c) {
+          drawn = engine.Type("Typewriter", keysOfCode);
+          break;
+        }
+      EXPECT_FALSE(drawn.empty()) << "no code " << static_cast<int>(static_cast<unsigned char>(c));
+      out += drawn;
+    }
+    return out;
+  };
   FrmSplChar& menu = TheSplChar();
   menu.Load();
   for (int16_t layout : {kLayoutInscript, kLayoutTypewriter}) {
@@ -277,7 +300,11 @@ TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
       {kLayoutInscript, 4, 5, "4.5 " + hindi("अनुच्छेद अभ्यास")},
       {kLayoutInscript, 4, 6, lessons::kFinishHindi},
       {kLayoutTypewriter, 4, 6, lessons::kFinishHindi},
-      {kLayoutTypewriter, 2, 1, "2.1 " + hindi("नई कुंजियाँ") + " ( )"},
+      {kLayoutTypewriter, 1, 0, "1.1 " + hindi("नई कुंजियाँ") + " " + typed("* \" %")},
+      // The keys its drill practises (D4, D5), which no other byte draws.
+      {kLayoutTypewriter, 1, 2, "1.3 " + hindi("नई कुंजियाँ") + " " + typed("\xD4 \xD5")},
+      {kLayoutTypewriter, 2, 1, "2.1 " + hindi("नई कुंजियाँ") + " " + typed("( )")},
+      {kLayoutTypewriter, 3, 1, "3.1 " + hindi("नई कुंजियाँ") + " " + typed("/ + =")},
       {kLayoutTypewriter, 3, 3, "3.3 " + hindi("कीरोबिक्स खेल")},
       {kLayoutTypewriter, 4, 4, "4.4 " + hindi("अनुच्छेद अभ्यास")},
   };
@@ -292,8 +319,10 @@ TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
   EXPECT_EQ(menu.lblLsnSts.Caption(), "1/4 " + lesson);
   App().LayoutKind = kLayoutTypewriter;
   menu.SetUpLesson(kLayoutTypewriter, 3);
-  EXPECT_EQ(menu.lblLesson.Caption(), "/ = + " + keys);
+  EXPECT_EQ(menu.lblLesson.Caption(), typed("/ = +") + " " + keys);
   EXPECT_EQ(menu.lblLsnSts.Caption(), "3/4 " + lesson);
+  menu.SetUpLesson(kLayoutTypewriter, 1);
+  EXPECT_EQ(menu.lblLesson.Caption(), typed("* \" %  \xD5 \xD4") + " " + keys);
 }
 
 }  // namespace
