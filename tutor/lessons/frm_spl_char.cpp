@@ -44,7 +44,7 @@ void FrmSplChar::Design() {
   lblLesson.ForeColor(kDarkRed);
   lblLsnHlp.Move(5445, 3030, 2970, 1305);
   // Its font in the Hindi courses is ours to choose: the entries' size, in
-  // the font of its code (the course's typewriter code).
+  // HINtarv0, the font of its code.
   lblLsnHlp.FontName(lessons::FontOf(lessons::TextCode::kHindi));
   lblLsnHlp.FontSize(12);
   lblLsnSts.Move(6915, 4995, 1600, 300);
