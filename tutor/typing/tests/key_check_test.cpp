@@ -223,19 +223,10 @@ TEST_F(Checking, ARunStartsWithNoWordPending) {
 // menu leaves the staged path chosen; its keys are checked unit by unit all
 // the same.
 TEST_F(Checking, TheFirstLessonsTypedRightCountNoError) {
-  auto read = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string lines;
-    for (char ch : all.str())
-      if (ch != '\r' && ch != '\n') lines += ch;
-    return lines;
-  };
   for (const auto& [layout, name] : {std::pair<int16_t, std::string>{kLayoutInscript, "Ta/T0102.txt"},
                                      {kLayoutTypewriter, "Ty/w0102.txt"}}) {
-    const std::string text = read(std::string(TUTOR_DATA) + "/Txt/" + name);
-    const std::string keys = read(std::string(TUTOR_DATA) + "/Txt-keys/" + name);
+    const std::string text = ReadShippedText("Txt/" + name);
+    const std::string keys = ReadShippedText("Txt-keys/" + name);
     ASSERT_GT(text.size(), 100u) << name;
     // The last key would finish the run; the checking before it is the point.
     App().SecondCheckPath = layout == kLayoutTypewriter ? kTrue : kFalse;

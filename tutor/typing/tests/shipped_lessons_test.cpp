@@ -18,16 +18,6 @@
 namespace vorpel {
 namespace {
 
-std::string ReadJoined(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string lines;
-  for (char ch : all.str())
-    if (ch != '\r' && ch != '\n') lines += ch;
-  return lines;
-}
-
 struct Lesson {
   std::string course, file;
   int16_t layout;
@@ -78,9 +68,8 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
   ASSERT_GT(lessons.size(), 120u);
   int units = 0;
   for (const Lesson& l : lessons) {
-    const std::string text = ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + l.file);
-    const std::string keys =
-        l.layout == kLayoutEnglish ? text : ReadJoined(std::string(TUTOR_DATA) + "/Txt-keys/" + l.file);
+    const std::string text = ReadShippedText("Txt/" + l.file);
+    const std::string keys = l.layout == kLayoutEnglish ? text : ReadShippedText("Txt-keys/" + l.file);
     ASSERT_FALSE(text.empty() || keys.empty()) << l.file;
     App().LayoutKind = l.layout;
     // Text drills and tests check unit by unit.
@@ -120,7 +109,9 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     EXPECT_EQ(endedAt, static_cast<int>(keys.size()) - 1 - still.keysLeft) << l.file << ": where the text ended";
     EXPECT_EQ(templateAt, static_cast<int>(text.size())) << l.file;
     // No letter typed is lost on the way.
-    if (still.keysLeft == 0) EXPECT_EQ(WithoutStroke(typed), WithoutStroke(text)) << l.file;
+    if (still.keysLeft == 0) {
+      EXPECT_EQ(WithoutStroke(typed), WithoutStroke(text)) << l.file;
+    }
     EXPECT_TRUE(completed) << l.file;
     EXPECT_FALSE(typing.IsLoaded()) << l.file;
   }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "dakrove_routines.h"
@@ -20,6 +22,18 @@
 namespace vorpel {
 
 namespace forms = platform::forms;
+
+// A shipped lesson text (or its keys) below the tutor's data folder, its
+// lines joined as the lesson loader joins them.
+inline std::string ReadShippedText(const std::string& relative) {
+  std::ifstream in(std::string(TUTOR_DATA) + "/" + relative, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string lines;
+  for (char ch : all.str())
+    if (ch != '\r' && ch != '\n') lines += ch;
+  return lines;
+}
 
 class TypingTest : public testsupport::TempRoot {
  protected:
