@@ -460,10 +460,28 @@ namespace {
 
 using unit_text::EndsWith;
 
+// The font draws the long I, E and AI signs with the anusvara above them as
+// one code; on the typewriter they are the sign's key, then the anusvara's.
 std::string Comparable(const std::string& hintarv0) {
   std::string out;
-  for (char c : WithoutTrailingCodes(hintarv0))
-    if (static_cast<unsigned char>(c) != 0x88 && static_cast<unsigned char>(c) != 0xF2) out += c;
+  for (char c : WithoutTrailingCodes(hintarv0)) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0x88:
+      case 0xF2:
+        break;
+      case 0x79:
+        out += "\x76\xE2";
+        break;
+      case 0xEA:
+        out += "\xE7\xE2";
+        break;
+      case 0xEC:
+        out += "\xE8\xE2";
+        break;
+      default:
+        out += c;
+    }
+  }
   return out;
 }
 

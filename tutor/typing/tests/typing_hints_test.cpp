@@ -318,6 +318,10 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
       {"\xD1", {"0207"}},                      // la: the key y of the typewriter
       {"\xD7\xE8\xC3\xDA", {"0310L", "0305R", "0309"}},  // sthaa: half sa, half tha, the AA sign
       {"\xCD", {"0311"}},  // ya: the key ; whose own code the hint tables do not name
+      // A sign and the anusvara the font draws as one code: the sign's key,
+      // then the anusvara's "a" (ken, kiin).
+      {"\xB3\xE1\xA2", {"0304", "0303", "0302"}},
+      {"\xB3\xDC\xA2", {"0304", "0307", "0302"}},
   };
   for (const Case& c : cases) {
     const std::string unit = testsupport::CodecDisplay(c.iscii);
