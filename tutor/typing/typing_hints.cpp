@@ -509,9 +509,8 @@ bool KeyPlace(char key, std::string* rrcc, bool* shifted) {
   for (int r = 0; r < 4; ++r)
     for (int s = 0; s < 2; ++s)
       if (const char* at = std::strchr(rows[r][s], key); at && key) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%02d%02d", r + 1, static_cast<int>(at - rows[r][s]) + (r == 0 ? 1 : 2));
-        *rrcc = code;
+        const int column = static_cast<int>(at - rows[r][s]) + (r == 0 ? 1 : 2);  // at most 14
+        *rrcc = {char('0' + (r + 1) / 10), char('0' + (r + 1) % 10), char('0' + column / 10), char('0' + column % 10)};
         *shifted = s == 1;
         return true;
       }
