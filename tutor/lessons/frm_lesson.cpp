@@ -61,12 +61,15 @@ void FrmLesson::Design() {
   lblLsnHlp.FontSize(14.25f);
 }
 
+// The typewriter course's moves keep the pictures its set-up gave them,
+// though their captions are now the Inscript course's words.
 bool FrmLesson::IsPreviousCaption(const std::string& caption) const {
-  return caption == lessons::kPreviousLessonHindi || caption == "Previous Lesson";
+  return (caption == lessons::kPreviousLessonHindi && App().LayoutKind != kLayoutTypewriter) ||
+         caption == "Previous Lesson";
 }
 
 bool FrmLesson::IsNextCaption(const std::string& caption) const {
-  return caption == lessons::kNextLessonHindi || caption == "Next Lesson";
+  return (caption == lessons::kNextLessonHindi && App().LayoutKind != kLayoutTypewriter) || caption == "Next Lesson";
 }
 
 void FrmLesson::ReadProgress() { ReadProgressLines(); }

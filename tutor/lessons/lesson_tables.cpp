@@ -220,21 +220,8 @@ const char* const kInscriptLesson1[6] = {"\x62\x74\x76\x4B\x74\x20\x47\xE7\xF2\x
     "\x58\x74\x42\xE3\x20\x4B\x74\x74\x62\x74\x76\x65\x74\x74\xE2\x20\x88\xE4\x20\x59\x74",
     "\x6D\x64\x74\x67\x74\x74\x69\x74\x66\x20\x48\x74\xE7\x67\x74",
     "\x6A\x74\x62\x56\x74\xEA\x20\x47\xF2\x74\x20\x41\x63\x65\x74\x74\x6C\x74"};
-// Lesson 1 of the Typewriter course, in its own code.
-const char* const kTypewriterLesson1[6] = {"\xEF\xB4\xF5\x4B\xAC\xEA\x2C\x20\xEA\x20\xF3\x20\xEA\xA3\x4D\xE8\x9C",
-    "\xDC\xAE\x8A\xF0\xAC\xEC\x2C\x20\xEF\xB4\xF5\x4B\xAC\xEA",
-    "\xF5\xA3\x98\x88\xAC\xEE\x8A\x20\xF0\x4A\x9F\x43",
-    "\xDC\x50\xBA\xE8\x84\x20\xEA\xA3\x4D\xE8\x9C\x20\xEA\x20\xF3",
-    "\xB6\x4F\xE8\x9C\x20\x4D\xAC\xF7\xF2\xA3\x86\xB4",
-    "\xF5\xA3\x98\x88\xAC\xEE\x8A\x20\xF0\x4A\x9F\x43"};
-// The names of exercises 10.1 to 10.5 of the Typewriter course, in its own code.
-const char* const kTypewriterLesson10[5] = {"\xDC\x50\xBA\xE8\x84\x20\xEA\xA3\x4D\xE8\x9C\x20\xE9\x20\xEB\x20\xE7",
-    "\xF5\xA3\x82\x41\xF2\x8A\x20\xF0\x4A\x9F\x43",
-    "\xF1\xA3\x9F\xC1\x4D\xAC\xEA\x20\xEA\xA3\x4D\xE8\x9C",
-    "\x48\xAC\xED\x8A\xAA\xF0\xBF\x88\xB6\x82\xE8\x9C",
-    "\xF5\xA3\x82\x41\xF2\x8A\x20\xF0\x4A\x9F\x43"};
 // Inscript (0): the digits of n, then bytes 2F 31 34 20 59 74 74 50 | bytes 75 59 74 4C 67 74 74 20 59 74 74 50 | bytes 41 49 74 67 74 74 20 59 74 74 50 | bytes 6C 74 64 74 74 59 54 74
-// Typewriter (1): the digits of n, then bytes 2F 31 32 20 F5 B6 20 F0 A3 EC 8B | bytes BA A1 20 F0 A3 EC 8B | bytes DC B4 88 EE 20 F0 A3 EC 8B | bytes 47 AC F8 BE
+// Typewriter (1): the digits of n, then "/12 " and the status word | the Inscript captions (in MakeMain)
 // English (2): n, then "/12 Lesson" ("1/12 Lesson") | "Previous Lesson" | "Next Lesson" | "Finish Course"
 
 // The special-character courses: title keys, then options 0 to 6 (the entry,
@@ -384,7 +371,6 @@ const int kPadBounds[3] = {7, 13, 16};
 const char* FontOf(TextCode code) {
   switch (code) {
     case TextCode::kEnglish: return "MS Sans Serif";
-    case TextCode::kTypewriter: return DisplayFontFor(HindiText::kTypewriterLessonCaption);
     case TextCode::kHindi: break;
   }
   return DisplayFontFor(HindiText::kInterface);
@@ -400,6 +386,18 @@ bool Ticked(const std::vector<int>& flags, const std::string& progressLine) {
 
 namespace {
 
+// The typewriter course gives its keys in its own code; the menus draw them in
+// HINtarv0 beside the Hindi words, as what the typewriter font draws for
+// them (the characters their keys type).
+std::string TypewriterKeysInHintarv0(const std::string& keys) {
+  std::string out;
+  for (char c : keys) {
+    const std::string drawn = c == ' ' ? std::string() : typing_hints::TypewriterCodeInHintarv0(c);
+    out += drawn.empty() ? std::string(1, c) : drawn;
+  }
+  return out;
+}
+
 std::string Numbering(int lesson, int exercise) {
   return std::to_string(lesson) + "." + std::to_string(exercise) + " ";
 }
@@ -411,11 +409,13 @@ MainCourseTable MakeMain(int16_t layout) {
   if (layout == kLayoutTypewriter) {
     runs = &kTypewriterRuns;
     t.progressLine = 6;
-    t.navigationCode = TextCode::kTypewriter;
-    t.previous = "\xBA\xA1\x20\xF0\xA3\xEC\x8B";
-    t.next = "\xDC\xB4\x88\xEE\x20\xF0\xA3\xEC\x8B";
-    t.finish = "\x47\xAC\xF8\xBE";
-    t.statusSuffix = "\x2F\x31\x32\x20\xF5\xB6\x20\xF0\xA3\xEC\x8B";
+    // Its moves and status word say what the Inscript course's and the
+    // special-character menus' say, in their HINtarv0 bytes.
+    t.navigationCode = TextCode::kHindi;
+    t.previous = kPreviousLessonHindi;
+    t.next = kNextLessonHindi;
+    t.finish = kFinishHindi;
+    t.statusSuffix = std::string("/12 ") + words::kSplLesson;
     t.bounds = {8, 13, 18, 23, 28, 34, 39, 44, 50, 56, 62, 65};
   } else if (layout == kLayoutEnglish) {
     runs = &kEnglishRuns;
@@ -438,6 +438,22 @@ MainCourseTable MakeMain(int16_t layout) {
   static const char* const kEnglishTitles[] = {"Home Row, e i", "Keys r u", "Keys g h",  "Keys Capitals C ,",
                                                "Keys m v",      "Keys y t", "Keys n b",  "Keys o w",
                                                "Keys p q z",    "Keys x .", "Numbers",   "Review"};
+  // Lessons 1 and 10 of the typewriter course, which it gives itself: the
+  // title, then the names of exercises 1.1 to 1.5; the names of 10.1 to 10.5.
+  // Hindi words in HINtarv0, the keys (r u; ' " `) as the typewriter font
+  // draws their codes.
+  const std::string homeRow = words::kTypHomeRow, keys = words::kSplKeys, newKeys = words::kSplNewKeys;
+  const std::string typewriterLesson1[6] = {homeRow + ", " + TypewriterKeysInHintarv0("\xEA \xF3") + " " + keys,
+                                            std::string(words::kTypBasics) + ", " + homeRow,
+                                            words::kSplWordDrill,
+                                            newKeys + " " + TypewriterKeysInHintarv0("\xEA \xF3"),
+                                            words::kSplInvaderGame,
+                                            words::kSplWordDrill};
+  const std::string typewriterLesson10[5] = {newKeys + " " + TypewriterKeysInHintarv0("\xE9 \xEB \xE7"),
+                                             words::kSplSentenceDrill,
+                                             std::string(words::kTypShift) + " " + keys,
+                                             words::kTypConjuncts,
+                                             words::kSplSentenceDrill};
   for (size_t l = 0; l < runs->size(); ++l) {
     const int lesson = static_cast<int>(l) + 1;
     Lesson lesson_;
@@ -452,8 +468,7 @@ MainCourseTable MakeMain(int16_t layout) {
         continue;
       }
       if (layout == kLayoutTypewriter && (lesson == 1 || lesson == 10)) {
-        x.name = lesson == 1 ? kTypewriterLesson1[e + 1] : kTypewriterLesson10[e];
-        x.nameCode = TextCode::kTypewriter;
+        x.name = lesson == 1 ? typewriterLesson1[e + 1] : typewriterLesson10[e];
       } else if (layout != kLayoutTypewriter && lesson == 1) {
         x.name = kInscriptLesson1[e + 1];
       } else {
@@ -465,8 +480,7 @@ MainCourseTable MakeMain(int16_t layout) {
       lesson_.title = kEnglishTitles[l];
       lesson_.titleCode = TextCode::kEnglish;
     } else if (layout == kLayoutTypewriter) {
-      lesson_.title = lesson == 1 ? kTypewriterLesson1[0] : kTypewriterWritten[l].title;
-      lesson_.titleCode = lesson == 1 ? TextCode::kTypewriter : TextCode::kHindi;
+      lesson_.title = lesson == 1 ? typewriterLesson1[0] : kTypewriterWritten[l].title;
     } else {
       lesson_.title = lesson == 1 ? kInscriptLesson1[0] : kInscriptWritten[l].title;
     }
@@ -488,18 +502,6 @@ std::vector<Candidate> MakeCandidates(const MainCourseTable& t) {
   out.push_back({Candidate::kNextFromFirst, 5, t.next});
   out.push_back({Candidate::kNext, 6, t.next});
   out.push_back({Candidate::kPrevious, 0, t.previous});
-  return out;
-}
-
-// The typewriter course gives its keys in its own code; the menu draws them in
-// HINtarv0 beside the Hindi words, as what the typewriter font draws for
-// them (the characters their keys type).
-std::string TypewriterKeysInHintarv0(const std::string& keys) {
-  std::string out;
-  for (char c : keys) {
-    const std::string drawn = c == ' ' ? std::string() : typing_hints::TypewriterCodeInHintarv0(c);
-    out += drawn.empty() ? std::string(1, c) : drawn;
-  }
   return out;
 }
 

@@ -2,9 +2,8 @@
 // procedures and its Next action, so that both use one caption for an entry:
 // the main courses (titles, entries with their runs, codes and the progress
 // flags that tick them), the special-character courses and the keypad course.
-// Hindi texts are byte strings in the display font's code; the captions that
-// the typewriter course was given in its own typewriter code are marked, so
-// that the font they are drawn in can be chosen by their kind.
+// Hindi texts are byte strings in the HINtarv0 display code; each caption is
+// marked with its kind, so that the font it is drawn in can be chosen by it.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +14,8 @@
 
 namespace vorpel::lessons {
 
-// How a caption is coded: the HINtarv0 display code, the typewriter course's
-// own code, or plain English text.
-enum class TextCode : uint8_t { kHindi, kTypewriter, kEnglish };
+// How a caption is coded: the HINtarv0 display code or plain English text.
+enum class TextCode : uint8_t { kHindi, kEnglish };
 
 // ---- Main courses -------------------------------------------------------------
 
@@ -140,8 +138,8 @@ extern const char kHelpTextHindi[];       // the load-time help of the lesson an
 extern const char kHelpTextEnglish[];
 extern const char kChangeLayoutHindi[];
 extern const char kChangeLessonHindi[];
-// The Inscript previous and next-lesson captions, which the highlighting of
-// the main menu and the keypad menu recognise.
+// The Hindi previous and next-lesson captions (the typewriter course's too),
+// which the highlighting of the main menu and the keypad menu recognise.
 extern const char kPreviousLessonHindi[];
 extern const char kNextLessonHindi[];
 extern const char kFinishHindi[];

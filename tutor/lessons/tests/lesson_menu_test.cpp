@@ -6,6 +6,7 @@
 #include "lessons_fixture.h"
 #include "platform/paint/paint.h"
 #include "suite_engine.h"
+#include "typing_hints.h"
 #include "typewriter_code.h"
 
 namespace vorpel {
@@ -323,6 +324,69 @@ TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
   EXPECT_EQ(menu.lblLsnSts.Caption(), "3/4 " + lesson);
   menu.SetUpLesson(kLayoutTypewriter, 1);
   EXPECT_EQ(menu.lblLesson.Caption(), typed("* \" %  \xD5 \xD4") + " " + keys);
+}
+
+}  // namespace
+}  // namespace vorpel
+
+namespace vorpel {
+namespace {
+
+// The typewriter lesson menu's own captions (lessons 1 and 10, the status
+// word, the moves) are Hindi words in HINtarv0, made from the Unicode words
+// as the suite converts; its keys are what the typewriter font draws for
+// their codes (typed by r u and ' " `); the moves are the Inscript course's
+// captions, and everything is drawn in HINtarv0.
+TEST_F(LessonMenus, TypewriterLessonCaptionsAreHindiWordsDrawnInHintarv0) {
+  suiteengine::Engine engine(VORPEL_STAGE_DIR "/suite");
+  ASSERT_TRUE(engine.Ready());
+  auto hindi = [&engine](const std::string& utf8) { return engine.ToDisplay(engine.ToIscii(utf8)); };
+  auto drawn = [](const char* codes) {
+    std::string out;
+    for (const char* c = codes; *c; ++c) {
+      const std::string d = typing_hints::TypewriterCodeInHintarv0(*c);
+      out += *c == ' ' || d.empty() ? std::string(1, *c) : d;
+    }
+    return out;
+  };
+  const std::string ru = drawn("\xEA \xF3");
+  ASSERT_NE(ru, "\xEA \xF3");  // the codes are drawn as other bytes
+  App().LayoutKind = kLayoutTypewriter;
+  App().ReselectLesson = kTrue;
+  FrmLesson& menu = TheLesson();
+  menu.Load();
+  menu.Form_Activate();
+  menu.SetUpLesson(kLayoutTypewriter, 1);
+  EXPECT_EQ(menu.lblLesson.Caption(), hindi("बीच की पंक्ति, ") + ru + " " + hindi("कुंजियाँ"));
+  EXPECT_EQ(menu.lblLsnSts.Caption(), "1/12 " + hindi("पाठ"));
+  for (const auto* label : {&menu.lblLesson, &menu.lblLsnSts}) EXPECT_EQ(label->FontName(), "HINtarv0");
+  struct Case {
+    int lesson, option;
+    std::string caption;
+  } cases[] = {
+      {1, 0, "1.1 " + hindi("मूल शिक्षा, बीच की पंक्ति")},
+      {1, 1, "1.2 " + hindi("शब्द अभ्यास")},
+      {1, 2, "1.3 " + hindi("नई कुंजियाँ ") + ru},
+      {1, 3, "1.4 " + hindi("इनवेडर खेल")},
+      {1, 5, lessons::kNextLessonHindi},
+      {10, 0, lessons::kPreviousLessonHindi},
+      {10, 1, "10.1 " + hindi("नई कुंजियाँ ") + drawn("\xE9 \xEB \xE7")},
+      {10, 2, "10.2 " + hindi("वाक्य अभ्यास")},
+      {10, 3, "10.3 " + hindi("शिफ्ट कुंजियाँ")},
+      {10, 4, "10.4 " + hindi("संयुक्ताक्षर")},
+      {10, 6, lessons::kNextLessonHindi},
+      {12, 5, lessons::kFinishHindi},
+  };
+  for (const Case& c : cases) {
+    menu.SetUpLesson(kLayoutTypewriter, c.lesson);
+    EXPECT_EQ(menu.optLesson(c.option).Caption(), c.caption) << c.lesson << "." << c.option;
+    EXPECT_EQ(menu.optLesson(c.option).FontName(), "HINtarv0") << c.lesson << "." << c.option;
+  }
+  menu.SetUpLesson(kLayoutTypewriter, 10);
+  EXPECT_EQ(menu.lblLsnSts.Caption(), "10/12 " + hindi("पाठ"));
+  // The set-up's picture of the previous-lesson entry stays (the course's
+  // moves are not given the Inscript ones' pictures).
+  EXPECT_EQ(PictureName(menu.optLesson(0)), "prev1.ico");
 }
 
 }  // namespace
