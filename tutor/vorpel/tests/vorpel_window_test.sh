@@ -142,8 +142,8 @@ finish list
 
 # The five lesson menus, opened from the main menu with its control keys, each
 # drawn in the window (the design's places, in pixels): its title (the keypad menu's help text, which has no
-# title) must be drawn in its font (HINtarv0, or HINtarvTy for the titles
-# given in the typewriter code), as the tutor's painter draws that text there,
+# title) must be drawn in its font (HINtarv0, or MS Sans Serif in English), as
+# the tutor's painter draws that text there,
 # and not in a fallback face.
 check=$(dirname "$stage")/tests/menu_shot_check
 # signed_in: a new Hindi user at the main menu.
@@ -174,15 +174,22 @@ if [ -x "$check" ]; then
   }
   lesson1="62 74 76 4B 74 20 47 E7 F2 20 59 74 E2 75 C6 F2 2C 20 88 E4 20 59 74 20 4B 74 74 62 74 76 65 74 74 E2"
   menu "ctrl+l" frmLesson 1 ZR3.ttf 62 139 266 26 1 HINTARV0 14 0 C00000 "$lesson1"
-  # The typewriter course's first title is in its own code, drawn in HINtarvTy (ZR34.ttf).
-  menu "ctrl+f ctrl+l" frmLesson 2 ZR34.ttf 62 139 266 26 1 HINtarvTy 14 0 C00000 \
-    "EF B4 F5 4B AC EA 2C 20 EA 20 F3 20 EA A3 4D E8 9C"
-  menu "ctrl+e ctrl+l" frmLesson 3 ZR3.ttf 62 139 266 26 1 "MS Sans Serif" 10 0 C00000 "$(printf 'Home Row, e i' | od -An -tx1)"
-  # The Inscript special-character title: its keys and the Hindi word for keys,
-  # which the build turns into the HINtarv0 code (the header it makes).
+  # The Hindi words of the menus' titles, which the build turns into the
+  # HINtarv0 code (the header it makes), and what the typewriter font draws
+  # for a typewriter code (the typing screen's table), in hexadecimal.
   words=$(dirname "$stage")/tutor/lessons/special_words.h
-  keys=$(grep 'char kSplKeys\[\]' "$words" | sed 's/.*= "//; s/";$//; s/\\x/ /g; s/^ //')
+  glyphs=$(dirname "$stage")/tutor/typing/typewriter_glyphs.h
+  word() { grep "char $1\[\]" "$words" | sed 's/.*= "//; s/";$//; s/\\x/ /g; s/^ //'; }
+  drawn() { grep -m1 "{'\\\\x$1'" "$glyphs" | sed 's/.*, "//; s/"},$//; s/\\x/ /g; s/^ //'; }
+  keys=$(word kSplKeys)
   [ -n "$keys" ] || fail "no HINtarv0 word for keys in $words"
+  [ -n "$(drawn EA)" ] || fail "no drawing of the typewriter code EA in $glyphs"
+  # The typewriter course's first title: the home row, the codes of keys r and
+  # u as the typewriter font draws them, and the word for keys, in HINtarv0.
+  menu "ctrl+f ctrl+l" frmLesson 2 ZR3.ttf 62 139 266 26 1 HINTARV0 14 0 C00000 \
+    "$(word kTypHomeRow) 2C 20 $(drawn EA) 20 $(drawn F3) 20 $keys"
+  menu "ctrl+e ctrl+l" frmLesson 3 ZR3.ttf 62 139 266 26 1 "MS Sans Serif" 10 0 C00000 "$(printf 'Home Row, e i' | od -An -tx1)"
+  # The Inscript special-character title: its keys and the Hindi word for keys.
   menu "ctrl+d ctrl+s" frmSplChar 1 ZR3.ttf 63 133 266 26 1 HINTARV0 14 0 C00000 "3A 20 3B 20 3F 20 2F 20 $keys"
   help="71 74 75 6A 74 C7 74 53 74 20 20 47 E7 F2 20 20 75 67 74 45 20 20 59 74 74 50 20 20 4B 74 E4 58 74 47 F2 66"
   help="$help 20 20 58 74 76 4B 74 E7 20 20 20 75 56 48 74 74 42 E3 20 20 49 74 65 74 76 20 20 62 74 74 53 74 20 20"
