@@ -14,16 +14,15 @@ inline constexpr const char kHintarv0Font[] = "HINtarv0";
 inline constexpr const char kTypewriterFont[] = "HINtarvTy";
 
 enum class HindiText {
-  // HINtarv0 code: captions, labels, messages, menus, information and help
-  // pages (their headings too), the space and Enter caps of every course,
-  // the finger names of every course, the texts of the typing screen and of
-  // timed tests (checked through the keystroke engine), and the Inscript game
-  // texts.
+  // HINtarv0 code: captions, labels, messages, menus (the lesson menus of
+  // every course too), information and help pages (their headings too), the
+  // space and Enter caps and the finger names of every course, the texts of
+  // the typing screen and of timed tests (checked through the keystroke
+  // engine), and the Inscript game texts.
   kInterface,
   // Typewriter code:
   kTypewriterKeyCaption,     // key panels 0 to 3 of the typewriter course
   kTypewriterPracticeText,   // its key-practice (sequence) texts
-  kTypewriterLessonCaption,  // the typewriter lessons' captions in the menus
   kTypewriterComposedText,   // what the typewriter key composition types in the games
 };
 

@@ -233,7 +233,6 @@ TEST_F(Screens, EachKindOfHindiTextFindsItsFont) {
         {HindiText::kInterface, "HINtarv0"},
         {HindiText::kTypewriterKeyCaption, "HINtarvTy"},
         {HindiText::kTypewriterPracticeText, "HINtarvTy"},
-        {HindiText::kTypewriterLessonCaption, "HINtarvTy"},
         {HindiText::kTypewriterComposedText, "HINtarvTy"},
     };
     for (const auto& [kind, family] : kinds) {
