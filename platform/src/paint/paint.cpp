@@ -168,7 +168,7 @@ const InstalledFonts& Installed() {
   return *installed;
 }
 
-FcPattern* MatchFont(const std::string& face, bool bold, bool italic = false) {
+FcPattern* MatchFont(const std::string& face, bool bold, bool italic, const InstalledFonts& installed) {
   FcPattern* p = FcPatternCreate();
   FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(MapFamily(face).c_str()));
   FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -183,7 +183,6 @@ FcPattern* MatchFont(const std::string& face, bool bold, bool italic = false) {
   FcChar8* family = nullptr;
   for (int i = 0; m && !found && FcPatternGetString(m, FC_FAMILY, i, &family) == FcResultMatch; ++i)
     found = Lower(reinterpret_cast<const char*>(family)) == wanted;
-  const InstalledFonts& installed = Installed();
   auto file = installed.files.find(wanted);
   if (!found && file != installed.files.end()) {
     int count = 0;
@@ -203,11 +202,12 @@ cairo_font_face_t* FaceFor(const std::string& face, bool bold, bool italic) {
   std::lock_guard<std::mutex> lock(FontLock());
   size_t generation = SyncFontResources();
   static auto* cache = new std::map<std::string, cairo_font_face_t*>;
+  const InstalledFonts& installed = Installed();
   std::string key = Lower(face) + (bold ? "|b" : "|r") + (italic ? "i|" : "|") + std::to_string(generation) + '|' +
-                    std::to_string(Installed().version);
+                    std::to_string(installed.version);
   auto it = cache->find(key);
   if (it != cache->end()) return it->second;
-  FcPattern* m = MatchFont(face, bold, italic);
+  FcPattern* m = MatchFont(face, bold, italic, installed);
   cairo_font_face_t* f =
       m ? cairo_ft_font_face_create_for_pattern(m)
         : cairo_toy_font_face_create("sans", italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
@@ -888,7 +888,7 @@ uint32_t ToRgb(OLE_COLOR c) {
 std::string FontFile(const std::string& face, bool bold) {
   std::lock_guard<std::mutex> lock(FontLock());
   SyncFontResources();
-  FcPattern* m = MatchFont(face, bold);
+  FcPattern* m = MatchFont(face, bold, false, Installed());
   std::string file;
   FcChar8* s = nullptr;
   if (m && FcPatternGetString(m, FC_FILE, 0, &s) == FcResultMatch) file = reinterpret_cast<const char*>(s);
