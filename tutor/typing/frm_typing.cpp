@@ -188,9 +188,6 @@ void FrmTyping::Form_Load() {
   StrokeLeftOut = 0;
   UnitStep = 0;
   StepForms = {};
-  HistTemplatePos.assign(1, 0);
-  HistKeys.assign(1, 0);
-  HistKeysLeft = 0;
   MouseDownTextLength = 0;
   HintUnitStart = -1;
   HintKeys = 0;
@@ -199,7 +196,6 @@ void FrmTyping::Form_Load() {
   activated_ = false;
   graphicsNoticeShown_ = false;
 
-  HistCount = 0;
   // A missing picture leaves the hands as they are.
   Skip([&] { hands.Reset(); });
   hands.LoadMarkers();
@@ -248,7 +244,6 @@ void FrmTyping::Form_Load() {
   if (TxEditor.Enabled() && TxEditor.Visible()) TxEditor.SetFocus();
   app.BackspacePressed = kTrue;
   LblInfo.Visible(false);
-  HistUnit.assign(1, "");
   app.UnitKindFlags = {};
 }
 
@@ -272,7 +267,12 @@ void FrmTyping::Form_Activate() {
   // A run's units all count: the counters start together.
   app.TypedUnits = 0;
   SelectFirstUnit();
-  Hint();
+  if (StagedRun()) {
+    BeginStagedUnit();
+    StagedHint();
+  } else {
+    Hint();
+  }
   app.SpeedText = "0";
   app.Accuracy = 0;
 }

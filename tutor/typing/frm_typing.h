@@ -87,13 +87,10 @@ class FrmTyping : public forms::Form {
   // Takes back the errors of the word's units that its text now shows right;
   // the index of a unit due again (ended before its text came), or -1.
   int RejudgeOpenUnits(bool wordClosed);
-  // The staged path.
+  // The staged path: the step of the unit due (the key the hint shows next),
+  // 0 before its first unit, and what each step types.
   int16_t UnitStep = 0;
   std::array<std::string, 5> StepForms;
-  int HistCount = 0;
-  std::vector<std::string> HistUnit;
-  std::vector<int> HistTemplatePos, HistKeys;
-  int HistKeysLeft = 0;
   // The typewriter hint: the unit hinted and the keys typed into it since.
   int HintUnitStart = -1, HintKeys = 0;
   std::string HintUnitText;
@@ -136,7 +133,15 @@ class FrmTyping : public forms::Form {
   void EnglishKey(int16_t& keyAscii);
   void ComposerKey(int16_t& keyAscii);
   void HindiUnitKey(int16_t& keyAscii);
+  // The unit path's checking of a key, without its hint.
+  void CheckHindiUnit(int16_t& keyAscii);
   void StagedKey(int16_t& keyAscii);
+  // Whether the key press takes the staged path.
+  bool StagedRun() const;
+  // The staged path: the unit due starts at its first step; the hint shows
+  // the step due and moves on to the next one.
+  void BeginStagedUnit();
+  void StagedHint();
   void WordCounter();
   void NumPadCheck();
 

@@ -89,24 +89,26 @@ size_t ReachedInTemplate(const std::string& tmpl, size_t templateStart, size_t t
 
 // ---- dispatch ----
 
+bool FrmTyping::StagedRun() const {
+  const ProgramState& app = App();
+  // The staged path leads a unit through the forms its Inscript keys type;
+  // typewriter keys type other forms, so the typewriter course is checked
+  // unit by unit whichever path its menu chose.
+  return app.SecondCheckPath && app.LayoutKind == kLayoutInscript;
+}
+
 void FrmTyping::TxEditor_KeyPress(int16_t& keyAscii) {
   const ProgramState& app = App();
   // An error ends the handling of the key; what changed so far stays.
   forms::Trap([&] {
-    // The staged path follows a unit through the forms its Inscript keys
-    // give; typewriter keys build other forms, so the typewriter course is
-    // checked unit by unit whichever path its menu chose.
-    if (!app.SecondCheckPath || app.LayoutKind == kLayoutTypewriter) {
-      if (app.LayoutKind == kLayoutEnglish)
-        EnglishKey(keyAscii);
-      else
-        HindiUnitKey(keyAscii);
-    } else {
-      if (app.LayoutKind == kLayoutEnglish)
-        ComposerKey(keyAscii);
-      else
-        StagedKey(keyAscii);
-    }
+    if (app.SecondCheckPath && app.LayoutKind == kLayoutEnglish)
+      ComposerKey(keyAscii);
+    else if (app.LayoutKind == kLayoutEnglish)
+      EnglishKey(keyAscii);
+    else if (StagedRun())
+      StagedKey(keyAscii);
+    else
+      HindiUnitKey(keyAscii);
   });
   forms::Err().Clear();
 }
@@ -202,11 +204,13 @@ void FrmTyping::ComposerKey(int16_t& keyAscii) {
 // ---- Hindi units through the keystroke engine ----
 
 void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
+  CheckHindiUnit(keyAscii);
+  Hint();
+}
+
+void FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
   ProgramState& app = App();
-  if (keyAscii <= 31 && keyAscii != 8) {
-    Hint();
-    return;
-  }
+  if (keyAscii <= 31 && keyAscii != 8) return;
   const char c = static_cast<char>(keyAscii);
   KeyConversion conv = ConvertKey(keyAscii);
   const bool blankKey = c == ' ';
@@ -531,7 +535,6 @@ void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
   forms::Err().Clear();
   WordCounter();
   NumPadCheck();
-  Hint();
 }
 
 // The engine rewrites the glyphs of a word while its keys come: a conjunct's

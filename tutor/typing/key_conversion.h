@@ -42,6 +42,11 @@ inline bool ByteIn(unsigned char b, std::initializer_list<int> set) {
     if (b == m) return true;
   return false;
 }
+// Up to n characters of s from index from; nothing where s is shorter, as a
+// template unit at the end of the text can be empty.
+inline std::string Mid(const std::string& s, size_t from, size_t n = std::string::npos) {
+  return from < s.size() ? s.substr(from, n) : std::string();
+}
 // A unit length kept as decimal text, as a number.
 inline int Value(const std::string& decimal) { return std::atoi(decimal.c_str()); }
 }  // namespace unit_text

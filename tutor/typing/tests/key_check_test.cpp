@@ -291,79 +291,72 @@ TEST_F(Checking, KeypadKeysAreWrittenAsTyped) {
   EXPECT_EQ(r.colours[2], 255u);
 }
 
-// The staged path: a two-step unit ("ki": the I sign drawn before KA) fills
-// its step forms at its first key (KA alone, then the I sign), the hint shows
-// the form of the step, and the unit stays open for its next step.
-TEST_F(Checking, AStagedUnitFillsItsStepFormsAndHints) {
-  RecordingKeyGuide guide;
-  SetTypingKeyGuide(kLayoutInscript, &guide);
-  App().ShowKeyboardHelp = kTrue;
-  App().SecondCheckPath = kTrue;
-  const std::string ki = testsupport::CodecDisplay("\xB3\xDB");
-  ASSERT_EQ(ki, "\x75\x47\xF2");
-  std::vector<std::string> forms;
-  std::string hinted;
-  int step = 0, templateStart = -1;
-  AnswerBox();  // no keyboard pictures here
-  script.Type("k").Do([&] {
-    forms = {typing.StepForms[1], typing.StepForms[2]};
-    hinted = guide.calls.back();
-    step = typing.UnitStep;
-    templateStart = typing.TxTemplate.SelStart();
-    typing.Unload();
-  });
-  App().LayoutKind = kLayoutInscript;
-  Open(ki + " ");
-  SetTypingKeyGuide(kLayoutInscript, nullptr);
-  EXPECT_EQ(forms, (std::vector<std::string>{"\x47\xF2", "\x75"}));
-  EXPECT_EQ(hinted, "hint \x47\xF2");
-  EXPECT_EQ(step, 2);
-  EXPECT_EQ(templateStart, 0);  // open: the template stays on the unit
-}
-
-// A unit of the set S4 ("KKt", CA with a half CA) at its fourth step: its
-// Replace row writes the key's word over the two characters before the caret.
-TEST_F(Checking, AnS4UnitAppliesItsReplaceRow) {
-  App().SecondCheckPath = kTrue;
-  App().LayoutKind = kLayoutInscript;
-  const std::string cca = testsupport::CodecDisplay("\xB8\xE8\xB8");
-  ASSERT_EQ(cca, "\x4B\x4B\x74");
-  std::string typed;
-  script.Do([&] {
-    typing.TxEditor.Text("\x4B\x74\x4B");
-    typing.TxEditor.SelStart(3);
-    typing.UnitStep = 4;
-    App().UnitKindFlags.ThreeStepUnitA = kTrue;
-  });
-  script.Type(";").Do([&] {
-    typed = typing.TxEditor.Text();
-    typing.Unload();
-  });
-  Open(cca + " ");
-  EXPECT_EQ(typed.substr(0, 3), cca);  // "K" kept, "tK" replaced by "Kt"
-}
-
-// A history entry of three keys needs three Backspaces: the first two let
-// the box delete a character each, the third takes the template back.
-TEST_F(Checking, AnEntryOfThreeKeysNeedsThreeBackspaces) {
-  App().SecondCheckPath = kTrue;
-  App().LayoutKind = kLayoutInscript;
-  std::vector<int> starts;
-  script.Do([&] {
-    typing.HistCount = 1;
-    typing.HistUnit = {"", "\x47\xF2"};
-    typing.HistKeys = {0, 3};
-    typing.HistTemplatePos = {0, 0};
-    typing.HistKeysLeft = 0;
-    typing.TxEditor.Text("abc");
-    typing.TxEditor.SelStart(3);
-    typing.TxTemplate.SelStart(4);
-  });
-  for (int i = 0; i < 3; ++i) script.Key(8).Do([&] { starts.push_back(typing.TxTemplate.SelStart()); });
-  script.Do([&] { typing.Unload(); });
-  // A timed test: Backspace itself leaves the template alone.
-  Open("\x47\xF2\x64\x74\x67\x74", 1);
-  EXPECT_EQ(starts, (std::vector<int>{4, 4, 0}));
+// The staged path leads a unit of several keys through its step forms: the
+// hint shows the form of each key in turn (the forms name the keys: KA, then
+// the I sign; CA, the virama, CHA; PA, then the RA sign), the template stays
+// on the unit until its keys are in, and the unit typed right is black and
+// counts no error. Backspace over it takes it back to its first step.
+TEST_F(Checking, AStagedUnitIsLedThroughItsSteps) {
+  const std::string kBackspace(1, '\x08');
+  struct Case {
+    const char* iscii;
+    std::string keys;
+    std::vector<std::string> forms, hints;  // hints: at the start, then after each key
+    std::vector<int> templateStarts;        // after each key
+  };
+  const Case cases[] = {
+      // ki: two steps, the I sign drawn before KA.
+      {"\xB3\xDB", "kf", {"\x47\xF2", "\x75"}, {"\x47\xF2", "\x75", " "}, {0, 3}},
+      // ccha: three steps, CA, the virama, CHA.
+      {"\xB8\xE8\xB9", ";d:", {"\x4B\x74", "\x88\xE1", "\x4C"}, {"\x4B\x74", "\x88\xE1", "\x4C", " "}, {0, 0, 3}},
+      // pra: PA, then the RA sign (one key).
+      {"\xC8\xE8\xCF", "h#", {"\x59\x74", "\x88\xE1\x66"}, {"\x59\x74", "\x88\xE1\x66", " "}, {0, 2}},
+      // ki again, taken back by Backspace and typed anew.
+      {"\xB3\xDB", "kf" + kBackspace + "kf", {"\x47\xF2", "\x75"},
+       {"\x47\xF2", "\x75", " ", "\x47\xF2", "\x75", " "}, {0, 3, 0, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    RecordingKeyGuide guide;
+    SetTypingKeyGuide(kLayoutInscript, &guide);
+    App().ShowKeyboardHelp = kTrue;
+    App().SecondCheckPath = kTrue;
+    App().LayoutKind = kLayoutInscript;
+    const std::string unit = testsupport::CodecDisplay(c.iscii);
+    std::vector<std::string> forms, hints;
+    std::vector<int> starts;
+    std::string typed;
+    int errors = -1;
+    AnswerBox();  // no keyboard pictures here
+    script.Do([&] {
+      forms = {typing.StepForms[1], typing.StepForms[2], typing.StepForms[3]};
+      forms.resize(c.forms.size());
+      hints.push_back(guide.calls.back());
+    });
+    for (char k : c.keys) {
+      if (k == '\x08')
+        script.Key(8);
+      else
+        script.Type(std::string(1, k));
+      script.Do([&] {
+        hints.push_back(guide.calls.back());
+        starts.push_back(typing.TxTemplate.SelStart());
+      });
+    }
+    script.Do([&] {
+      typed = typing.TxEditor.Text();
+      errors = App().ErrorUnits;
+      typing.Unload();
+    });
+    Open(unit + " ");
+    SetTypingKeyGuide(kLayoutInscript, nullptr);
+    std::vector<std::string> expectedHints;
+    for (const std::string& h : c.hints) expectedHints.push_back("hint " + h);
+    EXPECT_EQ(forms, c.forms) << c.keys;
+    EXPECT_EQ(hints, expectedHints) << c.keys;
+    EXPECT_EQ(starts, c.templateStarts) << c.keys;
+    EXPECT_EQ(typed, unit) << c.keys;
+    EXPECT_EQ(errors, 0) << c.keys;
+  }
 }
 
 }  // namespace

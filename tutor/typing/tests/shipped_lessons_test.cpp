@@ -1,5 +1,5 @@
-// Every shipped lesson text that the typing screen runs unit by unit (the
-// text drills and timed tests of the Inscript, typewriter and English
+// Every shipped lesson text that the typing screen runs (the text drills,
+// help drills and timed tests of the Inscript, typewriter and English
 // courses and their special-character courses), typed key by key with the
 // keys that type it, through the screen's own key path: no unit is counted
 // wrong, the typing box shows the text as the template holds it, and the next
@@ -19,7 +19,7 @@ namespace vorpel {
 namespace {
 
 struct Lesson {
-  std::string course, file;
+  std::string course, file, kind;
   int16_t layout;
 };
 
@@ -34,11 +34,11 @@ std::vector<Lesson> TypingScreenTexts() {
     std::string tag, course, file, code, kind;
     if (!(words >> tag >> course >> file >> code >> kind) || tag != "text" || kind == "practice") continue;
     if (course.rfind("Inscript", 0) == 0)
-      out.push_back({course, file, kLayoutInscript});
+      out.push_back({course, file, kind, kLayoutInscript});
     else if (course.rfind("Typewriter", 0) == 0)
-      out.push_back({course, file, kLayoutTypewriter});
+      out.push_back({course, file, kind, kLayoutTypewriter});
     else if (course.rfind("English", 0) == 0)
-      out.push_back({course, file, kLayoutEnglish});
+      out.push_back({course, file, kind, kLayoutEnglish});
   }
   return out;
 }
@@ -72,8 +72,10 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     const std::string keys = l.layout == kLayoutEnglish ? text : ReadShippedText("Txt-keys/" + l.file);
     ASSERT_FALSE(text.empty() || keys.empty()) << l.file;
     App().LayoutKind = l.layout;
-    // Text drills and tests check unit by unit.
-    App().SecondCheckPath = kFalse;
+    // Text drills and tests check unit by unit; the help drills (the joined
+    // letters) take the staged path, and so do the special-character runs,
+    // which keep the path the main menu chose last.
+    App().SecondCheckPath = l.kind == "joined" || l.course == "InscriptSpecial" ? kTrue : kFalse;
     App().MainLessonRun = App().SplCharRun = kFalse;
     forms::Script run;
     forms::App().SetInput(&run);
