@@ -58,6 +58,29 @@ bool EndsInVirama(const std::string& text, size_t end) {
   return false;
 }
 
+// The letters the font draws joined with the RA sign below them (the
+// rakaar forms), and the code of each plain letter: the letter is typed
+// whole first, then the virama and RA join it.
+constexpr std::pair<unsigned char, unsigned char> kRakaar[] = {
+    {0x6E, 0x47}, {0xB2, 0x48}, {0xC0, 0x49}, {0xB3, 0x4A}, {0xB4, 0x4B}, {0xB5, 0x4D}, {0xB6, 0x4E}, {0x6F, 0x54},
+    {0xB7, 0x55}, {0x70, 0x56}, {0xB8, 0x57}, {0xB9, 0x58}, {0x71, 0x59}, {0xC2, 0x61}, {0x8A, 0x62}, {0x8C, 0x63},
+    {0x9C, 0x64}, {0xBA, 0x65}, {0xBB, 0x69}, {0xC3, 0x6A}, {0xC1, 0x6C}, {0xBC, 0x6D}};
+
+// Whether the text typed for a unit is the unit with one or more of its
+// rakaar letters still plain: their virama and RA are still to come.
+bool AwaitsRaSign(const std::string& typed, const std::string& unit) {
+  const std::string t = WithoutTrailingCodes(typed), u = WithoutTrailingCodes(unit);
+  if (t.size() != u.size() || t == u) return false;
+  for (size_t i = 0; i < u.size(); ++i) {
+    if (t[i] == u[i]) continue;
+    bool plain = false;
+    for (const auto& [rakaar, letter] : kRakaar)
+      if (static_cast<unsigned char>(u[i]) == rakaar && static_cast<unsigned char>(t[i]) == letter) plain = true;
+    if (!plain) return false;
+  }
+  return true;
+}
+
 // The text without the trailing strokes that the typing box leaves out.
 std::string WithoutStroke(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), kF2[0]), s.end());
@@ -449,6 +472,15 @@ void FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
       if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 &&
           EndsInVirama(TxEditor.Text(), static_cast<size_t>(std::max(0, TxEditor.SelStart()))))
         --UnitKeyCount;
+      // Nor is a unit whose rakaar letter is typed plain so far (the conjunct
+      // NDRA: NA, virama, DA, virama, RA; five keys for three codes).
+      if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1) {
+        int from = -1;
+        UnitEditorPos.Get(UnitIndex, &from);
+        std::string typed = typedSince(from);
+        typed.erase(0, std::min(typed.size(), typed.find_first_not_of(' ')));
+        if (AwaitsRaSign(typed, U())) --UnitKeyCount;
+      }
       // Ends the unit; the next unit is already typed when the key typed it
       // too: it ends at once, right (a unit of length 0, found at the end of
       // the text, never goes round again).

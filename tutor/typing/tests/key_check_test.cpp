@@ -160,6 +160,10 @@ TEST_F(Checking, SignsAndConjunctsTypedRightCountNoError) {
       {kLayoutInscript, "\xCF\xE5\xB3\xE1", "jaks"},       // roke
       {kLayoutTypewriter, "\xCF\xE5\xB3\xE1", "jksds"},
       {kLayoutTypewriter, "\xC1", ".k"},  // nna: the AA sign makes the half NNA whole
+      // NDRA, five keys for a unit of NA and the rakaar DA: DA is typed plain
+      // before its virama and RA.
+      {kLayoutInscript, "\xB8\xC6\xE8\xC4\xE8\xCF", ";vdodj"},                  // chandra
+      {kLayoutInscript, "\xBA\xDC\xC2\xE1\xC6\xE8\xC4\xE8\xCF", "prlsvdodj"},  // jitendra
   };
   for (const Case& c : cases) {
     const std::string word = testsupport::CodecDisplay(c.iscii);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,17 +41,6 @@ std::vector<Lesson> TypingScreenTexts() {
   }
   return out;
 }
-
-// Units that the checking still counts wrong although typed with the right
-// keys, by text, and the keys a text still leaves untyped when the checking
-// ends its last unit early: the conjunct NDRA, five keys for a unit of three
-// codes, is ended by its key count on NDA, a form that is not the beginning
-// of the template's word, so no later key of the word can make it right (at
-// the end of T1003 the lesson then ends two keys early).
-struct StillCounted {
-  int errors, keysLeft;
-};
-const std::map<std::string, StillCounted> kStillCounted = {{"Ta/T1003.txt", {1, 2}}, {"Sp/ST0202.txt", {1, 0}}};
 
 // The text without the trailing stroke, which the typing box leaves out where
 // the template holds it as a unit of its own.
@@ -105,15 +93,11 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     });
     Open(text);
     forms::App().SetInput(&script);
-    const auto known = kStillCounted.find(l.file);
-    const StillCounted still = known == kStillCounted.end() ? StillCounted{0, 0} : known->second;
-    EXPECT_EQ(errors, still.errors) << l.file;
-    EXPECT_EQ(endedAt, static_cast<int>(keys.size()) - 1 - still.keysLeft) << l.file << ": where the text ended";
+    EXPECT_EQ(errors, 0) << l.file;
+    EXPECT_EQ(endedAt, static_cast<int>(keys.size()) - 1) << l.file << ": where the text ended";
     EXPECT_EQ(templateAt, static_cast<int>(text.size())) << l.file;
     // No letter typed is lost on the way.
-    if (still.keysLeft == 0) {
-      EXPECT_EQ(WithoutStroke(typed), WithoutStroke(text)) << l.file;
-    }
+    EXPECT_EQ(WithoutStroke(typed), WithoutStroke(text)) << l.file;
     EXPECT_TRUE(completed) << l.file;
     EXPECT_FALSE(typing.IsLoaded()) << l.file;
   }
