@@ -277,6 +277,30 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     wait_for "form frmTutor" 3
   fi
   finish tw-typed
+  # The Inscript course's help drill 3.3 (joined letters) leads a conjunct key
+  # by key: after the first word and PA, the hint lights the key of the RA
+  # sign PA joins next (Shift+3, with the right Shift) and no other; the word
+  # typed to its end on the lesson's keys is black, none of it red.
+  help ctrl+l 3 277 && xdotool key Return
+  if wait_for "form frmTyping"; then
+    sleep 0.5
+    xdotool type --delay 80 "kh h"
+    sleep 0.5
+    shot in-step
+    [ "$(probe "$shots/in-step.png" count D9822B 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
+    [ "$(probe "$shots/in-step.png" count D9822B 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
+    [ "$(probe "$shots/in-step.png" count D9822B 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
+    xdotool type --delay 80 "djlfjahfl "
+    sleep 0.5
+    shot in-typed
+    [ "$(probe "$shots/in-typed.png" red 327 79 260 70)" -eq 0 ] || fail "Inscript drill: keys typed right are red"
+    [ "$(probe "$shots/in-typed.png" dark 327 79 260 70)" -gt 100 ] || fail "Inscript drill: no typed text"
+    xdotool key Escape
+    wait_for "form frmLesson" 2
+    xdotool key Escape
+    wait_for "form frmTutor" 3
+  fi
+  finish in-typed
 fi
 
 # 4. The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
