@@ -251,7 +251,7 @@ TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
   suiteengine::Engine engine(VORPEL_STAGE_DIR "/suite");
   ASSERT_TRUE(engine.Ready());
   auto hindi = [&engine](const std::string& utf8) { return engine.ToDisplay(engine.ToIscii(utf8)); };
-  const std::string keys = hindi("कुंजियाँ"), lesson = hindi("पाठ");
+  const std::string keys = hindi("चाबीयां"), lesson = hindi("पाठ");
   ASSERT_FALSE(keys.empty());
   typewritercode::Codes codes;
   std::string error;
@@ -291,23 +291,23 @@ TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
     int lesson, option;
     std::string caption;
   } cases[] = {
-      {kLayoutInscript, 1, 0, "1.1 " + hindi("नई कुंजियाँ") + " ; :"},
-      {kLayoutInscript, 1, 1, "1.2 " + hindi("शब्द अभ्यास")},
+      {kLayoutInscript, 1, 0, "1.1 " + hindi("नई चाबीयां") + " ; :"},
+      {kLayoutInscript, 1, 1, "1.2 " + hindi("शब्दों का अभ्यास")},
       {kLayoutInscript, 1, 4, "1.5 " + hindi("वाक्य अभ्यास")},
       // The moves say what the main lesson menu's say, in its bytes.
       {kLayoutInscript, 1, 5, lessons::kNextLessonHindi},
       {kLayoutInscript, 2, 0, lessons::kPreviousLessonHindi},
-      {kLayoutInscript, 2, 5, "2.5 " + hindi("इनवेडर खेल")},
-      {kLayoutInscript, 4, 5, "4.5 " + hindi("अनुच्छेद अभ्यास")},
+      {kLayoutInscript, 2, 5, "2.5 " + hindi("हमलावर खेल")},
+      {kLayoutInscript, 4, 5, "4.5 " + hindi("परिच्छेद अभ्यास")},
       {kLayoutInscript, 4, 6, lessons::kFinishHindi},
       {kLayoutTypewriter, 4, 6, lessons::kFinishHindi},
-      {kLayoutTypewriter, 1, 0, "1.1 " + hindi("नई कुंजियाँ") + " " + typed("* \" %")},
+      {kLayoutTypewriter, 1, 0, "1.1 " + hindi("नई चाबीयां") + " " + typed("* \" %")},
       // The keys its drill practises (D4, D5), which no other byte draws.
-      {kLayoutTypewriter, 1, 2, "1.3 " + hindi("नई कुंजियाँ") + " " + typed("\xD4 \xD5")},
-      {kLayoutTypewriter, 2, 1, "2.1 " + hindi("नई कुंजियाँ") + " " + typed("( )")},
-      {kLayoutTypewriter, 3, 1, "3.1 " + hindi("नई कुंजियाँ") + " " + typed("/ + =")},
+      {kLayoutTypewriter, 1, 2, "1.3 " + hindi("नई चाबीयां") + " " + typed("\xD4 \xD5")},
+      {kLayoutTypewriter, 2, 1, "2.1 " + hindi("नई चाबीयां") + " " + typed("( )")},
+      {kLayoutTypewriter, 3, 1, "3.1 " + hindi("नई चाबीयां") + " " + typed("/ + =")},
       {kLayoutTypewriter, 3, 3, "3.3 " + hindi("कीरोबिक्स खेल")},
-      {kLayoutTypewriter, 4, 4, "4.4 " + hindi("अनुच्छेद अभ्यास")},
+      {kLayoutTypewriter, 4, 4, "4.4 " + hindi("परिच्छेद अभ्यास")},
   };
   for (const Case& c : cases) {
     App().LayoutKind = c.layout;
@@ -357,7 +357,7 @@ TEST_F(LessonMenus, TypewriterLessonCaptionsAreHindiWordsDrawnInHintarv0) {
   menu.Load();
   menu.Form_Activate();
   menu.SetUpLesson(kLayoutTypewriter, 1);
-  EXPECT_EQ(menu.lblLesson.Caption(), hindi("बीच की पंक्ति, ") + ru + " " + hindi("कुंजियाँ"));
+  EXPECT_EQ(menu.lblLesson.Caption(), hindi("बीच की पंक्ति, ") + ru + " " + hindi("चाबीयां"));
   EXPECT_EQ(menu.lblLsnSts.Caption(), "1/12 " + hindi("पाठ"));
   for (const auto* label : {&menu.lblLesson, &menu.lblLsnSts}) EXPECT_EQ(label->FontName(), "HINtarv0");
   struct Case {
@@ -365,14 +365,14 @@ TEST_F(LessonMenus, TypewriterLessonCaptionsAreHindiWordsDrawnInHintarv0) {
     std::string caption;
   } cases[] = {
       {1, 0, "1.1 " + hindi("मूल शिक्षा, बीच की पंक्ति")},
-      {1, 1, "1.2 " + hindi("शब्द अभ्यास")},
-      {1, 2, "1.3 " + hindi("नई कुंजियाँ ") + ru},
-      {1, 3, "1.4 " + hindi("इनवेडर खेल")},
+      {1, 1, "1.2 " + hindi("शब्दों का अभ्यास")},
+      {1, 2, "1.3 " + hindi("नई चाबीयां ") + ru},
+      {1, 3, "1.4 " + hindi("हमलावर खेल")},
       {1, 5, lessons::kNextLessonHindi},
       {10, 0, lessons::kPreviousLessonHindi},
-      {10, 1, "10.1 " + hindi("नई कुंजियाँ ") + drawn("\xE9 \xEB \xE7")},
+      {10, 1, "10.1 " + hindi("नई चाबीयां ") + drawn("\xE9 \xEB \xE7")},
       {10, 2, "10.2 " + hindi("वाक्य अभ्यास")},
-      {10, 3, "10.3 " + hindi("शिफ्ट कुंजियाँ")},
+      {10, 3, "10.3 " + hindi("शिफ्ट चाबीयां")},
       {10, 4, "10.4 " + hindi("संयुक्ताक्षर")},
       {10, 6, lessons::kNextLessonHindi},
       {12, 5, lessons::kFinishHindi},
