@@ -292,6 +292,14 @@ def set_codes(font, mapping, family, made_from):
     os2.usLastCharIndex = min(0xFFFF, max(uni))
     os2.ulCodePageRange1 = 1  # Latin 1: the code page the texts are held in
     os2.ulCodePageRange2 = 0
+    # Lines as close as a legacy display font sets them (the screens' labels are
+    # sized for that): the free font's 1.3 em would push the last line of a
+    # label's text out of its box. Marks above the headline and below the
+    # letters still fit the line's height.
+    os2.usWinAscent = os2.sTypoAscender = font["hhea"].ascent = 860
+    os2.usWinDescent = 280
+    os2.sTypoDescender = font["hhea"].descent = -280
+    os2.sTypoLineGap = font["hhea"].lineGap = 0
     # The free font's licence lets us change it under another name; its copyright
     # and licence stay with it.
     name = font["name"]
