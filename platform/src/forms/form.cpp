@@ -40,6 +40,7 @@ Picture LoadPicture(const std::string& path) {
   if (!in) Raise(kErrPathFileAccess, "Path/File access error: " + path);
   p.bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   p.path_ = path;
+  p.digest_ = std::hash<std::string>()(p.bytes_);
   return p;
 }
 

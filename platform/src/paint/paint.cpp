@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include "little_endian.h"
 #include "paint/fonts.h"
@@ -303,13 +304,16 @@ cairo_surface_t* SurfaceOf(const Picture& p) {
   static auto* m = new std::mutex;
   static auto* cache = new std::map<std::string, cairo_surface_t*>;
   std::lock_guard<std::mutex> lock(*m);
-  std::string key = p.Path() + '\n' + std::to_string(std::hash<std::string>()(p.Bytes()));
+  std::string key = p.Path() + '\n' + std::to_string(p.Digest());
   auto it = cache->find(key);
   if (it != cache->end()) return it->second;
   Image im = DecodePicture(p);
   cairo_surface_t* s = nullptr;
   if (im.width > 0) {
-    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, im.width, im.height);
+    // A picture with no transparent pixel is copied, not blended, when drawn.
+    bool opaque = true;
+    for (uint32_t px : im.pixels) opaque = opaque && (px >> 24) == 255;
+    s = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, im.width, im.height);
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
@@ -327,6 +331,36 @@ cairo_surface_t* SurfaceOf(const Picture& p) {
   return s;
 }
 
+// A decoded picture scaled to a size in device pixels, made once: a screen
+// painted larger than its design (or a stretched picture) would otherwise
+// filter every picture again at every drawing.
+cairo_surface_t* ScaledSurface(cairo_surface_t* s, int width, int height) {
+  static auto* m = new std::mutex;
+  static auto* cache = new std::map<std::tuple<cairo_surface_t*, int, int>, cairo_surface_t*>;
+  std::lock_guard<std::mutex> lock(*m);
+  const auto key = std::make_tuple(s, width, height);
+  if (auto it = cache->find(key); it != cache->end()) return it->second;
+  // Sizes come and go with the window: a full cache starts again.
+  if (cache->size() >= 1024) {
+    for (auto& [k, surface] : *cache) cairo_surface_destroy(surface);
+    cache->clear();
+  }
+  cairo_surface_t* out = cairo_image_surface_create(cairo_image_surface_get_format(s), width, height);
+  cairo_t* c = cairo_create(out);
+  cairo_scale(c, width / static_cast<double>(cairo_image_surface_get_width(s)),
+              height / static_cast<double>(cairo_image_surface_get_height(s)));
+  cairo_set_source_surface(c, s, 0, 0);
+  // The edge pixels go on past the edge, so filtering does not fade a scaled
+  // picture into what lies beneath it.
+  cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(c);
+  cairo_destroy(c);
+  cairo_surface_flush(out);
+  (*cache)[key] = out;
+  return out;
+}
+
 // A picture at its own size from (x, y), or stretched over r.
 void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, bool centre = false) {
   cairo_surface_t* s = SurfaceOf(p);
@@ -337,6 +371,30 @@ void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, boo
   cairo_save(cr);
   cairo_rectangle(cr, r.x, r.y, r.w, r.h);
   cairo_clip(cr);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && (stretch || m.xx != 1 || m.yy != 1)) {
+    // Scaled: the picture made at its size on the device once, then copied
+    // pixel for pixel to its place there.
+    double x = r.x, y = r.y, pw = w, ph = h;
+    if (stretch) {
+      pw = r.w;
+      ph = r.h;
+    } else if (centre) {
+      x = r.x + (r.w - w) / 2;
+      y = r.y + (r.h - h) / 2;
+    }
+    const double left = std::round(x * m.xx + m.x0), top = std::round(y * m.yy + m.y0);
+    const int dw = static_cast<int>(std::lround((x + pw) * m.xx + m.x0 - left));
+    const int dh = static_cast<int>(std::lround((y + ph) * m.yy + m.y0 - top));
+    if (dw > 0 && dh > 0) {
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr, ScaledSurface(s, dw, dh), left, top);
+      cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    return;
+  }
   if (stretch) {
     cairo_translate(cr, r.x, r.y);
     cairo_scale(cr, r.w / static_cast<double>(w), r.h / static_cast<double>(h));

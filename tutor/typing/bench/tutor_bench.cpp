@@ -2,7 +2,9 @@
 // engine's conversion, the unit checking and a full repaint of the screen
 // at 1024 x 768 into an off-screen image. The budget a learner would accept
 // is printed beside it (2 ms a key); the figure must not grow with the text
-// already typed, so it is measured at the start and after 2,000 keys.
+// already typed, so it is measured at the start and after 2,000 keys. A help
+// drill adds the on-screen keyboard and hands, with the next key lit after
+// every key, and leads a unit of several keys step by step.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -36,17 +38,21 @@ std::string MakeRoot() {
   std::ofstream(root / "windows/tarvoreg.ini") << "[VOK]\r\nvok.dll=" << suite << "\r\n[DAKROVE]\r\ndakrove.dll="
                                                << suite << "\r\n[Paths]\r\nLogs=\r\n";
   fs::create_symlink(suite + "dakrove.so", root / "windows/system32/dakrove.so");
+  // The keyboard and hand pictures of help drills.
+  fs::create_symlink(std::string(VORPEL_STAGE_DIR) + "/vorpel/Gra", root / "tutor/Gra");
   return root.string();
 }
 
-// Opens a lesson of 1,000 words and types `before` keys of it.
-void OpenLesson(int before) {
+// Opens a lesson of 1,000 words, as a help drill or not, and types `before`
+// keys of it.
+void OpenLesson(int before, bool help) {
   vorpel::ResetProgramState();
   forms::App().Reset();
   vorpel::ProgramState& app = vorpel::App();
   app.AppFolder = std::string(std::getenv("TARVO_ROOT")) + "/tutor";
   app.LayoutKind = vorpel::kLayoutInscript;
   app.MainLessonRun = vorpel::kTrue;
+  app.ShowKeyboardHelp = app.SecondCheckPath = help ? vorpel::kTrue : vorpel::kFalse;
   vorpel::FrmTyping& typing = vorpel::TheTyping();
   std::string text;
   for (int i = 0; i < 1000; ++i) text += kWord;
@@ -59,7 +65,7 @@ void OpenLesson(int before) {
 
 void TypeAndPaint(benchmark::State& state) {
   const int before = static_cast<int>(state.range(0));
-  OpenLesson(before);
+  OpenLesson(before, state.range(1) != 0);
   int i = before;
   platform::paint::Image screen;  // the window's frame, kept from one drawing to the next
   for (auto _ : state) {
@@ -72,7 +78,14 @@ void TypeAndPaint(benchmark::State& state) {
   state.counters["typed_units"] = vorpel::App().TypedUnits;
   vorpel::TheTyping().Unload();
 }
-BENCHMARK(TypeAndPaint)->Arg(0)->Arg(2000)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeAndPaint)
+    ->ArgNames({"typed", "help"})
+    ->Args({0, 0})
+    ->Args({2000, 0})
+    ->Args({0, 1})
+    ->Args({2000, 1})
+    ->Iterations(400)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

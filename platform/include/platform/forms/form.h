@@ -96,10 +96,14 @@ class PLATFORM_API Picture {
   const std::string& Path() const { return path_; }
   const std::string& Bytes() const { return bytes_; }
   size_t Size() const { return bytes_.size(); }
+  // A hash of the bytes, taken once at loading: a painter knows a picture it
+  // decoded before without reading all its bytes again at every drawing.
+  size_t Digest() const { return digest_; }
 
  private:
   friend PLATFORM_API Picture LoadPicture(const std::string& path);
   std::string path_, bytes_;
+  size_t digest_ = 0;
 };
 
 // Reads the file every time (nothing is cached). "" gives the empty picture.
