@@ -5,6 +5,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -148,6 +149,38 @@ TEST_F(PictureTest, PicturesPaintAtTheirSizeOrStretched) {
   // A stretched picture with no room spoils nothing painted after it.
   paint::Rect after = paint::ScreenRect(f.lblAfter);
   EXPECT_EQ(Rgb24(im, after.x + 2, after.y + 2), 0xFFFFFFu);
+}
+
+// The screen painted larger than its design (a window that fills a bigger
+// display) scales every picture with it, at each scale it is asked for.
+TEST_F(PictureTest, PicturesScaleWithTheScreen) {
+  ASSERT_TRUE(Save(dir / "back.bmp", "bmp", {}));
+  FrmPictures f;
+  for (Image* im : {&f.imgPlain, &f.imgStretched}) im->ImagePicture(LoadPicture(dir / "back.bmp"));
+  f.Show();
+  const paint::Rect plain = paint::ScreenRect(f.imgPlain), wide = paint::ScreenRect(f.imgStretched);
+  for (double scale : {1.6, 2.0, 1.6}) {
+    paint::Image im = paint::PaintScreen(scale);
+    // A design rect on the scaled screen, one pixel in from each edge.
+    auto at = [scale](int x, int y, int w, int h) {
+      const int left = static_cast<int>(std::lround(x * scale)) + 1, top = static_cast<int>(std::lround(y * scale)) + 1;
+      return paint::Rect{left, top, static_cast<int>(std::lround((x + w) * scale)) - 1 - left,
+                         static_cast<int>(std::lround((y + h) * scale)) - 1 - top};
+    };
+    auto notLeft = [](uint32_t c) { return c != kLeft; };
+    auto notRight = [](uint32_t c) { return c != kRight; };
+    auto notBack = [](uint32_t c) { return c != kBack; };
+    // At its own size, scaled: each half where the design puts it, the form
+    // around it.
+    EXPECT_EQ(Count(im, at(plain.x, plain.y, kW / 2 - 1, kH), notLeft), 0) << scale;
+    EXPECT_EQ(Count(im, at(plain.x + kW / 2 + 1, plain.y, kW / 2 - 1, kH), notRight), 0) << scale;
+    EXPECT_EQ(Count(im, at(plain.x + kW + 1, plain.y, 8, kH), notBack), 0) << scale;
+    EXPECT_EQ(Count(im, at(plain.x, plain.y + kH + 1, kW, 8), notBack), 0) << scale;
+    // Stretched over its control, scaled.
+    EXPECT_EQ(Count(im, at(wide.x, wide.y, wide.w / 2 - 2, wide.h), notLeft), 0) << scale;
+    EXPECT_EQ(Count(im, at(wide.x + wide.w / 2 + 2, wide.y, wide.w / 2 - 2, wide.h), notRight), 0) << scale;
+    EXPECT_EQ(Count(im, at(wide.x + wide.w + 1, wide.y, 8, wide.h), notBack), 0) << scale;
+  }
 }
 
 }  // namespace
