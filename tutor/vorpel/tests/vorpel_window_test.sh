@@ -253,6 +253,18 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   label help7 53 24 506 46 14 1 kHelpHeading7
   label help7 72 107 548 353 14.25 0 kHelpBody7
   finish help7
+  # typed_right SHOT WHAT: the text typed in a drill shows in the typing box,
+  # none of it red; then Back to the lesson menu and to the main menu.
+  typed_right() {
+    sleep 0.5
+    shot "$1"
+    [ "$(probe "$shots/$1.png" red 327 79 260 70)" -eq 0 ] || fail "$2: keys typed right are red"
+    [ "$(probe "$shots/$1.png" dark 327 79 260 70)" -gt 100 ] || fail "$2: no typed text"
+    xdotool key Escape
+    wait_for "form frmLesson" 2
+    xdotool key Escape
+    wait_for "form frmTutor" 3
+  }
   # The typewriter course's help drill 2.3 after its help page: the typing
   # screen shows the typewriter keyboard with the key of the first unit lit
   # (the orange border of a key to press next), and the first words typed on
@@ -267,14 +279,7 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     [ "$(probe "$shots/tw-hint.png" count D9822B 216 266 40 36)" -eq 0 ] || fail "typewriter drill: another key is lit"
     words=$(head -n 1 "$here/../../../data/tutor/Txt-keys/Ty/w0203.txt" | cut -d ' ' -f 1-3)
     xdotool type --delay 80 "$words "
-    sleep 0.5
-    shot tw-typed
-    [ "$(probe "$shots/tw-typed.png" red 327 79 260 70)" -eq 0 ] || fail "typewriter drill: keys typed right are red"
-    [ "$(probe "$shots/tw-typed.png" dark 327 79 260 70)" -gt 100 ] || fail "typewriter drill: no typed text"
-    xdotool key Escape
-    wait_for "form frmLesson" 2
-    xdotool key Escape
-    wait_for "form frmTutor" 3
+    typed_right tw-typed "typewriter drill"
   fi
   finish tw-typed
   # The Inscript course's help drill 3.3 (joined letters) leads a conjunct key
@@ -291,14 +296,7 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     [ "$(probe "$shots/in-step.png" count D9822B 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
     [ "$(probe "$shots/in-step.png" count D9822B 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
     xdotool type --delay 80 "djlfjahfl "
-    sleep 0.5
-    shot in-typed
-    [ "$(probe "$shots/in-typed.png" red 327 79 260 70)" -eq 0 ] || fail "Inscript drill: keys typed right are red"
-    [ "$(probe "$shots/in-typed.png" dark 327 79 260 70)" -gt 100 ] || fail "Inscript drill: no typed text"
-    xdotool key Escape
-    wait_for "form frmLesson" 2
-    xdotool key Escape
-    wait_for "form frmTutor" 3
+    typed_right in-typed "Inscript drill"
   fi
   finish in-typed
 fi
