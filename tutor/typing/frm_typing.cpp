@@ -191,6 +191,8 @@ void FrmTyping::Form_Load() {
   MouseDownTextLength = 0;
   HintUnitStart = -1;
   HintKeys = 0;
+  HintFrom = HintTo = -1;
+  HintRead = 0;
   HintUnitText.clear();
   TextComposerObject.reset();
   activated_ = false;

@@ -91,8 +91,10 @@ class FrmTyping : public forms::Form {
   // 0 before its first unit, and what each step types.
   int16_t UnitStep = 0;
   std::array<std::string, 5> StepForms;
-  // The typewriter hint: the unit hinted and the keys typed into it since.
-  int HintUnitStart = -1, HintKeys = 0;
+  // The typewriter hint: the unit hinted, and the keys typed since the hints
+  // began reading the template at HintFrom (up to HintTo when they read on
+  // past the unit, else -1), and how many keys type what they read.
+  int HintUnitStart = -1, HintKeys = 0, HintFrom = -1, HintTo = -1, HintRead = 0;
   std::string HintUnitText;
   // The pointer.
   int16_t MouseDownTextLength = 0;

@@ -1,9 +1,11 @@
 #include "typing_hints.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "frm_typing.h"
@@ -432,66 +434,103 @@ void ShowTypingHint(FrmTyping& screen, const std::string& unit) {
 
 // ---- Typewriter ----
 
+namespace {
+// The key 0214 (the visarga's key) has no row in the key table; the hints of
+// a template unit that needs it show it by the course's code of that key,
+// with the right little finger that types it.
+const TypewriterKey kKey0214 = {"\xD4", "0214", "r01"};
+const TypewriterKey* KeyRowOf(const std::string& glyph) {
+  return glyph == kKey0214.glyph ? &kKey0214 : FindTypewriterKey(glyph);
+}
+}  // namespace
+
 void ShowTypingHintTypewriter(FrmTyping& screen, const std::string& glyph) {
   if (!ResetHands(screen)) return;
-  const TypewriterKey* k = FindTypewriterKey(glyph);
+  const TypewriterKey* k = KeyRowOf(glyph);
   if (!k) return;
   if (!Load(screen, KeyPicture("Ty/w", k->key, 'e'), screen.keyboard.Images(k->key))) return;
   LightFinger(screen, k->finger);
 }
 
 void ClearTypingHintTypewriter(FrmTyping& screen, const std::string& glyph) {
-  if (const TypewriterKey* k = FindTypewriterKey(glyph))
+  if (const TypewriterKey* k = KeyRowOf(glyph))
     Load(screen, KeyPicture("Ty/w", k->key, 'b'), screen.keyboard.Images(k->key));
 }
 
-// ---- The typewriter code of the template's units ----
+// ---- The typewriter keys of the template's units ----
 //
 // The typing screen's texts are in the HINtarv0 code the engine types (the
 // typewriter course's texts too, checked through the engine), while the
 // typewriter hint tables name the typewriter code of each key. A unit of the
-// template is therefore read as the typewriter codes whose keys type it, in
-// the order they are typed; each hint on the same unit moves one key on.
-// Units are compared without the trailing codes that signs move past (the
-// stroke F2 among them) and without the placeholder a sign typed alone is
-// drawn on.
+// template is therefore read back as the runs of keys that type it on the
+// engine's typewriter keyboard, in the order they are typed, from the table of
+// what each key, each run of keys the keyboard names and each code of the
+// course draws (made at build time by typing them through the engine). A run
+// that is the keys of a code the hint tables name is hinted through those
+// tables; any other run is shown key by key. Each hint on the same unit moves
+// one key on.
 
 namespace {
 
 using unit_text::EndsWith;
 
-// The font draws the long I, E and AI signs with the anusvara above them as
-// one code; on the typewriter they are the sign's key, then the anusvara's.
+// A drawing as the hints compare it: without the trailing codes that only
+// carry width (the stroke F2 among them) and the placeholder a sign typed
+// alone is drawn on. A code that draws a vowel sign (or the I sign) together
+// with the anusvara or the reph is read as the sign, then those marks, in the
+// order they are typed: the reph's key and the anusvara's after the syllable.
+// A sign drawn in another place is read as the sign.
 std::string Comparable(const std::string& hintarv0) {
-  std::string out;
+  static const struct {
+    unsigned char code;
+    const char* sign;   // in place of the code
+    const char* after;  // at the end of the unit
+  } kSplit[] = {
+      {0x77, "\x75", "\xE2"},     {0x78, "\x75", "\xE3"},     {0xA2, "\x75", "\xE3\xE2"}, {0x9A, "\x75", ""},
+      {0xA3, "\x75", "\xE2"},     {0xA4, "\x75", "\xE3"},     {0xA5, "\x75", "\xE3\xE2"}, {0x79, "\x76\xE2", ""},
+      {0x7A, "\x76\xE3", ""},     {0xA6, "\x76\xE3\xE2", ""}, {0xEA, "\xE7\xE2", ""},     {0xEB, "\xE7\xE3", ""},
+      {0xA7, "\xE7\xE3\xE2", ""}, {0xEC, "\xE8\xE2", ""},     {0xED, "\xE8\xE3", ""},     {0xA8, "\xE8\xE3\xE2", ""},
+      {0xAB, "\xE3\xE2", ""},     {0x99, "\xE9\xE2", ""},     {0xA1, "\xE9\xE3", ""},     {0x9B, "\xE9\xE3\xE2", ""},
+      {0x96, "\x95\xE2", ""},     {0x97, "\x95\xE3", ""},     {0x98, "\x95\xE3\xE2", ""},
+      // The U and UU signs drawn low, under a stacked conjunct.
+      {0xA9, "\xE4", ""},         {0xAA, "\xE5", ""},
+  };
+  std::string out, after;
   for (char c : WithoutTrailingCodes(hintarv0)) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0x88:
-      case 0xF2:
-        break;
-      case 0x79:
-        out += "\x76\xE2";
-        break;
-      case 0xEA:
-        out += "\xE7\xE2";
-        break;
-      case 0xEC:
-        out += "\xE8\xE2";
-        break;
-      default:
-        out += c;
-    }
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b == 0x88 || b == 0xF2) continue;
+    bool split = false;
+    for (const auto& k : kSplit)
+      if (k.code == b) {
+        out += k.sign;
+        after += k.after;
+        split = true;
+      }
+    if (!split) out += c;
   }
-  return out;
+  return out + after;
 }
 
 // Whether the hint tables name a code.
 bool Named(const std::string& code) { return FindTypewriterKey(code) || FindShiftedUnit(code) || FindTwoKeyUnit(code); }
 
 // The keys that type a code on the course's keyboard, "" when none are known.
-std::string KeysTyping(const std::string& code) {
+std::string KeysTyping(char code) {
   for (const TypewriterGlyph* g = kTypewriterCodeKeys; g->code; ++g)
-    if (code.size() == 1 && g->code == code[0]) return g->bytes;
+    if (g->code == code) return g->bytes;
+  return "";
+}
+
+// How many hints the tables give a code they name.
+int HintsOf(const std::string& code) { return FindTwoKeyUnit(code) ? 2 : 1; }
+
+// The code the hint tables name for a run of keys, "" when none: a code
+// typed by exactly those keys, one hint a key.
+std::string NamedCodeOf(const std::string& keys) {
+  for (const TypewriterGlyph* g = kTypewriterCodeKeys; g->code; ++g) {
+    const std::string code(1, g->code);
+    if (g->bytes == keys && Named(code) && HintsOf(code) == static_cast<int>(keys.size())) return code;
+  }
   return "";
 }
 
@@ -523,47 +562,87 @@ const TypewriterKey* RowOfKey(char key, bool* shifted) {
   if (!KeyPlace(key, &rrcc, shifted)) return nullptr;
   for (const TypewriterKey& k : kTypewriterKeys)
     if (rrcc == k.key) return &k;
-  return nullptr;
+  return rrcc == kKey0214.key ? &kKey0214 : nullptr;
 }
 
-// A code the tables name, or one whose keys all have their place.
-bool Hinted(const std::string& code) {
-  if (Named(code)) return true;
-  const std::string keys = KeysTyping(code);
+// Whether every key of a run has its place on the screen's keyboard.
+bool Placed(const std::string& keys) {
   bool shifted = false;
   for (char k : keys)
     if (!RowOfKey(k, &shifted)) return false;
   return !keys.empty();
 }
 
-int KeysOf(const std::string& code) {
-  if (FindTwoKeyUnit(code)) return 2;
-  return Named(code) ? 1 : static_cast<int>(KeysTyping(code).size());
+// What each run of keys draws typed alone.
+const std::map<std::string, std::string>& Alone() {
+  static const std::map<std::string, std::string> alone = [] {
+    std::map<std::string, std::string> a;
+    for (const TypewriterRun* r = kTypewriterRuns; r->keys; ++r) a.emplace(r->keys, Comparable(r->bytes));
+    return a;
+  }();
+  return alone;
+}
+
+// Whether two runs typed one after the other draw what the second draws
+// first: the engine also takes them in that order (a reph's key before its
+// letter, the I sign's after it), but a typist types them the other way round.
+bool Backwards(const std::string& keys, const std::string& both) {
+  const auto& alone = Alone();
+  for (size_t j = 1; j < keys.size(); ++j) {
+    const auto first = alone.find(keys.substr(0, j)), second = alone.find(keys.substr(j));
+    if (first == alone.end() || second == alone.end() || second->second.empty()) continue;
+    if (both.compare(0, second->second.size(), second->second) == 0 &&
+        both.compare(0, first->second.size(), first->second) != 0)
+      return true;
+  }
+  return false;
 }
 
 struct Drawn {
-  std::string code, comparable;
+  std::string keys, comparable;
+  bool part;  // a part of a form two runs draw together
 };
-const std::vector<Drawn>& DrawnCodes() {
-  static const std::vector<Drawn> drawn = [] {
-    std::vector<Drawn> d;
-    for (const TypewriterGlyph* g = kTypewriterGlyphs; g->code; ++g) {
-      const std::string code(1, g->code), comparable = Comparable(g->bytes);
-      if (comparable.empty() || !Hinted(code)) continue;
-      d.push_back({code, comparable});
+// What the keys, runs of keys and codes of the keyboard draw, by first byte.
+const std::vector<Drawn>& DrawnByFirst(unsigned char first) {
+  static const std::vector<std::vector<Drawn>> drawn = [] {
+    std::vector<std::vector<Drawn>> d(256);
+    auto add = [&d](const std::string& keys, const std::string& bytes, bool part) {
+      const std::string comparable = Comparable(bytes);
+      if (comparable.empty() || keys.find(' ') != std::string::npos || (!Placed(keys) && NamedCodeOf(keys).empty()))
+        return;
+      d[static_cast<unsigned char>(comparable[0])].push_back({keys, comparable, part});
       // A half letter's key typed alone draws the letter with the virama;
       // inside a conjunct it is the letter without its stem.
-      if (EndsWith(comparable, "\x74\xE1") && comparable.size() > 2)
-        d.push_back({code, comparable.substr(0, comparable.size() - 2)});
+      if (EndsWith(comparable, "\x74\xE1") && comparable.size() > 2) {
+        const std::string half = comparable.substr(0, comparable.size() - 2);
+        d[static_cast<unsigned char>(half[0])].push_back({keys, half, part});
+      }
+    };
+    for (const TypewriterRun* r = kTypewriterRuns; r->keys; ++r)
+      if (!Backwards(r->keys, Comparable(r->bytes))) add(r->keys, r->bytes, false);
+    for (const TypewriterGlyph* g = kTypewriterGlyphs; g->code; ++g) add(KeysTyping(g->code), g->bytes, false);
+    // Where two runs typed one after the other draw a form of their own (a
+    // rakaar, nukta or reph joined to the letter before, a half letter inside
+    // a conjunct), the template may hold that form's parts as units of their
+    // own: what the second run adds after the first's drawing is typed by
+    // the second run's keys, and what stands before the second's drawing by
+    // the first run's.
+    for (const TypewriterRun* r = kTypewriterRuns; r->keys; ++r) {
+      const std::string keys = r->keys, both = Comparable(r->bytes);
+      if (Backwards(keys, both)) continue;
+      for (size_t j = 1; j < keys.size(); ++j) {
+        const auto first = Alone().find(keys.substr(0, j)), second = Alone().find(keys.substr(j));
+        if (first == Alone().end() || second == Alone().end() || first->second.empty() || second->second.empty())
+          continue;
+        if (both.size() > first->second.size() && both.compare(0, first->second.size(), first->second) == 0)
+          add(second->first, both.substr(first->second.size()), true);
+        if (both.size() > second->second.size() && EndsWith(both, second->second))
+          add(first->first, both.substr(0, both.size() - second->second.size()), true);
+      }
     }
-    // The longest drawing first; of equal ones a code of one key.
-    std::stable_sort(d.begin(), d.end(), [](const Drawn& a, const Drawn& b) {
-      if (a.comparable.size() != b.comparable.size()) return a.comparable.size() > b.comparable.size();
-      return KeysOf(a.code) < KeysOf(b.code);
-    });
     return d;
   }();
-  return drawn;
+  return drawn[first];
 }
 
 }  // namespace
@@ -574,73 +653,180 @@ std::string TypewriterCodeInHintarv0(char code) {
   return "";
 }
 
-std::vector<std::string> TypewriterCodesOf(const std::string& unit) {
-  if (unit == " ") return {unit};
+// The runs that draw the unit: as few parts of joined forms as can be, then
+// the fewest keys, then the fewest runs.
+std::vector<TypewriterPiece> TypewriterPiecesOf(const std::string& unit) {
+  if (unit == " ") return {{" ", " "}};
   const std::string u = Comparable(unit);
-  std::vector<std::string> codes;
-  for (size_t i = 0; i < u.size();) {
-    const Drawn* match = nullptr;
-    for (const Drawn& d : DrawnCodes())
-      if (u.compare(i, d.comparable.size(), d.comparable) == 0) {
-        match = &d;
-        break;
+  const size_t n = u.size();
+  constexpr size_t kNone = SIZE_MAX;
+  using Cost = std::array<size_t, 3>;  // parts, keys, runs from here to the end
+  std::vector<Cost> best(n + 1, {kNone, kNone, kNone});
+  std::vector<const Drawn*> choice(n + 1, nullptr);
+  best[n] = {0, 0, 0};
+  for (size_t i = n; i-- > 0;)
+    for (const Drawn& d : DrawnByFirst(static_cast<unsigned char>(u[i]))) {
+      const size_t next = i + d.comparable.size();
+      if (next > n || best[next][0] == kNone || u.compare(i, d.comparable.size(), d.comparable) != 0) continue;
+      const Cost cost{best[next][0] + (d.part ? 1 : 0), best[next][1] + d.keys.size(), best[next][2] + 1};
+      if (cost < best[i]) {
+        best[i] = cost;
+        choice[i] = &d;
       }
-    if (!match) return {};
-    codes.push_back(match->code);
-    i += match->comparable.size();
-  }
-  return codes;
-}
-
-std::string TypewriterStep(const std::string& unit, int keysTyped, int* keyOfCode) {
-  *keyOfCode = 0;
-  const std::vector<std::string> codes = TypewriterCodesOf(unit);
-  if (codes.empty()) return unit;
-  for (const std::string& code : codes) {
-    if (keysTyped < KeysOf(code)) {
-      *keyOfCode = keysTyped;
-      return code;
     }
-    keysTyped -= KeysOf(code);
-  }
-  *keyOfCode = KeysOf(codes.back()) - 1;
-  return codes.back();
+  if (n == 0 || !choice[0]) return {};
+  std::vector<TypewriterPiece> pieces;
+  for (size_t i = 0; i < n; i += choice[i]->comparable.size())
+    pieces.push_back({NamedCodeOf(choice[i]->keys), choice[i]->keys});
+  return pieces;
 }
 
-// A code the tables do not name is shown by its keys: the key due, its
-// finger, and the Shift of the other hand when the key takes Shift.
+namespace {
+int HintsOf(const TypewriterPiece& p) { return p.code.empty() ? static_cast<int>(p.keys.size()) : HintsOf(p.code); }
+}  // namespace
+
+int TypewriterHints(const std::vector<TypewriterPiece>& pieces) {
+  int hints = 0;
+  for (const TypewriterPiece& p : pieces) hints += HintsOf(p);
+  return hints;
+}
+
+const TypewriterPiece* TypewriterStep(const std::vector<TypewriterPiece>& pieces, int keysTyped, int* keyOfPiece) {
+  *keyOfPiece = 0;
+  if (pieces.empty()) return nullptr;
+  for (const TypewriterPiece& p : pieces) {
+    if (keysTyped < HintsOf(p)) {
+      *keyOfPiece = keysTyped;
+      return &p;
+    }
+    keysTyped -= HintsOf(p);
+  }
+  // Past its keys the unit shows its last key again.
+  *keyOfPiece = HintsOf(pieces.back()) - 1;
+  return &pieces.back();
+}
+
+// A run the tables do not name is shown by its keys: the key due, its finger,
+// and the Shift of the other hand when the key takes Shift. Without a key,
+// the key lit before goes back and no Shift is lit.
 void HintTypewriterKey(FrmTyping& screen, char key) {
   ProgramState& app = App();
   ClearTypingHintTypewriter(screen, app.PreviousHintUnit);
   bool shifted = false;
-  const TypewriterKey* row = RowOfKey(key, &shifted);
-  if (!row) return;
-  app.HintUnit = app.PreviousHintUnit = row->glyph;
-  ShowTypingHintTypewriter(screen, row->glyph);
-  const bool right = shifted && row->finger[0] == 'l', left = shifted && row->finger[0] == 'r';
+  const TypewriterKey* row = key ? RowOfKey(key, &shifted) : nullptr;
+  if (row) {
+    app.HintUnit = app.PreviousHintUnit = row->glyph;
+    ShowTypingHintTypewriter(screen, row->glyph);
+  }
+  const bool right = row && shifted && row->finger[0] == 'l', left = row && shifted && row->finger[0] == 'r';
   if (!Load(screen, KeyPicture("Ty/w", "0401", right ? 'e' : 'b'), {&screen.keyboard.imgRShift})) return;
   Load(screen, KeyPicture("Ty/w", "0401", left ? 'e' : 'b'), {&screen.keyboard.imgLShift});
 }
+
+namespace {
+// The end of the display unit that begins at a place, with its trailing codes.
+size_t UnitEnd(const std::string& text, size_t at) {
+  const DisplayUnit* unit = FindDisplayUnit(text, at);
+  at += unit ? unit->length : 1;
+  while (at < text.size() && IsTrailingCode(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
+// Where the cluster that the units from a place begin ends: past the units
+// that are half letters, the first unit that is not one, and the units after
+// it that no keys type alone (a virama drawn after a run of half letters).
+size_t ClusterEnd(const std::string& text, size_t at) {
+  auto alone = [&text](size_t from, size_t to) { return TypewriterPiecesOf(text.substr(from, to - from)); };
+  while (at < text.size() && text[at] != ' ') {
+    const size_t from = at;
+    at = UnitEnd(text, at);
+    const auto pieces = alone(from, at);
+    const bool half = !pieces.empty() && pieces.back().keys.size() == 1 &&
+                      std::strchr(kTypewriterHalfKeys, pieces.back().keys.back());
+    if (!pieces.empty() && !half) break;
+  }
+  while (at < text.size() && text[at] != ' ' && alone(at, UnitEnd(text, at)).empty()) at = UnitEnd(text, at);
+  return at;
+}
+}  // namespace
 
 void NextTypingHintTypewriter(FrmTyping& screen) {
   ProgramState& app = App();
   std::string selected = screen.TxTemplate.SelText();
   if (selected.empty()) return;
-  // Each hint while the same unit stays selected follows a key typed into it.
+  const std::string& text = screen.TxTemplate.Text();
   const int start = screen.TxTemplate.SelStart();
-  if (start == screen.HintUnitStart && selected == screen.HintUnitText && !app.BackspacePressed) {
+  const size_t end = static_cast<size_t>(start) + selected.size();
+  // Each hint follows a key typed: while the same unit stays selected, and
+  // while the selection moves on inside the cluster the hints were reading
+  // past the unit's own keys. Otherwise the hints start at the unit.
+  if (app.BackspacePressed) {
+    screen.HintKeys = 0;
+    screen.HintFrom = start;
+    screen.HintTo = -1;
+  } else if (start == screen.HintUnitStart && selected == screen.HintUnitText) {
     ++screen.HintKeys;
+  } else if (start > screen.HintFrom && (start < screen.HintTo || screen.HintKeys + 1 < screen.HintRead)) {
+    // The checking took what was typed as the units before this one while
+    // keys of them are still due: the hints read on from where they began.
+    ++screen.HintKeys;
+    if (screen.HintTo < 0) screen.HintTo = start;
   } else {
     screen.HintKeys = 0;
-    screen.HintUnitStart = start;
-    screen.HintUnitText = selected;
+    screen.HintFrom = start;
+    screen.HintTo = -1;
   }
+  screen.HintUnitStart = start;
+  screen.HintUnitText = selected;
+  // All that the hints read typed, with the selection on a unit after it:
+  // the hints go on from that unit.
+  if (screen.HintTo >= 0 && start >= screen.HintTo && screen.HintKeys >= screen.HintRead) {
+    screen.HintKeys -= screen.HintRead;
+    screen.HintFrom = start;
+    screen.HintTo = -1;
+  }
+  std::vector<TypewriterPiece> pieces = TypewriterPiecesOf(selected);
+  // A unit that stays selected past its keys waits for the keys of the units
+  // after it (a half letter is drawn once its consonant follows, a nukta
+  // follows its letter), and the I sign drawn alone before its cluster is
+  // typed first, then the cluster, then its anusvara or reph: the hints read
+  // on, a cluster at a time, as far as the keys typed need.
+  const std::string comparable = Comparable(selected);
+  const bool signFirst = screen.HintFrom == start && !comparable.empty() && comparable[0] == '\x75' &&
+                         comparable.find_first_not_of("\xE2\xE3", 1) == std::string::npos;
+  if (screen.HintFrom == start && (signFirst || screen.HintKeys >= TypewriterHints(pieces))) screen.HintTo = start;
+  if (screen.HintTo >= 0) {
+    // The selection may have moved past what the hints read while keys of it
+    // are still due (the checking takes an I sign typed first as a unit).
+    size_t to = screen.HintFrom == start || start < screen.HintTo ? std::max(static_cast<size_t>(screen.HintTo), end)
+                                                                  : static_cast<size_t>(screen.HintTo);
+    for (;;) {
+      const size_t from = static_cast<size_t>(screen.HintFrom);
+      auto read = TypewriterPiecesOf(text.substr(from, to - from));
+      const bool past = read.empty() || screen.HintKeys >= TypewriterHints(read) || (signFirst && to == end);
+      if (to >= text.size() || text[to] == ' ' || !past) {
+        // Past the word's last keys the blank after it is due.
+        if (past && !read.empty() && to < text.size()) read.push_back({" ", " "});
+        if (!read.empty()) pieces = std::move(read);
+        break;
+      }
+      to = ClusterEnd(text, to);
+    }
+    screen.HintTo = static_cast<int>(to);
+  }
+  screen.HintRead = TypewriterHints(pieces);
   int key = 0;
-  const std::string code = TypewriterStep(selected, screen.HintKeys, &key);
-  if (Named(code) || code == selected)
-    HintTypewriterUnit(screen, code);
-  else
-    HintTypewriterKey(screen, KeysTyping(code)[static_cast<size_t>(key)]);
+  const TypewriterPiece* piece = TypewriterStep(pieces, screen.HintKeys, &key);
+  if (!piece) {
+    // No keys of the keyboard type the unit.
+    app.BackspacePressed = kFalse;
+    HintTypewriterKey(screen, 0);
+  } else if (!piece->code.empty()) {
+    HintTypewriterUnit(screen, piece->code);
+  } else {
+    app.BackspacePressed = kFalse;
+    HintTypewriterKey(screen, piece->keys[static_cast<size_t>(key)]);
+  }
 }
 
 void HintTypewriterUnit(FrmTyping& screen, const std::string& selected) {

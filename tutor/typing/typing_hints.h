@@ -68,12 +68,20 @@ void NextTypingHint(FrmTyping& screen);
 void ClearTypingHint(FrmTyping& screen, const std::string& unit);
 void ShowTypingHint(FrmTyping& screen, const std::string& unit);
 
-// The typewriter codes whose keys type a HINtarv0 unit, in typing order
-// (empty when no codes type it); the code a learner is at after keysTyped
-// keys of the unit (the unit itself when no codes type it), and which of
-// that code's keys is due.
-std::vector<std::string> TypewriterCodesOf(const std::string& unit);
-std::string TypewriterStep(const std::string& unit, int keysTyped, int* keyOfCode);
+// A HINtarv0 unit read back as the runs of keys that type it on the engine's
+// typewriter keyboard, in typing order (empty when no keys type it). A run
+// that is the keys of a code the hint tables name carries that code, and is
+// hinted through the tables; any other run is hinted key by key.
+struct TypewriterPiece {
+  std::string code;  // a code the hint tables name, or ""
+  std::string keys;  // as the US keyboard prints them
+};
+std::vector<TypewriterPiece> TypewriterPiecesOf(const std::string& unit);
+// The piece a learner is at after keysTyped hints on the unit's pieces, and
+// which of its hints is due (null when there are no pieces).
+// How many hints the pieces take, one after the other.
+int TypewriterHints(const std::vector<TypewriterPiece>& pieces);
+const TypewriterPiece* TypewriterStep(const std::vector<TypewriterPiece>& pieces, int keysTyped, int* keyOfPiece);
 // What the typewriter display font draws for a code of the typewriter course,
 // in the HINtarv0 code ("" for a byte that is no code of the course).
 std::string TypewriterCodeInHintarv0(char code);

@@ -2,8 +2,12 @@
 // and finger light up for a unit on the Inscript and typewriter layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -322,6 +326,21 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
       // then the anusvara's "a" (ken, kiin).
       {"\xB3\xE1\xA2", {"0304", "0303", "0302"}},
       {"\xB3\xDC\xA2", {"0304", "0307", "0302"}},
+      // Letters typed as a run of keys, and signs typed after their letter,
+      // as the typewriter keyboard's source types them: KHA "[k", the nukta
+      // "+" after its letter (DDA "M+", KHA "[k+"), the O sign "ks", the
+      // rakaar "z" (DDA with it "Mz"), the reph "Z" after its letter (RA over MA
+      // "eZ"), the visarga "\" on key 0214, which the key table leaves out,
+      // and the I sign typed first with its anusvara after the letter (pin
+      // "fia").
+      {"\xB4", {"0212", "0309"}},
+      {"\xBF\xE9", {"0408L", "0113L"}},
+      {"\xB4\xE9", {"0212", "0309", "0113L"}},
+      {"\xB3\xE5", {"0304", "0309", "0303"}},
+      {"\xBF\xE8\xCF", {"0408L", "0402"}},
+      {"\xCF\xE8\xCC", {"0204", "0402R"}},
+      {"\xB3\xA3", {"0304", "0214"}},
+      {"\xC8\xDB\xA2", {"0305", "0209", "0302"}},
   };
   for (const Case& c : cases) {
     const std::string unit = testsupport::CodecDisplay(c.iscii);
@@ -339,6 +358,172 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
     });
     EXPECT_EQ(keys, c.keys) << c.iscii;
   }
+}
+
+// The typing screen's texts of the typewriter course: its lessons, drills and
+// special-character lessons (the lesson plan) and its timed tests (staged).
+// Help drills of joined letters take the staged checking path.
+struct ShippedText {
+  std::string file, text;
+  bool staged;
+};
+std::vector<ShippedText> ShippedTypewriterTexts() {
+  std::vector<ShippedText> texts;
+  std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
+  std::string line;
+  while (std::getline(plan, line)) {
+    std::istringstream words(line);
+    std::string tag, course, file, code, kind;
+    if ((words >> tag >> course >> file >> code >> kind) && tag == "text" && course.rfind("Typewriter", 0) == 0 &&
+        kind != "practice")
+      texts.push_back({file, ReadShippedText("Txt/" + file), kind == "joined"});
+  }
+  for (const auto& entry : fs::directory_iterator(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/Ty"))
+    if (entry.path().filename().string().rfind("Typ", 0) == 0) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string text;
+      for (char c; in.get(c);)
+        if (c != '\r' && c != '\n') text += c;
+      texts.push_back({entry.path().filename().string(), text, false});
+    }
+  return texts;
+}
+
+// The character a lit key types on the US keyboard the typewriter layout lies
+// on (its key pictures are named by row and column), with Shift when a Shift
+// key is lit; 0 for no key or a key that types nothing.
+char KeyCharacter(const std::string& rrcc, bool shifted) {
+  if (rrcc == "0503") return ' ';
+  static const char* const rows[4][2] = {{"`1234567890-=", "~!@#$%^&*()_+"},
+                                         {"qwertyuiop[]\\", "QWERTYUIOP{}|"},
+                                         {"asdfghjkl;'", "ASDFGHJKL:\""},
+                                         {"zxcvbnm,./", "ZXCVBNM<>?"}};
+  const int row = std::stoi(rrcc.substr(0, 2)), column = std::stoi(rrcc.substr(2));
+  if (row < 1 || row > 4) return 0;
+  const std::string keys = rows[row - 1][shifted ? 1 : 0];
+  const int index = column - (row == 1 ? 1 : 2);
+  return index >= 0 && index < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(index)] : 0;
+}
+
+// The typing box leaves out the trailing stroke where the template holds it
+// as a unit of its own.
+std::string WithoutStroke(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\xF2'), s.end());
+  return s;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(b, sizeof b, "%02X", c);
+    out += (out.empty() ? "" : ".") + std::string(b);
+  }
+  return out;
+}
+
+// Every unit of every shipped typewriter text, in a help drill, typed with the
+// keys its hints light, one after the other, through the screen's key path:
+// each hint lights a key, and the keys lit type the text as the template
+// holds it with no unit counted wrong. A unit whose hints fail is listed, and
+// the text goes on after it on a fresh screen. The only units that light no
+// key are those no keys of the typewriter keyboard type (its source holds no
+// comma, no virama and no half DA), found in the timed tests, which are
+// written in Unicode for both Hindi courses.
+TEST_F(Hints, TypewriterHintsTypeEveryShippedTypewriterText) {
+  const std::map<std::string, std::string> untypable = {
+      {"2C", "the comma: the keyboard's comma key types the letter E"},
+      {"E1.F9", "DA with the virama drawn, before another letter"},
+      {"CC.F9", "DA joined to DHA"},
+      {"CD", "DA joined to YA"},
+  };
+  WritePictures("Ty", "w");
+  const auto texts = ShippedTypewriterTexts();
+  ASSERT_GT(texts.size(), 45u);
+  std::map<std::string, std::pair<int, std::string>> failed;  // unit -> count, what went wrong and where
+  int units = 0, failedUnits = 0;
+  for (const auto& [file, text, staged] : texts) {
+    ASSERT_FALSE(text.empty()) << file;
+    for (size_t from = 0; from < text.size();) {
+      const std::string part = text.substr(from);
+      App().LayoutKind = kLayoutTypewriter;
+      App().SecondCheckPath = staged ? kTrue : kFalse;
+      App().MainLessonRun = App().SplCharRun = kFalse;
+      App().ErrorUnits = 0;
+      bool done = false;
+      std::string problem, unit;
+      int unitStart = -1, hintsOnUnit = 0, wrongStart = -1;
+      std::string wrongUnit;
+      forms::Script run;
+      forms::App().SetInput(&run);
+      for (size_t i = 0; i < 6 * part.size() + 8; ++i)
+        run.Do([&] {
+          if (done) return;
+          const int start = typing.TxTemplate.SelStart();
+          // The checking may count a unit wrong and take it back once the
+          // letters after it are typed (a nukta after its letter): only an
+          // error that stays counts, at the unit where it first came.
+          if (App().ErrorUnits > 0 && wrongStart < 0) {
+            wrongStart = unitStart;
+            wrongUnit = unit;
+          }
+          if (App().ErrorUnits == 0) wrongStart = -1;
+          if (start >= static_cast<int>(part.size())) {
+            done = true;
+            return;
+          } else {
+            if (start != unitStart) {
+              ++units;
+              unitStart = start;
+              unit = typing.TxTemplate.SelText();
+              hintsOnUnit = 0;
+            }
+            const Lit r = Read();
+            const char key = r.keys.size() == 1 ? KeyCharacter(r.keys[0], r.leftShift || r.rightShift) : 0;
+            if (!key)
+              problem = r.keys.empty() ? "no key lit" : "several keys lit";
+            else if (++hintsOnUnit > 6)
+              problem = "hints go round";
+            if (problem.empty()) {
+              forms::Script one;
+              one.Type(std::string(1, key));
+              forms::App().DispatchKey(*one.Peek());
+              return;
+            }
+          }
+          done = true;
+        });
+      run.Do([&] {
+        if (!done && problem.empty()) problem = "not finished";
+        if (problem.empty() && App().ErrorUnits > 0) {
+          problem = "typed wrong";
+          unitStart = wrongStart;
+          unit = wrongUnit;
+        }
+        if (problem.empty() && WithoutStroke(typing.TxEditor.Text()) != WithoutStroke(part))
+          problem = "typed text differs";
+        typing.Unload();
+      });
+      Open(part);
+      forms::App().SetInput(&script);
+      if (problem.empty()) break;
+      ++failedUnits;
+      auto& entry = failed[Hex(unit)];
+      if (entry.first++ == 0) entry.second = problem + " (" + file + ")";
+      from += static_cast<size_t>(std::max(unitStart, 0)) + std::max<size_t>(unit.size(), 1);
+    }
+  }
+  std::string list;
+  int untyped = 0;
+  for (const auto& [u, entry] : failed) {
+    const bool known = untypable.count(u) && entry.second.rfind("no key lit", 0) == 0;
+    if (known) untyped += entry.first;
+    else list += "  " + u + " x" + std::to_string(entry.first) + ": " + entry.second + "\n";
+  }
+  EXPECT_EQ(list, "") << "of " << units << " units";
+  EXPECT_EQ(untyped, failedUnits);
+  EXPECT_LT(untyped * 200, units);  // under half a percent
+  EXPECT_GT(units, 10000);
 }
 
 // A blank selected after Backspace takes a word back once, never below 0.
