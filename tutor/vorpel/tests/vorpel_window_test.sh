@@ -249,31 +249,6 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   label help6 73 24 506 46 14 1 kHelpHeading6
   label help6 72 107 548 353 14.25 0 kHelpBody6
   finish help6
-  help "ctrl+f ctrl+l" 10 312 && shot help7
-  label help7 53 24 506 46 14 1 kHelpHeading7
-  label help7 72 107 548 353 14.25 0 kHelpBody7
-  # From that page its help drill 10.4: after the first word on the lesson's
-  # keys the second begins with KHA, typed as the keys [ and k: the hint
-  # lights the key [ and then k, each alone.
-  xdotool key Return
-  if wait_for "form frmTyping"; then
-    sleep 0.5
-    xdotool type --delay 80 "$(head -n 1 "$here/../../../data/tutor/Txt-keys/Ty/w1004.txt" | cut -d ' ' -f 1) "
-    sleep 0.5
-    shot tw-kha
-    [ "$(probe "$shots/tw-kha.png" count D9822B 492 230 40 34)" -gt 100 ] || fail "typewriter drill 10.4: the key [ is not lit for KHA"
-    [ "$(probe "$shots/tw-kha.png" count D9822B 452 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key beside [ is lit"
-    xdotool type --delay 80 "["
-    sleep 0.5
-    shot tw-kha2
-    [ "$(probe "$shots/tw-kha2.png" count D9822B 385 266 40 36)" -gt 100 ] || fail "typewriter drill 10.4: the key k is not lit after ["
-    [ "$(probe "$shots/tw-kha2.png" count D9822B 492 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key [ stays lit"
-    xdotool key Escape
-    wait_for "form frmLesson" 2
-    xdotool key Escape
-    wait_for "form frmTutor" 3
-  fi
-  finish help7
   # typed_right SHOT WHAT: the text typed in a drill shows in the typing box,
   # none of it red; then Back to the lesson menu and to the main menu.
   typed_right() {
@@ -286,6 +261,31 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     xdotool key Escape
     wait_for "form frmTutor" 3
   }
+  help "ctrl+f ctrl+l" 10 312 && shot help7
+  label help7 53 24 506 46 14 1 kHelpHeading7
+  label help7 72 107 548 353 14.25 0 kHelpBody7
+  # From that page its help drill 10.4: after the first word on the lesson's
+  # keys the second begins with KHA, typed as the keys [ and k: the hint
+  # lights the key [ and then k, each alone; the two words come out black.
+  xdotool key Return
+  if wait_for "form frmTyping"; then
+    words=$(head -n 1 "$here/../../../data/tutor/Txt-keys/Ty/w1004.txt" | cut -d ' ' -f 1-2)
+    sleep 0.5
+    xdotool type --delay 80 "${words%% *} "
+    sleep 0.5
+    shot tw-kha
+    [ "$(probe "$shots/tw-kha.png" count D9822B 492 230 40 34)" -gt 100 ] || fail "typewriter drill 10.4: the key [ is not lit for KHA"
+    [ "$(probe "$shots/tw-kha.png" count D9822B 452 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key beside [ is lit"
+    xdotool type --delay 80 "["
+    sleep 0.5
+    shot tw-kha2
+    [ "$(probe "$shots/tw-kha2.png" count D9822B 385 266 40 36)" -gt 100 ] || fail "typewriter drill 10.4: the key k is not lit after ["
+    [ "$(probe "$shots/tw-kha2.png" count D9822B 492 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key [ stays lit"
+    second=${words#* }
+    xdotool type --delay 80 "${second:1} "
+    typed_right tw-kha3 "typewriter drill 10.4"
+  fi
+  finish help7
   # The typewriter course's help drill 2.3 after its help page: the typing
   # screen shows the typewriter keyboard with the key of the first unit lit
   # (the orange border of a key to press next), and the first words typed on
