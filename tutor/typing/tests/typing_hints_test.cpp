@@ -426,17 +426,8 @@ std::string Hex(const std::string& bytes) {
 // keys its hints light, one after the other, through the screen's key path:
 // each hint lights a key, and the keys lit type the text as the template
 // holds it with no unit counted wrong. A unit whose hints fail is listed, and
-// the text goes on after it on a fresh screen. The only units that light no
-// key are those no keys of the typewriter keyboard type (its source holds no
-// comma, no virama and no half DA), found in the timed tests, which are
-// written in Unicode for both Hindi courses.
+// the text goes on after it on a fresh screen.
 TEST_F(Hints, TypewriterHintsTypeEveryShippedTypewriterText) {
-  const std::map<std::string, std::string> untypable = {
-      {"2C", "the comma: the keyboard's comma key types the letter E"},
-      {"E1.F9", "DA with the virama drawn, before another letter"},
-      {"CC.F9", "DA joined to DHA"},
-      {"CD", "DA joined to YA"},
-  };
   WritePictures("Ty", "w");
   const auto texts = ShippedTypewriterTexts();
   ASSERT_GT(texts.size(), 45u);
@@ -514,15 +505,9 @@ TEST_F(Hints, TypewriterHintsTypeEveryShippedTypewriterText) {
     }
   }
   std::string list;
-  int untyped = 0;
-  for (const auto& [u, entry] : failed) {
-    const bool known = untypable.count(u) && entry.second.rfind("no key lit", 0) == 0;
-    if (known) untyped += entry.first;
-    else list += "  " + u + " x" + std::to_string(entry.first) + ": " + entry.second + "\n";
-  }
+  for (const auto& [u, entry] : failed) list += "  " + u + " x" + std::to_string(entry.first) + ": " + entry.second + "\n";
   EXPECT_EQ(list, "") << "of " << units << " units";
-  EXPECT_EQ(untyped, failedUnits);
-  EXPECT_LT(untyped * 200, units);  // under half a percent
+  EXPECT_EQ(failedUnits, 0);
   EXPECT_GT(units, 10000);
 }
 
