@@ -249,6 +249,9 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   label help6 73 24 506 46 14 1 kHelpHeading6
   label help6 72 107 548 353 14.25 0 kHelpBody6
   finish help6
+  # lit SHOT X Y W H: the pixels of a lit key's orange border in a design
+  # rect of a shot.
+  lit() { probe "$shots/$1.png" count D9822B "$2" "$3" "$4" "$5"; }
   # typed_right SHOT WHAT: the text typed in a drill shows in the typing box,
   # none of it red; then Back to the lesson menu and to the main menu.
   typed_right() {
@@ -274,13 +277,13 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     xdotool type --delay 80 "${words%% *} "
     sleep 0.5
     shot tw-kha
-    [ "$(probe "$shots/tw-kha.png" count D9822B 492 230 40 34)" -gt 100 ] || fail "typewriter drill 10.4: the key [ is not lit for KHA"
-    [ "$(probe "$shots/tw-kha.png" count D9822B 452 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key beside [ is lit"
+    [ "$(lit tw-kha 492 230 40 34)" -gt 100 ] || fail "typewriter drill 10.4: the key [ is not lit for KHA"
+    [ "$(lit tw-kha 452 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key beside [ is lit"
     xdotool type --delay 80 "["
     sleep 0.5
     shot tw-kha2
-    [ "$(probe "$shots/tw-kha2.png" count D9822B 385 266 40 36)" -gt 100 ] || fail "typewriter drill 10.4: the key k is not lit after ["
-    [ "$(probe "$shots/tw-kha2.png" count D9822B 492 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key [ stays lit"
+    [ "$(lit tw-kha2 385 266 40 36)" -gt 100 ] || fail "typewriter drill 10.4: the key k is not lit after ["
+    [ "$(lit tw-kha2 492 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key [ stays lit"
     second=${words#* }
     xdotool type --delay 80 "${second:1} "
     typed_right tw-kha3 "typewriter drill 10.4"
@@ -296,8 +299,8 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     shot tw-hint
     # The first unit is KA: the key d (its place on the 640 x 480 design) has
     # the lit border, the key f beside it has not.
-    [ "$(probe "$shots/tw-hint.png" count D9822B 176 266 40 36)" -gt 100 ] || fail "typewriter drill: KA's key is not lit"
-    [ "$(probe "$shots/tw-hint.png" count D9822B 216 266 40 36)" -eq 0 ] || fail "typewriter drill: another key is lit"
+    [ "$(lit tw-hint 176 266 40 36)" -gt 100 ] || fail "typewriter drill: KA's key is not lit"
+    [ "$(lit tw-hint 216 266 40 36)" -eq 0 ] || fail "typewriter drill: another key is lit"
     words=$(head -n 1 "$here/../../../data/tutor/Txt-keys/Ty/w0203.txt" | cut -d ' ' -f 1-3)
     xdotool type --delay 80 "$words "
     typed_right tw-typed "typewriter drill"
@@ -313,9 +316,9 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     xdotool type --delay 80 "kh h"
     sleep 0.5
     shot in-step
-    [ "$(probe "$shots/in-step.png" count D9822B 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
-    [ "$(probe "$shots/in-step.png" count D9822B 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
-    [ "$(probe "$shots/in-step.png" count D9822B 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
+    [ "$(lit in-step 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
+    [ "$(lit in-step 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
+    [ "$(lit in-step 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
     xdotool type --delay 80 "djlfjahfl "
     typed_right in-typed "Inscript drill"
   fi
