@@ -315,6 +315,9 @@ TEST_F(Checking, AStagedUnitIsLedThroughItsSteps) {
       {"\xB8\xE8\xB9", ";d:", {"\x4B\x74", "\x88\xE1", "\x4C"}, {"\x4B\x74", "\x88\xE1", "\x4C", " "}, {0, 0, 3}},
       // pra: PA, then the RA sign (one key).
       {"\xC8\xE8\xCF", "h#", {"\x59\x74", "\x88\xE1\x66"}, {"\x59\x74", "\x88\xE1\x66", " "}, {0, 2}},
+      // ccha taken back by Backspace half typed, and typed anew.
+      {"\xB8\xE8\xB9", ";d" + kBackspace + ";d:", {"\x4B\x74", "\x88\xE1", "\x4C"},
+       {"\x4B\x74", "\x88\xE1", "\x4C", "\x4B\x74", "\x88\xE1", "\x4C", " "}, {0, 0, 0, 0, 0, 3}},
       // ki again, taken back by Backspace and typed anew.
       {"\xB3\xDB", "kf" + kBackspace + "kf", {"\x47\xF2", "\x75"},
        {"\x47\xF2", "\x75", " ", "\x47\xF2", "\x75", " "}, {0, 3, 0, 0, 3}},
