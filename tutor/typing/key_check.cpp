@@ -227,6 +227,9 @@ void FrmTyping::ComposerKey(int16_t& keyAscii) {
 // ---- Hindi units through the keystroke engine ----
 
 void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
+  // A control key types nothing and the hint lit stays: the typewriter's
+  // hints move one key on at each hint on a unit, so they are not run again.
+  if (keyAscii < 32 && keyAscii != 8 && App().LayoutKind == kLayoutTypewriter) return;
   CheckHindiUnit(keyAscii);
   Hint();
 }

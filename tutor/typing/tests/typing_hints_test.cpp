@@ -511,6 +511,33 @@ TEST_F(Hints, TypewriterHintsTypeEveryShippedTypewriterText) {
   EXPECT_GT(units, 10000);
 }
 
+// A control key that reaches the typing box types nothing: the typewriter's
+// hint stays on the key due (ki: the I sign's "f"), and the next hint, after
+// a key typed, moves on to KA's "d".
+TEST_F(Hints, TypewriterHintStaysOnAControlKey) {
+  WritePictures("Ty", "w");
+  const std::string ki = testsupport::CodecDisplay("\xB3\xDB");
+  std::vector<std::string> keys;
+  OnScreen(kLayoutTypewriter, [&] {
+    App().BackspacePressed = kFalse;
+    typing.TxTemplate.Text(ki + " ");
+    typing.TxTemplate.SelStart(0);
+    typing.TxTemplate.SelLength(static_cast<int>(ki.size()));
+    auto lit = [&] {
+      const Lit r = Read();
+      keys.push_back(r.keys.empty() ? "" : r.keys[0]);
+    };
+    NextTypingHintTypewriter(typing);
+    lit();
+    int16_t control = 2;  // Ctrl+B
+    typing.TxEditor_KeyPress(control);
+    lit();
+    NextTypingHintTypewriter(typing);
+    lit();
+  });
+  EXPECT_EQ(keys, (std::vector<std::string>{"0305", "0305", "0304"}));
+}
+
 // A blank selected after Backspace takes a word back once, never below 0.
 TEST_F(Hints, TypewriterTakesAWordBackOnABlankAfterBackspace) {
   WritePictures("Ty", "w");
