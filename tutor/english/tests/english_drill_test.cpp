@@ -40,13 +40,6 @@ const SpecialEnd kSpecialEnds[] = {
     {"0301", 11, 2, 3, true}, {"0303", 13, 4, 3, true}, {"0401", 15, 2, 4, true}, {"0403", 17, 4, 4, true},
 };
 
-// Types one key as the keyboard sends it, after what is in line.
-void TypeKey(char key) {
-  forms::Script one;
-  one.Type(std::string(1, key));
-  forms::App().QueueKeys({*one.Peek()});
-}
-
 class Drills : public KeyPracTest {
  protected:
   // What the learner does at each step: answers a notice, types the key of

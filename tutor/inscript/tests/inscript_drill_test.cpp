@@ -68,13 +68,6 @@ const SpecialEnd kSpecialEnds[] = {
     {"0403", 17, 4, 4},
 };
 
-// Types one key as the keyboard sends it, after what is in line.
-void TypeKey(int16_t key) {
-  forms::Script one;
-  one.Type(std::string(1, static_cast<char>(key)));
-  forms::App().QueueKeys({*one.Peek()});
-}
-
 class Drills : public KeyPracTest {
  protected:
   // What the learner does at each step: answers a notice, or types the key

@@ -29,6 +29,14 @@ namespace vorpel {
 
 namespace forms = platform::forms;
 
+// Types one key as the keyboard sends it, after what is in line (a learner
+// answering the screen from within a scripted step).
+inline void TypeKey(int16_t key) {
+  forms::Script one;
+  one.Type(std::string(1, static_cast<char>(key)));
+  forms::App().QueueKeys({*one.Peek()});
+}
+
 class KeyPracTest : public testsupport::TempRoot {
  protected:
   void SetUp() override {

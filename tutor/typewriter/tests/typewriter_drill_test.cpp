@@ -45,13 +45,6 @@ const SpecialEnd kSpecialEnds[] = {
     {"0101", 1, 1, 1}, {"0103", 3, 3, 1}, {"0201", 6, 2, 2}, {"0301", 10, 2, 3}, {"0401", 14, 2, 4},
 };
 
-// Types one key as the keyboard sends it, after what is in line.
-void TypeKey(int16_t key) {
-  forms::Script one;
-  one.Type(std::string(1, static_cast<char>(key)));
-  forms::App().QueueKeys({*one.Peek()});
-}
-
 class Drills : public TypewriterTest {
  protected:
   // What the learner does at each step: answers a notice; types the key of

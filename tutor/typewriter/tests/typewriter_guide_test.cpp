@@ -24,33 +24,6 @@ const char kSpaceCaption[] = "AXTtf L\xD9";
 
 class Typewriter : public TypewriterTest {
  protected:
-  // The picture file every image of a cell shows.
-  std::string Key(const std::string& cell) {
-    std::vector<forms::Image*> images = screen.keyboard.Images(cell);
-    std::string shown = Shown(images.at(0)->ImagePicture());
-    for (forms::Image* im : images) EXPECT_EQ(Shown(im->ImagePicture()), shown) << cell;
-    return shown;
-  }
-  std::string LeftShift() { return Shown(screen.keyboard.imgLShift.ImagePicture()); }
-  std::string RightShift() { return Shown(screen.keyboard.imgRShift.ImagePicture()); }
-  // The lit fingers; every lit finger's marker shows, the others' not.
-  std::string LitFingers() {
-    std::string lit;
-    for (const std::string& f : HandImages::Codes())
-      if (Shown(screen.hands.Finger(f)->ImagePicture()) == f + ".gif") {
-        lit += f;
-        EXPECT_TRUE(screen.hands.Marker(f)->Visible()) << f;
-      } else {
-        EXPECT_FALSE(screen.hands.Marker(f)->Visible()) << f;
-      }
-    return lit;
-  }
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> played;
-    for (const auto& p : platform::PlayedSounds()) played.push_back(p.sound.substr(p.sound.find_last_of('/') + 1));
-    platform::ClearPlayedSounds();
-    return played;
-  }
   int NormalImages() {
     int n = 0, all = 0;
     for (const std::string& cell : ScreenKeyboard::Codes())
