@@ -9,7 +9,6 @@ stage=$1
 vorpel_tests=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
-probe() { python3 "$vorpel_tests/png_probe.py" "$@"; }
 # Sets of four keys, each closed with the space bar.
 sets() {
   for s in "$@"; do

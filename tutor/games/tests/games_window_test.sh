@@ -8,7 +8,6 @@ stage=$1
 vorpel_tests=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
-probe() { python3 "$vorpel_tests/png_probe.py" "$@"; }
 
 start_vorpel
 

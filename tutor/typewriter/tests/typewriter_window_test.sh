@@ -10,7 +10,6 @@ stage=$1
 vorpel_tests=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
-probe() { python3 "$vorpel_tests/png_probe.py" "$@"; }
 
 # key_in SHOT STATE X: the key at X of the home row shows in STATE (e next,
 # c typed), told by a colour of that state's artwork.

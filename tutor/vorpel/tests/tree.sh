@@ -16,6 +16,10 @@ fresh_tree() {
   : >"$t/vorpel/Help_English.rtf"
 }
 
+# probe ARGS: png_probe.py, beside this file, on a screenshot.
+tree_sh_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+probe() { python3 "$tree_sh_dir/png_probe.py" "$@"; }
+
 # For the window tests (after platform/tests/wnd/xvfb_session.sh):
 # start_vorpel: a fresh tree from $stage in $tmp/t and the program in it on
 # the display, with its trace in $tmp/out; then its window focused.

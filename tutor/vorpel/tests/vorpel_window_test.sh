@@ -12,7 +12,6 @@ here=$(dirname "$0")
 screen=1024x768x24
 . "$here/../../../platform/tests/wnd/xvfb_session.sh"
 . "$here/tree.sh"
-probe() { python3 "$here/png_probe.py" "$@"; }
 
 # start [SETUP]: the tutor in its window, on a fresh tree (SETUP runs on the
 # tree first).
