@@ -135,8 +135,9 @@ class FrmTyping : public forms::Form {
   void EnglishKey(int16_t& keyAscii);
   void ComposerKey(int16_t& keyAscii);
   void HindiUnitKey(int16_t& keyAscii);
-  // The unit path's checking of a key, without its hint.
-  void CheckHindiUnit(int16_t& keyAscii);
+  // The unit path's checking of a key, without its hint; false for a
+  // control key, which it leaves alone.
+  bool CheckHindiUnit(int16_t& keyAscii);
   void StagedKey(int16_t& keyAscii);
   // Whether the key press takes the staged path.
   bool StagedRun() const;

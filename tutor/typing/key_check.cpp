@@ -227,16 +227,15 @@ void FrmTyping::ComposerKey(int16_t& keyAscii) {
 // ---- Hindi units through the keystroke engine ----
 
 void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
-  // A control key types nothing and the hint lit stays: the typewriter's
-  // hints move one key on at each hint on a unit, so they are not run again.
-  if (keyAscii < 32 && keyAscii != 8 && App().LayoutKind == kLayoutTypewriter) return;
-  CheckHindiUnit(keyAscii);
-  Hint();
+  if (CheckHindiUnit(keyAscii)) Hint();
 }
 
-void FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
+bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
   ProgramState& app = App();
-  if (keyAscii <= 31 && keyAscii != 8) return;
+  // A control key types nothing: it is left to the box, and the hint lit
+  // stays as it is (the typewriter's hints move one key on at each hint on a
+  // unit, so running them again would pass the key due).
+  if (keyAscii <= 31 && keyAscii != 8) return false;
   const char c = static_cast<char>(keyAscii);
   KeyConversion conv = ConvertKey(keyAscii);
   const bool blankKey = c == ' ';
@@ -570,6 +569,7 @@ void FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
   forms::Err().Clear();
   WordCounter();
   NumPadCheck();
+  return true;
 }
 
 // The engine rewrites the glyphs of a word while its keys come: a conjunct's

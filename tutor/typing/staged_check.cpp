@@ -42,15 +42,11 @@ void ClearKinds() {
 }  // namespace
 
 void FrmTyping::StagedKey(int16_t& keyAscii) {
-  // A control key types nothing: the hint stays on the step due.
-  if (keyAscii < 32 && keyAscii != 8) {
-    Hint();
-    return;
-  }
   const bool backspace = keyAscii == 8;  // the conversion cancels the key
   const int startBefore = TxTemplate.SelStart();
   const int16_t indexBefore = UnitIndex;
-  CheckHindiUnit(keyAscii);
+  // A control key leaves the hint on the step due.
+  if (!CheckHindiUnit(keyAscii)) return;
   if (UnitStep == 0 || backspace || TxTemplate.SelStart() != startBefore || UnitIndex != indexBefore) BeginStagedUnit();
   StagedHint();
 }
