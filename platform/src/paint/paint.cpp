@@ -333,13 +333,14 @@ cairo_surface_t* SurfaceOf(const Picture& p) {
 
 // A decoded picture scaled to a size in device pixels, made once: a screen
 // painted larger than its design (or a stretched picture) would otherwise
-// filter every picture again at every drawing.
+// filter every picture again at every drawing. The caller holds a reference,
+// as the cache may start again meanwhile.
 cairo_surface_t* ScaledSurface(cairo_surface_t* s, int width, int height) {
   static auto* m = new std::mutex;
   static auto* cache = new std::map<std::tuple<cairo_surface_t*, int, int>, cairo_surface_t*>;
   std::lock_guard<std::mutex> lock(*m);
   const auto key = std::make_tuple(s, width, height);
-  if (auto it = cache->find(key); it != cache->end()) return it->second;
+  if (auto it = cache->find(key); it != cache->end()) return cairo_surface_reference(it->second);
   // Sizes come and go with the window: a full cache starts again.
   if (cache->size() >= 1024) {
     for (auto& [k, surface] : *cache) cairo_surface_destroy(surface);
@@ -358,7 +359,7 @@ cairo_surface_t* ScaledSurface(cairo_surface_t* s, int width, int height) {
   cairo_destroy(c);
   cairo_surface_flush(out);
   (*cache)[key] = out;
-  return out;
+  return cairo_surface_reference(out);
 }
 
 // A picture at its own size from (x, y), or stretched over r.
@@ -389,8 +390,10 @@ void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, boo
     const int dh = static_cast<int>(std::lround((y + ph) * m.yy + m.y0 - top));
     if (dw > 0 && dh > 0) {
       cairo_identity_matrix(cr);
-      cairo_set_source_surface(cr, ScaledSurface(s, dw, dh), left, top);
+      cairo_surface_t* scaled = ScaledSurface(s, dw, dh);
+      cairo_set_source_surface(cr, scaled, left, top);
       cairo_paint(cr);
+      cairo_surface_destroy(scaled);
     }
     cairo_restore(cr);
     return;
