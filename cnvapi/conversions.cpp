@@ -39,6 +39,24 @@ int StartWithoutLanguage(const char* name, const void* input, int kind, int coun
 // the zero.
 int Room(unsigned capacity) { return capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity) + 1; }
 
+// The most elements a conversion makes of one input element: ISCII gives
+// up to three UTF-16 units a byte (a letter the converter spells out), UTF-16
+// three UTF-8 bytes a unit, UTF-8 one unit a byte.
+constexpr int kUnitsPerIsciiByte = 3;
+constexpr int kUtf8BytesPerUnit = 3;
+constexpr int kUnitsPerUtf8Byte = 1;
+
+// Where the engine writes a result of at most `most` elements when the caller
+// has room for `capacity` and the zero: straight into the caller's buffer when
+// any result fits there, else into the scratch buffer (room for the capacity
+// and the zero), so that a result that does not fit leaves the caller's
+// buffer as it was.
+template <class T>
+T* Target(T* output, unsigned capacity, size_t most) {
+  if (capacity >= most) return output;
+  return reinterpret_cast<T*>(Scratch((static_cast<size_t>(capacity) + 1) * sizeof(T)));
+}
+
 void SwapUnits(QEXWCHAR* units, size_t n) {
   for (size_t i = 0; i < n; ++i) units[i] = static_cast<QEXWCHAR>(units[i] << 8 | units[i] >> 8);
 }
@@ -59,8 +77,17 @@ BOOL ConvertFontCode(const char* name, bool toFontCode, const char* language, co
     const size_t size = SizeFor(static_cast<size_t>(count), toFontCode ? kAppLSMFontCodePerByte : 4);
     char* result = Scratch(size);
     if (toFontCode) {
+      // The font's code has no escapes: a script or attribute escape in the
+      // ISCII (the API's own UTF-16 conversion starts with one) would be drawn
+      // as letters.
+      std::unique_ptr<char[]> plain;
+      if (std::memchr(text, '\xEF', static_cast<size_t>(count))) {
+        plain.reset(new char[static_cast<size_t>(count)]);
+        count = static_cast<int>(RemoveEscapes(text, static_cast<size_t>(count), plain.get()));
+        text = plain.get();
+      }
       Log("QEXCnvApi::%s calling vok's SC2FC", name);
-      m->SC2FC(script, text, count, result, face);
+      if (count > 0) m->SC2FC(script, text, count, result, face);
     } else {
       Log("QEXCnvApi::%s calling vok's FC2SC", name);
       m->FC2SC(script, text, count, result, static_cast<int>(size), face);
@@ -94,17 +121,16 @@ QEXAPI int QEXIscii2Unicode(const char* language, const char* text, int count, Q
     int id = -1;
     if (int code = StartWithLanguage(kName, language, text, kInput8Bit, count, output, &id))
       return Fail(error, code, kName, "");
-    // Straight into the caller's buffer: the converter writes the whole text
-    // and its zero unit, or nothing and the units needed.
+    // The converter writes the whole text and its zero unit, or what fits
+    // and the count of units needed.
     const unsigned capacity = *length;
+    QEXWCHAR* result = Target(output, capacity, static_cast<size_t>(count) * kUnitsPerIsciiByte);
     int written = 0;
     Log("QEXCnvApi::QEXIscii2Unicode calling vok's SC2UC");
-    const int ok = Manager()->SC2UC(text, 0, count - 1, output, Room(capacity), &written, SwapRequest(littleEndian), id);
-    const unsigned needed = static_cast<unsigned>(written < 0 ? 0 : written);
-    *length = needed;
-    if (needed > capacity) return Fail(error, QEX_ERROR_BUFFER, kName, " buffer has insufficient space");
-    if (!ok) return Fail(error, QEX_ERROR_CONVERSION, kName, " : SC2UC failed");
-    return TRUE;
+    const int ok = Manager()->SC2UC(text, 0, count - 1, result, Room(capacity), &written, SwapRequest(littleEndian), id);
+    const size_t needed = static_cast<size_t>(written < 0 ? 0 : written);
+    if (needed <= capacity && !ok) return Fail(error, QEX_ERROR_CONVERSION, kName, " : SC2UC failed");
+    return Deliver(result, needed, output, length, error, kName);
   });
 }
 
@@ -159,18 +185,13 @@ QEXAPI int QEXUnicode2UTF8(const QEXWCHAR* text, int count, char* output, unsign
     }
     // The engine stops one byte short of the capacity, which leaves the zero's room.
     const unsigned capacity = *length;
+    char* result = Target(output, capacity, static_cast<size_t>(count) * kUtf8BytesPerUnit + 1);
     int written = 0;
     Log("QEXCnvApi::QEXUnicode2UTF8 calling vok's UC2UTF8");
-    if (Manager()->UC2UTF8(units, 0, count - 1, output, capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity),
+    if (Manager()->UC2UTF8(units, 0, count - 1, result, capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity),
                            &written) != 0)
       return Fail(error, QEX_ERROR_CONVERSION, kName, " : UC2UTF8 failed");
-    if (static_cast<unsigned>(written) > capacity) {
-      *length = static_cast<unsigned>(written);
-      return Fail(error, QEX_ERROR_BUFFER, kName, " buffer has insufficient space");
-    }
-    output[written] = '\0';
-    *length = static_cast<unsigned>(written);
-    return TRUE;
+    return Deliver(result, static_cast<size_t>(written < 0 ? 0 : written), output, length, error, kName);
   });
 }
 
@@ -181,19 +202,15 @@ QEXAPI int QEXUTF82Unicode(const char* text, int count, QEXWCHAR* output, unsign
     if (int code = StartWithoutLanguage(kName, text, kInputMultiByte, count, output))
       return Fail(error, code, kName, "");
     const unsigned capacity = *length;
+    QEXWCHAR* result = Target(output, capacity, static_cast<size_t>(count) * kUnitsPerUtf8Byte + 1);
     int written = 0, consumed = 0;
     Log("QEXCnvApi::QEXUTF82Unicode calling vok's UTF82UC");
-    if (Manager()->UTF82UC(text, 0, count - 1, output, capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity),
+    if (Manager()->UTF82UC(text, 0, count - 1, result, capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity),
                            &written, &consumed) != 0)
       return Fail(error, QEX_ERROR_CONVERSION, kName, " : UTF82UC failed");
-    if (static_cast<unsigned>(written) > capacity) {
-      *length = static_cast<unsigned>(written);
-      return Fail(error, QEX_ERROR_BUFFER, kName, " buffer has insufficient space");
-    }
-    output[written] = 0;
-    *length = static_cast<unsigned>(written);
-    if (!littleEndian) SwapUnits(output, static_cast<size_t>(written));
-    return TRUE;
+    const size_t n = static_cast<size_t>(written < 0 ? 0 : written);
+    if (n <= capacity && !littleEndian) SwapUnits(result, n);
+    return Deliver(result, n, output, length, error, kName);
   });
 }
 

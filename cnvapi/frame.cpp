@@ -38,6 +38,19 @@ void Unbind() {
   g.manager = nullptr;
 }
 
+// Gives the manager back to vok and unloads it.
+void ReleaseManager() {
+  if (g.manager && g.vok) {
+    if (auto release = platform::GetProc<FreeAppLSMProc>(g.vok, "FreeAppLSM")) {
+      try {
+        release(g.manager);
+      } catch (...) {
+      }
+    }
+  }
+  Unbind();
+}
+
 GetLanguageIDProc VokLanguageId() {
   return g.vok ? platform::GetProc<GetLanguageIDProc>(g.vok, "GetLanguageID") : nullptr;
 }
@@ -72,6 +85,13 @@ BOOL FirstBinding(const char* language) {
     return FALSE;
   }
   g.manager = manager;
+  // The manager starts with whatever languages have data; one asked for
+  // that has none is a binding that failed part-way.
+  if (id != kAllLanguages && !manager->IsLanguageLoaded(id)) {
+    Log("QexCnvApi::CnvApiInit:FAILED - could not load language");
+    ReleaseManager();
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -101,23 +121,20 @@ BOOL CnvApiInit(const char* language) {
     Log("QexCnvApi::CnvApiInit:language already supported");
     return TRUE;
   }
-  if (g.manager->Init(id)) return TRUE;
+  // Init answers for the manager as a whole: a language without data leaves
+  // it as it was, and is still not loaded after it.
+  if (g.manager->Init(id) && g.manager->IsLanguageLoaded(id)) return TRUE;
   Log("QexCnvApi::CnvApiInit:FAILED - could not load language");
   return FALSE;
 }
 
 size_t BoundedLength(const char* text, int limit) { return limit > 0 ? strnlen(text, static_cast<size_t>(limit)) : 0; }
 
-// Four units at a time: every UTF-16 input is measured before it converts,
-// and a unit-by-unit scan costs a tenth of a fast conversion.
+// Unit by unit: the caller hands in the count and a terminator, and nothing
+// after the terminator is the caller's to read, not even within one word.
 size_t BoundedLength(const QEXWCHAR* text, int limit) {
   const size_t n = limit > 0 ? static_cast<size_t>(limit) : 0;
   size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint64_t block;
-    std::memcpy(&block, text + i, sizeof block);
-    if ((block - 0x0001000100010001ull) & ~block & 0x8000800080008000ull) break;  // a zero unit among the four
-  }
   while (i < n && text[i]) ++i;
   return i;
 }
@@ -199,15 +216,7 @@ QEXAPI int QEXUnInit() {
   Log("QEXCnvApi::QEXUnInit started");
   // The editor engine's text objects borrow the manager: they go first.
   ReleaseWrappers();
-  if (g.manager && g.vok) {
-    if (auto release = platform::GetProc<FreeAppLSMProc>(g.vok, "FreeAppLSM")) {
-      try {
-        release(g.manager);
-      } catch (...) {
-      }
-    }
-  }
-  Unbind();
+  ReleaseManager();
   std::vector<char>().swap(g.scratch);
   delete g.ownLogger;  // the manager that used it is gone
   g.ownLogger = nullptr;

@@ -53,15 +53,15 @@ char* Scratch(size_t size);
 BOOL Fail(int* error, int code, const char* name, const char* reason);
 
 // Copies an n-element result and its zero into output when n is within the
-// capacity *length; sets *length to n either way. FALSE with code 3 when it
-// does not fit: nothing is written.
+// capacity *length (a result made in output stays where it is); sets *length
+// to n either way. FALSE with code 3 when it does not fit: nothing is written.
 template <class T>
 BOOL Deliver(const T* result, size_t n, T* output, unsigned* length, int* error, const char* name,
              const char* reason = " buffer has insufficient space") {
   const unsigned capacity = *length;
   *length = n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned>(n);
   if (n > capacity) return Fail(error, QEX_ERROR_BUFFER, name, reason);
-  std::memcpy(output, result, n * sizeof(T));
+  if (result != output) std::memcpy(output, result, n * sizeof(T));
   output[n] = 0;
   return TRUE;
 }

@@ -42,7 +42,16 @@ BOOL ConvertPhonetic(const char* name, bool toIscii, const char* language, const
     if (int code = ValidateInput(text, kInput8Bit, count, output, id, kNoFont)) return Fail(error, code, name, "");
     const int keyboard = m->GetKeyboardID(id, "Phonetic");
     const PieceSource source = toIscii ? PieceSource::kRoman : PieceSource::kIscii;
-    const size_t n = std::strlen(text);
+    size_t n = std::strlen(text);
+    // Roman text has no escapes: ISCII's go (the byte after 0xEF would pass
+    // as a Roman letter). Escapes inside phonetic text pass as they are.
+    std::string plain;
+    if (!toIscii && std::memchr(text, '\xEF', n)) {
+      plain.assign(text, n);
+      plain.resize(RemoveEscapes(plain.data(), n, plain.data()));
+      text = plain.c_str();
+      n = plain.size();
+    }
     std::string result;
     std::string piece;
     std::vector<char> converted;

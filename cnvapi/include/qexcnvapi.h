@@ -10,9 +10,15 @@
  *
  * Languages are passed by name: "English", "Hindi", "Marathi", "Bengali",
  * "Tamil", "Telugu", "Assamese", "Oriya", "Kannada", "Malayalam", "Gujarati",
- * "Punjabi", "Sanskrit", "Arabic" (any letter case); only languages whose data
- * is installed can be used. Fonts are passed by face name; an empty name means
- * the language's default display font.
+ * "Punjabi", "Sanskrit", "Arabic" (any letter case), whose ids are 0 to 13 in
+ * this order. Only languages whose data is installed can be used: a conversion
+ * in another fails with QEX_ERROR_BINDING. Fonts are passed by face name; an
+ * empty name means the language's default display font.
+ *
+ * Each conversion's output is valid input to the conversions that take its
+ * kind. ISCII may carry escapes anywhere (the UTF-16 conversion starts its
+ * ISCII with a script escape); the display font's code and phonetic Roman text
+ * have no room for them, and the conversions into those leave them out.
  *
  * Every conversion returns nonzero on success and 0 on failure, and sets the
  * int its error argument points to: 0 on entry, one of QEX_ERROR_* on failure.
@@ -25,12 +31,18 @@
  * unsigned in/out length: on entry the output's capacity in elements, not
  * counting the terminating zero (the buffer holds that many elements plus
  * one); on success the number of elements written, without the zero, which is
- * written after them. When a result does not fit, the error is
- * QEX_ERROR_BUFFER, the length holds the elements needed and nothing is
- * written, so the call can be repeated with a larger buffer. The UTF-8
- * conversions are the exception: their result must be at least one element
- * shorter than the capacity, and otherwise they fail with
- * QEX_ERROR_CONVERSION.
+ * written after them. When a result does not fit, nothing is written: the
+ * error is QEX_ERROR_BUFFER and the length holds the elements needed, so the
+ * call can be repeated with a larger buffer. The UTF-8 conversions are the
+ * exception: their result must be at least one element shorter than the
+ * capacity, and otherwise they fail with QEX_ERROR_CONVERSION, writing nothing
+ * and leaving the length as it was. A call that fails for another reason may
+ * have written into the output.
+ *
+ * The input is read no further than its count or its terminating zero,
+ * whichever comes first; so a count past the text's end gives
+ * QEX_ERROR_COUNT, however large. The ISCII variant and phonetic conversions
+ * read up to the terminating zero.
  *
  * UTF-16 byte order: a nonzero flag means little-endian (the machine's order),
  * 0 big-endian.
@@ -164,8 +176,9 @@ typedef int (*QEXUnInitProc)(void);
  * error 0. */
 QEXAPI int QEXGetLanguage(const char* name, int* languageId, int* error);
 typedef int (*QEXGetLanguageProc)(const char* name, int* languageId, int* error);
-/* The name of a language id (0 to 13) into output; the length as for the
- * conversions. Needs a binding made before, as QEXGetLanguage. */
+/* The name of a language id into output; the length as for the conversions.
+ * Ids 0 to 13 have names (the list above); any other fails with
+ * QEX_ERROR_LANGUAGE. Needs a binding made before, as QEXGetLanguage. */
 QEXAPI int QEXGetLanguageName(int languageId, char* output, unsigned* length, int* error);
 typedef int (*QEXGetLanguageNameProc)(int languageId, char* output, unsigned* length, int* error);
 

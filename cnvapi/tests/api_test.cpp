@@ -311,7 +311,6 @@ TEST_F(ApiTest, SmallBufferGivesTheLengthNeeded) {
     size_t needed;
     std::function<int(char*, unsigned*, int*)> call;  // into 8-bit or 16-bit room
     size_t unit = 1;
-    bool direct = false;  // converts in the caller's room, up to its capacity
   } cases[] = {
       {"ISCII to font code", fc.size(),
        [&](char* o, unsigned* n, int* e) {
@@ -322,7 +321,7 @@ TEST_F(ApiTest, SmallBufferGivesTheLengthNeeded) {
        [&](char* o, unsigned* n, int* e) {
          return api_.QEXIscii2Unicode("Hindi", iscii.c_str(), Count(iscii), reinterpret_cast<QEXWCHAR*>(o), n, e, 1);
        },
-       2, true},
+       2},
       {"UTF-16 to ISCII", iscii.size(),
        [&](char* o, unsigned* n, int* e) {
          return api_.QEXUnicode2IsciiPtr("Hindi", Terminated(wide).data(), Count(wide), o, n, e, 1);
@@ -341,11 +340,7 @@ TEST_F(ApiTest, SmallBufferGivesTheLengthNeeded) {
     EXPECT_FALSE(c.call(room.data(), &length, &error)) << c.what;
     EXPECT_EQ(error, QEX_ERROR_BUFFER) << c.what;
     EXPECT_EQ(length, c.needed) << c.what;
-    // Nothing is written, or where the engine converts in place nothing
-    // beyond the capacity and its zero.
-    const size_t kept = c.direct ? c.unit * c.needed : 0;
-    EXPECT_EQ(std::string(room.begin() + static_cast<long>(kept), room.end()), std::string(room.size() - kept, '\x55'))
-        << c.what;
+    EXPECT_EQ(std::string(room.begin(), room.end()), std::string(room.size(), '\x55')) << c.what << ": written";
     length = static_cast<unsigned>(c.needed);
     EXPECT_TRUE(c.call(room.data(), &length, &error)) << c.what;
     EXPECT_EQ(length, c.needed) << c.what;

@@ -63,6 +63,45 @@ TEST(NextPiece, IsciiAndDigitsFromIscii) {
   EXPECT_EQ(Pieces("7", qex::PieceSource::kIscii), (V{"0:37"}));  // digits alone too
 }
 
+// An escape is 0xEF and the byte after it, whatever that byte's class: it
+// ends a piece and is never converted, in either direction.
+TEST(NextPiece, EscapesAreNoPartOfAPiece) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Pieces("\xEF\x42\xB3\xDA", qex::PieceSource::kRoman), V{});  // 0x42 is "B"
+  EXPECT_EQ(Pieces("ka\xEF\x42mal", qex::PieceSource::kRoman), (V{"0:6B 61", "4:6D 61 6C"}));
+  EXPECT_EQ(Pieces("\xEF\x42\xB3\xEF\x30\xDA", qex::PieceSource::kIscii), (V{"2:B3", "5:DA"}));
+  EXPECT_EQ(Pieces("\xB3\xEF", qex::PieceSource::kIscii), (V{"0:B3"}));  // cut off at the end
+}
+
+// The phonetic keyboard spells some letters with signs: "|" and "||" (danda),
+// and "^", "~" and "." before a letter. Those go with the piece; the same
+// signs elsewhere are punctuation and pass.
+TEST(NextPiece, PhoneticSignsOfLettersFromPhoneticText) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Pieces("pa.Dh hai|", qex::PieceSource::kRoman), (V{"0:70 61 2E 44 68", "6:68 61 69 7C"}));
+  EXPECT_EQ(Pieces("yahA.N || ~Na ^e", qex::PieceSource::kRoman),
+            (V{"0:79 61 68 41 2E 4E", "7:7C 7C", "10:7E 4E 61", "14:5E 65"}));
+  EXPECT_EQ(Pieces("ram. ~ ^ .5", qex::PieceSource::kRoman), (V{"0:72 61 6D", "10:35"}));
+  EXPECT_EQ(Pieces("\xEA.D", qex::PieceSource::kIscii), (V{"0:EA"}));  // signs are Roman only
+}
+
+TEST(RemoveEscapes, DropsEscapesOnlyAndCountsWhatIsLeft) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"\xEF\x42\xB3\xDA", "\xB3\xDA"},
+      {"\xB3\xEF\x30\xEF\x42\xB4", "\xB3\xB4"},
+      {"a\tb\x02", "a\tb\x02"},  // control bytes are text here
+      {"\xB3\xEF", "\xB3"},
+      {std::string("\xEF\0\xB3", 3), "\xB3"},  // counted: a zero is escaped like any byte
+  };
+  for (const auto& c : cases) {
+    std::string text = c.in;
+    text.resize(qex::RemoveEscapes(text.data(), text.size(), text.data()));
+    EXPECT_EQ(Hex(text), Hex(c.out)) << Hex(c.in);
+  }
+}
+
 // A logger handed in through QEXCnvApiInitLog: the library writes to it,
 // never deletes it, and forgets it at QEXUnInit.
 class CallerLog : public ::testing::Test {

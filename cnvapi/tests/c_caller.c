@@ -1,0 +1,469 @@
+/* An outside program in C: the staged header and the staged library, loaded
+ * by its path and bound by name, and nothing else of the system.
+ * c_caller_test.sh runs it in a machine root of its own.
+ *
+ * - A count is checked against what the caller handed in: counts past the
+ *   text, however large, on texts in heap buffers of exactly their size (the
+ *   sanitizer stops a read beyond them), and counted texts with no terminator.
+ * - Each export's output is fed to every export that takes its kind, and
+ *   every result reads back as the Hindi text it came from.
+ * - Languages without installed data are refused, and leave the output as it
+ *   was; so does a result too long for the buffer.
+ * - Language ids 0 to 13 have names, and no other id has one.
+ *
+ * Usage: c_caller LIBRARY [PART] (one part alone: chains, counts, refusals or
+ * names). */
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "qexcnvapi.h"
+
+static int failures;
+
+#define CHECK(cond, ...)                                  \
+  do {                                                    \
+    if (!(cond)) {                                        \
+      ++failures;                                         \
+      fprintf(stderr, "%s:%d: ", __FILE__, __LINE__);     \
+      fprintf(stderr, __VA_ARGS__);                       \
+      fputc('\n', stderr);                                \
+    }                                                     \
+  } while (0)
+
+/* The exports, bound by name with the header's pointer types. */
+static struct {
+  QEXIscii2FCProc Iscii2FC, FC2Iscii;
+  QEXIscii2UnicodeProc Iscii2Unicode;
+  QEXUnicode2IsciiProc Unicode2Iscii;
+  QEXUnicode2UTF8Proc Unicode2UTF8;
+  QEXUTF82UnicodeProc UTF82Unicode;
+  QEXFC2UnicodeProc FC2Unicode;
+  QEXUnicode2FCProc Unicode2FC;
+  QEXPCISCII2ISCIIProc PCISCII2ISCII, ISCII2PCISCII, SevenBit2ISCII, ISCII2SevenBit;
+  QEXPhonetic2IsciiProc Phonetic2Iscii, Iscii2Phonetic;
+  QEXIscii2HtmlProc Iscii2Html;
+  QEXIscii2HtmlExProc Iscii2HtmlEx;
+  QEXCnvApiInitProc CnvApiInit;
+  QEXUnInitProc UnInit;
+  QEXGetLanguageNameProc GetLanguageName;
+} api;
+
+static void* bind(void* module, const char* name) {
+  void* f = dlsym(module, name);
+  if (!f) {
+    fprintf(stderr, "missing export %s\n", name);
+    exit(1);
+  }
+  return f;
+}
+
+/* The kinds of text. A text's bytes always hold a zero element after its n
+ * elements; UTF-16 is in the machine's order. */
+enum Kind { UTF8, UTF16, ISCII, FC, PCISCII, SEVENBIT, PHONETIC, HTML };
+static const char* const kKindNames[] = {"UTF-8", "UTF-16", "ISCII", "font code", "PC-ISCII", "7-bit ISCII",
+                                         "phonetic", "HTML"};
+
+typedef struct {
+  enum Kind kind;
+  size_t n;
+  char* bytes;
+} Text;
+
+static size_t unit_of(enum Kind kind) { return kind == UTF16 ? sizeof(QEXWCHAR) : 1; }
+
+static Text make_text(enum Kind kind, const void* data, size_t n) {
+  Text t = {kind, n, calloc(n + 1, unit_of(kind))};
+  memcpy(t.bytes, data, n * unit_of(kind));
+  return t;
+}
+
+static int same(const Text* a, const Text* b) {
+  return a->n == b->n && memcmp(a->bytes, b->bytes, a->n * unit_of(a->kind)) == 0;
+}
+
+/* The language the conversions are asked for. */
+static const char* language = "Hindi";
+
+#define W(t) ((const QEXWCHAR*)(t)->bytes)
+#define CALL_ARGS const Text *t, int count, char *o, unsigned *n, int *e
+static int iscii2fc(CALL_ARGS) { return api.Iscii2FC(language, "", t->bytes, count, o, n, e); }
+static int fc2iscii(CALL_ARGS) { return api.FC2Iscii(language, "HINtarv0", t->bytes, count, o, n, e); }
+static int iscii2unicode(CALL_ARGS) { return api.Iscii2Unicode(language, t->bytes, count, (QEXWCHAR*)o, n, e, 1); }
+static int unicode2iscii(CALL_ARGS) { return api.Unicode2Iscii(language, W(t), count, o, n, e, 1); }
+static int unicode2utf8(CALL_ARGS) { return api.Unicode2UTF8(W(t), count, o, n, e, 1); }
+static int utf82unicode(CALL_ARGS) { return api.UTF82Unicode(t->bytes, count, (QEXWCHAR*)o, n, e, 1); }
+static int fc2unicode(CALL_ARGS) { return api.FC2Unicode(language, "", t->bytes, count, (QEXWCHAR*)o, n, e, 1); }
+static int unicode2fc(CALL_ARGS) { return api.Unicode2FC(W(t), count, language, "HINtarv0", o, n, e, 1); }
+static int pciscii2iscii(CALL_ARGS) { return api.PCISCII2ISCII(t->bytes, count, o, n, e); }
+static int iscii2pciscii(CALL_ARGS) { return api.ISCII2PCISCII(t->bytes, count, o, n, e); }
+static int sevenbit2iscii(CALL_ARGS) { return api.SevenBit2ISCII(t->bytes, count, o, n, e); }
+static int iscii2sevenbit(CALL_ARGS) { return api.ISCII2SevenBit(t->bytes, count, o, n, e); }
+static int phonetic2iscii(CALL_ARGS) { return api.Phonetic2Iscii(language, t->bytes, count, o, n, e); }
+static int iscii2phonetic(CALL_ARGS) { return api.Iscii2Phonetic(language, t->bytes, count, o, n, e); }
+static int iscii2html(CALL_ARGS) { return api.Iscii2Html(language, "", t->bytes, count, o, n, e); }
+static int iscii2htmlex(CALL_ARGS) { return api.Iscii2HtmlEx(language, "", "", 0, 0, t->bytes, count, o, n, e); }
+
+typedef int (*Call)(CALL_ARGS);
+typedef struct {
+  const char* name;
+  enum Kind from, to;
+  Call call;
+  int counted;   /* converts its first count elements, else its whole text */
+  int language;  /* takes a language */
+} Export;
+
+/* Every export with an input and an output text. RTF is left out: the suite
+ * has no RTF filter, so it answers every text with QEX_ERROR_CONVERSION. */
+static const Export kExports[] = {
+    {"QEXIscii2FC", ISCII, FC, iscii2fc, 1, 1},
+    {"QEXFC2Iscii", FC, ISCII, fc2iscii, 1, 1},
+    {"QEXIscii2Unicode", ISCII, UTF16, iscii2unicode, 1, 1},
+    {"QEXUnicode2Iscii", UTF16, ISCII, unicode2iscii, 1, 1},
+    {"QEXUnicode2UTF8", UTF16, UTF8, unicode2utf8, 1, 0},
+    {"QEXUTF82Unicode", UTF8, UTF16, utf82unicode, 1, 0},
+    {"QEXFC2Unicode", FC, UTF16, fc2unicode, 1, 1},
+    {"QEXUnicode2FC", UTF16, FC, unicode2fc, 1, 1},
+    {"QEXPCISCII2ISCII", PCISCII, ISCII, pciscii2iscii, 0, 0},
+    {"QEXISCII2PCISCII", ISCII, PCISCII, iscii2pciscii, 0, 0},
+    {"QEX7BITISCII2ISCII", SEVENBIT, ISCII, sevenbit2iscii, 0, 0},
+    {"QEXISCII27BITISCII", ISCII, SEVENBIT, iscii2sevenbit, 0, 0},
+    {"QEXPhonetic2Iscii", PHONETIC, ISCII, phonetic2iscii, 0, 1},
+    {"QEXIscii2Phonetic", ISCII, PHONETIC, iscii2phonetic, 0, 1},
+    {"QEXIscii2Html", ISCII, HTML, iscii2html, 0, 1},
+    {"QEXIscii2HtmlEx", ISCII, HTML, iscii2htmlex, 0, 1},
+};
+#define EXPORTS (sizeof kExports / sizeof kExports[0])
+
+static int is_utf8_pair(const Export* x) { return x->call == unicode2utf8 || x->call == utf82unicode; }
+
+/* Runs an export on a text with room for `room` elements; the result in *out
+ * on success. */
+static int run(const Export* x, const Text* in, size_t room, Text* out, int* error) {
+  char* buffer = calloc(room + 1, unit_of(x->to));
+  unsigned length = (unsigned)room;
+  *error = -1;
+  const int ok = x->call(in, (int)in->n, buffer, &length, error);
+  out->kind = x->to;
+  out->n = ok ? length : 0;
+  out->bytes = buffer;
+  return ok;
+}
+
+/* Room enough for any result of the text. */
+static size_t room_for(const Text* t) { return 8 * t->n + 4096; }
+
+/* Converts with an export that must succeed. */
+static Text convert(const Export* x, const Text* in) {
+  Text out;
+  int error;
+  if (!run(x, in, room_for(in), &out, &error))
+    CHECK(0, "%s on %s text of %zu elements: error %d", x->name, kKindNames[in->kind], in->n, error);
+  return out;
+}
+
+static const Export* export_of(Call call) {
+  for (size_t i = 0; i < EXPORTS; ++i)
+    if (kExports[i].call == call) return &kExports[i];
+  return NULL;
+}
+
+/* What a text says, as UTF-8: each kind read through the export that takes
+ * it back towards UTF-16. */
+static Text read_back(const Text* t) {
+  static const Call kReader[] = {NULL, unicode2utf8, iscii2unicode, fc2iscii, pciscii2iscii, sevenbit2iscii,
+                                 phonetic2iscii};
+  if (t->kind == UTF8) return make_text(UTF8, t->bytes, t->n);
+  Text next = convert(export_of(kReader[t->kind]), t);
+  Text result = read_back(&next);
+  free(next.bytes);
+  return result;
+}
+
+/* Hindi of many kinds, in UTF-8: vowel signs, candrabindu and anusvara,
+ * conjuncts (ksha, tra, jna, dya, ddha, hna, dva), vocalic r, the nukta
+ * letters (in the one code point each that the ISCII converters give back),
+ * the danda, ASCII digits and punctuation:
+ *   भारत एक विशाल देश है। यहाँ अनेक भाषाएँ बोली जाती हैं।
+ *   क्षत्रिय, त्रिशूल और ज्ञान; विद्यालय, बुद्धि, चिह्न, द्वार।
+ *   ऋषि ने कृष्ण की प्रार्थना की: 25 दिन, 1947?
+ *   ज़रूरत, फ़ैसला, सड़क पर पढ़ाई (अंक 10)! */
+static const char kHindi[] =
+    "\xE0\xA4\xAD\xE0\xA4\xBE\xE0\xA4\xB0\xE0\xA4\xA4 \xE0\xA4\x8F\xE0\xA4\x95 \xE0\xA4\xB5\xE0\xA4\xBF\xE0\xA4\xB6"
+    "\xE0\xA4\xBE\xE0\xA4\xB2 \xE0\xA4\xA6\xE0\xA5\x87\xE0\xA4\xB6 \xE0\xA4\xB9\xE0\xA5\x88\xE0\xA5\xA4 \xE0\xA4\xAF"
+    "\xE0\xA4\xB9\xE0\xA4\xBE\xE0\xA4\x81 \xE0\xA4\x85\xE0\xA4\xA8\xE0\xA5\x87\xE0\xA4\x95 \xE0\xA4\xAD\xE0\xA4\xBE"
+    "\xE0\xA4\xB7\xE0\xA4\xBE\xE0\xA4\x8F\xE0\xA4\x81 \xE0\xA4\xAC\xE0\xA5\x8B\xE0\xA4\xB2\xE0\xA5\x80 \xE0\xA4\x9C"
+    "\xE0\xA4\xBE\xE0\xA4\xA4\xE0\xA5\x80 \xE0\xA4\xB9\xE0\xA5\x88\xE0\xA4\x82\xE0\xA5\xA4\n"
+    "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF\xE0\xA4\xAF, \xE0\xA4\xA4"
+    "\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF\xE0\xA4\xB6\xE0\xA5\x82\xE0\xA4\xB2 \xE0\xA4\x94\xE0\xA4\xB0 \xE0\xA4\x9C"
+    "\xE0\xA5\x8D\xE0\xA4\x9E\xE0\xA4\xBE\xE0\xA4\xA8; \xE0\xA4\xB5\xE0\xA4\xBF\xE0\xA4\xA6\xE0\xA5\x8D\xE0\xA4\xAF"
+    "\xE0\xA4\xBE\xE0\xA4\xB2\xE0\xA4\xAF, \xE0\xA4\xAC\xE0\xA5\x81\xE0\xA4\xA6\xE0\xA5\x8D\xE0\xA4\xA7\xE0\xA4\xBF,"
+    " \xE0\xA4\x9A\xE0\xA4\xBF\xE0\xA4\xB9\xE0\xA5\x8D\xE0\xA4\xA8, \xE0\xA4\xA6\xE0\xA5\x8D\xE0\xA4\xB5\xE0\xA4\xBE"
+    "\xE0\xA4\xB0\xE0\xA5\xA4\n"
+    "\xE0\xA4\x8B\xE0\xA4\xB7\xE0\xA4\xBF \xE0\xA4\xA8\xE0\xA5\x87 \xE0\xA4\x95\xE0\xA5\x83\xE0\xA4\xB7\xE0\xA5\x8D"
+    "\xE0\xA4\xA3 \xE0\xA4\x95\xE0\xA5\x80 \xE0\xA4\xAA\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\xB0\xE0\xA5\x8D"
+    "\xE0\xA4\xA5\xE0\xA4\xA8\xE0\xA4\xBE \xE0\xA4\x95\xE0\xA5\x80: 25 \xE0\xA4\xA6\xE0\xA4\xBF\xE0\xA4\xA8, 1947?\n"
+    "\xE0\xA5\x9B\xE0\xA4\xB0\xE0\xA5\x82\xE0\xA4\xB0\xE0\xA4\xA4, \xE0\xA5\x9E\xE0\xA5\x88\xE0\xA4\xB8\xE0\xA4\xB2"
+    "\xE0\xA4\xBE, \xE0\xA4\xB8\xE0\xA5\x9C\xE0\xA4\x95 \xE0\xA4\xAA\xE0\xA4\xB0 \xE0\xA4\xAA\xE0\xA5\x9D\xE0\xA4"
+    "\xBE\xE0\xA4\x88 (\xE0\xA4\x85\xE0\xA4\x82\xE0\xA4\x95 10)!\n";
+
+/* One input of each kind, along one chain from the text. */
+static void make_inputs(const Text* hindi, Text input[HTML]) {
+  input[UTF8] = make_text(UTF8, hindi->bytes, hindi->n);
+  input[UTF16] = convert(export_of(utf82unicode), &input[UTF8]);
+  input[ISCII] = convert(export_of(unicode2iscii), &input[UTF16]);
+  input[FC] = convert(export_of(iscii2fc), &input[ISCII]);
+  input[PCISCII] = convert(export_of(iscii2pciscii), &input[ISCII]);
+  input[SEVENBIT] = convert(export_of(iscii2sevenbit), &input[ISCII]);
+  input[PHONETIC] = convert(export_of(iscii2phonetic), &input[ISCII]);
+}
+
+static void free_inputs(Text input[HTML]) {
+  for (int k = UTF8; k < HTML; ++k) free(input[k].bytes);
+}
+
+/* Every export's output from the text, each fed to every export that takes
+ * its kind: each result reads back as the text. */
+static void chains(void) {
+  const Text hindi = make_text(UTF8, kHindi, strlen(kHindi));
+  Text input[HTML];
+  make_inputs(&hindi, input);
+  Text document = convert(export_of(iscii2html), &input[ISCII]);
+  CHECK(document.n > 0, "no document");
+
+  for (size_t p = 0; p < EXPORTS; ++p) {
+    const Export* producer = &kExports[p];
+    Text made = convert(producer, &input[producer->from]);
+    if (producer->to == HTML) {
+      /* The document of a text does not depend on the export that asks. */
+      CHECK(same(&made, &document), "%s: another document than QEXIscii2Html's", producer->name);
+      free(made.bytes);
+      continue;
+    }
+    Text said = read_back(&made);
+    CHECK(same(&said, &hindi), "%s's output reads back as another text:\n%.*s", producer->name, (int)said.n,
+          said.bytes);
+    free(said.bytes);
+    for (size_t c = 0; c < EXPORTS; ++c) {
+      const Export* consumer = &kExports[c];
+      if (consumer->from != made.kind) continue;
+      Text result = convert(consumer, &made);
+      if (consumer->to == HTML) {
+        CHECK(same(&result, &document), "%s on %s's output: another document", consumer->name, producer->name);
+      } else {
+        Text back = read_back(&result);
+        CHECK(same(&back, &hindi), "%s on %s's output reads back as another text:\n%.*s", consumer->name,
+              producer->name, (int)back.n, back.bytes);
+        free(back.bytes);
+      }
+      free(result.bytes);
+    }
+    free(made.bytes);
+  }
+  free_inputs(input);
+  free(document.bytes);
+  free(hindi.bytes);
+}
+
+/* A copy of a text in a heap buffer of exactly its size: its elements and,
+ * when asked, its zero; not one byte more. */
+static Text exact_copy(const Text* t, int terminated) {
+  const size_t size = (t->n + (terminated ? 1 : 0)) * unit_of(t->kind);
+  Text copy = {t->kind, t->n, malloc(size)};
+  memcpy(copy.bytes, t->bytes, size);
+  return copy;
+}
+
+/* Counts against what the caller hands in. */
+static void counts(void) {
+  const Text hindi = make_text(UTF8, kHindi, strlen(kHindi));
+  Text input[HTML];
+  make_inputs(&hindi, input);
+
+  for (size_t i = 0; i < EXPORTS; ++i) {
+    const Export* x = &kExports[i];
+    const Text* t = &input[x->from];
+    Text exact = exact_copy(t, 1);
+    /* Past the text, by one, by a little, by the most an int holds; and no
+     * count at all. */
+    const long long bad[] = {(long long)t->n + 1, (long long)t->n + 7, INT_MAX, 0, -1, INT_MIN};
+    for (size_t b = 0; b < sizeof bad / sizeof bad[0]; ++b) {
+      const size_t room = room_for(t);
+      char* out = malloc((room + 1) * unit_of(x->to));
+      unsigned length = (unsigned)room;
+      int error = -1;
+      const int ok = x->call(&exact, (int)bad[b], out, &length, &error);
+      CHECK(!ok && error == QEX_ERROR_COUNT, "%s, count %lld of a text of %zu: %d, error %d", x->name, bad[b], t->n,
+            ok, error);
+      free(out);
+    }
+    free(exact.bytes);
+    if (!x->counted) continue;
+    /* A counted text needs no terminator: its elements and nothing after. */
+    Text bare = exact_copy(t, 0);
+    Text out, expected;
+    int error;
+    CHECK(run(x, &bare, room_for(t), &out, &error), "%s on a text without its zero: error %d", x->name, error);
+    run(x, t, room_for(t), &expected, &error);
+    CHECK(same(&out, &expected), "%s on a text without its zero: another result", x->name);
+    free(out.bytes);
+    free(expected.bytes);
+    free(bare.bytes);
+  }
+  free_inputs(input);
+  free(hindi.bytes);
+}
+
+/* A buffer filled with a pattern, to see what a call wrote into it. */
+static char* patterned(size_t bytes) {
+  char* b = malloc(bytes);
+  memset(b, 0x55, bytes);
+  return b;
+}
+
+static int untouched(const char* b, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i)
+    if (b[i] != 0x55) return 0;
+  return 1;
+}
+
+/* Languages whose data is not installed, and results that do not fit: the
+ * call fails and the output is as it was. */
+static void refusals(void) {
+  const Text hindi = make_text(UTF8, kHindi, strlen(kHindi));
+  Text input[HTML];
+  make_inputs(&hindi, input);
+
+  static const char* const kWithoutData[] = {"Tamil", "Bengali", "Gujarati", "Arabic"};
+  for (int first = 0; first < 2; ++first) {
+    for (size_t i = 0; i < EXPORTS; ++i) {
+      const Export* x = &kExports[i];
+      if (!x->language) continue;
+      for (size_t l = 0; l < sizeof kWithoutData / sizeof kWithoutData[0]; ++l) {
+        /* Once as the first call of the process's binding, once after Hindi. */
+        if (first) api.UnInit();
+        const Text* t = &input[x->from];
+        const size_t room = room_for(t), bytes = (room + 1) * unit_of(x->to);
+        char* out = patterned(bytes);
+        unsigned length = (unsigned)room;
+        int error = -1;
+        language = kWithoutData[l];
+        const int ok = x->call(t, (int)t->n, out, &length, &error);
+        language = "Hindi";
+        CHECK(!ok && error == QEX_ERROR_BINDING && untouched(out, bytes) && length == room,
+              "%s in %s%s: %d, error %d", x->name, kWithoutData[l], first ? " as the first call" : "", ok, error);
+        free(out);
+      }
+    }
+  }
+  /* Hindi still converts after them. */
+  Text again = convert(export_of(unicode2iscii), &input[UTF16]);
+  CHECK(same(&again, &input[ISCII]), "Hindi after the refused languages");
+  free(again.bytes);
+
+  /* A result one element longer than the room; the UTF-8 pair needs one
+   * element more than its result. */
+  for (size_t i = 0; i < EXPORTS; ++i) {
+    const Export* x = &kExports[i];
+    const Text* t = &input[x->from];
+    Text full;
+    int error;
+    if (!run(x, t, room_for(t), &full, &error)) continue;  /* reported by chains() */
+    const size_t needed = full.n, unit = unit_of(x->to);
+    free(full.bytes);
+    const size_t shortRooms[] = {needed - 1, is_utf8_pair(x) ? needed : needed / 2, 0};
+    for (size_t s = 0; s < sizeof shortRooms / sizeof shortRooms[0]; ++s) {
+      const size_t room = shortRooms[s], bytes = (room + 1) * unit;
+      char* out = patterned(bytes);
+      unsigned length = (unsigned)room;
+      error = -1;
+      const int ok = x->call(t, (int)t->n, out, &length, &error);
+      if (is_utf8_pair(x))
+        CHECK(!ok && error == QEX_ERROR_CONVERSION && length == room, "%s into %zu for %zu: %d, error %d, length %u",
+              x->name, room, needed, ok, error, length);
+      else
+        CHECK(!ok && error == QEX_ERROR_BUFFER && length == needed, "%s into %zu for %zu: %d, error %d, length %u",
+              x->name, room, needed, ok, error, length);
+      CHECK(untouched(out, bytes), "%s wrote into a room of %zu for a result of %zu", x->name, room, needed);
+      free(out);
+    }
+    /* And the room it asked for takes it. */
+    const size_t room = needed + (is_utf8_pair(x) ? 1 : 0);
+    Text fits;
+    CHECK(run(x, t, room, &fits, &error) && fits.n == needed, "%s into the room it asked for: error %d", x->name,
+          error);
+    free(fits.bytes);
+  }
+  free_inputs(input);
+  free(hindi.bytes);
+}
+
+/* Ids 0 to 13 name the languages of the header; no other id has a name. */
+static void language_names(void) {
+  static const char* const kNames[] = {"English",  "Hindi",   "Marathi",  "Bengali",   "Tamil",
+                                       "Telugu",   "Assamese", "Oriya",   "Kannada",   "Malayalam",
+                                       "Gujarati", "Punjabi",  "Sanskrit", "Arabic"};
+  CHECK(api.CnvApiInit(), "QEXCnvApiInit");
+  const int ids[] = {INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, INT_MAX};
+  for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) {
+    const int id = ids[i];
+    char name[64];
+    memset(name, 0x55, sizeof name);
+    unsigned length = sizeof name - 1;
+    int error = -1;
+    const int ok = api.GetLanguageName(id, name, &length, &error);
+    if (id >= 0 && id <= 13)
+      CHECK(ok && error == 0 && strcmp(name, kNames[id]) == 0 && length == strlen(kNames[id]), "id %d: %d, error %d",
+            id, ok, error);
+    else
+      CHECK(!ok && error == QEX_ERROR_LANGUAGE && untouched(name, sizeof name), "id %d: %d, error %d", id, ok, error);
+  }
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 3) {
+    fprintf(stderr, "usage: c_caller LIBRARY [PART]\n");
+    return 2;
+  }
+  void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    fprintf(stderr, "%s\n", dlerror());
+    return 1;
+  }
+#define BIND(field, name) *(void**)&api.field = bind(module, name)
+  BIND(Iscii2FC, "QEXIscii2FC");
+  BIND(FC2Iscii, "QEXFC2Iscii");
+  BIND(Iscii2Unicode, "QEXIscii2Unicode");
+  BIND(Unicode2Iscii, "QEXUnicode2Iscii");
+  BIND(Unicode2UTF8, "QEXUnicode2UTF8");
+  BIND(UTF82Unicode, "QEXUTF82Unicode");
+  BIND(FC2Unicode, "QEXFC2Unicode");
+  BIND(Unicode2FC, "QEXUnicode2FC");
+  BIND(PCISCII2ISCII, "QEXPCISCII2ISCII");
+  BIND(ISCII2PCISCII, "QEXISCII2PCISCII");
+  BIND(SevenBit2ISCII, "QEX7BITISCII2ISCII");
+  BIND(ISCII2SevenBit, "QEXISCII27BITISCII");
+  BIND(Phonetic2Iscii, "QEXPhonetic2Iscii");
+  BIND(Iscii2Phonetic, "QEXIscii2Phonetic");
+  BIND(Iscii2Html, "QEXIscii2Html");
+  BIND(Iscii2HtmlEx, "QEXIscii2HtmlEx");
+  BIND(CnvApiInit, "QEXCnvApiInit");
+  BIND(UnInit, "QEXUnInit");
+  BIND(GetLanguageName, "QEXGetLanguageName");
+
+  struct {
+    const char* name;
+    void (*run)(void);
+  } parts[] = {{"chains", chains}, {"counts", counts}, {"refusals", refusals}, {"names", language_names}};
+  for (size_t i = 0; i < sizeof parts / sizeof parts[0]; ++i) {
+    if (argc == 3 && strcmp(argv[2], parts[i].name) != 0) continue;
+    const int before = failures;
+    parts[i].run();
+    api.UnInit();
+    printf("%s: %s\n", parts[i].name, failures == before ? "passed" : "FAILED");
+  }
+  dlclose(module);
+  return failures ? 1 : 0;
+}
