@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstdarg>
-#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -132,9 +131,15 @@ size_t BoundedLength(const char* text, int limit) { return limit > 0 ? strnlen(t
 
 // Unit by unit: the caller hands in the count and a terminator, and nothing
 // after the terminator is the caller's to read, not even within one word.
+// Every UTF-16 input is measured before it converts, so eight units go per
+// step, each read only once the ones before it were not the zero.
 size_t BoundedLength(const QEXWCHAR* text, int limit) {
   const size_t n = limit > 0 ? static_cast<size_t>(limit) : 0;
   size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (!text[i] || !text[i + 1] || !text[i + 2] || !text[i + 3] || !text[i + 4] || !text[i + 5] ||
+        !text[i + 6] || !text[i + 7])
+      break;
   while (i < n && text[i]) ++i;
   return i;
 }
