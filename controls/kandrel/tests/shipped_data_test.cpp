@@ -10,7 +10,11 @@
 
 #include "bytes.h"
 #include "key_table.h"
+#include "common/ini_file.h"
+#include "engine/ids.h"
+#include "kandrel/language_defaults.h"
 #include "layout_file.h"
+#include "platform/profile.h"
 #include "suite_engine.h"
 #include "temp_root.h"
 
@@ -107,6 +111,55 @@ TEST_F(ShippedHindi, TheLayoutFileParses) {
   ASSERT_EQ(model.LoadFile((kHindi + "/HINpstch.cfg").c_str()), 1);
   EXPECT_EQ(model.rows.size(), 6u);
   for (const CLayoutRow& row : model.rows) EXPECT_FALSE(row.groups.empty());
+}
+
+// A host presents Hindi from the shipped lsm.ini, read as hosts read it: every
+// key of the language section is there, the files it names are installed, and
+// what it says agrees with the rest of the shipped data.
+TEST(ShippedLanguageDefaults, HindiInitialisesFromTheStagedLsmIni) {
+  CINIFile lsm;
+  ASSERT_TRUE(lsm.OpenFile(kHindi.c_str(), "lsm.ini"));
+  const std::string lsmFile(lsm.GetFileName());
+  CLanguageDefaults d;
+  CSmartString noFontList;
+  ASSERT_EQ(d.Init(kHindi.c_str(), "Hindi", lsm, noFontList), 1);
+  lsm.Close();
+
+  CSmartString text;
+  d.GetLangname(text);
+  EXPECT_STREQ(text, "Hindi");
+  EXPECT_EQ(d.GetLangID(), kLangHindi);
+  // The keyboard id is the default keyboard's place in the language's list.
+  short keyboard = -1;
+  d.GetKeyboard(keyboard);
+  char line[256] = {};
+  GetPrivateProfileStringA("KEYBOARDS", ("K" + std::to_string(keyboard)).c_str(), "", line, sizeof line,
+                           lsmFile.c_str());
+  std::stringstream fields(line);
+  std::string category, name;
+  std::getline(fields, category, ',');
+  std::getline(fields, name, ',');
+  EXPECT_EQ(name, d.GetDefaultKeyboard()) << "keyboard " << keyboard;
+  EXPECT_STREQ(d.GetSCName(), "Devanagari");
+  EXPECT_EQ(d.LangSupportsDigits(), 1) << "Devanagari has digits of its own (ISCII 0xF1 to 0xFA)";
+  // Sizes are sizes, and the language button shows ISCII letters.
+  for (void (CLanguageDefaults::*get)(short&) const :
+       {&CLanguageDefaults::GetEditfontsize, &CLanguageDefaults::GetDisplayfontsize,
+        &CLanguageDefaults::GetKbdhelpilfontsize, &CLanguageDefaults::GetKbdhelpheight,
+        &CLanguageDefaults::GetKbdhelpwidth}) {
+    short size = 0;
+    (d.*get)(size);
+    EXPECT_GT(size, 0);
+  }
+  d.GetButtoncharoflang(text);
+  ASSERT_FALSE(text.IsEmpty());
+  for (const char* c = text; *c; ++c) EXPECT_GE(static_cast<unsigned char>(*c), 0xA1);
+  // The typing examples are the staged file, one letter a line beginning
+  // with the letter.
+  CSmartString examples;
+  d.GetTypingExamples(examples);
+  ASSERT_FALSE(examples.IsEmpty());
+  EXPECT_GE(static_cast<unsigned char>(examples[0]), 0xA1);
 }
 
 }  // namespace
