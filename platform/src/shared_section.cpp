@@ -1,12 +1,15 @@
 #include "platform/shared_section.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -59,7 +62,124 @@ bool Reset(int fd, size_t size, const void* initial) {
   return true;
 }
 
-std::mutex& Guard() {
+// ---- Holders survive a file cut short --------------------------------------
+//
+// A section is a mapping of its file, and another process may cut the file
+// while it is held: the pages past the new end then raise SIGBUS on their next
+// use, in every holder. A holder must not die of what another process does, so
+// a fault inside a held section grows the file back to the section's size and
+// puts the section's initial contents in, since what stood there is gone; the
+// access then runs again. Should growing fail, the holder's range is replaced by
+// private memory holding the initial contents, so it carries on alone. Faults
+// anywhere else go to the handler that was there before.
+//
+// The handler may run at any time on any thread, so it reads a fixed table of
+// atomics and calls only what a signal handler may call.
+
+struct GuardedSection {
+  std::atomic<uintptr_t> start{0};  // 0: a free slot
+  std::atomic<size_t> size{0};
+  std::atomic<int> fd{-1};
+  std::atomic<const unsigned char*> initial{nullptr};  // null: zeros
+};
+constexpr int kGuardedMax = 256;
+GuardedSection g_guarded[kGuardedMax];
+struct sigaction g_previous {};
+std::atomic<bool> g_installed{false};
+
+void FillInitial(void* at, size_t size, const unsigned char* initial) {
+  if (initial)
+    std::memcpy(at, initial, size);
+  else
+    std::memset(at, 0, size);
+}
+
+bool Repair(uintptr_t address) {
+  for (GuardedSection& g : g_guarded) {
+    uintptr_t start = g.start.load(std::memory_order_acquire);
+    size_t size = g.size.load(std::memory_order_acquire);
+    if (!start || address < start || address - start >= size) continue;
+    const unsigned char* initial = g.initial.load(std::memory_order_acquire);
+    int fd = g.fd.load(std::memory_order_acquire);
+    // A file that is not short (another holder grew it meanwhile, or the
+    // fault had another cause) is not trusted to serve the pages again.
+    struct stat st;
+    bool grown = fd >= 0 && fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) < size &&
+                 ftruncate(fd, static_cast<off_t>(size)) == 0;
+    if (!grown) {
+      long page = sysconf(_SC_PAGESIZE);
+      size_t length = (size + static_cast<size_t>(page) - 1) & ~(static_cast<size_t>(page) - 1);
+      if (mmap(reinterpret_cast<void*>(start), length, PROT_READ | PROT_WRITE,
+               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+        return false;
+    }
+    FillInitial(reinterpret_cast<void*>(start), size, initial);
+    return true;
+  }
+  return false;
+}
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+  int saved = errno;
+  bool repaired = info && Repair(reinterpret_cast<uintptr_t>(info->si_addr));
+  errno = saved;
+  if (repaired) return;
+  if (g_previous.sa_flags & SA_SIGINFO) {
+    if (g_previous.sa_sigaction) g_previous.sa_sigaction(sig, info, context);
+    return;
+  }
+  if (g_previous.sa_handler == SIG_DFL || g_previous.sa_handler == SIG_IGN) {
+    // The fault comes back at once and takes its default course.
+    signal(sig, SIG_DFL);
+    return;
+  }
+  g_previous.sa_handler(sig);
+}
+
+void InstallGuard() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    if (sigaction(SIGBUS, &action, &g_previous) == 0) g_installed = true;
+  });
+}
+
+bool Guard(void* section, size_t size, int fd, const void* initial) {
+  InstallGuard();
+  if (!g_installed) return false;
+  const unsigned char* copy = nullptr;
+  if (initial) {
+    auto* bytes = new unsigned char[size];
+    std::memcpy(bytes, initial, size);
+    copy = bytes;
+  }
+  for (GuardedSection& g : g_guarded) {
+    if (g.start.load(std::memory_order_acquire)) continue;
+    g.size.store(size, std::memory_order_release);
+    g.fd.store(fd, std::memory_order_release);
+    // The copy of the section that held this slot before: no handler reads it
+    // any more, long after that section was closed.
+    delete[] g.initial.exchange(copy, std::memory_order_acq_rel);
+    g.start.store(reinterpret_cast<uintptr_t>(section), std::memory_order_release);
+    return true;
+  }
+  delete[] copy;
+  return false;
+}
+
+void Unguard(void* section) {
+  for (GuardedSection& g : g_guarded) {
+    if (g.start.load(std::memory_order_acquire) != reinterpret_cast<uintptr_t>(section)) continue;
+    g.start.store(0, std::memory_order_release);
+    g.fd.store(-1, std::memory_order_release);  // its copy goes when the slot is taken again
+    return;
+  }
+}
+
+std::mutex& HeldGuard() {
   static std::mutex m;
   return m;
 }
@@ -95,17 +215,24 @@ void* OpenSharedSection(const char* name, size_t size, const void* initial) {
     close(fd);
     return nullptr;
   }
-  std::lock_guard<std::mutex> lock(Guard());
+  std::lock_guard<std::mutex> lock(HeldGuard());
+  // Unguarded, a holder would die whenever another process cut the file.
+  if (!Guard(section, size, fd, initial)) {
+    munmap(section, size);
+    close(fd);
+    return nullptr;
+  }
   Held()[section] = fd;
   return section;
 }
 
 void CloseSharedSection(void* section, size_t size) {
   if (!section || !size) return;
-  munmap(section, size);
-  std::lock_guard<std::mutex> lock(Guard());
+  std::lock_guard<std::mutex> lock(HeldGuard());
   auto it = Held().find(section);
   if (it == Held().end()) return;
+  Unguard(section);
+  munmap(section, size);
   close(it->second);  // releases this holder's lock
   Held().erase(it);
 }

@@ -1,6 +1,8 @@
 #include "platform/shared_section.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +200,67 @@ TEST_F(SharedSections, RacingCreatorsInitialiseOnce) {
     EXPECT_EQ(entry.path().filename(), "race");
   }
   EXPECT_EQ(files, 1);
+}
+
+// Another process cuts the section's file while it is held: the holder does not
+// die of it at its next use (the pages past the new end would fault). What the
+// file held is gone, so the section holds its initial contents again, still
+// shared with the other holders and with later openers.
+TEST_F(SharedSections, AHolderSurvivesItsFileCutByAnotherProcess) {
+  for (off_t cut : {off_t{0}, off_t{3}}) {
+    SCOPED_TRACE(cut);
+    Settings* held = Open();
+    ASSERT_NE(held, nullptr);
+    Settings* second = Open();  // a second holder of the same section
+    ASSERT_NE(second, nullptr);
+    held->language = 6;
+    std::string file = Path("sections/dakrovsh");
+    setenv("SECTION_FILE", file.c_str(), 1);
+    setenv("SECTION_CUT", std::to_string(cut).c_str(), 1);
+    EXPECT_EQ(InChild([]() -> int { return truncate(getenv("SECTION_FILE"), atoi(getenv("SECTION_CUT"))); }), 0);
+    // A cut to nothing faults on the next use, which puts the initial
+    // contents back; a cut inside the page faults on nothing and leaves zeros
+    // past the cut, which a holder must not trust (its own check resets them).
+    if (!cut) {
+      EXPECT_EQ(held->language, 1);
+    }
+    held->language = 9;
+    EXPECT_EQ(second->language, 9);
+    if (!cut) {
+      EXPECT_STREQ(held->font, "HINtarv0");
+      EXPECT_EQ(std::filesystem::file_size(file), sizeof(Settings));
+      EXPECT_EQ(InChild([]() -> int {
+                  auto* c = static_cast<Settings*>(
+                      platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
+                  return c ? c->language : 99;
+                }),
+                9);
+    }
+    Close(second);
+    Close(held);
+  }
+}
+
+// A bus error that is no section's still ends the process as it would have.
+TEST_F(SharedSections, OtherBusErrorsStillEndTheProcess) {
+  Settings* held = Open();
+  ASSERT_NE(held, nullptr);
+  std::string file = Path("other.bin");
+  WriteText(file, std::string(8192, 'x'));
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(file.c_str(), O_RDWR);
+    auto* bytes = static_cast<volatile char*>(mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    if (ftruncate(fd, 0) != 0) _exit(2);
+    char c = bytes[4096];
+    _exit(c == 'x' ? 3 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  // Killed by the signal, or stopped by the sanitizer's report of it.
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0 &&
+                                      WEXITSTATUS(status) != 3 && WEXITSTATUS(status) != 4));
+  Close(held);
 }
 
 }  // namespace

@@ -483,6 +483,26 @@ TEST_F(DakroveRoot, ImplausibleSharedSettingsAreReset) {
   }
 }
 
+// Another process cuts the settings file while this one holds the settings: the
+// next key neither kills the holder nor trusts what is left; it types with the
+// initial settings (Hindi, Inscript), as after a reset.
+TEST_F(DakroveRoot, SettingsFileCutByAnotherProcessIsSurvived) {
+  for (off_t cut : {off_t{0}, off_t{6}}) {
+    SCOPED_TRACE(cut);
+    ASSERT_TRUE(api_.Load());
+    ASSERT_EQ(api_.SetLanguage("Hindi"), 1);
+    ASSERT_EQ(api_.SetKeyboardType("Typewriter"), 1);
+    pid_t pid = fork();
+    if (pid == 0) _exit(truncate(Path("sections/dakrovsh").c_str(), cut) == 0 ? 0 : 1);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Hex(Type("kf")), "75 47 F2");
+    api_.Unload();
+  }
+}
+
 // The shared settings live while some process holds them: a process that chose
 // the typewriter and ended leaves nothing to the next one.
 TEST_F(DakroveRoot, SharedSettingsEndWithTheirLastProcess) {

@@ -641,4 +641,30 @@ TEST_F(HookRoot, GlobalSwitchesAreSharedAcrossProcesses) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Another process cuts the "DKVShare" file after the global start: the next
+// key reaches every hooked window without killing the program, and the shared
+// switch and toggle key start again from their initial values (off, Scroll
+// Lock), since what the file held is gone.
+TEST_F(HookRoot, SharedHookFileCutByAnotherProcessIsSurvived) {
+  ASSERT_TRUE(api_.Load());
+  ASSERT_EQ(api_.StartGlobal(), 1);
+  EXPECT_EQ(api_.Activate(), 1);
+  EXPECT_EQ(api_.SetToggleKey(0x7B), 0x7B);
+  pid_t pid = fork();
+  if (pid == 0) _exit(truncate((Root() + "/sections/DKVShare").c_str(), 0) == 0 ? 0 : 1);
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  HWND edit = Child("Edit");
+  Type("k");
+  EXPECT_EQ(Text(edit), "k");
+  EXPECT_EQ(api_.IsActive(), 0);
+  Press(VK_SCROLL);
+  EXPECT_EQ(api_.IsActive(), 1);
+  Type("k");
+  EXPECT_EQ(Text(edit), "k" + Glyphs("क"));
+  EXPECT_EQ(api_.StopGlobal(), 1);
+}
+
 }  // namespace

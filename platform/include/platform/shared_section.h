@@ -5,6 +5,8 @@
 // again from its initial contents, as a library image's data section starts when
 // no process has the library loaded; every holder keeps a shared lock on the file,
 // which is how an opener tells. Openers racing with it never see it half made.
+// A holder survives another process cutting the file: the section then holds
+// its initial contents again (see shared_section.cpp).
 #pragma once
 #include <cstddef>
 
