@@ -77,7 +77,7 @@ std::string LineInput(int fileNumber) {
   int c = fgetc(t.file);
   if (c == EOF) Raise(kErrInputPastEnd, "Input past end of file");
   std::string line;
-  while (c != EOF && c != '\r') {
+  while (c != EOF && c != '\r' && c != '\n') {
     line += static_cast<char>(c);
     c = fgetc(t.file);
   }

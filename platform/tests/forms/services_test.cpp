@@ -30,15 +30,19 @@ TEST_F(Services, PlaySoundIsRecordedAndAMissingFileIsNoError) {
   EXPECT_FALSE(played[1].found);
 }
 
-TEST_F(Services, LinesEndAtCrWithAnOptionalLf) {
-  testsupport::WriteText(dir / "T0101", "ab\r\ncd\ref\ngh\r\n\r\nij");
+TEST_F(Services, LinesEndAtCrLfLfOrCr) {
+  // CR LF, lone CR, lone LF, an empty CR LF line, LF CR (two line ends), and
+  // a last line without an end.
+  testsupport::WriteText(dir / "T0101", "ab\r\ncd\ref\ngh\r\n\r\nij\n\rkl");
   OpenFile(1, dir / "T0101", FileMode::Input);
   std::vector<std::string> lines;
   while (!FileEof(1)) lines.push_back(LineInput(1));
-  EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef\ngh", "", "ij"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef", "gh", "", "ij", "", "kl"}));
   EXPECT_EQ(Trap([] { LineInput(1); }), kErrInputPastEnd);
   CloseFile(1);
-  EXPECT_EQ(ReadJoinedLines(dir / "T0101"), "abcdef\nghij");
+  EXPECT_EQ(ReadJoinedLines(dir / "T0101"), "abcdefghijkl");
+  testsupport::WriteText(dir / "E1", "one\ntwo\n");
+  EXPECT_EQ(ReadJoinedLines(dir / "E1"), "onetwo");
 }
 
 TEST_F(Services, WrittenLinesEndWithCrLf) {

@@ -1,6 +1,6 @@
-// Text files by file number, as the screens read and write them: lines end at
-// CR with an optional LF after it (a lone LF stays in the line), and every
-// written line ends with CR LF. Errors are run-time errors: 53 for a missing
+// Text files by file number, as the screens read and write them: a line ends
+// at CR LF, at a lone LF or at a lone CR (texts come from editors of every
+// kind), and every written line ends with CR LF. Errors are run-time errors: 53 for a missing
 // file, 76 for a missing folder, 52 for a file number not open, 55 for one
 // already open, 62 for reading past the end.
 #pragma once
