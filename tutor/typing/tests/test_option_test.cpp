@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display_units.h"
+#include "exercise_code.h"
 #include "frm_test_option.h"
 #include "typing_fixture.h"
 
@@ -186,6 +187,35 @@ TEST_F(TestOptions, ATestRunsToItsEndAndReports) {
   EXPECT_EQ(boxAfter, "1");
   EXPECT_EQ(App().TypedUnits, 0);  // the options became active again
   EXPECT_EQ(App().TestRun, kFalse);
+}
+
+// A test text joins its lines whatever ends them (CR LF, LF or CR); every
+// text the tutor ships, the timed tests among them, reads without a line end
+// left in it.
+TEST_F(TestOptions, LinesJoinWhateverEndsThem) {
+  for (const char* file : {"fly\r\nhigh\r\n", "fly\nhigh\n", "fly\rhigh", "fly\nhigh"}) {
+    testsupport::WriteText(Path("tutor/Txt/En/aeroplane.txt"), file);
+    std::string templateText;
+    script.Do([&] { options.cmdTstNext.Press(); });
+    script.Do([&] {
+      templateText = TheTyping().TxTemplate.Text();
+      TheTyping().Unload();
+    });
+    script.Do([&] { options.cmdCancel.Press(); });
+    options.Show(forms::vbModal);
+    EXPECT_EQ(templateText, "flyhigh");
+  }
+  int texts = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt")) {
+    if (!e.is_regular_file()) continue;
+    forms::RichTextBox& box = TheTyping().TxTemplate;
+    box.Text("");
+    LoadLessonText(e.path().string(), box);
+    EXPECT_EQ(box.Text().find_first_of("\r\n"), std::string::npos) << e.path();
+    ++texts;
+  }
+  TheTyping().Unload();
+  EXPECT_GT(texts, 150);
 }
 
 TEST_F(TestOptions, AMissingTestTextGivesTheNoticeAndStays) {
