@@ -82,7 +82,10 @@ class DispatchEditor final : public PageEditor {
   IDispatch* d_;
 };
 
+// A string of the module's table, registered (with the pages' dialogs) first:
+// the first page a process makes reads its title before anything else of it.
 std::string LoadedString(UINT id) {
+  pageres::Register(Module());
   char text[256] = {};
   LoadStringA(static_cast<HINSTANCE>(Module()), id, text, sizeof text);
   return text;
@@ -93,7 +96,7 @@ template <class Page>
 class PelbrandPropPage final : public PropertyPageBase, public Page {
  public:
   PelbrandPropPage(int dialogId, UINT title, const IID& objectIid)
-      : PropertyPageBase((pageres::Register(Module()), Module()), dialogId, LoadedString(title)),
+      : PropertyPageBase(Module(), dialogId, LoadedString(title)),
         objectIid_(objectIid) {
     ++g_objects;
   }

@@ -44,6 +44,9 @@ DialogItem Editor(int id, short x, short y, short cx, short cy, int extentX, int
   return Item(kEditorClass, "", id, WS_VISIBLE | WS_TABSTOP, x, y, cx, cy, data);
 }
 
+// The labels of the pages are a few dialog units wider than their text needs
+// in the original dialog font, so that the text stays whole in the platform's
+// wider one: each reaches as far as the room before the control it names.
 DialogTemplate Page(short cx, short cy, std::vector<DialogItem> items) {
   DialogTemplate t;
   t.style = WS_CHILD | DS_CONTROL;
@@ -67,9 +70,9 @@ void pageres::Register(HMODULE module) {
               Editor(C::kEditor, 44, 25, 97, 22, 3863, 953, true),
               Item("STATIC", "&Language:", -1, kRightLabel, 5, 4, 34, 9),
               Item("COMBOBOX", "", C::kLanguage, kDropList | CBS_SORT, 44, 4, 49, 109),
-              Item("STATIC", "&Font:", -1, kLabel, 104, 4, 16, 8),
+              Item("STATIC", "&Font:", -1, kLabel, 104, 4, 18, 8),
               Item("COMBOBOX", "", C::kFont, kDropEdit | CBS_SORT, 124, 4, 49, 53),
-              Item("STATIC", "F&ont size:", -1, kLabel, 184, 4, 30, 8),
+              Item("STATIC", "F&ont size:", -1, kLabel, 184, 4, 33, 8),
               Item("EDIT", "", C::kSize, kNumberEdit, 218, 4, 35, 14),
               Item("msctls_updown32", "Spin1", C::kSpin, kSpin, 254, 4, 11, 14),
               Item("STATIC", "Chec&ked:", -1, kRightLabel, 5, 54, 34, 9),
@@ -85,14 +88,14 @@ void pageres::Register(HMODULE module) {
         Page(271, 94,
              {Item("STATIC", "E&nter listbox items:", -1, kLabel, 6, 25, 23, 26),
               Editor(L::kEditor, 42, 26, 55, 64, 2196, 2752, false),
-              Item("STATIC", "&Language:", -1, kLabel, 4, 6, 33, 8),
+              Item("STATIC", "&Language:", -1, kLabel, 4, 6, 35, 8),
               Item("COMBOBOX", "", L::kLanguage, kDropEdit | CBS_SORT, 41, 6, 56, 92),
-              Item("STATIC", "&Font:", -1, kLabel, 105, 6, 16, 8),
+              Item("STATIC", "&Font:", -1, kLabel, 105, 6, 18, 8),
               Item("COMBOBOX", "", L::kFont, kDropEdit | CBS_SORT, 126, 6, 56, 68),
-              Item("STATIC", "F&ont size:", -1, kLabel, 189, 6, 31, 8),
+              Item("STATIC", "F&ont size:", -1, kLabel, 189, 6, 34, 8),
               Item("EDIT", "", L::kSize, kNumberEdit, 224, 6, 34, 14),
               Item("msctls_updown32", "Spin1", L::kSizeSpin, kSpin, 258, 6, 11, 14),
-              Item("STATIC", "&Columns Visible:", -1, kLabel, 169, 26, 51, 8),
+              Item("STATIC", "&Columns Visible:", -1, kLabel, 169, 26, 54, 8),
               Item("EDIT", "", L::kColumns, kNumberEdit, 224, 24, 34, 12),
               Item("msctls_updown32", "Spin1", L::kColumnsSpin, kSpin, 257, 24, 11, 12),
               Item("BUTTON", "&Sort", L::kSort, kCheckBox, 114, 52, 29, 10),
@@ -112,7 +115,7 @@ void pageres::Register(HMODULE module) {
               Item("COMBOBOX", "", B::kLanguage, kDropList | CBS_SORT, 39, 7, 49, 109),
               Item("STATIC", "&Font:", -1, kLabel, 97, 7, 17, 8),
               Item("COMBOBOX", "", B::kFont, kDropEdit | CBS_SORT, 117, 7, 51, 51),
-              Item("STATIC", "F&ont size:", -1, kLabel, 184, 7, 30, 8),
+              Item("STATIC", "F&ont size:", -1, kLabel, 184, 7, 33, 8),
               Item("EDIT", "", B::kSize, kNumberEdit, 217, 7, 36, 14),
               Item("msctls_updown32", "Spin1", B::kSpin, kSpin, 254, 7, 11, 14),
               Item("BUTTON", "&Enabled", B::kEnabled, kCheckBox, 156, 46, 43, 11)}));

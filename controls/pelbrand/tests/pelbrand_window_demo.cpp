@@ -3,6 +3,11 @@
 // (pelbrand_window_test.sh). It prints where the controls lie on the screen,
 // writes a screenshot on SIGUSR1, prints the controls' state on SIGUSR2 and
 // ends on SIGTERM.
+//
+// With "page KIND" first (check, list or button), it shows that control's
+// property page in the platform's property frame instead, as the first page
+// the process makes: it prints the page's tab title and, for each label, where
+// it lies and how wide its text is in the label's font; then it waits.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -129,9 +134,99 @@ INT_PTR Proc(HWND h, UINT m, WPARAM, LPARAM) {
   }
 }
 
+// The labels of a window and its descendants: "label width height
+// neededwidth neededheight text" each, the room the label has and the room
+// its text takes, laid out in the label's width and font as the label lays it
+// out (words wrapped); the text without its mnemonic mark.
+void PrintLabels(HWND parent) {
+  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    char kind[64] = {}, text[256] = {};
+    GetClassNameA(h, kind, sizeof kind);
+    GetWindowTextA(h, text, sizeof text);
+    if ((std::string(kind) == "Static" || std::string(kind) == "STATIC") && *text) {
+      RECT room{};
+      GetClientRect(h, &room);
+      RECT needed{0, 0, room.right, 0};
+      HDC dc = GetDC(h);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(h, WM_GETFONT, 0, 0)));
+      DrawTextA(dc, text, -1, &needed, DT_WORDBREAK | DT_CALCRECT);
+      SelectObject(dc, old);
+      ReleaseDC(h, dc);
+      std::string shown;
+      for (const char* c = text; *c; ++c)
+        if (*c != '&') shown += *c;
+      std::printf("label %ld %ld %ld %ld %s\n", static_cast<long>(room.right), static_cast<long>(room.bottom),
+                  static_cast<long>(needed.right - needed.left), static_cast<long>(needed.bottom - needed.top),
+                  shown.c_str());
+    }
+    PrintLabels(h);
+  }
+}
+
+// While the frame is up: its tab's title and its labels (once), the
+// screenshots and the end.
+void PageTick(HWND, UINT, UINT_PTR, DWORD) {
+  testsupport::ShootIfAsked();
+  HWND frame = FindWindowA("#32770", "Pelbrand Properties");
+  if (testsupport::Requests().end.exchange(false) && frame) PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+  static bool told = false;
+  if (told || !frame || !IsWindowVisible(frame)) return;
+  told = true;
+  constexpr int kFirstTab = 0x3100;  // the frame's tab of the first page
+  char title[256] = {};
+  GetWindowTextA(GetDlgItem(frame, kFirstTab), title, sizeof title);
+  std::printf("title %s\n", title);
+  testsupport::PrintRect("frame", frame);
+  PrintLabels(frame);
+  std::printf("ready\n");
+  std::fflush(stdout);
+}
+
+// The control of the kind and its property page, made in this order; the
+// frame shows until it is closed.
+int ShowPage(const std::string& kind, const char* server, const char* editor) {
+  const CLSID* control = kind == "check" ? &CLSID_Check : kind == "list" ? &CLSID_ILListBox : &CLSID_ILButton;
+  const CLSID* page = kind == "check" ? &CLSID_CheckProp : kind == "list" ? &CLSID_ListProp : &CLSID_ILButtonPropPage;
+  if (kind != "check" && kind != "list" && kind != "button") return 2;
+  // The page hosts the editor control, whose server registers itself too.
+  if (!testsupport::RegisterServerAt(server) || !testsupport::RegisterServerAt(editor)) {
+    std::fprintf(stderr, "cannot register the servers\n");
+    return 1;
+  }
+  CoInitialize(nullptr);
+  IUnknown* object = nullptr;
+  if (FAILED(CoCreateInstance(*control, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                              reinterpret_cast<void**>(&object))))
+    return 1;
+  // Hindi for the page's editor to show: a caption (kamal), or the list's
+  // items (man, namak, kamal, ghar) one a line.
+  IDispatch* d = nullptr;
+  if (SUCCEEDED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d)))) {
+    if (kind == "list")
+      PutProperty(d, listid::kText, Variant::Text("\xCC\xC6\r\n\xC6\xCC\xB3\r\n\xB3\xCC\xD1\r\n\xB6\xCF"));
+    else
+      PutProperty(d, stockid::kCaption, Variant::Text("\xB3\xCC\xD1"));
+    d->Release();
+  }
+  SetTimer(nullptr, 0, 100, PageTick);
+  const HRESULT hr = OleCreatePropertyFrame(nullptr, 0, 0, u"Pelbrand", 1, &object, 1, page, 1033, 0, nullptr);
+  object->Release();
+  CoUninitialize();
+  return SUCCEEDED(hr) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 6 && std::string(argv[1]) == "page") {
+    testsupport::WatchRequests(argv[3]);
+    if (!testsupport::OpenDemoWindow()) return 77;
+    const int result = ShowPage(argv[2], argv[4], argv[5]);
+    platform::window::Close();
+    std::printf("end\n");
+    std::fflush(stdout);
+    return result;
+  }
   if (argc < 3) return 2;
   testsupport::WatchRequests(argv[1]);
   // The server registers itself in the machine root the session chose.

@@ -475,8 +475,9 @@ std::string ExpandTabs(const std::string& s, Realized* f, bool expand) {
 }
 
 // The lines of a text within a width (device pixels), broken at blanks when
-// asked; a word wider than the line stays whole.
-std::vector<std::string> Lines(const std::string& text, UINT format, Realized* f, int width) {
+// asked; a word wider than the line stays whole. A line is measured as it is
+// drawn, without its '&' prefixes when they are taken.
+std::vector<std::string> Lines(const std::string& text, UINT format, Realized* f, int width, bool prefix) {
   std::vector<std::string> paras;
   if (format & DT_SINGLELINE) {
     std::string one;
@@ -503,7 +504,7 @@ std::vector<std::string> Lines(const std::string& text, UINT format, Realized* f
       std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp + 1 - i);
       std::string trimmed = line + word;
       while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-      if (!line.empty() && Width(f, trimmed) > width) {
+      if (!line.empty() && Width(f, Prefixed(trimmed, prefix).text) > width) {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         lines.push_back(line);
         line = word;
@@ -529,7 +530,8 @@ extern "C" int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT forma
   Realized* f = FontOf(d);
   RECT dev = DeviceRect(d, *rect);
   bool prefix = !(format & DT_NOPREFIX);
-  std::vector<std::string> raw = Lines(ExpandTabs(s, f, format & DT_EXPANDTABS), format, f, dev.right - dev.left);
+  std::vector<std::string> raw =
+      Lines(ExpandTabs(s, f, format & DT_EXPANDTABS), format, f, dev.right - dev.left, prefix);
   std::vector<Line> lines;
   for (const std::string& r : raw) lines.push_back(Prefixed(r, prefix));
   int lh = f->Height();

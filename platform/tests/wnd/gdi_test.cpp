@@ -292,6 +292,14 @@ TEST(Gdi, OpaqueTextAndDrawTextPlacement) {
   EXPECT_EQ(one.right, two.right);
   DrawTextA(d.dc, "&Save", -1, &one, DT_CALCRECT | DT_NOPREFIX);
   EXPECT_GT(one.right, two.right);
+  // Words wrap by the width drawn: a label whose text fits as drawn stays on
+  // one line, its '&' taking no room; without the prefix it counts.
+  GetTextExtentPoint32A(d.dc, "Font size:", 10, &sz);
+  for (UINT noPrefix : {0u, static_cast<UINT>(DT_NOPREFIX)}) {
+    RECT label{0, 0, sz.cx, 0};
+    DrawTextA(d.dc, "F&ont size:", -1, &label, DT_CALCRECT | DT_WORDBREAK | noPrefix);
+    EXPECT_EQ(label.bottom, noPrefix ? 2 * sz.cy : sz.cy) << (noPrefix ? "the '&' drawn" : "the '&' a prefix");
+  }
   SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
   SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(font);
