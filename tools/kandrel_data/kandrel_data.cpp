@@ -15,6 +15,13 @@
 //     third field is the ISCII in the script's display code. Lines are
 //     "ISCII TAB keys TAB display code CR LF", in ascending byte order of the
 //     ISCII, each ISCII once.
+//
+//   kandrel_data helpbitmap <stage> <width> <height> <bitmap>
+//     Draws the staged suite's Hindi keyboard map, as the typing assistant's
+//     control shows it at that size in pixels, into a 24-bit BMP file: the
+//     language's phonetic help picture. It runs on a copy of the staged
+//     machine root, so the staged tree gains nothing but the picture.
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +33,9 @@
 #include "common/ini_file.h"
 #include "key_sentence.h"
 #include "key_table.h"
+#include "keyboard_map.h"
+#include "platform/gdi.h"
+#include "platform/wnd.h"
 #include "suite_engine.h"
 
 namespace {
@@ -136,13 +146,76 @@ int WordList(const std::string& suite, const std::string& folder, const std::str
   return 0;
 }
 
+
+// A 24-bit BMP of the pixels (0xAARRGGBB, rows top down): rows bottom up,
+// each padded to four bytes.
+std::string Bmp(const platform::Pixels& p) {
+  const uint32_t row = (static_cast<uint32_t>(p.width) * 3 + 3) & ~3u;
+  const uint32_t image = row * static_cast<uint32_t>(p.height), offset = 14 + 40;
+  std::string out;
+  auto u16 = [&](uint32_t v) { out += static_cast<char>(v & 0xFF), out += static_cast<char>(v >> 8 & 0xFF); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  out += "BM";
+  u32(offset + image), u32(0), u32(offset);
+  u32(40), u32(static_cast<uint32_t>(p.width)), u32(static_cast<uint32_t>(p.height)), u16(1), u16(24), u32(0);
+  u32(image), u32(3780), u32(3780), u32(0), u32(0);  // 96 dots an inch
+  for (int y = p.height - 1; y >= 0; --y) {
+    std::string line(row, '\0');
+    for (int x = 0; x < p.width; ++x) {
+      const uint32_t c = p.At(x, y);
+      line[3 * x] = static_cast<char>(c & 0xFF);
+      line[3 * x + 1] = static_cast<char>(c >> 8 & 0xFF);
+      line[3 * x + 2] = static_cast<char>(c >> 16 & 0xFF);
+    }
+    out += line;
+  }
+  return out;
+}
+
+int HelpBitmap(const std::string& stage, int width, int height, const std::string& bitmap) {
+  namespace fs = std::filesystem;
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+    std::cerr << "kandrel_data: no picture of " << width << " x " << height << "\n";
+    return 1;
+  }
+  // A machine root of the run's own: the staged Windows folder, whose ini
+  // pair names the staged suite.
+  std::string root = (fs::temp_directory_path() / "kandrel-data-XXXXXX").string();
+  if (!mkdtemp(root.data())) return 1;
+  std::error_code ec;
+  fs::copy(fs::path(stage) / "root" / "windows", fs::path(root) / "windows", fs::copy_options::recursive, ec);
+  setenv("TARVO_ROOT", root.c_str(), 1);
+  platform::SetScreenDpi(96);
+  int result = 1;
+  {
+    HWND frame = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                                 nullptr, nullptr);
+    CKeyboardMapControl map;
+    LONG ok = 0;
+    if (!ec && frame && map.CreateControlWindow(frame, RECT{0, 0, width, height}) && map.get_IsOK(&ok) == S_OK &&
+        ok) {
+      platform::wnd::PumpMessages();
+      const platform::Pixels picture = platform::wnd::Snapshot(map.Window());
+      if (picture.width == width && picture.height == height && WriteFile(bitmap, Bmp(picture))) result = 0;
+    }
+    if (result) std::cerr << "kandrel_data: the keyboard map could not be drawn\n";
+    if (map.Window()) DestroyWindow(map.Window());
+    if (frame) DestroyWindow(frame);
+  }
+  fs::remove_all(root, ec);
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "encipher") return Encipher(args[1], args[2]);
   if (args.size() == 5 && args[0] == "wordlist") return WordList(args[1], args[2], args[3], args[4]);
+  if (args.size() == 5 && args[0] == "helpbitmap")
+    return HelpBitmap(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), args[4]);
   std::cerr << "usage: kandrel_data encipher <plain ini> <ini>\n"
-               "       kandrel_data wordlist <suite> <language data folder> <extra keys> <word list>\n";
+               "       kandrel_data wordlist <suite> <language data folder> <extra keys> <word list>\n"
+               "       kandrel_data helpbitmap <stage> <width> <height> <bitmap>\n";
   return 2;
 }

@@ -4,6 +4,9 @@
 // map's rows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -154,6 +157,20 @@ TEST(ShippedLanguageDefaults, HindiInitialisesFromTheStagedLsmIni) {
   d.GetButtoncharoflang(text);
   ASSERT_FALSE(text.IsEmpty());
   for (const char* c = text; *c; ++c) EXPECT_GE(static_cast<unsigned char>(*c), 0xA1);
+  // The phonetic help picture is installed: a bitmap of the keyboard help's
+  // size.
+  d.GetPhonetichelpbmp(text);
+  std::ifstream picture(kHindi + "/" + std::string(text), std::ios::binary);
+  char header[26] = {};
+  ASSERT_TRUE(picture.read(header, sizeof header)) << text;
+  EXPECT_EQ(std::string(header, 2), "BM");
+  int32_t size[2] = {};
+  std::memcpy(size, header + 18, sizeof size);
+  short width = 0, height = 0;
+  d.GetKbdhelpwidth(width);
+  d.GetKbdhelpheight(height);
+  EXPECT_EQ(size[0], width);
+  EXPECT_EQ(size[1], height);
   // The typing examples are the staged file, one letter a line beginning
   // with the letter.
   CSmartString examples;
