@@ -184,6 +184,9 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& installedVersion) {
           return Return(installedVersion, kRunModeRefused);
         }
         build = IsAction("OVERWRITE");
+        // A list a foreground run wrote was to be copied at once: resumed, it
+        // still is, though its information file may already read as installed.
+        if (!build && listForeground) foregroundRequired = true;
       }
     }
     if (build) {

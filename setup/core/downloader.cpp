@@ -83,9 +83,22 @@ UINT CabinetCallback(void* context, UINT notification, uintptr_t param1, uintptr
   switch (notification) {
     case SPFILENOTIFY_FILEINCABINET: {
       auto* info = reinterpret_cast<FILE_IN_CABINET_INFO_A*>(param1);
+      const char* folder = static_cast<const char*>(context);
+      CSmartString target = Joined(folder, info->NameInCabinet);
+      // A name that does not fit is refused, never cut: a cut name is another file.
+      if (target.GetLength() >= MAX_PATH) {
+        Log("[Error] WINAPI CabinetCallback(): Breaking, the target '%s' is too long", static_cast<const char*>(target));
+        info->Win32Error = ERROR_FILENAME_EXCED_RANGE;
+        return FILEOP_ABORT;
+      }
+      if (!StaysWithin(target, folder)) {
+        Log("[Error] WINAPI CabinetCallback(): Breaking, the target '%s' leaves its folder",
+            static_cast<const char*>(target));
+        info->Win32Error = ERROR_ACCESS_DENIED;
+        return FILEOP_ABORT;
+      }
       g_extractedFiles.push_back(Joined(g_extractTarget, info->NameInCabinet));
-      CSmartString target = Joined(static_cast<const char*>(context), info->NameInCabinet);
-      std::snprintf(info->FullTargetName, MAX_PATH, "%s", static_cast<const char*>(target));
+      std::memcpy(info->FullTargetName, static_cast<const char*>(target), target.GetLength() + 1);
       return FILEOP_DOIT;
     }
     case SPFILENOTIFY_NEEDNEWCABINET:
@@ -99,6 +112,15 @@ UINT CabinetCallback(void* context, UINT notification, uintptr_t param1, uintptr
     }
     default: return NO_ERROR;
   }
+}
+
+// The key the run read when it started; without a run, the setting now.
+std::string RunSigningKey() { return g_pApp ? g_pApp->m_signingKey : SigningKey(); }
+
+std::string LowerName(const char* name) {
+  std::string lower(name ? name : "");
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 int CancelQuery(void* context) {
@@ -469,13 +491,18 @@ int CDownLoader::CopyFiles(std::vector<VersionRecord>& versions, const char* des
     Log("[Error] CDownLoader::CopyFiles(): Breaking, nTotalFiles =%d", total);
     return -1;
   }
-  if (std::atoi(ReadIni(list, "Setup", "FileCopiedCount")) == total) return 0;
+  int copied = std::atoi(ReadIni(list, "Setup", "FileCopiedCount"));
+  if (copied == total) return 0;
+  // A copy that stopped goes on after the last cabinet it finished: those
+  // cabinets are gone.
+  if (copied < 0 || copied > total) copied = 0;
+  m_szListPath = list;
   CSmartString temp = TempFolder(component);
   CSmartString versionInfo;
   if (!ReadVersionIniInfo(temp, versions, versionInfo)) return -1;
   bool locking = BuildLockingLists();
   m_signedFiles.clear();
-  int i = 1;
+  int i = copied + 1;
   for (; i <= total; ++i) {
     CSmartString name = ReadIni(list, "Download", Numbered("File", i));
     CSmartString cabinet = Joined(temp, name);
@@ -521,26 +548,82 @@ int CDownLoader::CopyFiles(std::vector<VersionRecord>& versions, const char* des
   return -1;
 }
 
-// Keeps the signed manifest of a cabinet in memory; true when name is one of
-// its two files.
-bool CDownLoader::TakeManifest(const CSmartString& extractedPath, const CSmartString& name) {
-  bool manifest = name.CompareNoCase(kManifestName) == 0;
-  bool signature = name.CompareNoCase(kManifestSignatureName) == 0;
-  if (!manifest && !signature) return false;
-  (manifest ? m_pendingManifest : m_pendingSignature) = ReadBytes(extractedPath);
-  if (!m_pendingManifest.empty() && !m_pendingSignature.empty()) {
-    if (!VerifyManifest(m_pendingManifest, m_pendingSignature, SigningKey(), &m_signedFiles))
-      Log("[Error] CDownLoader::CheckAndCopy(): the manifest's signature does not verify, its files stay unsigned");
-    m_pendingManifest.clear();
-    m_pendingSignature.clear();
+// Checks the files of the cabinet just extracted before any of them is copied:
+// a cabinet that carries a manifest must carry its signature too, and the
+// signature must verify with the run's key; every file a verified manifest
+// covers must have the sum it names; every target stays inside the folder the
+// list names for it and is none of the suite's own settings files. False when
+// any file fails, after deleting what was extracted.
+bool CDownLoader::CheckCabinet(const std::vector<VersionRecord>& versions, const char* cabinet) {
+  std::string manifest, signature;
+  bool carries = false;
+  for (size_t k = 0; k + 1 < g_extractedFiles.size(); k += 2) {
+    CSmartString name;
+    GetFileNameFromPath(NormalizePath(g_extractedFiles[k + 1]), name);
+    if (name.CompareNoCase(kManifestName) == 0) {
+      manifest = ReadBytes(g_extractedFiles[k + 1]);
+      carries = true;
+    } else if (name.CompareNoCase(kManifestSignatureName) == 0) {
+      signature = ReadBytes(g_extractedFiles[k + 1]);
+      carries = true;
+    }
   }
-  return true;
+  bool good = true;
+  if (carries && !VerifyManifest(manifest, signature, RunSigningKey(), &m_signedFiles)) {
+    Log("[Error] CDownLoader::CheckAndCopy(): Breaking, the manifest of '%s' does not verify", cabinet);
+    if (g_pApp) g_pApp->RecordFailure(ERROR_INVALID_DATA, kStepCopyOther);
+    good = false;
+  }
+  for (size_t k = 0; good && k + 1 < g_extractedFiles.size(); k += 2) {
+    CSmartString target = NormalizePath(g_extractedFiles[k]);
+    const CSmartString& extracted = g_extractedFiles[k + 1];
+    CSmartString fileName;
+    GetFileNameFromPath(NormalizePath(extracted), fileName);
+    if (fileName.CompareNoCase(kManifestName) == 0 || fileName.CompareNoCase(kManifestSignatureName) == 0) continue;
+    if (!IsListed(versions, cabinet, fileName)) continue;
+    if (!StaysWithin(target, g_extractTarget) || IsSuiteSettingsFile(target)) {
+      Log("[Error] CDownLoader::CheckAndCopy(): Breaking, '%s' may not be written by a component",
+          static_cast<const char*>(target));
+      if (g_pApp) g_pApp->RecordFailure(ERROR_ACCESS_DENIED, kStepCopyDenied);
+      good = false;
+      break;
+    }
+    std::string lower = LowerName(fileName);
+    auto named = m_signedFiles.lower_bound({lower, std::string()});
+    bool covered = named != m_signedFiles.end() && named->first == lower;
+    if (!covered) continue;
+    std::string sum = FileSha256(extracted);
+    if (sum.empty() || !m_signedFiles.count({lower, sum})) {
+      Log("[Error] CDownLoader::CheckAndCopy(): Breaking, '%s' is not what its signed manifest names",
+          static_cast<const char*>(fileName));
+      if (g_pApp) g_pApp->RecordFailure(ERROR_INVALID_DATA, kStepCopyOther);
+      good = false;
+      break;
+    }
+    // Kept for the registration, which a later run may do.
+    WriteIni(m_szListPath, "Signed", lower.c_str(), sum.c_str());
+  }
+  if (!good)
+    for (size_t k = 1; k < g_extractedFiles.size(); k += 2) DeleteFileA(g_extractedFiles[k]);
+  return good;
+}
+
+// Whether the version list takes the file from this cabinet: the file's own
+// section names it exactly.
+bool CDownLoader::IsListed(const std::vector<VersionRecord>& versions, const char* cabinet,
+                           const CSmartString& fileName) const {
+  for (const VersionRecord& r : versions)
+    if (r.cabinet.CompareNoCase(cabinet) == 0 &&
+        ReadIni(m_szInstInfPath, r.section, "FileName").CompareNoCase(fileName) == 0)
+      return true;
+  return false;
 }
 
 int CDownLoader::CheckAndCopy(bool lockingListAvailable, std::vector<VersionRecord>& versions, const char* cabinet,
                               const char* component) {
   CSmartString tarvoFolder = Joined(m_szWindowsFolder, "tarvo");
   if (!IsDirectory(tarvoFolder) && !MakeDirectory(tarvoFolder)) return 0;
+  if (!CheckCabinet(versions, cabinet)) return 0;
   CSmartString index = Joined(m_szWindowsFolder, "tarvoregex.ini");
   CSmartString pathsIni = Joined(tarvoFolder, "\\");
   pathsIni += component;
@@ -554,17 +637,8 @@ int CDownLoader::CheckAndCopy(bool lockingListAvailable, std::vector<VersionReco
     CSmartString fileName;
     GetFileNameFromPath(NormalizePath(extracted), fileName);
     CSmartString target = NormalizePath(finalPath);
-    if (TakeManifest(extracted, fileName)) {
-      DeleteFileA(extracted);
-      continue;
-    }
-    // The file's own section names it exactly.
-    bool listed = false;
-    for (const VersionRecord& r : versions)
-      listed = listed || (r.cabinet.CompareNoCase(cabinet) == 0 &&
-                          ReadIni(m_szInstInfPath, r.section, "FileName").CompareNoCase(fileName) == 0);
-    if (!listed) {
-      DeleteFileA(extracted);  // not part of this update
+    if (!IsListed(versions, cabinet, fileName)) {
+      DeleteFileA(extracted);  // not part of this update, or the manifest
       continue;
     }
     bool copied = CopyFileA(extracted, target, FALSE);
@@ -729,7 +803,9 @@ void CDownLoader::RegisterLibrary(const char* path) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // Only a library whose exact bytes a verified manifest vouches for is loaded.
   std::string sum = FileSha256(path);
-  if (sum.empty() || !m_signedFiles.count({lower, sum})) {
+  bool vouched = m_signedFiles.count({lower, sum}) ||
+                 std::string(ReadIni(m_szListPath, "Signed", lower.c_str())) == sum;  // checked by an earlier run
+  if (sum.empty() || !vouched) {
     Log("[Error] CDownLoader::RegisterLibrary(): '%s' is not signed, not loaded", path);
     MessageBoxA(nullptr, path, "Can't load DLL !", MB_ICONERROR);
     return;

@@ -1,9 +1,10 @@
 // CDownLoader: the downloader of one component. It decides file by file what
 // must be installed and writes the download list and the version list (so that
 // an update resumes across runs), downloads and test-extracts the listed
-// cabinets, copies the extracted files into place, records their versions and
-// the installation ini pair, registers the libraries that ask for it (after
-// their signatures verify) and removes the temporary folder.
+// cabinets, checks each cabinet's files against its signed manifest, copies
+// them into place, records their versions and the installation ini pair,
+// registers the libraries that ask for it (after their signatures verify) and
+// removes the temporary folder.
 #pragma once
 
 #include <set>
@@ -41,7 +42,7 @@ class CDownLoader {
   CDownLoader(const char* source, StatusWindow* status, const char* instInfName, const char* destination,
               const char* versionsFileName);
 
-  // 17.105
+  // The download list.
   void AddSection(const char* group, std::vector<CSmartString>& registerList, std::vector<VersionRecord>& versions,
                   const char* destination, const char* action);
   DWORD CheckFile(const char* section, const char* groupFolder, std::vector<CSmartString>& registerList,
@@ -52,13 +53,13 @@ class CDownLoader {
   // The folder a group's "DstDir" names (empty when it would leave its folder).
   CSmartString ExpandGroupFolder(const char* dstDir, const char* destination) const;
 
-  // 17.106
+  // Download and cabinet extraction.
   int StartDownLoad(const char* destination, const char* newVersion, const char* component, int retries, int wait);
   int DownLoadFiles(class IFileFetch& fetch, const char* destination, const char* newVersion, const char* component);
   static int Extract(const char* cabinet, const char* target);
   int CancelledAfterDownload() const { return m_bCancelAfterDownload; }
 
-  // 17.107
+  // Copying, registration and clean-up.
   int CopyFiles(std::vector<VersionRecord>& versions, const char* destination, const char* newVersion,
                 const char* versionsFileName, const char* component);
   int ReadVersionIniInfo(const char* tempFolder, std::vector<VersionRecord>& versions, CSmartString& path);
@@ -78,7 +79,8 @@ class CDownLoader {
   std::set<std::pair<std::string, std::string>> m_signedFiles;
 
  private:
-  bool TakeManifest(const CSmartString& extractedPath, const CSmartString& name);
+  bool CheckCabinet(const std::vector<VersionRecord>& versions, const char* cabinet);
+  bool IsListed(const std::vector<VersionRecord>& versions, const char* cabinet, const CSmartString& fileName) const;
   bool LockingDialog(const CSmartString& target, const CSmartString& extracted);
   bool BuildLockingLists();
 
@@ -99,8 +101,8 @@ class CDownLoader {
   std::vector<CSmartString> m_processNames;
   std::vector<CSmartString> m_modules;
   std::vector<DWORD> m_firstModule;
-  // Manifest files met in the cabinets of this copy, waiting for their partner.
-  std::string m_pendingManifest, m_pendingSignature;
+  // The download list file of the copy under way.
+  CSmartString m_szListPath;
 };
 
 // The known-process table: the display name of a process name, or null.

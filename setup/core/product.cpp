@@ -1,6 +1,10 @@
 #include "product.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+
 #include <cctype>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +14,7 @@
 #include "get_file_http.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/machine.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "updater_app.h"
@@ -93,12 +98,69 @@ bool IsPlainName(const char* name) {
   return true;
 }
 
-bool StaysWithin(const char* path, const char* folder) { return platform::PathWithin(path, folder); }
+std::string ResolvedPath(const char* path) {
+  namespace fs = std::filesystem;
+  std::string native = platform::ResolvePath(path);
+  if (native.empty() || native[0] != '/') return std::string();
+  // Walk the names: while they exist, the system resolves them (a link, and a
+  // ".." after it, as the system follows them); the rest is only text.
+  std::string done = "/";
+  size_t i = 1;
+  while (i <= native.size()) {
+    size_t j = native.find('/', i);
+    if (j == std::string::npos) j = native.size();
+    std::string part = native.substr(i, j - i);
+    i = j + 1;
+    if (part.empty() || part == ".") continue;
+    std::string next = done == "/" ? "/" + part : done + "/" + part;
+    struct stat st;
+    if (lstat(next.c_str(), &st) != 0) {
+      fs::path rest = fs::path(part);
+      if (j < native.size()) rest /= native.substr(j + 1);
+      return (fs::path(done) / rest).lexically_normal().string();
+    }
+    char real[PATH_MAX];
+    if (!realpath(next.c_str(), real)) return std::string();  // a link to nothing
+    done = real;
+  }
+  return done;
+}
+
+bool StaysWithin(const char* path, const char* folder) {
+  if (!platform::PathWithin(path, folder)) return false;
+  std::string resolvedPath = ResolvedPath(path), resolvedFolder = ResolvedPath(folder);
+  return !resolvedPath.empty() && !resolvedFolder.empty() &&
+         platform::PathWithin(resolvedPath.c_str(), resolvedFolder.c_str());
+}
+
+bool IsSuiteSettingsFile(const char* path) {
+  std::string target = ResolvedPath(path);
+  if (target.empty()) return true;  // cannot tell: treat it as one
+  // Names match without letter case, as the settings are found.
+  std::string lower = target;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto same = [&](const std::string& other, bool folder) {
+    std::string o = ResolvedPath(other.c_str());
+    for (char& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (o.empty()) return false;
+    return folder ? platform::PathWithin(lower.c_str(), o.c_str()) : lower == o;
+  };
+  std::string windows = platform::WindowsFolder();
+  return same(windows + "/win.ini", false) || same(windows + "/tarvoregex.ini", false) ||
+         same(windows + "/tarvo", true) || same(platform::MachineRoot() + "/registry", true);
+}
 
 CSmartString ReadIni(const char* file, const char* section, const char* key, int size) {
-  std::string buf(static_cast<size_t>(size), '\0');
-  GetPrivateProfileStringA(section, key, "", buf.data(), static_cast<DWORD>(size), file);
-  return CSmartString(buf.c_str());
+  // A value that fills the buffer may go on: read it again in a larger one.
+  for (size_t room = static_cast<size_t>(size < 2 ? 2 : size);; room *= 2) {
+    std::string buf(room, '\0');
+    DWORD n = GetPrivateProfileStringA(section, key, "", buf.data(), static_cast<DWORD>(room), file);
+    if (n + 1 < room) return CSmartString(buf.c_str());
+    if (room >= (1u << 24)) {
+      Log("[Error] ReadIni(): the value of '%s' in '%s' is too long, not taken", key ? key : "", file ? file : "");
+      return CSmartString();
+    }
+  }
 }
 
 int ShowRetryBox(const char* firstLine, const char* caption) {

@@ -3,6 +3,7 @@
 // product driver CQVGetProduct.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/smart_string.h"
@@ -28,10 +29,20 @@ CSmartString ExpandDestination(const char* destination);
 // Names that come from a server name one file or component: not empty, no
 // folder, drive or "." / ".." of their own, no control characters.
 bool IsPlainName(const char* name);
-// Whether path (after "." and ".." are taken out) lies inside folder.
+// The path as the file system resolves it: the part that exists through its
+// links and ".." as the system follows them, the rest with "." and ".." taken
+// out. Empty when a link in it leads nowhere.
+std::string ResolvedPath(const char* path);
+// Whether path lies inside folder, both as texts (after "." and ".." are taken
+// out) and as the file system resolves them, links included.
 bool StaysWithin(const char* path, const char* folder);
+// Whether path is one of the suite's own settings files, which no component
+// may write: win.ini, the installation ini pair (the index file and the folder
+// of the paths inis) and the registry store.
+bool IsSuiteSettingsFile(const char* path);
 
-// A private-profile string (empty when missing), at most size - 1 characters.
+// A private-profile string, whole (empty when missing). size is where the
+// reading starts; a longer value is read whole, never cut.
 CSmartString ReadIni(const char* file, const char* section, const char* key, int size = 260);
 
 class CQVGet {

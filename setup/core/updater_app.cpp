@@ -1,5 +1,7 @@
 #include "updater_app.h"
 
+#include "signature.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +100,7 @@ CSmartString RedactForLog(const char* text) {
 }
 
 CUpdaterApp::CUpdaterApp(HMODULE instance, const char* commandLine, const char* logName)
-    : m_szCommandLine(commandLine ? commandLine : ""), m_hInstance(instance) {
+    : m_szCommandLine(commandLine ? commandLine : ""), m_hInstance(instance), m_signingKey(SigningKey()) {
   CSmartString logPath = WindowsFolder();
   logPath += "\\";
   logPath += logName;

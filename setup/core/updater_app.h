@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/smart_string.h"
@@ -106,6 +107,9 @@ class CUpdaterApp {
   CSmartString m_szComponentName;
   CSmartString m_szComponentDisplayName;
   int m_nOlderVersionAnswer = -1;
+  // The signing key, read once when the run starts: nothing the run installs
+  // can change the key it checks against.
+  std::string m_signingKey;
 };
 
 // The process-wide application object (null outside a run).

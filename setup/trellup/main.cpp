@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "defer.h"
 #include "file_log.h"
 #include "platform/dialog.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/process.h"
@@ -31,9 +33,21 @@ struct Extraction {
 UINT ExtractCallback(void* context, UINT notification, uintptr_t param1, uintptr_t) {
   if (notification != SPFILENOTIFY_FILEINCABINET) return NO_ERROR;
   auto* info = reinterpret_cast<FILE_IN_CABINET_INFO_A*>(param1);
-  CSmartString target(static_cast<Extraction*>(context)->folder);
+  const CSmartString& folder = static_cast<Extraction*>(context)->folder;
+  CSmartString target(folder);
   target += info->NameInCabinet;
-  std::snprintf(info->FullTargetName, MAX_PATH, "%s", static_cast<const char*>(target));
+  // Refused, never cut: a cut name is another file. A target stays inside the
+  // setup folder as the file system resolves it, and is none of the suite's
+  // settings files.
+  if (target.GetLength() >= MAX_PATH) {
+    info->Win32Error = ERROR_FILENAME_EXCED_RANGE;
+    return FILEOP_ABORT;
+  }
+  if (!StaysWithin(target, folder) || IsSuiteSettingsFile(target)) {
+    info->Win32Error = ERROR_ACCESS_DENIED;
+    return FILEOP_ABORT;
+  }
+  std::memcpy(info->FullTargetName, static_cast<const char*>(target), target.GetLength() + 1);
   return FILEOP_DOIT;
 }
 
