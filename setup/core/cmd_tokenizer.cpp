@@ -1,15 +1,34 @@
 #include "cmd_tokenizer.h"
 
-CSmartString CCmdTokenizer::GetToken(int n) const {
-  if (n < 1) return CSmartString();
-  CSmartString rest(line_);
-  rest.TrimRight();
-  for (int i = 1; i < n; ++i) {
-    if (rest.IsEmpty()) return CSmartString();
-    NextToken(rest);
+#include <string>
+
+CCmdTokenizer::CCmdTokenizer(const CSmartString& line) {
+  // The same tokens NextToken takes off one after the other, found by position.
+  std::string s(static_cast<const char*>(line));
+  size_t end = s.size();
+  while (end > 0 && CSmartString::isspace(s[end - 1])) --end;
+  size_t pos = 0;
+  for (;;) {
+    while (pos < end && CSmartString::isspace(s[pos])) ++pos;
+    if (pos >= end) break;
+    size_t stop = s.find(s[pos] == '"' ? '"' : ' ', pos + 1);
+    if (stop == std::string::npos || stop >= end) {
+      tokens_.emplace_back(s.substr(pos, end - pos).c_str());  // an open quote keeps its quote
+      break;
+    }
+    if (s[pos] == '"') {
+      tokens_.emplace_back(s.substr(pos + 1, stop - pos - 1).c_str());
+      pos = stop + 1;
+    } else {
+      tokens_.emplace_back(s.substr(pos, stop - pos).c_str());
+      pos = stop;
+    }
   }
-  if (rest.IsEmpty()) return CSmartString();
-  return NextToken(rest);
+}
+
+CSmartString CCmdTokenizer::GetToken(int n) const {
+  if (n < 1 || static_cast<size_t>(n) > tokens_.size()) return CSmartString();
+  return tokens_[static_cast<size_t>(n) - 1];
 }
 
 CSmartString CCmdTokenizer::NextToken(CSmartString& rest) {

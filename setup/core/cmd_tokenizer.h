@@ -11,7 +11,9 @@
 
 class CCmdTokenizer {
  public:
-  explicit CCmdTokenizer(const CSmartString& line) : line_(line) {}
+  // The line is split once, in one pass: a line of thousands of tokens costs
+  // no more per token than a short one.
+  explicit CCmdTokenizer(const CSmartString& line);
 
   // The n-th token, counting from 1; empty when there are fewer, or n < 1.
   CSmartString GetToken(int n) const;
@@ -21,5 +23,5 @@ class CCmdTokenizer {
   static CSmartString NextToken(CSmartString& rest);
 
  private:
-  CSmartString line_;
+  std::vector<CSmartString> tokens_;
 };

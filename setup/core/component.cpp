@@ -213,6 +213,13 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& installedVersion) {
         if (section.IsEmpty()) break;
         loader.AddSection(section, registerList, versions, m_szDestPath, m_szAction);
       }
+      // A list that names a place outside the component's, or a name that is
+      // not a file's, is refused whole before anything is fetched.
+      if (loader.Refused()) {
+        Log("[Error] CQVGetComponent::ParseInformation(): Breaking, '%s' names a file or folder out of its place",
+            static_cast<const char*>(instPath));
+        return Return(installedVersion, kRunBadComponentEntry);
+      }
       if (IsAction("VERIFY"))
         return Return(installedVersion, loader.TotalDownloadSize() != 0 ? kRunUpdateAvailable : kRunNothingToUpdate);
       loader.WriteDownloadList(versions, m_szDestPath, newVersion, registerList, foregroundRequired, m_szComponent);

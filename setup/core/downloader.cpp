@@ -204,12 +204,25 @@ CSmartString CDownLoader::ExpandGroupFolder(const char* dstDir, const char* dest
     base = destination;
     out = Joined(destination, dstDir);
   }
-  // A folder from the server's lists stays inside the folder its macro names.
-  if (!StaysWithin(out, base)) {
+  // A folder from the server's lists stays inside the folder its macro names,
+  // and is used without its "..": the system never walks through them.
+  out = NormalizedFolder(out);
+  if (out.IsEmpty() || !StaysWithin(out, base)) {
     Log("[Error] CDownLoader::AddSection(): Breaking, '%s' leaves its folder", dstDir);
     return CSmartString();
   }
   return out;
+}
+
+// Whether a folder lies in one of the places the lists may name, as the file
+// system resolves it: a link made after the lists were written leads nowhere
+// else either.
+bool CDownLoader::InItsPlace(const char* folder) const {
+  CSmartString plugins = PluginsFolder();
+  for (const CSmartString& base : {m_szDestination, m_szWindowsFolder, Joined(DriveRoot(), "Program Files\\"),
+                                   ProgramFolder(), plugins})
+    if (!base.IsEmpty() && StaysWithin(folder, base)) return true;
+  return false;
 }
 
 void CDownLoader::AddSection(const char* group, std::vector<CSmartString>& registerList,
@@ -221,7 +234,10 @@ void CDownLoader::AddSection(const char* group, std::vector<CSmartString>& regis
   CSmartString srcDir = Joined(m_szSource, ReadIni(m_szInstInfPath, group, "SrcDir"));
   CSmartString groupFolder = ExpandGroupFolder(dstDir, destination);
   bool overwrite = CSmartString(action).CompareNoCase("OVERWRITE") == 0;
-  if (groupFolder.IsEmpty()) return;
+  if (groupFolder.IsEmpty()) {
+    m_bRefused = true;
+    return;
+  }
   for (int n = 1;; ++n) {
     CSmartString section = ReadIni(m_szInstInfPath, group, Numbered("File", n));
     if (section.IsEmpty()) break;
@@ -242,6 +258,7 @@ void CDownLoader::AddSection(const char* group, std::vector<CSmartString>& regis
       if (!r.handled) r.cabinet = zipName;
   } else {
     Log("[Error] CDownLoader::AddSection(): Breaking, '%s' is not a file name", static_cast<const char*>(zipName));
+    m_bRefused = true;
   }
   for (VersionRecord& r : versions) r.handled = true;
   m_nCandidateSize = 0;
@@ -259,6 +276,7 @@ DWORD CDownLoader::CheckFile(const char* section, const char* groupFolder, std::
   if (!IsPlainName(fileName) || !IsPlainName(zipName)) {
     Log("[Error] CDownLoader::CheckFile(): '%s' or '%s' is not a file name, skipped",
         static_cast<const char*>(fileName), static_cast<const char*>(zipName));
+    m_bRefused = true;
     return 0;
   }
   CSmartString installed = Joined(groupFolder, fileName);
@@ -569,7 +587,13 @@ bool CDownLoader::CheckCabinet(const std::vector<VersionRecord>& versions, const
     }
   }
   bool good = true;
-  if (carries && !VerifyManifest(manifest, signature, RunSigningKey(), &m_signedFiles)) {
+  if (!InItsPlace(g_extractTarget)) {
+    Log("[Error] CDownLoader::CheckAndCopy(): Breaking, '%s' is not where the lists may install",
+        static_cast<const char*>(g_extractTarget));
+    if (g_pApp) g_pApp->RecordFailure(ERROR_ACCESS_DENIED, kStepCopyDenied);
+    good = false;
+  }
+  if (good && carries && !VerifyManifest(manifest, signature, RunSigningKey(), &m_signedFiles)) {
     Log("[Error] CDownLoader::CheckAndCopy(): Breaking, the manifest of '%s' does not verify", cabinet);
     if (g_pApp) g_pApp->RecordFailure(ERROR_INVALID_DATA, kStepCopyOther);
     good = false;
@@ -590,7 +614,8 @@ bool CDownLoader::CheckCabinet(const std::vector<VersionRecord>& versions, const
     }
     std::string lower = LowerName(fileName);
     auto named = m_signedFiles.lower_bound({lower, std::string()});
-    bool covered = named != m_signedFiles.end() && named->first == lower;
+    // A cabinet that carries a manifest carries only the files it names.
+    bool covered = carries || (named != m_signedFiles.end() && named->first == lower);
     if (!covered) continue;
     std::string sum = FileSha256(extracted);
     if (sum.empty() || !m_signedFiles.count({lower, sum})) {

@@ -50,6 +50,8 @@ class CDownLoader {
   void WriteDownloadList(std::vector<VersionRecord>& versions, const char* destination, const char* newVersion,
                          const std::vector<CSmartString>& registerList, bool foreground, const char* component);
   DWORD TotalDownloadSize() const { return m_nTotalSize; }
+  // Whether the lists named a folder or file this downloader refused.
+  bool Refused() const { return m_bRefused; }
   // The folder a group's "DstDir" names (empty when it would leave its folder).
   CSmartString ExpandGroupFolder(const char* dstDir, const char* destination) const;
 
@@ -80,6 +82,7 @@ class CDownLoader {
 
  private:
   bool CheckCabinet(const std::vector<VersionRecord>& versions, const char* cabinet);
+  bool InItsPlace(const char* folder) const;
   bool IsListed(const std::vector<VersionRecord>& versions, const char* cabinet, const CSmartString& fileName) const;
   bool LockingDialog(const CSmartString& target, const CSmartString& extracted);
   bool BuildLockingLists();
@@ -95,6 +98,7 @@ class CDownLoader {
   CSmartString m_szVersionsPath;
   CSmartString m_szDestination;
   int m_bCancelAfterDownload = 0;
+  bool m_bRefused = false;
 
   // Locking-process lists of the copy step.
   std::vector<DWORD> m_processIds;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/time.h"
 #include "updater_app.h"
 
@@ -32,9 +35,12 @@ void SleepUnless(int milliseconds, const std::atomic<bool>& stop) {
   for (int waited = 0; waited < milliseconds && !stop; waited += 10) Sleep(10);
 }
 
+// The body goes straight to a file beside the destination, piece by piece, so
+// that what the server declares never decides how much memory is taken.
 struct ReceiveBlock {
   DWORD length = 0;
-  std::vector<char> buffer;
+  std::FILE* file = nullptr;
+  bool writeFailed = false;
   HINTERNET request = nullptr;
   std::atomic<DWORD> received{0};
   std::atomic<bool> stop{false};
@@ -65,7 +71,10 @@ int Response(ReceiveBlock* b) {
       Log("[Error] WINAPI Response(): dwBytesReadFromInternet > SBuff->dwBufferSize");
       return kFetchTransferFailed;
     }
-    std::memcpy(b->buffer.data() + got, piece, n);
+    if (std::fwrite(piece, 1, n, b->file) != n) {
+      b->writeFailed = true;
+      return kFetchWriteFailed;
+    }
     got += n;
     b->received = got;
   }
@@ -252,12 +261,27 @@ int CQVGetFileHTTP::ReceiveResponse() {
   ReceiveBlock block;
   block.length = length;
   block.request = m_hRequest;
-  try {
-    block.buffer.resize(length);
-  } catch (const std::bad_alloc&) {
-    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): could not allocate %d bytes of memory", static_cast<int>(length));
-    return kFetchNoMemory;
-  }
+  // The whole body arrives in the partial file, which then replaces the
+  // destination: nothing reaches the destination unless all of it came.
+  CSmartString partial = Joined(m_szDestPath, ".part");
+  std::string partialPath = platform::ResolvePath(partial);
+  block.file = std::fopen(partialPath.c_str(), "wb");
+  auto writeFailed = [&](DWORD e) {
+    Record(e, kStepWriteFile);
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): WriteIntoFile() failed, m_szDestPath='%s', GetLastError()=%d",
+        static_cast<const char*>(m_szDestPath), static_cast<int>(e));
+    return kFetchWriteFailed;
+  };
+  if (!block.file) return writeFailed(platform::SetLastErrorFromErrno(errno));
+  struct Discard {
+    ReceiveBlock& block;
+    std::string path;
+    bool keep = false;
+    ~Discard() {
+      if (block.file) std::fclose(block.file);
+      if (!keep) std::remove(path.c_str());
+    }
+  } discard{block, partialPath};
   std::thread receiver;
   try {
     receiver = std::thread([&block] {
@@ -322,18 +346,18 @@ int CQVGetFileHTTP::ReceiveResponse() {
     m_pCallbacks->done = kept + block.received;
     if (m_pCallbacks->progress) m_pCallbacks->progress(m_pCallbacks->context, m_pCallbacks->total, m_pCallbacks->done);
   }
+  if (block.writeFailed) return writeFailed(29);  // a write fault
   if (exitCode != kFetchOk) {
     Log("[Error] CQVGetFileHTTP::ReceiveResponse(): Response() thread exited with error, m_szDestPath='%s'",
         static_cast<const char*>(m_szDestPath));
     return exitCode;
   }
-  if (!WriteBufferToFile(block.buffer.data(), m_szDestPath, static_cast<int>(length))) {
-    DWORD e = GetLastError();
-    Record(e, kStepWriteFile);
-    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): WriteIntoFile() failed, m_szDestPath='%s', GetLastError()=%d",
-        static_cast<const char*>(m_szDestPath), static_cast<int>(e));
-    return kFetchWriteFailed;
-  }
+  int closed = std::fclose(block.file);
+  block.file = nullptr;
+  if (closed != 0) return writeFailed(29);
+  if (std::rename(partialPath.c_str(), platform::ResolvePath(m_szDestPath).c_str()) != 0)
+    return writeFailed(platform::SetLastErrorFromErrno(errno));
+  discard.keep = true;
   return kFetchOk;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/file_helpers.h"
 #include "component.h"
@@ -124,6 +125,36 @@ std::string ResolvedPath(const char* path) {
     done = real;
   }
   return done;
+}
+
+CSmartString NormalizedFolder(const char* path) {
+  std::string text(path ? path : "");
+  auto separator = [](char c) { return c == '\\' || c == '/'; };
+  bool absolute = !text.empty() && separator(text.front());
+  bool trailing = !text.empty() && separator(text.back());
+  std::vector<std::string> parts;
+  std::string part;
+  bool dots = false;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !separator(text[i])) {
+      part += text[i];
+      continue;
+    }
+    dots = dots || part == "." || part == "..";
+    if (part == "..") {
+      // Never above the root, nor above a drive.
+      if (parts.empty() || (parts.size() == 1 && parts[0].back() == ':')) return CSmartString();
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    part.clear();
+  }
+  if (!dots) return CSmartString(path);  // nothing to take out: the text stays as written
+  std::string out = absolute ? "\\" : "";
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? "\\" : "") + parts[i];
+  if (trailing && !parts.empty()) out += "\\";
+  return CSmartString(out.c_str());
 }
 
 bool StaysWithin(const char* path, const char* folder) {
@@ -332,10 +363,12 @@ int CQVGetProduct::ProcessComponent(const char* file, const char* component, Com
   CSmartString rest;
   CSmartString base = MacroFolder(out->destination, &rest);
   if (base.IsEmpty()) base = m_szDestPath;
-  if (!StaysWithin(ExpandDestination(out->destination), base)) {
+  CSmartString expanded = NormalizedFolder(ExpandDestination(out->destination));
+  if (expanded.IsEmpty() || !StaysWithin(expanded, base)) {
     Log("[Error] CQVGetProduct::ProcessComponent(): Could not get '%s'", "DestPath");
     return 0;
   }
+  out->destination = expanded;
   out->source = ReadIni(file, component, "SrcURL");
   if (out->source.IsEmpty()) {
     out->source = m_szSource;

@@ -33,6 +33,11 @@ bool IsPlainName(const char* name);
 // links and ".." as the system follows them, the rest with "." and ".." taken
 // out. Empty when a link in it leads nowhere.
 std::string ResolvedPath(const char* path);
+// A folder path with "." and ".." taken out, so that no ".." is ever walked
+// through (its separators then become single "\"; a path without them stays
+// as written); the trailing separator is kept. Empty when ".." would climb
+// above the root.
+CSmartString NormalizedFolder(const char* path);
 // Whether path lies inside folder, both as texts (after "." and ".." are taken
 // out) and as the file system resolves them, links included.
 bool StaysWithin(const char* path, const char* folder);

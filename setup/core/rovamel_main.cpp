@@ -1,15 +1,19 @@
 #include "rovamel_main.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 
+#include "cmd_tokenizer.h"
+#include "defer.h"
 #include "platform/dialog.h"
 #include "platform/errors.h"
 #include "platform/handles.h"
 #include "platform/module.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/window.h"
 #include "product.h"
 #include "updater_app.h"
@@ -23,16 +27,36 @@ char* JoinArguments(int argc, char** argv) {
   return strdup(line.c_str());
 }
 
-DWORD RovamelMain(const char* commandLine) {
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, "Rovamel");
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
-    MessageBoxA(nullptr,
-                "Some components are being installed using Rovamel.\nTwo or more such installations can't run at a "
-                "time.\nPlease retry the operation after a while.",
-                "Rovamel", MB_ICONERROR);
-    return kExitSecondInstance;
+namespace {
+
+DWORD RunRovamel(const char* commandLine);
+
+// Copies left for the next start are carried out by the next run, before
+// anything else: nothing else on this system starts the RunOnce entries. Each
+// entry is taken out of RunOnce, as the start would, and run here, where it
+// finds itself to be the deferred run. Only this program's own entries are run.
+void RunPendingCopies() {
+  CRegistryKey suite, runOnce;
+  if (suite.Open(kSuiteKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
+      runOnce.Open(kRunOnceKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS)
+    return;
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  CSmartString prefix(platform::QuoteArgument(self).c_str());
+  prefix += " ";
+  for (int n = 0;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Rovamel%d", n);
+    CSmartString pending, mirror;
+    bool inRunOnce = runOnce.QueryString(name, pending) == ERROR_SUCCESS;
+    if (suite.QueryString(name, mirror) != ERROR_SUCCESS && !inRunOnce) break;
+    if (!inRunOnce || pending.CompareNoCase(mirror) != 0 || pending.Left(prefix.GetLength()) != prefix) continue;
+    RegDeleteValueA(runOnce.m_key, name);
+    RunRovamel(static_cast<const char*>(pending) + prefix.GetLength());
   }
+}
+
+DWORD RunRovamel(const char* commandLine) {
   DWORD code;
   {
     CUpdaterApp app(GetModuleHandleA(nullptr), commandLine);
@@ -62,6 +86,24 @@ DWORD RovamelMain(const char* commandLine) {
     code = app.ExitCode(run);
     app.log().WriteFormat("[Trace] WinMain(): Quitting with return code %x hex.", static_cast<unsigned>(code));
   }
+  return code;
+}
+
+}  // namespace
+
+DWORD RovamelMain(const char* commandLine) {
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, "Rovamel");
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    MessageBoxA(nullptr,
+                "Some components are being installed using Rovamel.\nTwo or more such installations can't run at a "
+                "time.\nPlease retry the operation after a while.",
+                "Rovamel", MB_ICONERROR);
+    return kExitSecondInstance;
+  }
+  // A check changes nothing: it reports a pending copy as an update.
+  if (CCmdTokenizer(commandLine ? commandLine : "").GetToken(4).CompareNoCase("VERIFY") != 0) RunPendingCopies();
+  DWORD code = RunRovamel(commandLine);
   CloseHandle(mutex);
   return code;
 }

@@ -34,6 +34,7 @@ enum : DWORD {
 enum : DWORD {
   kExitSuccess = 0xF1FFFF7F,
   kExitNothingToUpdate = 0xF5FFFF7F,
+  kExitUpdateAvailable = 0xF4FFFF7F,
   kExitSecondInstance = 0xA2FFFF7F,
 };
 

@@ -1,28 +1,24 @@
 // PXPilot: runs two commands one after the other, hidden, and reports the first
-// one's result. The tokens before "END_QV" form the first command, those after
-// it the second; each token stays one argument of its command.
+// one's result. The arguments before "END_QV" form the first command, those
+// after it the second; each argument reaches its command exactly as given,
+// an empty one or one holding quotes included.
 #include <string>
 #include <vector>
 
-#include "cmd_tokenizer.h"
+#include "common/smart_string.h"
 #include "platform/process.h"
 #include "rovamel_main.h"
 #include "run_program.h"
 
 int main(int argc, char** argv) {
-  char* line = JoinArguments(argc, argv);
-  CCmdTokenizer tokens(line);
-  CSmartString whole(line);
-  std::free(line);
-  whole.TrimLeft();
-  if (whole.IsEmpty()) return platform::ProcessResult(0x1000002, false);
+  if (argc < 2) return platform::ProcessResult(0x1000002, false);
   std::vector<std::string> first, second;
   bool after = false;
-  for (const std::string& token : tokens.All()) {
-    if (CSmartString(token.c_str()).CompareNoCase("END_QV") == 0)
+  for (int i = 1; i < argc; ++i) {
+    if (CSmartString(argv[i]).CompareNoCase("END_QV") == 0)
       after = true;
     else
-      (after ? second : first).push_back(token);
+      (after ? second : first).push_back(argv[i]);
   }
   DWORD result = RunAndWait(first);
   if (!second.empty()) RunAndWait(second);

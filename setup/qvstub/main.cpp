@@ -1,22 +1,17 @@
 // QVStub: runs its whole command line, keyword included, either waiting for it
 // ("FOREGROUND", or no keyword) or in the background ("BACKGROUND", result 1 at
-// once).
+// once). Each argument reaches the command exactly as given.
 #include <string>
 #include <vector>
 
-#include "cmd_tokenizer.h"
+#include "common/smart_string.h"
 #include "platform/process.h"
 #include "rovamel_main.h"
 #include "run_program.h"
 
 int main(int argc, char** argv) {
-  char* line = JoinArguments(argc, argv);
-  CCmdTokenizer tokens(line);
-  CSmartString whole(line);
-  std::free(line);
-  whole.TrimLeft();
-  if (whole.IsEmpty()) return platform::ProcessResult(2, false);
-  std::vector<std::string> command = tokens.All();
+  if (argc < 2) return platform::ProcessResult(2, false);
+  std::vector<std::string> command(argv + 1, argv + argc);
   for (const std::string& token : command) {
     if (CSmartString(token.c_str()).CompareNoCase("FOREGROUND") == 0) break;
     if (CSmartString(token.c_str()).CompareNoCase("BACKGROUND") == 0) {

@@ -1,4 +1,10 @@
 // Rovamel: the download-and-update program of the suite.
+//
+// For a script, the exit status says what happened: 0 the update is done or
+// there was nothing to update, 2 an update is available (a check with
+// "VERIFY"), 1 anything else. The whole 32-bit result is printed as well, and
+// a parent that starts Rovamel through the platform receives it as its result.
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/process.h"
@@ -13,5 +19,8 @@ int main(int argc, char** argv) {
     code = RovamelMain(line);
   }
   std::free(line);
-  return platform::ProcessResult(code, code == kExitSuccess || code == kExitNothingToUpdate);
+  std::printf("Rovamel: result 0x%08X\n", static_cast<unsigned>(code));
+  std::fflush(stdout);
+  int status = platform::ProcessResult(code, code == kExitSuccess || code == kExitNothingToUpdate);
+  return code == kExitUpdateAvailable ? 2 : status;
 }

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -323,35 +324,60 @@ TEST_F(CopyTest, TheLockingDialogNamesTheProcessesThatHoldTheLibrary) {
   EXPECT_EQ(KnownProcessName("setup_mapper"), nullptr);
 }
 
-TEST_F(CopyTest, OnlyALibraryASignedManifestVouchesForIsRegistered) {
+// Every file of a cabinet that carries a manifest is checked before any is
+// copied: a file the manifest does not vouch for fails the copy, and nothing
+// of that cabinet is installed. A cabinet without a manifest installs, but a
+// library of it is never loaded.
+TEST_F(CopyTest, OnlyFilesASignedManifestVouchesForAreInstalledAndRegistered) {
   SigningKeys keys = MakeSigningKeys(Root());
   WriteProfileStringA("tarvo", "SigningKey", keys.publicKey.c_str());
+  App("");  // the run reads its key when it starts
   std::string library = Read(REGTEST_LIBRARY);
   auto signedFiles = SignManifest(Root(), keys, {{"regtest.so", library}});
   struct Case {
-    std::string shipped;     // what the cabinet holds
-    std::string manifest;    // its manifest
+    const char* what;
+    std::map<std::string, std::string> cabinet;
+    int copy;         // CopyFiles' result
+    bool installed;   // the library reached its place
     bool registered;
   } cases[] = {
-      {library, signedFiles.first, true},
-      {library + "tampered", signedFiles.first, false},        // bytes the manifest does not vouch for
-      {library, signedFiles.first + "\n", false},              // a manifest its signature does not cover
+      {"signed", {{"regtest.so", library}, {"MANIFEST.SHA256", signedFiles.first}, {"MANIFEST.SIG", signedFiles.second}},
+       0, true, true},
+      {"tampered",
+       {{"regtest.so", library + "tampered"}, {"MANIFEST.SHA256", signedFiles.first},
+        {"MANIFEST.SIG", signedFiles.second}},
+       -1, false, false},
+      {"manifest not covered by its signature",
+       {{"regtest.so", library}, {"MANIFEST.SHA256", signedFiles.first + "\n"}, {"MANIFEST.SIG", signedFiles.second}},
+       -1, false, false},
+      {"signature missing", {{"regtest.so", library}, {"MANIFEST.SHA256", signedFiles.first}}, -1, false, false},
+      {"a file the manifest does not name",
+       {{"regtest.so", library}, {"words.txt", "x"}, {"MANIFEST.SHA256", signedFiles.first},
+        {"MANIFEST.SIG", signedFiles.second}},
+       -1, false, false},
+      {"no manifest", {{"regtest.so", library}}, 0, true, false},
   };
   for (const Case& c : cases) {
     fs::remove(Root() + "/registered.txt");
+    fs::remove(Dest() + "regtest.so");
+    fs::remove(Windows() + "/tarvo/spell.ini");
+    fs::remove_all(Temp());
     platform::ClearMessageBoxes();
-    Prepare({{"regtest.so", c.shipped}, {"MANIFEST.SHA256", c.manifest}, {"MANIFEST.SIG", signedFiles.second}},
-            kSections);
+    Prepare(c.cabinet, kSections);
     WritePrivateProfileStringA("Register", "File1", (Dest() + "regtest.so").c_str(), List().c_str());
     std::vector<VersionRecord> versions;
     CDownLoader loader = Loader();
-    EXPECT_EQ(loader.CopyFiles(versions, Dest().c_str(), "2,0,0,0", "spell.ver", "spell"), 0);
-    EXPECT_EQ(fs::exists(Root() + "/registered.txt"), c.registered);
+    EXPECT_EQ(loader.CopyFiles(versions, Dest().c_str(), "2,0,0,0", "spell.ver", "spell"), c.copy) << c.what;
+    EXPECT_EQ(fs::exists(Dest() + "regtest.so"), c.installed) << c.what;
+    EXPECT_FALSE(fs::exists(Dest() + "words.txt")) << c.what;
+    EXPECT_EQ(fs::exists(Root() + "/registered.txt"), c.registered) << c.what;
     EXPECT_FALSE(fs::exists(Dest() + "MANIFEST.SHA256"));
-    if (!c.registered) {
-      ASSERT_EQ(platform::MessageBoxesShown().size(), 1u);
+    if (c.installed && !c.registered) {
+      ASSERT_EQ(platform::MessageBoxesShown().size(), 1u) << c.what;
       EXPECT_EQ(platform::MessageBoxesShown()[0].caption, "Can't load DLL !");
     }
+    if (!c.installed)  // nothing of it is recorded as installed
+      EXPECT_TRUE(std::string(ReadIni((Windows() + "/tarvo/spell.ini").c_str(), "spell", "regtest.so")).empty());
   }
   // The shipped key verifies nothing the test key signed.
   WriteProfileStringA("tarvo", "SigningKey", nullptr);

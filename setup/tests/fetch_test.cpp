@@ -1,6 +1,8 @@
 // The fetch of one file from a loopback server or a local folder.
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "credentials_dialog.h"
 #include "get_file_http.h"
@@ -230,6 +232,55 @@ TEST_F(FetchTest, HttpsWithAVerifiedPeerAndAddressesLoggedWithoutSecrets) {
   EXPECT_NE(Fetch("http://user:secret@" + plain.Base().substr(7) + "/none?key=42", Path("u")), kFetchOk);
   EXPECT_EQ(Log().find("secret"), std::string::npos);
   EXPECT_EQ(Log().find("key=42"), std::string::npos);
+}
+
+// The peak resident memory of this process since the last reset, in bytes.
+long PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024;
+  return -1;
+}
+
+// A server that declares a body far larger than it sends: the transfer fails,
+// and what the declaration says never decides the memory taken (the body goes
+// to the file as it comes). The rule: the peak grows by much less than the
+// declared length.
+TEST_F(FetchTest, AHugeDeclaredLengthTakesNoMemoryForItself) {
+  const long declared = 800L << 20;
+  LoopbackServer server([&](const HttpRequest&) {
+    HttpResponse r = HttpResponse::Ok(std::string(36 << 10, 'c'));
+    r.contentLength = declared;
+    return r;
+  });
+  ASSERT_TRUE(std::ofstream("/proc/self/clear_refs") << "5");  // the peak starts again from now
+  long before = PeakMemory();
+  ASSERT_GT(before, 0);
+  EXPECT_EQ(Fetch(server.Base() + "/big.cab", Path("big.cab")), kFetchTransferFailed);
+  EXPECT_LT(PeakMemory() - before, declared / 8);
+  EXPECT_FALSE(fs::exists(Path("big.cab")));
+  EXPECT_FALSE(fs::exists(Path("big.cab.part")));
+}
+
+// An https address is never followed to a plain http one: the transfer fails
+// and the plain server is never asked.
+TEST_F(FetchTest, AnHttpsRedirectToHttpIsRefused) {
+  std::string cert, key;
+  ASSERT_TRUE(testsupport::MakeTestCertificate(Root(), "localhost", &cert, &key));
+  FileServer plain;
+  plain.Put("/s.ini", "in the clear");
+  LoopbackServer secure(
+      [&](const HttpRequest& r) {
+        HttpResponse moved = HttpResponse::Status(302, "Found");
+        moved.headers.push_back({"Location", plain.Base() + r.path});
+        return moved;
+      },
+      cert, key);
+  setenv("CURL_CA_BUNDLE", cert.c_str(), 1);
+  EXPECT_NE(Fetch(secure.Base() + "/s.ini", Path("s.ini")), kFetchOk);
+  unsetenv("CURL_CA_BUNDLE");
+  EXPECT_EQ(plain.Count("/s.ini"), 0);
+  EXPECT_FALSE(fs::exists(Path("s.ini")));
 }
 
 }  // namespace

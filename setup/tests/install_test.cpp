@@ -2,7 +2,10 @@
 // signed registration, a hostile or damaged cabinet, a background update
 // deferred to the next start, the deferral's registry entries and the deletion
 // lists.
+#include <functional>
+
 #include "defer.h"
+#include "downloader.h"
 #include "platform/forms/forms.h"
 #include "platform/paint/paint.h"
 #include "platform/registry.h"
@@ -27,10 +30,7 @@ class InstallTest : public SetupTest {
   // A product of one component "spell" version 2,0,0,0 (lowest background
   // version lsv): the library regtest.so (registered) and words.txt in main.cab.
   void Serve(FileServer& server, const std::string& cabinet, const std::string& lsv = "1,0,0,0") {
-    server.Put("/product.ini", "[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n");
-    server.Put("/product.inf", "[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=spell\r\n[spell]\r\n"
-                               "DestPath=WINDIR\\Suite\\\r\nSrcURL=\r\nInfoFileName=spell.ini\r\nLSV=" + lsv + "\r\n");
-    server.Put("/spell.ini", "[Setup]\r\nAppVersion=2,0,0,0\r\nAppInstInfName=spell.inf\r\nAppInstVerName=spell.ver\r\n");
+    ServeProduct(server, "WINDIR\\Suite\\", lsv);
     std::string size = std::to_string(cabinet.size());
     server.Put("/spell.inf",
                "[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\nSECTION1=Main\r\n[Main]\r\nZipFileName=main.cab\r\n"
@@ -39,6 +39,30 @@ class InstallTest : public SetupTest {
                "\r\nRegisterCtrl=1\r\n[TXT]\r\nFileName=words.txt\r\nVersion=2,0,0,0\r\nZipFileName=txt.cab\r\n"
                "ZipSize=" + size + "\r\n[WINDIR]\r\nFile1=obsolete.dat\r\nFile2=..\\keep.dat\r\n");
     server.Put("/cabs/main.cab", cabinet);
+  }
+  // The product of one component "spell" installed in destPath; its
+  // installation information and cabinets are the caller's.
+  void ServeProduct(FileServer& server, const std::string& destPath, const std::string& lsv = "1,0,0,0") {
+    server.Put("/product.ini", "[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n");
+    server.Put("/product.inf", "[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=spell\r\n[spell]\r\n"
+                               "DestPath=" + destPath + "\r\nSrcURL=\r\nInfoFileName=spell.ini\r\nLSV=" + lsv + "\r\n");
+    server.Put("/spell.ini", "[Setup]\r\nAppVersion=2,0,0,0\r\nAppInstInfName=spell.inf\r\nAppInstVerName=spell.ver\r\n");
+  }
+  // Groups of one file each: (group folder "DstDir", file name, content); each
+  // group has its own cabinet gN.cab.
+  void ServeGroups(FileServer& server, const std::vector<std::tuple<std::string, std::string, std::string>>& groups) {
+    std::string inf = "[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\n";
+    for (size_t g = 1; g <= groups.size(); ++g) inf += "SECTION" + std::to_string(g) + "=G" + std::to_string(g) + "\r\n";
+    for (size_t g = 1; g <= groups.size(); ++g) {
+      auto& [dstDir, name, content] = groups[g - 1];
+      std::string cab = MakeCabinet(Root(), {{name, content}});
+      std::string n = std::to_string(g), size = std::to_string(cab.size());
+      server.Put("/cabs/g" + n + ".cab", cab);
+      inf += "[G" + n + "]\r\nZipFileName=g" + n + ".cab\r\nZipSize=" + size + "\r\nSrcDir=cabs/\r\nDstDir=" + dstDir +
+             "\r\nFile1=F" + n + "\r\n[F" + n + "]\r\nFileName=" + name + "\r\nVersion=2,0,0,0\r\nZipFileName=f" + n +
+             ".cab\r\nZipSize=" + size + "\r\n";
+    }
+    server.Put("/spell.inf", inf);
   }
   std::string Cabinet(const std::string& shippedLibrary) {
     auto manifest = SignManifest(Root(), keys_, {{"regtest.so", library_}, {"words.txt", "namaste"}});
@@ -79,13 +103,18 @@ TEST_F(InstallTest, AForegroundUpdateInstallsRegistersAndCleansUp) {
   EXPECT_EQ(server.Count("/cabs/main.cab"), 2);           // opened and sent once
 }
 
-TEST_F(InstallTest, ATamperedLibraryIsInstalledButNeverLoaded) {
+// A tampered library fails its component before anything is copied: not
+// installed, not recorded where the suite loads it from, never loaded, and the
+// run says so (point 6, the data error 13 at the copy).
+TEST_F(InstallTest, ATamperedLibraryFailsTheComponentBeforeAnythingIsCopied) {
   FileServer server;
   Serve(server, Cabinet(library_ + std::string(16, '\0')));
-  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), kExitSuccess);
-  EXPECT_TRUE(fs::exists(Suite() + "regtest.so"));
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), 0x62000D00u | kStepCopyOther);
+  EXPECT_FALSE(fs::exists(Suite() + "regtest.so"));
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  EXPECT_TRUE(std::string(ReadIni((Windows() + "/tarvo/spell.ini").c_str(), "spell", "regtest.so")).empty());
   EXPECT_FALSE(fs::exists(Root() + "/registered.txt"));
-  EXPECT_NE(Log().find("is not signed, not loaded"), std::string::npos);
+  EXPECT_NE(Log().find("is not what its signed manifest names"), std::string::npos);
 }
 
 TEST_F(InstallTest, AHostileOrDamagedCabinetWritesNothingAndFailsAfterThreeFetches) {
@@ -207,30 +236,51 @@ std::string RegistryValue(const char* key, const char* name) {
 const char kRunOnce[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 const char kTarvo[] = "Software\\Tarvo";
 
-TEST_F(InstallTest, ABackgroundUpdateWaitsForTheNextStart) {
-  FileServer server;
-  Serve(server, Cabinet(library_));
-  // Installed at 1,5: newer than the lowest background version, older than 2.
-  Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");
-  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), kExitSuccess);
-  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));  // downloaded, not copied
-  EXPECT_TRUE(fs::exists(Suite() + "spellTemp/main.cab"));
-  std::string command = RegistryValue(kRunOnce, "Rovamel0");
-  EXPECT_EQ(command, platform::QuoteArgument(Program("rovamel")) + " " + Line(server, "BACKGROUND"));
-  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), command);
+// A background update is downloaded and its copy left for later. Until then a
+// check reports the update and changes nothing; the copy is then carried out
+// by the start's RunOnce entry where a start runs it, and otherwise by the
+// next run of Rovamel, before anything else.
+TEST_F(InstallTest, ABackgroundUpdateIsCopiedByTheNextStartOrTheNextRun) {
+  struct Way {
+    const char* what;
+    std::function<void(FileServer&)> carryOut;
+  } ways[] = {
+      {"the start", [](FileServer&) { EXPECT_EQ(platform::RunOnceAtStart(), 1); }},
+      {"the next run",
+       [this](FileServer& server) {
+         EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), kExitSuccess);
+         EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel1"), "(none)");  // nothing deferred anew
+       }},
+  };
+  for (const Way& way : ways) {
+    fs::remove_all(Suite());
+    FileServer server;
+    Serve(server, Cabinet(library_));
+    // Installed at 1,5: newer than the lowest background version, older than 2.
+    Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");
+    EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), kExitSuccess);
+    EXPECT_FALSE(fs::exists(Suite() + "words.txt"));  // downloaded, not copied
+    EXPECT_TRUE(fs::exists(Suite() + "spellTemp/main.cab"));
+    std::string command = RegistryValue(kRunOnce, "Rovamel0");
+    EXPECT_EQ(command, platform::QuoteArgument(Program("rovamel")) + " " + Line(server, "BACKGROUND"));
+    EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), command);
 
-  // The same run again while the entry waits: nothing new.
-  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), kExitSuccess);
-  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel1"), "(none)");
+    // A check while the copy waits: an update is available, nothing changes.
+    std::vector<std::string> verify = Args(server);
+    verify[3] = "VERIFY";
+    EXPECT_EQ(RunProgram(Program("rovamel"), verify), 0xF4FFFF7Fu) << way.what;
+    EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+    EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), command);
 
-  // The next start runs the entry once: the copy happens and the slot is blank.
-  EXPECT_EQ(platform::RunOnceAtStart(), 1);
-  EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
-  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), "(none)");
-  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), " ");
-  EXPECT_EQ(std::string(ReadIni((Suite() + "spell.inf").c_str(), "Setup", "Version")), "2,0,0,0");
-  EXPECT_FALSE(fs::exists(Suite() + "spell.inf.new"));
-  EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
+    way.carryOut(server);
+    EXPECT_EQ(Read(Suite() + "words.txt"), "namaste") << way.what;
+    EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), "(none)");
+    EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), " ");
+    EXPECT_EQ(std::string(ReadIni((Suite() + "spell.inf").c_str(), "Setup", "Version")), "2,0,0,0");
+    EXPECT_FALSE(fs::exists(Suite() + "spell.inf.new"));
+    EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
+    EXPECT_EQ(RunProgram(Program("rovamel"), verify), kExitNothingToUpdate) << way.what;
+  }
 }
 
 TEST_F(InstallTest, ModeRulesRefuseOrSkipAsTheInstalledVersionSays) {
@@ -242,6 +292,141 @@ TEST_F(InstallTest, ModeRulesRefuseOrSkipAsTheInstalledVersionSays) {
   EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "FOREGROUND")), kExitSuccess);
   EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
   EXPECT_EQ(server.Count("/cabs/main.cab"), 0);
+}
+
+// A component never writes the suite's own settings: win.ini (where the
+// signing key is set), the installation ini pair and the paths inis. Such a
+// file in a cabinet fails the component (point 6, access denied at the copy)
+// and the setting stays as it was.
+TEST_F(InstallTest, AComponentNeverWritesTheSuitesSettings) {
+  fs::create_directories(Path("other"));
+  SigningKeys other = MakeSigningKeys(Path("other"));
+  std::string hostile = "[tarvo]\r\nSigningKey=" + other.publicKey + "\r\n";
+  struct Case {
+    const char* dstDir;
+    const char* name;
+  } cases[] = {{"WINDIR\\", "win.ini"}, {"WINDIR\\", "WIN.INI"}, {"WINDIR\\", "tarvoregex.ini"},
+               {"WINDIR\\tarvo\\", "spell.ini"}};
+  for (const Case& c : cases) {
+    fs::remove_all(Suite());
+    WriteProfileStringA("tarvo", "SigningKey", keys_.publicKey.c_str());
+    std::string before = Read(Windows() + "/win.ini");
+    FileServer server;
+    ServeProduct(server, "WINDIR\\Suite\\");
+    ServeGroups(server, {{c.dstDir, c.name, hostile}});
+    EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), 0x62000500u | kStepCopyDenied) << c.name;
+    EXPECT_EQ(Read(Windows() + "/win.ini"), before) << c.name;
+    EXPECT_FALSE(fs::exists(Windows() + "/WIN.INI"));
+    EXPECT_EQ(Read(Windows() + "/tarvoregex.ini").find("SigningKey"), std::string::npos) << c.name;
+    EXPECT_EQ(Read(Windows() + "/tarvo/spell.ini").find("SigningKey"), std::string::npos) << c.name;
+  }
+}
+
+// The key is read once, when the run starts: a key set while it runs (by
+// anything) does not vouch for a library of that run.
+TEST_F(InstallTest, TheSigningKeyIsReadOnceWhenTheRunStarts) {
+  fs::create_directories(Path("other"));
+  SigningKeys other = MakeSigningKeys(Path("other"));
+  App("");
+  WriteProfileStringA("tarvo", "SigningKey", other.publicKey.c_str());
+  auto manifest = SignManifest(Root(), other, {{"regtest.so", library_}});
+  std::string temp = Suite() + "spellTemp/";
+  Write(temp + "main.cab", MakeCabinet(Root(), {{"regtest.so", library_},
+                                              {"MANIFEST.SHA256", manifest.first},
+                                              {"MANIFEST.SIG", manifest.second}}));
+  Write(temp + "DownloadFileList.ini.spell", "[Download]\r\nFile1=main.cab\r\nDstFile1=" + Suite() +
+                                                 "main.cab\r\n[Register]\r\nFile1=" + Suite() +
+                                                 "regtest.so\r\n[Setup]\r\nFileCount=1\r\nFileDownloadCount=1\r\n"
+                                                 "FileCopiedCount=0\r\nVersion=2,0,0,0\r\n");
+  Write(Suite() + "spell.inf", "[LIB]\r\nFileName=regtest.so\r\n");
+  Write(temp + "VersionInfo.ini", "[FileInfo]\r\nFileName1=LIB\r\nVersion1=2,0,0,0\r\nZipFileName1=main.cab\r\n");
+  std::vector<VersionRecord> versions;
+  CDownLoader loader("http://h/", &app_->status(), "spell.inf", Suite().c_str(), "spell.ver");
+  EXPECT_EQ(loader.CopyFiles(versions, Suite().c_str(), "2,0,0,0", "spell.ver", "spell"), -1);
+  EXPECT_FALSE(fs::exists(Suite() + "regtest.so"));
+  EXPECT_FALSE(fs::exists(Root() + "/registered.txt"));
+}
+
+// Nothing lands outside its place. A destination padded with ".." so that its
+// text would be cut on a file outside the Windows folder installs where it
+// names, walking through no ".."; a group folder that is a link to a folder
+// outside fails the component before anything is fetched.
+TEST_F(InstallTest, NothingLandsOutsideItsPlace) {
+  Write(Root() + "/keep.dat", "outside");
+  // The cut would end right after ".../keep.dat": the extraction paths are
+  // longer than the 259 characters a target name holds.
+  std::string tail = "..\\..\\keep.datX\\..\\windows\\Suite\\";
+  std::string windows(WindowsFolder());
+  size_t cutAt = 259 - windows.size() - std::string("\\Suite\\").size() - std::string("..\\..\\keep.dat").size();
+  std::string dest = "WINDIR\\Suite\\" + std::string(cutAt, '\\') + tail;
+  {
+    FileServer server;
+    Serve(server, Cabinet(library_));
+    ServeProduct(server, dest);
+    EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), kExitSuccess);
+    EXPECT_EQ(Read(Root() + "/keep.dat"), "outside");
+    EXPECT_FALSE(fs::exists(Root() + "/keep.datX"));
+    EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
+  }
+  fs::remove_all(Suite());
+  fs::create_directories(Root() + "/outside");
+  fs::create_directories(Suite());
+  fs::create_directory_symlink(Root() + "/outside", Suite() + "link");
+  {
+    FileServer server;
+    ServeProduct(server, "WINDIR\\Suite\\");
+    ServeGroups(server, {{"", "a.txt", "a"}, {"link\\", "b.txt", "b"}});
+    EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)) >> 24, 0x42u);  // point 4
+    EXPECT_TRUE(fs::is_empty(Root() + "/outside"));
+    EXPECT_EQ(server.Count("/cabs/g1.cab"), 0);
+  }
+}
+
+// Paths are never cut: a group folder whose paths pass 260 characters gets
+// every file at its own name, and the run says success only then.
+TEST_F(InstallTest, ALongComponentPathInstallsEveryFileAtItsName) {
+  std::string deep = std::string(150, 'd') + "\\" + std::string(150, 'e') + "\\";
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  ServeGroups(server, {{deep, "words.txt", "namaste"}, {deep, "more.txt", "more"}});
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), kExitSuccess);
+  std::string folder = Suite() + std::string(150, 'd') + "/" + std::string(150, 'e') + "/";
+  EXPECT_EQ(Read(folder + "words.txt"), "namaste");
+  EXPECT_EQ(Read(folder + "more.txt"), "more");
+}
+
+// A first install interrupted in its download, run again, completes then and
+// there: its information file already in place does not make it an installed
+// component whose copy waits for a next start.
+TEST_F(InstallTest, AnInterruptedFirstInstallCompletesWhenRunAgain) {
+  FileServer server;
+  Serve(server, Cabinet(library_));
+  server.Remove("/cabs/main.cab");
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)) >> 24, 0x82u);  // the download failed
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  Serve(server, Cabinet(library_));
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), kExitSuccess);
+  EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
+  EXPECT_EQ(Read(Root() + "/registered.txt"), "registered\n");
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0").rfind("(no", 0), 0u);  // no entry, nor key: nothing deferred
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
+}
+
+// A copy that stopped after its first cabinet (the second's target could not
+// be written) goes on from the second when run again, though the first is gone.
+TEST_F(InstallTest, ACopyStoppedAfterItsFirstCabinetResumes) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  ServeGroups(server, {{"", "words.txt", "namaste"}, {"extra\\", "more.txt", "more"}});
+  fs::create_directories(Suite() + "extra/more.txt");  // a folder where the file goes
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)) >> 24, 0x62u);
+  EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp/g1.cab"));
+  fs::remove(Suite() + "extra/more.txt");
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), kExitSuccess);
+  EXPECT_EQ(Read(Suite() + "extra/more.txt"), "more");
+  EXPECT_EQ(server.Count("/cabs/g1.cab"), 2);  // fetched once
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
 }
 
 class DeferTest : public SetupTest {};
