@@ -1,10 +1,14 @@
 // The tokenizer, the installer log, the application object and its packed
 // result, the status windows, versions and path macros.
+#include <pthread.h>
+
+#include <atomic>
 #include <cctype>
 
 #include "cmd_tokenizer.h"
 #include "file_log.h"
 #include "product.h"
+#include "updater_app.h"
 #include "setup_support.h"
 
 namespace setuptest {
@@ -30,6 +34,51 @@ TEST(CmdTokenizer, SplitsAtBlanksAndKeepsQuotedTextWhole) {
     EXPECT_EQ(std::string(t.GetToken(static_cast<int>(c.tokens.size()) + 1)), "") << c.line;
     EXPECT_EQ(std::string(t.GetToken(0)), "");
   }
+}
+
+// The sanitizer's allocation hook counts the work of a call: a pass over the
+// line allocates a few times a token, a re-scan from the start for every token
+// a few times for every pair of tokens. The hook, once installed, stays; it
+// counts only while this thread measures.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_counting{false};
+std::atomic<pthread_t> g_counted{};
+void CountAllocation(const volatile void*, size_t) {
+  if (g_counting && pthread_equal(pthread_self(), g_counted.load())) ++g_allocations;
+}
+void IgnoreFree(const volatile void*) {}
+
+class CommandLineSize : public SetupTest {
+ protected:
+  // Allocations made while Rovamel reads a command line of count names.
+  long AllocationsFor(int count) {
+    static bool installed = __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree) != 0;
+    EXPECT_TRUE(installed);
+    std::string line = "http://127.0.0.1/ WINDIR\\Suite\\ product.ini DOWNLOAD FOREGROUND Suite 0 0";
+    for (int i = 0; i < count; ++i) line += " name" + std::to_string(i);
+    CUpdaterApp& app = App(line.c_str());
+    CommandLine tokens;
+    g_counted = pthread_self();
+    g_allocations = 0;
+    g_counting = true;
+    bool read = app.ReadCommandLine(&tokens);
+    g_counting = false;
+    EXPECT_TRUE(read);
+    EXPECT_EQ(tokens.components.size(), static_cast<size_t>(count));
+    EXPECT_EQ(std::string(tokens.components.back()), "name" + std::to_string(count - 1));
+    return g_allocations;
+  }
+};
+
+// 3000 component names are read in work that grows with their number: twice
+// the names, about twice the work (a re-scan would take four times).
+TEST_F(CommandLineSize, ThousandsOfNamesAreReadInLinearWork) {
+  if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "allocations are counted in the sanitized build";
+  long half = AllocationsFor(1500), whole = AllocationsFor(3000);
+  ASSERT_GT(half, 0);
+  EXPECT_LT(whole, 3 * half) << half << " allocations for 1500 names, " << whole << " for 3000";
 }
 
 TEST(RedactForLog, AddressesInALineLoseTheirSecrets) {

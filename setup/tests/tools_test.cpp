@@ -43,6 +43,22 @@ TEST_F(ToolsTest, PXPilotRunsBothCommandsAndReportsTheFirst) {
   EXPECT_EQ(RunProgram(Program("pxpilot"), {Path("no-such-program")}), 0xFFFFFFFFu);
 }
 
+// Every argument reaches its command exactly: an empty one, and one holding
+// quotes, in either command; after an empty argument the rest still runs.
+TEST_F(ToolsTest, PXPilotPassesEveryArgumentExactly) {
+  std::string first = Path("first.txt"), second = Path("second.txt");
+  const std::vector<std::string> odd = {"", "say \"hi\"", "a\"b", "back\\\"slash", "trailing\\"};
+  std::vector<std::string> args = {kChild, "echo", first};
+  args.insert(args.end(), odd.begin(), odd.end());
+  args.insert(args.end(), {"END_QV", kChild, "echo", second, ""});
+  args.insert(args.end(), odd.begin(), odd.end());
+  EXPECT_EQ(RunProgram(Program("pxpilot"), args), 0u);
+  EXPECT_EQ(Lines(first), odd);
+  std::vector<std::string> both = {""};
+  both.insert(both.end(), odd.begin(), odd.end());
+  EXPECT_EQ(Lines(second), both);
+}
+
 TEST_F(ToolsTest, QVStubWaitsInTheForegroundAndReturnsAtOnceInTheBackground) {
   // The keyword stays part of the command the child receives.
   std::string out = Path("args.txt");
@@ -159,6 +175,20 @@ TEST_F(InstallerToolsTest, TrellupPassesItsSettingsAsArgumentsAndStopsOnABrokenC
   Write(setup + "/qvinstaller/windir/windir.cab", "broken");
   EXPECT_EQ(RunProgram(setup + "/trellup", {}), 0u);
   EXPECT_NE(TrellupLog().find("\tFailed to extract cab."), std::string::npos);
+}
+
+// Trellup's extraction stays inside the setup folder as the file system
+// resolves it: a cabinet file under a folder that links outside is refused and
+// the cabinet fails; nothing is written outside.
+TEST_F(InstallerToolsTest, TrellupExtractsNothingOutsideTheSetupFolder) {
+  std::string setup = MakeSetup(Stub("result F1FFFF7F 1"), Stub("result F1FFFF7F 1"), "[Setup]\r\nCommandLine=x\r\n");
+  Write(setup + "/rovamel/windir/windir.cab",
+        MakeCabinet(Root(), {{"rovamel.exe", Stub("result F1FFFF7F 1")}, {"lib/x.so", "planted"}}));
+  fs::create_directories(Path("outside"));
+  fs::create_directory_symlink(Path("outside"), setup + "/lib");
+  EXPECT_EQ(RunProgram(setup + "/trellup", {}), 0u);
+  EXPECT_NE(TrellupLog().find("\tFailed to extract cab."), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(Path("outside")));
 }
 
 TEST_F(InstallerToolsTest, QVInstallerCopiesWhatRovamelFetchedFromALocalFolder) {
