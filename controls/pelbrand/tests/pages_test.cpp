@@ -256,6 +256,40 @@ TEST_F(PageTest, ChoosingTheAppliedLanguageAgainClearsItsMarks) {
   EXPECT_FALSE(marked);
 }
 
+// The first page a process makes shows its title: the module's strings are
+// there before the page reads it. Each page in a process of its own (the
+// test program run again for this test alone), as pages share their strings.
+TEST_F(FrameTest, TheFirstPageOfAProcessHasItsTitle) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    CLSID page;
+    const char* title;
+  } pages[] = {{CLSID_CheckProp, "Appearance"}, {CLSID_ListProp, "Style"}, {CLSID_ILButtonPropPage, "ILButton"}};
+  for (const auto& p : pages) {
+    EXPECT_EXIT(
+        {
+          std::string title = "(no page)";
+          {
+            Ref<IPropertyPage2> page;
+            PROPPAGEINFO info{};
+            info.cb = sizeof info;
+            if (CoCreateInstance(p.page, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage2, page.out()) == S_OK &&
+                page->GetPageInfo(&info) == S_OK) {
+              title = Narrow(std::u16string(info.pszTitle ? info.pszTitle : u""));
+              CoTaskMemFree(info.pszTitle);
+              CoTaskMemFree(info.pszDocString);
+              CoTaskMemFree(info.pszHelpFile);
+            }
+          }
+          std::fprintf(stderr, "title \"%s\"\n", title.c_str());
+          std::fflush(stderr);
+          std::_Exit(title == p.title ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << p.title;
+  }
+}
+
 TEST_F(PageTest, EditPropertyFocusesTheControlOfTheProperty) {
   Ref<IPropertyPage2> page;
   ASSERT_EQ(CoCreateInstance(CLSID_CheckProp, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage2, page.out()), S_OK);
