@@ -362,6 +362,7 @@ void HalvText::Reformat(CHalvView* view) {
   if (!initialised_) return;
   UseView(view);
   paras_.MarkAll();
+  TextChanged();
   int* sel = Selection();
   view_->HideCaret();
   RedrawFrom(firstVisible_, false, 0);
@@ -375,6 +376,7 @@ BOOL HalvText::PrintPage(CHalvView* printerView, int* pos, const CWPPoint* origi
   if (!initialised_ || !printerView || !pos || !origin) return 0;
   CHalvView* const screen = view_;
   view_ = printerView;
+  TextChanged();
   CWPRect page;
   view_->GetClientRect(&page);
   view_->BeginDrawBand(&page);
@@ -409,6 +411,7 @@ BOOL HalvText::PrintPage(CHalvView* printerView, int* pos, const CWPPoint* origi
   }
   view_->EndDrawBand();
   view_ = screen;
+  TextChanged();
   return full;
 }
 

@@ -117,7 +117,7 @@ std::string HalvText::GetFCText(int from, int to) {
     int consumed = 0, length = 0, flags = 0;
     std::memset(out, 0, sizeof out);
     manager_->SC2FCSyllableOfLanguage(lang, static_cast<const char*>(text_) + p, out, &consumed, &length, &flags,
-                                      WordStart(p) == p, FontOf(lang));
+                                      IsWordStartAt(p), FontOf(lang));
     glyphs.append(out, static_cast<size_t>(std::clamp(length, 0, kAppLSMSyllableOutputSize)));
     p += std::max(consumed, 1);
   }

@@ -136,7 +136,10 @@ class HalvText : public CHalvText {
   int Reserved56(int a) override { return a; }
   void InsertChars(CHalvView* view, int sel[2], const char* data, int len, int* count) override;
   void InsertNewPara(CHalvView* view, int sel[2], int* count) override;
-  void SetViewVersion(int version) override { viewInfo_.version = version; }
+  void SetViewVersion(int version) override {
+    viewInfo_.version = version;
+    TextChanged();
+  }
   int InsertRTF(CHalvView* view, const char* rtf) override;
   void GetPCISCII(const int sel[2], void** out, BOOL selectionOnly) override;
   void InsertPCISCII(CHalvView* view, const char* text, int len, int* inserted) override;
@@ -177,9 +180,13 @@ class HalvText : public CHalvText {
   int WordStart(int pos);
   int WordEnd(int pos);
   int PrevWordStart(int pos);
+  // WordStart (pos) == pos, without walking back over the word.
+  bool IsWordStartAt(int pos);
   void MeasureSyllable(int pos, float x, Syllable& out);
   int SyllableStartBefore(int pos);
-  WordSize MeasureWord(int pos, float x, bool limited, float limit);
+  // With beyond set (not limited), measuring stops once x plus the width passes
+  // it: the caller only needs to know that the word does not fit.
+  WordSize MeasureWord(int pos, float x, bool limited, float limit, float beyond = -1);
   // Lays out the paragraph holding pos when it is marked and answers the range
   // of positions whose lines changed.
   void FormatParagraph(int pos, bool incremental, int delta, int& first, int& last);
@@ -253,8 +260,18 @@ class HalvText : public CHalvText {
   const char* FontOf(int lang);
   int SetPendingLanguage(int idLanguage);
   void UseView(CHalvView* view) {
-    if (view) view_ = view;
+    if (view && view != view_) {
+      view_ = view;
+      TextChanged();
+    }
   }
+  // The text, its languages or the fonts changed: what was learnt about its
+  // words no longer holds.
+  void TextChanged() { ++textVersion_; }
+  // WordEnd (pos), remembered for the word: every position of a word has the
+  // same end, so measuring a long word syllable by syllable, or line by line,
+  // looks for its end once.
+  int CachedWordEnd(int pos);
 
   CSmartString text_;
   CAppLSM* manager_ = nullptr;
@@ -274,6 +291,11 @@ class HalvText : public CHalvText {
   // calls); the stored view otherwise.
   CHalvView* view_ = nullptr;
   CSmartString glyphScratch_;  // the glyphs of one syllable, for GetTextWidth
+  unsigned textVersion_ = 0;
+  struct {
+    unsigned version = ~0u;
+    int from = -1, end = -1;
+  } wordEnd_;
   static constexpr int kBlankTables = 16;
   struct BlankTable {
     bool filled = false;

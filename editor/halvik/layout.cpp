@@ -44,6 +44,14 @@ int HalvText::WordEnd(int pos) {
   return p;
 }
 
+// A blank position always has its word before it; a non-blank starts its word
+// when a blank comes before it.
+bool HalvText::IsWordStartAt(int pos) {
+  const int ps = paras_.ParaStart(paras_.FindParagraph(pos));
+  if (pos <= ps || text_[pos] == '\t' || text_[pos - 1] == '\t') return true;
+  return !IsBlankAt(pos) && IsBlankAt(pos - 1);
+}
+
 int HalvText::PrevWordStart(int pos) {
   const int w = WordStart(pos);
   return w > 0 ? WordStart(w - 1) : w;
@@ -53,6 +61,15 @@ float HalvText::TabWidth(float x) {
   const double k = 1.0 / 720;
   const double w = (std::trunc(x * k) + 1) * 720 - x;
   return IsWPLess(w, 0) ? 0.0f : static_cast<float>(w);
+}
+
+int HalvText::CachedWordEnd(int pos) {
+  if (wordEnd_.version == textVersion_ && wordEnd_.from <= pos && pos < wordEnd_.end) return wordEnd_.end;
+  const int end = WordEnd(pos);
+  wordEnd_.version = textVersion_;
+  wordEnd_.from = pos;
+  wordEnd_.end = end;
+  return end;
 }
 
 void HalvText::MeasureSyllable(int pos, float x, Syllable& out) {
@@ -73,12 +90,12 @@ void HalvText::MeasureSyllable(int pos, float x, Syllable& out) {
     return;
   }
   // The codec sees the text only up to the end of the word.
-  const int end = WordEnd(pos);
+  const int end = CachedWordEnd(pos);
   const char saved = text_[end];
   text_.SetAt(end, 0);
   int consumed = 0, glyphLength = 0, flags = 0;
   manager_->SC2FCSyllableOfLanguage(lang, static_cast<const char*>(text_) + pos, out.glyphs, &consumed, &glyphLength,
-                                    &flags, WordStart(pos) == pos, FontOf(lang));
+                                    &flags, IsWordStartAt(pos), FontOf(lang));
   text_.SetAt(end, saved);
   out.count = std::clamp(consumed, 1, end - pos);
   out.glyphLength = std::clamp(glyphLength, 0, kAppLSMSyllableOutputSize - 1);
@@ -103,7 +120,7 @@ int HalvText::SyllableStartBefore(int pos) {
   return before;
 }
 
-WordSize HalvText::MeasureWord(int pos, float x, bool limited, float limit) {
+WordSize HalvText::MeasureWord(int pos, float x, bool limited, float limit, float beyond) {
   const int e = paras_.ParaEnd(paras_.FindParagraph(pos));
   WordSize w;
   Syllable s;
@@ -125,6 +142,7 @@ WordSize HalvText::MeasureWord(int pos, float x, bool limited, float limit) {
     w.ascent = std::max(w.ascent, s.ascent);
     w.descent = std::max(w.descent, s.descent);
     pos += s.count;
+    if (!limited && beyond >= 0 && IsWPGreater(x + w.width, beyond)) break;
     if (pos > e || text_[pos] == '\t') break;
     if (pos == e) {
       w.count += 1;  // the "\n", of width 0
@@ -153,7 +171,9 @@ int HalvText::LayoutLine(int k, LineRec& line, const CWPRect& area, int& next) {
   float x = 0;
   bool placed = false;
   while (c <= e) {
-    WordSize w = MeasureWord(c, x, false, 0);
+    // Widths only grow, so a word is given up on once it passes the edge: an
+    // over-long word is not measured to its end for every line it fills.
+    WordSize w = MeasureWord(c, x, false, 0, width);
     if (IsWPGreater(x + w.width, width)) {
       if (placed) {
         next = c;

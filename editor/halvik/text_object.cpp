@@ -24,6 +24,7 @@ BOOL HalvText::Init(int idLanguage, const char*, CHalvView* view, CAppLSM* manag
   manager_ = manager;
   viewInfo_.view = view;
   view_ = view;
+  TextChanged();
   viewInfo_.version = 1;
   if (!BindFilters()) return 0;
   if (!manager_ || !SetPendingLanguage(idLanguage)) {
@@ -96,6 +97,7 @@ void HalvText::Reserve(int n) {
 }
 
 void HalvText::InsertParagraphBreak(int pos) {
+  TextChanged();
   paras_.SplitParagraph(pos);
   runs_.InsertBreakAt(pos);
   Reserve(1);
@@ -105,6 +107,7 @@ void HalvText::InsertParagraphBreak(int pos) {
 
 void HalvText::InsertCharacters(int pos, const char* bytes, int n) {
   if (n <= 0) return;
+  TextChanged();
   paras_.GrowParagraph(pos, n);
   runs_.InsertAt(pos, n);
   Reserve(n);
@@ -117,6 +120,7 @@ int HalvText::DeleteCharacters(int pos, int n) {
   // The final "\n" is never deleted.
   if (pos < 0 || pos >= length - 1 || n <= 0) return 0;
   n = std::min(n, length - 1 - pos);
+  TextChanged();
   paras_.DeleteRange(pos, n);
   runs_.DeleteAt(pos, n);
   text_.Delete(pos, n);
@@ -187,6 +191,7 @@ void HalvText::ChangeLanguage(int idLanguage) {
 void HalvText::UpdateLanguageRuns(int idLanguage) {
   BeginOperation(kOpChangeTextLanguage, 0);
   if (manager_) runs_.ReplaceIndianLanguages(manager_, idLanguage);
+  TextChanged();
   EndOperation(kOpChangeTextLanguage, nullptr);
 }
 
@@ -249,6 +254,7 @@ void HalvText::InsertNewPara(CHalvView* view, int sel[2], int* count) {
 
 int HalvText::FormatAll(int) {
   paras_.MarkAll();
+  TextChanged();
   view_ = viewInfo_.view;
   if (!view_) return text_.GetLength();
   for (int k = 0; k + 1 < paras_.Count(); ++k) FormatParagraphAt(paras_.ParaStart(k));

@@ -1,5 +1,6 @@
-// The editor engine's layout of 1 MB of mixed Hindi and English text, and one
-// key typed in the middle of it: our incremental re-layout of the line beside
+// The editor engine's layout of 1 MB of mixed Hindi and English text, of 1 MB
+// without a blank (a pasted URL or base64 block, unspaced Hindi) and of 1 MB of
+// 200-byte words; and one key typed in the middle of the mixed text: our incremental re-layout of the line beside
 // what an editor without it does, re-laying the whole paragraph or the whole
 // document, on the same document in one run.
 //
@@ -28,7 +29,9 @@ class BoundText : public HalvText {
 
 class Document {
  public:
-  Document() {
+  // The text as one paragraph of `unit` repeated in `language`, when given;
+  // else the mixed paragraphs.
+  explicit Document(const std::string& unit = {}, int language = 0) {
     std::string pattern = (std::filesystem::temp_directory_path() / "halvik-bench-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     setenv("TARVO_ROOT", root_.c_str(), 1);
@@ -44,6 +47,14 @@ class Document {
     static const char* const kHindi[] = {"\xB3\xCC\xD1 ", "\xCF\xDA\xCC ", "\xB3\xE8\xD6\xDA ", "\xC2\xDB\xD4\xE8\xCF "};
     static const char* const kEnglish[] = {"typing ", "tutor ", "keyboard ", "editor "};
     int count = 0;
+    if (!unit.empty()) {
+      std::string text;
+      while (text.size() < (1u << 20)) text += unit;
+      text_.SetLanguage(language);
+      text_.InsertChars(&view_, view_.sel, text.data(), static_cast<int>(text.size()), &count);
+      text_.FormatAll(0);
+      return;
+    }
     for (int i = 0; text_.GetLength() < (1 << 20); ++i) {
       const bool hindi = (i / 3) % 2 == 0;
       const char* word = hindi ? kHindi[i % 4] : kEnglish[i % 4];
@@ -121,10 +132,27 @@ Document& Doc() {
   return doc;
 }
 
-void BM_LayoutWholeDocument(benchmark::State& state) {
-  if (!Doc().ok()) return state.SkipWithError("the staged script engine does not start");
-  for (auto _ : state) benchmark::DoNotOptimize(Doc().text_.FormatAll(0));
-  state.counters["bytes"] = Doc().text_.GetLength();
+void Layout(benchmark::State& state, Document& doc) {
+  if (!doc.ok()) return state.SkipWithError("the staged script engine does not start");
+  for (auto _ : state) benchmark::DoNotOptimize(doc.text_.FormatAll(0));
+  state.counters["bytes"] = doc.text_.GetLength();
+}
+
+void BM_LayoutWholeDocument(benchmark::State& state) { Layout(state, Doc()); }
+
+void BM_Layout1MBWithoutBlanks_English(benchmark::State& state) {
+  static Document doc("abcdefghijklmnopqrstuvwxyz0123456789+/", kLangEnglish);
+  Layout(state, doc);
+}
+
+void BM_Layout1MBWithoutBlanks_Hindi(benchmark::State& state) {
+  static Document doc("\xB3\xCC\xD1\xCF\xDA\xCC\xB3\xE8\xD6\xDA", kLangHindi);
+  Layout(state, doc);
+}
+
+void BM_Layout1MBOf200ByteWords(benchmark::State& state) {
+  static Document doc(std::string(199, 'w') + " ", kLangEnglish);
+  Layout(state, doc);
 }
 
 void BM_TypedKeyRelaysItsLine(benchmark::State& state) {
@@ -148,6 +176,9 @@ void BM_TypedKeyThroughTheKeyboard(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LayoutWholeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout1MBWithoutBlanks_English)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout1MBWithoutBlanks_Hindi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout1MBOf200ByteWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedKeyRelaysItsLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedKeyThroughTheKeyboard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedKeyReference_WholeParagraph)->Unit(benchmark::kMicrosecond);

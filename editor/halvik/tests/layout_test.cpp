@@ -190,6 +190,44 @@ TEST_F(EngineTest, ParagraphsSplitAndJoin) {
   EXPECT_FLOAT_EQ(Line(7, 0).width, 200);
 }
 
+// A pasted URL, a base64 block or unspaced Hindi is one word many lines long.
+// Layout, drawing and a walk of the caret through it ask the view a number of
+// times that grows as the text does: four times the text, about four times
+// the questions (not sixteen, as measuring the rest of the word for every
+// syllable or every line would make it).
+TEST_F(EngineTest, WorkGrowsInStepWithTheText) {
+  const std::string hindi = ToIscii("कमल");
+  std::string word200(199, 'w');
+  word200 += ' ';
+  struct {
+    const char* name;
+    std::string unit;
+    int lang;
+  } cases[] = {
+      {"English without blanks", "abcdefghij", kLangEnglish},
+      {"Hindi without blanks", hindi, kLangHindi},
+      {"200-byte words", word200, kLangEnglish},
+  };
+  for (const auto& c : cases) {
+    auto work = [&](size_t bytes) {
+      Start();
+      view_.layoutWidth = 2000;
+      view_.client = CWPRect(0, 0, 2000, 1e8f);
+      std::string text;
+      while (text.size() < bytes) text += c.unit;
+      Put({{text, c.lang}});
+      view_.fontCalls = view_.widthCalls = 0;
+      text_->FormatAll(0);
+      CWPRect all(0, 0, 2000, 1e8f);
+      text_->Draw(&view_, 0, &all);
+      for (int i = 0; i < 50; ++i) text_->MoveCharLeft(&view_, 0);
+      return static_cast<double>(view_.fontCalls + view_.widthCalls);
+    };
+    const double small = work(2000), large = work(8000);
+    EXPECT_LT(large / small, 5.0) << c.name << ": " << small << " then " << large;
+  }
+}
+
 TEST(HostView, FontsAreAskedForOnlyFromVersion2) {
   FixedView view;
   BoundText text;
