@@ -225,7 +225,7 @@ class HalvText : public CHalvText {
   enum class Encoding { kISCII, kPCISCII, kSevenBit };
   int FiltersReady(unsigned code);
   void FilterExport(const int sel[2], void** out, BOOL selectionOnly, unsigned code, BOOL clipboard);
-  void StartMemExport(IExport* object, const int sel[2], BOOL selectionOnly, BOOL clipboard);
+  void StartMemExport(IExport* object, const int sel[2], BOOL selectionOnly, BOOL clipboard, bool utf8 = false);
   void Export(const int sel[2], IExport* object, BOOL selectionOnly);
   void ExportText(IExport* object, BOOL needsFC, int from, int to);
   std::string GetFCText(int from, int to);

@@ -53,12 +53,20 @@ void CTextImport::InsertText(const char* text, int length) {
 }
 
 // Hands over the pending text up to its last blank, so that no syllable and no
-// escape is cut in two; without a blank only a very long text is cut.
+// escape is cut in two; without a blank only a very long text is cut. Only the
+// text added since the last look is searched: a long stretch without blanks is
+// not searched again for every piece added to it.
 void CTextImport::FlushSome() {
-  size_t cut = pending_.find_last_of(" \t\r\n");
+  size_t cut = std::string::npos;
+  for (size_t i = pending_.size(); i > searched_ && cut == std::string::npos; --i) {
+    char c = pending_[i - 1];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') cut = i - 1;
+  }
+  searched_ = pending_.size();
   if (cut != std::string::npos && cut > 0) {
     FlushText(pending_.data(), cut + 1);
     pending_.erase(0, cut + 1);
+    searched_ = pending_.size();
     return;
   }
   if (pending_.size() < kForceFlushAt) return;
@@ -66,9 +74,11 @@ void CTextImport::FlushSome() {
   if (static_cast<unsigned char>(pending_[n - 1]) == 0xEF) --n;
   FlushText(pending_.data(), n);
   pending_.erase(0, n);
+  searched_ = pending_.size();
 }
 
 void CTextImport::FlushBuffer() {
+  searched_ = 0;
   if (pending_.empty() || !sink_) return;
   FlushText(pending_.data(), pending_.size());
   pending_.clear();
@@ -171,9 +181,10 @@ std::string CTextImport::Convert(const unsigned short* units, int n) {
   int written = 0;
   int ok = manager_ ? manager_->UC2SC(units, 0, n - 1, iscii, static_cast<int>(sizeof iscii), &written, 0, 3, 1) : 0;
   if (!ok || written <= 0 || written >= static_cast<int>(sizeof iscii)) {
-    // Not convertible: each unit stands for its low byte.
+    // Not convertible: ASCII stands for itself, anything else for "?" (its low
+    // byte would be another letter, or markup).
     written = 0;
-    for (int i = 0; i < n; ++i) iscii[written++] = static_cast<char>(units[i] & 0xFF);
+    for (int i = 0; i < n; ++i) iscii[written++] = units[i] < 0x80 ? static_cast<char>(units[i]) : '?';
   }
   // A zero byte would end the text piece it lands in and lose what follows, so
   // it is left out.
@@ -290,4 +301,183 @@ int CTextImport::ReadByte(char* out) {
         return RawRead(out);
     }
   }
+}
+
+// ---- the decoding character reader ------------------------------------------------
+
+namespace {
+
+// windows-1252 at 0x80 to 0x9F; the five bytes it leaves out stand for
+// themselves.
+const char16_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The blocks of the Indian scripts, with the joiners their text uses.
+bool IsIndian(char32_t c) { return (c >= 0x0900 && c < 0x0D80) || c == 0x200C || c == 0x200D; }
+
+}  // namespace
+
+int CTextImport::RawNext(unsigned char* out) {
+  if (!rawBack_.empty()) {
+    *out = rawBack_.front();
+    rawBack_.pop_front();
+    return 1;
+  }
+  char c;
+  if (!RawRead(&c)) return 0;
+  *out = static_cast<unsigned char>(c);
+  return 1;
+}
+
+void CTextImport::DetectMark() {
+  firstTime_ = false;
+  unsigned char b[3] = {};
+  int n = 0;
+  auto found = [this](int encoding) {
+    encoding_ = encoding;
+    inputIsFC_ = 0;
+    flushEncoding_ = encoding == EN_UTF8 ? FE_UTF8 : FE_UNICODE;
+  };
+  if (RawNext(&b[0])) ++n;
+  if (n == 1 && (b[0] == 0xFF || b[0] == 0xFE) && RawNext(&b[1])) {
+    ++n;
+    if (b[0] == 0xFF && b[1] == 0xFE) return found(EN_UNICODELE);
+    if (b[0] == 0xFE && b[1] == 0xFF) return found(EN_UNICODEBE);
+  } else if (n == 1 && b[0] == 0xEF && RawNext(&b[1])) {
+    ++n;
+    if (b[1] == 0xBB && RawNext(&b[2])) {
+      ++n;
+      if (b[2] == 0xBF) return found(EN_UTF8);
+    }
+  }
+  // No mark: the source keeps the encoding it was given.
+  for (int i = 0; i < n; ++i) rawBack_.push_back(b[i]);
+}
+
+int CTextImport::ReadChar(char32_t* out) {
+  if (firstTime_) DetectMark();
+  unsigned char b;
+  if (encoding_ == EN_UTF8) {
+    if (!RawNext(&b)) return 0;
+    if (b < 0x80) {
+      *out = b;
+      return 1;
+    }
+    int extra;
+    char32_t cp, least;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1, cp = b & 0x1F, least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2, cp = b & 0x0F, least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3, cp = b & 0x07, least = 0x10000;
+    } else {
+      *out = kReplacement;
+      return 1;
+    }
+    for (int i = 0; i < extra; ++i) {
+      unsigned char c;
+      if (!RawNext(&c)) {
+        *out = kReplacement;
+        return 1;
+      }
+      if ((c & 0xC0) != 0x80) {
+        rawBack_.push_front(c);  // it starts the next character
+        *out = kReplacement;
+        return 1;
+      }
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    *out = cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp;
+    return 1;
+  }
+  if (encoding_ == EN_UNICODELE || encoding_ == EN_UNICODEBE) {
+    const bool le = encoding_ == EN_UNICODELE;
+    unsigned char x, y;
+    if (!RawNext(&x)) return 0;
+    if (!RawNext(&y)) {
+      *out = kReplacement;  // half a unit at the end
+      return 1;
+    }
+    char32_t unit = le ? (x | (y << 8)) : ((x << 8) | y);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      unsigned char p, q;
+      if (RawNext(&p)) {
+        if (!RawNext(&q)) {
+          *out = kReplacement;
+          return 1;
+        }
+        char32_t low = le ? (p | (q << 8)) : ((p << 8) | q);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          *out = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+          return 1;
+        }
+        rawBack_.push_front(q);
+        rawBack_.push_front(p);
+      }
+      unit = kReplacement;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      unit = kReplacement;
+    }
+    *out = unit;
+    return 1;
+  }
+  if (!RawNext(&b)) return 0;
+  *out = latin_ && b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kWindows1252[b - 0x80]) : b;
+  return 1;
+}
+
+bool CTextImport::AppendIndian(const unsigned short* units, int n, std::string& out) {
+  if (!manager_ || n <= 0) return false;
+  std::vector<char> iscii(static_cast<size_t>(n) * 4 + 8, 0);
+  int written = 0;
+  int ok = manager_->UC2SC(units, 0, n - 1, iscii.data(), static_cast<int>(iscii.size()), &written, 0, 3, 1);
+  if (!ok || written <= 0 || written >= static_cast<int>(iscii.size())) return false;
+  for (int i = 0; i < written; ++i)
+    if (iscii[static_cast<size_t>(i)] != 0) out += iscii[static_cast<size_t>(i)];
+  return true;
+}
+
+std::string CTextImport::UnicodeToACII(const std::u32string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      if (c != 0) out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c == 0xA0) {
+      out += ' ';
+      ++i;
+      continue;
+    }
+    if (!IsIndian(c)) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() && IsIndian(text[j])) ++j;
+    std::vector<unsigned short> units(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(j));
+    if (!AppendIndian(units.data(), static_cast<int>(units.size()), out)) {
+      // One at a time: what converts goes in, each other letter becomes "?";
+      // a joiner the script cannot write only joins, and is left out.
+      for (unsigned short u : units)
+        if (!AppendIndian(&u, 1, out) && u != 0x200C && u != 0x200D) out += '?';
+    }
+    i = j;
+  }
+  return out;
+}
+
+void CTextImport::InsertACII(const std::string& acii) {
+  if (!sink_ || acii.empty()) return;
+  FlushBuffer();
+  charsInserted_ += static_cast<unsigned long>(sink_->SetACIIText(acii.data(), static_cast<int>(acii.size()), 0));
 }

@@ -46,6 +46,18 @@ class CTextImport : public IImportBase {
 
   // The decoding byte reader: 1 and the next character in *out, 0 at the end.
   int ReadByte(char* out);
+  // The decoding character reader: 1 and the next character in *out, 0 at the
+  // end. A Unicode source gives code points (U+FFFD for bytes that are no
+  // character); an 8-bit source gives its bytes, or, once a Latin charset is
+  // declared, the windows-1252 characters they stand for.
+  int ReadChar(char32_t* out);
+  // The document's form of Unicode text: ASCII as it is, Indian letters as
+  // ISCII with a language escape in front of each stretch, a no-break space as
+  // a blank; a character the document cannot hold becomes "?", never another
+  // letter or a markup byte.
+  std::string UnicodeToACII(const std::u32string& text);
+  // ACII text handed to the sink at once, after what is pending.
+  void InsertACII(const std::string& acii);
   void FlushBuffer();
   void InsertNewPara();
   void ResetAttributes();
@@ -64,8 +76,8 @@ class CTextImport : public IImportBase {
   void ResetCharsInserted() { charsInserted_ = 0; }
 
   // ISCII for one UTF-16 unit through the manager (with a language escape for an
-  // Indian letter); a unit it cannot convert stands for its low byte. Zero bytes
-  // are left out.
+  // Indian letter); a unit it cannot convert becomes "?". Zero bytes are left
+  // out.
   std::string ConvertUnit(unsigned short unit);
   int GetFlushEncoding() const { return flushEncoding_; }
 
@@ -74,6 +86,11 @@ class CTextImport : public IImportBase {
   void SetFlushEncoding(int encoding) { flushEncoding_ = encoding; }
   void SetEncoding(int encoding) { encoding_ = encoding; }
   int GetEncoding() const { return encoding_; }
+  BOOL InputIsFontCode() const { return inputIsFC_; }
+  // 8-bit bytes are windows-1252 characters from now on (ISO-8859-1 pages
+  // included, as browsers read them).
+  void SetLatinCharset() { latin_ = true; }
+  bool IsLatinCharset() const { return latin_; }
 
  private:
   int RawRead(char* out);
@@ -83,6 +100,12 @@ class CTextImport : public IImportBase {
   std::string Convert(const unsigned short* units, int n);
   void FlushText(const char* text, size_t length);
   void FlushSome();
+  // A raw byte, from the bytes put back first.
+  int RawNext(unsigned char* out);
+  // Looks for a byte-order mark; the bytes read that are none are put back.
+  void DetectMark();
+  // Appends the ISCII of n units; false when the manager cannot convert them all.
+  bool AppendIndian(const unsigned short* units, int n, std::string& out);
 
   std::unique_ptr<DATASTORE> store_;
   ILogMessage* log_ = nullptr;
@@ -96,5 +119,9 @@ class CTextImport : public IImportBase {
   int encoding_ = EN_OTHER;
   bool firstTime_ = true;
   std::string pending_;
+  // How much of the pending text is known to hold no blank.
+  size_t searched_ = 0;
   std::deque<char> returned_;
+  std::deque<unsigned char> rawBack_;
+  bool latin_ = false;
 };

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +22,8 @@ namespace {
 // The generator the pages name (the clipboard page too).
 constexpr const char* kGenerator = "Tarvo HTML creator";
 constexpr const char* kClipboardPageHead =
-    "<html><head><meta name= \" GENERATOR \" Content=\"Tarvo HTML creator\"><title>the html clipboard</title>"
-    "</head>\r\n<body>\r\n";
+    "<html><head><meta name=\"GENERATOR\" content=\"Tarvo HTML creator\"><meta charset=\"utf-8\">"
+    "<title>the html clipboard</title></head>\r\n<body>\r\n";
 constexpr const char* kStartMarker = "<!--StartFragment-->\r\n";
 constexpr const char* kEndMarker = "\r\n<!--EndFragment-->\r\n";
 constexpr const char* kClipboardPageEnd = "</body>\r\n</html>";
@@ -60,12 +61,96 @@ CHTMLExport::eRow CHTMLExport::Row() const {
   return ROW_WIDE_8BIT;
 }
 
+// The charset a browser reads the bytes by: display-font code is the font's
+// own 8-bit code (browsers read x-user-defined as windows-1252, which maps
+// every byte to the character the font draws for it).
 const char* CHTMLExport::Charset() const {
   switch (Row()) {
-    case ROW_UNICODE: return "Unicode";
+    case ROW_UNICODE: return "UTF-16";
     case ROW_UTF8: return "UTF-8";
-    default: return "x-user-defined";
+    case ROW_8BIT: return "x-user-defined";
+    default: return Info().eCharset == EC_UNICODE_BE ? "UTF-16BE" : "UTF-16LE";
   }
+}
+
+void CHTMLExport::Put(const std::string& s) {
+  eRow row = Row();
+  if (row == ROW_UTF8 || row == ROW_8BIT) {
+    WriteSignature();
+    WriteBytes(s.data(), static_cast<int>(s.size()));
+    return;
+  }
+  WriteSignature();
+  const bool swap = Info().eCharset == EC_UNICODE_BE;
+  std::vector<unsigned short> units;
+  units.reserve(s.size());
+  for (char c : s) {
+    auto u = static_cast<unsigned short>(static_cast<unsigned char>(c));
+    units.push_back(swap ? static_cast<unsigned short>(u << 8) : u);
+  }
+  if (!units.empty()) WriteWide(units.data(), static_cast<int>(units.size()));
+}
+
+// The page's title: the document's name, not the folders it lies in.
+std::string CHTMLExport::Title() const {
+  std::string name = FileName();
+  size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string CHTMLExport::CssString(const std::string& value) {
+  std::string out = "\"";
+  for (char ch : value) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\%x ", c);
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::string CHTMLExport::UrlEncodePath(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : path) {
+    auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("-._~/\\:", c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool CHTMLExport::IsSafeLinkTarget(const std::string& target) {
+  // The scheme as a browser finds it: control characters and blanks around
+  // and inside it do not count.
+  std::string scheme;
+  for (char ch : target) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20) continue;
+    if (std::isalnum(c) || c == '+' || c == '-' || c == '.') {
+      scheme += static_cast<char>(std::tolower(c));
+      continue;
+    }
+    if (c != ':') return true;  // no scheme: a relative address
+    break;
+  }
+  if (scheme.size() == target.size() || target.find(':') == std::string::npos) return true;
+  if (scheme.size() == 1) return true;  // a drive letter
+  for (const char* safe : {"http", "https", "ftp", "mailto", "file", "news", "gopher"})
+    if (scheme == safe) return true;
+  return false;
 }
 
 BOOL CHTMLExport::NeedsFC() { return Row() == ROW_UNICODE || Row() == ROW_UTF8 ? 0 : 1; }
@@ -114,12 +199,15 @@ BOOL CHTMLExport::InitExport(_tagFILEOPEN_INFO* info, CAppLSM* manager) {
   FLT_LOG(Log(), "CHTMLExport::InitExport started");
   // A file that cannot be created is reported, not taken for written.
   if (!CTextExport::InitExport(info, manager)) return 0;
-  if (IsMemoryOutput()) {
+  if (!Info().bComplete && Row() == ROW_UTF8) {
+    // A fragment has no head to say how its bytes are read: it says so itself.
+    Put("<meta charset=\"utf-8\">");
+  } else if (IsMemoryOutput()) {
     if (Info().bComplete) WriteMemHeader();
   } else if (!Info().bUseDynamicFont && Info().bComplete) {
-    Put(std::string("<html>\r\n<head>\r\n<meta name=  GENERATOR  Content=") + kGenerator +
-        ">\r\n<meta http-equiv=Content-Type content=text/html; charset=" + Charset() + ">\r\n<title>" +
-        EscapeValue(FileName()) + "</title>\r\n</head>\r\n<body>");
+    Put(std::string("<html>\r\n<head>\r\n<meta name=\"GENERATOR\" content=\"") + kGenerator +
+        "\">\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + Charset() + "\">\r\n<title>" +
+        EscapeValue(Title()) + "</title>\r\n</head>\r\n<body>");
   }
   WriteNewPara();
   FLT_LOG(Log(), "CHTMLExport::InitExport over");
@@ -130,8 +218,10 @@ BOOL CHTMLExport::UnInitExport(int abandon) {
   if (finished_) return 1;
   finished_ = true;
   FLT_LOG(Log(), "CHTMLExport::UnInitExport started");
-  ClosePara();
+  // A paragraph still pending is written, empty, and every element is closed.
   OpenPendingParagraph();
+  if (linkOpen_) WriteHyperLink(0, nullptr);
+  ClosePara();
   if (Info().bComplete && !abandon) {
     if (IsMemoryOutput()) DoUnInitMemExport();
     else Put(kPageEnd);
@@ -194,18 +284,21 @@ void CHTMLExport::StartPara() {
   Put("\r\n<p");
   fontBlockOpen_ = false;
   paragraphStarted_ = true;
+  paragraphOpen_ = true;
   fontAttrChanged_ = true;
 }
 
+// Elements close in the reverse order of their opening.
 void CHTMLExport::CloseFontBlock() {
   if (!fontBlockOpen_) return;
-  Put("</font></span>");
+  Put("</span></font>");
   fontBlockOpen_ = false;
 }
 
 void CHTMLExport::ClosePara() {
   CloseFontBlock();
-  if (paragraphStarted_) Put("</p>");
+  if (paragraphOpen_) Put("</p>");
+  paragraphOpen_ = false;
 }
 
 void CHTMLExport::OpenPendingParagraph() {
@@ -230,7 +323,10 @@ void CHTMLExport::OpenPendingParagraph() {
   paragraphPending_ = false;
 }
 
+// A paragraph that got no text is still written, so that an empty paragraph
+// comes back as one.
 void CHTMLExport::WriteNewPara() {
+  if (paragraphPending_) OpenPendingParagraph();
   if (indentChanged_) WriteIndent();
   paragraphPending_ = true;
 }
@@ -291,8 +387,16 @@ void CHTMLExport::WriteLanguageID(int language) {
   languageId_ = language;
 }
 
+// A style or link element around text holds the font block, never crosses it.
+void CHTMLExport::EndFontBlockHere() {
+  if (!fontBlockOpen_) return;
+  CloseFontBlock();
+  fontAttrChanged_ = true;
+}
+
 void CHTMLExport::Style(BOOL on, bool& open, const char* tag) {
   OpenPendingParagraph();
+  EndFontBlockHere();
   if (on) {
     Put(std::string("<") + tag + ">");
     open = true;
@@ -302,16 +406,25 @@ void CHTMLExport::Style(BOOL on, bool& open, const char* tag) {
   }
 }
 
+// A target a browser would run (javascript:, data: and the like) makes no link:
+// the text goes out without it.
 void CHTMLExport::WriteHyperLink(BOOL on, const char* target) {
   OpenPendingParagraph();
-  if (on) Put("<a href = \"" + EscapeValue(target ? target : "") + "\">");
-  else Put("</a>");
+  EndFontBlockHere();
+  if (on) {
+    if (linkOpen_) Put("</a>");
+    linkOpen_ = target && IsSafeLinkTarget(target);
+    if (linkOpen_) Put("<a href=\"" + EscapeValue(target) + "\">");
+  } else if (linkOpen_) {
+    Put("</a>");
+    linkOpen_ = false;
+  }
 }
 
 std::string CHTMLExport::GetFontAttributes() {
   if (!fontAttrChanged_) return {};
   std::string tags;
-  if (fontBlockOpen_) tags += "</font></span>";
+  if (fontBlockOpen_) tags += "</span></font>";
   tags += "<font";
   if (!face_.empty()) tags += " face=\"" + EscapeValue(face_) + "\"";
   if (!language_.empty()) tags += " language=\"" + EscapeValue(language_) + "\"";
@@ -325,8 +438,19 @@ std::string CHTMLExport::GetFontAttributes() {
     tags += number;
   }
   tags += ">";
-  std::snprintf(number, sizeof number, ";font-size:%.0fpt;'", static_cast<double>(points_));
-  tags += "<span style='font-family:" + EscapeValue(face_) + number + ">";
+  std::snprintf(number, sizeof number, "font-size:%.0fpt;", static_cast<double>(points_));
+  // The face is a CSS string inside the attribute: neither can it end the
+  // attribute nor add a property.
+  std::string style = face_.empty() ? number : "font-family:" + CssString(face_) + ";" + number;
+  std::string attribute;
+  for (char c : style) {
+    if (c == '&') attribute += "&amp;";
+    else if (c == '<') attribute += "&lt;";
+    else if (c == '>') attribute += "&gt;";
+    else if (c == '\'') attribute += "&#39;";
+    else attribute += c;
+  }
+  tags += "<span style='" + attribute + "'>";
   fontAttrChanged_ = false;
   fontBlockOpen_ = true;
   return tags;
@@ -337,8 +461,11 @@ void CHTMLExport::WriteText(const char* text, int length) {
   OpenPendingParagraph();
   std::string tags = GetFontAttributes();
   std::string body = ReplaceSpecialChars(text, static_cast<int>(strnlen(text, static_cast<size_t>(length))));
-  if (IsMemoryOutput() && Info().bComplete) body = ConvertTextToUTF8(body);
-  Put(tags + body);
+  // The clipboard's HTML is UTF-8: 8-bit text is converted here (the other
+  // rows are converted as they are written).
+  if (IsMemoryOutput() && Info().bComplete && Row() == ROW_8BIT) body = ConvertTextToUTF8(body);
+  Put(tags);
+  Write(body.data(), static_cast<int>(body.size()));
 }
 
 // Clipboard HTML is UTF-8. Text in a display font's code goes over byte by byte
@@ -427,8 +554,8 @@ int CHTMLExport::WritePFRHeader() {
         links += "<link rel=FONTDEF src=\"" + EscapeValue(settings.fontLibrary + "/pfr/" + face + ".pfr") + "\">";
   }
   std::string head =
-      "<html>\r\n<head>\r\n<meta http-equiv=Content-Type content=text/html; charset=x-user-defined>\r\n"
-      "<meta name=  GENERATOR  Content=" + std::string(kGenerator) + ">\r\n<title>" + EscapeValue(FileName()) +
+      "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-user-defined\">\r\n"
+      "<meta name=\"GENERATOR\" content=\"" + std::string(kGenerator) + "\">\r\n<title>" + EscapeValue(Title()) +
       "</title>" + links + "</head>\r\n<body>\r\n";
   if (!settings.playerScript.empty())
     head += "<script language=JavaScript src=\"" + EscapeValue(settings.playerScript) + "\" integrity=\"" +
@@ -465,7 +592,7 @@ std::string CHTMLExport::ImageFolder() {
 }
 
 void CHTMLExport::WriteImageTag(const std::string& path, int width, int height) {
-  Put("<img src=\"" + EscapeValue(path) + "\" width=" + std::to_string(width) + " height=" + std::to_string(height) +
+  Put("<img src=\"" + EscapeValue(UrlEncodePath(path)) + "\" width=" + std::to_string(width) + " height=" + std::to_string(height) +
       ">");
 }
 

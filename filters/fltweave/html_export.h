@@ -40,6 +40,14 @@ class CHTMLExport : public CTextExport {
   static std::string ReplaceSpecialChars(const char* text, int length);
   // An attribute value: the characters that could end it or start markup.
   static std::string EscapeValue(const std::string& value);
+  // A CSS string, quoted, for a value inside a style attribute.
+  static std::string CssString(const std::string& value);
+  // A path as a URL: bytes that a URL gives a meaning ("#", "?", "%", blanks,
+  // bytes above ASCII) percent-encoded.
+  static std::string UrlEncodePath(const std::string& path);
+  // Link targets a page may carry: web, mail and file addresses and relative
+  // ones; a script's or data's scheme is none.
+  static bool IsSafeLinkTarget(const std::string& target);
   // The HTML size (1 to 7) of a size in points.
   static int HtmlSize(float points);
 
@@ -51,11 +59,15 @@ class CHTMLExport : public CTextExport {
   enum eRow { ROW_UNICODE, ROW_UTF8, ROW_8BIT, ROW_WIDE_8BIT };
   eRow Row() const;
   const char* Charset() const;
-  void Put(const std::string& s) { Write(s.data(), static_cast<int>(s.size())); }
+  // Markup (ASCII) in the page's encoding, as written, line ends included; text
+  // goes through Write's conversion.
+  void Put(const std::string& s);
+  std::string Title() const;
   void OpenPendingParagraph();
   void StartPara();
   void ClosePara();
   void CloseFontBlock();
+  void EndFontBlockHere();
   void WriteIndent();
   std::string GetFontAttributes();
   std::string ConvertTextToUTF8(const std::string& text);
@@ -71,7 +83,8 @@ class CHTMLExport : public CTextExport {
   float points_ = 0;
   int languageId_ = 0;
   bool fontAttrChanged_ = false, fontBlockOpen_ = false;
-  bool paragraphStarted_ = false, paragraphPending_ = false;
+  bool paragraphStarted_ = false, paragraphPending_ = false, paragraphOpen_ = false;
+  bool linkOpen_ = false;
   bool bold_ = false, italic_ = false, underline_ = false, strikeOut_ = false;
   int alignment_ = 0;
   BOOL bullets_ = 0;

@@ -58,8 +58,13 @@ CHTMLImport::CHTMLImport(std::unique_ptr<DATASTORE> store) : CHTMLTextImport(std
 
 BOOL CHTMLImport::InitImport(CAppLSM* manager, int defaultLanguage, BOOL resetAttributes, ITextImportSink* sink) {
   BOOL ok = CTextImport::InitImport(manager, defaultLanguage, resetAttributes, sink);
-  if (ok && Store().GetType() == DATASTORE::kMemoryStore)
-    utf8Text_ = static_cast<CHTMLMemDataStore&>(Store()).IsClipboardBlock();
+  // The clipboard's HTML is UTF-8 by the format's definition.
+  if (ok && Store().GetType() == DATASTORE::kMemoryStore &&
+      static_cast<CHTMLMemDataStore&>(Store()).IsClipboardBlock()) {
+    SetEncoding(EN_UTF8);
+    SetFlushEncoding(FE_UTF8);
+    SetInputIsFontCode(0);
+  }
   return ok;
 }
 
@@ -92,9 +97,9 @@ int CHTMLImport::ParseHTML() {
 
 void CHTMLImport::Attribute(int code, int value) { ChangeAttribute(code, value); }
 
-void CHTMLImport::InsertTextPiece(const std::string& text, bool decoded) {
+void CHTMLImport::InsertTextPiece(const std::u32string& text) {
   if (m_nTag == P_TITLE) return;
-  CHTMLTextImport::InsertTextPiece(text, decoded);
+  CHTMLTextImport::InsertTextPiece(text);
 }
 
 void CHTMLImport::InsertNewPara() {
@@ -103,6 +108,7 @@ void CHTMLImport::InsertNewPara() {
     return;
   }
   CTextImport::InsertNewPara();
+  ParagraphBegan();
   if (directoryChanged_) {
     for (; directoryApplied_ < directoryWanted_; ++directoryApplied_) Attribute(IA_DIRECTORY_MORE, 0);
     for (; directoryApplied_ > directoryWanted_; --directoryApplied_) Attribute(IA_DIRECTORY_LESS, 0);
@@ -244,12 +250,22 @@ void CHTMLImport::ParseMetaData(const HtmlTagRecord& tag) {
     } else {
       continue;
     }
-    if (GetEncoding() != EN_OTHER) continue;
-    if (declared.find("unicode") != std::string::npos) {
+    if (GetEncoding() != EN_OTHER || !InputIsFontCode()) continue;
+    // What is pending was read in the code before the declaration.
+    auto declares = [&declared](const char* name) { return declared.find(name) != std::string::npos; };
+    if (declares("unicode") || declares("utf-16")) {
+      FlushBuffer();
       SetInputIsFontCode(0);
       SetFlushEncoding(FE_UNICODE);
-    } else if (declared.find("utf-8") != std::string::npos) {
+    } else if (declares("utf-8") || declares("utf8")) {
+      FlushBuffer();
       SetEncoding(EN_UTF8);
+      SetFlushEncoding(FE_UTF8);
+      SetInputIsFontCode(0);
+    } else if (declares("iso-8859-1") || declares("windows-1252") || declares("latin1") || declares("cp1252") ||
+               declares("us-ascii") || declares("iso8859-1")) {
+      FlushBuffer();
+      SetLatinCharset();
       SetFlushEncoding(FE_UTF8);
       SetInputIsFontCode(0);
     }
@@ -391,12 +407,42 @@ void CHTMLImport::OnFontLanguage(const std::string& name) {
   if (id >= 0 && id <= 13) Attribute(IA_LANGUAGE, id);
 }
 
+// The first family of an inline style's font-family, as CSS writes it: quoted
+// (with its escapes) or bare up to a comma or ";".
 void CHTMLImport::ImportInlineStyle(const std::string& style) {
   std::string lower = Lower(style);
   size_t at = lower.find("font-family:");
   if (at == std::string::npos) return;
-  size_t from = at + 12;
-  std::string face = style.substr(from, style.find(';', from) - from);
+  size_t p = at + 12;
+  while (p < style.size() && Blank(style[p])) ++p;
+  std::string face;
+  if (p < style.size() && (style[p] == '"' || style[p] == '\'')) {
+    const char quote = style[p++];
+    while (p < style.size() && style[p] != quote) {
+      if (style[p] != '\\' || p + 1 >= style.size()) {
+        face += style[p++];
+        continue;
+      }
+      ++p;
+      unsigned long code = 0;
+      int digits = 0;
+      while (p < style.size() && digits < 6 && std::isxdigit(static_cast<unsigned char>(style[p]))) {
+        code = code * 16 + static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(style[p]))
+                                                          ? style[p] - '0'
+                                                          : std::tolower(static_cast<unsigned char>(style[p])) - 'a' + 10);
+        ++p, ++digits;
+      }
+      if (digits == 0) {
+        face += style[p++];
+      } else {
+        if (p < style.size() && Blank(style[p])) ++p;  // the blank that ends a hexadecimal escape
+        if (code > 0 && code < 0x100) face += static_cast<char>(code);
+      }
+    }
+  } else {
+    face = style.substr(p, style.find_first_of(";,", p) - p);
+    while (!face.empty() && Blank(face.back())) face.pop_back();
+  }
   if (face.empty()) return;
   currentFace_ = face;
   CTextImport::SetFont(currentFace_.c_str(), Manager());

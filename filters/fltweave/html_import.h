@@ -28,7 +28,7 @@ class CHTMLImport : public CHTMLTextImport {
  protected:
   int ParseHTML() override;
   int InsertTags(HtmlParserState& state) override;
-  void InsertTextPiece(const std::string& text, bool decoded) override;
+  void InsertTextPiece(const std::u32string& text) override;
 
  private:
   void InsertNewPara();

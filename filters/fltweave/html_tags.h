@@ -40,6 +40,7 @@ enum HtmlTagId : int {
   P_SCRIPT = 78,
   P_HEAD = 81,
   P_UNDERLINE = 87,
+  P_STYLE = 94,
   P_SPAN = 96,
 };
 

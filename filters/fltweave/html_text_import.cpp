@@ -9,11 +9,13 @@
 
 namespace {
 
-bool IsQuote(char c) { return c == '"' || c == '\''; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsQuote(char32_t c) { return c == '"' || c == '\''; }
+bool IsBlank(char32_t c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char32_t c) { return c == '\r' || c == '\n'; }
+bool IsLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsNameChar(char32_t c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
 
-int HexDigit(char c) {
+int HexDigit(char32_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -94,8 +96,8 @@ int CHTMLTextImport::ParseHTML() {
 }
 
 int CHTMLTextImport::ParserPut() {
-  char c;
-  if (!ReadByte(&c)) return kParseSyntax;
+  char32_t c;
+  if (!ReadChar(&c)) return kParseSyntax;
   HtmlParserState s;
   for (;;) {
     bool consume = false;
@@ -111,12 +113,12 @@ int CHTMLTextImport::ParserPut() {
     if (!consume) continue;
     s.previous[0] = s.previous[1];
     s.previous[1] = c;
-    if (!ReadByte(&c)) {
+    if (!ReadChar(&c)) {
       if (s.state == 10) {
         if (s.numeric && s.digits > 0) CloseNumber(s);
         else KeepLiteral(s, s.literal);
-      } else if (s.state == 12) {
-        s.text += '<' + s.word;  // a script's "<" and what followed it
+      } else if (s.state == 2 && s.word.empty()) {
+        s.text = s.tag.end ? U"</" : U"<";  // a "<" at the very end opens nothing
       }
       Insert(s, false);
       return kParseOk;
@@ -137,7 +139,35 @@ int CHTMLTextImport::EndTagName(HtmlParserState& s) {
   return 0;
 }
 
-int CHTMLTextImport::Dispatch(HtmlParserState& s, char c, bool& consume) {
+void CHTMLTextImport::AppendWord(std::string& word, char32_t c) {
+  if (c < 0x80 || (InputIsFontCode() && c <= 0xFF)) {
+    word += static_cast<char>(c);
+  } else if (c < 0x800) {
+    word += static_cast<char>(0xC0 | (c >> 6));
+    word += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    word += static_cast<char>(0xE0 | (c >> 12));
+    word += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    word += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    word += static_cast<char>(0xF0 | (c >> 18));
+    word += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    word += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    word += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A line break is white space between words: one blank when a word came before
+// it in the paragraph and one follows, none at a paragraph's edge.
+void CHTMLTextImport::PayLineBreak(HtmlParserState& s, char32_t c) {
+  if (!s.lineBreak) return;
+  s.lineBreak = false;
+  if (IsBlank(c)) return;
+  bool word = s.text.empty() ? wordBefore_ : !IsBlank(s.text.back());
+  if (word) s.text += U' ';
+}
+
+int CHTMLTextImport::Dispatch(HtmlParserState& s, char32_t c, bool& consume) {
   switch (s.state) {
     case 0:  // start
       if (c == '<' && s.inScript) {
@@ -159,28 +189,37 @@ int CHTMLTextImport::Dispatch(HtmlParserState& s, char c, bool& consume) {
         Insert(s, false);
         s.Reset();
       } else if (c == '&' && !s.inScript) {
+        PayLineBreak(s, c);
         s.state = 10;
         Insert(s, false);
         s.Reset();
-        s.literal = "&";
+        s.literal = U"&";
         consume = true;
       } else if (IsLineEnd(c)) {
-        s.skipBlanks = true;  // the line break is dropped, and the blanks after it
+        s.skipBlanks = true;  // the line break and the blanks after it are one blank at most
+        s.lineBreak = true;
         consume = true;
       } else {
         consume = true;
         if (c == 0) return 0;  // a zero would end the piece it lands in
+        PayLineBreak(s, c);
         s.text += c;
-        if (s.text.size() >= kPieceLimit && static_cast<unsigned char>(c) < 0x80) {
+        if (s.text.size() >= kPieceLimit) {
           Insert(s, false);
           s.text.clear();
         }
       }
       return 0;
     case 2:  // tag name
-      if (IsQuote(c)) return kParseSyntax;
+      // A "<" that opens no tag (a blank, a digit, a quote after it) is text,
+      // as a browser shows it.
+      if (s.word.empty() && !IsLetter(c) && (s.tag.end || (c != '/' && c != '!' && c != '?'))) {
+        s.text = s.tag.end ? U"</" : U"<";
+        s.tag = HtmlTagRecord();
+        s.state = 1;
+        return 0;
+      }
       if (IsBlank(c)) {
-        if (s.word.empty()) return kParseSyntax;
         s.state = 5;
         s.skipBlanks = true;
         consume = true;
@@ -198,12 +237,15 @@ int CHTMLTextImport::Dispatch(HtmlParserState& s, char c, bool& consume) {
         consume = true;
         return EndTagName(s);
       } else {
-        s.word += c;
+        AppendWord(s.word, c);
         consume = true;
       }
       return 0;
     case 4:  // close
-      if (c == '>' && s.tag.id == P_SCRIPT) s.inScript = !s.tag.end;
+      if (c == '>' && (s.tag.id == P_SCRIPT || s.tag.id == P_STYLE)) {
+        s.inScript = !s.tag.end;
+        s.rawEnd = s.tag.id == P_SCRIPT ? "/script" : "/style";
+      }
       if (c == '>') Insert(s, true);
       s.Reset();
       s.state = 0;
@@ -212,7 +254,7 @@ int CHTMLTextImport::Dispatch(HtmlParserState& s, char c, bool& consume) {
     case 5:  // attribute name
       if (IsQuote(c) && (!s.quote || s.quote == c)) s.quote = s.quote ? 0 : c;
       if (s.quote || IsQuote(c)) {
-        s.word += c;  // quotes stay part of the name
+        AppendWord(s.word, c);  // quotes stay part of the name
         consume = true;
       } else if (c == '>' && s.word.empty()) {
         s.state = 4;
@@ -221,7 +263,7 @@ int CHTMLTextImport::Dispatch(HtmlParserState& s, char c, bool& consume) {
         s.word.clear();
         s.state = 6;
       } else {
-        s.word += c;
+        AppendWord(s.word, c);
         consume = true;
       }
       return 0;
@@ -243,7 +285,7 @@ int CHTMLTextImport::Dispatch(HtmlParserState& s, char c, bool& consume) {
       if (IsQuote(c) && (!s.quote || s.quote == c)) {
         s.quote = s.quote ? 0 : c;  // not stored
       } else if (s.quote) {
-        s.word += c;
+        AppendWord(s.word, c);
       } else if (IsBlank(c) || IsLineEnd(c) || c == '>') {
         s.tag.values.push_back(s.word);
         s.word.clear();
@@ -255,26 +297,27 @@ int CHTMLTextImport::Dispatch(HtmlParserState& s, char c, bool& consume) {
           s.skipBlanks = true;
         }
       } else {
-        s.word += c;
+        AppendWord(s.word, c);
       }
       return 0;
     case 10:  // entity
       Entity(s, c, consume);
       return 0;
-    case 12: {  // "<" in a script: the text goes on unless "</script" follows
-      static const char kEnd[] = "/script";
-      if (s.word.size() < 7 && std::tolower(static_cast<unsigned char>(c)) == kEnd[s.word.size()]) {
-        s.word += c;
+    case 12: {  // "<" in a script or style: the text goes on unless its end tag follows
+      const std::string& end = s.rawEnd;
+      char32_t lower = c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c;
+      if (s.word.size() < end.size() && lower == static_cast<unsigned char>(end[s.word.size()])) {
+        s.word += static_cast<char>(lower);
         consume = true;
-        if (s.word.size() == 7) {
-          Insert(s, false);
-          s.Reset();
+        if (s.word.size() == end.size()) {
+          s.Reset();  // the element's text is dropped
           s.tag.end = true;
-          s.word = "script";
+          s.word = end.substr(1);
           s.state = 2;
         }
       } else {
-        s.text += '<' + s.word;
+        s.text += U'<';
+        for (char ch : s.word) s.text += static_cast<char32_t>(static_cast<unsigned char>(ch));
         s.word.clear();
         s.state = 1;
       }
@@ -302,20 +345,17 @@ void CHTMLTextImport::CloseNumber(HtmlParserState& s) {
   s.digits = 0;
   if (!any) return;
   s.Reset();
-  if (value > 0xFF && value <= 0xFFFF && (GetFlushEncoding() == FE_UNICODE || GetFlushEncoding() == FE_UTF8)) {
-    // A Unicode page: the character becomes ISCII with its language escape.
-    s.text = ConvertUnit(static_cast<unsigned short>(value));
-  } else if (value & 0xFF) {
-    s.text = std::string(1, static_cast<char>(value & 0xFF));
-  }
-  Insert(s, false, true);
+  // A number that names no character stands for the replacement character.
+  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) value = 0xFFFD;
+  s.text = std::u32string(1, static_cast<char32_t>(value));
+  Insert(s, false);
   s.state = 11;
   s.Reset();
 }
 
 // A reference that names nothing the table knows is kept as the text it is, as a
 // browser shows it: the characters read for it are not lost.
-void CHTMLTextImport::KeepLiteral(HtmlParserState& s, const std::string& literal) {
+void CHTMLTextImport::KeepLiteral(HtmlParserState& s, const std::u32string& literal) {
   s.numeric = s.hex = false;
   s.number = 0;
   s.digits = 0;
@@ -324,7 +364,7 @@ void CHTMLTextImport::KeepLiteral(HtmlParserState& s, const std::string& literal
   s.state = 1;  // the text piece goes on from here
 }
 
-void CHTMLTextImport::Entity(HtmlParserState& s, char c, bool& consume) {
+void CHTMLTextImport::Entity(HtmlParserState& s, char32_t c, bool& consume) {
   if (s.numeric) {
     if (!s.hex && s.digits == 0 && (c == 'x' || c == 'X')) {
       s.hex = true;  // "&#x": a hexadecimal reference
@@ -332,7 +372,7 @@ void CHTMLTextImport::Entity(HtmlParserState& s, char c, bool& consume) {
       consume = true;
       return;
     }
-    int d = s.hex ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+    int d = s.hex ? HexDigit(c) : (c >= '0' && c <= '9' ? static_cast<int>(c - '0') : -1);
     if (d >= 0) {
       if (s.number < kNumberCap) s.number = s.number * (s.hex ? 16 : 10) + static_cast<unsigned long>(d);
       ++s.digits;
@@ -347,9 +387,9 @@ void CHTMLTextImport::Entity(HtmlParserState& s, char c, bool& consume) {
     CloseNumber(s);
     return;  // state 11 takes c: its semicolons vanish
   }
-  if (c == '<' || c == '\r' || c == '\n' || IsBlank(c) || c == ';') {
+  if (!IsNameChar(c) && !(c == '#' && s.entity.empty())) {
     // No entity name ends here: the characters stand for themselves.
-    std::string literal = s.literal;
+    std::u32string literal = s.literal;
     if (c == ';') {
       literal += c;
       consume = true;
@@ -357,50 +397,58 @@ void CHTMLTextImport::Entity(HtmlParserState& s, char c, bool& consume) {
     KeepLiteral(s, literal);
     return;
   }
-  s.text += c;
+  s.entity += static_cast<char>(c);
   s.literal += c;
   consume = true;
-  if (const HtmlEntity* e = FindEntityPrefix(s.text)) {
+  if (const HtmlEntity* e = FindEntityPrefix(s.entity)) {
     if (std::strcmp(e->name, "#") == 0) {
-      if (s.text == "#") {
+      if (s.entity == "#") {
         s.numeric = true;
-        s.Reset();
+        s.entity.clear();
       }
     } else {
+      // The table's codes are those of ISO 8859-1, which Unicode keeps.
       s.state = 11;
       s.Reset();
-      s.text = std::string(1, static_cast<char>(e->code));
-      Insert(s, false, true);
+      s.text = std::u32string(1, static_cast<char32_t>(e->code));
+      Insert(s, false);
       s.Reset();
     }
   }
 }
 
-void CHTMLTextImport::Insert(HtmlParserState& s, bool isTag, bool decoded) {
+void CHTMLTextImport::Insert(HtmlParserState& s, bool isTag) {
   if (isTag) {
     s.tag.values.resize(s.tag.names.size());
     InsertTags(s);
     return;
   }
-  if (insideHead_ || s.text.empty()) return;
-  InsertTextPiece(s.text, decoded);
+  // Neither the head's text nor a script's or style's is document text.
+  if (insideHead_ || s.inScript || s.text.empty()) return;
+  InsertTextPiece(s.text);
+  wordBefore_ = !IsBlank(s.text.back());
 }
 
-void CHTMLTextImport::InsertTextPiece(const std::string& text, bool decoded) {
-  std::string piece = utf8Text_ && !decoded ? UTF82ASCII(text) : text;
-  CTextImport::InsertText(piece.data(), static_cast<int>(piece.size()));
-}
-
-// Clipboard text is UTF-8: each character stands for its low 8 bits.
-std::string CHTMLTextImport::UTF82ASCII(const std::string& text) {
-  CAppLSM* manager = Manager();
-  if (!manager || text.empty()) return text;
-  std::vector<unsigned short> wide(text.size() * 4 + 1, 0);
-  int count = 0, consumed = 0;
-  manager->UTF82UC(text.data(), 0, static_cast<int>(text.size()) - 1, wide.data(), static_cast<int>(wide.size()),
-                   &count, &consumed);
-  std::string out;
-  for (int i = 0; i < count && wide[static_cast<size_t>(i)] != 0; ++i)
-    if (char low = static_cast<char>(wide[static_cast<size_t>(i)] & 0xFF)) out += low;
-  return out;
+// The page's characters in the document's form. On an 8-bit page (a display
+// font's code, or ISCII declared as "Unicode") each byte goes on as it is, and
+// a reference to a character beyond 8 bits goes in as Unicode text; on a
+// Unicode or Latin page the text becomes ACII, which the sink reads with its
+// escapes.
+void CHTMLTextImport::InsertTextPiece(const std::u32string& text) {
+  if (GetEncoding() != EN_OTHER || IsLatinCharset()) {
+    std::string acii = UnicodeToACII(text);
+    CTextImport::InsertText(acii.data(), static_cast<int>(acii.size()));
+    return;
+  }
+  std::string bytes;
+  for (char32_t c : text) {
+    if (c <= 0xFF) {
+      if (c != 0) bytes += static_cast<char>(c);
+      continue;
+    }
+    if (!bytes.empty()) CTextImport::InsertText(bytes.data(), static_cast<int>(bytes.size()));
+    bytes.clear();
+    InsertACII(UnicodeToACII(std::u32string(1, c)));
+  }
+  if (!bytes.empty()) CTextImport::InsertText(bytes.data(), static_cast<int>(bytes.size()));
 }

@@ -18,25 +18,33 @@ struct HtmlTagRecord {
   bool end = false;
 };
 
+// The tokenizer reads decoded characters: markup is only what is markup in
+// the page's own characters, whatever a character becomes in the document.
 struct HtmlParserState {
   int state = 0;
   HtmlTagRecord tag;
-  std::string text;  // the current text piece, or the entity name being read
-  std::string word;  // the tag name, attribute name or value being read
-  char previous[2] = {0, 0};
-  char quote = 0;
+  std::u32string text;  // the current text piece
+  std::string entity;   // the name of the reference being read
+  std::string word;     // the tag name, attribute name or value being read (UTF-8)
+  char32_t previous[2] = {0, 0};
+  char32_t quote = 0;
   bool inComment = false;
+  // Inside a script or style element, whose text is no document text; rawEnd
+  // is the end tag that closes it.
   bool inScript = false;
+  std::string rawEnd;
   bool skipBlanks = false;
-  bool numeric = false;  // after "&#"
-  bool hex = false;      // after "&#x"
+  bool lineBreak = false;  // a line break was read: white space, unless nothing follows
+  bool numeric = false;    // after "&#"
+  bool hex = false;        // after "&#x"
   unsigned long number = 0;
   int digits = 0;
-  std::string literal;  // a reference as written so far, from its "&"
+  std::u32string literal;  // a reference as written so far, from its "&"
   // Clears the tag and the text; quote, script and comment stay as they are.
   void Reset() {
     tag = HtmlTagRecord();
     text.clear();
+    entity.clear();
   }
 };
 
@@ -60,8 +68,8 @@ bool IsCFBuffer(const char* text, size_t length, unsigned long* start, unsigned 
 class CHTMLTextImport : public CTextImport {
  public:
   enum : int { kParseOk = 0, kParseSyntax = 1001, kParseMemory = 1002 };
-  // A text piece longer than this is handed on in parts, at a character below
-  // 0x80, so that a page without tags is read in bounded memory.
+  // A text piece longer than this is handed on in parts, so that a page without
+  // tags is read in bounded memory.
   static constexpr size_t kPieceLimit = 64 * 1024;
 
   explicit CHTMLTextImport(std::unique_ptr<DATASTORE> store);
@@ -69,22 +77,26 @@ class CHTMLTextImport : public CTextImport {
  protected:
   virtual int ParseHTML();
   virtual int InsertTags(HtmlParserState& state) = 0;
-  // decoded: the bytes come from a character reference, not from the source.
-  virtual void InsertTextPiece(const std::string& text, bool decoded);
+  virtual void InsertTextPiece(const std::u32string& text);
   // The tokenizer-level run: 0, or the parse's error code.
   int RunParser();
+  // A paragraph began: a line break before it is no blank.
+  void ParagraphBegan() { wordBefore_ = false; }
 
   bool insideHead_ = false;
-  // Set for a clipboard block, whose text is UTF-8.
-  bool utf8Text_ = false;
 
  private:
   int ParserPut();
-  int Dispatch(HtmlParserState& s, char c, bool& consume);
+  int Dispatch(HtmlParserState& s, char32_t c, bool& consume);
   int EndTagName(HtmlParserState& s);
-  void Entity(HtmlParserState& s, char c, bool& consume);
+  void Entity(HtmlParserState& s, char32_t c, bool& consume);
   void CloseNumber(HtmlParserState& s);
-  void KeepLiteral(HtmlParserState& s, const std::string& literal);
-  void Insert(HtmlParserState& s, bool isTag, bool decoded = false);
-  std::string UTF82ASCII(const std::string& text);
+  void KeepLiteral(HtmlParserState& s, const std::u32string& literal);
+  void Insert(HtmlParserState& s, bool isTag);
+  // A line break read before c stands for one blank between words.
+  void PayLineBreak(HtmlParserState& s, char32_t c);
+  void AppendWord(std::string& word, char32_t c);
+
+  // The paragraph's text so far ends in a word (not a blank).
+  bool wordBefore_ = false;
 };

@@ -58,10 +58,11 @@ TEST(TextImport, DecodingReader) {
       {"UTF-8 to two ISCII bytes and more", B({0xEF, 0xBB, 0xBF, 'a', 0xE0, 0xA4, 0x95, 0xC3, 0xA9}),
        "a" + B({0xEF, 0x42, 0xB5, 0xE9}), CTextImport::EN_UTF8},
       {"UTF-16 line feed is not converted", B({0xFF, 0xFE, 0x0A, 0, 0x0D, 0}), "\n\r", CTextImport::EN_UNICODELE},
-      {"unconvertible units fall back to their low byte; a zero is left out",
-       B({0xFF, 0xFE, 0x41, 0x30, 0x00, 0x4E, 'z', 0}), B({0x41}) + "z", CTextImport::EN_UNICODELE},
+      // Their low bytes would be other letters, or markup: 0x41 and 0x00 here.
+      {"unconvertible units become \"?\"",
+       B({0xFF, 0xFE, 0x41, 0x30, 0x00, 0x4E, 'z', 0}), "??z", CTextImport::EN_UNICODELE},
       {"a four-byte UTF-8 character keeps the bytes after it in step",
-       B({0xEF, 0xBB, 0xBF, 0xF0, 0x9F, 0x98, 0x80, 'a'}), B({0x3D}) + "a", CTextImport::EN_UTF8},
+       B({0xEF, 0xBB, 0xBF, 0xF0, 0x9F, 0x98, 0x80, 'a'}), "??a", CTextImport::EN_UTF8},
       {"a UTF-16 text ending inside a unit", B({0xFF, 0xFE, 'a', 0, 'b'}), "a", CTextImport::EN_UNICODELE},
   };
   for (const Case& c : cases) {

@@ -64,7 +64,7 @@ TEST_F(HtmlExport, CompleteUTF8Page) {
     e->WriteNewPara();
     Run(e, "HINtarv0", 18, "Hindi", 1, "\xB3\xDA x<y");
   });
-  EXPECT_EQ(page, Replace(testsupport::ReadText(kGolden + "utf8_page.htm"), "@TITLE@", path));
+  EXPECT_EQ(page, testsupport::ReadText(kGolden + "utf8_page.htm"));
 }
 
 TEST_F(HtmlExport, ClipboardBlock) {
@@ -84,21 +84,26 @@ TEST_F(HtmlExport, ClipboardBlock) {
   EXPECT_EQ(endHtml, block.size());
   EXPECT_EQ(block.substr(startFragment - 22, 22), "<!--StartFragment-->\r\n");
   EXPECT_EQ(block.substr(endFragment, 22), "\r\n<!--EndFragment-->\r\n");
-  EXPECT_NE(block.substr(startFragment, endFragment - startFragment).find(">x</font>"), std::string::npos);
+  EXPECT_NE(block.substr(startFragment, endFragment - startFragment).find(">x</span>"), std::string::npos);
   Result r = Import(block);
-  EXPECT_EQ(r.calls.back(), "T0:x");
+  EXPECT_EQ(r.calls.back(), "acii:x");
 }
 
 TEST_F(HtmlExport, ClipboardTextIsUTF8) {
-  // Font code goes over byte by byte; the import takes each character's low byte
-  // again.
+  // Font code goes over byte by byte, each byte the character of its number;
+  // those are no letters of the document, and come back as "?".
   std::string block = ToMemory({1, EC_8BIT, 2, 0, 1}, [](IExport* e) { Run(e, "HINtarv0", 18, "Hindi", 1, "\xB3\xE9"); });
   EXPECT_NE(block.find("\xC2\xB3\xC3\xA9"), std::string::npos);
-  EXPECT_EQ(Import(block).calls.back(), "T0:\\xB3\\xE9");
+  EXPECT_EQ(Import(block).calls.back(), "acii:??");
+
+  // The UTF-8 row: ISCII goes over as its Unicode letters, and comes back as it went.
+  std::string hindi = ToMemory({1, EC_8BIT, 1, 0, 1}, [](IExport* e) { Run(e, "HINtarv0", 18, "Hindi", 1, "\xB3\xCC"); });
+  EXPECT_NE(hindi.find("\xE0\xA4\x93\xE0\xA4\xAC"), std::string::npos);
+  EXPECT_EQ(Import(hindi).calls.back(), "acii:\\xEFB\\xB3\\xCC");
 
   // Without bComplete: no header, no markers, no page end, and no conversion.
   std::string bare = ToMemory({1, EC_8BIT, 2, 0, 0}, [](IExport* e) { e->WriteText("\xB3", 1); });
-  EXPECT_EQ(bare, "\r\n<p><font><span style='font-family:;font-size:0pt;'>\xB3</font></span></p>");
+  EXPECT_EQ(bare, "\r\n<p><font><span style='font-size:0pt;'>\xB3</span></font></p>");
 }
 
 TEST_F(HtmlExport, WriterRules) {
@@ -108,35 +113,47 @@ TEST_F(HtmlExport, WriterRules) {
     std::string expected;  // between "\r\n<p>" and the end of the paragraph
   } cases[] = {
       {"11.9995 points reach 12: size 3", [](IExport* e) { e->WriteSize(11.9995f); e->WriteText("t", 1); },
-       "<font size=3><span style='font-family:;font-size:12pt;'>t"},
+       "<font size=3><span style='font-size:12pt;'>t"},
       {"9.5 points: size 1", [](IExport* e) { e->WriteSize(9.5f); e->WriteText("t", 1); },
-       "<font size=1><span style='font-family:;font-size:10pt;'>t"},
+       "<font size=1><span style='font-size:10pt;'>t"},
       {"40 points: size 7", [](IExport* e) { e->WriteSize(40); e->WriteText("t", 1); },
-       "<font size=7><span style='font-family:;font-size:40pt;'>t"},
+       "<font size=7><span style='font-size:40pt;'>t"},
       {"black is not written", [](IExport* e) { e->WriteColor(0); e->WriteText("t", 1); },
-       "<font><span style='font-family:;font-size:0pt;'>t"},
+       "<font><span style='font-size:0pt;'>t"},
       {"red", [](IExport* e) { e->WriteColor(0x0000FF); e->WriteText("t", 1); },
-       "<font color=#ff0000><span style='font-family:;font-size:0pt;'>t"},
+       "<font color=#ff0000><span style='font-size:0pt;'>t"},
       {"blank runs and markup characters", [](IExport* e) { e->WriteText("a  b\tx<y&\"z>", 12); },
-       "<font><span style='font-family:;font-size:0pt;'>a &nbsp;b&#9;x&lt;y&amp;&quot;z&gt;"},
+       "<font><span style='font-size:0pt;'>a &nbsp;b&#9;x&lt;y&amp;&quot;z&gt;"},
       {"a bold end without a start", [](IExport* e) { e->WriteBold(0); e->WriteText("t", 1); },
-       "<font><span style='font-family:;font-size:0pt;'>t"},
+       "<font><span style='font-size:0pt;'>t"},
       {"styles", [](IExport* e) {
          e->WriteBold(1); e->WriteItalic(1); e->WriteUnderline(1); e->WriteStrikeOut(1); e->WriteText("t", 1);
          e->WriteStrikeOut(0); e->WriteUnderline(0); e->WriteItalic(0); e->WriteBold(0); },
-       "<b><i><u><s><font><span style='font-family:;font-size:0pt;'>t</s></u></i></b>"},
+       "<b><i><u><s><font><span style='font-size:0pt;'>t</span></font></s></u></i></b>"},
       {"English is no language attribute", [](IExport* e) {
          e->WriteLanguage("Hindi"); e->WriteLanguage("english"); e->WriteText("t", 1); },
-       "<font><span style='font-family:;font-size:0pt;'>t"},
+       "<font><span style='font-size:0pt;'>t"},
+      // Each value is escaped for where it lands: the face in an attribute and
+      // as a CSS string in the style attribute, the link in an attribute.
       {"a face and a link are quoted values", [](IExport* e) {
          e->WriteFont("A\"B<'C"); e->WriteHyperLink(1, "http://x/?a=1&b=\" onclick=\"y"); e->WriteText("t", 1);
          e->WriteHyperLink(0, nullptr); },
-       "<a href = \"http://x/?a=1&amp;b=&quot; onclick=&quot;y\"><font face=\"A&quot;B&lt;&#39;C\"><span "
-       "style='font-family:A&quot;B&lt;&#39;C;font-size:0pt;'>t</a>"},
+       "<a href=\"http://x/?a=1&amp;b=&quot; onclick=&quot;y\"><font face=\"A&quot;B&lt;&#39;C\"><span "
+       "style='font-family:\"A\\\"B&lt;&#39;C\";font-size:0pt;'>t</span></font></a>"},
+      {"a face cannot add a style property", [](IExport* e) { e->WriteFont("x;color:red\n}"); e->WriteText("t", 1); },
+       "<font face=\"x;color:red\n}\"><span style='font-family:\"x;color:red\\a }\";font-size:0pt;'>t"},
+      {"a link a browser would run is left out, its text kept", [](IExport* e) {
+         e->WriteHyperLink(1, " Java\tScript:alert(1)"); e->WriteText("t", 1); e->WriteHyperLink(0, nullptr);
+         e->WriteHyperLink(1, "data:text/html,x"); e->WriteHyperLink(1, "page.htm#top"); e->WriteText("u", 1); },
+       "<font><span style='font-size:0pt;'>t</span></font><a href=\"page.htm#top\"><font><span "
+       "style='font-size:0pt;'>u</span></font></a>"},
   };
   for (const Case& c : cases) {
     std::string page = ToFile(Path("rules.htm"), {1, EC_8BIT, 2, 0, 0}, c.write);
-    EXPECT_EQ(page, "\r\n<p>" + c.expected + "</font></span></p>") << c.what;
+    // Every case but those ending in a closed element leaves its font block open.
+    std::string expected = "\r\n<p>" + c.expected;
+    if (expected.back() != '>') expected += "</span></font>";
+    EXPECT_EQ(page, expected + "</p>") << c.what;
   }
 }
 
@@ -156,25 +173,54 @@ TEST_F(HtmlExport, ParagraphsAlignmentIndentAndBullets) {
     e->WriteNewPara();
     e->WriteText("d", 1);
   });
-  const std::string span = "<font><span style='font-family:;font-size:0pt;'>";
-  EXPECT_EQ(page, "\r\n<p>" + span + "a</font></span></p>\r\n<p align=\"center\">" + span +
-                      "b<dir><dir></font></span></p>\r\n<p align=\"justify\">" + span +
-                      "c</dir></dir><li>d</font></span></p>");
+  const std::string span = "<font><span style='font-size:0pt;'>";
+  EXPECT_EQ(page, "\r\n<p>" + span + "a</span></font></p>\r\n<p align=\"center\">" + span +
+                      "b<dir><dir></span></font></p>\r\n<p align=\"justify\">" + span +
+                      "c</dir></dir><li>d</span></font></p>");
 }
 
+// A page declares how its bytes are read, is titled with the document's name
+// (its folders are nobody's business), and closes every element it opens.
 TEST_F(HtmlExport, EmptyPagesAndEscapedTitle) {
   std::string path = Path("a<b>.htm");
   std::string page = ToFile(path, {1, EC_8BIT, 2, 0, 1}, [](IExport*) {});
-  EXPECT_EQ(page, "<html>\r\n<head>\r\n<meta name=  GENERATOR  Content=Tarvo HTML creator>\r\n<meta "
-                  "http-equiv=Content-Type content=text/html; charset=x-user-defined>\r\n<title>" +
-                      Replace(path, "a<b>", "a&lt;b&gt;") + "</title>\r\n</head>\r\n<body>\r\n<p>\r\n</body>\r\n</html>");
+  EXPECT_EQ(page, "<html>\r\n<head>\r\n<meta name=\"GENERATOR\" content=\"Tarvo HTML creator\">\r\n<meta "
+                  "http-equiv=\"Content-Type\" content=\"text/html; charset=x-user-defined\">\r\n<title>"
+                  "a&lt;b&gt;.htm</title>\r\n</head>\r\n<body>\r\n<p></p>\r\n</body>\r\n</html>");
 
-  // UTF-16: the mark, then every unit; line feeds are left out.
+  // UTF-16: the mark, then every unit.
   std::string wide = ToFile(Path("u.htm"), {1, EC_UNICODE_LE, 0, 0, 0}, [](IExport* e) { e->WriteText("\xB3", 1); });
   std::string expected = "\xFF\xFE";
-  for (char c : std::string("\r<p><font><span style='font-family:;font-size:0pt;'>\xB3</font></span></p>"))
+  for (char c : std::string("\r\n<p><font><span style='font-size:0pt;'>\xB3</span></font></p>"))
     expected += std::string(1, c) + '\0';
   EXPECT_EQ(wide, expected) << "English (id 0): 0xB3 stands for itself";
+}
+
+// An empty paragraph is written, and every paragraph comes back.
+TEST_F(HtmlExport, EmptyParagraphsGoOutAndComeBack) {
+  std::string path = Path("empty.htm");
+  std::string page = ToFile(path, {1, EC_8BIT, 1, 0, 1}, [](IExport* e) {
+    e->WriteNewPara();  // an empty first paragraph
+    e->WriteText("a", 1);
+    e->WriteNewPara();
+    e->WriteNewPara();
+    e->WriteText("b", 1);
+    e->WriteNewPara();  // an empty last paragraph
+  });
+  const std::string span = "<font><span style='font-size:0pt;'>";
+  EXPECT_NE(page.find("<body>\r\n<p></p>\r\n<p>" + span + "a</span></font></p>\r\n<p></p>\r\n<p>" + span +
+                      "b</span></font></p>\r\n<p></p>\r\n</body>"),
+            std::string::npos)
+      << page;
+  Result r = ImportFile(path);
+  int paragraphs = 1;
+  std::string text;
+  for (const std::string& call : r.calls) {
+    if (call == "para") ++paragraphs, text += '|';
+    if (call.rfind("acii:", 0) == 0) text += call.substr(5);
+  }
+  EXPECT_EQ(paragraphs, 5);
+  EXPECT_EQ(text, "|a||b|");
 }
 
 TEST_F(HtmlExport, LibraryExportsAndBadArguments) {

@@ -42,13 +42,14 @@ TEST_F(HtmlImport, StartsWithTheDefaults) {
 
 TEST_F(HtmlImport, Tokenizer) {
   const Case cases[] = {
-      {"a line break and the blanks after it vanish", "a\r\n   b", {"T0:ab"}},
-      {"a tab does not", "a\r\n\tb", {"T0:a\\x09b"}},
+      {"a line break and the blanks after it are one blank", "a\r\n   b", {"T0:a b"}},
+      {"a tab after them stands for it", "a\r\n\tb", {"T0:a\\x09b"}},
       {"a named reference", "x &lt; y", {"T0:x < y"}},
       {"without its semicolon", "a&lt b", {"T0:a< b"}},
       {"names compare with case: an unknown name stays as written", "&Lt;", {"T0:&Lt;"}},
       {"decimal", "&#65;", {"T0:A"}},
-      {"decimal above 255: its low 8 bits", "&#321;", {"T0:A"}},
+      {"decimal above 255 on a page in font code: Unicode text, \"?\" for a letter the document lacks",
+       "&#321;", {"acii:?"}},
       {"hexadecimal", "&#x41;b", {"T0:Ab"}},
       {"nbsp is a plain blank", "a&nbsp;b", {"T0:a b"}},
       {"Latin-1 names", "&eacute;&yuml;&copy;", {"T0:\\xE9\\xFF\\xA9"}},
@@ -59,9 +60,9 @@ TEST_F(HtmlImport, Tokenizer) {
       {"an end tag written with a slash", "x<br/>y", {"T0:xy"}},
       {"a comment with a tag in it", "a<!-- <b> -->c", {"T0:ac"}},
       {"a comment without a blank is an unknown tag", "a<!--x-->c", {"T0:ac"}},
-      {"a script's text is text up to its end tag", "<script>if (a < b && c) <b>x</b></SCRIPT >y",
-       {"T0:if (a < b && c) <b>x</b>y"}},
-      {"a script cut off after a \"<\"", "<script>a</scr", {"T0:a</scr"}},
+      {"a script is no text, up to its end tag", "<script>if (a < b && c) <b>x</b></SCRIPT >y", {"T0:y"}},
+      {"nor is a style", "a<style>p {x: y}</style>b", {"T0:ab"}},
+      {"a script cut off after a \"<\"", "<script>a</scr", {}},
       {"the source ends inside a text piece", "abc", {"T0:abc"}},
       {"quotes around values are removed", "<base href=\"http://h/\"><a href='x y'>t</a>",
        {"T0:t", "link:http://h/x y,1,1"}},
@@ -69,22 +70,20 @@ TEST_F(HtmlImport, Tokenizer) {
   Check(cases, std::size(cases));
 }
 
-TEST_F(HtmlImport, SyntaxErrors) {
-  struct Error {
-    const char* what;
-    std::string html;
-    Calls calls;
-  } cases[] = {
-      {"a blank after <", "a < b", {"T0:a "}},
-      {"a quote in a tag name", "x<a\"b>y", {"T0:x"}},
-      {"an empty source", "", {}},
+// A source with nothing in it is no HTML document; a "<" that opens no tag is
+// text, as a browser shows it.
+TEST_F(HtmlImport, OnlyAnEmptySourceFails) {
+  Result r = Import("");
+  EXPECT_EQ(r.calls, Calls{});
+  EXPECT_EQ(r.error, "The document is not a HTML document or \rThe data in The document may be corrupted");
+  const Case cases[] = {
+      {"a blank after <", "zpipe < foo", {"T0:zpipe < foo"}},
+      {"a quote after <", "rowid<'2'", {"T0:rowid<'2'"}},
+      {"a digit after <, and \"</\" before a blank", "a<3 </ b", {"T0:a<3 </ b"}},
+      {"a \"<\" at the end", "x<", {"T0:x<"}},
+      {"a quote in a tag name is part of it", "x<a\"b>y", {"T0:xy"}},
   };
-  for (const Error& c : cases) {
-    Result r = Import(c.html);
-    EXPECT_EQ(r.calls, c.calls) << c.what;
-    EXPECT_EQ(r.error, "The document is not a HTML document or \rThe data in The document may be corrupted")
-        << c.what;
-  }
+  Check(cases, std::size(cases));
 }
 
 TEST_F(HtmlImport, ParagraphsHeadingsAndLists) {
@@ -134,7 +133,8 @@ TEST_F(HtmlImport, CharacterFormatting) {
       {"not hexadecimal: black", "<font color=#GG0000>", {"attr:1103,0"}},
       {"fuchsia is no name of the table", "<font color=fuchsia><font color=FUCHIA>", {"attr:1103,0", "attr:1103,16711935"}},
       {"the first face of a list", "<font face='Arial, Helvetica'>", {"font:Arial"}},
-      {"an inline style's family, as written", "<font style='color:red; font-family: Arial'>", {"font: Arial"}},
+      {"an inline style's family", "<font style='color:red; font-family: Arial, serif'>", {"font:Arial"}},
+      {"quoted, with its escapes", "<font style='font-family:\"A\\22 b;c\\\\\";font-size:9pt'>", {"font:A\"b;c\\"}},
       {"a language", "<font language=Hindi>", {"attr:1110,1"}},
       {"a language the sink does not know", "<font language=Klingon>", {}},
       {"the font end restores the defaults", "<font face=A size=7 color=blue><font face=B></font>",
@@ -170,7 +170,7 @@ TEST_F(HtmlImport, DeclaredCharset) {
   const Case cases[] = {
       {"UTF-8 by a content attribute",
        "<meta http-equiv=Content-Type content=\"text/html; CHARSET=UTF-8\">\xC3\xA9\xE0\xA4\x95",
-       {"acii:\\xE9\\xEFB\\xB5"}},
+       {"acii:?\\xEFB\\xB5"}},
       {"UTF-8 by the short form", "<meta charset=\"utf-8\">\xE0\xA4\x95", {"acii:\\xEFB\\xB5"}},
       {"a reference in a UTF-8 page", "<meta charset=utf-8>&#2325;", {"acii:\\xEFB\\xB5"}},
       {"Unicode", "<meta content='text/html; charset=Unicode'>ab", {"acii:ab"}},
@@ -187,6 +187,48 @@ TEST_F(HtmlImport, DeclaredCharset) {
   EXPECT_EQ(ImportFile(Path("utf16.htm")).calls, (Calls{"acii:a\\xEFB\\xB5"}));
 }
 
+// Markup is read from the page's characters: a character the document cannot
+// hold becomes "?", never the letter or markup its low byte would be.
+TEST_F(HtmlImport, CharactersTheDocumentCannotHold) {
+  const std::string utf8 = "<meta charset=utf-8>";
+  const Case cases[] = {
+      {"an emoji before text", utf8 + "a\xF0\x9F\x98\x80 b<b>c", {"attr:1080,0", "acii:a? bc"}},
+      {"l with cedilla, whose low byte is \"<\"", utf8 + "\xC4\xBC" "b>x", {"acii:?b>x"}},
+      {"an ellipsis, whose low byte is \"&\"", utf8 + "\xE2\x80\xA6" "copy", {"acii:?copy"}},
+      {"a Latin-1 letter is no Indian letter", utf8 + "caf\xC3\xA9", {"acii:caf?"}},
+      {"nor is a Latin-1 reference", utf8 + "&para;&eacute;&nbsp;x", {"acii:?? x"}},
+      {"a reference beyond the planes", utf8 + "&#x1F600;&#1114112;&#xD800;", {"acii:???"}},
+      {"bytes that are no UTF-8", utf8 + "a\xC3(\xFF" "b", {"acii:a?(?b"}},
+      {"Hindi goes in as Hindi", utf8 + "\xE0\xA4\x95\xE0\xA4\xAE", {"acii:\\xEFB\\xB5\\xCE"}},
+      {"a joiner the script cannot write is left out", utf8 + "\xE0\xA4\x95\xE2\x80\x8D", {"acii:\\xEFB\\xB5"}},
+      {"ISO-8859-1 declared: read as windows-1252", "<meta charset=ISO-8859-1>na\xEFve \x85",
+       {"acii:na?ve ?"}},
+      {"windows-1252 in the content attribute", "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>\x93q\x94",
+       {"acii:?q?"}},
+  };
+  Check(cases, std::size(cases));
+
+  // UTF-16 with a character beyond the first plane and a lone surrogate (the
+  // sink takes the bold switch at once, the text when it is handed over).
+  std::string utf16 = "\xFF\xFE";
+  auto unit = [&utf16](unsigned u) { utf16 += static_cast<char>(u & 0xFF), utf16 += static_cast<char>(u >> 8); };
+  for (unsigned u : {0x61u, 0xD83Du, 0xDE00u, 0x3Cu, 0x62u, 0x3Eu, 0xDC00u, 0x0915u}) unit(u);
+  testsupport::WriteText(Path("utf16.htm"), utf16);
+  EXPECT_EQ(ImportFile(Path("utf16.htm")).calls, (Calls{"attr:1080,0", "acii:a??\\xEFB\\xB5"}));
+}
+
+TEST_F(HtmlImport, LineBreaksAreWhiteSpace) {
+  const Case cases[] = {
+      {"between words", "other\narguments", {"T0:other arguments"}},
+      {"after a tag, before a word", "x<b>\n  y</b>", {"attr:1080,0", "attr:1080,1", "T0:x y"}},
+      {"before a reference", "a\n&amp;", {"T0:a &"}},
+      {"not at a paragraph's start", "<p>a</p>\r\n<p>\r\nb", {"attr:1118,1", "attr:1087,0", "attr:1118,1", "T0:a",
+                                                             "para", "attr:1087,0", "T0:b"}},
+      {"not after a blank", "a \n b", {"T0:a b"}},
+  };
+  Check(cases, std::size(cases));
+}
+
 TEST_F(HtmlImport, ClipboardBlocks) {
   // A header, the page from byte 105 to 199, and bytes that must not be read.
   std::string block = "Version:1.0\r\nStartHTML:0000000105\r\nEndHTML:0000000200\r\n";
@@ -194,8 +236,10 @@ TEST_F(HtmlImport, ClipboardBlocks) {
   std::string page = "<b>x\xC3\xA9\xE0\xA4\x95y</b>";
   page += std::string(95 - page.size(), 'w');
   block += page + "<i>ZZZ</i>";
+  // The clipboard's HTML is UTF-8: a Hindi letter comes in as Hindi, a
+  // Latin-1 letter as "?".
   Result r = Import(block);
-  EXPECT_EQ(r.calls, (Calls{"attr:1080,0", "attr:1080,1", "T0:x\\xE9\\x15y" + std::string(95 - 14, 'w')}));
+  EXPECT_EQ(r.calls, (Calls{"attr:1080,0", "attr:1080,1", "acii:x?\\xEFB\\xB5y" + std::string(95 - 14, 'w')}));
 
   struct Plain {
     const char* what;
@@ -210,7 +254,7 @@ TEST_F(HtmlImport, ClipboardBlocks) {
       {"a start after the end: plain", "Version:1 StartHTML:30 EndHTML:20 <i>x",
        {"attr:1081,0", "T0:Version:1 StartHTML:30 EndHTML:20 x"}},
       {"an end past the text is cut to it", "Version:1 StartHTML:35 EndHTML:999 <u>x",
-       {"attr:1082,0", "T0:x"}},
+       {"attr:1082,0", "acii:x"}},
       {"text ends at its first zero byte", std::string("ab\0<b>", 6), {"T0:ab"}},
   };
   for (const Plain& c : cases) EXPECT_EQ(Import(c.block).calls, c.calls) << c.what;

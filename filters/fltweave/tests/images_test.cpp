@@ -101,6 +101,22 @@ TEST_F(HtmlImages, PicturesBesideAFilePage) {
   EXPECT_FALSE(fs::exists(Path("Docs/a.htm_files/image2.bmp")));
 }
 
+// The src is a URL: a "#" in the document's name would end its path there.
+TEST_F(HtmlImages, ThePictureAddressIsURLEncoded) {
+  std::string page = Path("x#y z%.htm");
+  IExport* out = lib_.CreateExport(page.c_str());
+  _tagFILEOPEN_INFO info = {1, EC_8BIT, 2, 0, 0};
+  ASSERT_EQ(out->InitExport(&info, &lsm_), 1);
+  HANDLE picture = Bitmap();
+  short bitmap = 2;
+  int size[2] = {3, 2};
+  out->WriteImage(&bitmap, &picture, size);
+  out->UnInitExport(0);
+  lib_.DestroyExport(out);
+  EXPECT_EQ(testsupport::ReadText(page), "\r\n<p><img src=\".\\x%23y%20z%25.htm_files\\image0.bmp\" width=3 height=2></p>");
+  EXPECT_TRUE(fs::exists(Path("x#y z%.htm_files/image0.bmp")));
+}
+
 TEST_F(HtmlImages, PicturesOfAMemoryExportGoToANewTemporaryFolder) {
   char* text = nullptr;
   IExport* out = lib_.CreateMemTextExport(&text);
