@@ -24,7 +24,7 @@ void HalvText::FilterExport(const int sel[2], void** out, BOOL selectionOnly, un
   try {
     object = stub_->CreateMemExport(log_, code, reinterpret_cast<char**>(out));
     if (!object) return;
-    StartMemExport(object, sel, selectionOnly, clipboard, code == FORMAT_HTML);
+    StartMemExport(object, sel, selectionOnly, clipboard, code == FORMAT_HTML && clipboard);
   } catch (...) {
     if (object) {
       try {
@@ -37,8 +37,9 @@ void HalvText::FilterExport(const int sel[2], void** out, BOOL selectionOnly, un
   if (object) stub_->DestroyExportFilter(object);
 }
 
-// HTML goes out as UTF-8, the text's own characters, which any browser and
-// program reads; the display font's 8-bit code shows only where that font is.
+// The clipboard's HTML is UTF-8, the text's own characters, which any browser
+// and program reads (the display font's 8-bit code shows only where that font
+// is); HTML asked for by name stays in the display font's code.
 void HalvText::StartMemExport(IExport* object, const int sel[2], BOOL selectionOnly, BOOL clipboard, bool utf8) {
   _tagFILEOPEN_INFO info{!selectionOnly, EC_8BIT, utf8 ? 1 : 2, 0, clipboard};
   try {

@@ -99,6 +99,16 @@ std::string CHTMLExport::Title() const {
 }
 
 std::string CHTMLExport::CssString(const std::string& value) {
+  // A family name of plain words needs no quotes (and is written as it always was).
+  bool plain = !value.empty();
+  bool wordStart = true;
+  for (char ch : value) {
+    auto c = static_cast<unsigned char>(ch);
+    if (wordStart && !std::isalpha(c)) plain = false;
+    if (!std::isalnum(c) && c != ' ' && c != '-' && c != '_') plain = false;
+    wordStart = c == ' ';
+  }
+  if (plain && value.back() != ' ') return value;
   std::string out = "\"";
   for (char ch : value) {
     auto c = static_cast<unsigned char>(ch);

@@ -40,7 +40,8 @@ class CHTMLExport : public CTextExport {
   static std::string ReplaceSpecialChars(const char* text, int length);
   // An attribute value: the characters that could end it or start markup.
   static std::string EscapeValue(const std::string& value);
-  // A CSS string, quoted, for a value inside a style attribute.
+  // A font family for a style attribute: plain words as they are, any other
+  // name a quoted CSS string.
   static std::string CssString(const std::string& value);
   // A path as a URL: bytes that a URL gives a meaning ("#", "?", "%", blanks,
   // bytes above ASCII) percent-encoded.

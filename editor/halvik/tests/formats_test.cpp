@@ -82,10 +82,8 @@ TEST_F(FilterTest, ExportWalksTheParagraphsAndLanguageRuns) {
   const std::string hindi = ToIscii("कमल");
   Insert("\x01" "1" + hindi + " \x01" "0lotus\nab");
   EXPECT_EQ(Body(), hindi + " lotus\nab");
-  // HTML is asked for as UTF-8 (the third number 1), the text's own
-  // characters rather than a display font's code.
   EXPECT_EQ(Html(),
-            "InitExport 1 3 1 0 0\n"
+            "InitExport 1 3 2 0 0\n"
             "WriteFont HINtarv0\nWriteSize 16\nWriteLanguage Hindi\nWriteLanguageID 1\n"
             "WriteText " + hindi + " \n"
             "WriteFont Arial\nWriteSize 10\nWriteLanguage English\nWriteLanguageID 0\n"
@@ -96,15 +94,17 @@ TEST_F(FilterTest, ExportWalksTheParagraphsAndLanguageRuns) {
 }
 
 TEST_F(FilterTest, SelectionsAndTheFinalParagraphBreak) {
-  EXPECT_EQ(Html(), "InitExport 1 3 1 0 0\nUnInitExport 0\n");  // only the "\n": nothing
+  EXPECT_EQ(Html(), "InitExport 1 3 2 0 0\nUnInitExport 0\n");  // only the "\n": nothing
   Insert("\x01" "0ab\ncd");
   view_.sel[0] = 1;
   view_.sel[1] = 3;  // "b" and the paragraph's "\n"
   EXPECT_EQ(Html(1),
-            "InitExport 0 3 1 0 0\nWriteFont Arial\nWriteSize 10\nWriteLanguage English\nWriteLanguageID 0\n"
+            "InitExport 0 3 2 0 0\nWriteFont Arial\nWriteSize 10\nWriteLanguage English\nWriteLanguageID 0\n"
             "WriteText b\nWriteNewPara\nUnInitExport 0\n");
   void* out = nullptr;
   text_->GetClipboardHTML(view_.sel, &out, 0);
+  // The clipboard's HTML is asked for as UTF-8 (the third number 1), the
+  // text's own characters rather than a display font's code.
   EXPECT_EQ(Take(out).substr(0, 21), "InitExport 1 3 1 0 1\n");
 }
 
