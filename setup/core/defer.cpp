@@ -134,9 +134,8 @@ LONG CRegistryKey::SetString(const char* name, const char* text, DWORD type) {
 }
 
 CSmartString DeferredCommand() {
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, sizeof self);
-  CSmartString command(platform::QuoteArgument(self).c_str());
+  CSmartString self = ProgramPath();
+  CSmartString command(platform::QuoteArgument(static_cast<const char*>(self)).c_str());
   command += " ";
   if (g_pApp) command += g_pApp->m_szCommandLine;
   return command;
@@ -229,6 +228,12 @@ int CDeleteFiles::Pass(const char* file, const char* section) {
     }
     CSmartString path(folder);
     path += name;
+    if (IsSuiteSettingsFile(path)) {  // never a component's to delete
+      Log("[.....] CDeleteFiles::DeleteFiles(): '%s' is one of the suite's settings, not deleted",
+          static_cast<const char*>(path));
+      result = 0;
+      continue;
+    }
     if (FileExists(path) && !DeleteFileA(path)) {
       Log("[.....] CDeleteFiles::DeleteFiles(): ::DeleteFile() failed, could not delete the file '%s'",
           static_cast<const char*>(path));

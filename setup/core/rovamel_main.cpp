@@ -40,9 +40,8 @@ void RunPendingCopies() {
   if (suite.Open(kSuiteKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
       runOnce.Open(kRunOnceKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS)
     return;
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, sizeof self);
-  CSmartString prefix(platform::QuoteArgument(self).c_str());
+  CSmartString self = ProgramPath();
+  CSmartString prefix(platform::QuoteArgument(static_cast<const char*>(self)).c_str());
   prefix += " ";
   for (int n = 0;; ++n) {
     char name[32];

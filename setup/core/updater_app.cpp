@@ -57,17 +57,23 @@ void CreateFolders(const char* folder) {
 }
 
 CSmartString WindowsFolder() {
-  char buf[MAX_PATH] = {};
-  GetWindowsDirectoryA(buf, sizeof buf);
-  CSmartString out(buf);
+  CSmartString out(platform::WindowsFolder().c_str());
   while (out.GetLength() > 1 && (out[out.GetLength() - 1] == '/' || out[out.GetLength() - 1] == '\\'))
     out = out.Left(out.GetLength() - 1);
   return out;
 }
 
+CSmartString ProgramPath() {
+  // A path that fills the buffer may go on: ask again with more room.
+  for (size_t room = MAX_PATH;; room *= 2) {
+    std::string buf(room, '\0');
+    DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(room));
+    if (n < room) return CSmartString(buf.c_str());
+  }
+}
+
 CSmartString ProgramFolder() {
-  char buf[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, buf, sizeof buf);
+  CSmartString buf = ProgramPath();
   CSmartString folder;
   GetFolderFromPath(buf, folder);
   if (folder.IsEmpty()) {

@@ -149,3 +149,5 @@ void CreateFolders(const char* folder);
 CSmartString WindowsFolder();
 // The folder of the running program, with a trailing backslash.
 CSmartString ProgramFolder();
+// The program's own full file name, whole.
+CSmartString ProgramPath();

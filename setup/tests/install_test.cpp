@@ -37,7 +37,7 @@ class InstallTest : public SetupTest {
                "ZipSize=" + size + "\r\nSrcDir=cabs/\r\nDstDir=\r\nFile1=LIB\r\nFile2=TXT\r\n"
                "[LIB]\r\nFileName=regtest.so\r\nVersion=2,0,0,0\r\nZipFileName=lib.cab\r\nZipSize=" + size +
                "\r\nRegisterCtrl=1\r\n[TXT]\r\nFileName=words.txt\r\nVersion=2,0,0,0\r\nZipFileName=txt.cab\r\n"
-               "ZipSize=" + size + "\r\n[WINDIR]\r\nFile1=obsolete.dat\r\nFile2=..\\keep.dat\r\n");
+               "ZipSize=" + size + "\r\n[WINDIR]\r\nFile1=obsolete.dat\r\nFile2=..\\keep.dat\r\nFile3=win.ini\r\n");
     server.Put("/cabs/main.cab", cabinet);
   }
   // The product of one component "spell" installed in destPath; its
@@ -100,6 +100,7 @@ TEST_F(InstallTest, AForegroundUpdateInstallsRegistersAndCleansUp) {
   EXPECT_TRUE(fs::exists(Suite() + "spell.inf"));
   EXPECT_FALSE(fs::exists(Windows() + "/obsolete.dat"));  // the deletion list
   EXPECT_TRUE(fs::exists(Root() + "/keep.dat"));          // a name with a folder is not deleted
+  EXPECT_TRUE(fs::exists(Windows() + "/win.ini"));        // nor the suite's settings
   EXPECT_EQ(server.Count("/cabs/main.cab"), 2);           // opened and sent once
 }
 
