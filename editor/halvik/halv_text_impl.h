@@ -292,6 +292,7 @@ class HalvText : public CHalvText {
   CHalvView* view_ = nullptr;
   CSmartString glyphScratch_;  // the glyphs of one syllable, for GetTextWidth
   unsigned textVersion_ = 0;
+  bool importFailed_ = false;  // the last memory import ended in the filter's failure
   struct {
     unsigned version = ~0u;
     int from = -1, end = -1;

@@ -111,6 +111,7 @@ class TextImportSink : public ITextImportSink {
 
 int HalvText::ImportFromMemory(CHalvView* view, unsigned code, const char* data, int len, int& inserted) {
   inserted = 0;
+  importFailed_ = false;
   UseView(view);
   if (!data || len <= 0 || !view_ || !FiltersReady(code)) return 0;
   IImportBase* object = stub_->CreateMemImport(nullptr, code, data, static_cast<unsigned long>(len));
@@ -123,11 +124,13 @@ int HalvText::ImportFromMemory(CHalvView* view, unsigned code, const char* data,
   if (lang == 0) lang = view_->GetLanguage();
   unsigned long count = 0;
   int result = 0;
+  bool failed = false;
   try {
     if (object->InitImport(manager_, lang, 0, &sink)) object->Go();
     object->UnInitImport(&count);
     result = static_cast<int>(count);
   } catch (...) {
+    failed = true;
     // What went in before the failure stays; the count is not reported.
     try {
       object->UnInitImport(&count);
@@ -137,6 +140,7 @@ int HalvText::ImportFromMemory(CHalvView* view, unsigned code, const char* data,
   }
   stub_->DestroyImportFilter(object);
   inserted = sink.Inserted();
+  importFailed_ = failed;
   return result;
 }
 
@@ -162,8 +166,12 @@ int HalvText::ImportAndEnd(CHalvView* view, unsigned code, const char* data, int
 int HalvText::InsertText(CHalvView* view, const char* acii) {
   return acii ? ImportAndEnd(view, FORMAT_ACII, acii, static_cast<int>(std::strlen(acii)), true) : 0;
 }
+// A page the filter could not read answers -1, so that the host can say so:
+// what was read before the failure stays in the document.
 int HalvText::InsertHTML(CHalvView* view, const char* html) {
-  return html ? ImportAndEnd(view, FORMAT_HTML, html, static_cast<int>(std::strlen(html)), false) : 0;
+  if (!html) return 0;
+  const int count = ImportAndEnd(view, FORMAT_HTML, html, static_cast<int>(std::strlen(html)), false);
+  return importFailed_ ? -1 : count;
 }
 int HalvText::InsertRTF(CHalvView* view, const char* rtf) {
   return rtf ? ImportAndEnd(view, FORMAT_RTF, rtf, static_cast<int>(std::strlen(rtf)), false) : 0;

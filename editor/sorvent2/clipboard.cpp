@@ -8,6 +8,7 @@
 #include "halv_ocx_view.h"
 #include "platform/clipboard.h"
 #include "platform/global_memory.h"
+#include "resources.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ void CHalvOcxView::InsertClipboardData(UINT format, HANDLE data) {
     } else if (format == cfHtml_) {
       LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting HTML data (%zu bytes)",
                 bytes.size());
-      text_->InsertHTML(this, bytes.c_str());
+      if (text_->InsertHTML(this, bytes.c_str()) < 0) ReportError(kHtmlUnreadable);
     } else {
       LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting plain text data (%zu bytes)",
                 bytes.size());

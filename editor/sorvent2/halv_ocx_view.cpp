@@ -396,7 +396,7 @@ void CHalvOcxView::SetText(const char* data, int length, BOOL asHtml) {
   Clear();
   if (!initialised_ || !data) return;
   if (asHtml) {
-    text_->InsertHTML(this, data);
+    if (text_->InsertHTML(this, data) < 0) ReportError(kHtmlUnreadable);
   } else {
     int inserted = 0;
     text_->InsertACIIText(this, data, length, &inserted);

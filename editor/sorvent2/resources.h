@@ -5,4 +5,6 @@ inline constexpr char kModuleName[] = "Sorvent2";                               
 inline constexpr char kProductName[] = "Sorvent";                               // 103
 inline constexpr char kCannotLoadResources[] = "Unable to load control resources.";  // 1001
 inline constexpr char kLowResources[] = "The system is low on resources.";          // 1002
+// An HTML text the filter could not read to its end: what it read went in.
+inline constexpr char kHtmlUnreadable[] = "The HTML text could not be read to its end.";
 inline constexpr int kAcceleratorTable = 5000;

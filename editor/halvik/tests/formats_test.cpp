@@ -196,6 +196,14 @@ TEST_F(FilterTest, AFilterFailureKeepsWhatWentInAndReportsNothing) {
   EXPECT_EQ(text_->Paras().Para(0).lines.size(), 2u);
 }
 
+// An HTML text the filter fails on answers -1, so that the host can tell the
+// user; what went in before stays.
+TEST_F(FilterTest, AFailedHtmlImportAnswersMinusOne) {
+  EXPECT_EQ(text_->InsertHTML(&view_, "ab!cd"), -1);
+  EXPECT_EQ(Body(), "ab");
+  EXPECT_EQ(text_->InsertHTML(&view_, "ef"), 2) << "the next import does not inherit the failure";
+}
+
 // The framework hands Unicode text to the sink as ACII in the middle of an
 // import: it goes in where the import has got to, and the import goes on
 // after it.
