@@ -149,6 +149,35 @@ TEST_F(EditorFilters, AnHtmlPageKeepsItsTextAndLanguages) {
   EXPECT_EQ(Languages(third), languages);
 }
 
+// A page with an empty paragraph, Hindi beside English, and characters the
+// document cannot hold (they come in as "?"): its HTML and its clipboard HTML
+// come back as the same paragraphs, text and languages.
+TEST_F(EditorFilters, EmptyParagraphsAndForeignCharactersComeBack) {
+  CHalvText* first = NewText();
+  if (!first->CanImportClipboardFormat(RegisterClipboardFormatA("HTML Format")))
+    GTEST_SKIP() << "no HTML filter that both imports and exports is staged";
+  const std::string page =
+      "<html><head><meta charset=\"utf-8\"></head><body><p>Hello \xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 "
+      "world</p><p></p><p>caf\xC3\xA9 \xF0\x9F\x98\x80 &para; \xE0\xA4\xAD\xE0\xA4\xBE\xE0\xA4\xB0\xE0\xA4\xA4"
+      "</p><p></p><p>end</p></body></html>";
+  first->InsertHTML(&view_, page.c_str());
+  const std::string hindi = testsupport::ToIscii("कमल"), other = testsupport::ToIscii("भारत");
+  const std::string body = Content(first);
+  EXPECT_EQ(body, "Hello " + hindi + " world\r\n\r\ncaf? ? ? " + other + "\r\n\r\nend");
+  const std::vector<int> languages = Languages(first);
+  EXPECT_EQ(languages[body.find(hindi)], kLangHindi);  // in the first paragraph: the same place
+  EXPECT_EQ(languages.front(), kLangEnglish);
+  EXPECT_EQ(languages.back(), kLangEnglish);
+
+  for (auto get : {&CHalvText::GetHTML, &CHalvText::GetClipboardHTML}) {
+    const std::string html = Export(first, get);
+    CHalvText* again = NewText();
+    again->InsertHTML(&view_, html.c_str());
+    EXPECT_EQ(Content(again), body) << html;
+    EXPECT_EQ(Languages(again), languages) << html;
+  }
+}
+
 TEST_F(EditorFilters, InsertTextLeavesTheCaretAfterIt) {
   CHalvText* text = NewText();
   const std::string hindi = testsupport::ToIscii("कमल");

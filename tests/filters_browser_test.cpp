@@ -109,6 +109,54 @@ class FiltersInABrowser : public testsupport::TempRoot {
     return sink.doc;
   }
 
+  // The page as a browser engine (Chromium, headless) holds it, serialized.
+  std::string BrowserDom(const std::string& page) {
+    std::string command = std::string("timeout 120 ") + kChromium +
+                          " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
+                          " --disable-background-networking --disable-component-update --disable-sync"
+                          " --user-data-dir=" + Path("profile") + " --dump-dom 'file://" + page + "' 2>/dev/null";
+    std::string dom;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char chunk[4096];
+      size_t n;
+      while ((n = fread(chunk, 1, sizeof chunk, p)) > 0) dom.append(chunk, n);
+      pclose(p);
+    }
+    return dom;
+  }
+  // The document a page file holds, read by the HTML filter (its text reaches
+  // the sink as ACII, read here by the ACII filter).
+  Document ReadPage(const std::string& path) {
+    IImportBase* in = mgr_->CreateImportFilterForFile(nullptr, lsm_, path.c_str());
+    EXPECT_NE(in, nullptr);
+    if (!in) return {};
+    RunSink sink;
+    EXPECT_EQ(in->InitImport(lsm_, kLangHindi, 0, &sink), 1);
+    in->Go();
+    in->UnInitImport(nullptr);
+    mgr_->DestroyImportFilter(in);
+    return ReadAcii(sink.acii);
+  }
+  // A document out as a UTF-8 page, driven as the editor drives an export.
+  void WritePage(const Document& doc, const std::string& path) {
+    IExport* out = mgr_->CreateExportFilter(nullptr, path.c_str(), static_cast<int>(mgr_->GetFilterID(FORMAT_HTML)));
+    ASSERT_NE(out, nullptr);
+    _tagFILEOPEN_INFO info = {1, EC_8BIT, 1, 0, 1};
+    ASSERT_EQ(out->InitExport(&info, lsm_), 1);
+    for (size_t p = 0; p < doc.size(); ++p) {
+      if (p > 0) out->WriteNewPara();
+      for (const LanguageRun& r : doc[p]) {
+        out->WriteFont(r.language ? "HINtarv0" : "Arial");
+        out->WriteSize(r.language ? 18.0f : 10.0f);
+        out->WriteLanguage(r.language ? "Hindi" : "English");
+        out->WriteLanguageID(r.language);
+        out->WriteText(r.text.data(), static_cast<int>(r.text.size()));
+      }
+    }
+    out->UnInitExport(0);
+    mgr_->DestroyExportFilter(out);
+  }
+
   HMODULE vok_ = nullptr, vellumix_ = nullptr;
   FreeAppLSMProc free_ = nullptr;
   CAppLSM* lsm_ = nullptr;
@@ -225,6 +273,49 @@ TEST_F(FiltersInABrowser, HindiAndEnglishPageRoundTrip) {
   in->UnInitImport(nullptr);
   mgr_->DestroyImportFilter(in);
   EXPECT_EQ(ReadAcii(sink.acii), doc);
+}
+
+// A page with empty paragraphs, Hindi beside English and characters the
+// document cannot hold goes in, out again as a page, through the browser, and
+// in once more: the same paragraphs, text and languages each time.
+TEST_F(FiltersInABrowser, EmptyParagraphsMixedLanguagesAndForeignCharacters) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << "no browser engine installed";
+  const std::string source = Path("source.htm");
+  testsupport::WriteText(source,
+                         "<html><head><meta charset=\"utf-8\"></head><body><p></p><p>Hello \xE0\xA4\xA8\xE0\xA4\xAE"
+                         "\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 world</p><p></p><p>caf\xC3\xA9 "
+                         "\xF0\x9F\x98\x80 \xC4\xBC" "b> \xE2\x80\xA6" "copy \xE0\xA4\xA6\xE0\xA5\x81\xE0\xA4\xA8"
+                         "\xE0\xA4\xBF\xE0\xA4\xAF\xE0\xA4\xBE</p><p>a < b</p><p></p></body></html>");
+  const Document doc = ReadPage(source);
+  const std::string namaste = Iscii(u"नमस्ते"), duniya = Iscii(u"दुनिया");
+  // The rule: six paragraphs, the empty ones kept; a character outside ISCII
+  // is "?" and nothing else, the "<" text.
+  ASSERT_EQ(doc.size(), 6u);
+  EXPECT_TRUE(doc[0].empty());
+  EXPECT_TRUE(doc[2].empty());
+  EXPECT_TRUE(doc[5].empty());
+  auto text = [](const std::vector<LanguageRun>& para) {
+    std::string t;
+    for (const LanguageRun& r : para) t += r.text;
+    return t;
+  };
+  EXPECT_EQ(text(doc[1]), "Hello " + namaste + " world");
+  EXPECT_EQ(text(doc[3]), "caf? ? ?b> ?copy " + duniya);
+  EXPECT_EQ(text(doc[4]), "a < b");
+  bool hindi = false;
+  for (const LanguageRun& r : doc[1]) hindi = hindi || (r.language == kLangHindi && r.text.find(namaste) != std::string::npos);
+  EXPECT_TRUE(hindi);
+
+  const std::string page = Path("page.htm");
+  WritePage(doc, page);
+  EXPECT_EQ(ReadPage(page), doc) << testsupport::ReadText(page);
+
+  const std::string dom = BrowserDom(page);
+  ASSERT_NE(dom.find("<body>"), std::string::npos) << dom;
+  EXPECT_NE(dom.find(Utf8(namaste, kLangHindi)), std::string::npos) << "the browser reads the page as UTF-8: " << dom;
+  const std::string browsed = Path("browsed.htm");
+  testsupport::WriteText(browsed, dom);
+  EXPECT_EQ(ReadPage(browsed), doc) << dom;
 }
 
 }  // namespace
