@@ -41,8 +41,8 @@
  *
  * The input is read no further than its count or its terminating zero,
  * whichever comes first; so a count past the text's end gives
- * QEX_ERROR_COUNT, however large. The ISCII variant and phonetic conversions
- * read up to the terminating zero.
+ * QEX_ERROR_COUNT, however large. The ISCII variant, phonetic, HTML and RTF
+ * conversions take the whole text up to its terminating zero.
  *
  * UTF-16 byte order: a nonzero flag means little-endian (the machine's order),
  * 0 big-endian.
@@ -140,7 +140,7 @@ QEX_CONVERSION(QEXIscii2Phonetic, (const char* language, const char* text, int c
                                    unsigned* length, int* error))
 
 /* ISCII as an HTML or RTF document, rendered by the suite's editor engine
- * through its document filters. The font names the Indian-language font, or
+ * through its document filters, from the whole zero-terminated text. The font names the Indian-language font, or
  * for English the English one. The fonts and sizes of the first successful
  * request of each kind (HTML, RTF) stay for the following ones. The "Ex" forms
  * take both fonts and both sizes in points (0 or less: 18 for the
