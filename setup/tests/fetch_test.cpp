@@ -257,7 +257,9 @@ TEST_F(FetchTest, AHugeDeclaredLengthTakesNoMemoryForItself) {
   long before = PeakMemory();
   ASSERT_GT(before, 0);
   EXPECT_EQ(Fetch(server.Base() + "/big.cab", Path("big.cab")), kFetchTransferFailed);
-  EXPECT_LT(PeakMemory() - before, declared / 8);
+  long grown = PeakMemory() - before;
+  RecordProperty("peak_growth_bytes", std::to_string(grown));
+  EXPECT_LT(grown, declared / 8);
   EXPECT_FALSE(fs::exists(Path("big.cab")));
   EXPECT_FALSE(fs::exists(Path("big.cab.part")));
 }

@@ -78,6 +78,8 @@ TEST_F(CommandLineSize, ThousandsOfNamesAreReadInLinearWork) {
   if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "allocations are counted in the sanitized build";
   long half = AllocationsFor(1500), whole = AllocationsFor(3000);
   ASSERT_GT(half, 0);
+  RecordProperty("allocations_1500_names", std::to_string(half));
+  RecordProperty("allocations_3000_names", std::to_string(whole));
   EXPECT_LT(whole, 3 * half) << half << " allocations for 1500 names, " << whole << " for 3000";
 }
 

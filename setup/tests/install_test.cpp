@@ -414,19 +414,34 @@ TEST_F(InstallTest, AnInterruptedFirstInstallCompletesWhenRunAgain) {
 }
 
 // A copy that stopped after its first cabinet (the second's target could not
-// be written) goes on from the second when run again, though the first is gone.
+// be written) goes on from the second when run again, though the first is
+// gone; the library the first carried, checked against its manifest then, is
+// registered when the copy completes.
 TEST_F(InstallTest, ACopyStoppedAfterItsFirstCabinetResumes) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\");
-  ServeGroups(server, {{"", "words.txt", "namaste"}, {"extra\\", "more.txt", "more"}});
+  std::string first = Cabinet(library_), second = MakeCabinet(Root(), {{"more.txt", "more"}});
+  std::string size1 = std::to_string(first.size()), size2 = std::to_string(second.size());
+  server.Put("/cabs/main.cab", first);
+  server.Put("/cabs/more.cab", second);
+  server.Put("/spell.inf", "[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\nSECTION1=Main\r\nSECTION2=Extra\r\n"
+                           "[Main]\r\nZipFileName=main.cab\r\nZipSize=" + size1 + "\r\nSrcDir=cabs/\r\nDstDir=\r\n"
+                           "File1=LIB\r\nFile2=TXT\r\n[LIB]\r\nFileName=regtest.so\r\nVersion=2,0,0,0\r\n"
+                           "ZipFileName=main.cab\r\nZipSize=" + size1 + "\r\nRegisterCtrl=1\r\n[TXT]\r\nFileName=words.txt\r\n"
+                           "Version=2,0,0,0\r\nZipFileName=main.cab\r\nZipSize=" + size1 + "\r\n"
+                           "[Extra]\r\nZipFileName=more.cab\r\nZipSize=" + size2 + "\r\nSrcDir=cabs/\r\nDstDir=extra\\\r\n"
+                           "File1=MORE\r\n[MORE]\r\nFileName=more.txt\r\nVersion=2,0,0,0\r\nZipFileName=more.cab\r\n"
+                           "ZipSize=" + size2 + "\r\n");
   fs::create_directories(Suite() + "extra/more.txt");  // a folder where the file goes
   EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)) >> 24, 0x62u);
   EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
-  EXPECT_FALSE(fs::exists(Suite() + "spellTemp/g1.cab"));
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp/main.cab"));
+  EXPECT_FALSE(fs::exists(Root() + "/registered.txt"));  // not before the copy is whole
   fs::remove(Suite() + "extra/more.txt");
   EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), kExitSuccess);
   EXPECT_EQ(Read(Suite() + "extra/more.txt"), "more");
-  EXPECT_EQ(server.Count("/cabs/g1.cab"), 2);  // fetched once
+  EXPECT_EQ(Read(Root() + "/registered.txt"), "registered\n");
+  EXPECT_EQ(server.Count("/cabs/main.cab"), 2);  // fetched once
   EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
 }
 
