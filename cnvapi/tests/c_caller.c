@@ -11,7 +11,7 @@
  *   was; so does a result too long for the buffer.
  * - Language ids 0 to 13 have names, and no other id has one.
  *
- * Usage: c_caller LIBRARY [PART] (one part alone: chains, counts, refusals or
+ * Usage: c_caller LIBRARY [CHECK] (one check alone: chains, counts, refusals or
  * names). */
 #include <dlfcn.h>
 #include <limits.h>
@@ -424,7 +424,7 @@ static void language_names(void) {
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
-    fprintf(stderr, "usage: c_caller LIBRARY [PART]\n");
+    fprintf(stderr, "usage: c_caller LIBRARY [CHECK]\n");
     return 2;
   }
   void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -456,13 +456,13 @@ int main(int argc, char** argv) {
   struct {
     const char* name;
     void (*run)(void);
-  } parts[] = {{"chains", chains}, {"counts", counts}, {"refusals", refusals}, {"names", language_names}};
-  for (size_t i = 0; i < sizeof parts / sizeof parts[0]; ++i) {
-    if (argc == 3 && strcmp(argv[2], parts[i].name) != 0) continue;
+  } checks[] = {{"chains", chains}, {"counts", counts}, {"refusals", refusals}, {"names", language_names}};
+  for (size_t i = 0; i < sizeof checks / sizeof checks[0]; ++i) {
+    if (argc == 3 && strcmp(argv[2], checks[i].name) != 0) continue;
     const int before = failures;
-    parts[i].run();
+    checks[i].run();
     api.UnInit();
-    printf("%s: %s\n", parts[i].name, failures == before ? "passed" : "FAILED");
+    printf("%s: %s\n", checks[i].name, failures == before ? "passed" : "FAILED");
   }
   dlclose(module);
   return failures ? 1 : 0;

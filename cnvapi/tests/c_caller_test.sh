@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the C caller on the staged conversion library in a copy of the staged
 # machine root, so that nothing it does lands in the staged tree. Arguments:
-# the caller, the stage folder, and a part of the caller's to run alone.
+# the caller, the stage folder, and one of the caller's checks to run alone.
 set -u
 caller=$1
 stage=$2
