@@ -229,6 +229,19 @@ TEST_F(ResumeTest, ACabinetThatDoesNotExtractIsFetchedThreeTimes) {
   EXPECT_NE(Log().find("Breaking, cancel pressed is 'TRUE'"), std::string::npos);
 }
 
+// A target name that does not fit is an error, never cut into another name:
+// nothing is extracted and the failure names the reason.
+TEST_F(DownloadTest, ATargetNameTooLongIsRefusedNeverCut) {
+  std::string cabinet = Path("a.cab");
+  Write(cabinet, MakeCabinet(Root(), {{"words.txt", "x"}}));
+  std::string folder = Dest() + std::string(253 - Dest().size(), 'd') + "/";  // with the name, 263 characters
+  fs::create_directories(folder);
+  EXPECT_EQ(CDownLoader::Extract(cabinet.c_str(), folder.c_str()), 0);
+  EXPECT_EQ(app_->m_nErrorNo, static_cast<int>(ERROR_FILENAME_EXCED_RANGE));
+  EXPECT_EQ(app_->m_nFailedStep, static_cast<int>(kStepExtract));
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 class CopyTest : public DownloadTest {
  protected:
   // A downloaded component: main.cab with the files, listed for Dest().
