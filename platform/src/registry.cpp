@@ -247,8 +247,15 @@ void WriteKeys(const Key& key, const std::string& path, std::string* out) {
   }
 }
 
+// A store written here names its end line in its first line and ends with it:
+// a store cut short anywhere, even at a line's end, lacks it and is answered
+// as damaged. Stores without that first line (written by hand, or before the
+// end line was written) are read as they stand.
+constexpr char kEndedStore[] = "; Registry store, ending with its end line, of ";
+constexpr char kEndLine[] = "; End of the registry store.";
+
 std::string Serialize(int root, const Key& tree) {
-  std::string out = std::string("; Registry store of ") + kRootNames[root] +
+  std::string out = std::string(kEndedStore) + kRootNames[root] +
                     ". [key path], then its values: \"name\"=type:data, @ for the default value.\n"
                     "; Bytes outside printable ASCII, and '%', are written %XX.\n";
   for (const auto& [n, v] : tree.values) WriteValue(v, &out);
@@ -256,6 +263,8 @@ std::string Serialize(int root, const Key& tree) {
   WriteKeys(tree, "", &out);
   // Last, so that what stood under a broken key line stays under it.
   for (const std::string& line : tree.broken) out += line + '\n';
+  out += kEndLine;
+  out += '\n';
   return out;
 }
 
@@ -371,7 +380,10 @@ LONG Load(int root, Key* tree, FILETIME* written) {
   struct stat st;
   if (written && ::fstat(fd, &st) == 0) *written = UnixToFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
   ::close(fd);
-  if (!text.empty() && text.back() != '\n') {
+  // A store is never written empty, and one written with an end line holds
+  // it (lines a hand added after it are read too): otherwise it was cut short.
+  const bool ended = text.compare(0, std::strlen(kEndedStore), kEndedStore) == 0;
+  if (text.empty() || text.back() != '\n' || (ended && text.find(std::string("\n") + kEndLine + '\n') == std::string::npos)) {
     SetLastError(ERROR_REGISTRY_CORRUPT);
     return ERROR_REGISTRY_CORRUPT;
   }

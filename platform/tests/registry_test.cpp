@@ -710,6 +710,30 @@ TEST_F(RegistryStore, AStoreCutShortIsRefused) {
   EXPECT_EQ(testsupport::ReadText(file), cut);
 }
 
+// A store cut at the end of a line, wherever, loses no value silently: it is
+// answered as damaged, and no write makes the loss permanent.
+TEST_F(RegistryStore, AStoreCutAtALineEndIsRefused) {
+  KeyHandle key;
+  ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_LOCAL_MACHINE, "Software\\Tarvo", &key));
+  ASSERT_EQ(ERROR_SUCCESS, Put(key.get(), "Path", REG_SZ, std::string("C:\\Tarvo\\Suite\0", 15)));
+  ASSERT_EQ(ERROR_SUCCESS, Put(key.get(), "Last", REG_DWORD, Dword(7)));
+  std::string file = Root() + "/registry/HKEY_LOCAL_MACHINE.reg";
+  const std::string whole = testsupport::ReadText(file);
+  int cuts = 0;
+  for (size_t end = 0; end < whole.size(); end = whole.find('\n', end) + 1) {
+    SCOPED_TRACE(end);
+    const std::string cut = whole.substr(0, end);
+    testsupport::WriteText(file, cut);
+    EXPECT_EQ(GetAt(HKEY_LOCAL_MACHINE, "Software\\Tarvo", "Path").rc, ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(Put(key.get(), "Other", REG_SZ, std::string("x\0", 2)), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(testsupport::ReadText(file), cut);
+    ++cuts;
+  }
+  EXPECT_GE(cuts, 5);
+  testsupport::WriteText(file, whole);
+  EXPECT_EQ(GetAt(HKEY_LOCAL_MACHINE, "Software\\Tarvo", "Last").data, Dword(7));
+}
+
 TEST_F(RegistryStore, ValueWrittenByAChildProcessIsReadByTheParent) {
   KeyHandle key;
   ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_CURRENT_USER, "Software\\Shared", &key));
