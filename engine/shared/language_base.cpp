@@ -17,6 +17,12 @@ CLanguageBase::~CLanguageBase() {
 }
 
 int CLanguageBase::AddKeyboard(CKeyboard* keyboard) {
+  // The cache starts on the first keyboard, whatever its id: ids may have
+  // holes, and an id no keyboard has must not pass for the first one.
+  if (keyboards_.GetSize() == 0) {
+    cachedId_ = keyboard->GetID();
+    cachedPosition_ = 0;
+  }
   keyboards_.Add(keyboard);
   return keyboard->GetID();
 }
@@ -62,8 +68,10 @@ int CLanguageBase::SC2LC(int keyboardId, const char* text, char* output) {
 
 int CLanguageBase::GetKeyboardID(const char* name) {
   if (!name) return 0;
-  for (int i = 0; i < keyboards_.GetSize(); ++i)
-    if (CSmartString(static_cast<CKeyboard*>(keyboards_[i])->GetName()).CompareNoCase(name) == 0) return i;
+  for (int i = 0; i < keyboards_.GetSize(); ++i) {
+    auto* k = static_cast<CKeyboard*>(keyboards_[i]);
+    if (CSmartString(k->GetName()).CompareNoCase(name) == 0) return k->GetID();
+  }
   return 0;
 }
 

@@ -126,6 +126,9 @@ int CILLanguage::LoadKeyboards(ILogMessage* log, const CSmartString& folder) {
     return 0;
   }
   LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards CINIFile::OpenFile succeeded");
+  // A keyboard's id is its line's number, also when a line before it was
+  // refused: a refused line leaves a hole, so that the ids a program keeps
+  // (keyboard 1 for Inscript) never name another keyboard.
   int nextId = KeyboardCount();
   for (int n = 0;; ++n) {
     char key[32];
@@ -179,11 +182,11 @@ int CILLanguage::LoadKeyboards(ILogMessage* log, const CSmartString& folder) {
     if (keyboard->Valid(log)) {
       LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd is valid, adding it to language");
       AddKeyboard(keyboard);
-      ++nextId;
     } else {
       LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd is invalid");
       delete keyboard;
     }
+    ++nextId;
   }
   int ok = KeyboardCount() > 0;
   if (!ok) LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards FAILED, could not find a sinle kbd");

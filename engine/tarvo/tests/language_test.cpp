@@ -87,24 +87,27 @@ int StopAtOnce(const char*, int, void* context) {
   return 0;
 }
 
-TEST_F(Language, KeyboardLinesGiveConsecutiveIds) {
+// A keyboard's id is the number of its line; a refused line leaves a hole,
+// so the keyboards after it keep the ids a program knows them by.
+TEST_F(Language, KeyboardIdsAreTheirLineNumbers) {
   CLanguage* l = Make("K0=DL,Inscript,two.bin\r\nK1=DL,Broken,short.bin\r\nK2=dl,Typing,three.bin,tw.rul\r\n"
                       "K4=DL,Unread,two.bin\r\n");
   ASSERT_NE(l, nullptr);
   EXPECT_STREQ(l->GetKeyboardName(7), "Inscript");  // an unknown id at start: the first keyboard
   std::vector<std::string> seen;
   EXPECT_EQ(l->EnumKeyboards(Collect, &seen), 1);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Inscript=0", "Typing=1"}));  // K1 dropped, K3 missing ends the list
+  EXPECT_EQ(seen, (std::vector<std::string>{"Inscript=0", "Typing=2"}));  // K1 refused, K3 missing ends the list
   EXPECT_TRUE(log_.Has("CTARVOKeyboard::ReadBinFile FAILED Could not read File = "));
   EXPECT_EQ(l->GetKeyboardType(0), 0);
-  EXPECT_EQ(l->GetKeyboardType(1), 2);  // "dl" is not "DL": a typewriter keyboard
-  EXPECT_EQ(l->NeedsLC2SC(1), 1);
+  EXPECT_EQ(l->GetKeyboardType(2), 2);  // "dl" is not "DL": a typewriter keyboard
+  EXPECT_EQ(l->NeedsLC2SC(2), 1);
   EXPECT_EQ(l->GetKeyboardID("INSCRIPT"), 0);
-  EXPECT_EQ(l->GetKeyboardID("typing"), 1);
+  EXPECT_EQ(l->GetKeyboardID("typing"), 2);
   EXPECT_EQ(l->GetKeyboardID("Nothing"), 0);
-  EXPECT_EQ(l->IsKeyboardValid(1), 1);
+  EXPECT_EQ(l->IsKeyboardValid(2), 1);
+  EXPECT_EQ(l->IsKeyboardValid(1), 0);  // the hole
   EXPECT_EQ(l->IsKeyboardValid(7), 0);
-  EXPECT_STREQ(l->GetKeyboardName(1), "Typing");
+  EXPECT_STREQ(l->GetKeyboardName(2), "Typing");
   EXPECT_STREQ(l->GetKeyboardName(7), "Typing");  // later: the keyboard found last
   EXPECT_EQ(l->GetKeyboardByType(1), nullptr);
   EXPECT_NE(l->GetKeyboardByType(2), nullptr);
@@ -135,7 +138,11 @@ TEST_F(Language, AFifoNamedLikeALayoutIsNoKeyboard) {
   ASSERT_NE(l, nullptr);
   std::vector<std::string> seen;
   l->EnumKeyboards(Collect, &seen);
-  EXPECT_EQ(seen, std::vector<std::string>{"Two=0"});
+  EXPECT_EQ(seen, std::vector<std::string>{"Two=1"});
+  // Keyboard 0 is a hole, not the first keyboard under another id.
+  EXPECT_EQ(l->IsKeyboardValid(0), 0);
+  EXPECT_EQ(l->IsKeyboardValid(1), 1);
+  EXPECT_EQ(l->GetKeyboardID("Two"), 1);
 }
 
 // A key index of any int has no entry outside the table, and no sum of it
