@@ -38,6 +38,21 @@ int IndexOfScriptCode(unsigned char code) {
 
 inline unsigned short Swap(unsigned short u) { return static_cast<unsigned short>((u << 8) | (u >> 8)); }
 
+constexpr unsigned char kIsciiHalant = 0xE8, kIsciiNukta = 0xE9, kIsciiInv = 0xD9, kIsciiDigitZero = 0xF1;
+constexpr unsigned kZwnj = 0x200C, kZwj = 0x200D;
+constexpr unsigned kReplacement = 0xFFFD;  // a byte ISCII does not define
+constexpr char kSubstitute = 0x1A;         // a character ISCII cannot hold
+
+// Characters that change no text where they cannot be shown; they are left out
+// rather than substituted.
+bool DefaultIgnorable(unsigned v) {
+  return v == 0x00AD || v == 0x034F || v == 0x061C || (v >= 0x115F && v <= 0x1160) || (v >= 0x17B4 && v <= 0x17B5) ||
+         (v >= 0x180B && v <= 0x180F) || (v >= 0x200B && v <= 0x200F) || (v >= 0x202A && v <= 0x202E) ||
+         (v >= 0x2060 && v <= 0x206F) || v == 0x3164 || (v >= 0xFE00 && v <= 0xFE0F) || v == 0xFEFF ||
+         v == 0xFFA0 || (v >= 0xFFF0 && v <= 0xFFF8) || (v >= 0x1BCA0 && v <= 0x1BCA3) ||
+         (v >= 0x1D173 && v <= 0x1D17A) || (v >= 0xE0000 && v <= 0xE0FFF);
+}
+
 int HexByte(const char*& p, int* value) {
   auto digit = [](char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -198,7 +213,13 @@ unsigned ISCIIAndUnicode::SingleCode(int idx, unsigned char b1) const {
   for (const IsciiSpecialRow& row : kIsciiSpecialRows)
     if (row.index == idx && row.first == b1 && row.second == 0) return row.codePoint;
   int offset = ForwardLookup(b1, 0);
-  return offset > 0 ? kScripts[idx].base + static_cast<unsigned>(offset) : 0;
+  if (offset > 0) return kScripts[idx].base + static_cast<unsigned>(offset);
+  // ISCII's own digits are the script's digits, and INV, the consonant that
+  // is not drawn, has no letter of its own in Unicode: the joiner stands for it.
+  if (b1 >= kIsciiDigitZero && b1 <= kIsciiDigitZero + 9)
+    return kScripts[idx].base + 0x66u + static_cast<unsigned>(b1 - kIsciiDigitZero);
+  if (b1 == kIsciiInv) return kZwj;
+  return 0;
 }
 
 namespace {
@@ -238,25 +259,32 @@ struct Direct {
 };
 
 // UTF-16 to ISCII over n units: the bytes of each code point from the table,
-// an escape where the script changes. 1 when every unit had bytes.
+// an escape where the script changes. A character ISCII cannot hold costs
+// itself: it becomes SUB, or nothing when it is one that changes no text. The
+// joiners after a halant are ISCII's explicit (halant) and soft (nukta) halant;
+// elsewhere the zero width joiner is INV and the non-joiner nothing.
 template <bool kSwap, class Out>
-int Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, const uint16_t* bytesOf) {
-  int ok = 1;
+void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, const uint16_t* bytesOf) {
   int current = kEnglishIndex;  // no script announced yet
   unsigned currentBlock = 0x10000;  // the block of the current script's code points (none yet)
+  bool afterHalant = false;
   for (const unsigned short* e = p + n; p < e; ++p) {
     unsigned v = kSwap ? Swap(*p) : *p;
     // Most letters are of the script announced last.
     if (v - currentBlock < 0x80) {
       uint16_t bytes = bytesOf[v - 0x0900];
       if (!bytes) {
-        ok = 0;
+        out.Put(kSubstitute);
+        afterHalant = false;
         continue;
       }
       out.Put(static_cast<char>(bytes & 0xFF));
       if (bytes >> 8) out.Put(static_cast<char>(bytes >> 8));
+      afterHalant = (v & 0x7F) == 0x4D;
       continue;
     }
+    const bool halant = afterHalant;
+    afterHalant = false;
     // ASCII is itself. The rest of Latin-1 is not: its bytes are ISCII letters.
     if (v <= 0x7F) {
       out.Put(static_cast<char>(v));
@@ -270,13 +298,29 @@ int Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, co
     }
     unsigned at = v - 0x0900;
     if (at >= 0x0D80 - 0x0900) {
-      ok = 0;
+      if (v == kZwnj) {
+        if (halant) out.Put(static_cast<char>(kIsciiHalant));
+        continue;
+      }
+      if (v == kZwj) {
+        out.Put(static_cast<char>(halant ? kIsciiNukta : kIsciiInv));
+        continue;
+      }
+      // A surrogate pair is one character.
+      if (v >= 0xD800 && v < 0xDC00 && e - p >= 2) {
+        unsigned low = kSwap ? Swap(p[1]) : p[1];
+        if (low >= 0xDC00 && low < 0xE000) {
+          v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
+          ++p;
+        }
+      }
+      if (!DefaultIgnorable(v)) out.Put(kSubstitute);
       continue;
     }
     int idx = blockIndex[at >> 7];
     uint16_t bytes = bytesOf[at];
     if (idx < 0 || !bytes) {
-      ok = 0;
+      out.Put(kSubstitute);
       continue;
     }
     if (idx != current) {
@@ -287,8 +331,8 @@ int Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, co
     }
     out.Put(static_cast<char>(bytes & 0xFF));
     if (bytes >> 8) out.Put(static_cast<char>(bytes >> 8));
+    afterHalant = (v & 0x7F) == 0x4D;
   }
-  return ok;
 }
 
 }  // namespace
@@ -310,7 +354,6 @@ int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short
   int idx = k < 0 ? kIndices - 1 : k;
   const auto* p = reinterpret_cast<const unsigned char*>(src) + start;
   const auto* const e = reinterpret_cast<const unsigned char*>(src) + end + 1;
-  int ok = 1;
   size_t grown = 0;  // units the repair adds
   bool repairs = false;
   while (p < e) {
@@ -329,22 +372,27 @@ int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short
     }
     if (stop) break;
     unsigned code = 0;
-    if (p < e && secondSlot_[*p]) {
+    unsigned joiner = 0;
+    if (b1 == kIsciiHalant && p < e && (*p == kIsciiHalant || *p == kIsciiNukta) && idx < kEnglishIndex) {
+      // A second halant makes the halant explicit, a nukta makes it soft: the
+      // halant and a joiner that keeps the consonants apart, or together.
+      code = single_[idx][b1];
+      joiner = *p++ == kIsciiHalant ? kZwnj : kZwj;
+    }
+    if (!code && p < e && secondSlot_[*p]) {
       code = pair_[idx][secondSlot_[*p] - 1][b1];
       if (code) ++p;
     }
     if (!code) code = single_[idx][b1];
-    if (!code) {
-      ok = 0;  // b1 is dropped
-      continue;
-    }
+    if (!code) code = kReplacement;  // the byte costs itself, not the text
     if (blockRepaired_[idx] && code >= kBlocksFirst && code < kBlocksEnd && repairRow_[code - kBlocksFirst]) {
       grown += static_cast<size_t>(kIsciiRepairRows[repairRow_[code - kBlocksFirst] - 1].count - 1);
       repairs = true;
     }
     out.Put(static_cast<unsigned short>(swapBytes ? Swap(static_cast<unsigned short>(code)) : code));
+    if (joiner) out.Put(static_cast<unsigned short>(swapBytes ? Swap(static_cast<unsigned short>(joiner)) : joiner));
   }
-  if (ok && repairs) {
+  if (repairs) {
     size_t n = out.count;
     out.count += grown;
     *changed = 1;
@@ -364,8 +412,7 @@ int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short
       }
     }
   }
-  int fits = out.Finish(dstLength);
-  return ok && fits;
+  return out.Finish(dstLength);
 }
 
 int ISCIIAndUnicode::UC2SC(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength,
@@ -392,19 +439,30 @@ int ISCIIAndUnicode::UC2SC(const unsigned short* src, int start, int end, char* 
     blockIndex[b] = idx == kEnglishIndex ? -1 : idx;
   }
   const unsigned short* first = src + start;
-  const size_t n = static_cast<size_t>(end) - static_cast<size_t>(start) + 1;
-  int ok;
+  size_t n = static_cast<size_t>(end) - static_cast<size_t>(start) + 1;
+  // A byte-order mark in front is no text: it tells the order of the bytes,
+  // whatever the caller said.
+  const unsigned short lead = swapBytes ? Swap(*first) : *first;
+  if (lead == 0xFEFF || lead == 0xFFFE) {
+    if (lead == 0xFFFE) swapBytes = !swapBytes;
+    ++first;
+    --n;
+  }
   // No unit gives more than four bytes (an escape and a pair): with that much
   // room the bytes go in unchecked.
   if (out.room / 4 >= n) {
     Direct<char> direct{dst};
-    ok = swapBytes ? Uc2Sc<true>(first, n, direct, blockIndex, bytesOf_) : Uc2Sc<false>(first, n, direct, blockIndex, bytesOf_);
+    if (swapBytes)
+      Uc2Sc<true>(first, n, direct, blockIndex, bytesOf_);
+    else
+      Uc2Sc<false>(first, n, direct, blockIndex, bytesOf_);
     out.count = static_cast<size_t>(direct.at - dst);
+  } else if (swapBytes) {
+    Uc2Sc<true>(first, n, out, blockIndex, bytesOf_);
   } else {
-    ok = swapBytes ? Uc2Sc<true>(first, n, out, blockIndex, bytesOf_) : Uc2Sc<false>(first, n, out, blockIndex, bytesOf_);
+    Uc2Sc<false>(first, n, out, blockIndex, bytesOf_);
   }
-  int fits = out.Finish(dstLength);
-  return ok && fits;
+  return out.Finish(dstLength);
 }
 
 // ---- UTF-8 and UTF-16 -----------------------------------------------------------

@@ -19,14 +19,19 @@ class ISCIIAndUnicode {
   int IsBuilt() const { return built_; }
 
   // ISCII (with 0xEF escapes) to UTF-16 units and a zero unit. Result 1 when
-  // every byte of the range converted and the text fits. The whole text goes
-  // to dst or nothing does: when its units and the zero unit need more than
-  // dstSize, dst is left empty (a zero unit when dstSize >= 1), *dstLength
-  // tells the units needed (without the zero unit) and the result is 0.
+  // the range is not empty and the text fits. A byte ISCII does not define
+  // becomes U+FFFD in its place: it costs itself, not the text. The whole text
+  // goes to dst or nothing does: when its units and the zero unit need more
+  // than dstSize, dst is left empty (a zero unit when dstSize >= 1),
+  // *dstLength tells the units needed (without the zero unit) and the result
+  // is 0.
   int SC2UCEx(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstLength, int* changed,
               int swapBytes, int language) const;
   // UTF-16 to ISCII and a zero byte, with script escapes where the script
-  // changes. Capacity as for SC2UCEx, in bytes.
+  // changes. A character ISCII cannot hold becomes SUB (0x1A) in its place, or
+  // nothing when it changes no text (a joiner that joins nothing, a variation
+  // selector); a byte-order mark in front tells the byte order and is dropped.
+  // Result and capacity as for SC2UCEx, in bytes.
   int UC2SC(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength, int swapBytes,
             int bengaliLanguage, int devanagariLanguage) const;
 

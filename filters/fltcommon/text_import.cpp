@@ -180,7 +180,10 @@ std::string CTextImport::Convert(const unsigned short* units, int n) {
   char iscii[32] = {};
   int written = 0;
   int ok = manager_ ? manager_->UC2SC(units, 0, n - 1, iscii, static_cast<int>(sizeof iscii), &written, 0, 3, 1) : 0;
-  if (!ok || written <= 0 || written >= static_cast<int>(sizeof iscii)) {
+  // The converter stands SUB for a character ISCII cannot hold; here that
+  // character is not convertible either.
+  const bool substituted = n == 1 && written == 1 && iscii[0] == '\x1A' && units[0] != 0x1A;
+  if (!ok || substituted || written <= 0 || written >= static_cast<int>(sizeof iscii)) {
     // Not convertible: ASCII stands for itself, anything else for "?" (its low
     // byte would be another letter, or markup).
     written = 0;

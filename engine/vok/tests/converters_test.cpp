@@ -2,11 +2,14 @@
 // made by the exports of a copy of vok.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unicode/ucnv.h>
 
 #include "devanagari.h"
 #include "engine/ids.h"
@@ -85,21 +88,37 @@ TEST_F(Converters, IsciiToUnicode) {
       {"\xA1\xE9", kLangPunjabi, {0x0A74}, 1, 0},             // special row
       {"\xA1\xE9", kLangHindi, {0x0950}, 1, 0},               // pair of the table
       {"\x80", kLangEnglish, {0x20AC}, 1, 0},                 // code page 1252
-      {"\x81", kLangEnglish, {}, 0, 0},                       // undefined there
-      {"\xD9\xB3", kLangHindi, {0x0915}, 0, 0},               // D9 dropped
+      // A byte ISCII does not define costs itself: U+FFFD in its place.
+      {"\x81", kLangEnglish, {0xFFFD}, 1, 0},                 // undefined in code page 1252
+      {"\xB3\xFF\xB4", kLangHindi, {0x0915, 0xFFFD, 0x0916}, 1, 0},
+      {"\xEB\xA3", kLangPunjabi, {0xFFFD, 0x003A}, 1, 1},     // and the text is still repaired
+      {Bytes("\xB3\x00", 2), kLangHindi, {0x0915, 0xFFFD}, 1, 0},
+      // INV, the consonant not drawn, is the zero width joiner.
+      {"\xD9\xB3", kLangHindi, {0x200D, 0x0915}, 1, 0},
+      {"\xB3\xE8\xD9", kLangHindi, {0x0915, 0x094D, 0x200D}, 1, 0},
+      // Halant twice is the explicit halant, halant and nukta the soft one.
+      {"\xB3\xE8\xE8\xB7", kLangHindi, {0x0915, 0x094D, 0x200C, 0x0919}, 1, 0},
+      {"\xB3\xE8\xE9\xB7", kLangHindi, {0x0915, 0x094D, 0x200D, 0x0919}, 1, 0},
+      {"\xE8\xE8\xE8", kLangHindi, {0x094D, 0x200C, 0x094D}, 1, 0},
+      {"\xB3\xE8\xE8", kLangTamil, {0x0B95, 0x0BCD, 0x200C}, 1, 0},
+      {"\xE8\xE8", kLangEnglish, {0x00E8, 0x00E8}, 1, 0},     // letters of code page 1252
       {"\xA3", kLangPunjabi, {0x003A}, 1, 1},                 // U+0A03 repaired
       {"\xCD", kLangBengali, {0x09DF}, 1, 0},                 // Bengali special rows
       {"\xCE", kLangBengali, {0x09AF}, 1, 0},
       {"\xCF", kLangAssamese, {0x09F0}, 1, 0},
       {"\xB3\xE9", kLangHindi, {0x0958}, 1, 0},               // nukta pair
       {"9 \xEA", kLangHindi, {'9', ' ', 0x0964}, 1, 0},       // ASCII stays, danda
-      {"\xF1", kLangHindi, {}, 0, 0},                         // ISCII digits have no entry
+      // ISCII's digits are the script's digits.
+      {"\xF1\xF2\xFA", kLangHindi, {0x0966, 0x0967, 0x096F}, 1, 0},
+      {"\xF6", kLangBengali, {0x09EB}, 1, 0},
+      {"\xF1", kLangTamil, {0x0030}, 1, 1},                   // Tamil has no zero: repaired
+      {"\xF1", kLangEnglish, {0x00F1}, 1, 0},
       {Bytes("\xEF\x00\x80", 3), kLangHindi, {0x20AC}, 1, 0},           // switch to English
       {"\xEF\x41\xB3", kLangHindi, {0x0915}, 1, 0},           // an attribute escape is dropped
       {"\xEF\x41\xEF\x43\xB3", kLangHindi, {0x0995}, 1, 0},   // escapes one after another
       {"\xB3\xEF", kLangHindi, {0x0915}, 1, 0},               // a cut escape ends the text
       {"\xA6\xE9", kLangEnglish, {0x00A6, 0x00E9}, 1, 0},     // English pairs are two letters
-      {"a\xB3", 13, {'a'}, 0, 0},                             // an id without a script index
+      {"a\xB3", 13, {'a', 0xFFFD}, 1, 0},                     // an id without a script index
       {"\xB3\xE8\xB3", kLangMarathi, {0x0915, 0x094D, 0x0915}, 1, 0},
       {"\xB3", kLangGujarati, {0x0A95}, 1, 0},
       {"\xB3", kLangOriya, {0x0B15}, 1, 0},
@@ -143,28 +162,119 @@ TEST_F(Converters, UnicodeToIscii) {
       {{0x0915}, kLangBengali, kLangMarathi, "\xEF\x60\xB3", 1},
       {{0x0915, 0x0916}, kLangBengali, kLangMarathi, "\xEF\x60\xB3\xB4", 1},
       {{0x0041}, kLangBengali, kLangHindi, "A", 1},
-      {{0x20AC}, kLangBengali, kLangHindi, "", 0},
+      {{0x20AC}, kLangBengali, kLangHindi, "\x1A", 1},          // SUB for what ISCII cannot hold
       {{0x0966}, kLangBengali, kLangHindi, Bytes("\xEF\x42") + "0", 1},
       {{0x0995}, kLangBengali, kLangHindi, "\xEF\x43\xB3", 1},
       {{0x0995}, kLangAssamese, kLangHindi, "\xEF\x46\xB3", 1},
       {{0x09AF}, kLangBengali, kLangHindi, "\xEF\x43\xCE", 1},  // the special row answers first
       {{0x0A74}, kLangBengali, kLangHindi, "\xEF\x4B\xA1\xE9", 1},
       {{0x0B95, 0x0915}, kLangBengali, kLangSanskrit, "\xEF\x44\xB3\xEF\x52\xB3", 1},
-      {{0x0900}, kLangBengali, kLangHindi, "", 0},                // offset 0
-      {{0x0915}, kLangBengali, kLangEnglish, "", 0},              // English index: no mapping
-      {{0x0915}, kLangBengali, 99, "", 0},                        // no index at all
+      {{0x0900}, kLangBengali, kLangHindi, "\x1A", 1},            // offset 0
+      {{0x0915}, kLangBengali, kLangEnglish, "\x1A", 1},          // English index: no mapping
+      {{0x0915}, kLangBengali, 99, "\x1A", 1},                    // no index at all
       {{0x0958, 0x0964}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE9\xEA", 1},
       // Latin-1 beyond ASCII has no ISCII form: its bytes would read as letters.
-      {{'c', 'a', 'f', 0x00E9}, kLangBengali, kLangHindi, "caf", 0},
-      {{0x00A0, 0x0915}, kLangBengali, kLangHindi, "\xEF\x42\xB3", 0},
-      {{0x0080}, kLangBengali, kLangHindi, "", 0},
-      {{0x00FF}, kLangBengali, kLangHindi, "", 0},
+      {{'c', 'a', 'f', 0x00E9}, kLangBengali, kLangHindi, "caf\x1A", 1},
+      {{0x00A0, 0x0915}, kLangBengali, kLangHindi, "\x1A\xEF\x42\xB3", 1},
+      {{0x0080}, kLangBengali, kLangHindi, "\x1A", 1},
+      {{0x00FF}, kLangBengali, kLangHindi, "\x1A", 1},
+      {{0xD83D, 0xDE00, 'a'}, kLangBengali, kLangHindi, "\x1A" "a", 1},   // a pair is one character
+      {{0xDE00, 0xD83D}, kLangBengali, kLangHindi, "\x1A\x1A", 1},      // lone surrogates
+      // Joiners after a halant are the explicit and the soft halant; a zero
+      // width joiner elsewhere is INV, a non-joiner elsewhere nothing.
+      {{0x0915, 0x094D, 0x200C, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
+      {{0x0915, 0x094D, 0x200D, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE9\xD6", 1},
+      {{0x0915, 0x200D, 0x200C, 0x0916}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xD9\xB4", 1},
+      {{0x0995, 0x09CD, 0x200C}, kLangBengali, kLangHindi, "\xEF\x43\xB3\xE8\xE8", 1},
+      // A byte-order mark in front tells the order and is no text; characters
+      // that change no text are left out.
+      {{0xFEFF, 0x0915}, kLangBengali, kLangHindi, "\xEF\x42\xB3", 1},
+      {{0xFFFE, 0x1509}, kLangBengali, kLangHindi, "\xEF\x42\xB3", 1},
+      {{0xFEFF}, kLangBengali, kLangHindi, "", 1},
+      {{0x0915, 0xFEFF, 0x200B, 0xFE0F, 0x0916}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xB4", 1},
+      {{0xDB40, 0xDC41, 'a'}, kLangBengali, kLangHindi, "a", 1},          // a tag character
   };
   for (const Case& c : cases) {
     ToIscii r = UC2SC(c.src, c.bengali, c.devanagari);
     EXPECT_EQ(Hex(r.bytes), Hex(c.expected)) << std::hex << c.src[0];
     EXPECT_EQ(r.result, c.result) << std::hex << c.src[0];
   }
+}
+
+// ISCII as ICU's ISCII converter reads and writes it (Devanagari, with its
+// substitutes): ISCII's digits, halant twice and halant with nukta, INV, bytes
+// ISCII does not define, joiners and byte-order marks in UTF-16, characters
+// ISCII cannot hold. The texts leave out where the two differ on purpose: the
+// bytes 0x80 to 0xA0 and 0 (ICU passes them through; they are no ISCII), and
+// native digits in UTF-16 (written as ASCII digits here).
+TEST_F(Converters, AgreeWithIcu) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* iscii = ucnv_open("ISCII,version=0", &status);
+  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  UConverter* utf16 = ucnv_open("UTF-16", &status);
+  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+
+  const Bytes isciiTexts[] = {
+      "\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA",
+      "\xCC\xDA\xC2 \xF2\xF1\xF2\xF6",
+      "\xB3\xE8\xE8\xD6 \xB3\xE8\xE9\xD6 \xE8\xE8\xE8",
+      "\xB3\xE8\xD9 \xD9\xDB",
+      "\xB3\xFF\xB4\xEB\xEC\xED\xEE",
+      "\xC6\xCF\xDA\xCC\xA2 \xA1\xE9 \xEA\xE9 \xEA\xEA \xB3\xE9\xDB",
+  };
+  for (const Bytes& text : isciiTexts) {
+    std::vector<UChar> icu(text.size() * 3 + 1);
+    status = U_ZERO_ERROR;
+    int32_t n = ucnv_toUChars(iscii, icu.data(), static_cast<int32_t>(icu.size()), text.data(),
+                              static_cast<int32_t>(text.size()), &status);
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    ToUnicode ours = SC2UC(text, kLangHindi);
+    EXPECT_EQ(ours.result, 1) << Hex(text);
+    EXPECT_EQ(ours.units, Units(icu.begin(), icu.begin() + n)) << Hex(text);
+  }
+
+  // UTF-16 as bytes in either order, with or without a byte-order mark: ICU
+  // reads them as UTF-16, the converter as units with no swap asked.
+  const std::u16string unicodeTexts[] = {
+      u"\u0915\u094D\u200C\u0937\u093F\u0924\u093F\u091C",
+      u"\u0915\u094D\u200D\u0937 \u0930\u094D\u200D\u092F",
+      u"a\u200Db\u200Cc \u0915\u200D\u200C\u0916",
+      u"\u0915\u20AC\u00E9\U0001F600\u0916\uFEFF\u200B\uFE0F\u0917",
+      u"\u0938\u0902\u0935\u093E\u0926 \u2014 \u0964",
+  };
+  for (const std::u16string& text : unicodeTexts) {
+    for (bool bigEndian : {false, true}) {
+      for (bool mark : {false, true}) {
+        Bytes bytes;
+        auto put = [&](char16_t u) {
+          char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+          bytes += bigEndian ? Bytes{hi, lo} : Bytes{lo, hi};
+        };
+        if (mark) put(0xFEFF);
+        for (char16_t u : text) put(u);
+        if (!mark && !bigEndian) continue;  // ICU reads UTF-16 with no mark as big-endian
+        std::vector<UChar> read(bytes.size());
+        status = U_ZERO_ERROR;
+        int32_t units = ucnv_toUChars(utf16, read.data(), static_cast<int32_t>(read.size()), bytes.data(),
+                                      static_cast<int32_t>(bytes.size()), &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+        std::vector<char> icu(static_cast<size_t>(units) * 4 + 8);
+        status = U_ZERO_ERROR;
+        int32_t n = ucnv_fromUChars(iscii, icu.data(), static_cast<int32_t>(icu.size()), read.data(), units, &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+        Units raw(bytes.size() / 2);
+        std::memcpy(raw.data(), bytes.data(), bytes.size());
+        // Units as they lie in memory; the swap flag says they are the other way.
+        const bool native = (std::endian::native == std::endian::big) == bigEndian;
+        ToIscii ours = UC2SC(raw, kLangBengali, kLangHindi, mark || native ? 0 : 1);
+        EXPECT_EQ(ours.result, 1);
+        EXPECT_EQ(Hex(ours.bytes), Hex(Bytes(icu.data(), static_cast<size_t>(n))))
+            << "big-endian " << bigEndian << ", mark " << mark << ", first unit " << std::hex << static_cast<int>(text[0]);
+      }
+    }
+  }
+  ucnv_close(utf16);
+  ucnv_close(iscii);
 }
 
 // Nothing past the capacity; the count tells the room needed.
@@ -520,10 +630,8 @@ TEST_F(Converters, EveryRepresentableDevanagariCharacter) {
   for (unsigned short v = 0x0900; v <= 0x097F; ++v) {
     Units one = {v};
     ToIscii r = UC2SC(one, kLangBengali, kLangHindi);
-    if (r.result != 1) {
-      EXPECT_EQ(r.bytes, "") << std::hex << v;
-      continue;
-    }
+    EXPECT_EQ(r.result, 1) << std::hex << v;
+    if (r.bytes == "\x1A") continue;  // not in ISCII: SUB stands for it
     ++representable;
     ASSERT_GE(r.bytes.size(), 3u);
     EXPECT_EQ(r.bytes.substr(0, 2), "\xEF\x42");

@@ -198,11 +198,19 @@ TEST_F(CopiedSuite, APhoneticLibraryOutsideTheSuiteIsRefused) {
   EXPECT_EQ(KeyboardNames(m, kLangHindi), (std::vector<std::string>{"Inscript", "Typewriter"}));
   EXPECT_EQ(GetModuleHandleA(outside.c_str()), nullptr);
   EXPECT_TRUE(log_.Has("lies outside the suite"));
+  // The keyboards after it keep their ids: keyboard 1, the default, is still
+  // Inscript, and keyboard 0 is no keyboard.
+  EXPECT_STREQ(m->GetKeyboardName(kLangHindi, 1), "Inscript");
+  EXPECT_STREQ(m->GetKeyboardName(kLangHindi, 2), "Typewriter");
+  EXPECT_EQ(m->IsKeyboardValid(kLangHindi, 0), 0);
+  EXPECT_EQ(m->GetKeyboardID(kLangHindi, "Typewriter"), 2);
 }
 
 // The benchmark texts through every converter give what they gave before the
 // converters, the codec and Brenvol were made fast: the digests are those of
-// the results of the earlier code over the same texts.
+// the results of the earlier code over the same texts, except where a
+// character ISCII cannot hold now costs itself (SUB in its place, the
+// conversion succeeding) instead of failing the text.
 TEST_F(VokSuite, TheBenchmarkTextsConvertAsBefore) {
   CAppLSM* m = Hindi();
   ASSERT_NE(m, nullptr);
@@ -215,8 +223,8 @@ TEST_F(VokSuite, TheBenchmarkTextsConvertAsBefore) {
     const char* text;
     uint64_t utf16, utf8, iscii, unicode, swapped, font, back, seven;
   } expected[] = {
-      {"hindi", 0xba00efe919830e79ull, 0xb3c4d70c195b1aa7ull, 0x92b909608fee453dull, 0x481323adda03110eull, 0x95714d826b22cd25ull, 0x26fc64c663490555ull, 0x7c7be330859ef0e5ull, 0xf2fb1166ea1dc885ull},
-      {"mixed", 0xa8a53cdf0f1618b4ull, 0x53e75b56eeb03de3ull, 0x127bc37e6aa4ef4ull, 0x29b553264952d165ull, 0xd6ac3cb784c86eb4ull, 0xd6e2e76522a15a32ull, 0x8fdba9a4552c84cfull, 0x9d3bc34fc71b2463ull},
+      {"hindi", 0xba00efe919830e79ull, 0xb3c4d70c195b1aa7ull, 0x92b909608fee453cull, 0x481323adda03110eull, 0x95714d826b22cd25ull, 0x26fc64c663490555ull, 0x7c7be330859ef0e5ull, 0xf2fb1166ea1dc885ull},
+      {"mixed", 0xa8a53cdf0f1618b4ull, 0x53e75b56eeb03de3ull, 0x7fb3c02e80255b90ull, 0x45dca1e96ae665edull, 0x8661044ceaa5e1b0ull, 0xad562249275bb087ull, 0x0a0ab25b574ebca2ull, 0x9e634b78ae530024ull},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.text);
