@@ -357,6 +357,24 @@ void BrenvolOurs(benchmark::State& state, const std::string& text) {
   Bytes(state, text.size());
 }
 
+// A rule file whose key is megabytes of bare '&' (refused as too long): Brenvol
+// reads it again on every call, in time linear in its size.
+void BrenvolBareAmpersands(benchmark::State& state, size_t megabytes) {
+  const std::string path = TheSuite().root + "/ampersands-" + std::to_string(megabytes) + ".rul";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<!-- Tarvo rule XML -->\n<HEAD>\n<STEPS>D</STEPS>\n<DIRECT><ROWS>1</ROWS><P><I>"
+        << std::string(megabytes << 20, '&') << "</I><O>x</O></P></DIRECT>\n</HEAD>\n";
+  }
+  char dst[16];
+  for (auto _ : state) {
+    int rc = TheSuite().convert("a", 1, dst, sizeof dst, path.c_str());
+    if (rc != 0) state.SkipWithError("the rule file was not refused");
+    benchmark::DoNotOptimize(dst);
+  }
+  Bytes(state, megabytes << 20);
+}
+
 // One pass over the text with no syllable kept yet: a manager of its own for
 // each pass, made and freed outside the timing.
 void CodecFirstPass(benchmark::State& state, const Texts& t) {
@@ -689,6 +707,11 @@ int main(int argc, char** argv) {
   Register("Brenvol, HINtarv0 rule file/ours/one word", [](benchmark::State& s) { BrenvolOurs(s, TextOf("hindi").oneWord); });
   rows.push_back({"Brenvol HINtarv0/one word", "Brenvol, HINtarv0 rule file/ours/one word", "", ">= 100 MB/s, linear",
                   [](double o, double) { return o >= 100; }, false});
+  for (size_t mb : {1, 16})
+    Register("Brenvol, bare & key/" + std::to_string(mb) + " MB",
+             [mb](benchmark::State& s) { BrenvolBareAmpersands(s, mb); });
+  rows.push_back({"Brenvol bare & key 16 MB", "Brenvol, bare & key/16 MB", "Brenvol, bare & key/1 MB",
+                  ">= 0.5x 1 MB, linear", [](double o, double r) { return o >= 0.5 * r; }, false});
   benchmark::RegisterBenchmark("Hindi keystroke/ours (Dakrove)", KeystrokeOurs);
   benchmark::RegisterBenchmark("Hindi keystroke/m17n hi-inscript", KeystrokeM17n);
   rows.push_back({"one Hindi keystroke", "Hindi keystroke/ours (Dakrove)", "Hindi keystroke/m17n hi-inscript",

@@ -1,5 +1,7 @@
 #include "rule_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -60,9 +62,21 @@ bool MatchAt(const std::string& text, size_t at, const char* name, bool anyCase)
   return true;
 }
 
+// The names by their first letter in either case, each list in the order
+// above: an '&' is tried against the few names that can match it, so a text of
+// many '&' costs a few comparisons each, not the whole list twice.
+struct EntityIndex {
+  std::vector<const Entity*> byFirst[256];
+  EntityIndex() {
+    for (const Entity& e : kEntities) byFirst[static_cast<unsigned char>(Lower(e.name[0]))].push_back(&e);
+  }
+};
+
 const Entity* FindEntity(const std::string& text, size_t at, bool anyCase) {
-  for (const Entity& e : kEntities)
-    if (MatchAt(text, at, e.name, anyCase)) return &e;
+  static const EntityIndex index;
+  if (at >= text.size()) return nullptr;
+  for (const Entity* e : index.byFirst[static_cast<unsigned char>(Lower(text[at]))])
+    if (MatchAt(text, at, e->name, anyCase)) return e;
   return nullptr;
 }
 
@@ -149,29 +163,35 @@ bool CRuleFile::IsValid() const {
   return !first && !unterminated && open.empty();
 }
 
-std::string DecodeEntities(const std::string& text) {
+std::string DecodeEntities(const std::string& text, size_t limit) {
   // One scan: at each '&' the exact names are tried first, then the names in
   // any case. The scan goes on after the inserted byte, so a byte that decoding
   // produced (an '&' from &amp;) is never decoded again.
   std::string out;
-  out.reserve(text.size());
+  out.reserve(std::min(text.size(), limit + 1));
+  size_t kept = 0;  // bytes that removing extra spaces leaves
   for (size_t i = 0; i < text.size();) {
+    // Past the limit by its bytes that are no blanks: nothing after them can
+    // bring the entry back under it, so the rest is not read.
+    if (kept > limit) break;
     if (text[i] == '&') {
       const Entity* e = FindEntity(text, i + 1, false);
       if (!e) e = FindEntity(text, i + 1, true);
       if (e) {
         out += static_cast<char>(e->byte);
+        kept += !std::isspace(static_cast<unsigned char>(e->byte));
         i += 1 + std::strlen(e->name);
         continue;
       }
     }
+    kept += !std::isspace(static_cast<unsigned char>(text[i]));
     out += text[i++];
   }
   return out;
 }
 
-CSmartString CleanEntry(const std::string& text) {
-  CSmartString s(DecodeEntities(text).c_str());
+CSmartString CleanEntry(const std::string& text, size_t limit) {
+  CSmartString s(DecodeEntities(text, limit).c_str());
   s.RemoveExtraSpaces();
   return s;
 }

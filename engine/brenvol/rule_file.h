@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/smart_string.h"
@@ -46,10 +47,12 @@ class CRuleFile {
 };
 
 // Entity decoding of a key or value: "&name;" of the rule-file entity list
-// stands for one byte.
-std::string DecodeEntities(const std::string& text);
+// stands for one byte. Decoding stops once more than limit bytes that are no
+// blanks are out: an entry that long is refused whatever follows.
+std::string DecodeEntities(const std::string& text, size_t limit = SIZE_MAX);
 
-// Entity decoding, then RemoveExtraSpaces.
-CSmartString CleanEntry(const std::string& text);
+// Entity decoding, then RemoveExtraSpaces. Longer than limit when the whole
+// entry would be.
+CSmartString CleanEntry(const std::string& text, size_t limit = SIZE_MAX);
 
 }  // namespace brenvol

@@ -33,7 +33,7 @@ bool CRuleTable::ReadValue(size_t& pos, size_t limit, int row) {
   CRuleTag o;
   std::string text;
   if (!FindTag("O", pos, limit, o) || !file_->ElementText(o, limit, text, pos)) return false;
-  CSmartString value = CleanEntry(text);
+  CSmartString value = CleanEntry(text, kMaxEntryLength);
   if (value.GetLength() > kMaxEntryLength) return false;
   values_[static_cast<size_t>(row)] = Plain(value);
   return true;
@@ -83,7 +83,7 @@ bool CRuleTable::Read(const CRuleFile& file, const char* tag) {
         rowsOk = false;
         break;
       }
-      CSmartString key = CleanEntry(keyText);
+      CSmartString key = CleanEntry(keyText, kMaxEntryLength);
       if (key.IsEmpty()) continue;  // the row still counts
       if (key.GetLength() > kMaxEntryLength) {
         rowsOk = false;

@@ -67,6 +67,9 @@ TEST_F(Brenvol, BadRuleFilesGiveNoEngine) {
       {"key not closed", RuleText("D", "<DIRECT><ROWS>1</ROWS><P><I>a<O>x</O></P></DIRECT>")},
       {"key too long", RuleText("D", Table("DIRECT", {{huge, "x"}}))},
       {"value too long", RuleText("D", Table("DIRECT", {{"a", huge}}))},
+      // Bare '&' that name no entity, megabytes of them: refused as too long.
+      {"key of bare ampersands", RuleText("D", Table("DIRECT", {{std::string(4 << 20, '&'), "x"}}))},
+      {"key of ampersands and blanks", RuleText("D", Table("DIRECT", {{std::string(1 << 20, ' ') + "& &amp" + std::string(1 << 20, '&'), "x"}}))},
   };
   for (const Case& c : cases) {
     std::string path = Write("bad.ffr", c.text);
