@@ -440,8 +440,12 @@ bool CTextImport::AppendIndian(const unsigned short* units, int n, std::string& 
   int written = 0;
   int ok = manager_->UC2SC(units, 0, n - 1, iscii.data(), static_cast<int>(iscii.size()), &written, 0, 3, 1);
   if (!ok || written <= 0 || written >= static_cast<int>(iscii.size())) return false;
-  for (int i = 0; i < written; ++i)
-    if (iscii[static_cast<size_t>(i)] != 0) out += iscii[static_cast<size_t>(i)];
+  // The converter stands SUB for a letter ISCII cannot hold (the run holds no
+  // U+001A): "?" here, as for any character the document cannot hold.
+  for (int i = 0; i < written; ++i) {
+    char c = iscii[static_cast<size_t>(i)];
+    if (c != 0) out += c == '\x1A' ? '?' : c;
+  }
   return true;
 }
 
