@@ -106,7 +106,10 @@ QEX_CONVERSION(QEXIscii2FC, (const char* language, const char* font, const char*
 QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char* text, int count, char* output,
                              unsigned* length, int* error))
 
-/* ISCII and UTF-16. The ISCII produced may carry script escapes. */
+/* ISCII and UTF-16. The ISCII produced may carry script escapes. A character
+ * ISCII cannot hold becomes SUB (0x1A), and a byte ISCII does not define
+ * U+FFFD: each costs itself, not the text. A byte-order mark in front of the
+ * UTF-16 tells its byte order, whatever the flag says. */
 QEX_CONVERSION(QEXIscii2Unicode, (const char* language, const char* text, int count, QEXWCHAR* output,
                                   unsigned* length, int* error, int littleEndian))
 QEX_CONVERSION(QEXUnicode2Iscii, (const char* language, const QEXWCHAR* text, int count, char* output,

@@ -9,10 +9,12 @@
  *   every result reads back as the Hindi text it came from.
  * - Languages without installed data are refused, and leave the output as it
  *   was; so does a result too long for the buffer.
+ * - A character without a counterpart costs itself, not the text, and a
+ *   byte-order mark tells the byte order.
  * - Language ids 0 to 13 have names, and no other id has one.
  *
- * Usage: c_caller LIBRARY [CHECK] (one check alone: chains, counts, refusals or
- * names). */
+ * Usage: c_caller LIBRARY [CHECK] (one check alone: chains, counts, refusals,
+ * substitutes or names). */
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdio.h>
@@ -400,6 +402,33 @@ static void refusals(void) {
   free(hindi.bytes);
 }
 
+/* What the header says of characters without a counterpart and of a
+ * byte-order mark: each such character costs itself, not the text. */
+static void substitutes(void) {
+  /* na, e-acute (no ISCII bytes), ma; and a byte-order mark, swapped, before na ma. */
+  const QEXWCHAR mixed[] = {0x0928, 0x00E9, 0x092E, 0};
+  const QEXWCHAR marked[] = {0xFFFE, 0x2809, 0x2E09, 0};
+  char iscii[32];
+  unsigned length = sizeof iscii - 1;
+  int error = -1;
+  CHECK(api.Unicode2Iscii("Hindi", mixed, 3, iscii, &length, &error, 1), "a character without ISCII: error %d", error);
+  CHECK(length >= 3 && iscii[length - 2] == 0x1A && (unsigned char)iscii[length - 1] == 0xCC,
+        "a character without ISCII: not SUB in its place");
+  char plain[32];
+  unsigned plainLength = sizeof plain - 1;
+  const QEXWCHAR unmarked[] = {0x0928, 0x092E, 0};
+  CHECK(api.Unicode2Iscii("Hindi", unmarked, 2, plain, &plainLength, &error, 1), "na ma: error %d", error);
+  length = sizeof iscii - 1;
+  CHECK(api.Unicode2Iscii("Hindi", marked, 3, iscii, &length, &error, 1) && length == plainLength &&
+            memcmp(iscii, plain, length) == 0,
+        "a swapped byte-order mark: not the text in the order it gives");
+  /* ka, a byte ISCII does not define (0xFF), ka. */
+  QEXWCHAR wide[8];
+  length = 7;
+  CHECK(api.Iscii2Unicode("Hindi", "\xB3\xFF\xB3", 3, wide, &length, &error, 1) && length == 3 && wide[1] == 0xFFFD,
+        "an undefined ISCII byte: not U+FFFD in its place (error %d)", error);
+}
+
 /* Ids 0 to 13 name the languages of the header; no other id has a name. */
 static void language_names(void) {
   static const char* const kNames[] = {"English",  "Hindi",   "Marathi",  "Bengali",   "Tamil",
@@ -456,7 +485,8 @@ int main(int argc, char** argv) {
   struct {
     const char* name;
     void (*run)(void);
-  } checks[] = {{"chains", chains}, {"counts", counts}, {"refusals", refusals}, {"names", language_names}};
+  } checks[] = {{"chains", chains}, {"counts", counts}, {"refusals", refusals},
+                {"substitutes", substitutes}, {"names", language_names}};
   for (size_t i = 0; i < sizeof checks / sizeof checks[0]; ++i) {
     if (argc == 3 && strcmp(argv[2], checks[i].name) != 0) continue;
     const int before = failures;
