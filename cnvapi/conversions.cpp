@@ -127,7 +127,8 @@ QEXAPI int QEXIscii2Unicode(const char* language, const char* text, int count, Q
     QEXWCHAR* result = Target(output, capacity, static_cast<size_t>(count) * kUnitsPerIsciiByte);
     int written = 0;
     Log("QEXCnvApi::QEXIscii2Unicode calling vok's SC2UC");
-    const int ok = Manager()->SC2UC(text, 0, count - 1, result, Room(capacity), &written, SwapRequest(littleEndian), id);
+    const int ok =
+        Manager()->SC2UC(text, 0, count - 1, result, Room(capacity), &written, SwapRequest(littleEndian), id);
     const size_t needed = static_cast<size_t>(written < 0 ? 0 : written);
     if (needed <= capacity && !ok) return Fail(error, QEX_ERROR_CONVERSION, kName, " : SC2UC failed");
     return Deliver(result, needed, output, length, error, kName);
