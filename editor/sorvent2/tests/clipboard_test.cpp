@@ -1,6 +1,7 @@
 // Copy, cut and paste between editors and with other programs' data.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -96,6 +97,31 @@ TEST_F(EditorTest, UnicodeTextFromAnotherProgramPastesIn) {
   EXPECT_EQ(e.GetPriorityCF(), static_cast<UINT>(CF_UNICODETEXT));
   Command(e, CHalvOcxView::kCmdPaste);
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), ToIscii("घर") + " home");
+}
+
+// A browser's "HTML Format" block: UTF-8 by the format's definition, with no
+// charset of its own; its Hindi comes in as Hindi.
+TEST_F(EditorTest, ABrowsersHtmlBlockOfHindiPastesIn) {
+  const std::string fragment =
+      "<span style=\"color: rgb(0, 0, 0);\">\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 is\r\nlotus</span>";
+  const std::string head = "<html><body>\r\n<!--StartFragment-->";
+  const std::string tail = "<!--EndFragment-->\r\n</body>\r\n</html>";
+  auto number = [](size_t n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%010zu", n);
+    return std::string(text);
+  };
+  const size_t header = std::strlen("Version:0.9\r\nStartHTML:0000000000\r\nEndHTML:0000000000\r\n"
+                                    "StartFragment:0000000000\r\nEndFragment:0000000000\r\n");
+  const std::string block = "Version:0.9\r\nStartHTML:" + number(header) + "\r\nEndHTML:" +
+                            number(header + head.size() + fragment.size() + tail.size()) + "\r\nStartFragment:" +
+                            number(header + head.size()) + "\r\nEndFragment:" +
+                            number(header + head.size() + fragment.size()) + "\r\n" + head + fragment + tail;
+  Place(RegisterClipboardFormatA("HTML Format"), block.c_str(), block.size() + 1);
+  RecordingEditor& e = NewEditor();
+  EXPECT_EQ(e.GetPriorityCF(), RegisterClipboardFormatA("HTML Format"));
+  Command(e, CHalvOcxView::kCmdPaste);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), ToIscii("कमल") + " is lotus");
 }
 
 // Data another program placed need not end in a terminator: only the block's
