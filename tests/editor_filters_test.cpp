@@ -178,6 +178,40 @@ TEST_F(EditorFilters, EmptyParagraphsAndForeignCharactersComeBack) {
   }
 }
 
+// Blanks and marks between the languages keep the language they had: the
+// document goes out as ACII and comes back with every byte's language.
+TEST_F(EditorFilters, BlanksKeepTheirLanguageThroughAcii) {
+  const std::string hindi = testsupport::ToIscii("कमल");
+  struct Piece {
+    std::string bytes;
+    int language;
+  };
+  const std::vector<std::vector<Piece>> documents = {
+      {{"ab ", kLangEnglish}, {hindi, kLangHindi}},                       // an English blank before Hindi
+      {{"ab", kLangEnglish}, {" " + hindi, kLangHindi}},                  // a Hindi blank after English
+      {{hindi, kLangHindi}, {" <cd", kLangEnglish}},                      // English blank and mark after Hindi
+      {{hindi + " ", kLangHindi}, {"cd", kLangEnglish}},                  // a Hindi blank before English
+      {{hindi, kLangHindi}, {" ", kLangEnglish}, {hindi, kLangHindi}},    // an English blank between Hindi words
+  };
+  for (const auto& pieces : documents) {
+    CHalvText* text = NewText();
+    for (const Piece& p : pieces) {
+      text->SetLanguage(p.language);
+      int count = 0;
+      text->InsertChars(&view_, view_.sel, p.bytes.data(), static_cast<int>(p.bytes.size()), &count);
+    }
+    const std::vector<int> languages = Languages(text);
+    const std::string acii = Export(text, &CHalvText::GetACII);
+    CHalvText* again = NewText();
+    int inserted = 0;
+    again->InsertACIIText(&view_, acii.data(), static_cast<int>(acii.size()), &inserted);
+    EXPECT_EQ(Content(again), Content(text));
+    std::string shown;
+    for (unsigned char c : acii) shown += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
+    EXPECT_EQ(Languages(again), languages) << shown;
+  }
+}
+
 TEST_F(EditorFilters, InsertTextLeavesTheCaretAfterIt) {
   CHalvText* text = NewText();
   const std::string hindi = testsupport::ToIscii("कमल");

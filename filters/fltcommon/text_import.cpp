@@ -449,11 +449,22 @@ bool CTextImport::AppendIndian(const unsigned short* units, int n, std::string& 
   return true;
 }
 
-std::string CTextImport::UnicodeToACII(const std::u32string& text) {
+std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english) {
   std::string out;
   out.reserve(text.size());
+  bool& afterIndian = afterIndian_;
   for (size_t i = 0; i < text.size();) {
     char32_t c = text[i];
+    if (c < 0x80 && afterIndian) {
+      // English words after Indian text take the blanks and marks before them
+      // along, as does text the source marks English: the stretch is
+      // announced as Roman. Marks between Indian words stay Indian.
+      afterIndian = false;
+      bool word = english && i == 0;
+      for (size_t j = i; j < text.size() && text[j] < 0x80 && !word; ++j)
+        word = (text[j] >= 'a' && text[j] <= 'z') || (text[j] >= 'A' && text[j] <= 'Z') || (text[j] >= '0' && text[j] <= '9');
+      if (word) out += "\xEF\x41";
+    }
     if (c < 0x80) {
       if (c != 0) out += static_cast<char>(c);
       ++i;
@@ -472,6 +483,7 @@ std::string CTextImport::UnicodeToACII(const std::u32string& text) {
     size_t j = i;
     while (j < text.size() && IsIndian(text[j])) ++j;
     std::vector<unsigned short> units(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(j));
+    afterIndian = true;
     if (!AppendIndian(units.data(), static_cast<int>(units.size()), out)) {
       // One at a time: what converts goes in, each other letter becomes "?";
       // a joiner the script cannot write only joins, and is left out.

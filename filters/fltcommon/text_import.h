@@ -55,7 +55,9 @@ class CTextImport : public IImportBase {
   // ISCII with a language escape in front of each stretch, a no-break space as
   // a blank; a character the document cannot hold becomes "?", never another
   // letter or a markup byte.
-  std::string UnicodeToACII(const std::u32string& text);
+  // english: the source marks the text English (its blanks and marks at the
+  // start after Indian text are English too).
+  std::string UnicodeToACII(const std::u32string& text, bool english = false);
   // ACII text handed to the sink at once, after what is pending.
   void InsertACII(const std::string& acii);
   void FlushBuffer();
@@ -124,4 +126,5 @@ class CTextImport : public IImportBase {
   std::deque<char> returned_;
   std::deque<unsigned char> rawBack_;
   bool latin_ = false;
+  bool afterIndian_ = false;  // the ACII made last ends in Indian text
 };

@@ -40,15 +40,22 @@ BOOL CACIIExport::InitExport(_tagFILEOPEN_INFO* info, CAppLSM* manager) {
   return 1;
 }
 
-void CACIIExport::WriteLanguageID(int language) {
+void CACIIExport::WriteLanguageID(int language) { Announce(language, true); }
+
+// Ids above 12 have no attribute byte: a reader stays in the language it had.
+// A host's switch to English after Indian text is announced as Roman, so that
+// the blanks and marks that begin the English are read back as English, not
+// as the end of the Indian text.
+void CACIIExport::Announce(int language, bool roman) {
   FLT_LOG(Log(), "CACIIExport::WriteLanguageID started language id %d", language);
   Logged(Log(), "CACIIExport::WriteLanguageID Exception", [&] {
     language_ = language;
-    // Languages without an attribute byte (English, and ids above 12) write
-    // nothing; a reader then stays in the language it had.
-    if (unsigned char attribute = acii::LanguageAttribute(language)) {
+    unsigned char attribute = acii::LanguageAttribute(language);
+    if (!attribute && roman && language == 0 && announced_ > 0) attribute = acii::kRoman;
+    if (attribute) {
       const char escape[2] = {static_cast<char>(acii::kEscape), static_cast<char>(attribute)};
       WriteBytes(escape, 2);
+      announced_ = language;
     }
   });
   FLT_LOG(Log(), "CACIIExport::WriteLanguageID over");
@@ -63,7 +70,7 @@ void CACIIExport::WriteText(const char* text, int length) {
       for (int i = 0; i < length && blank; ++i)
         blank = text[i] == '\t' || text[i] == '\n' || text[i] == '\r' || text[i] == ' ';
       if (!blank) {
-        WriteLanguageID(PendingLanguage());
+        Announce(PendingLanguage(), false);
         SetPendingLanguage(-1);
       }
     }
@@ -105,7 +112,7 @@ void CACIIExport::WriteNewPara() {
     if (bold_) WriteBold(1);
     if (italic_) WriteItalic(1);
     if (underline_) WriteUnderline(1);
-    if (language_ != -1) WriteLanguageID(language_);
+    if (language_ != -1) Announce(language_, false);
   });
   FLT_LOG(Log(), "CACIIExport::WriteNewPara over");
 }

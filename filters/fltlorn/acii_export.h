@@ -19,9 +19,11 @@ class CACIIExport : public CTextExport {
 
  private:
   void WriteToggle(BOOL on, BOOL& flag, unsigned char attribute);
+  void Announce(int language, bool roman);
 
   BOOL bold_ = 0;
   BOOL italic_ = 0;
   BOOL underline_ = 0;
   int language_ = -1;
+  int announced_ = -1;  // the language the last escape written announced
 };

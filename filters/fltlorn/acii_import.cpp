@@ -171,8 +171,18 @@ void CACIIImport::ApplyAttribute(unsigned char a) {
       ChangeLanguage(DefaultLanguage());
       languageOn_ = true;
       break;
+    case acii::kRoman: {
+      // Roman text is English: what follows (blanks and marks included) is
+      // English until an Indian letter or escape; the Indian language stays
+      // the one Indian letters return to.
+      ChangeLanguage(kLangEnglish);
+      languageOn_ = false;
+      int script = GetScript(a);
+      if (manager && manager->IsScriptLoaded(script)) ChangeScript(script);
+      break;
+    }
     default:
-      if (a == acii::kRoman || acii::LanguageOfAttribute(a) >= 0) {
+      if (acii::LanguageOfAttribute(a) >= 0) {
         language_ = GetLanguage(a);
         if (!(manager && manager->IsLanguageLoaded(language_)) || (a == acii::kRoman && language_ == 0))
           language_ = DefaultLanguage();

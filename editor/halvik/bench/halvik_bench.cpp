@@ -1,6 +1,7 @@
 // The editor engine's layout of 1 MB of mixed Hindi and English text, of 1 MB
 // without a blank (a pasted URL or base64 block, unspaced Hindi) and of 1 MB of
-// 200-byte words; and one key typed in the middle of the mixed text: our incremental re-layout of the line beside
+// 200-byte words; the import of a 1 MB web page without a blank through the
+// staged engine and filters; and one key typed in the middle of the mixed text: our incremental re-layout of the line beside
 // what an editor without it does, re-laying the whole paragraph or the whole
 // document, on the same document in one run.
 //
@@ -19,6 +20,7 @@
 #include "fixed_view.h"
 #include "halv_text_impl.h"
 #include "platform/module.h"
+#include "editor/halv_text.h"
 
 namespace {
 
@@ -155,6 +157,77 @@ void BM_Layout1MBOf200ByteWords(benchmark::State& state) {
   Layout(state, doc);
 }
 
+// The staged halvik.so, which finds vellumix.so and its filters beside itself,
+// on vok's Hindi manager: pages go in as the control puts its HTML text in.
+class StagedEditor {
+ public:
+  StagedEditor() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "halvik-bench-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    std::filesystem::create_directories(root_ + "/windows");
+    setenv("TARVO_ROOT", root_.c_str(), 1);
+    const std::string suite = std::string(VORPEL_STAGE_DIR) + "/suite/";
+    vok_ = LoadLibraryA((suite + "vok.dll").c_str());
+    halvik_ = LoadLibraryA((suite + "halvik.dll").c_str());
+    if (!vok_ || !halvik_) return;
+    free_ = platform::GetProc<FreeAppLSMProc>(vok_, "FreeAppLSM");
+    manager_ = platform::GetProc<GetAppLSMExLogProc>(vok_, "GetAppLSMExLog")(nullptr, kLangHindi, 0);
+    getText_ = platform::GetProc<GetHalvTextProc>(halvik_, "GetHalvText");
+    freeText_ = platform::GetProc<FreeHalvTextProc>(halvik_, "FreeHalvText");
+    view_.client = CWPRect(0, 0, 7200, 5760);
+  }
+  ~StagedEditor() {
+    if (manager_) free_(manager_);
+    if (halvik_) FreeLibrary(halvik_);
+    if (vok_) FreeLibrary(vok_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  bool ok() const { return manager_ && getText_ && freeText_; }
+  // A fresh document with the page in it; answers the document's length.
+  int Import(const std::string& page) {
+    CHalvText* text = getText_();
+    view_.sel[0] = view_.sel[1] = 0;
+    int length = 0;
+    if (text->Init(kLangHindi, nullptr, &view_, manager_, view_.sel)) {
+      text->SetViewVersion(2);
+      text->InsertHTML(&view_, page.c_str());
+      length = text->GetLength();
+    }
+    freeText_(text);
+    return length;
+  }
+
+ private:
+  std::string root_;
+  HMODULE vok_ = nullptr, halvik_ = nullptr;
+  FreeAppLSMProc free_ = nullptr;
+  CAppLSM* manager_ = nullptr;
+  GetHalvTextProc getText_ = nullptr;
+  FreeHalvTextProc freeText_ = nullptr;
+  halviktest::FixedView view_;
+};
+
+void ImportPage(benchmark::State& state, const std::string& unit) {
+  static StagedEditor editor;
+  if (!editor.ok()) return state.SkipWithError("the staged engine or filters do not start");
+  std::string page = "<html><head><meta charset=\"utf-8\"></head><body><p>";
+  while (page.size() < (1u << 20)) page += unit;
+  page += "</p></body></html>";
+  int length = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(length = editor.Import(page));
+  state.counters["page bytes"] = static_cast<double>(page.size());
+  state.counters["document bytes"] = length;
+}
+
+// Unspaced Hindi: it reaches the document through the ACII filter, as every
+// Unicode page's text does.
+void BM_Import1MBPageWithoutBlanks_Hindi(benchmark::State& state) {
+  ImportPage(state, "\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2\xE0\xA4\xA8\xE0\xA4\xAF\xE0\xA4\xA8");
+}
+
+void BM_Import1MBPageWithoutBlanks_References(benchmark::State& state) { ImportPage(state, "&amp;"); }
+
 void BM_TypedKeyRelaysItsLine(benchmark::State& state) {
   if (!Doc().ok()) return state.SkipWithError("the staged script engine does not start");
   Doc().Type(state, 0);
@@ -179,6 +252,8 @@ BENCHMARK(BM_LayoutWholeDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout1MBWithoutBlanks_English)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout1MBWithoutBlanks_Hindi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout1MBOf200ByteWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import1MBPageWithoutBlanks_Hindi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import1MBPageWithoutBlanks_References)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedKeyRelaysItsLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedKeyThroughTheKeyboard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedKeyReference_WholeParagraph)->Unit(benchmark::kMicrosecond);

@@ -100,7 +100,11 @@ TEST_F(AciiFilter, ReaderEdgeCases) {
       {"escape at the very end is dropped", "a" + B({0xEF}), {"T0:a"}},
       {"English after Hindi", B({0xA4}) + "ab", {"lang:1", "lang:0", "T1:\\xA4", "T0:ab"}},
       {"a space joins the run", B({0xA4}) + " " + B({0xA5}), {"lang:1", "T1:\\xA4 \\xA5"}},
-      {"Roman script in English", B({0xEF, 0x41}) + "a", {"lang:1", "script:1", "lang:0", "T0:a"}},
+      // Roman is English: the blanks and marks after it too, until an Indian letter.
+      {"Roman script in English", B({0xEF, 0x41}) + "a", {"lang:0", "script:1", "T0:a"}},
+      // (the sink takes switches at once, each text with the language it went in with)
+      {"Roman after Hindi", B({0xEF, 0x42, 0xB3, 0xEF, 0x41}) + " <a" + B({0xB3}),
+       {"lang:1", "lang:0", "script:1", "T1:\\xB3", "lang:1", "T0: <a", "T1:\\xB3"}},
       {"a language the manager lacks falls back to the default", B({0xEF, 0x4B, 0xA4}), {"lang:1", "T1:\\xA4"}},
       {"the default-language escape", B({0xEF, 0x40}) + "a", {"lang:1", "lang:0", "T0:a"}},
       {"style toggles", B({0xEF, 0x30, 0xEF, 0x31, 0xEF, 0x32}), {"bold", "italic", "underline"}},

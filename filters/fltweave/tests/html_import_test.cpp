@@ -200,6 +200,10 @@ TEST_F(HtmlImport, CharactersTheDocumentCannotHold) {
       {"a reference beyond the planes", utf8 + "&#x1F600;&#1114112;&#xD800;", {"acii:???"}},
       {"bytes that are no UTF-8", utf8 + "a\xC3(\xFF" "b", {"acii:a?(?b"}},
       {"Hindi goes in as Hindi", utf8 + "\xE0\xA4\x95\xE0\xA4\xAE", {"acii:\\xEFB\\xB5\\xCE"}},
+      {"English after Hindi takes the blank and mark before it", utf8 + "\xE0\xA4\x95 (a",
+       {"acii:\\xEFB\\xB5\\xEFA (a"}},
+      {"a mark between Hindi words stays Hindi", utf8 + "\xE0\xA4\x95, \xE0\xA4\x95",
+       {"acii:\\xEFB\\xB5, \\xEFB\\xB5"}},
       {"a joiner the script cannot write is left out", utf8 + "\xE0\xA4\x95\xE2\x80\x8D", {"acii:\\xEFB\\xB5"}},
       {"ISO-8859-1 declared: read as windows-1252", "<meta charset=ISO-8859-1>na\xEFve \x85",
        {"acii:na?ve ?"}},
@@ -237,9 +241,10 @@ TEST_F(HtmlImport, ClipboardBlocks) {
   page += std::string(95 - page.size(), 'w');
   block += page + "<i>ZZZ</i>";
   // The clipboard's HTML is UTF-8: a Hindi letter comes in as Hindi, a
-  // Latin-1 letter as "?".
+  // Latin-1 letter as "?"; the English after the Hindi is announced as Roman.
   Result r = Import(block);
-  EXPECT_EQ(r.calls, (Calls{"attr:1080,0", "attr:1080,1", "acii:x?\\xEFB\\xB5y" + std::string(95 - 14, 'w')}));
+  EXPECT_EQ(r.calls,
+            (Calls{"attr:1080,0", "attr:1080,1", "acii:x?\\xEFB\\xB5\\xEFAy" + std::string(95 - 14, 'w')}));
 
   struct Plain {
     const char* what;
