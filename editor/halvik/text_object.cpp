@@ -3,6 +3,7 @@
 
 #include "common/log_message.h"
 #include "engine/app_lsm.h"
+#include "engine/ids.h"
 #include "engine_stub.h"
 
 namespace {
@@ -190,8 +191,12 @@ void HalvText::ChangeLanguage(int idLanguage) {
 
 void HalvText::UpdateLanguageRuns(int idLanguage) {
   BeginOperation(kOpChangeTextLanguage, 0);
-  if (manager_) runs_.ReplaceIndianLanguages(manager_, idLanguage);
-  TextChanged();
+  // Only an Indian language can stand for the Indian runs: another id would
+  // leave text in a language nothing converts or draws.
+  if (manager_ && idLanguage > kLangEnglish && idLanguage < kLanguageCount && manager_->IsILLanguageID(idLanguage)) {
+    runs_.ReplaceIndianLanguages(manager_, idLanguage);
+    TextChanged();
+  }
   EndOperation(kOpChangeTextLanguage, nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Copy, cut and paste in the suite's clipboard formats, and the conversions
 // between ACII and Unicode through the script engine.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -68,17 +69,77 @@ std::u16string CHalvOcxView::AciiToUnicode(const std::string& acii) {
   return std::u16string(reinterpret_cast<const char16_t*>(out.data()), n);
 }
 
+// Unicode as ACII: ASCII as it is, each stretch of Indian letters through the
+// manager (an escape in front), English words after Indian text announced as
+// Roman. A character the document cannot hold (an emoji, a lone surrogate,
+// U+FFFF, a zero) becomes "?": nothing is dropped or cut off unsaid.
 std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
   if (!manager_ || !text || length == 0) return {};
-  const int capacity = 4 * static_cast<int>(length) + 4;
-  std::vector<char> out(static_cast<size_t>(capacity) + 1, 0);
-  int written = 0;
   const int language = props_.language;
   const int bengali = language == 6 ? 6 : 3;
   const int devanagari = language == 2 || language == 12 ? language : 1;
-  manager_->UC2SC(reinterpret_cast<const unsigned short*>(text), 0, static_cast<int>(length) - 1, out.data(),
-                  capacity, &written, 0, bengali, devanagari);
-  return std::string(out.data(), strnlen(out.data(), static_cast<size_t>(capacity)));
+  auto indian = [](char16_t u) { return (u >= 0x0900 && u < 0x0D80) || u == 0x200C || u == 0x200D; };
+  auto convert = [&](const char16_t* units, size_t n, std::string& out) {
+    const int capacity = 4 * static_cast<int>(n) + 4;
+    std::vector<char> bytes(static_cast<size_t>(capacity) + 1, 0);
+    int written = 0;
+    const int ok = manager_->UC2SC(reinterpret_cast<const unsigned short*>(units), 0, static_cast<int>(n) - 1,
+                                   bytes.data(), capacity, &written, 0, bengali, devanagari);
+    if (!ok || written <= 0 || written > capacity) return false;
+    for (int i = 0; i < written; ++i)
+      if (bytes[static_cast<size_t>(i)]) out += bytes[static_cast<size_t>(i)];
+    return true;
+  };
+  std::string out;
+  bool afterIndian = false;
+  for (size_t i = 0; i < length;) {
+    const char16_t u = text[i];
+    if (u < 0x80) {
+      if (afterIndian) {
+        afterIndian = false;
+        bool word = false;
+        for (size_t j = i; j < length && text[j] < 0x80 && !word; ++j) word = std::isalnum(text[j]) != 0;
+        if (word) out += "\xEF\x41";
+      }
+      out += u == 0 ? '?' : static_cast<char>(u);
+      ++i;
+    } else if (indian(u)) {
+      size_t j = i;
+      while (j < length && indian(text[j])) ++j;
+      if (!convert(text + i, j - i, out)) {
+        for (size_t k = i; k < j; ++k)
+          if (!convert(text + k, 1, out) && text[k] != 0x200C && text[k] != 0x200D) out += '?';
+      }
+      afterIndian = true;
+      i = j;
+    } else {
+      // A pair of surrogates is one character.
+      const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+      out += u == 0xA0 ? ' ' : '?';
+      i += pair ? 2 : 1;
+    }
+  }
+  return out;
+}
+
+// Font code that reached the clipboard as Unicode: each character stands for
+// the windows-1252 byte it came from; one that no byte gives is "?".
+std::string CHalvOcxView::FontCodeOfUnicode(const std::u16string& unicode) {
+  static const char16_t k1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string out;
+  for (char16_t u : unicode) {
+    if (u == 0) break;  // the text's terminator
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      out += static_cast<char>(u);
+      continue;
+    }
+    const char16_t* at = std::find(std::begin(k1252), std::end(k1252), u);
+    out += at != std::end(k1252) ? static_cast<char>(0x80 + (at - k1252)) : '?';
+  }
+  return out;
 }
 
 std::string CHalvOcxView::SelectionAcii(BOOL selectionOnly) {
@@ -255,7 +316,7 @@ void CHalvOcxView::PasteAsIndianText() {
     if (format == CF_UNICODETEXT) {
       LOG_TRACE(log_.get(), kSource, __LINE__, "HALVOCXVIEW::DoPasteFoc : pasting Unicode data as IL font code");
       const std::u16string unicode = BlockUnits(data);
-      bytes = UnicodeToAcii(unicode.data(), unicode.size());
+      bytes = FontCodeOfUnicode(unicode);
     } else {
       bytes = BlockBytes(data);
     }

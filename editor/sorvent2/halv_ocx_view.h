@@ -186,6 +186,7 @@ class CHalvOcxView : public CCommonWnd, public CSmartWorld, public CHalvView {
   std::string SelectionAcii(BOOL selectionOnly);
   std::u16string AciiToUnicode(const std::string& acii);
   std::string UnicodeToAcii(const char16_t* text, size_t length);
+  std::string FontCodeOfUnicode(const std::u16string& unicode);
 
   // ---- Printing ----
   // Prints the whole text on the printer the user picks.

@@ -91,6 +91,16 @@ TEST_F(EngineTest, UpdateLanguageRunsChangesOnlyIndianRuns) {
   EXPECT_EQ(Runs(), (RunVec{{0, kLangMarathi}, {1, kLangEnglish}, {3, kLangMarathi}, {5, kLangMarathi}}));
 }
 
+// Only an Indian language can take the Indian runs' place.
+TEST_F(EngineTest, UpdateLanguageRunsRefusesOtherIds) {
+  Put({{"\xB3", kLangHindi}, {"ab", kLangEnglish}});
+  const RunVec before = Runs();
+  for (int id : {-1, static_cast<int>(kLangEnglish), 99, 1000}) {
+    text_->UpdateLanguageRuns(id);
+    EXPECT_EQ(Runs(), before) << id;
+  }
+}
+
 TEST_F(EngineTest, IndianTextMeansMoreThanBlanks) {
   Put({{"hello", kLangEnglish}});
   EXPECT_FALSE(text_->HasILText());

@@ -93,6 +93,17 @@ TEST_F(EditorTest, TextSetBeforeTheWindowGoesIntoTheEditor) {
   EXPECT_EQ(Get(u, &CHalvILEditBase::get_PlainISCII), ToIscii("कमल") + " ok");
 }
 
+// What the document cannot hold is "?", each in its place; nothing after it
+// is lost.
+TEST_F(EditorTest, UnicodeTheDocumentCannotHoldBecomesQuestionMarks) {
+  RecordingEditor& e = NewEditor();
+  const char16_t value[] = u"a\U0001F600b" u"\xD800" u"c" u"\xFFFF" u"d\0e \u0915";
+  BSTR text = SysAllocStringLen(value, static_cast<UINT>(std::size(value) - 1));
+  EXPECT_EQ(e.put_Unicode(text), S_OK);
+  SysFreeString(text);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "a?b?c?d?e " + testsupport::ToIscii("क"));
+}
+
 TEST_F(EditorTest, UnicodeInAndOut) {
   RecordingEditor& e = NewEditor();
   EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_Unicode, u"\u092D\u093E\u0930\u0924 India"), S_OK);
