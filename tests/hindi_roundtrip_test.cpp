@@ -7,6 +7,7 @@
 #include <fstream>
 #include <cstring>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,11 +56,6 @@ std::string B(std::initializer_list<int> bytes) {
   return s;
 }
 
-// The syllables that cannot come back, with the reason.
-const std::map<std::string, const char*> kExceptions = {
-    {B({0xD3, 0xE8, 0xCF}), "LLLA with rakaar draws as LLA with rakaar"},
-    {B({0xD1, 0xDF}), "LA with the vocalic R sign draws as the vowel I with nukta"},
-};
 
 std::vector<std::string> Syllables() {
   std::vector<std::string> out;
@@ -80,6 +76,10 @@ std::vector<std::string> Syllables() {
     out.push_back(B({0xCF, 0xE8, c}));        // reph
     out.push_back(B({0xCF, 0xE8, c, 0xDB}));  // reph with the I sign
     if (c != 0xCF) out.push_back(B({c, 0xE8, 0xCF}));  // rakaar
+    if (hasNukta) {
+      // A nukta letter with RA below, bare and with every sign.
+      for (int s : signs) out.push_back(B({c, 0xE9, 0xE8, 0xCF}) + (s ? std::string(1, static_cast<char>(s)) : ""));
+    }
   }
   // The conjuncts of the tables, and clusters of half forms.
   const int pairs[][2] = {{0xB3, 0xC2}, {0xB3, 0xD6}, {0xBA, 0xBC}, {0xBD, 0xCD}, {0xC4, 0xC4}, {0xC4, 0xCC},
@@ -104,15 +104,32 @@ TEST_F(HindiRoundTrip, SyllablesComeBack) {
   for (const std::string& iscii : Syllables()) {
     std::string display = Display(iscii);
     std::string back = Back(display);
-    auto exception = kExceptions.find(iscii);
-    if (exception != kExceptions.end()) {
-      EXPECT_NE(back, iscii) << "listed but comes back: " << Hex(iscii);
-      continue;
-    }
     EXPECT_EQ(Hex(back), Hex(iscii)) << "display " << Hex(display);
     ++checked;
   }
   EXPECT_GT(checked, 1000);
+}
+
+// Words made of the syllables above, two to four each, as many as a long
+// word list: every one comes back.
+TEST_F(HindiRoundTrip, GeneratedWordsComeBack) {
+  const std::vector<std::string> syllables = Syllables();
+  std::mt19937 random(62);
+  int failed = 0;
+  const int words = 8000;
+  for (int w = 0; w < words; ++w) {
+    std::string iscii;
+    for (int n = 2 + static_cast<int>(random() % 3); n > 0; --n) {
+      const std::string& s = syllables[random() % syllables.size()];
+      // A syllable that ends in a halant before another joins it: the word
+      // would hold a cluster the list does not, so it ends the word.
+      iscii += s;
+      if (s.back() == '\xE8') break;
+    }
+    std::string back = Back(Display(iscii));
+    if (back != iscii && ++failed <= 50) ADD_FAILURE() << Hex(iscii) << " came back as " << Hex(back);
+  }
+  EXPECT_EQ(failed, 0) << "of " << words;
 }
 
 // Whole words: several syllables, a reph after an I sign, a nukta letter with
@@ -120,7 +137,7 @@ TEST_F(HindiRoundTrip, SyllablesComeBack) {
 TEST_F(HindiRoundTrip, WordsComeBack) {
   for (const char* word : {"आर्थिक", "धार्मिक", "मूर्ति", "पार्टियों", "वार्षिक", "कार्तिक", "निर्मित", "आर्थिंक", "कीर्तियों",
                            "क़्रम", "ग़्रीब", "ज़्रा", "फ़्रांस", "ख़्रीद", "१२३", "सन् २०२४", "अंतर्राष्ट्रीय",
-                           "प्रतिक्रिया", "स्वतंत्रता"}) {
+                           "प्रतिक्रिया", "स्वतंत्रता", "चिल्ड़्रेन", "ऐड़्रियन", "ढ़्रुव", "ऴ्रा"}) {
     std::string iscii = testsupport::ToIscii(word);
     std::string back = Back(Display(iscii));
     // The digits come back as the ASCII digits the converters use for them.

@@ -455,14 +455,17 @@ void CIndicSyllableCodec::RenderConjunctFull(int i, int& step) {
     return;
   }
   if ((next.sign == kSignU || next.sign == kSignUU) && UsesRakaarMark(e.base)) {
-    // The RA is taken; the U sign is drawn together with the rakaar mark.
-    RenderConsonant(i, trailing_, step);
+    // The RA is taken; the U sign is drawn together with the rakaar mark. A
+    // nukta letter keeps its nukta form.
+    RenderLiveConsonant(i, trailing_, step);
     step += 1;
     return;
   }
   const ConsonantCells& rakaar = GetConsonantTable()[RakaarRow(e.base)];
   Append(rakaar.full);
-  if (e.nukta && e.base != kDDA && e.base != kDDHA) RenderNuktaMark(i);
+  // The nukta mark follows every nukta consonant's rakaar form, DDA's and
+  // DDHA's too: without it they would draw, and read back, as the plain ones.
+  if (e.nukta) RenderNuktaMark(i);
   trailing_ = rakaar.trailing;
   step += 2;
 }

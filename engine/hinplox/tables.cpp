@@ -81,7 +81,7 @@ const ConsonantCells kConsonants[kConsonantRows] = {
     {0xD0, "RRA", "\x66\xE3\x87", "", "\xFA"},
     {0xD1, "LA", "\x67\x74\xE0", "", ""},
     {0xD2, "LLA", "\x68\xE0", "", "\xFD"},
-    {0xD3, "LLLA", "\x68\xE0", "", "\xFD"},
+    {0xD3, "LLLA", "\x68\xE0\x87", "", "\xFD"},  // LLA's, and the nukta mark LLLA is drawn with
     {0xD4, "VA", "\xBB\x74", "\xBB", ""},
     {0xD5, "SHA", "\xC3\x74", "\xC3", ""},
     {0xD6, "SSA", "\x6B\x74\xE0", "", ""},

@@ -81,6 +81,9 @@ inline constexpr LigatureCells kLigatures[] = {
     {0xCF, 0xDE, "\x73", "\xFC"},  // RA with UU
     {0xD8, 0xDF, "\xC4", "\xFE"},  // HA with vocalic R
     {0xC4, 0xDF, "\xC5", "\xFE"},  // DA with vocalic R
+    // LA with vocalic R has a shape of its own: drawn as LA and the sign, it
+    // would be the codes of the vowel vocalic L (I with nukta).
+    {0xD1, 0xDF, "\xD4", ""},
 };
 
 // Consonants whose rakaar with a U or UU sign is drawn as the full form with the

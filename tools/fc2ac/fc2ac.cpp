@@ -117,11 +117,10 @@ int main(int argc, char** argv) {
     direct.Add(c.full, C(c.code) + kNukta, std::string(c.letter) + " nukta full");
   }
   // A nukta consonant with RA below is its rakaar form with the nukta mark
-  // after it (DDA and DDHA draw no mark there and read as their plain rakaar).
+  // after it.
   for (int row = kFirstNuktaConsonantRow; row < kLastNuktaConsonantRow; ++row) {
     uint8_t code = kConsonants[row].code;
     const auto& rakaar = kConsonants[kFirstRakaarRow + (code - 0xB3)];
-    if (code == 0xBF || code == 0xC0) continue;
     direct.Add(std::string(rakaar.full) + kNuktaMark, C(code) + kNukta + kHalant + kRa,
                std::string(rakaar.letter) + " nukta rakaar full");
   }

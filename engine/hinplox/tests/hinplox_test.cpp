@@ -107,6 +107,9 @@ TEST_F(Hinplox, DisplayCodes) {
       {"KA halant at the end", S({KA, HAL}), "47 E1 F2"},
       {"RA U", S({RA, "\xDD"}), "72 FB"},
       {"HA vocalic R", S({HA, "\xDF"}), "C4 FE"},
+      // Not LA and the sign: those are the codes of the vowel vocalic L.
+      {"LA vocalic R", S({"\xD1", "\xDF"}), "D4"},
+      {"vocalic L", S({"\xA6", NUK}), "67 74 E6"},
       {"KA halant SSA", S({KA, HAL, SSA}), "C7 74"},
       {"KA halant RA", S({KA, HAL, RA}), "6E F2"},
       {"TTA halant RA U", S({TTA, HAL, RA, "\xDD"}), "4F 91 F5"},
@@ -126,6 +129,12 @@ TEST_F(Hinplox, DisplayCodes) {
       {"TTA halant KA: no half form", S({TTA, HAL, KA}), "4F E1 F5 47 F2"},
       {"KA nukta halant KA: nukta half form", S({KA, NUK, HAL, KA}), "84 47 F2"},
       {"KA nukta halant RA: rakaar with nukta mark", S({KA, NUK, HAL, RA}), "6E 87 F2"},
+      // DDA and DDHA keep their nukta with RA below (else they draw as ड्र, ढ्र),
+      // and so does LLLA, which is LLA with the nukta mark.
+      {"DDA nukta halant RA: rakaar with nukta mark", S({"\xBF", NUK, HAL, RA}), "51 E0 87 F7"},
+      {"DDHA nukta halant RA AA", S({"\xC0", NUK, HAL, RA, "\xDA"}), "52 E0 87 F8 74"},
+      {"DDA nukta halant RA U: nukta form, U with the rakaar mark", S({"\xBF", NUK, HAL, RA, "\xDD"}), "D9 91 F6"},
+      {"LLLA halant RA", S({"\xD3", HAL, RA}), "68 E0 87 FD"},
       {"KA halant halant: explicit", S({KA, HAL, HAL}), "47 E1 F2"},
       {"KA halant halant KA: explicit, not final", S({KA, HAL, HAL, KA}), "47 E1 F2"},
       {"RA halant KA E with anusvara", S({RA, HAL, KA, "\xE1", "\xA2"}), "47 A7 F2"},
@@ -220,7 +229,8 @@ std::string Expected(const ConsonantForms& f, bool nukta, unsigned char sign, un
   struct Lig {
     unsigned char c, s;
     const char *codes, *trailing;
-  } ligs[] = {{0xCF, 0xDD, "72", "FB"}, {0xCF, 0xDE, "73", "FC"}, {0xD8, 0xDF, "C4", "FE"}, {0xC4, 0xDF, "C5", "FE"}};
+  } ligs[] = {{0xCF, 0xDD, "72", "FB"}, {0xCF, 0xDE, "73", "FC"}, {0xD8, 0xDF, "C4", "FE"}, {0xC4, 0xDF, "C5", "FE"},
+              {0xD1, 0xDF, "D4", ""}};
   for (auto& l : ligs) {
     if (l.c == f.code && l.s == sign) {
       add(l.codes);
