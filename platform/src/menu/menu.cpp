@@ -119,7 +119,7 @@ SIZE MenuSize(const Tracking& t) {
     RECT r{0, 0, 0, 0};
     std::string text = it.text;
     for (char& c : text)
-      if (c == '\t') c = ' ';
+      if (c == '\t' || c == '\b') c = ' ';
     DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
     w = std::max(w, static_cast<int>(r.right) + 2 * kCheck + 24);
     h += t.ItemHeight(dc);
@@ -173,7 +173,9 @@ LRESULT MenuWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       RECT mark{r.left + 2, r.top, r.left + kCheck, r.bottom};
       DrawTextA(dc, "v", 1, &mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    size_t tab = it.text.find('\t');
+    // A tab, or a backspace as older menus write it, sets the accelerator
+    // apart at the right edge; neither is drawn.
+    size_t tab = it.text.find_first_of("\t\b");
     RECT tr{r.left + kCheck + 4, r.top, r.right - kCheck, r.bottom};
     DrawTextA(dc, it.text.substr(0, tab).c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER);
     if (tab != std::string::npos)
