@@ -430,7 +430,8 @@ int CTextImport::ReadChar(char32_t* out) {
     return 1;
   }
   if (!RawNext(&b)) return 0;
-  *out = latin_ && b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kWindows1252[b - 0x80]) : b;
+  if (latin_ && unknownCode_ && b >= 0x80) *out = kReplacement;
+  else *out = latin_ && b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kWindows1252[b - 0x80]) : b;
   return 1;
 }
 

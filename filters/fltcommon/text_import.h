@@ -89,9 +89,13 @@ class CTextImport : public IImportBase {
   void SetEncoding(int encoding) { encoding_ = encoding; }
   int GetEncoding() const { return encoding_; }
   BOOL InputIsFontCode() const { return inputIsFC_; }
-  // 8-bit bytes are windows-1252 characters from now on (ISO-8859-1 pages
-  // included, as browsers read them).
-  void SetLatinCharset() { latin_ = true; }
+  // 8-bit bytes are characters of a declared code from now on: windows-1252
+  // (ISO-8859-1 pages included, as browsers read them), or, for a code
+  // without a table here, ASCII and U+FFFD for every other byte.
+  void SetLatinCharset(bool windows1252) {
+    latin_ = true;
+    unknownCode_ = !windows1252;
+  }
   bool IsLatinCharset() const { return latin_; }
 
  private:
@@ -126,5 +130,6 @@ class CTextImport : public IImportBase {
   std::deque<char> returned_;
   std::deque<unsigned char> rawBack_;
   bool latin_ = false;
+  bool unknownCode_ = false;
   bool afterIndian_ = false;  // the ACII made last ends in Indian text
 };

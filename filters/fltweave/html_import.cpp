@@ -263,9 +263,16 @@ void CHTMLImport::ParseMetaData(const HtmlTagRecord& tag) {
       SetFlushEncoding(FE_UTF8);
       SetInputIsFontCode(0);
     } else if (declares("iso-8859-1") || declares("windows-1252") || declares("latin1") || declares("cp1252") ||
-               declares("us-ascii") || declares("iso8859-1")) {
+               declares("us-ascii") || declares("iso8859-1") || declares("iso-8859-15")) {
       FlushBuffer();
-      SetLatinCharset();
+      SetLatinCharset(true);
+      SetFlushEncoding(FE_UTF8);
+      SetInputIsFontCode(0);
+    } else if (!declares("x-user-defined") && declared.find_first_not_of(" \t\"';=") != std::string::npos) {
+      // A code this filter has no table for: its ASCII is read, each other
+      // byte is a character the document cannot hold.
+      FlushBuffer();
+      SetLatinCharset(false);
       SetFlushEncoding(FE_UTF8);
       SetInputIsFontCode(0);
     }

@@ -207,6 +207,8 @@ TEST_F(HtmlImport, CharactersTheDocumentCannotHold) {
       {"a joiner the script cannot write is left out", utf8 + "\xE0\xA4\x95\xE2\x80\x8D", {"acii:\\xEFB\\xB5"}},
       {"ISO-8859-1 declared: read as windows-1252", "<meta charset=ISO-8859-1>na\xEFve \x85",
        {"acii:na?ve ?"}},
+      {"a code without a table: its ASCII, \"?\" for the rest", "<meta charset=koi8-r>\xF0\xD2\xC9 ok", {"acii:??? ok"}},
+      {"x-user-defined: the display font's code", "<meta charset=x-user-defined>\xB3", {"T0:\\xB3"}},
       {"windows-1252 in the content attribute", "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>\x93q\x94",
        {"acii:?q?"}},
   };
