@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "frm_tutor.h"
+#include "hindi_pages.h"
+#include "msg_box.h"
 #include "picture_button.h"
 #include "platform/files.h"
 #include "program_state.h"
@@ -25,14 +27,20 @@ std::string TrimBlanks(const std::string& s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-// A number as the table writes its own: decimal, without blanks.
+// A number as the table writes its own: decimal, without blanks, and never
+// with an exponent, which an older reader would take for its leading digits.
 std::string NumberText(double v) {
-  char buffer[32];
-  if (v == std::floor(v) && std::fabs(v) < 1e15)
-    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(v));
+  char buffer[400];
+  if (v == std::floor(v))
+    std::snprintf(buffer, sizeof buffer, "%.0f", v);
   else
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-  return buffer;
+    std::snprintf(buffer, sizeof buffer, "%.6f", v);
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }
 
 }  // namespace
@@ -52,7 +60,19 @@ double ScoreValue(const std::string& line) {
   while (end < line.size() && isdigit(static_cast<unsigned char>(line[end]))) ++end, ++digits;
   if (end < line.size() && line[end] == '.')
     for (++end; end < line.size() && isdigit(static_cast<unsigned char>(line[end])); ++end) ++digits;
-  return digits ? std::strtod(line.substr(i, end - i).c_str(), nullptr) : 0;
+  if (!digits) return 0;
+  // An exponent belongs to the number ("1e+20" is not 1).
+  if (end < line.size() && (line[end] == 'e' || line[end] == 'E')) {
+    size_t e = end + 1;
+    if (e < line.size() && (line[e] == '+' || line[e] == '-')) ++e;
+    if (e < line.size() && isdigit(static_cast<unsigned char>(line[e]))) {
+      while (e < line.size() && isdigit(static_cast<unsigned char>(line[e]))) ++e;
+      end = e;
+    }
+  }
+  const double v = std::strtod(line.substr(i, end - i).c_str(), nullptr);
+  // Beyond every double is no score.
+  return std::isfinite(v) ? v : 0;
 }
 
 ScoreTable ReadScoreTable(const std::string& path, bool* unreadable) {
@@ -114,12 +134,19 @@ void SaveTopScore(TopTenGame game, int32_t score) {
   for (char ch : TrimBlanks(TheTutor().txtName.Text()))
     if (static_cast<unsigned char>(ch) >= 32) name += ch;
   table = EnterScore(table, name, score);
-  // A file that is there but could not be read keeps what it holds.
-  if (!unreadable) {
+  // A table that is there but cannot be read (a folder of its name, a file far
+  // larger than ten entries) is kept aside, not overwritten, and a new one
+  // begun; the player is told.
+  bool written = false;
+  if (!unreadable || SetAsideUnreadable(path)) {
     std::string folder = path.substr(0, path.find_last_of('/'));
     CreateDirectoryA(folder.c_str(), nullptr);
-    WriteScoreTable(path, table);
+    written = WriteScoreTable(path, table);
   }
+  if (!written)
+    ShowMessage(pages::kScoreNotSaved, "Your score could not be saved in the score table.", 64, 6);
+  else if (unreadable)
+    ShowMessage(pages::kScoreTableUnreadable, "The score table could not be read. It was set aside and a new one begun.", 64, 6);
   ThePoints().ShowTable(table, hindi);
   ThePoints().Show(forms::vbModal);
 }

@@ -81,7 +81,10 @@ void LoadLessonText(const std::string& path, forms::TextControl& box) {
 }
 
 bool IsMissingText(int errorNumber) {
-  return errorNumber == forms::kErrFileNotFound || errorNumber == forms::kErrPathNotFound;
+  // A text that is there but is no text (a folder or FIFO of its name, a file
+  // far too large or holding NUL bytes) is as good as missing.
+  return errorNumber == forms::kErrFileNotFound || errorNumber == forms::kErrPathNotFound ||
+         errorNumber == forms::kErrPathFileAccess;
 }
 
 namespace {

@@ -59,8 +59,9 @@ void LoadLessonText(const std::string& path, platform::forms::TextControl& box);
 void ShowTextFolderNotice(const std::string& englishText);
 
 // Whether a run-time error number means that a lesson text is not there: the
-// file missing (53) or its folder (76); both read to the learner as the
-// text folder not being found.
+// file missing (53), its folder (76), or something there that is no text the
+// opener takes (75); all read to the learner as the text folder not being
+// found.
 bool IsMissingText(int errorNumber);
 
 }  // namespace vorpel

@@ -115,11 +115,11 @@ void FrmLesson::ChooseLessonFromProgress() {
     SetUpLesson(layout, v == 65 ? 3 : 5);
     return;
   }
-  for (size_t i = 0; i < course.bounds.size(); ++i)
-    if (course.bounds[i] > v) {
-      SetUpLesson(layout, static_cast<int>(i) + 1);
-      return;
-    }
+  // A slot at or past the last bound (a damaged or later file) opens the last
+  // lesson rather than an empty menu.
+  size_t i = 0;
+  while (i + 1 < course.bounds.size() && course.bounds[i] <= v) ++i;
+  SetUpLesson(layout, static_cast<int>(i) + 1);
 }
 
 void FrmLesson::Form_Load() {
@@ -155,7 +155,10 @@ void FrmLesson::Form_Activate() {
   lblNum.FontSize(36);
   lblNum.FontBold(true);
   App().TestClockMode = kFalse;
-  if (SelectedEntry() >= 0) RefreshEntries();
+  if (SelectedEntry() >= 0)
+    RefreshEntries();
+  else
+    SelectOpeningEntry();
 }
 
 void FrmLesson::SetUpLesson(int16_t layout, int n) {

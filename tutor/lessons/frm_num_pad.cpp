@@ -81,17 +81,21 @@ void FrmNumPad::Form_Activate() {
   }
   if (App().NumPadRun || App().ProgressChanged) ChooseLessonFromProgress();
   SetChangeButtons(english, lessons::kChangeLayoutHindi, lessons::kChangeLessonHindi);
-  if (SelectedEntry() >= 0) RefreshEntries();
+  if (SelectedEntry() >= 0)
+    RefreshEntries();
+  else
+    SelectOpeningEntry();
 }
 
 void FrmNumPad::ChooseLessonFromProgress() {
   const int v = ReachedNumber(App().ReachedSlot10);
   const bool english = App().LayoutKind == kLayoutEnglish;
-  for (int i = 0; i < 3; ++i)
-    if (v < lessons::kPadBounds[i]) {
-      SetUpLesson(i + 1, english);
-      return;
-    }
+  // A slot at or past the last bound (a damaged or later file) opens the last
+  // lesson rather than an empty menu.
+  int n = 3;
+  for (int i = 2; i >= 0; --i)
+    if (v < lessons::kPadBounds[i]) n = i + 1;
+  SetUpLesson(n, english);
 }
 
 void FrmNumPad::SetUpLesson(int n, bool english) {

@@ -97,18 +97,21 @@ void FrmSplChar::Form_Activate() {
     ChooseLessonFromProgress();
   }
   SetChangeButtons(english, lessons::kChangeLayoutHindi, lessons::kChangeLessonHindi);
-  if (SelectedEntry() >= 0) RefreshEntries();
+  if (SelectedEntry() >= 0)
+    RefreshEntries();
+  else
+    SelectOpeningEntry();
 }
 
 void FrmSplChar::ChooseLessonFromProgress() {
   const int16_t layout = App().LayoutKind;
   const SpecialCourseTable& course = lessons::SpecialTable(layout);
   const int v = ReachedNumber(*App().ReachedSlot(course.progressLine));
-  for (size_t i = 0; i < course.bounds.size(); ++i)
-    if (v < course.bounds[i]) {
-      SetUpLesson(layout, static_cast<int>(i) + 1);
-      return;
-    }
+  // A slot at or past the last bound (a damaged or later file) opens the last
+  // lesson rather than an empty menu.
+  size_t i = 0;
+  while (i + 1 < course.bounds.size() && v >= course.bounds[i]) ++i;
+  SetUpLesson(layout, static_cast<int>(i) + 1);
 }
 
 void FrmSplChar::SetUpLesson(int16_t layout, int n) {

@@ -7,7 +7,7 @@
 namespace vorpel {
 
 namespace {
-constexpr int16_t kKeyUp = 38, kKeyDown = 40, kKeyF4 = 115;
+constexpr int16_t kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyF4 = 115;
 constexpr forms::OLE_COLOR kButtonText = 0x80000012u;  // the system button-text colour
 constexpr forms::OLE_COLOR kDarkRed = 0x000000C0u;
 }  // namespace
@@ -19,7 +19,6 @@ LessonMenu::LessonMenu(std::string name, std::string entryName, int count)
     entry.DblClick = [this] { cmdLsnNext_Click(); };
     WireHandPointer(entry);
   });
-  Picture1.KeyDown = [this](int16_t& keyCode, int16_t shift) { Picture1_KeyDown(keyCode, shift); };
   cmdLsnNext.Click = [this] { cmdLsnNext_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
   WirePictureButton(cmdLsnNext, "Next0.gif", "Next1.gif", true);
@@ -115,15 +114,62 @@ std::string LessonMenu::Describe() {
 }
 
 void LessonMenu::Form_KeyPress(int16_t& keyAscii) {
-  if (keyAscii == 13) cmdLsnNext_Click();
+  if (keyAscii != 13) return;
+  // A focused button (Cancel, the change buttons) is pressed by Enter itself.
+  if (dynamic_cast<forms::PictureButton*>(ActiveControl())) return;
+  keyAscii = 0;
+  cmdLsnNext_Click();
 }
 
-void LessonMenu::Picture1_KeyDown(int16_t& keyCode, int16_t shift) {
+void LessonMenu::Form_KeyDown(int16_t& keyCode, int16_t shift) {
   if (keyCode == kKeyF4 && (shift & forms::kAltMask)) forms::End();
-  const int k = SelectedEntry();
-  if (k < 0) return;
-  if (keyCode == kKeyDown && k + 1 < count_) entries_(k + 1).Value(true);
-  if (keyCode == kKeyUp && k > 0) entries_(k - 1).Value(true);
+  if (shift & (forms::kAltMask | forms::kCtrlMask)) return;
+  int from = SelectedEntry(), to = -1;
+  auto visible = [this](int k) { return entries_(k).Visible(); };
+  switch (keyCode) {
+    case kKeyDown:
+    case kKeyRight:
+      for (int k = from + 1; k < count_ && to < 0; ++k)
+        if (visible(k)) to = k;
+      break;
+    case kKeyUp:
+    case kKeyLeft:
+      for (int k = from < 0 ? count_ - 1 : from - 1; k >= 0 && to < 0; --k)
+        if (visible(k)) to = k;
+      break;
+    case kKeyHome:
+      for (int k = 0; k < count_ && to < 0; ++k)
+        if (visible(k)) to = k;
+      break;
+    case kKeyEnd:
+      for (int k = count_ - 1; k >= 0 && to < 0; --k)
+        if (visible(k)) to = k;
+      break;
+    default:
+      return;
+  }
+  keyCode = 0;  // no control moves anything else for it
+  if (to >= 0 && to != from) SelectAndFocus(to);
+}
+
+void LessonMenu::SelectOpeningEntry() {
+  if (SelectedEntry() >= 0) return;
+  int first = -1, undone = -1;
+  for (int k = 0; k < count_ && undone < 0; ++k) {
+    forms::OptionButton& e = entries_(k);
+    const std::string& caption = e.Caption();
+    // Exercise captions begin with their number; the moves never do.
+    if (!e.Visible() || caption.empty() || caption[0] < '0' || caption[0] > '9') continue;
+    if (first < 0) first = k;
+    if (e.Tag() != "1") undone = k;
+  }
+  const int k = undone >= 0 ? undone : first >= 0 ? first : 0;
+  entries_(k).Value(true);
+  RefreshEntries();
+  if (Visible()) {
+    forms::Trap([&] { entries_(k).SetFocus(); });
+    forms::Err().Clear();
+  }
 }
 
 void LessonMenu::OpenChooser(const std::string& tag) {

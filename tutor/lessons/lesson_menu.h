@@ -9,10 +9,14 @@
 //   it its highlighted look, leaving it its normal look and the default
 //   pointer (as on every screen of the tutor). A double click on an entry is
 //   the entries' further event that starts it.
-// - Down does not skip a hidden entry: the move is by one index, and a hidden
-//   entry that becomes selected acts by the caption it still carries.
-// - No entry is selected when a menu first opens: the load gives entry 0 the
-//   selected colour only, as the menus do.
+// - The keys work whichever control has the focus (the form sees them first):
+//   Up and Left, Down and Right move the selection to the visible entry before
+//   or after it (a hidden entry is passed over: the selection never vanishes
+//   from sight), Home and End to the first and last visible entry, Enter
+//   starts the selected entry (a focused button takes Enter itself).
+// - A menu opens with an entry selected: the first exercise of the lesson
+//   shown that is not done yet, else its first exercise, so that a learner
+//   without a mouse can start at once.
 // - Esc presses Cancel, the way back to the main menu.
 // - A missing picture or user file is passed over: the entry keeps its caption
 //   and the menu works on.
@@ -61,6 +65,7 @@ class LessonMenu : public forms::Form {
   virtual void cmdLsnNext_Click() = 0;
   virtual void cmdCancel_Click() = 0;
   void Form_KeyPress(int16_t& keyAscii) override;
+  void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
 
  protected:
   LessonMenu(std::string name, std::string entryName, int count);
@@ -81,11 +86,12 @@ class LessonMenu : public forms::Form {
   // The captions of the change buttons, Hindi (display font) or English.
   void SetChangeButtons(bool english, const std::string& hindiLayout, const std::string& hindiLesson);
   void SelectAndFocus(int index);
+  // Selects the opening entry when none is selected (end of the activation).
+  void SelectOpeningEntry();
   // Gives the entry the picture of AppFolder\Gra\Pi\<name> and its Tag.
   void Mark(int index, const std::string& tag, const char* picture);
 
  private:
-  void Picture1_KeyDown(int16_t& keyCode, int16_t shift);
   std::string entryName_;
   int count_;
   forms::ControlArray<forms::OptionButton> entries_;

@@ -9,6 +9,7 @@
 #include "frm_report.h"
 #include "frm_test_option.h"
 #include "frm_typing.h"
+#include "hindi_pages.h"
 #include "main_menu.h"
 #include "msg_box.h"
 #include "picture_button.h"
@@ -334,6 +335,7 @@ void FrmTutor::cmdOpenNxt_Click() {
         ShowMessage(texts::kPathIncorrect, "Path is Incorrect", 64, 6);
         return;
       }
+      ReadProgressLines();
       pnlOpen.Visible(false);
       cmdOpenNxt.Visible(false);
       forms::Trap([&] { Picture1.BoxPicture(forms::LoadPicture(picture)); });
@@ -342,6 +344,19 @@ void FrmTutor::cmdOpenNxt_Click() {
       TheInfo().Show(forms::vbModal);
       return;
     }
+    // A user whose file cannot be read (a folder of that name, a file far too
+    // large, one without read access) is told and starts afresh with a new
+    // file, the old one kept aside; nobody else's progress is shown.
+    std::vector<std::string> lines;
+    if (!ReadTextLines(App().UserFilePath, &lines)) {
+      ShowMessage(pages::kProgressUnreadable,
+                  "Your progress file could not be read. You start afresh, and your progress is saved from now on.", 64, 6);
+      if (!SetAsideUnreadable(App().UserFilePath) || !CreateUserFile(App().UserFilePath, name)) {
+        ShowMessage(texts::kPathIncorrect, "Path is Incorrect", 64, 6);
+        return;
+      }
+    }
+    ReadProgressLines();
     pnlOpen.Visible(false);
     cmdOpenNxt.Visible(false);
     forms::Trap([&] { Picture1.BoxPicture(forms::LoadPicture(picture)); });

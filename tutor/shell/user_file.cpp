@@ -1,11 +1,18 @@
 #include "user_file.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
-#include "common/file_helpers.h"
 #include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/paths.h"
 #include "program_state.h"
 
 namespace vorpel {
@@ -43,12 +50,6 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>* lines) {
 
 namespace {
 
-bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
-  return WriteBufferToFile(text.data(), path.c_str(), static_cast<int>(text.size())) == 1;
-}
-
 // The system's short date and time formats of a US-English machine.
 void DateAndTime(std::string* date, std::string* time) {
   std::time_t now = std::time(nullptr);
@@ -74,25 +75,71 @@ std::string Marked(std::string line, int slot) {
 }  // namespace
 
 bool ReplaceTextLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string temp = path + ".tmp";
-  if (!WriteLines(temp, lines) || !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(temp.c_str());
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  const std::string native = platform::ResolvePath(path.c_str());
+  const size_t slash = native.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  const std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
+  // The new text goes to a file of an unforeseeable name made here and now
+  // (created exclusively, so nothing planted beside the file is followed or
+  // written through), then takes the file's name in one step: whatever stood
+  // there, a link too, is replaced and not written through.
+  std::string temp = (folder == "/" ? "" : folder) + "/." + base + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  const mode_t mask = umask(0);
+  umask(mask);
+  bool ok = fchmod(fd, 0666 & ~mask) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok || rename(temp.c_str(), native.c_str()) != 0) {
+    unlink(temp.c_str());
     return false;
   }
+  if (int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
   return true;
+}
+
+bool SetAsideUnreadable(const std::string& path) {
+  // Kept under a name the user list does not show (it has an extension), and
+  // never over anything already there.
+  for (int n = 0; n < 100; ++n) {
+    std::string aside = path + ".unreadable" + (n ? "." + std::to_string(n) : std::string());
+    if (renameat2(AT_FDCWD, platform::ResolvePath(path.c_str()).c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 bool CreateUserFile(const std::string& path, const std::string& name) {
   std::string date, time;
   DateAndTime(&date, &time);
-  return WriteLines(path, {"Name=" + name, "Date Of Created=" + date, "Time Of Created=" + time});
+  return ReplaceTextLines(path, {"Name=" + name, "Date Of Created=" + date, "Time Of Created=" + time});
 }
 
 bool MarkProgress(int line, int slot) {
   ProgramState& app = App();
   if (line < kFirstProgressLine || line > kLastProgressLine || slot < 1 || slot > kSlots) return false;
   std::vector<std::string> lines;
-  if (!ReadTextLines(app.UserFilePath, &lines)) return false;
+  if (!ReadTextLines(app.UserFilePath, &lines)) {
+    // A file removed while the learner works is made again, so the progress
+    // of this run is kept; anything else standing there is left alone.
+    if (GetFileAttributesA(app.UserFilePath.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    std::string date, time;
+    DateAndTime(&date, &time);
+    lines = {"Name=" + app.UserName, "Date Of Created=" + date, "Time Of Created=" + time};
+  }
   // A file that ends before the line (a new user's has three lines) gets every
   // missing progress line up to the last.
   if (static_cast<int>(lines.size()) < line)
@@ -108,14 +155,14 @@ bool MarkProgress(int line, int slot) {
 
 int ReadProgressLines() {
   ProgramState& app = App();
-  std::vector<std::string> lines;
-  if (!ReadTextLines(app.UserFilePath, &lines)) return kErrFileNotFound;
-  // A line the file does not hold (a new user's has none) is empty, never the
-  // previous user's.
+  // A line the file does not hold (a new user's has none), and every line of a
+  // file that cannot be read, is empty: never the previous user's.
   for (int n = kFirstProgressLine; n <= kLastProgressLine; ++n) {
     app.ProgressLine(n)->clear();
     app.ReachedSlot(n)->clear();
   }
+  std::vector<std::string> lines;
+  if (!ReadTextLines(app.UserFilePath, &lines)) return kErrFileNotFound;
   for (int n = kFirstProgressLine; n <= kLastProgressLine && n <= static_cast<int>(lines.size()); ++n) {
     const std::string& text = lines[static_cast<size_t>(n - 1)];
     *app.ProgressLine(n) = text;

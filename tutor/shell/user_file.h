@@ -21,24 +21,33 @@ constexpr int kSlots = 100;
 // False when the file cannot be read.
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines);
 
-// Writes the lines, each ended by CR LF, to a new file beside path (its name
-// followed by ".tmp") and renames that over path, so path holds either its
-// old or its new text at any moment. False (and path as it was) on failure.
+// Writes the lines, each ended by CR LF, to a new file beside path (created
+// exclusively under a name of its own, "." + the name + six random
+// characters) and renames that over path, so path holds either its old or its
+// new text at any moment, and no link at any name is written through. False
+// (and path as it was) on failure.
 bool ReplaceTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // A new user's file: the three header lines, with the date and time of now.
 bool CreateUserFile(const std::string& path, const std::string& name);
 
+// Moves whatever stands at a user's path and cannot be read as a user file
+// (a folder, a file over the size a user file can have, one without read
+// access) aside, to the path with ".unreadable" added; false when it cannot.
+bool SetAsideUnreadable(const std::string& path);
+
 // Marks the slot finished on the progress line and makes it the line's slot
 // marked last. The file is rewritten through a temporary file beside it and a
 // rename, so it is never lost; false (and nothing changed) when that fails or
-// the arguments are out of range. Sets ProgressChanged and clears
+// the arguments are out of range. A file that has gone is made again (header
+// lines of UserName and now). Sets ProgressChanged and clears
 // ShowKeyboardHelp on success.
 bool MarkProgress(int line, int slot);
 
 // Reads lines 4 to 10 of UserFilePath into ProgressLine4..10 and ReachedSlot4..10;
 // the lines the file does not hold become empty. 0, or kErrFileNotFound when
-// the file cannot be read (the variables keep their values).
+// the file cannot be read (every line then empty: no earlier user's progress
+// stays in view).
 int ReadProgressLines();
 
 }  // namespace vorpel

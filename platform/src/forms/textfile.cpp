@@ -1,6 +1,11 @@
 #include "platform/forms/textfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <map>
@@ -35,18 +40,56 @@ OpenText& Lookup(int number) {
 }
 }  // namespace
 
+namespace {
+// Reading: a regular file of at most kMaxTextSize bytes without a NUL byte.
+// Anything else is refused before a byte of it is taken, so that a FIFO
+// cannot hold the program, a folder does not read as an empty text, a huge
+// file does not fill the memory, and nothing is cut at a NUL.
+FILE* OpenForReading(const std::string& native, const std::string& path) {
+  int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) Raise(kErrFileNotFound, "File not found: " + path);
+    Raise(kErrPathFileAccess, "Path/File access error: " + path);
+  }
+  struct stat st;
+  const char* refusal = nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    refusal = "not a text file";
+  else if (st.st_size > static_cast<off_t>(kMaxTextSize))
+    refusal = "the file is too large for a text";
+  if (!refusal) {
+    // Blocking reads from here on (a regular file never blocks for long).
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    char buffer[65536];
+    ssize_t n = 0;
+    off_t total = 0;
+    while (!refusal && (n = read(fd, buffer, sizeof buffer)) > 0) {
+      total += n;
+      if (memchr(buffer, 0, static_cast<size_t>(n)) || total > static_cast<off_t>(kMaxTextSize))
+        refusal = total > static_cast<off_t>(kMaxTextSize) ? "the file is too large for a text" : "the file holds NUL bytes";
+    }
+    if (!refusal && (n < 0 || lseek(fd, 0, SEEK_SET) != 0)) refusal = "the file cannot be read";
+  }
+  FILE* f = refusal ? nullptr : fdopen(fd, "rb");
+  if (!f) {
+    close(fd);
+    Raise(kErrPathFileAccess, "Path/File access error: " + path + (refusal ? std::string(": ") + refusal : std::string()));
+  }
+  return f;
+}
+}  // namespace
+
 void OpenFile(int fileNumber, const std::string& path, FileMode mode) {
   if (fileNumber < 1 || fileNumber > 511) Raise(kErrBadFileNumber, "Bad file name or number");
   if (Table().count(fileNumber)) Raise(kErrFileAlreadyOpen, "File already open");
   std::string native = ResolvePath(path.c_str());
   if (!FolderExists(native)) Raise(kErrPathNotFound, "Path not found: " + path);
-  const char* how = mode == FileMode::Input ? "rb" : mode == FileMode::Output ? "wb" : "ab";
-  FILE* f = fopen(native.c_str(), how);
-  if (!f) {
-    struct stat st;
-    if (mode == FileMode::Input && stat(native.c_str(), &st) != 0) Raise(kErrFileNotFound, "File not found: " + path);
-    Raise(kErrPathFileAccess, "Path/File access error: " + path);
+  if (mode == FileMode::Input) {
+    Table()[fileNumber] = {OpenForReading(native, path), mode};
+    return;
   }
+  FILE* f = fopen(native.c_str(), mode == FileMode::Output ? "wb" : "ab");
+  if (!f) Raise(kErrPathFileAccess, "Path/File access error: " + path);
   Table()[fileNumber] = {f, mode};
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -67,7 +69,20 @@ TEST_F(Services, FileErrorNumbers) {
       {"missing folder for writing", [&] { OpenFile(1, dir / "no/none", FileMode::Output); }, kErrPathNotFound},
       {"number not open", [] { LineInput(7); }, kErrBadFileNumber},
       {"closing a number not open", [] { CloseFile(1); }, 0},
+      // Read only what is a text: never wait on a FIFO, never read a folder
+      // as empty, never take a huge or binary file (cut at its NUL).
+      {"a folder", [&] { OpenFile(1, dir / "folder", FileMode::Input); }, kErrPathFileAccess},
+      {"a FIFO", [&] { OpenFile(1, dir / "fifo", FileMode::Input); }, kErrPathFileAccess},
+      {"a NUL byte", [&] { OpenFile(1, dir / "nul", FileMode::Input); }, kErrPathFileAccess},
+      {"over the size cap", [&] { OpenFile(1, dir / "big", FileMode::Input); }, kErrPathFileAccess},
+      {"at the size cap", [&] { OpenFile(1, dir / "cap", FileMode::Input); CloseFile(1); }, 0},
   };
+  std::filesystem::create_directories(dir / "folder");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  testsupport::WriteText(dir / "nul", std::string("ab\0cd\r\n", 7));
+  testsupport::WriteText(dir / "big", "");
+  std::filesystem::resize_file(dir / "big", static_cast<uintmax_t>(kMaxTextSize) + 1);  // sparse
+  testsupport::WriteText(dir / "cap", std::string(static_cast<size_t>(kMaxTextSize), 'a'));
   for (auto& c : cases) EXPECT_EQ(Trap(c.code), c.number) << c.name;
   OpenFile(1, dir / "a", FileMode::Output);
   EXPECT_EQ(Trap([&] { OpenFile(1, dir / "b", FileMode::Output); }), kErrFileAlreadyOpen);

@@ -9,7 +9,12 @@
 #include <chrono>
 #include <thread>
 
+#include <filesystem>
+#include <functional>
+
 #include "games_fixture.h"
+#include "hindi_pages.h"
+#include "msg_box.h"
 #include "lsan_suppressions.h"
 
 namespace vorpel {
@@ -153,19 +158,87 @@ TEST_F(TopTen, EachInterfaceAndGameHasItsOwnFile) {
   }
 }
 
-TEST_F(TopTen, ATableFileThatCannotBeReadIsKept) {
-  // Far larger than any table: not read, and not replaced by a new table.
-  Write(HindiInvader(), "");
-  std::filesystem::resize_file(HindiInvader(), 20u << 20);
+TEST_F(TopTen, ATableThatCannotBeReadIsSetAsideAndANewOneBegun) {
+  // Far larger than any table, or a folder of its name: kept aside as it is
+  // (never overwritten), the player told, and the score in a new table that
+  // later games go on with.
+  namespace fs = std::filesystem;
+  const std::string path = HindiInvader(), aside = path + ".unreadable";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> kept;
+  } cases[] = {
+      {"over the size cap",
+       [&] {
+         Write(path, "");
+         fs::resize_file(path, 20u << 20);
+       },
+       [&] { return fs::is_regular_file(aside) && fs::file_size(aside) == 20u << 20; }},
+      {"a folder", [&] { fs::create_directories(path + "/inside"); }, [&] { return fs::is_directory(aside + "/inside"); }},
+  };
   App().HindiInterface = kTrue;
   tutor.txtName.Text("asha");
-  Save(TopTenGame::kInvader, 30);
-  EXPECT_EQ(shown_[0], std::make_pair(std::string("asha"), std::string("30")));
-  EXPECT_EQ(std::filesystem::file_size(HindiInvader()), 20u << 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path);
+    fs::remove_all(aside);
+    c.make();
+    std::string told;
+    script_.Do([&] { told = TheMsgBox().Visible() ? TheMsgBox().LblMsg.Caption() : ""; })
+        .Click(TheMsgBox().CmdRespond(0));
+    Save(TopTenGame::kInvader, 30);
+    EXPECT_EQ(told, pages::kScoreTableUnreadable);
+    EXPECT_EQ(shown_[0], std::make_pair(std::string("asha"), std::string("30")));
+    EXPECT_TRUE(c.kept());
+    EXPECT_EQ(Lines(path), Expected({{"asha", "30"}}));
+  }
 }
 
-// A save killed at any moment leaves a whole table: the old one or the new
-// one, never a part, and the next save goes on from it.
+// A score written by the table reads back as the same number, however large:
+// an exponent ("1e+20") is never read as its leading digits, and the table
+// never writes one.
+TEST_F(TopTen, LargeScoresKeepTheirValue) {
+  const std::string path = Path("big.txt");
+  for (const char* high : {"1e+20", "1000000000000000", "123456789012345678901234567890", "2.5e3"}) {
+    SCOPED_TRACE(high);
+    ScoreTable t;
+    t[0] = {"low", "1"};
+    t[1] = {"high", high};
+    const double value = std::strtod(high, nullptr);
+    EXPECT_EQ(ScoreValue(high), value);
+    // The ordering moves both entries, so both are written by the table.
+    ScoreTable entered = EnterScore(t, "none", 0);
+    ASSERT_EQ(entered[0].name, "high");
+    EXPECT_EQ(entered[0].score.find_first_of("eE"), std::string::npos) << entered[0].score;
+    ASSERT_TRUE(WriteScoreTable(path, entered));
+    ScoreTable back = ReadScoreTable(path);
+    EXPECT_EQ(ScoreValue(back[0].score), value) << back[0].score;
+    EXPECT_EQ(ScoreValue(back[1].score), 1);
+  }
+  // Beyond every number is no score.
+  EXPECT_EQ(ScoreValue("1e999"), 0);
+}
+
+// Rewriting a table follows no link: not one planted beside it, nor the table
+// itself being a link. The link's target keeps what it holds.
+TEST_F(TopTen, WritingFollowsNoLink) {
+  namespace fs = std::filesystem;
+  const std::string path = HindiInvader(), victim = Path("victim.txt");
+  Write(victim, "precious");
+  Write(path, "a\r\n9\r\n");
+  fs::create_symlink(victim, path + ".tmp");
+  ScoreTable t = ReadScoreTable(path);
+  ASSERT_TRUE(WriteScoreTable(path, EnterScore(t, "b", 5)));
+  EXPECT_EQ(testsupport::ReadText(victim), "precious");
+  fs::remove(path);
+  fs::create_symlink(victim, path);
+  ASSERT_TRUE(WriteScoreTable(path, EnterScore(ScoreTable{}, "c", 5)));
+  EXPECT_EQ(testsupport::ReadText(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(path));
+  EXPECT_EQ(Lines(path), Expected({{"c", "5"}}));
+}
+
 TEST_F(TopTen, AKillDuringSavingLeavesAWholeTable) {
   const std::string path = HindiInvader();
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -2,7 +2,10 @@
 // its run kind with the code, flags and text its screen needs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -240,6 +243,47 @@ TEST_F(Dispatch, MissingTextGivesTheNoticeOnceAndShowsNoTypingScreen) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].form, "FrmMsgBox");
   EXPECT_EQ(shown_[0].message, "Text Folder is not found");
+}
+
+// What stands at a lesson text's name but is no text the tutor can take is
+// as good as missing: the learner is told, no typing screen opens, and
+// nothing hangs (a FIFO would wait for a writer for ever) or is cut.
+TEST_F(Dispatch, ALessonTextThatIsNoTextGivesTheNotice) {
+  namespace fs = std::filesystem;
+  const std::string text = Path("tutor/Txt/Ta/T0102.txt");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(text); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(text.c_str(), 0600), 0); }},
+      {"NUL bytes", [&] { testsupport::WriteText(text, std::string("abc\0def\r\n", 9)); }},
+      // Sparse: no disk is filled.
+      {"over the size cap", [&] {
+         testsupport::WriteText(text, "abc\r\n");
+         fs::resize_file(text, static_cast<uintmax_t>(forms::kMaxTextSize) + 1);
+       }},
+  };
+  FrmLesson& menu = TheLesson();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(Path("tutor/Txt/Ta"));
+    fs::remove_all(text);
+    c.make();
+    shown_.clear();
+    Start(
+        menu, [&] {
+          App().LayoutKind = kLayoutInscript;
+          menu.SetUpLesson(kLayoutInscript, 1);
+        },
+        1, App().InscriptCode);
+    RunModal(menu);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].form, "MsgBox");
+    EXPECT_EQ(shown_[1].form, "FrmMsgBox");
+    EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
+  }
+  fs::remove_all(text);
 }
 
 TEST_F(Dispatch, SpecialCharacterExercises) {

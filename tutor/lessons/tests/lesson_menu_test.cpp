@@ -2,6 +2,7 @@
 // of the progress flags, the highlighting and the keys.
 #include <gtest/gtest.h>
 
+#include "frm_typing.h"
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
 #include "platform/paint/paint.h"
@@ -13,19 +14,21 @@ namespace vorpel {
 namespace {
 
 TEST_F(LessonMenus, ReachedSlotOpensItsLesson) {
+  // A slot at or past the last bound (a file of a later version, or damaged)
+  // opens the last lesson: a menu is never left without its lesson.
   struct Case {
     int16_t layout;
     const char* reached;
-    int lesson;  // 0: none
+    int lesson;
   } cases[] = {
       {kLayoutInscript, "", 1},    {kLayoutInscript, "7", 1},    {kLayoutInscript, "8", 2},
       {kLayoutInscript, "12", 2},  {kLayoutInscript, "13", 3},   {kLayoutInscript, "63", 12},
       {kLayoutInscript, "66", 13}, {kLayoutInscript, "69", 14},  {kLayoutInscript, "71", 14},
-      {kLayoutInscript, "72", 0},  {kLayoutInscript, "x5", 1},   {kLayoutInscript, "9abc", 2},
+      {kLayoutInscript, "72", 14},  {kLayoutInscript, "x5", 1},   {kLayoutInscript, "9abc", 2},
       {kLayoutTypewriter, "64", 12}, {kLayoutTypewriter, "65", 3}, {kLayoutTypewriter, "66", 5},
-      {kLayoutTypewriter, "67", 0},  {kLayoutTypewriter, "38", 7}, {kLayoutTypewriter, "39", 8},
+      {kLayoutTypewriter, "67", 12},  {kLayoutTypewriter, "38", 7}, {kLayoutTypewriter, "39", 8},
       {kLayoutEnglish, "24", 4},   {kLayoutEnglish, "25", 5},    {kLayoutEnglish, "63", 12},
-      {kLayoutEnglish, "64", 0},
+      {kLayoutEnglish, "64", 12}, {kLayoutEnglish, "99999", 12},
   };
   FrmLesson& menu = TheLesson();
   menu.Load();
@@ -36,8 +39,8 @@ TEST_F(LessonMenus, ReachedSlotOpensItsLesson) {
     *App().ReachedSlot(c.layout == kLayoutInscript ? 4 : c.layout == kLayoutTypewriter ? 6 : 8) = c.reached;
     menu.ChooseLessonFromProgress();
     EXPECT_EQ(App().LessonNumber, c.lesson) << c.layout << " " << c.reached;
-    // A lesson that is set up clears the request; none leaves it set.
-    EXPECT_EQ(App().ReselectLesson, c.lesson ? kFalse : kTrue) << c.layout << " " << c.reached;
+    // The lesson set up clears the request.
+    EXPECT_EQ(App().ReselectLesson, kFalse) << c.layout << " " << c.reached;
   }
 }
 
@@ -75,27 +78,80 @@ TEST_F(LessonMenus, FreshUserSeesLessonOneUnticked) {
     EXPECT_EQ(App().LessonNumber, 1);
     EXPECT_EQ(menu.lblNum.Caption(), "1");
     EXPECT_EQ(menu.lblLsnSts.Caption(), "1\x2F\x31\x34\x20\x59\x74\x74\x50");
-    for (int k = 0; k < 5; ++k) {
-      EXPECT_EQ(menu.optLesson(k).Tag(), "");
-      EXPECT_EQ(PictureName(menu.optLesson(k)), "High0.ico") << k;
-    }
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(menu.optLesson(k).Tag(), "");
+    // The menu opens on the first exercise, highlighted; the others plain.
+    EXPECT_TRUE(menu.optLesson(0).Value());
+    EXPECT_EQ(PictureName(menu.optLesson(0)), "high1.ico");
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(PictureName(menu.optLesson(k)), "High0.ico") << k;
     EXPECT_EQ(menu.optLesson(5).Caption(), lessons::kNextLessonHindi);
     EXPECT_EQ(PictureName(menu.optLesson(5)), "Next0.ico");
     EXPECT_FALSE(menu.optLesson(6).Visible());
   });
-  // Selecting an entry highlights it alone; Down and Up move by one, not past the ends.
+  // Selecting an entry highlights it alone.
   script_.Click(menu.optLesson(2)).Do([&] {
     EXPECT_EQ(PictureName(menu.optLesson(2)), "high1.ico");
     EXPECT_EQ(menu.optLesson(2).BackColor(), LessonMenu::kSelectedColour);
     EXPECT_EQ(menu.optLesson(0).BackColor(), LessonMenu::kEntryColour);
     EXPECT_EQ(PictureName(menu.optLesson(0)), "High0.ico");
-    menu.Picture1.SetFocus();
   });
-  script_.Key(40).Do([&] { EXPECT_TRUE(menu.optLesson(3).Value()); });
-  script_.Key(38).Key(38).Key(38).Key(38).Do([&] { EXPECT_TRUE(menu.optLesson(0).Value()); });
-  script_.Do([&] { menu.optLesson(6).Value(true); });
-  script_.Key(40).Do([&] { EXPECT_TRUE(menu.optLesson(6).Value()); });
   RunModal(menu);
+}
+
+// A learner without a mouse: from the moment a menu shows, and after a click
+// has put the focus on an entry, the arrows move the selection by one visible
+// entry (the hidden ones are passed over, the ends stop it), Home and End go
+// to the first and last visible entry, Enter starts the selected entry and Esc
+// goes back to the main menu. Each menu: its key, the entry it must stand on
+// after it (-1 for a closed menu).
+TEST_F(LessonMenus, KeysAloneChooseAndStartAnExercise) {
+  constexpr int16_t kDown = 40, kUp = 38, kHome = 36, kEnd = 35, kRight = 39, kLeft = 37;
+  struct Step {
+    int16_t key;
+    int entry;
+  };
+  struct Case {
+    const char* what;
+    LessonMenu* menu;
+    int opening;          // the entry selected when the menu shows
+    std::vector<Step> steps;
+  } cases[] = {
+      // Lesson 1 of 14: entries 0..5 visible, 6 hidden.
+      {"lesson menu", &TheLesson(), 0,
+       {{kDown, 1}, {kDown, 2}, {kUp, 1}, {kEnd, 5}, {kDown, 5}, {kHome, 0}, {kUp, 0}, {kRight, 1}, {kLeft, 0}}},
+      // Lesson 1 of 4: as the lesson menu.
+      {"special characters", &TheSplChar(), 0, {{kEnd, 5}, {kDown, 5}, {kUp, 4}, {kHome, 0}}},
+      // Keypad lesson 1: entries 0..7 visible, 8 hidden.
+      {"keypad", &TheNumPad(), 0, {{kEnd, 7}, {kDown, 7}, {kHome, 0}, {kDown, 1}}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App().ReselectLesson = kTrue;
+    LessonMenu& menu = *c.menu;
+    script_.Do([&] { EXPECT_EQ(menu.SelectedEntry(), c.opening); });
+    for (const Step& s : c.steps) script_.Key(s.key).Do([&menu, s] { EXPECT_EQ(menu.SelectedEntry(), s.entry) << s.key; });
+    // After a click the focus is on the entry, and the arrows still work.
+    script_.Click(menu.Entry(2)).Do([&] { EXPECT_TRUE(menu.Entry(2).HasFocus()); });
+    script_.Key(kDown).Do([&] {
+      EXPECT_EQ(menu.SelectedEntry(), 3);
+      EXPECT_EQ(menu.Entry(3).BackColor(), LessonMenu::kSelectedColour);
+    });
+    // Esc: back to the main menu.
+    script_.Key(27);
+    menu.Show(forms::vbModal);
+    EXPECT_FALSE(menu.IsLoaded());
+  }
+  // Enter starts the selected entry, whatever has the focus: exercise 1.2, a
+  // text drill, on the typing screen.
+  WriteLessonText("Ta/T0102.txt", "abc\r\n");
+  App().ReselectLesson = kTrue;
+  bool typing = false;
+  script_.Key(kDown).Key(13).Do([&] {
+    typing = TheTyping().Visible();
+    TheTyping().Unload();
+  });
+  RunModal(TheLesson());
+  EXPECT_TRUE(typing);
+  EXPECT_EQ(App().InscriptCode, "0102");
 }
 
 TEST_F(LessonMenus, ProgressInTheUserFileIsTickedWhenTheMenuOpens) {
@@ -138,9 +194,9 @@ TEST_F(LessonMenus, SpecialCharacterMenuOpensTheLessonOfItsSlot) {
   } cases[] = {
       {kLayoutInscript, "", 1},    {kLayoutInscript, "5", 1},    {kLayoutInscript, "6", 2},
       {kLayoutInscript, "9", 2},   {kLayoutInscript, "10", 3},   {kLayoutInscript, "14", 3},
-      {kLayoutInscript, "15", 4},  {kLayoutInscript, "19", 4},   {kLayoutInscript, "20", 0},
+      {kLayoutInscript, "15", 4},  {kLayoutInscript, "19", 4},   {kLayoutInscript, "20", 4},
       {kLayoutTypewriter, "9", 2}, {kLayoutTypewriter, "10", 3}, {kLayoutTypewriter, "14", 4},
-      {kLayoutTypewriter, "19", 0}, {kLayoutEnglish, "10", 2},   {kLayoutEnglish, "11", 3},
+      {kLayoutTypewriter, "19", 4}, {kLayoutEnglish, "10", 2},   {kLayoutEnglish, "11", 3},
       {kLayoutEnglish, "15", 4},
   };
   FrmSplChar& menu = TheSplChar();
@@ -176,7 +232,7 @@ TEST_F(LessonMenus, KeypadMenuLessonsAndItsHiddenOptions) {
   struct Case {
     const char* reached;
     int lesson;
-  } cases[] = {{"", 1}, {"0", 1}, {"6", 1}, {"7", 2}, {"12", 2}, {"13", 3}, {"15", 3}, {"16", 0}};
+  } cases[] = {{"", 1}, {"0", 1}, {"6", 1}, {"7", 2}, {"12", 2}, {"13", 3}, {"15", 3}, {"16", 3}, {"250", 3}};
   FrmNumPad& menu = TheNumPad();
   menu.Load();
   for (const Case& c : cases) {
@@ -382,10 +438,11 @@ TEST_F(LessonMenus, TypewriterLessonCaptionsAreHindiWordsDrawnInHintarv0) {
     EXPECT_EQ(menu.optLesson(c.option).Caption(), c.caption) << c.lesson << "." << c.option;
     EXPECT_EQ(menu.optLesson(c.option).FontName(), "HINtarv0") << c.lesson << "." << c.option;
   }
+  for (int k = 0; k < 7; ++k) menu.optLesson(k).Value(false);
   menu.SetUpLesson(kLayoutTypewriter, 10);
   EXPECT_EQ(menu.lblLsnSts.Caption(), "10/12 " + hindi("पाठ"));
-  // The set-up's picture of the previous-lesson entry stays (the course's
-  // moves are not given the Inscript ones' pictures).
+  // With nothing selected, the set-up's picture of the previous-lesson entry
+  // stays (the course's moves are not given the Inscript ones' pictures).
   EXPECT_EQ(PictureName(menu.optLesson(0)), "prev1.ico");
 }
 

@@ -127,6 +127,36 @@ TEST_F(Panel, AnExistingUserSignsInWithoutRewritingTheFile) {
   EXPECT_EQ(fs::last_write_time(Path("tutor/User/English/Asha")), before);
 }
 
+// A learner whose file cannot be read (here a folder of the name) is told,
+// starts with empty progress (never the previous learner's, still in memory)
+// and has a new file, so that progress is saved; what stood there is kept
+// aside untouched.
+TEST_F(Panel, AUserWhoseFileCannotBeReadIsToldAndStartsAfresh) {
+  fs::create_directories(Path("tutor/User/English/Asha/inside"));
+  for (int n = 4; n <= 10; ++n) {
+    *App().ProgressLine(n) = std::string(100, '1') + "7";
+    *App().ReachedSlot(n) = "7";
+  }
+  std::string told;
+  script_.Click(tutor.OptEnglish)
+      .Do([&] { tutor.txtName.Text("Asha"); })
+      .Click(tutor.cmdOpenNxt)
+      .Do([&] { told = TheMsgBox().Visible() ? TheMsgBox().LblMsg.Caption() : ""; })
+      .Click(TheMsgBox().CmdRespond(0))
+      .Do([&] { EXPECT_TRUE(tutor.lbrMenuEng.Visible()); })
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
+  for (int n = 4; n <= 10; ++n) EXPECT_EQ(*App().ProgressLine(n), "") << n;
+  EXPECT_TRUE(fs::is_directory(Path("tutor/User/English/Asha.unreadable/inside")));
+  ASSERT_TRUE(MarkProgress(8, 3));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextLines(Path("tutor/User/English/Asha"), &lines));
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Name=Asha");
+  EXPECT_EQ(lines[7], "001" + std::string(97, '0') + "3");
+}
+
 TEST_F(Panel, DeletingACraftedNameTouchesNothingOutsideTheUserFolder) {
   WriteText(Path("tutor/User/x"), "keep");
   WriteText(Path("tutor/User/English/Bob"), "Name=Bob\r\n");

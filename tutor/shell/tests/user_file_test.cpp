@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,20 +108,71 @@ TEST_F(UserFile, DamagedLinesAreRepairedOrRefused) {
 }
 
 TEST_F(UserFile, FailuresLoseNothingAndAreVisible) {
+  namespace fs = std::filesystem;
+  // A file that has gone: nothing of an earlier user is kept in view, and the
+  // progress of this run makes the file again.
+  App().UserName = "nobody";
   App().UserFilePath = dir_ / "User/Hindi/nobody";
-  EXPECT_FALSE(MarkProgress(4, 1));
+  App().ProgressLine4 = "an earlier user's";
+  App().ReachedSlot4 = "9";
   EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
-  App().ProgressLine4 = "kept";
-  EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
-  EXPECT_EQ(App().ProgressLine4, "kept");
+  EXPECT_EQ(App().ProgressLine4, "");
+  EXPECT_EQ(App().ReachedSlot4, "");
+  ASSERT_TRUE(MarkProgress(4, 1));
+  ASSERT_EQ(ReadProgressLines(), 0);
+  EXPECT_EQ(App().ProgressLine4, "1" + std::string(99, '0') + "1");
+  EXPECT_EQ(Lines()[0], "Name=nobody");
 
-  // The temporary file cannot be made: the user file stays as it was.
-  App().UserFilePath = dir_ / "User/Hindi/\x75\x69\x74\xCD";
+  // Something there that cannot be read as a user file: read as no progress,
+  // never written over.
+  App().UserFilePath = dir_ / "User/Hindi/odd";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a folder", [] { fs::create_directories(App().UserFilePath + "/inside"); }},
+      {"over the size cap", [] {
+         WriteText(App().UserFilePath, "Name=odd\r\n");
+         fs::resize_file(App().UserFilePath, 17u << 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(App().UserFilePath);
+    c.make();
+    App().ProgressLine4 = "an earlier user's";
+    EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
+    EXPECT_EQ(App().ProgressLine4, "");
+    EXPECT_FALSE(MarkProgress(4, 1));
+    EXPECT_TRUE(fs::is_directory(App().UserFilePath) || fs::file_size(App().UserFilePath) == 17u << 20);
+    // Set aside, it makes room for a new file, and stays whole.
+    ASSERT_TRUE(SetAsideUnreadable(App().UserFilePath));
+    EXPECT_FALSE(fs::exists(App().UserFilePath));
+    EXPECT_TRUE(fs::exists(App().UserFilePath + ".unreadable"));
+    fs::remove_all(App().UserFilePath + ".unreadable");
+  }
+}
+
+// Rewriting the file follows no link: not one planted at a name beside it,
+// nor the user file itself being a link; the link's target keeps its text.
+TEST_F(UserFile, RewritingFollowsNoLink) {
+  namespace fs = std::filesystem;
+  const std::string victim = dir_ / "victim";
+  WriteText(victim, "precious");
   ASSERT_TRUE(CreateUserFile(App().UserFilePath, "x"));
-  std::string before = ReadText(App().UserFilePath);
-  std::filesystem::create_directories(App().UserFilePath + ".tmp");  // a folder in the way
-  EXPECT_FALSE(MarkProgress(4, 1));
-  EXPECT_EQ(ReadText(App().UserFilePath), before);
+  fs::create_symlink(victim, App().UserFilePath + ".tmp");
+  ASSERT_TRUE(MarkProgress(4, 1));
+  EXPECT_EQ(ReadText(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(App().UserFilePath));
+  fs::remove(App().UserFilePath);
+  fs::create_symlink(victim, App().UserFilePath);
+  ASSERT_TRUE(MarkProgress(4, 2));
+  EXPECT_EQ(ReadText(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(App().UserFilePath));
+  // Nothing is left beside the files but the planted link.
+  size_t entries = 0;
+  for (auto& e : fs::directory_iterator(dir_ / "User/Hindi")) entries += e.path() != App().UserFilePath;
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(UserFile, ReadingANewUserLeavesNothingOfThePreviousOne) {
