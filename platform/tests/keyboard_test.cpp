@@ -25,6 +25,25 @@ TEST(Keyboard, UsLayoutKeysAndScanCodes) {
   EXPECT_EQ(platform::UsKeyChar(0x10, false), 0);
 }
 
+// The keypad's keys (Num Lock on) type the characters of their caps, as the
+// main keys do, with their own scan codes; a character's key stays the main
+// keyboard's.
+TEST(Keyboard, KeypadKeysTypeTheirCharacters) {
+  struct Case {
+    int vk;
+    char ch;
+    UINT scan;
+  } cases[] = {{0x60, '0', 0x52}, {0x61, '1', 0x4F}, {0x65, '5', 0x4C}, {0x69, '9', 0x49}, {0x6A, '*', 0x37},
+               {0x6B, '+', 0x4E}, {0x6D, '-', 0x4A}, {0x6E, '.', 0x53}, {0x6F, '/', 0x35}};
+  for (auto c : cases) {
+    EXPECT_EQ(platform::UsKeyChar(c.vk, false), c.ch) << c.vk;
+    EXPECT_EQ(MapVirtualKeyA(static_cast<UINT>(c.vk), MAPVK_VK_TO_VSC), c.scan) << c.vk;
+  }
+  EXPECT_EQ(VkKeyScanA('1'), '1');
+  EXPECT_EQ(VkKeyScanA('.'), 0xBE);
+  EXPECT_EQ(MapVirtualKeyA(0x35, MAPVK_VSC_TO_VK), 0xBFu);
+}
+
 TEST(Keyboard, KeyStateIsSettable) {
   EXPECT_EQ(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0);
   platform::SetAsyncKeyState(VK_CONTROL, true);

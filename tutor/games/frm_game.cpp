@@ -242,6 +242,12 @@ void FrmGame::txtChar_KeyPress(int16_t& keyAscii) {
 }
 
 void FrmGame::txtChar_KeyDown(int16_t& keyCode, int16_t shift) {
+  // Esc leaves the game as its Exit button does, for a player without a mouse.
+  if (keyCode == 27) {
+    keyCode = 0;
+    cmdExit_Click();
+    return;
+  }
   switch (keyCode) {
     case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 46:
       App().TypewriterComposeState = {};

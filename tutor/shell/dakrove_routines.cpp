@@ -37,6 +37,7 @@ int ConvertKeystroke(int virtualKey, int keyFlags) {
 }
 int GetGlyphWordSize() { return Bind<GetGlyphWordSizeProc>("GetGlyphWordSize")(); }
 int GetGlyphWord(char* buffer, int* count) { return Bind<GetGlyphWordProc>("GetGlyphWord")(buffer, count); }
+int ClearBuffers() { return Bind<ClearBuffersProc>("ClearBuffers")(); }
 
 void Release() {
   if (Module()) FreeLibrary(Module());

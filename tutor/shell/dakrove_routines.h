@@ -15,6 +15,7 @@ int SetKeyboardType(const char* keyboard);
 int ConvertKeystroke(int virtualKey, int keyFlags);
 int GetGlyphWordSize();
 int GetGlyphWord(char* buffer, int* count);
+int ClearBuffers();
 
 // Forgets the binding (tests load and unload the engine between sessions).
 void Release();

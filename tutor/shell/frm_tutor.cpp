@@ -1,5 +1,6 @@
 #include "frm_tutor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "main_menu.h"
 #include "msg_box.h"
 #include "picture_button.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/keyboard.h"
@@ -68,11 +70,83 @@ std::string ProgramFile() {
 
 }  // namespace
 
+std::string UserFileName(const std::string& name) {
+  std::string file;
+  for (char c : name) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      file += c;
+      continue;
+    }
+    WCHAR unit = 0;
+    MultiByteToWideChar(1252, 0, &c, 1, &unit, 1);
+    if (unit < 0x800) {
+      file += static_cast<char>(0xC0 | (unit >> 6));
+    } else {
+      file += static_cast<char>(0xE0 | (unit >> 12));
+      file += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+    }
+    file += static_cast<char>(0x80 | (unit & 0x3F));
+  }
+  return file;
+}
+
+std::string UserNameOfFile(const std::string& file) {
+  std::string name;
+  for (size_t i = 0; i < file.size();) {
+    const unsigned char b = static_cast<unsigned char>(file[i]);
+    if (b < 0x80) {
+      name += file[i++];
+      continue;
+    }
+    // One character of two or three bytes that stands for a byte from 0x80.
+    const size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
+    if (n == 0 || i + n > file.size()) return file;
+    uint32_t unit = b & (n == 2 ? 0x1F : 0x0F);
+    for (size_t k = 1; k < n; ++k) {
+      const unsigned char t = static_cast<unsigned char>(file[i + k]);
+      if ((t & 0xC0) != 0x80) return file;
+      unit = unit << 6 | (t & 0x3F);
+    }
+    const WCHAR w = static_cast<WCHAR>(unit);
+    char byte = 0;
+    BOOL defaulted = FALSE;
+    if (unit < 0x80 || unit > 0xFFFF ||
+        WideCharToMultiByte(1252, 0, &w, 1, &byte, 1, nullptr, &defaulted) != 1 || defaulted ||
+        static_cast<unsigned char>(byte) < 0x80 || UserFileName(std::string(1, byte)) != file.substr(i, n))
+      return file;  // a name of the earlier way: its bytes are the name
+    name += byte;
+    i += n;
+  }
+  return name;
+}
+
 std::string UserFileFor(const std::string& name, bool hindi) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of(kRefused) != std::string::npos ||
       name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
     return std::string();
-  return UserFolder(hindi) + "/" + name;
+  return UserFolder(hindi) + "/" + UserFileName(name);
+}
+
+namespace {
+
+// A user's file of the earlier naming (the name's own bytes) takes the
+// present name, so that it is found and from now on named validly.
+void RenameEarlierUserFile(const std::string& name, bool hindi) {
+  const std::string earlier = UserFolder(hindi) + "/" + name, now = UserFileFor(name, hindi);
+  if (now.empty() || earlier == now) return;
+  if (GetFileAttributesA(now.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  if (GetFileAttributesA(earlier.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  MoveFileExA(earlier.c_str(), now.c_str(), 0);
+}
+
+}  // namespace
+
+void FrmTutor::ShowUserNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < File1.ListCount(); ++i) names.push_back(UserNameOfFile(File1.List(i)));
+  File1.Clear();
+  for (const std::string& n : names) File1.AddItem(n);
 }
 
 FrmTutor::FrmTutor() : Form("frmTutor") {
@@ -191,6 +265,7 @@ void FrmTutor::HindiState() {
   forms::Trap([&] { File1.Pattern("*."); });
   forms::Trap([&] { File1.Path(UserFolder(true)); });
   forms::Err().Clear();
+  ShowUserNames();
   txtName.Text("");
   ChkSound.FontName("HINTARV0");
   ChkSound.FontSize(12);
@@ -217,6 +292,7 @@ void FrmTutor::EnglishState() {
   forms::Trap([&] { File1.Pattern("*."); });
   forms::Trap([&] { File1.Path(UserFolder(false)); });
   forms::Err().Clear();
+  ShowUserNames();
   txtName.Text("");
   ChkSound.FontName("Arial");
   ChkSound.FontSize(10);
@@ -246,6 +322,10 @@ void FrmTutor::txtName_KeyPress(int16_t& keyAscii) {
   if (keyAscii == 8 || keyAscii < 32) return;
   int16_t ch = keyAscii;
   keyAscii = 0;  // the box inserts nothing itself
+  // After a unit that did not fit, the box takes nothing more until its text
+  // changes (a deletion, another name): a lone sign would be a broken glyph.
+  if (!refusedName_.empty() && txtName.Text() == refusedName_) return;
+  refusedName_.clear();
   // A failure anywhere drops the key silently.
   forms::Trap([&] {
     SHORT scan = VkKeyScanA(static_cast<char>(ch));
@@ -261,11 +341,21 @@ void FrmTutor::txtName_KeyPress(int16_t& keyAscii) {
     std::string text(buffer.data(), strnlen(buffer.data(), static_cast<size_t>(size)));
     text = Trim(text);
     if (!text.empty() && text.back() == '\0') text.pop_back();
+    const int caret = txtName.SelStart();
+    const int start = count > 0 ? std::max(0, caret - count) : caret;
+    const int replaced = count > 0 ? caret - start : txtName.SelLength();
+    // A unit that does not fit is refused whole, never cut inside its bytes;
+    // the engine forgets its word, so that the next key deletes nothing the
+    // box never took.
+    const size_t after = txtName.Text().size() - static_cast<size_t>(replaced) + text.size();
+    if (txtName.MaxLength() > 0 && after > static_cast<size_t>(txtName.MaxLength())) {
+      dakrove::ClearBuffers();
+      refusedName_ = txtName.Text();
+      return;
+    }
     if (count > 0) {
-      int caret = txtName.SelStart();
-      int start = caret - count < 0 ? 0 : caret - count;
       txtName.SelStart(start);
-      txtName.SelLength(caret - start);
+      txtName.SelLength(replaced);
     }
     txtName.SelText(text);
   });
@@ -302,6 +392,7 @@ void FrmTutor::DeleteUser() {
   std::string englishText = "Do you want to delete the user " + App().UserName + "?";
   if (ShowMessage(hindiText, englishText, 36, 4) != 6) return;
   // Only a plain name inside the user folder is ever deleted.
+  RenameEarlierUserFile(App().UserName, hindi);
   App().UserFilePath = UserFileFor(App().UserName, hindi);
   if (!App().UserFilePath.empty()) DeleteFileA(App().UserFilePath.c_str());
   if (hindi) {
@@ -327,6 +418,7 @@ void FrmTutor::cmdOpenNxt_Click() {
     bool hindi = OptTamil.Value();
     App().SoundOn = ChkSound.Value() == 1 ? kTrue : kFalse;
     App().UserName = name;
+    RenameEarlierUserFile(name, hindi);
     App().UserFilePath = UserFileFor(name, hindi);
     if (App().UserFilePath.empty()) return;
     std::string picture = App().AppFolder + (App().HindiInterface ? "/Gra/Pi/Info.jpg" : "/Gra/Pi/InfoEng.gif");
@@ -397,6 +489,7 @@ void FrmTutor::StartUp() {
   forms::Trap([&] { File1.Pattern("*."); });
   forms::Trap([&] { File1.Path(App().AppFolder + "/User/Hindi"); });
   forms::Err().Clear();
+  ShowUserNames();
   File1.Top(1170);
   if (File1.ListCount() > 0) File1.ListIndex(0);
   // The name box is first in the panel's tab order.

@@ -65,6 +65,10 @@ class FrmTutor : public forms::Form {
   void EnglishState();
   void DeleteUser();
   bool NameBoxHasName() const;
+  // The user list shows the users' names, not their files' names.
+  void ShowUserNames();
+  // The name box's text when a unit was refused for want of room.
+  std::string refusedName_;
 };
 
 FrmTutor& TheTutor();
@@ -82,6 +86,13 @@ std::vector<forms::Form*> TutorForms();
 // The user's file path for a name, or "" when the name may not name a file:
 // it must be a plain file name (none of the characters the panel refuses, no
 // separator, not "." or "..").
+// A name is in the display font's 8-bit code; its file is named in UTF-8, so
+// that other programs take it: each byte from 0x80 stands as the character
+// code page 1252 gives it (0xE7 as "ç"), the others as they are.
+std::string UserFileName(const std::string& name);
+// The name of a user file back: the name as typed, or, for a file named the
+// earlier way (the name's own bytes, not such UTF-8), the file's bytes.
+std::string UserNameOfFile(const std::string& file);
 std::string UserFileFor(const std::string& name, bool hindi);
 
 }  // namespace vorpel

@@ -73,6 +73,9 @@ void FrmReport::Design() {
   cmdOk.Container(&Picture1);
   cmdOk.Move(6690, 5400, 420, 420);
   cmdOk.ToolTipText("Ok");
+  // Enter and Esc close the report too: it can be left without a mouse.
+  cmdOk.Default(true);
+  cmdOk.Cancel(true);
   struct Row {
     forms::Label *cap, *value;
     int capTop, valueTop;

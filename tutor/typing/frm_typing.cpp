@@ -82,7 +82,12 @@ std::string ClockText(int minutes, int seconds) {
 FrmTyping::FrmTyping() : Form("frmTyping") {
   cmdCancel.Click = [this] { cmdCancel_Click(); };
   cmdNext.Click = [this] { cmdNext_Click(); };
-  TxEditor.KeyDown = [this](int16_t& k, int16_t s) { TxEditor_KeyDown(k, s); };
+  TxEditor.KeyDown = [this](int16_t& k, int16_t s) {
+    // Alt+F4 ends the program from the box that holds the focus, as from
+    // every screen.
+    if (k == kKeyF4 && (s & forms::kAltMask)) forms::End();
+    TxEditor_KeyDown(k, s);
+  };
   TxEditor.KeyPress = [this](int16_t& k) { TxEditor_KeyPress(k); };
   TxEditor.MouseDown = [this](int16_t, int16_t, float, float) {
     MouseDownTextLength = static_cast<int16_t>(TxEditor.Text().size());

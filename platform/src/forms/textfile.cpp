@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/forms/text_limits.h"
 #include "platform/paths.h"
 
 namespace platform::forms {

@@ -16,6 +16,10 @@ int ListRowAt(forms::ListBox& list, int x, int y);
 // line for the arrows, -rows or +rows a page on the track), 0 off the bar or
 // when the list has no bar.
 int ListScrollAt(forms::ListBox& list, int x, int y);
+// A scroll bar control: which way a click at a point relative to its
+// top-left moves it, -1 toward Min (its upper arrow, or the track above the
+// thumb), +1 toward Max, as it is drawn.
+int ScrollBarStepAt(const forms::VScrollBar& bar, int x, int y);
 // Scrolls a list box by a number of entries, no further than its ends.
 void ScrollList(forms::ListBox& list, int delta);
 // A list bar: the group header or item under a point relative to its

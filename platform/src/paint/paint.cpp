@@ -756,18 +756,26 @@ void PaintChart(cairo_t* cr, const Chart& c, const Rect& r) {
   }
 }
 
+// The scroll bar's arrows (a high each) and the top of its thumb, relative
+// to its top.
+void ScrollBarParts(const VScrollBar& s, const Rect& r, int* a, int* thumbTop) {
+  *a = std::min(r.w, r.h / 3);
+  // In double: Min and Max may lie far apart, or either way round.
+  double span = static_cast<double>(s.Max()) - s.Min(), track = r.h - 3 * *a;
+  double pos = span == 0 ? 0 : std::clamp((static_cast<double>(s.Value()) - s.Min()) / span, 0.0, 1.0);
+  *thumbTop = *a + static_cast<int>(pos * track);
+}
+
 void PaintScroll(cairo_t* cr, const VScrollBar& s, const Rect& r) {
   Fill(cr, r, 0xE0E0E0);
-  int a = std::min(r.w, r.h / 3);
+  int a = 0, top = 0;
+  ScrollBarParts(s, r, &a, &top);
   Rect up{r.x, r.y, r.w, a}, down{r.x, r.y + r.h - a, r.w, a};
   for (const Rect& b : {up, down}) {
     Fill(cr, b, kFace);
     Bevel(cr, b, true);
   }
-  // In double: Min and Max may lie far apart, or either way round.
-  double span = static_cast<double>(s.Max()) - s.Min(), track = r.h - 3 * a;
-  double pos = span == 0 ? 0 : std::clamp((static_cast<double>(s.Value()) - s.Min()) / span, 0.0, 1.0);
-  Rect thumb{r.x, r.y + a + static_cast<int>(pos * track), r.w, a};
+  Rect thumb{r.x, r.y + top, r.w, a};
   Fill(cr, thumb, kFace);
   Bevel(cr, thumb, true);
 }
@@ -1160,6 +1168,15 @@ int ListRowAt(ListBox& l, int x, int y) {
 void ScrollList(ListBox& l, int delta) {
   ListRows lr = LayoutList(l, Px(l.Height()));
   l.TopIndex(std::clamp(lr.first + delta, 0, std::max(0, l.ListCount() - lr.rows)));
+}
+
+int ScrollBarStepAt(const VScrollBar& bar, int, int y) {
+  Rect r{0, 0, Px(bar.Width()), Px(bar.Height())};
+  int a = 0, top = 0;
+  ScrollBarParts(bar, r, &a, &top);
+  if (y < a) return -1;
+  if (y >= r.h - a) return 1;
+  return y < top ? -1 : 1;
 }
 
 int ListScrollAt(ListBox& l, int x, int y) {

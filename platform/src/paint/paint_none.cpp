@@ -18,6 +18,7 @@ int TextHeight(const std::string&, float size, bool, const std::string& text, in
 Rect ToolTipRect() { return {}; }
 int ListRowAt(forms::ListBox&, int, int) { return -1; }
 int ListScrollAt(forms::ListBox&, int, int) { return 0; }
+int ScrollBarStepAt(const forms::VScrollBar&, int, int) { return 0; }
 void ScrollList(forms::ListBox&, int) {}
 void SetScreenLayer(ScreenLayer) {}
 bool SavePng(const Image&, const std::string&) { return false; }

@@ -1,6 +1,8 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "little_endian.h"
 #include "paint/layout.h"
@@ -26,8 +29,25 @@ using namespace platform::forms;
 
 namespace {
 
-// The virtual key of a physical key on the US keyboard, 0 for none.
-int VirtualKey(SDL_Scancode sc) {
+// The virtual key of a physical key on the US keyboard, 0 for none. The
+// keypad's digits and point follow Num Lock as the desktop has it: with it on
+// they are the keypad's own keys, with it off the moving keys they carry.
+int VirtualKey(SDL_Scancode sc, uint16_t mod) {
+  const bool numLock = (mod & KMOD_NUM) != 0;
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+    static const int kMoves[9] = {35, 40, 34, 37, 12, 39, 36, 38, 33};  // End Down PgDn Left Clear Right Home Up PgUp
+    return numLock ? 0x61 + (sc - SDL_SCANCODE_KP_1) : kMoves[sc - SDL_SCANCODE_KP_1];
+  }
+  switch (sc) {
+    case SDL_SCANCODE_KP_0: return numLock ? 0x60 : 45;
+    case SDL_SCANCODE_KP_PERIOD: return numLock ? 0x6E : 46;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x6A;
+    case SDL_SCANCODE_KP_PLUS: return 0x6B;
+    case SDL_SCANCODE_KP_MINUS: return 0x6D;
+    case SDL_SCANCODE_KP_DIVIDE: return 0x6F;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x90;
+    default: break;
+  }
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 0x70 + (sc - SDL_SCANCODE_F1);
@@ -233,7 +253,7 @@ class Window : public InputSource {
       case SDL_KEYUP:
         if (ev.key.keysym.scancode == SDL_SCANCODE_F11) return false;
         in.kind = ev.type == SDL_KEYDOWN ? ScreenInput::Kind::KeyDown : ScreenInput::Kind::KeyUp;
-        in.key = VirtualKey(ev.key.keysym.scancode);
+        in.key = VirtualKey(ev.key.keysym.scancode, ev.key.keysym.mod);
         if (in.key == 0) return false;
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -281,7 +301,7 @@ class Window : public InputSource {
           SetFullScreen(!fullScreen_);
           break;
         }
-        int vk = VirtualKey(k.scancode);
+        int vk = VirtualKey(k.scancode, k.mod);
         if (vk == 0) break;
         InputEvent e;
         e.kind = InputEvent::Kind::Key;
@@ -384,6 +404,18 @@ class Window : public InputSource {
         return;
       }
     }
+    if (auto* sb = dynamic_cast<VScrollBar*>(c)) {
+      const int step = paint::ScrollBarStepAt(*sb, x, y);
+      Action([sb, step] {
+        if (!sb->Reachable() || &sb->Parent() != App().ActiveForm()) return;
+        if (sb->CanFocus() && !sb->HasFocus()) sb->SetFocus();
+        if (step < 0)
+          sb->ClickUpArrow();
+        else
+          sb->ClickDownArrow();
+      });
+      return;
+    }
     if (auto* bar = dynamic_cast<ListBar*>(c)) {
       Action([bar, x, y] {
         if (!bar->Reachable() || &bar->Parent() != App().ActiveForm()) return;
@@ -456,6 +488,31 @@ class Window : public InputSource {
 Window* g_window = nullptr;
 std::function<void()> g_onClose;
 SDL_AudioDeviceID g_audio = 0;
+SDL_AudioSpec g_audioSpec{};
+// The sound device is looked for once per window: a machine without one
+// stays silent, with one line on the error output, instead of trying (and
+// the audio libraries complaining) at every sound.
+bool g_audioTried = false;
+
+// The device in the sound's format (SDL converts for the hardware), or 0.
+SDL_AudioDeviceID OpenAudio(const SDL_AudioSpec& want) {
+  if (g_audio || g_audioTried) return g_audio;
+  g_audioTried = true;
+  // The audio libraries write their own complaints to the error output while
+  // they look for a device; those are kept out of the learner's terminal.
+  fflush(stderr);
+  int saved = dup(2), quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && quiet >= 0) dup2(quiet, 2);
+  SDL_AudioSpec spec = want;
+  bool ok = SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (ok) g_audio = SDL_OpenAudioDevice(nullptr, 0, &spec, &g_audioSpec, 0);
+  fflush(stderr);
+  if (saved >= 0 && quiet >= 0) dup2(saved, 2);
+  if (saved >= 0) close(saved);
+  if (quiet >= 0) close(quiet);
+  if (!g_audio) std::fprintf(stderr, "sound: no sound device (%s); the program stays silent\n", SDL_GetError());
+  return g_audio;
+}
 
 }  // namespace
 
@@ -509,6 +566,7 @@ void Close() {
   if (App().Input() == g_window) App().SetInput(nullptr);
   if (g_audio) SDL_CloseAudioDevice(g_audio);
   g_audio = 0;
+  g_audioTried = false;
   delete g_window;
   g_window = nullptr;
   SetScreenSize(kScreenWidth, kScreenHeight);
@@ -582,10 +640,6 @@ bool PlayWave(const std::string& path, DWORD flags) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return false;
   if (!WholeWave(bytes)) return false;
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  // A new sound stops the one still playing.
-  if (g_audio) SDL_CloseAudioDevice(g_audio);
-  g_audio = 0;
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 len = 0;
@@ -598,13 +652,38 @@ bool PlayWave(const std::string& path, DWORD flags) {
   // A short device buffer (about 20 ms), so a synchronous call knows when
   // the last of the sound has been heard.
   spec.samples = static_cast<Uint16>(std::clamp(spec.freq / 50, 64, 4096));
-  g_audio = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
-  if (g_audio) {
-    SDL_QueueAudio(g_audio, data, len);
-    SDL_PauseAudioDevice(g_audio, 0);
+  if (!OpenAudio(spec)) {
+    SDL_FreeWAV(data);
+    return false;
   }
+  // A sound of another format than the device's is converted to it.
+  std::vector<Uint8> converted;
+  SDL_AudioCVT cvt;
+  const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, g_audioSpec.format,
+                                      g_audioSpec.channels, g_audioSpec.freq);
+  if (build < 0) {
+    SDL_FreeWAV(data);
+    return false;
+  }
+  if (build > 0) {
+    converted.assign(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult), 0);
+    std::copy(data, data + len, converted.begin());
+    cvt.buf = converted.data();
+    cvt.len = static_cast<int>(len);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      SDL_FreeWAV(data);
+      return false;
+    }
+    converted.resize(static_cast<size_t>(cvt.len_cvt));
+  }
+  // A new sound stops the one still playing.
+  SDL_ClearQueuedAudio(g_audio);
+  const Uint32 queued = build > 0 ? static_cast<Uint32>(converted.size()) : len;
+  SDL_QueueAudio(g_audio, build > 0 ? converted.data() : data, queued);
+  SDL_PauseAudioDevice(g_audio, 0);
   SDL_FreeWAV(data);
-  if (!g_audio) return false;
+  spec = g_audioSpec;
+  len = queued;
   if (!(flags & SND_ASYNC)) {  // return once it has been heard
     // A device that goes away stops taking samples: wait no longer than the
     // sound lasts, and a second more.
@@ -614,8 +693,6 @@ bool PlayWave(const std::string& path, DWORD flags) {
            SDL_GetTicks64() < deadline)
       SDL_Delay(5);
     SDL_Delay(static_cast<Uint32>(1000 * spec.samples / spec.freq) + 10);  // the device's last buffer
-    SDL_CloseAudioDevice(g_audio);
-    g_audio = 0;
   }
   return true;
 }

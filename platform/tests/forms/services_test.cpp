@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms_fixture.h"
+#include "platform/forms/text_limits.h"
 #include "platform/keystate.h"
 #include "platform/sound.h"
 #include "temp_root.h"

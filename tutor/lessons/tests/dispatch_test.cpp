@@ -14,6 +14,7 @@
 #include "hindi_pages.h"
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
+#include "platform/forms/text_limits.h"
 #include "lsan_suppressions.h"
 #include "texts.h"
 

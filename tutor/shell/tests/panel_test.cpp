@@ -77,12 +77,82 @@ TEST_F(Panel, ANewHindiUserTypesTheNameOnTheInscriptKeys) {
   EXPECT_EQ(Hex(App().UserName), Hex(name));
   auto users = Users("Hindi");
   ASSERT_EQ(users.size(), 1u);
-  EXPECT_EQ(Hex(users[0]), Hex(name));
+  EXPECT_EQ(Hex(users[0]), Hex(UserFileName(name)));
+  EXPECT_EQ(Hex(UserNameOfFile(users[0])), Hex(name));
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadTextLines(App().UserFilePath, &lines));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Name=" + name);
   EXPECT_EQ(App().HindiInterface, kTrue);
+}
+
+// A user file's name is valid UTF-8: a name's bytes below 0x80 stand as they
+// are, each byte from 0x80 as the character code page 1252 gives it. A file
+// named the earlier way (the name's own bytes) reads back as those bytes.
+TEST(UserFileNames, AreUtf8AndReadBack) {
+  struct Case {
+    std::string name, file;
+  } cases[] = {
+      {"asha", "asha"},
+      {"\x75\x69\x74\xCD\x74\x55\x74\x7A", "\x75\x69\x74\xC3\x8D\x74\x55\x74\x7A"},  // Í
+      {"\xE7\xF2", "\xC3\xA7\xC3\xB2"},                                                     // ç ò
+      {"\x80\x81\x9F", "\xE2\x82\xAC\xC2\x81\xC5\xB8"},                                 // € U+0081 Ÿ
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hex(UserFileName(c.name)), Hex(c.file)) << Hex(c.name);
+    EXPECT_EQ(Hex(UserNameOfFile(c.file)), Hex(c.name)) << Hex(c.name);
+  }
+  // Names of the earlier way: not such UTF-8, so their bytes are the name.
+  for (std::string earlier : {"\xCD\x74", "\xE7", "a\xC3", "\xC3\x28"})
+    EXPECT_EQ(Hex(UserNameOfFile(earlier)), Hex(earlier));
+}
+
+// A Hindi user whose file was named the earlier way is found: the list shows
+// the name, signing in opens the main menu (no welcome page for a new user),
+// and the file now has its UTF-8 name with its progress kept.
+TEST_F(Panel, AUserFileNamedTheEarlierWayIsFound) {
+  const std::string name = "\x75\x69\x74\xCD";
+  WriteText(Path("tutor/User/Hindi/") + name, "Name=" + name + "\r\nDate Of Created=1\r\nTime Of Created=2\r\n" +
+                                                    std::string(100, '1') + "5\r\n");
+  script_.Click(tutor.OptTamil)
+      .Do([&] { EXPECT_EQ(Hex(tutor.txtName.Text()), Hex(name)); })  // the first user of the list
+      .Click(tutor.cmdOpenNxt)
+      .Do([&] { EXPECT_FALSE(TheInfo().IsLoaded()); })
+      .Do([&] { EXPECT_TRUE(tutor.lbrMenu.Visible()); })
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_EQ(Users("Hindi"), std::vector<std::string>{UserFileName(name)});
+  ASSERT_EQ(ReadProgressLines(), 0);
+  EXPECT_EQ(App().ReachedSlot4, "5");
+}
+
+// The name box holds 20 bytes of the display code: a unit that does not fit
+// is refused whole (never cut inside its bytes), nothing more is taken until
+// the text changes, and the keystroke engine stays in step with the box (a key
+// after a Backspace deletes nothing the box never took).
+TEST_F(Panel, TheNameLimitRefusesAUnitWhole) {
+  // k e n k: KA, the AA sign, LA, KA, again and again; one word.
+  const std::string keys = "kenkkenkkenkkenkkenkkenk", letters = "\xB3\xDA\xD1\xB3";
+  std::string iscii, full;
+  for (size_t k = 1; k <= keys.size(); ++k) {
+    iscii += letters[(k - 1) % 4];
+    const std::string shown = Display(iscii);
+    if (shown.size() > 20) break;
+    full = shown;  // the longest word that fits
+  }
+  ASSERT_FALSE(full.empty());
+  std::string afterBackspace;
+  script_.Click(tutor.OptTamil)
+      .Do([&] { tutor.txtName.Text(""); })
+      .Click(tutor.txtName)
+      .Type(keys)
+      .Do([&] { EXPECT_EQ(Hex(tutor.txtName.Text()), Hex(full)); })
+      .Type("\b")
+      .Type("k")
+      .Do([&] { afterBackspace = tutor.txtName.Text(); })
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_EQ(Hex(afterBackspace), Hex(full.substr(0, full.size() - 1) + Display("\xB3")));
 }
 
 TEST_F(Panel, EnglishUsersAndTheNameRules) {

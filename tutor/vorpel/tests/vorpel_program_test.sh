@@ -81,7 +81,7 @@ fresh
 run lesson_menus.txt 0
 t=$tmp/t
 n=0
-for line in "form frmLesson" "menu frmLesson layout=0 lesson=1 selected=-1" "form frmTyping" "form frmLesson" \
+for line in "form frmLesson" "menu frmLesson layout=0 lesson=1 selected=0" "form frmTyping" "form frmLesson" \
   "form frmTutor" "form frmLesson" "menu frmLesson layout=1 lesson=1" "form frmKeyPrac" "form frmLesson" \
   "form frmTutor" "form frmInfo" "form frmLesson" "menu frmLesson layout=2 lesson=1" "form frmGame" \
   "form frmLesson" "form frmTutor" "form frmSplChar" "menu frmSplChar layout=0 lesson=1" "form frmTyping" \
@@ -100,7 +100,7 @@ flags=$(printf '0%.0s' $(seq 7))111$(printf '0%.0s' $(seq 90))
   for _ in 5 6 7 8 9 10; do printf '%s\r\n' "$(printf '0%.0s' $(seq 100))"; done
 } >>"$t/vorpel/User/Hindi/$user"
 run lesson_ticks.txt 0
-expect lesson_ticks 3 "menu frmLesson layout=0 lesson=2 selected=-1 ticked=0110000"
+expect lesson_ticks 3 "menu frmLesson layout=0 lesson=2 selected=3 ticked=0110000"
 
 # A lesson's first unit typed right, its clock, Back; a one-minute test to its
 # end, the report and the test options again. The test text is the fresh

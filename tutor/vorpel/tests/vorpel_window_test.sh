@@ -70,7 +70,10 @@ xdotool key Return
 wait_for "form frmInfo"
 names=$(ls "$tmp/t/vorpel/User/Hindi")
 [ -n "$names" ] && [ "$names" != kenk ] || fail "hindi: the user file is \"$names\", not a converted name"
-[ "$(printf %s "$names" | wc -c)" -le 20 ] || fail "hindi: a name of $(printf %s "$names" | wc -c) characters"
+# The file's name is UTF-8, one character for each byte of the name.
+chars=$(python3 -c 'import sys; s = sys.argv[1]; s.encode("utf-8"); print(len(s))' "$names") ||
+  fail "hindi: the user file's name is not UTF-8"
+[ "${chars:-99}" -le 20 ] || fail "hindi: a name of $chars characters"
 shot welcome
 finish welcome
 
@@ -364,6 +367,78 @@ wait_for "form frmLesson" 4
 xdotool key Escape
 wait_for "form frmTutor" 4
 finish report
+
+# 5. Keys alone, as a learner without a mouse. The Inscript lesson menu opens
+# on exercise 1.1; Down and Enter start 1.2 on the typing screen, where Alt+F4
+# ends the program.
+signed_in
+xdotool key ctrl+l
+wait_for "form frmLesson"
+shot keys-menu
+xdotool key Down Return
+wait_for "form frmTyping" && sleep 0.5
+shot keys-typing
+[ "$(probe "$shots/keys-typing.png" dark 56 82 250 150)" -gt 2000 ] || fail "keys: exercise 1.2 shows no lesson text"
+finish keys-typing
+# The English menu: Invader (1.4) by Down and Enter and left by Esc; Up twice
+# and Enter start 1.2, typed to its end; Enter on the notice and on the
+# report goes back to the menu.
+signed_in
+xdotool key ctrl+e ctrl+l
+wait_for "form frmLesson"
+xdotool key Down Down Down Return
+wait_for "form frmGame"
+xdotool key Escape
+wait_for "form frmLesson" 2
+xdotool key Up Up Return
+if wait_for "form frmTyping"; then
+  text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")
+  xdotool type --delay 20 "$text"
+  xdotool key space
+  wait_for "form FrmMsgBox: Lesson Completed"
+  xdotool key Return
+  wait_for "form frmReport" && shot keys-report
+  xdotool key Return
+  wait_for "form frmLesson" 3
+fi
+finish keys-report
+# The keypad course on the keypad: its menu (Ctrl+N) opens on 1.1; 1.7, a
+# text of digits, is typed with the keypad's keys once Num Lock is on, and
+# comes out black. No sound device here (an audio driver that does not
+# exist): the program tells it once, however many sounds it is asked for.
+SDL_AUDIODRIVER=nosuchdriver start
+click 260 307
+xdotool type --delay 60 kenk
+xdotool key Return
+wait_for "form frmInfo"
+xdotool key Return
+wait_for "form frmTutor" 2
+xdotool key ctrl+n
+wait_for "form frmNumPad"
+xdotool key Down Down Down Down Down Down Return
+if wait_for "form frmTyping"; then
+  xdotool key Num_Lock
+  words=$(head -c 8 "$tmp/t/vorpel/Txt/Nu/Num0107.txt")
+  for ((i = 0; i < ${#words}; i++)); do
+    c=${words:i:1}
+    if [ "$c" = " " ]; then xdotool key space; else xdotool key "KP_$c"; fi
+    sleep 0.08
+  done
+  sleep 0.5
+  shot keys-keypad
+  [ "$(probe "$shots/keys-keypad.png" red 327 79 260 70)" -eq 0 ] || fail "keypad: keys typed right are red"
+  [ "$(probe "$shots/keys-keypad.png" dark 327 79 260 70)" -gt 50 ] || fail "keypad: the keypad's keys typed nothing"
+  xdotool key Escape
+  wait_for "form frmNumPad" 2
+  xdotool key Up Up Up Up Up Up Return
+  wait_for "form frmKeyPrac"
+  xdotool key KP_4 KP_5 KP_6 KP_4 KP_5 KP_6
+  sleep 1
+  xdotool key Escape
+fi
+sounds=$(grep -c "no sound device" "$tmp/err")
+[ "$sounds" -eq 1 ] || fail "sound: the missing device was told $sounds times ($(head -c 300 "$tmp/err"))"
+finish keypad
 
 [ "$failures" -eq 0 ] && echo "all window sessions passed"
 exit $((failures > 0))

@@ -3,9 +3,9 @@
 // kind), and every written line ends with CR LF. Errors are run-time errors: 53 for a missing
 // file, 76 for a missing folder, 52 for a file number not open, 55 for one
 // already open, 62 for reading past the end. Reading takes only a regular
-// file of at most kMaxTextSize bytes that holds no NUL byte: anything else (a
-// folder, a FIFO, a device, a larger file, a binary file) is error 75 before
-// anything is read.
+// file of at most kMaxTextSize bytes (text_limits.h) that holds no NUL byte:
+// anything else (a folder, a FIFO, a device, a larger file, a binary file) is
+// error 75 before anything is read.
 #pragma once
 
 #include <string>
@@ -15,9 +15,6 @@
 namespace platform::forms {
 
 enum class FileMode { Input, Output, Append };
-
-// Far above any lesson or test text (a few kilobytes each).
-constexpr long kMaxTextSize = 4L << 20;
 
 PLATFORM_API void OpenFile(int fileNumber, const std::string& path, FileMode mode);
 // Closing a number that is not open is no error.
