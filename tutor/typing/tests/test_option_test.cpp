@@ -155,6 +155,22 @@ TEST_F(TestOptions, ScrollBarSetsTheDuration) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "1", "2"}));
 }
 
+// Without a mouse: the bar, once it has the focus, steps with Up and Down as
+// its arrows do.
+TEST_F(TestOptions, ScrollBarAnswersTheArrowKeys) {
+  std::vector<std::string> seen;
+  script.Do([&] {
+    options.txtTimer.Text("5");
+    options.scrollTimer.Value(5);
+    options.scrollTimer.SetFocus();
+  });
+  script.Key(40).Do([&] { seen.push_back(options.txtTimer.Text()); });
+  script.Key(38).Key(38).Do([&] { seen.push_back(options.txtTimer.Text()); });
+  script.Do([&] { options.cmdCancel.Press(); });
+  options.Show(forms::vbModal);
+  EXPECT_EQ(seen, (std::vector<std::string>{"4", "6"}));
+}
+
 // A double click on a title starts the test; the test runs timed to its end,
 // the report shows, and the options are active again with the same duration.
 TEST_F(TestOptions, ATestRunsToItsEndAndReports) {
