@@ -162,6 +162,39 @@ LRESULT CommandsProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+// A backspace in an item's text sets the accelerator apart at the right edge,
+// as a tab does: the menu shown is the same, with no mark drawn for it.
+TEST_F(Dialogs, ABackspaceSetsTheAcceleratorApartAsATabDoes) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "MenuOwner";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "MenuOwner", "", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+  platform::SetMenusInteractive(true);
+  auto shown = [&](const char* text) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 5003, text);
+    platform::Pixels pixels;
+    script.Do([&] {
+      pixels = wnd::Snapshot(FindWindowA("#32768", nullptr));
+      wnd::TypeKeys("\x1b");
+    });
+    TrackPopupMenu(menu, TPM_RETURNCMD, 50, 50, 0, owner, nullptr);
+    DestroyMenu(menu);
+    return pixels;
+  };
+  const platform::Pixels tab = shown("Cut\tCtrl+X"), backspace = shown("Cut\bCtrl+X"), plain = shown("Cut");
+  ASSERT_GT(tab.width, 0);
+  EXPECT_EQ(backspace.width, tab.width);
+  EXPECT_EQ(backspace.height, tab.height);
+  EXPECT_TRUE(backspace.pixels == tab.pixels);
+  EXPECT_FALSE(plain.pixels == tab.pixels) << "the accelerator is drawn";
+  platform::SetMenusInteractive(false);
+  platform::ClearMenus();
+  DestroyWindow(owner);
+}
+
 TEST_F(Dialogs, PopupMenusAndAccelerators) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = CommandsProc;
