@@ -42,6 +42,7 @@ void FrmTyping::TxEditor_KeyDown(int16_t& keyCode, int16_t shift) {
     if (keyCode >= 33 && keyCode <= 40) keyCode = 0;
     if (keyCode == kBack) {
       app.BackspacePressed = kTrue;
+      backspaceFrom_ = TxTemplate.SelStart();
       if (!app.TestClockMode && TxTemplate.SelStart() >= 1) TxTemplate.SelStart(TxTemplate.SelStart() - 1);
     }
     // The notice while the last unit of the template is due. (Compared by the

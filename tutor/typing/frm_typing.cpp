@@ -190,6 +190,10 @@ void FrmTyping::Form_Load() {
   UnitEditorPos.Clear();
   ReadBackUnit = ReadBackActive = ReadBackStart = BlankOverrun = 0;
   OpenWrongUnits.clear();
+  UnitRecords.clear();
+  UnitKeys = 0;
+  EnglishTrail.clear();
+  EnglishWrongAt = -1;
   StrokeLeftOut = 0;
   UnitStep = 0;
   StepForms = {};
@@ -267,6 +271,10 @@ void FrmTyping::Form_Activate() {
   UnitMatchState = -1;
   UnitIndex = 0;
   OpenWrongUnits.clear();
+  UnitRecords.clear();
+  UnitKeys = 0;
+  EnglishTrail.clear();
+  EnglishWrongAt = -1;
   StrokeLeftOut = 0;
   Picture1.Top((ScaleHeight() - Picture1.Height()) / 2);
   Picture1.Left((ScaleWidth() - Picture1.Width()) / 2);

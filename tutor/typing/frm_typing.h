@@ -18,6 +18,8 @@ namespace vorpel {
 
 namespace forms = platform::forms;
 
+struct KeyConversion;
+
 // The per-unit positions of a run: template start and typing-box caret of
 // each finished unit. They grow with the run (a long test has many units);
 // an entry below 0 is never read or written.
@@ -70,6 +72,10 @@ class FrmTyping : public forms::Form {
   int16_t UnitKeyCount = 0, UnitStart = 0, UnitTypedLength = 0, UnitMatchState = 0;
   int UnitIndex = 0;
   int16_t CharPos = 0;
+  // The English check: where the template stood before each key still in the
+  // box, and the position a key was last judged wrong at (-1: none).
+  std::vector<int> EnglishTrail;
+  int EnglishWrongAt = -1;
   std::string UnitLength;
   PositionArray UnitTemplatePos, UnitEditorPos;
   int16_t ReadBackUnit = 0, ReadBackActive = 0, ReadBackStart = 0;
@@ -81,6 +87,22 @@ class FrmTyping : public forms::Form {
     int index, templateStart;
   };
   std::vector<OpenWrongUnit> OpenWrongUnits;
+  // What became of each unit of the run (by index): counted among the typed
+  // units, counted wrong, and the keys typed for it. A unit that Backspace
+  // takes back and that is typed again is counted once, and wrong at most
+  // once.
+  struct UnitRecord {
+    bool counted = false, wrong = false;
+    int16_t keys = 0;
+  };
+  std::vector<UnitRecord> UnitRecords;
+  UnitRecord& RecordOf(int index);
+  int16_t UnitKeys = 0;  // keys typed for the current unit
+  // Selects the unit at UnitStart with its allowance of keys.
+  void SelectUnitAtStart();
+  // Backspace on the unit path: the box loses what the engine takes back,
+  // and the unit whose text it reaches is due again.
+  void UnitBackspace(const KeyConversion& conv);
   // The trailing stroke the engine wrote last and the box left out: the
   // engine's next replace count takes it in.
   int16_t StrokeLeftOut = 0;
@@ -146,9 +168,12 @@ class FrmTyping : public forms::Form {
   void BeginStagedUnit();
   void StagedHint();
   void WordCounter();
+  int BlanksReached(int position) const;
   void NumPadCheck();
 
   bool activated_ = false;  // the run's set-up ran for this load
+  int keyTemplateStart_ = -1;  // the template's selection start before the key
+  int backspaceFrom_ = -1;     // the same for Backspace, taken at its key down
   bool graphicsNoticeShown_ = false;
 };
 

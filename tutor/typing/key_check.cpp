@@ -81,6 +81,23 @@ bool AwaitsRaSign(const std::string& typed, const std::string& unit) {
   return true;
 }
 
+// Whether text typed for a unit holds a letter or sign the unit has not: a
+// slip, not a step on the way to the unit (a letter typed whole before it
+// turns half, a rakaar letter typed plain, the virama and stems between).
+bool ForeignTo(const std::string& typed, const std::string& unit) {
+  for (char ch : typed) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == ' ' || b == 't' || b == 0xE1 || b == 0x88 || b == 0xF2 || IsTrailingCode(b) ||
+        unit.find(ch) != std::string::npos)
+      continue;
+    bool plain = false;
+    for (const auto& [rakaar, letter] : kRakaar)
+      if (b == letter && unit.find(static_cast<char>(rakaar)) != std::string::npos) plain = true;
+    if (!plain) return true;
+  }
+  return false;
+}
+
 // The text without the trailing strokes that the typing box leaves out.
 std::string WithoutStroke(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), kF2[0]), s.end());
@@ -122,6 +139,9 @@ bool FrmTyping::StagedRun() const {
 
 void FrmTyping::TxEditor_KeyPress(int16_t& keyAscii) {
   const ProgramState& app = App();
+  // Backspace has moved the selection back already (key down).
+  keyTemplateStart_ = keyAscii == 8 && backspaceFrom_ >= 0 ? backspaceFrom_ : TxTemplate.SelStart();
+  backspaceFrom_ = -1;
   // An error ends the handling of the key; what changed so far stays.
   forms::Trap([&] {
     if (app.SecondCheckPath && app.LayoutKind == kLayoutEnglish)
@@ -136,10 +156,22 @@ void FrmTyping::TxEditor_KeyPress(int16_t& keyAscii) {
   forms::Err().Clear();
 }
 
+// The words typed are the blanks of the template the typing has reached (the
+// blank due counts as reached): a key that passes one (a unit ending with the
+// blank after it) counts its word, keys typed on while the blank stays due
+// count none, and Backspace takes back the words whose blank it returns over.
+int FrmTyping::BlanksReached(int position) const {
+  const std::string& t = TxTemplate.Text();
+  const size_t p = static_cast<size_t>(std::clamp(position, 0, static_cast<int>(t.size())));
+  return static_cast<int>(std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(p), ' ')) +
+         (p < t.size() && t[p] == ' ' ? 1 : 0);
+}
+
 void FrmTyping::WordCounter() {
   ProgramState& app = App();
-  if (TxTemplate.SelText() != " " || app.WordCountChanged || app.SyntheticKey) return;
-  app.WordCount += app.BackspacePressed ? -1 : 1;
+  const int change = BlanksReached(TxTemplate.SelStart()) - BlanksReached(keyTemplateStart_);
+  if (change == 0 || app.WordCountChanged || app.SyntheticKey) return;
+  app.WordCount += change;
   app.WordCountChanged = kTrue;
 }
 
@@ -150,27 +182,79 @@ void FrmTyping::NumPadCheck() {
 
 // ---- English ----
 
+// Each character of the template is a unit: counted once when the typing
+// leaves it, wrong at most once. The learner's slips keep the template in
+// step with what was typed: a key that types the character after the one due
+// leaves that one out; a key that types the character the key before was
+// judged against makes that key one too many; the blank key where the word
+// goes on leaves the word's other letters out; letters typed on where the
+// blank is due stay there, one wrong unit together. Backspace takes the last
+// key back, the template going back to where that key found it.
 void FrmTyping::EnglishKey(int16_t& keyAscii) {
   ProgramState& app = App();
   forms::Trap([&] {
-    if (keyAscii > 31) {
-      ++app.TypedUnits;
-      if (std::string(1, static_cast<char>(keyAscii)) == TxTemplate.SelText()) {
-        TxEditor.SelColor(kBlack);
-      } else {
-        TxEditor.SelColor(kRed);
+    const std::string& t = TxTemplate.Text();
+    const int size = static_cast<int>(t.size());
+    auto at = [&](int i) { return i >= 0 && i < size ? t[static_cast<size_t>(i)] : '\0'; };
+    auto judge = [&](int pos, bool right) {
+      UnitRecord& rec = RecordOf(pos);
+      if (!rec.counted) {
+        rec.counted = true;
+        ++app.TypedUnits;
+      }
+      if (!right && !rec.wrong) {
+        rec.wrong = true;
         ++app.ErrorUnits;
       }
+    };
+    if (keyAscii > 31) {
+      const char c = static_cast<char>(keyAscii);
+      const char due = at(CharPos);
+      EnglishTrail.push_back(CharPos);
+      bool right = c == due;
+      if (right) {
+        judge(CharPos++, true);
+      } else if (due == ' ' && !app.NumPadRun) {
+        if (!BlankOverrun) {
+          BlankOverrun = kTrue;
+          ++app.TypedUnits;
+          ++app.ErrorUnits;
+        }
+      } else if (c == ' ' && t.find(' ', static_cast<size_t>(CharPos)) != std::string::npos && !app.NumPadRun) {
+        while (CharPos < size && at(CharPos) != ' ') judge(CharPos++, false);
+        if (at(CharPos) == ' ') judge(CharPos++, true);
+        right = true;
+      } else if (CharPos > 0 && c == at(CharPos - 1) && EnglishWrongAt == CharPos - 1 && !app.NumPadRun) {
+        // The key before was one too many: it stays counted wrong.
+        --CharPos;
+        judge(CharPos++, true);
+        right = true;
+      } else if (c == at(CharPos + 1) && due != ' ' && !app.NumPadRun) {
+        judge(CharPos++, false);
+        judge(CharPos++, true);
+        right = true;
+      } else {
+        judge(CharPos, false);
+        EnglishWrongAt = CharPos++;
+      }
+      if (right) EnglishWrongAt = -1;
+      if (CharPos != EnglishTrail.back()) BlankOverrun = kFalse;
+      TxEditor.SelColor(right ? kBlack : kRed);
       TxEditor.SelText("");
-      ++CharPos;
       TxTemplate.SelStart(CharPos);
       TxTemplate.SelLength(1);
     } else if (keyAscii == 8) {
-      CharPos = static_cast<int16_t>(std::max(0, CharPos - 1));
+      if (!EnglishTrail.empty()) {
+        CharPos = static_cast<int16_t>(EnglishTrail.back());
+        EnglishTrail.pop_back();
+      }
+      BlankOverrun = kFalse;
+      EnglishWrongAt = -1;
       TxTemplate.SelStart(CharPos);
       TxTemplate.SelLength(1);
-      TxEditor.SelStart(CharPos);
-      TxEditor.SelLength(1);
+      const int caret = TxEditor.SelStart();
+      TxEditor.SelStart(std::max(0, caret - 1));
+      TxEditor.SelLength(caret > 0 ? 1 : 0);
     }
   });
   forms::Err().Clear();
@@ -226,6 +310,62 @@ void FrmTyping::ComposerKey(int16_t& keyAscii) {
 
 // ---- Hindi units through the keystroke engine ----
 
+FrmTyping::UnitRecord& FrmTyping::RecordOf(int index) {
+  const size_t i = static_cast<size_t>(std::max(0, index));
+  if (UnitRecords.size() <= i) UnitRecords.resize(i + 1);
+  return UnitRecords[i];
+}
+
+// The template's unit at UnitStart becomes the one due: its length (a lone
+// trailing stroke passed over, a prefix glyph taken with the unit after it)
+// and the keys it allows.
+void FrmTyping::SelectUnitAtStart() {
+  ProgramState& app = App();
+  const std::string& text = TxTemplate.Text();
+  auto U = [this] { return TxTemplate.SelText(); };
+  int16_t n = GlyphUnitLength(text, UnitStart + 1);
+  UnitLength = std::to_string(n == 0 ? 1 : n);
+  TxTemplate.SelStart(UnitStart);
+  TxTemplate.SelLength(Value(UnitLength));
+  if (TxTemplate.SelText() == kF2) {
+    UnitLength = std::to_string(GlyphUnitLength(text, TxTemplate.SelStart() + 2));
+    ++UnitStart;
+    TxTemplate.SelStart(TxTemplate.SelStart() + 1);
+    TxTemplate.SelLength(Value(UnitLength));
+  }
+  const std::string next = U();
+  UnitKeyCount = 0;
+  if (OneOf(next, kTwoExtraKeys)) {
+    UnitKeyCount = -2;
+  } else if (!next.empty() && kPrefixGlyphs.find(next[0]) != std::string::npos) {
+    int16_t after = GlyphUnitLength(text, UnitStart + 2);
+    UnitLength = after == 0 ? "1" : std::to_string(after + 1);
+    TxTemplate.SelStart(UnitStart);
+    TxTemplate.SelLength(Value(UnitLength));
+    UnitKeyCount = -4;
+  } else if (!next.empty() && next[0] == 'u') {
+    UnitKeyCount = -1;
+  } else if (OneOf(next, kThreeExtraKeys)) {
+    UnitKeyCount = -3;
+  }
+  app.TemplateUnit = TxTemplate.SelText();
+  ReadBackActive = kFalse;
+  ReadBackUnit = kFalse;
+  const std::string sel = TxTemplate.SelText();
+  if (IsReadBackUnit(sel)) {
+    UnitKeyCount = -2;
+    ReadBackUnit = kTrue;
+  }
+  if (TxTemplate.SelLength() == 1 && !sel.empty() && ByteIn(static_cast<unsigned char>(sel[0]), kSingleTwoExtra))
+    UnitKeyCount = -2;
+  if (TxTemplate.SelLength() > 1 && sel.size() >= 2 && ByteIn(static_cast<unsigned char>(sel[0]), kPairFirst) &&
+      IsPairSecond(static_cast<unsigned char>(sel[1]))) {
+    if (sel == "\x46\x47\xF2") TxTemplate.SelLength(Value(UnitLength) - 1);
+    ReadBackUnit = kTrue;
+    UnitKeyCount = -2;
+  }
+}
+
 void FrmTyping::HindiUnitKey(int16_t& keyAscii) {
   if (CheckHindiUnit(keyAscii)) Hint();
 }
@@ -245,12 +385,19 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
     if ((conv.taken == 1 || (conv.taken == 0 && conv.v == 32)) && conv.v != 8) {
       ReadGlyphWord(conv);
       std::string word = conv.word;
-      // The engine counts a trailing stroke that the box left out among the
-      // characters it replaces; the box replaces only what it holds.
-      int r = std::max(0, conv.replace - StrokeLeftOut);
-      StrokeLeftOut = 0;
-      if (word == "\xEE\xF2")
+      int r = conv.replace;
+      bool strokeAfter = false;
+      if (word == "\xEE\xF2") {
+        // The sign is written after the letter's text; the stroke before it
+        // in the box is the one the engine rewrites as the sign's own.
+        const int at = TxEditor.SelStart();
+        if (r > 0 && at > 0 && TxEditor.Text()[static_cast<size_t>(at - 1)] == kF2[0]) {
+          TxEditor.SelStart(at - 1);
+          TxEditor.SelLength(1);
+          TxEditor.SelText("");
+        }
         r = 0;
+      }
       else if (StartsWith(word, "\x46\x48\x74"))
         --r;
       auto record = [&] {
@@ -271,18 +418,22 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
       }
       {
         const std::string u = U();
+        // A sign written before the stroke of its letter: the sign is the
+        // unit judged, the stroke follows it in the box as in the template.
         if (EndsWith(word, kF2) && EndsWith(u, kF2) && ByteIn(static_cast<unsigned char>(word[0]), {227, 228, 229, 230, 231, 232})) {
           word.pop_back();
-          --r;
+          strokeAfter = true;
           UnitKeyCount = static_cast<int16_t>(Value(UnitLength) - 1);
           TxTemplate.SelLength(1);
         }
       }
-      // A stroke the unit does not end in is left out of the box (the engine
-      // keeps it: its next replace count takes it in, above).
+      // A stroke the unit does not end in is the template's next unit of its
+      // own (passed over there): the unit is judged without it, and it goes
+      // into the box after the unit's text when the key is judged, so that
+      // the box shows what was typed and stays in step with the engine.
       if (EndsWith(word, kF2) && !EndsWith(U(), kF2)) {
         word.pop_back();
-        StrokeLeftOut = 1;
+        strokeAfter = true;
       }
       const int p = TxEditor.SelStart();
       TxEditor.SelColor(kRed);
@@ -313,6 +464,7 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
         }
       }
       ++UnitKeyCount;
+      ++UnitKeys;
       {
         const std::string u = U();
         if ((EndsWith(word, "\x46\x47") && u == "\x46\x47") || (EndsWith(word, "\x46\x48\x74") && u == "\x46\x48\x74") ||
@@ -334,59 +486,26 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
       // matched), its positions recorded, the next unit selected with its
       // key allowance.
       auto EndUnit = [&] {
-        if (UnitMatchState == -1) {
+        UnitRecord& rec = RecordOf(UnitIndex);
+        rec.keys = UnitKeys;
+        if (!rec.counted) {
+          rec.counted = true;
+          ++app.TypedUnits;
+        }
+        if (UnitMatchState == -1 && !rec.wrong) {
+          rec.wrong = true;
           ++app.ErrorUnits;
           OpenWrongUnits.push_back({UnitIndex, UnitStart});
         }
         UnitMatchState = -1;
+        UnitKeys = 0;
         BlankOverrun = kFalse;
         UnitTypedLength = 0;
         UnitTemplatePos.Set(UnitIndex, UnitStart);
         UnitStart = static_cast<int16_t>(UnitStart + Value(UnitLength));
         UnitEditorPos.Set(UnitIndex + 1, nextEditorStart >= 0 ? nextEditorStart : TxEditor.SelStart());
-        int16_t n = GlyphUnitLength(text, UnitStart + 1);
-        UnitLength = std::to_string(n == 0 ? 1 : n);
-        ++app.TypedUnits;
-        TxTemplate.SelStart(UnitStart);
-        TxTemplate.SelLength(Value(UnitLength));
-        if (TxTemplate.SelText() == kF2) {
-          UnitLength = std::to_string(GlyphUnitLength(text, TxTemplate.SelStart() + 2));
-          ++UnitStart;
-          TxTemplate.SelStart(TxTemplate.SelStart() + 1);
-          TxTemplate.SelLength(Value(UnitLength));
-        }
-        const std::string next = U();
-        UnitKeyCount = 0;
-        if (OneOf(next, kTwoExtraKeys)) {
-          UnitKeyCount = -2;
-        } else if (!next.empty() && kPrefixGlyphs.find(next[0]) != std::string::npos) {
-          int16_t after = GlyphUnitLength(text, UnitStart + 2);
-          UnitLength = after == 0 ? "1" : std::to_string(after + 1);
-          TxTemplate.SelStart(UnitStart);
-          TxTemplate.SelLength(Value(UnitLength));
-          UnitKeyCount = -4;
-        } else if (!next.empty() && next[0] == 'u') {
-          UnitKeyCount = -1;
-        } else if (OneOf(next, kThreeExtraKeys)) {
-          UnitKeyCount = -3;
-        }
-        app.TemplateUnit = TxTemplate.SelText();
-        ReadBackActive = kFalse;
-        ReadBackUnit = kFalse;
-        const std::string sel = TxTemplate.SelText();
-        if (IsReadBackUnit(sel)) {
-          UnitKeyCount = -2;
-          ReadBackUnit = kTrue;
-        }
-        if (TxTemplate.SelLength() == 1 && !sel.empty() && ByteIn(static_cast<unsigned char>(sel[0]), kSingleTwoExtra))
-          UnitKeyCount = -2;
-        if (TxTemplate.SelLength() > 1 && sel.size() >= 2 && ByteIn(static_cast<unsigned char>(sel[0]), kPairFirst) &&
-            IsPairSecond(static_cast<unsigned char>(sel[1]))) {
-          if (sel == "\x46\x47\xF2") TxTemplate.SelLength(Value(UnitLength) - 1);
-          ReadBackUnit = kTrue;
-          UnitKeyCount = -2;
-        }
         ++UnitIndex;
+        SelectUnitAtStart();
       };
       // A blank typed where the template's word goes on ends the word: the
       // units of the template's word not yet typed end as wrong, so that
@@ -509,7 +628,11 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
         UnitTemplatePos.Get(due - 1, &before);
         int dueStart = before;
         UnitTemplatePos.Get(due, &dueStart);
-        app.TypedUnits -= UnitIndex - due + 1;
+        for (int k = due; k <= UnitIndex; ++k) {
+          UnitRecord& rec = RecordOf(k);
+          if (rec.counted) --app.TypedUnits;
+          rec = {};
+        }
         UnitIndex = due - 1;
         UnitStart = static_cast<int16_t>(before);
         UnitLength = std::to_string(dueStart - before);
@@ -544,32 +667,83 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
         nextEditorStart = static_cast<int>(editorEnd);
         EndUnit();
       }
+      if (strokeAfter) {
+        const int at = TxEditor.SelStart();
+        TxEditor.SelLength(0);
+        TxEditor.SelColor(at > 0 ? TxEditor.CharColor(at - 1) : kBlack);
+        TxEditor.SelText(kF2);
+        int begin = -1;
+        if (UnitEditorPos.Get(UnitIndex, &begin) && begin == at) UnitEditorPos.Set(UnitIndex, at + 1);
+      }
     } else if (conv.taken == 1 && conv.v == 8) {
-      --UnitIndex;
-      if (UnitIndex < 1) {
-        UnitIndex = 0;
-        UnitKeyCount = -2;
-      }
-      int start = 0, editor = 0;
-      if (UnitTemplatePos.Get(UnitIndex, &start)) {
-        TxTemplate.SelStart(start);
-        UnitLength = std::to_string(GlyphUnitLength(text, start + 1));
-        TxTemplate.SelLength(Value(UnitLength));
-        app.TemplateUnit = TxTemplate.SelText();
-      }
-      if (UnitEditorPos.Get(UnitIndex, &editor)) {
-        TxEditor.SelStart(editor);
-        TxEditor.SelLength(static_cast<int>(TxEditor.Text().size()) - TxEditor.SelStart());
-      }
-      if (UnitTemplatePos.Get(UnitIndex, &start)) UnitStart = static_cast<int16_t>(start);
-      // Units taken back stay counted as typed.
-      while (!OpenWrongUnits.empty() && OpenWrongUnits.back().index >= UnitIndex) OpenWrongUnits.pop_back();
+      UnitBackspace(conv);
     }
   });
   forms::Err().Clear();
   WordCounter();
   NumPadCheck();
   return true;
+}
+
+// The engine answers Backspace like a key: what it takes back from the end of
+// its word, and what it writes instead (a letter that was half turns whole
+// again). The box follows it exactly, so that box and engine stay in step.
+// The due unit is then the first whose typed text is no longer whole: a unit
+// still partly typed goes on with the keys it has, one with nothing left
+// starts again. Units taken back stay counted (typed again, they count once,
+// and an error they had stays).
+void FrmTyping::UnitBackspace(const KeyConversion& key) {
+  KeyConversion conv = key;
+  ReadGlyphWord(conv);
+  const int before = TxEditor.SelStart();
+  // A slip corrected before its unit ended still counts: its unit is wrong.
+  if (int begin = -1; UnitEditorPos.Get(UnitIndex, &begin) && begin >= 0 && begin < before &&
+                      ForeignTo(TxEditor.Text().substr(static_cast<size_t>(begin), static_cast<size_t>(before - begin)),
+                                TxTemplate.SelText())) {
+    UnitRecord& rec = RecordOf(UnitIndex);
+    if (!rec.wrong) {
+      rec.wrong = true;
+      ++App().ErrorUnits;
+    }
+  }
+  const int r = std::min(before, std::max(0, conv.replace));
+  const std::string& word = conv.word;
+  TxEditor.SelStart(before - r);
+  TxEditor.SelLength(r);
+  TxEditor.SelColor(kRed);
+  TxEditor.SelText(word);
+  const int caret = TxEditor.SelStart();
+  int due = UnitIndex;
+  for (int k = 0; k < UnitIndex; ++k) {
+    int next = 0;
+    if (UnitEditorPos.Get(k + 1, &next) && next > caret) {
+      due = k;
+      break;
+    }
+  }
+  int begin = caret;
+  UnitEditorPos.Get(due, &begin);
+  const int16_t keysLeft = due == UnitIndex ? static_cast<int16_t>(std::max(0, UnitKeys - 1))
+                                             : static_cast<int16_t>(std::max(0, RecordOf(due).keys - 1));
+  while (!OpenWrongUnits.empty() && OpenWrongUnits.back().index >= due) OpenWrongUnits.pop_back();
+  UnitIndex = due;
+  int start = UnitStart;
+  UnitTemplatePos.Get(due, &start);
+  UnitStart = static_cast<int16_t>(start);
+  SelectUnitAtStart();
+  const bool partly = begin < caret;
+  UnitKeys = partly ? keysLeft : 0;
+  UnitKeyCount = static_cast<int16_t>(UnitKeyCount + UnitKeys);
+  UnitMatchState = -1;
+  UnitTypedLength = static_cast<int16_t>(std::max(0, caret - begin));
+  BlankOverrun = kFalse;
+  if (ReadBackUnit && partly) {
+    ReadBackStart = static_cast<int16_t>(begin - (TaAt3(TxTemplate.SelText()) ? 1 : 0));
+    ReadBackActive = kTrue;
+  }
+  if (due == 0 && !partly) UnitKeyCount = std::min<int16_t>(UnitKeyCount, -2);
+  TxEditor.SelStart(caret);
+  TxEditor.SelLength(0);
 }
 
 // The engine rewrites the glyphs of a word while its keys come: a conjunct's
@@ -618,6 +792,7 @@ int FrmTyping::RejudgeOpenUnits(bool wordClosed) {
   }
   if (right) {
     App().ErrorUnits -= static_cast<int32_t>(OpenWrongUnits.size());
+    for (const OpenWrongUnit& u : OpenWrongUnits) RecordOf(u.index).wrong = false;
     TxEditor.SelStart(static_cast<int>(typedStart));
     TxEditor.SelLength(static_cast<int>(typedEnd - typedStart));
     TxEditor.SelColor(kBlack);

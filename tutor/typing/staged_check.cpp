@@ -17,6 +17,7 @@
 #include "key_conversion.h"
 #include "program_state.h"
 #include "staged_tables.h"
+#include "typing_hints.h"
 
 namespace vorpel {
 
@@ -45,9 +46,23 @@ void FrmTyping::StagedKey(int16_t& keyAscii) {
   const bool backspace = keyAscii == 8;  // the conversion cancels the key
   const int startBefore = TxTemplate.SelStart();
   const int16_t indexBefore = UnitIndex;
+  // The step shown was typed when its key was the one lit.
+  const bool stepKey = keyAscii > 32 && typing_hints::IsInscriptHintKey(static_cast<char>(keyAscii), App().TemplateUnit);
+  const bool stepShown = UnitStep > 1 && UnitStep < StepLimit() + 1;
   // A control key leaves the hint on the step due.
   if (!CheckHindiUnit(keyAscii)) return;
-  if (UnitStep == 0 || backspace || TxTemplate.SelStart() != startBefore || UnitIndex != indexBefore) BeginStagedUnit();
+  if (UnitStep == 0 || backspace || TxTemplate.SelStart() != startBefore || UnitIndex != indexBefore) {
+    BeginStagedUnit();
+    // A unit partly typed goes on at the step of its next key.
+    if (UnitKeys > 0 && UnitStep + UnitKeys < StepLimit()) {
+      UnitStep = static_cast<int16_t>(UnitStep + UnitKeys);
+      App().NextStep = UnitStep;
+    }
+  } else if (stepShown && !stepKey) {
+    // A wrong key: the hint stays on the step still due.
+    --UnitStep;
+    App().NextStep = UnitStep;
+  }
   StagedHint();
 }
 

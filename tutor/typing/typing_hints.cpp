@@ -898,5 +898,12 @@ void HintTypewriterUnit(FrmTyping& screen, const std::string& selected) {
         app.SecondKeyDueF = app.SecondKeyDueG = kFalse;
 }
 
+bool IsInscriptHintKey(char key, const std::string& unit) {
+  const InscriptHint* h = FindInscriptHint(unit);
+  std::string rrcc;
+  bool shifted = false;
+  return h && KeyPlace(key, &rrcc, &shifted) && rrcc == h->key && shifted == (h->shift != kNoShift);
+}
+
 }  // namespace typing_hints
 }  // namespace vorpel

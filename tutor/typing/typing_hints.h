@@ -54,6 +54,9 @@ struct TwoKeyUnit {
 };
 
 const InscriptHint* FindInscriptHint(const std::string& unit);
+// Whether the key (as the US keyboard prints it) is the one the Inscript hint
+// of the unit lights, with its Shift.
+bool IsInscriptHintKey(char key, const std::string& unit);
 const TypewriterKey* FindTypewriterKey(const std::string& glyph);
 const ShiftedUnit* FindShiftedUnit(const std::string& unit);
 const TwoKeyUnit* FindTwoKeyUnit(const std::string& unit);

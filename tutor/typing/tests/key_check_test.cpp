@@ -98,9 +98,8 @@ TEST_F(Checking, AWrongKeyMakesItsUnitRed) {
   }
 }
 
-// Backspace taken by the engine takes the last unit back: the template
-// selects it again, and so does the typing box, so that the next key's word
-// replaces it.
+// Backspace taken by the engine takes the last key back: the typing box loses
+// what the engine takes back, and the template selects the unit again.
 TEST_F(Checking, BackspaceTakesAnEngineBuiltUnitBack) {
   const std::string text = testsupport::CodecDisplay(kLessonIscii);
   const std::string ka = testsupport::CodecDisplay("\xB3"), ma = testsupport::CodecDisplay("\xCC"),
@@ -120,8 +119,8 @@ TEST_F(Checking, BackspaceTakesAnEngineBuiltUnitBack) {
     typing.Unload();
   });
   Open(text);
-  EXPECT_EQ(typedAfter, ka + ma);
-  EXPECT_EQ(selectedAfter, ma);
+  EXPECT_EQ(typedAfter, ka);
+  EXPECT_EQ(selectedAfter, "");
   EXPECT_EQ(templateAfter, static_cast<int>(ka.size()));
   EXPECT_EQ(final, ka + ma + la);
   EXPECT_EQ(colours, std::vector<forms::OLE_COLOR>(final.size(), 0));
@@ -241,8 +240,8 @@ TEST_F(Checking, TheFirstLessonsTypedRightCountNoError) {
 }
 
 // English, key by key: a wrong key is red and one error; the template moves
-// on all the same. A word counts when the next unit to type is a blank;
-// Backspace that brings the template back onto a blank takes it back.
+// on all the same. A word counts when the typing reaches the blank after it;
+// Backspace that takes the word's last letter back takes the word back.
 TEST_F(Checking, EnglishKeysAndWords) {
   Result r = Run("abc", "abx", kLayoutEnglish);
   EXPECT_EQ(r.typed, "abx");
@@ -253,8 +252,8 @@ TEST_F(Checking, EnglishKeysAndWords) {
   struct Case {
     std::string keys;
     int words;
-  } cases[] = {{"the", 1}, {"the ", 1}, {"the c", 1}, {"the cat", 2}, {"the cat\b", 2}, {"the \b", 0},
-               {"the c\b\b", 0}, {"th", 0}, {"\b", 0}};
+  } cases[] = {{"the", 1}, {"the ", 1}, {"the c", 1}, {"the cat", 2}, {"the cat\b", 1}, {"the \b", 1},
+               {"the c\b\b", 1}, {"the c\b\b\b", 0}, {"th", 0}, {"\b", 0}};
   for (const Case& c : cases) {
     int32_t words = -9;
     App().LayoutKind = kLayoutEnglish;
@@ -299,7 +298,8 @@ TEST_F(Checking, KeypadKeysAreWrittenAsTyped) {
 // hint shows the form of each key in turn (the forms name the keys: KA, then
 // the I sign; CA, the virama, CHA; PA, then the RA sign), the template stays
 // on the unit until its keys are in, and the unit typed right is black and
-// counts no error. Backspace over it takes it back to its first step.
+// counts no error. Backspace takes its last key back, and the hint goes back
+// to that key's step.
 TEST_F(Checking, AStagedUnitIsLedThroughItsSteps) {
   const std::string kBackspace(1, '\x08');
   struct Case {
@@ -315,12 +315,13 @@ TEST_F(Checking, AStagedUnitIsLedThroughItsSteps) {
       {"\xB8\xE8\xB9", ";d:", {"\x4B\x74", "\x88\xE1", "\x4C"}, {"\x4B\x74", "\x88\xE1", "\x4C", " "}, {0, 0, 3}},
       // pra: PA, then the RA sign (one key).
       {"\xC8\xE8\xCF", "h#", {"\x59\x74", "\x88\xE1\x66"}, {"\x59\x74", "\x88\xE1\x66", " "}, {0, 2}},
-      // ccha taken back by Backspace half typed, and typed anew.
-      {"\xB8\xE8\xB9", ";d" + kBackspace + ";d:", {"\x4B\x74", "\x88\xE1", "\x4C"},
-       {"\x4B\x74", "\x88\xE1", "\x4C", "\x4B\x74", "\x88\xE1", "\x4C", " "}, {0, 0, 0, 0, 0, 3}},
-      // ki again, taken back by Backspace and typed anew.
-      {"\xB3\xDB", "kf" + kBackspace + "kf", {"\x47\xF2", "\x75"},
-       {"\x47\xF2", "\x75", " ", "\x47\xF2", "\x75", " "}, {0, 3, 0, 0, 3}},
+      // ccha half typed: Backspace takes the virama back, and the step of
+      // the virama is due again.
+      {"\xB8\xE8\xB9", ";d" + kBackspace + "d:", {"\x4B\x74", "\x88\xE1", "\x4C"},
+       {"\x4B\x74", "\x88\xE1", "\x4C", "\x88\xE1", "\x4C", " "}, {0, 0, 0, 0, 3}},
+      // ki typed: Backspace takes the I sign back; KA stays, the sign is due.
+      {"\xB3\xDB", "kf" + kBackspace + "f", {"\x47\xF2", "\x75"},
+       {"\x47\xF2", "\x75", " ", "\x75", " "}, {0, 3, 0, 3}},
   };
   for (const Case& c : cases) {
     RecordingKeyGuide guide;

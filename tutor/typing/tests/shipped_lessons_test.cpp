@@ -6,7 +6,6 @@
 // key completes the lesson.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,13 +39,6 @@ std::vector<Lesson> TypingScreenTexts() {
       out.push_back({course, file, kind, kLayoutEnglish});
   }
   return out;
-}
-
-// The text without the trailing stroke, which the typing box leaves out where
-// the template holds it as a unit of its own.
-std::string WithoutStroke(std::string s) {
-  s.erase(std::remove(s.begin(), s.end(), '\xF2'), s.end());
-  return s;
 }
 
 class ShippedLessons : public TypingTest {};
@@ -96,8 +88,8 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     EXPECT_EQ(errors, 0) << l.file;
     EXPECT_EQ(endedAt, static_cast<int>(keys.size()) - 1) << l.file << ": where the text ended";
     EXPECT_EQ(templateAt, static_cast<int>(text.size())) << l.file;
-    // No letter typed is lost on the way.
-    EXPECT_EQ(WithoutStroke(typed), WithoutStroke(text)) << l.file;
+    // The box shows exactly what the template holds.
+    EXPECT_EQ(typed, text) << l.file;
     EXPECT_TRUE(completed) << l.file;
     EXPECT_FALSE(typing.IsLoaded()) << l.file;
   }
