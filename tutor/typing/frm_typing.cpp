@@ -191,6 +191,8 @@ void FrmTyping::Form_Load() {
   ReadBackUnit = ReadBackActive = ReadBackStart = BlankOverrun = 0;
   OpenWrongUnits.clear();
   UnitRecords.clear();
+  JudgedWords.clear();
+  Overruns.clear();
   UnitKeys = 0;
   EnglishTrail.clear();
   EnglishWrongAt = -1;
@@ -272,6 +274,8 @@ void FrmTyping::Form_Activate() {
   UnitIndex = 0;
   OpenWrongUnits.clear();
   UnitRecords.clear();
+  JudgedWords.clear();
+  Overruns.clear();
   UnitKeys = 0;
   EnglishTrail.clear();
   EnglishWrongAt = -1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,9 +93,18 @@ class FrmTyping : public forms::Form {
   // takes back and that is typed again is counted once, and wrong at most
   // once.
   struct UnitRecord {
-    bool counted = false, wrong = false;
+    bool counted = false, wrong = false, slip = false;  // slip: a wrong key corrected
     int16_t keys = 0;
   };
+  // Words of the template the typing has passed, by their start: the errors
+  // each counts, judged on what the box shows for it. Blanks where letters
+  // were typed on, by their place: where those letters begin in the box.
+  std::map<int, int> JudgedWords;
+  std::map<int, int> Overruns;
+  // The unit path's error count: judged words, the units of the words still
+  // open, and letters typed on where a blank was due.
+  void RecountErrors();
+  int JudgeWord(int wordStart, int wordEnd, bool* overrunTaken);
   std::vector<UnitRecord> UnitRecords;
   UnitRecord& RecordOf(int index);
   int16_t UnitKeys = 0;  // keys typed for the current unit

@@ -87,9 +87,10 @@ bool AwaitsRaSign(const std::string& typed, const std::string& unit) {
 bool ForeignTo(const std::string& typed, const std::string& unit) {
   for (char ch : typed) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b == ' ' || b == 't' || b == 0xE1 || b == 0x88 || b == 0xF2 || IsTrailingCode(b) ||
-        unit.find(ch) != std::string::npos)
+    if (b == ' ' || b == 't' || b == 0xE1 || b == 0xF2 || IsTrailingCode(b) || unit.find(ch) != std::string::npos)
       continue;
+    // The virama's own form, not a sign written alone.
+    if (b == 0x88 && &ch + 1 < typed.data() + typed.size() && static_cast<unsigned char>(*(&ch + 1)) == 0xE1) continue;
     bool plain = false;
     for (const auto& [rakaar, letter] : kRakaar)
       if (b == letter && unit.find(static_cast<char>(rakaar)) != std::string::npos) plain = true;
@@ -584,6 +585,9 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
           BlankOverrun = kTrue;
           ++app.TypedUnits;
           ++app.ErrorUnits;
+          int at = TxEditor.SelStart();
+          UnitEditorPos.Get(UnitIndex, &at);
+          Overruns[UnitStart] = at;
         }
       }
       // A letter typed with the virama waits for the letter it joins: a unit
@@ -680,6 +684,8 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
     }
   });
   forms::Err().Clear();
+  if (!app.NumPadRun) forms::Trap([&] { RecountErrors(); });
+  forms::Err().Clear();
   WordCounter();
   NumPadCheck();
   return true;
@@ -696,16 +702,7 @@ void FrmTyping::UnitBackspace(const KeyConversion& key) {
   KeyConversion conv = key;
   ReadGlyphWord(conv);
   const int before = TxEditor.SelStart();
-  // A slip corrected before its unit ended still counts: its unit is wrong.
-  if (int begin = -1; UnitEditorPos.Get(UnitIndex, &begin) && begin >= 0 && begin < before &&
-                      ForeignTo(TxEditor.Text().substr(static_cast<size_t>(begin), static_cast<size_t>(before - begin)),
-                                TxTemplate.SelText())) {
-    UnitRecord& rec = RecordOf(UnitIndex);
-    if (!rec.wrong) {
-      rec.wrong = true;
-      ++App().ErrorUnits;
-    }
-  }
+  const std::string boxBefore = TxEditor.Text();
   const int r = std::min(before, std::max(0, conv.replace));
   const std::string& word = conv.word;
   TxEditor.SelStart(before - r);
@@ -731,12 +728,24 @@ void FrmTyping::UnitBackspace(const KeyConversion& key) {
   UnitTemplatePos.Get(due, &start);
   UnitStart = static_cast<int16_t>(start);
   SelectUnitAtStart();
+  // A slip corrected still counts: the text taken back from the unit due held
+  // a letter or sign it has not.
+  if (begin >= 0 && begin < before && static_cast<size_t>(before) <= boxBefore.size() &&
+      ForeignTo(boxBefore.substr(static_cast<size_t>(begin), static_cast<size_t>(before - begin)), TxTemplate.SelText())) {
+    UnitRecord& rec = RecordOf(due);
+    rec.slip = true;
+    if (!rec.wrong) {
+      rec.wrong = true;
+      ++App().ErrorUnits;
+    }
+  }
   const bool partly = begin < caret;
   UnitKeys = partly ? keysLeft : 0;
   UnitKeyCount = static_cast<int16_t>(UnitKeyCount + UnitKeys);
   UnitMatchState = -1;
   UnitTypedLength = static_cast<int16_t>(std::max(0, caret - begin));
   BlankOverrun = kFalse;
+  for (auto it = Overruns.begin(); it != Overruns.end();) it = it->second >= caret ? Overruns.erase(it) : std::next(it);
   if (ReadBackUnit && partly) {
     ReadBackStart = static_cast<int16_t>(begin - (TaAt3(TxTemplate.SelText()) ? 1 : 0));
     ReadBackActive = kTrue;
@@ -744,6 +753,146 @@ void FrmTyping::UnitBackspace(const KeyConversion& key) {
   if (due == 0 && !partly) UnitKeyCount = std::min<int16_t>(UnitKeyCount, -2);
   TxEditor.SelStart(caret);
   TxEditor.SelLength(0);
+}
+
+namespace {
+
+// A text cut into the units the template is checked by: a prefix glyph with
+// the unit after it, a lone stroke with the unit it ends. Blanks and the
+// trailing codes that close letters are left out (the engine may write a
+// sign between a letter and its trailing code).
+std::vector<std::string> UnitsOf(const std::string& text) {
+  const std::string s = WithoutTrailingCodes(text);
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t n = 1;
+    if (kPrefixGlyphs.find(s[i]) != std::string::npos && i + 1 < s.size()) {
+      const DisplayUnit* u = FindDisplayUnit(s, i + 1);
+      n = 1 + (u ? u->length : 1);
+    } else if (const DisplayUnit* u = FindDisplayUnit(s, i)) {
+      n = u->length;
+    }
+    n = std::min(n, s.size() - i);
+    while (i + n < s.size() && IsTrailingCode(static_cast<unsigned char>(s[i + n]))) ++n;
+    std::string unit = s.substr(i, n);
+    if (unit == kF2 && !out.empty())
+      out.back() += unit;
+    else
+      out.push_back(unit);
+    i += n;
+  }
+  return out;
+}
+
+// Units wrong between what the template holds and what was typed: one for
+// each unit typed wrong, left out or typed too many (the units the two
+// share in order are right).
+int UnitsWrong(const std::vector<std::string>& want, const std::vector<std::string>& typed) {
+  std::vector<std::vector<int>> common(want.size() + 1, std::vector<int>(typed.size() + 1, 0));
+  for (size_t i = 1; i <= want.size(); ++i)
+    for (size_t j = 1; j <= typed.size(); ++j)
+      common[i][j] = want[i - 1] == typed[j - 1] ? common[i - 1][j - 1] + 1 : std::max(common[i - 1][j], common[i][j - 1]);
+  return static_cast<int>(std::max(want.size(), typed.size())) - common[want.size()][typed.size()];
+}
+
+}  // namespace
+
+// A word of the template, once the typing has passed it, is judged on what
+// the box shows for it: each unit typed wrong, left out or typed too many is
+// one error, and each slip corrected in it one more. The units' own endings
+// went by the keys they allowed, which a letter left out or one too many
+// puts out of step for the rest of the word; the word's text does not.
+// Letters typed on where its blank was due are one error more, unless they
+// are the word's own (the word then reads right with them, or better).
+int FrmTyping::JudgeWord(int wordStart, int wordEnd, bool* overrunTaken) {
+  const std::string& t = TxTemplate.Text();
+  const std::string& box = TxEditor.Text();
+  int boxStart = -1, boxEnd = -1, slips = 0;
+  for (int k = 0; k <= UnitIndex; ++k) {
+    int start = k == UnitIndex ? UnitStart : -1;
+    if (k < UnitIndex && !UnitTemplatePos.Get(k, &start)) continue;
+    int editor = -1;
+    if (!UnitEditorPos.Get(k, &editor)) continue;
+    if (start >= wordStart && start < wordEnd) {
+      if (boxStart < 0) boxStart = editor;
+      if (k < UnitIndex && RecordOf(k).slip) ++slips;
+    }
+    if (start == wordEnd && boxEnd < 0) boxEnd = editor;
+  }
+  if (boxStart < 0) return 0;
+  if (boxEnd < 0 || wordEnd >= static_cast<int>(t.size())) boxEnd = TxEditor.SelStart();
+  // Letters typed on where the blank was due are not the word's.
+  if (auto o = Overruns.find(wordEnd); o != Overruns.end()) boxEnd = std::min(boxEnd, o->second);
+  boxEnd = std::clamp(boxEnd, boxStart, static_cast<int>(box.size()));
+  const std::vector<std::string> want = UnitsOf(t.substr(static_cast<size_t>(wordStart), static_cast<size_t>(wordEnd - wordStart)));
+  int errors = UnitsWrong(want, UnitsOf(box.substr(static_cast<size_t>(boxStart), static_cast<size_t>(boxEnd - boxStart))));
+  *overrunTaken = false;
+  if (auto o = Overruns.find(wordEnd); o != Overruns.end()) {
+    const size_t blank = box.find(' ', static_cast<size_t>(boxEnd));
+    const size_t to = blank == std::string::npos ? box.size() : blank;
+    const int with = UnitsWrong(want, UnitsOf(box.substr(static_cast<size_t>(boxStart), to - static_cast<size_t>(boxStart))));
+    if (with <= errors) {
+      errors = with;
+      *overrunTaken = true;
+      if (errors == 0) {
+        // A word that reads right is shown right.
+        TxEditor.SelStart(boxStart);
+        TxEditor.SelLength(static_cast<int>(to) - boxStart);
+        TxEditor.SelColor(kBlack);
+      }
+    }
+  } else if (errors == 0) {
+    const int caret = TxEditor.SelStart();
+    TxEditor.SelStart(boxStart);
+    TxEditor.SelLength(boxEnd - boxStart);
+    TxEditor.SelColor(kBlack);
+    TxEditor.SelStart(caret);
+    TxEditor.SelLength(0);
+  }
+  return errors + slips;
+}
+
+void FrmTyping::RecountErrors() {
+  const std::string& t = TxTemplate.Text();
+  const int size = static_cast<int>(t.size());
+  const int caret = TxEditor.SelStart();
+  // The word the due unit is in, and every word after it, are open again.
+  const size_t due = static_cast<size_t>(std::clamp<int>(UnitStart, 0, size));
+  const size_t blankBefore = due == 0 ? std::string::npos : t.rfind(' ', due - 1);
+  const int openFrom = UnitStart >= size ? size : blankBefore == std::string::npos ? 0 : static_cast<int>(blankBefore) + 1;
+  JudgedWords.erase(JudgedWords.lower_bound(openFrom), JudgedWords.end());
+  int errors = 0;
+  std::vector<int> taken;
+  for (int ws = 0; ws < openFrom;) {
+    const size_t blank = t.find(' ', static_cast<size_t>(ws));
+    const int we = blank == std::string::npos ? size : static_cast<int>(blank);
+    if (we > ws) {
+      auto j = JudgedWords.find(ws);
+      if (j == JudgedWords.end()) {
+        bool overrunTaken = false;
+        j = JudgedWords.emplace(ws, JudgeWord(ws, we, &overrunTaken)).first;
+        if (overrunTaken) Overruns.erase(we);
+      }
+      errors += j->second;
+    }
+    ws = we + 1;
+  }
+  TxEditor.SelStart(caret);
+  TxEditor.SelLength(0);
+  // The units not in a judged word: blanks, and the words still open.
+  for (size_t k = 0; k < UnitRecords.size(); ++k) {
+    if (!UnitRecords[k].wrong) continue;
+    int start = static_cast<int>(k) == UnitIndex ? UnitStart : -1;
+    if (static_cast<int>(k) != UnitIndex && !UnitTemplatePos.Get(static_cast<int>(k), &start)) continue;
+    const bool blank = start >= 0 && start < size && t[static_cast<size_t>(start)] == ' ';
+    if (blank || start >= openFrom) ++errors;
+  }
+  errors += static_cast<int>(Overruns.size());
+  App().ErrorUnits = errors;
 }
 
 // The engine rewrites the glyphs of a word while its keys come: a conjunct's

@@ -1,0 +1,194 @@
+// Shipped lessons of each course typed as learners type them, slips and
+// corrections included, through the real text loader and the screen's own key
+// path; the figures of every row follow one rule:
+//
+//   A unit of the template counts one error when it is left without having
+//   been typed right, and at most one. A wrong key, a key left out or a key
+//   too many is one slip and costs its unit one error; a wrong key corrected
+//   with Backspace still costs its unit one error (Backspace takes no error
+//   back), and the word goes on in step; a right letter deleted and typed
+//   again costs nothing; letters typed on where the blank is due are one wrong
+//   unit more. Words: one for every blank of the template the typing reaches.
+//   Accuracy: (units - errors) / units in percent, halves to the even value.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exercise_code.h"
+#include "typing_fixture.h"
+
+namespace vorpel {
+namespace {
+
+struct Lesson {
+  const char* file;  // below Txt/
+  int16_t layout;
+  bool staged;
+};
+const Lesson kLessons[] = {
+    {"Ta/T0702.txt", kLayoutInscript, false},
+    {"Ty/w0702.txt", kLayoutTypewriter, false},
+    {"En/E0402.txt", kLayoutEnglish, false},
+    {"Ta/T0602.txt", kLayoutInscript, true},  // on the staged path of the help drills
+};
+
+int16_t RuleAccuracy(int units, int errors) {
+  return static_cast<int16_t>(std::nearbyint((units - errors) * 100.0 / units));
+}
+
+class SlipRows : public TypingTest {
+ protected:
+  struct Figures {
+    int errors = -1, words = -1, units = -1, accuracy = -1, templateAt = -1;
+    std::string typed;
+    std::vector<int> after;  // template selection start after each key
+    bool completed = false;
+  };
+  // One run of the lesson: the text through the lesson loader, the keys one
+  // by one ('\b' is Backspace), pauseMs between keys; then the key that
+  // completes it, and the report.
+  Figures Run(const Lesson& l, const std::string& keys, uint32_t pauseMs = 0) {
+    App().LayoutKind = l.layout;
+    App().SecondCheckPath = l.staged ? kTrue : kFalse;
+    App().MainLessonRun = App().SplCharRun = kFalse;
+    Figures f;
+    forms::Script run;
+    forms::App().SetInput(&run);
+    for (char k : keys) {
+      if (pauseMs) run.Wait(pauseMs);
+      if (k == '\b')
+        run.Key(8);
+      else
+        run.Type(std::string(1, k));
+      run.Do([&] { f.after.push_back(typing.TxTemplate.SelStart()); });
+    }
+    run.Do([&] {
+      f.errors = App().ErrorUnits;
+      f.words = App().WordCount;
+      f.units = App().TypedUnits;
+      f.typed = typing.TxEditor.Text();
+      f.templateAt = typing.TxTemplate.SelStart();
+    });
+    run.Type("x").Do([&] {
+      f.completed = TheMsgBox().Visible();
+      if (f.completed) TheMsgBox().CmdRespond(0).Press();
+    });
+    run.Do([&] {
+      if (TheReport().Visible()) {
+        f.accuracy = App().Accuracy;
+        TheReport().cmdOk.Press();
+      }
+    });
+    run.Do([&] {
+      if (typing.IsLoaded()) typing.Unload();
+    });
+    LoadLessonText(std::string(TUTOR_DATA) + "/Txt/" + l.file, typing.TxTemplate);
+    typing.TxEditor.Text("");
+    App().TestMinutes = 0;
+    typing.Show(forms::vbModal);
+    forms::App().SetInput(&script);
+    return f;
+  }
+};
+
+TEST_F(SlipRows, EveryRowCountsByTheRule) {
+  for (const Lesson& l : kLessons) {
+    SCOPED_TRACE(l.file);
+    const std::string text = ReadShippedText(std::string("Txt/") + l.file);
+    const std::string keys = l.layout == kLayoutEnglish ? text : ReadShippedText(std::string("Txt-keys/") + l.file);
+    ASSERT_FALSE(text.empty() || keys.empty());
+    int blanks = 0;
+    for (char c : text) blanks += c == ' ';
+
+    const Figures right = Run(l, keys);
+    EXPECT_EQ(right.errors, 0);
+    EXPECT_EQ(right.words, blanks);
+    EXPECT_EQ(right.typed, text);
+    EXPECT_EQ(right.templateAt, static_cast<int>(text.size()));
+    EXPECT_TRUE(right.completed);
+    EXPECT_EQ(right.accuracy, 100);
+    const int units = right.units;
+    ASSERT_GT(units, 20);
+
+    // The places of the slips: letters (keys that begin words in the
+    // lesson) that type a unit on their own (the template moves on at them
+    // and at the key before, or they begin the word) and are followed by
+    // such a letter or the word's end, so that a slip there touches no
+    // neighbour: in the first word from the third on that has three.
+    ASSERT_EQ(right.after.size(), keys.size());
+    auto moved = [&](size_t i) { return right.after[i] > (i == 0 ? 0 : right.after[i - 1]); };
+    std::string letters;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] != ' ' && (i == 0 || keys[i - 1] == ' ')) letters += keys[i];
+    auto own = [&](size_t j, size_t from) {
+      return keys[j] != ' ' && letters.find(keys[j]) != std::string::npos && moved(j) && (j == from || moved(j - 1));
+    };
+    size_t start = 0, mid = 0, end = 0;
+    for (size_t w = 0, i = 0; i < keys.size() && !end; ++i) {
+      if (keys[i] == ' ') {
+        ++w;
+        continue;
+      }
+      size_t j = i;
+      while (j < keys.size() && keys[j] != ' ') ++j;
+      std::vector<size_t> places;
+      for (size_t k = i; w >= 2 && k < j; ++k)
+        if (own(k, i) && (k + 1 == j || own(k + 1, i))) places.push_back(k);
+      if (places.size() >= 3) start = places.front(), mid = places[places.size() / 2], end = places.back();
+      i = j - 1;
+    }
+    ASSERT_GT(end, mid);
+    ASSERT_GT(mid, start);
+    std::string wrong;  // a letter none of the word's
+    size_t wordFrom = keys.rfind(' ', start) + 1, wordTo = keys.find(' ', end);
+    const std::string word = keys.substr(wordFrom, wordTo - wordFrom);
+    for (char c : letters)
+      if (wrong.empty() && word.find(c) == std::string::npos) wrong = std::string(1, c);
+    ASSERT_FALSE(wrong.empty());
+
+    auto with = [&](size_t at, size_t erase, const std::string& put) {
+      std::string k = keys;
+      return k.replace(at, erase, put);
+    };
+    const std::string burst(10, wrong[0]);
+    struct Row {
+      std::string name, keys;
+      int errors, extraUnits;
+    };
+    const Row rows[] = {
+        {"wrong key at the start of a word", with(start, 1, wrong), 1, 0},
+        {"wrong key in the middle of a word", with(mid, 1, wrong), 1, 0},
+        {"wrong key at the end of a word", with(end, 1, wrong), 1, 0},
+        {"a key left out", with(mid, 1, ""), 1, 0},
+        {"a key too many", with(mid + 1, 0, wrong), 1, 0},
+        {"corrected at the start", with(start, 1, wrong + "\b" + keys[start]), 1, 0},
+        {"corrected in the middle", with(mid, 1, wrong + "\b" + keys[mid]), 1, 0},
+        {"corrected at the end", with(end, 1, wrong + "\b" + keys[end]), 1, 0},
+        {"a right letter deleted and typed again", with(mid + 1, 0, std::string("\b") + keys[mid]), 0, 0},
+        {"a burst of wrong keys at a blank", with(wordTo, 0, burst), 1, 1},
+    };
+    for (const Row& r : rows) {
+      const Figures f = Run(l, r.keys);
+      EXPECT_EQ(f.errors, r.errors) << r.name;
+      EXPECT_EQ(f.words, blanks) << r.name;
+      EXPECT_EQ(f.units, units + r.extraUnits) << r.name;
+      EXPECT_EQ(f.templateAt, static_cast<int>(text.size())) << r.name;
+      EXPECT_TRUE(f.completed) << r.name;
+      EXPECT_EQ(f.accuracy, RuleAccuracy(units + r.extraUnits, r.errors)) << r.name;
+      if (r.errors == 0) {
+        EXPECT_EQ(f.typed, text) << r.name;
+      }
+    }
+    // Ten keys a second.
+    const Figures fast = Run(l, keys, 100);
+    EXPECT_EQ(fast.errors, 0);
+    EXPECT_EQ(fast.words, blanks);
+    EXPECT_EQ(fast.typed, text);
+    EXPECT_EQ(fast.accuracy, 100);
+  }
+}
+
+}  // namespace
+}  // namespace vorpel
