@@ -147,8 +147,10 @@ QEX_CONVERSION(QEXIscii2Phonetic, (const char* language, const char* text, int c
  * for English the English one. The fonts and sizes of the first successful
  * request of each kind (HTML, RTF) stay for the following ones. The "Ex" forms
  * take both fonts and both sizes in points (0 or less: 18 for the
- * Indian-language font, 10 for English). Without a filter for the format the
- * call fails with QEX_ERROR_CONVERSION. */
+ * Indian-language font, 10 for English). The HTML is in the display font's
+ * 8-bit code and starts with <meta charset="x-user-defined">, which browsers
+ * read byte for byte. Without a filter for the format the call fails with
+ * QEX_ERROR_CONVERSION. */
 QEX_CONVERSION(QEXIscii2Html, (const char* language, const char* font, const char* text, int count, char* output,
                                unsigned* length, int* error))
 QEX_CONVERSION(QEXIscii2HtmlEx, (const char* language, const char* indianFont, const char* englishFont,

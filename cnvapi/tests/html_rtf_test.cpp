@@ -85,6 +85,11 @@ TEST_F(HtmlTest, HindiAndEnglishIsciiNamesTheDisplayFont) {
   EXPECT_TRUE(UnderFont(html, "HINtarv0", DisplayCode())) << html;
   EXPECT_TRUE(UnderFont(html, "Arial", "and English")) << html;
   EXPECT_EQ(html.find(kHindi), std::string::npos) << "the Hindi goes as display code, not as ISCII";
+  // Display-font bytes mean nothing to a browser unless the page says how to
+  // read them, and it must say so before the first of them.
+  const size_t declared = html.find("<meta charset=\"x-user-defined\">");
+  ASSERT_NE(declared, std::string::npos) << html;
+  EXPECT_LT(declared, html.find(DisplayCode())) << html;
 }
 
 // English puts its font in the English slot; Hindi in the text (announced by
