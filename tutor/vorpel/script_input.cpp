@@ -148,6 +148,8 @@ void ScreenTrace::Update() {
   std::printf("form %s", active->Name().c_str());
   if (active == &TheMsgBox()) std::printf(": %s", Printable(message).c_str());
   std::printf("\n");
+  // The report's figures come with it, for the window tests to read.
+  if (active == &TheReport()) std::printf("%s\n", DescribeTyping().c_str());
   std::fflush(stdout);
 }
 

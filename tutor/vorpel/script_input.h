@@ -35,7 +35,8 @@ struct ScriptError : std::runtime_error {
 };
 
 // Writes "form NAME" (a message box adds ": TEXT") whenever the active screen
-// or the message it shows has changed since the last call.
+// or the message it shows has changed since the last call; the report adds a
+// line with the run's figures, as the script's "typing" command writes them.
 class ScreenTrace {
  public:
   void Update();

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The typing screen in the staged vorpel's real window on a virtual display
+# (Xvfb), typed as a learner types through the X server: Inscript exercise 1.2
+# with one slip corrected with Backspace (a wrong letter at the start of a
+# word, Backspace, the right letter), the rest at full speed. The report
+# counts that one error and no other. Skipped (status 77) without Xvfb or
+# xdotool. Screenshots go to $SHOTS when it is set.
+set -u
+stage=$1
+vorpel_tests=$2
+data=$3
+. "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
+. "$vorpel_tests/tree.sh"
+
+start_vorpel
+xdotool type --delay 60 kenk
+xdotool key Return
+wait_for "form frmInfo"
+xdotool key Return
+wait_for "form frmTutor" 2
+xdotool key ctrl+l
+wait_for "form frmLesson" || exit 1
+xdotool key Down Return
+wait_for "form frmTyping" || exit 1
+sleep 0.5
+keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0102.txt")
+# The third word's first key: a wrong letter for it, Backspace, the letter.
+first=$(awk '{print $1 " " $2 " "}' <<<"$keys")
+at=${#first}
+right=${keys:at:1}
+wrong=k
+[ "$right" = k ] && wrong=l
+xdotool type --delay 0 "${keys:0:at}"
+xdotool type --delay 0 "$wrong"
+xdotool key BackSpace
+xdotool type --delay 0 "${keys:at}"
+sleep 0.5
+shot typing-typed
+xdotool key space
+wait_for "form FrmMsgBox" || exit 1
+xdotool key Return
+wait_for "form frmReport" || exit 1
+sleep 0.5
+shot typing-report
+grep -q "^typing .* errors=1 .*accuracy=99" "$tmp/out" || fail "report: $(grep "^typing" "$tmp/out")"
+xdotool key Return
+wait_for "form frmLesson" 2
+end_vorpel
+
+[ "$failures" -eq 0 ] && echo "typing window session passed"
+exit $((failures > 0))
