@@ -557,24 +557,35 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
   const int lastLine = std::clamp(static_cast<int>((dy + in.h) / lh) + 1, 0, lines);
   const int first = layout.lineStarts[static_cast<size_t>(firstLine)];
   const int end = lastLine >= lines ? n : layout.lineStarts[static_cast<size_t>(lastLine)];
-  for (int i = first; i < end; ++i) {
-    char ch = text[static_cast<size_t>(i)];
-    if (ch == '\r' || ch == '\n') continue;
-    Pos p = at(i);
-    p.x -= dx;
-    p.y -= dy;
-    double w = adv[static_cast<unsigned char>(ch)];
-    if (p.y + lh <= in.y || p.y >= in.y + in.h || p.x + w <= in.x || p.x >= in.x + in.w) continue;
-    bool selected = i >= selA && i < selB && showSelection;
-    if (selected) {
-      SetColor(cr, 0x000080);
-      cairo_rectangle(cr, p.x, p.y, w, lh);
-      cairo_fill(cr);
+  // The selection's ground is laid first, as wide as the ink of its
+  // characters, and every character drawn over it: a character whose strokes
+  // reach over its neighbour's cell (the signs of a syllable of the display
+  // fonts) is never cut by the ground laid after it.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = first; i < end; ++i) {
+      char ch = text[static_cast<size_t>(i)];
+      if (ch == '\r' || ch == '\n') continue;
+      Pos p = at(i);
+      p.x -= dx;
+      p.y -= dy;
+      double w = adv[static_cast<unsigned char>(ch)];
+      if (p.y + lh <= in.y || p.y >= in.y + in.h || p.x + w <= in.x || p.x >= in.x + in.w) continue;
+      bool selected = i >= selA && i < selB && showSelection;
+      std::string u = ToUtf8(std::string(1, ch));
+      if (pass == 0) {
+        if (!selected) continue;
+        cairo_text_extents_t ink;
+        cairo_text_extents(cr, u.c_str(), &ink);
+        const double from = std::min(p.x, p.x + ink.x_bearing), to = std::max(p.x + w, p.x + ink.x_bearing + ink.width);
+        SetColor(cr, 0x000080);
+        cairo_rectangle(cr, from, p.y, to - from, lh);
+        cairo_fill(cr);
+        continue;
+      }
+      SetColor(cr, selected ? kWhite : rich ? ToRgb(rich->CharColor(i)) : fore);
+      cairo_move_to(cr, p.x, std::floor(p.y + fe.ascent));
+      cairo_show_text(cr, u.c_str());
     }
-    SetColor(cr, selected ? kWhite : rich ? ToRgb(rich->CharColor(i)) : fore);
-    cairo_move_to(cr, p.x, std::floor(p.y + fe.ascent));
-    std::string u = ToUtf8(std::string(1, ch));
-    cairo_show_text(cr, u.c_str());
   }
   if (Focused(t) && t.SelLength() == 0) {
     SetColor(cr, 0);

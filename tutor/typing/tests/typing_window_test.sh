@@ -23,6 +23,8 @@ wait_for "form frmLesson" || exit 1
 xdotool key Down Return
 wait_for "form frmTyping" || exit 1
 sleep 0.5
+# The unit due is marked whole: CA with the I sign, then TRA with it.
+shot typing-due
 keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0102.txt")
 # The third word's first key: a wrong letter for it, Backspace, the letter.
 first=$(awk '{print $1 " " $2 " "}' <<<"$keys")
