@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,42 @@ TEST_F(SlipRows, EveryRowCountsByTheRule) {
     EXPECT_EQ(fast.typed, text);
     EXPECT_EQ(fast.accuracy, 100);
   }
+}
+
+// The English timed tests as the tutor installs them, typed right through the
+// test's own key path: no error, and the text ends on its last key.
+TEST_F(SlipRows, EnglishTimedTestsTypedRightCountNoError) {
+  int tests = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/En")) {
+    const std::string name = e.path().filename().string();
+    if (name[0] == 'E') continue;  // the lessons' texts
+    SCOPED_TRACE(name);
+    App().LayoutKind = kLayoutEnglish;
+    App().SecondCheckPath = kFalse;
+    forms::RichTextBox& box = typing.TxTemplate;
+    LoadLessonText(e.path().string(), box);
+    const std::string text = box.Text();
+    ASSERT_FALSE(text.empty());
+    int endedAt = -1, errors = -1;
+    forms::Script run;
+    forms::App().SetInput(&run);
+    for (size_t i = 0; i < text.size(); ++i)
+      run.Type(std::string(1, text[i])).Do([&, i] {
+        if (endedAt < 0 && typing.TxTemplate.SelStart() >= static_cast<int>(text.size())) endedAt = static_cast<int>(i);
+      });
+    run.Do([&] {
+      errors = App().ErrorUnits;
+      typing.Unload();
+    });
+    typing.TxEditor.Text("");
+    App().TestMinutes = 30;
+    typing.Show(forms::vbModal);
+    forms::App().SetInput(&script);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(endedAt, static_cast<int>(text.size()) - 1);
+    ++tests;
+  }
+  EXPECT_EQ(tests, 8);
 }
 
 }  // namespace
