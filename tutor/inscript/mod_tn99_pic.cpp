@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "display_units.h"
 #include "frm_key_prac.h"
@@ -71,6 +73,10 @@ const std::set<std::string>& AlwaysNormal() {
   return cells;
 }
 
+int16_t ExpectedKey(FrmKeyPrac& s);
+struct Cut;
+Cut CutAt(const std::string& text, int start);
+
 // ---- The key-panel mode ----
 
 const char kLeftMiddle[] = "l03", kRightMiddle[] = "r03", kRightLittle[] = "r01";
@@ -88,6 +94,17 @@ class InscriptGuide : public guide::PanelGuide {
     return modTn99Pic::IsSequenceKey(unit, keyAscii);
   }
   bool IsClosingCaption(const std::string& caption) const override { return caption == keyprac_texts::kSpaceCaption; }
+
+ public:
+  // A unit of the course's texts takes the key it waits for.
+  bool TakesKey(FrmKeyPrac& s, int16_t keyAscii) override {
+    if (App().KeyPanelMode == 0)
+      if (const int16_t want = ExpectedKey(s)) return keyAscii == want;
+    return PanelGuide::TakesKey(s, keyAscii);
+  }
+  int16_t SequenceUnitAt(const std::string& text, int start) override;
+
+ protected:
 
   std::optional<guide::PanelKey> FindPanelKey(FrmKeyPrac& s, int16_t keyAscii, const std::string& caption) override {
     for (const inscript::LayoutKey& k : inscript::KeyTable())
@@ -166,6 +183,106 @@ const inscript::SequenceHint* HintOf(const std::string& unit) {
 
 bool Listed(const inscript::SequenceHint& h, int16_t keyAscii) {
   return std::find(h.listed.begin(), h.listed.end(), keyAscii) != h.listed.end();
+}
+
+// ---- The units of the sequence texts ----
+
+// The words of the course's texts cut into the units a learner types, each
+// with its keys (made at build time by typing the words' keys).
+struct WordUnit {
+  int16_t length;
+  const char* keys;
+};
+struct SequenceWord {
+  const char* word;
+  std::vector<WordUnit> units;
+};
+const std::map<std::string, const SequenceWord*>& SequenceWords() {
+  static const std::vector<SequenceWord> table = {
+#include "sequence_words.inc"
+  };
+  static const std::map<std::string, const SequenceWord*> byWord = [] {
+    std::map<std::string, const SequenceWord*> m;
+    for (const SequenceWord& w : table) m[w.word] = &w;
+    return m;
+  }();
+  return byWord;
+}
+
+bool Separates(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// The unit of the text at start: its length and, within a word of the
+// course's texts, the keys that type it. Elsewhere the display unit, typed
+// as the sequence table says (a character no unit rule knows is a unit of
+// its own).
+struct Cut {
+  int16_t length = 0;
+  std::string keys;
+};
+Cut CutAt(const std::string& text, int start) {
+  Cut cut;
+  if (start < 0 || start >= static_cast<int>(text.size())) return cut;
+  const size_t at = static_cast<size_t>(start);
+  if (!Separates(text[at])) {
+    size_t from = at, to = at;
+    while (from > 0 && !Separates(text[from - 1])) --from;
+    while (to < text.size() && !Separates(text[to])) ++to;
+    auto it = SequenceWords().find(text.substr(from, to - from));
+    if (it != SequenceWords().end())
+      for (size_t offset = from; const WordUnit& u : it->second->units) {
+        if (offset == at) return {u.length, u.keys};
+        offset += static_cast<size_t>(u.length);
+      }
+  }
+  cut.length = GlyphUnitLength(text, start + 1);
+  if (cut.length == 0) cut.length = 1;
+  return cut;
+}
+
+// Where the learner is within the selected unit of several keys.
+struct UnitProgress {
+  int start = -1;
+  std::string unit;
+  size_t keysTyped = 0;
+};
+UnitProgress& Progress() {
+  static UnitProgress progress;
+  return progress;
+}
+
+// The key the selected unit waits for; 0 where the unit has no keys of its
+// own (the sequence table judges it).
+int16_t ExpectedKey(FrmKeyPrac& s) {
+  const std::string& text = s.txtTyping.Text();
+  const int start = s.txtTyping.SelStart(), length = s.txtTyping.SelLength();
+  const Cut cut = CutAt(text, start);
+  if (cut.keys.empty() || cut.length != length) return 0;
+  UnitProgress& p = Progress();
+  const std::string unit = text.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+  if (p.start != start || p.unit != unit || p.keysTyped >= cut.keys.size()) p = {start, unit, 0};
+  return static_cast<unsigned char>(cut.keys[p.keysTyped]);
+}
+
+// The hint of a key a unit waits for: the row of a unit the key types (one
+// that lists the key first), with the Shift key the key is typed with (some
+// rows light none for a shifted key, or one for a digit).
+std::optional<inscript::SequenceHint> HintOfKey(int16_t keyAscii) {
+  const inscript::SequenceHint* row = nullptr;
+  for (const inscript::SequenceKey& k : inscript::SequenceKeyTable())
+    if (k.keyAscii == keyAscii)
+      for (const char* u : k.units)
+        if (const inscript::SequenceHint* h = HintOf(u); h && (!row || (Listed(*h, keyAscii) && !Listed(*row, keyAscii))))
+          row = h;
+  const inscript::LayoutKey* key = inscript::KeyOfCharacter(keyAscii);
+  if (!row && !key) return std::nullopt;
+  inscript::SequenceHint hint = row ? *row : inscript::SequenceHint{"", {}, key->cell, "", 0, false, key->finger};
+  if (!Listed(hint, keyAscii)) hint.listed.push_back(keyAscii);
+  if (key) {
+    const bool shifted = key->shifted == keyAscii && key->unshifted != keyAscii;
+    hint.shift = shifted ? key->shift : '\0';
+    if (!shifted) hint.star = false;
+  }
+  return hint;
 }
 
 }  // namespace
@@ -273,6 +390,19 @@ void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii) {
   Flags().ShiftHinted = kFalse;
   app.SequenceUnit = s.txtTyping.SelText();
   guide::ResetPracticeHands(s);
+  if (const int16_t want = ExpectedKey(s)) {
+    if (keyAscii != want) return ShowSequenceHint(s, keyAscii);
+    UnitProgress& p = Progress();
+    if (++p.keysTyped < CutAt(s.txtTyping.Text(), s.txtTyping.SelStart()).keys.size()) {
+      // More keys of the unit to come: the unit stays selected.
+      RestoreKeyPicture(s, app.LastKey);
+      FlashKey(s, keyAscii);
+      return;
+    }
+    NextSequenceUnit(s);
+    FlashKey(s, keyAscii);
+    return;
+  }
   if (IsSequenceKey(app.SequenceUnit, keyAscii)) {
     NextSequenceUnit(s);
     FlashKey(s, keyAscii);
@@ -290,8 +420,8 @@ void NextSequenceUnit(FrmKeyPrac& s) {
   const std::string& text = box.Text();
   const int at = box.SelStart();
   const bool textLeft = at < static_cast<int>(text.size());
-  int16_t n = GlyphUnitLength(text, at + 1);
-  if (n == 0 && textLeft) n = 1;  // a character no unit rule knows is a unit of its own
+  const int16_t n = textLeft ? CutAt(text, at).length : GlyphUnitLength(text, at + 1);
+  Progress() = {};
   app.SequenceUnitLength = n;
   box.SelLength(n);
   app.SequencePos = static_cast<int16_t>(app.SequencePos + typed);
@@ -304,7 +434,9 @@ void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) {
   ProgramState::HintFlags& flags = Flags();
   flags.ShiftHinted = flags.TypedKeyIsHintKey = flags.LastKeyIsHintKey = kFalse;
   const std::string unit = s.txtTyping.SelText();
-  if (const inscript::SequenceHint* h = unit.empty() ? nullptr : HintOf(unit)) {
+  const int16_t want = ExpectedKey(s);
+  const std::optional<inscript::SequenceHint> keyHint = want ? HintOfKey(want) : std::nullopt;
+  if (const inscript::SequenceHint* h = want ? (keyHint ? &*keyHint : nullptr) : unit.empty() ? nullptr : HintOf(unit)) {
     if (h->shift) {
       flags.ShiftHinted = kTrue;
       (h->shift == 'L' ? flags.LeftShiftHinted : flags.RightShiftHinted) = kTrue;
@@ -333,6 +465,11 @@ void RunLessonDrill(FrmKeyPrac& s) { guide::RunDrill(s, inscript::LessonDrills()
 void RunSpecialDrill(FrmKeyPrac& s) { guide::RunDrill(s, inscript::SpecialDrills()); }
 
 }  // namespace modTn99Pic
+
+int16_t InscriptGuide::SequenceUnitAt(const std::string& text, int start) {
+  Progress() = {};
+  return CutAt(text, start).length;
+}
 
 PracticeGuide& InscriptPracticeGuide() { return TheGuide(); }
 

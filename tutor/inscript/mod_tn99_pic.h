@@ -6,7 +6,12 @@
 // shared core (guide_core.h).
 //
 // Decisions made here:
-// - A right key of the sequence mode is the key the unit's row names; a unit
+// - The words of the course's texts are cut into the units their keys type
+//   (a table made at build time by typing the words' keys): most are one key,
+//   a letter drawn before a key typed earlier (the I sign, a reph, a conjunct)
+//   is one unit with it, typed key by key while it stays selected. A wrong key
+//   lights the key the unit waits for, with the Shift that key is typed with.
+// - Elsewhere a right key of the sequence mode is the key the unit's row names; a unit
 //   that has no such row (a sign the hint still knows) takes the key its hint
 //   names, so that no practice text stops the learner. A character that no
 //   unit rule recognises is typed as a unit of its own, and an empty

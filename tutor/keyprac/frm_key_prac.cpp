@@ -42,9 +42,10 @@ Course RunningCourse() {
 
 // The length of the display unit at the start of a practice text: a unit
 // that no rule recognises is typed as one character.
-int16_t FirstUnit(const std::string& text) {
+int16_t FirstUnit(PracticeGuide& guide, const std::string& text) {
   if (text.empty()) return 0;
-  int16_t n = GlyphUnitLength(text, 1);
+  int16_t n = guide.SequenceUnitAt(text, 0);
+  if (n == 0) n = GlyphUnitLength(text, 1);
   return n > 0 ? n : 1;
 }
 
@@ -288,7 +289,7 @@ void FrmKeyPrac::LayoutSetUp(bool main) {
     LoadPracticeText(txtTyping);
     txtTyping.SelStart(0);
     if (layout == kLayoutInscript) {
-      FirstUnitLength = FirstUnit(txtTyping.Text());
+      FirstUnitLength = FirstUnit(guide, txtTyping.Text());
       txtTyping.SelLength(FirstUnitLength);
     } else {
       txtTyping.SelLength(1);

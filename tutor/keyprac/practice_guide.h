@@ -41,6 +41,9 @@ class PracticeGuide {
   virtual void PanelKeyPress(FrmKeyPrac& screen, int16_t& keyAscii) = 0;
   virtual void SequenceKeyPress(FrmKeyPrac& screen, int16_t& keyAscii) = 0;
   virtual bool TakesKey(FrmKeyPrac& /*screen*/, int16_t /*keyAscii*/) { return false; }
+  // The length of the sequence mode's unit that starts at start (0-based);
+  // 0 for the text's display unit.
+  virtual int16_t SequenceUnitAt(const std::string& /*text*/, int /*start*/) { return 0; }
 };
 
 // The guides: one per LayoutKind (0, 1, 2) and the keypad's.
