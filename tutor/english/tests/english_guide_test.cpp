@@ -532,5 +532,21 @@ TEST_F(English, ADrillDoesNotInheritTheSequenceHint) {
   Open();
 }
 
+// Every shipped practice text of the course, typed by its hints (a wrong key,
+// then the key lit), runs to its completion.
+TEST_F(English, EveryShippedSequenceTextIsTypedOnTheKeysItsHintsLight) {
+  for (const char* code : {"0101b", "0103a", "0201a", "0301a", "0401a", "0403a", "0501a", "0601a", "0701a",
+                           "0801a", "0901a", "1001a", "1101b"}) {
+    Start(false, code);
+    Walk w;
+    WalkByHints('e', w, '`', '=', 3000);
+    Open();
+    EXPECT_EQ(w.stuck, "") << code;
+    EXPECT_EQ(w.notice, "Lesson Completed") << code << " after " << w.keys << " keys";
+    EXPECT_FALSE(w.text.empty()) << code;
+    if (screen.IsLoaded()) screen.Unload();
+  }
+}
+
 }  // namespace
 }  // namespace vorpel

@@ -452,54 +452,14 @@ TEST_F(Inscript, EveryShippedSequenceTextIsTypedOnTheKeysItsHintsLight) {
   const char* const kCodes[] = {"0101b", "0103a", "0201a", "0203a", "0301a", "0401a", "0403a", "0501a",
                                 "0601a", "0603a", "0701a", "0703a", "0801a", "0901a", "0903a", "1001a",
                                 "1004a", "1101a", "1103a", "1201a", "1203a", "1301b"};
-  auto shifted = [](int16_t key) {
-    return (key >= 'A' && key <= 'Z') || std::string("~!@#$%^&*()_+{}|:\"<>?").find(static_cast<char>(key)) !=
-                                              std::string::npos;
-  };
   for (const char* code : kCodes) {
     Start(false, code);
-    std::string text, notice, stuck;
-    size_t keys = 0;
-    bool wrongNext = true;
-    const int steps = 3000;
-    for (int i = 0; i < steps; ++i)
-      script.Do([&] {
-        if (TheMsgBox().Visible()) {
-          notice = TheMsgBox().LblMsg.ToolTipText();
-          TheMsgBox().CmdRespond(0).Press();
-          return;
-        }
-        if (!screen.Visible() || !stuck.empty()) return;
-        if (text.empty()) text = screen.txtTyping.Text();
-        if (wrongNext) {
-          wrongNext = false;
-          TypeKey('`');
-          return;
-        }
-        wrongNext = true;
-        const bool shift = LeftShift() == "t0401e.gif" || RightShift() == "t0401e.gif";
-        std::vector<int16_t> lit;
-        for (const inscripttest::SequenceKey& k : inscripttest::kSequenceKeys) {
-          const std::string shown = Key(k.cell);
-          if ((shown == std::string("t") + k.cell + "e.gif" || shown == "t0114e.bmp") && shifted(k.key) == shift &&
-              std::find(lit.begin(), lit.end(), k.key) == lit.end())
-            lit.push_back(k.key);
-        }
-        if (lit.size() != 1) {
-          stuck = "unit at " + std::to_string(screen.txtTyping.SelStart()) + " \"" + screen.txtTyping.SelText() +
-                  "\": " + std::to_string(lit.size()) + " keys lit" + (shift ? " with Shift" : "");
-          for (const inscripttest::SequenceKey& k : inscripttest::kSequenceKeys)
-            if (Key(k.cell).find("e.") != std::string::npos) stuck += " " + Key(k.cell);
-          screen.cmdCancel.Press();
-          return;
-        }
-        ++keys;
-        TypeKey(lit[0]);
-      });
+    Walk w;
+    WalkByHints('t', w, '`', '=', 3000);
     Open();
-    EXPECT_EQ(stuck, "") << code;
-    EXPECT_EQ(notice, "Lesson Completed") << code << " after " << keys << " keys";
-    EXPECT_FALSE(text.empty()) << code;
+    EXPECT_EQ(w.stuck, "") << code;
+    EXPECT_EQ(w.notice, "Lesson Completed") << code << " after " << w.keys << " keys";
+    EXPECT_FALSE(w.text.empty()) << code;
     EXPECT_FALSE(screen.IsLoaded()) << code;
     if (screen.IsLoaded()) screen.Unload();
   }

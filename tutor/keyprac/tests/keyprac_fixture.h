@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/gdi.h"
 #include "platform/sound.h"
 #include "program_state.h"
+#include "screen_keyboard.h"
 #include "stand_ins.h"
 #include "temp_root.h"
 #include "tutor_root.h"
@@ -119,6 +121,82 @@ class KeyPracTest : public testsupport::TempRoot {
   std::string Line(int line) {
     ReadProgressLines();
     return *App().ProgressLine(line);
+  }
+  // The character the key of a cell ("rrcc") types on the US keyboard, with
+  // or without Shift; 0 for none.
+  static int16_t UsKey(const std::string& cell, bool shift) {
+    static const char* const kRows[4][2] = {{"`1234567890-=", "~!@#$%^&*()_+"},
+                                            {"qwertyuiop[]\\", "QWERTYUIOP{}|"},
+                                            {"asdfghjkl;'", "ASDFGHJKL:\""},
+                                            {"zxcvbnm,./", "ZXCVBNM<>?"}};
+    if (cell == "0503") return ' ';
+    const int row = std::stoi(cell.substr(0, 2)), column = std::stoi(cell.substr(2, 2));
+    if (row < 1 || row > 4) return 0;
+    const std::string keys = kRows[row - 1][shift ? 1 : 0];
+    const int at = column - (row == 1 ? 1 : 2);
+    return at >= 0 && at < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(at)] : 0;
+  }
+  // What came of typing a practice text by its hints.
+  struct Walk {
+    std::string text, notice, stuck;
+    size_t keys = 0;
+  };
+  // Types the sequence mode's text as a learner who follows the hints: a
+  // wrong key first, then the key the hint lights (pictures PREFIX<cell>e,
+  // the backslash key's bitmap too), with Shift when a Shift key is lit.
+  // Stops at a hint that lights no key (after another wrong key twice, in
+  // case the first one's picture covers the lit key) or more than one.
+  void WalkByHints(char prefix, Walk& w, int16_t wrongKey, int16_t otherWrongKey, int steps) {
+    auto wrongNext = std::make_shared<bool>(true);
+    auto before = std::make_shared<long>(-1);
+    auto retry = std::make_shared<int>(0);
+    for (int i = 0; i < steps; ++i)
+      script.Do([this, prefix, &w, wrongKey, otherWrongKey, wrongNext, before, retry] {
+        if (TheMsgBox().Visible()) {
+          w.notice = TheMsgBox().LblMsg.ToolTipText();
+          TheMsgBox().CmdRespond(0).Press();
+          return;
+        }
+        if (!screen.Visible() || !w.stuck.empty()) return;
+        if (w.text.empty()) w.text = screen.txtTyping.Text();
+        const long at = screen.txtTyping.SelStart() * 100000L + screen.txtTyping.SelLength();
+        if (*wrongNext || at != *before) {  // (a "wrong" key that was right moved the text on)
+          *wrongNext = false;
+          *before = at;
+          TypeKey(wrongKey);
+          return;
+        }
+        *wrongNext = true;
+        const std::string shiftLit = std::string(1, prefix) + "0401e.gif";
+        const bool shift = LeftShift() == shiftLit || RightShift() == shiftLit;
+        std::vector<int16_t> lit;
+        std::string shown;
+        for (const std::string& cell : ScreenKeyboard::Codes()) {
+          if (cell == "0401" || screen.keyboard.Images(cell).empty()) continue;
+          const std::string picture = Key(cell);
+          if (picture == std::string(1, prefix) + cell + "e.gif" || picture == std::string(1, prefix) + "0114e.bmp") {
+            shown += " " + picture;
+            if (int16_t key = UsKey(cell, shift)) lit.push_back(key);
+          }
+        }
+        if (lit.empty() && *retry < 2) {
+          // The wrong key's own picture may stand over the lit key, or come
+          // back to rest over it at the next key: another wrong key, twice.
+          ++*retry;
+          *wrongNext = false;
+          TypeKey(otherWrongKey);
+          return;
+        }
+        *retry = 0;
+        if (lit.size() != 1) {
+          w.stuck = "unit at " + std::to_string(screen.txtTyping.SelStart()) + " \"" + screen.txtTyping.SelText() +
+                    "\": lit" + shown + (shift ? " with Shift" : "");
+          screen.cmdCancel.Press();
+          return;
+        }
+        ++w.keys;
+        TypeKey(lit[0]);
+      });
   }
   FrmKeyPrac& screen = TheKeyPrac();
   forms::Script script;

@@ -537,5 +537,22 @@ TEST_F(Typewriter, SequenceModeTypesUnitByUnitWithItsBar) {
   Open();
 }
 
+// Every shipped practice text of the course, typed by its hints (a wrong key,
+// then the key lit), runs to its completion. (Exercise 11.3 is typed on the
+// typing screen: its text is not a practice text.)
+TEST_F(Typewriter, EveryShippedSequenceTextIsTypedOnTheKeysItsHintsLight) {
+  for (const char* code : {"0101b", "0103a", "0201a", "0301a", "0304a", "0401a", "0403a", "0501a", "0503a",
+                           "0601a", "0604a", "0701a", "0801a", "0901a", "0903a", "1001a", "1101b"}) {
+    Start(false, code);
+    Walk w;
+    WalkByHints('w', w, '`', '=', 3000);
+    Open();
+    EXPECT_EQ(w.stuck, "") << code;
+    EXPECT_EQ(w.notice, "Lesson Completed") << code << " after " << w.keys << " keys";
+    EXPECT_FALSE(w.text.empty()) << code;
+    if (screen.IsLoaded()) screen.Unload();
+  }
+}
+
 }  // namespace
 }  // namespace vorpel
