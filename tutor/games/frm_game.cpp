@@ -1,5 +1,6 @@
 #include "frm_game.h"
 
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -229,6 +230,9 @@ void FrmGame::Place() {
 void FrmGame::txtChar_KeyPress(int16_t& keyAscii) {
   ProgramState& app = App();
   if (app.NumPadRun) return;
+  // The special characters of an Inscript round are typed as the keys print
+  // them: the keystroke engine would turn most of their keys into letters.
+  if (app.SplCharRun && app.LayoutKind == kLayoutInscript) return;
   if (app.LayoutKind == kLayoutTypewriter) {
     TypeTypewriterKey(txtChar, keyAscii);
   } else if (app.LayoutKind == kLayoutInscript) {
@@ -260,16 +264,24 @@ void FrmGame::txtChar_Change() {
   // not judged: there is nothing to hit.
   if (TypingOpen != 1 || !InvaderActive) return;
   TypedText = TrimBlanks(txtChar.Text());
-  if (App().LayoutKind == kLayoutInscript) TypedText = FullVowel(TypedText);
-  const size_t n = static_cast<size_t>(InvaderLength), m = TypedText.size();
-  const bool earlyMiss = (n == 1 && m > 1) || (n == 2 && m == 1 && TypedText != InvaderText.substr(0, 1)) ||
+  std::string target = InvaderText;
+  size_t n = static_cast<size_t>(InvaderLength);
+  if (App().LayoutKind == kLayoutInscript) {
+    // Judged by their letters: the engine's RA carries a code after it that
+    // only gives it width, and a sign typed alone comes without its circle.
+    TypedText = InscriptLetters(FullVowel(TypedText));
+    target = InscriptLetters(InvaderText);
+    n = std::min(n, target.size());
+  }
+  const size_t m = TypedText.size();
+  const bool earlyMiss = (n == 1 && m > 1) || (n == 2 && m == 1 && TypedText != target.substr(0, 1)) ||
                          (n == 2 && m > 2);
   if (earlyMiss) return Miss();
   if (m < n) {
-    if (InvaderText.size() == 1 && txtChar.Text().size() > 1) txtChar.Text("");
+    if (target.size() == 1 && txtChar.Text().size() > 1) txtChar.Text("");
     return;
   }
-  if (TypedText == InvaderText)
+  if (TypedText == target)
     Hit();
   else
     Miss();

@@ -1,5 +1,6 @@
 #include "frm_keyrobics.h"
 
+
 #include "exercise_code.h"
 #include "frm_game.h"
 #include "frm_tutor.h"
@@ -157,7 +158,12 @@ void FrmKeyrobics::BuildKeyGrid() {
 void FrmKeyrobics::NextKeyrobicsKey() {
   const int16_t layout = App().LayoutKind;
   KeyrobicsPool = vorpel::KeyrobicsPool(layout, GameCodeVariable(layout));
-  if (layout == kLayoutInscript) TheTyping().TxEditor.Text("");
+  if (layout == kLayoutInscript) {
+    // Each key on show is typed as a word of its own: a letter left in the
+    // engine's word would join the next key (a nukta to the DDA before it).
+    TheTyping().TxEditor.Text("");
+    EndEngineWord();
+  }
   // The key on show goes; every free cell may take the next one. Each pass
   // draws a key and a cell, until the cell is free.
   if (TargetRow > 0) fbkey.TextRC(TargetRow, TargetColumn, "");
@@ -248,7 +254,13 @@ void FrmKeyrobics::Judge() {
     return;
   }
   if (TypedText.size() <= 2) {
-    const bool right = TypedText == TargetKey.substr(0, TypedText.size());
+    // On the Inscript layout a key is judged by its letters: the engine's RA
+    // carries a code after it that only gives it width, and a sign typed
+    // alone comes without the circle it is shown on.
+    const bool inscript = App().LayoutKind == kLayoutInscript;
+    const std::string typed = inscript ? InscriptLetters(TypedText) : TypedText;
+    const std::string target = inscript ? InscriptLetters(TargetKey) : TargetKey;
+    const bool right = !typed.empty() && typed == target.substr(0, typed.size());
     PlayGameSound(right ? "Correct.wav" : "Error.wav");
     if (right) {
       ++GameScore;

@@ -23,6 +23,19 @@ inline std::string TrimBlanks(const std::string& s) {
 
 // A sound of the program's folder, played to its end when sound is on; one
 // that cannot be played is passed over.
+// The letters of an Inscript game text: without the dotted circle a sign may
+// be shown on and without the codes that only give a letter its width (the
+// engine's RA and signs carry them), so that a text is judged by what it
+// reads.
+inline std::string InscriptLetters(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b != 0x88 && !(b >= 0xF0 && b <= 0xFE)) out += c;
+  }
+  return out;
+}
+
 inline void PlayGameSound(const char* file) {
   if (App().SoundOn) PlaySoundA((App().AppFolder + "/" + file).c_str(), nullptr, SND_SYNC | SND_FILENAME);
 }

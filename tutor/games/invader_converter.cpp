@@ -784,8 +784,18 @@ void InvaderConvertKey(FrmGame& game, int16_t& keyAscii) {
   forms::Err().Clear();
 }
 
+void EndEngineWord() {
+  forms::Trap([] {
+    dakrove::ConvertKeystroke(VK_SPACE, static_cast<int>(MapVirtualKeyA(VK_SPACE, MAPVK_VK_TO_VSC)) * 65536 + 1);
+  });
+  forms::Err().Clear();
+}
+
 void ResetInvaderConverter() {
   State() = ConverterState();
+  // The engine's word ends too: a letter left open by the last text (a half
+  // letter before its consonant) would join the new text's first letter.
+  if (App().LayoutKind == kLayoutInscript) EndEngineWord();
   UnitKinds& kinds = CurrentUnitKinds();
   kinds.ClearFlags();
   kinds.UnitStep() = 1;

@@ -47,9 +47,13 @@ int16_t FirstUnitLength(const std::string& text);
 // (keyAscii 0); Backspace and other control keys are left as they are.
 void InvaderConvertKey(FrmGame& game, int16_t& keyAscii);
 
-// A new falling text: the undo stack, the key count and the stage texts
-// start afresh (the typing box starts empty then, so nothing earlier can be
-// taken back).
+// Ends the keystroke engine's word (a blank typed to it), so that the next
+// key starts a new one; nothing when the engine cannot be bound.
+void EndEngineWord();
+
+// A new falling text: the undo stack, the key count, the stage texts and,
+// on the Inscript layout, the keystroke engine's word start afresh (the
+// typing box starts empty then, so nothing earlier can be taken back).
 void ResetInvaderConverter();
 
 }  // namespace vorpel
