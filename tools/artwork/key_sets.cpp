@@ -34,6 +34,14 @@ KeyLegend KeypadLegend(const KeyCell& key) {
   return legend;
 }
 
+// A bitmap has no transparency: what a picture leaves clear (its rounded
+// corners) takes the keyboard's colour instead of black.
+static Image Opaque(Image image, uint32_t background) {
+  for (uint32_t& p : image.pixels)
+    if ((p >> 24) == 0) p = 0xFF000000u | background;
+  return image;
+}
+
 void WriteKeyboard(Output& out, TextPainter& text, const KeyboardSet& set) {
   for (const KeyCell& key : set.Cells()) {
     const KeyLegend legend = set.legend(key);
@@ -43,7 +51,7 @@ void WriteKeyboard(Output& out, TextPainter& text, const KeyboardSet& set) {
       // The Inscript backslash key has a second series, bitmaps named with
       // the digits 0114, which the main course shows; they look the same.
       if (set.prefix == "t" && std::string(key.cell) == "0214")
-        out.Bmp(set.PictureName("0114", state, ".bmp"), ForGif(picture, kKeyboardBack));
+        out.Bmp(set.PictureName("0114", state, ".bmp"), Opaque(ForGif(picture, kKeyboardBack), kKeyboardBack));
     }
   }
   for (bool space : {false, true})

@@ -62,11 +62,11 @@ const Finger* FingerOf(const std::string& code) {
   static const Finger fingers[] = {
       {"l01", "bttety Lt\xE7Ov C\xE2Itgtv", "Left Little Finger"},
       {"l02", "bttety A\xE2It\xE5Pvittgtv C\xE2Itgtv", "Left Ring Finger"},
-      {"l03", "bttety btvKt uG\xF2 C\xE2Itgtv", "Left Middle Finger"},
+      {"l03", "bttety btvKt G\xF2v C\xE2Itgtv", "Left Middle Finger"},
       {"l04", "bttety TtMt\xE3Xtv", "Left Index Finger"},
       {"r01", "Vtety Lt\xE7Ov C\xE2Itgtv", "Right Little Finger"},
       {"r02", "Vtety A\xE2It\xE5Pvittgtv C\xE2Itgtv", "Right Ring Finger"},
-      {"r03", "Vtety btvKt uG\xF2 C\xE2Itgtv", "Right Middle Finger"},
+      {"r03", "Vtety btvKt G\xF2v C\xE2Itgtv", "Right Middle Finger"},
       {"r04", "Vtety TtMt\xE3Xtv", "Right Index Finger"},
       {"r05", "Vtett\xE2 A\xE2It\xE4Pt", "Right Thumb"},
   };

@@ -837,7 +837,10 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
     Fill(cr, r, Back(c, kFace));
     DrawPicture(cr, p->PanelPicture(), r, false);
     Bevel(cr, r, true);
-    DrawText(cr, p->Caption(), Inset(r, 2), FontOf(c), TextColour(c), 2, VAlign::Middle, true);
+    // A doubled ampersand stands for one, as in the captions of buttons.
+    std::string caption = p->Caption();
+    for (size_t at = caption.find("&&"); at != std::string::npos; at = caption.find("&&", at + 1)) caption.erase(at, 1);
+    DrawText(cr, caption, Inset(r, 2), FontOf(c), TextColour(c), 2, VAlign::Middle, true);
   } else if (auto* rt = dynamic_cast<RichTextBox*>(&c)) {
     PaintText(cr, *rt, r, rt);
   } else if (auto* t = dynamic_cast<TextControl*>(&c)) {

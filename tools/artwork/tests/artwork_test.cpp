@@ -269,6 +269,23 @@ TEST(StagedPictures, TheExitButtonSitsOnTheMainScreensCornerColour) {
   }
 }
 
+// A bitmap has no clear corners: the backslash key's bitmaps show the
+// keyboard's colour where its pictures are clear, never black.
+TEST(StagedPictures, TheBackslashBitmapsCornersAreTheKeyboardsColour) {
+  auto load = [](const std::string& name) { return Decode(ReadFile(std::string(PROGRAM_FOLDER) + "/" + name)).image; };
+  const Image gif = load("Gra/Ta/t0214b.gif");
+  ASSERT_TRUE(gif.Valid());
+  for (char state : std::string("abcde")) {
+    SCOPED_TRACE(state);
+    const Image bmp = load(std::string("Gra/Ta/t0114") + state + ".bmp");
+    ASSERT_TRUE(bmp.Valid());
+    ASSERT_EQ(bmp.width, gif.width);
+    for (int x : {0, bmp.width - 1})
+      for (int y : {0, bmp.height - 1})
+        EXPECT_NE(bmp.At(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+  }
+}
+
 // Each message-box icon shows its mark over transparent corners, in its kind's colour.
 TEST(StagedPictures, MessageBoxIconsShowTheirKind) {
   enum Hue { Red, Blue, Amber };
