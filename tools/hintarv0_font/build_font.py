@@ -19,8 +19,9 @@ shaping result the source relies on is not there.
 
 The companion font draws each of its codes as HINtarv0 draws a string of
 HINtarv0 codes (the glyph map gives the string): one composite glyph of those
-HINtarv0 glyphs, placed one after the other. A code that would draw nothing
-fails the build.
+HINtarv0 glyphs, placed one after the other, without the dotted circle a sign
+typed alone stands on, so that a sign's code composes with its letter. A code
+that would draw nothing fails the build.
 """
 import argparse
 import json
@@ -323,7 +324,12 @@ def derive(base_path, map_path, family, out_path):
             continue
         code = int(parts[0], 16)
         comps, pen, inked = [], 0, code == 0x20
-        for b in (int(h, 16) for h in parts[1].split(".")):
+        drawn = [int(h, 16) for h in parts[1].split(".")]
+        # A sign typed alone is drawn on the dotted circle; in a text its code
+        # composes with the letter before it (or after it, for the I sign).
+        if len(drawn) > 1:
+            drawn = [b for b in drawn if b != 0x88] or drawn
+        for b in drawn:
             name = base_cmap.get(0xF000 + b)
             if name is None:
                 errors.append("%s:%d: %02X: the base font has no code %02X" % (map_path, n, code, b))
