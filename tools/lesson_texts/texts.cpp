@@ -135,7 +135,22 @@ class Writer {
       }
       for (int w = 0; w < count; ++w) {
         size_t pick = 0;
-        for (int tries = 0; tries < 8; ++tries) {
+        // An English text takes each new key of its lesson once at least.
+        bool owed = false;
+        if (spec.course == "English")
+          for (char k : newest) {
+            bool typed = text.find(k) != std::string::npos;
+            for (const Token& t : line) typed = typed || t.text.find(k) != std::string::npos;
+            if (typed) continue;
+            const size_t from = random.Below(pool.size());
+            for (size_t i = 0; i < pool.size() && !owed; ++i)
+              if (pool[(from + i) % pool.size()].text.find(k) != std::string::npos) {
+                pick = (from + i) % pool.size();
+                owed = true;
+              }
+            break;
+          }
+        for (int tries = 0; tries < 8 && !owed; ++tries) {
           pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
                                                           : random.Below(pool.size());
           if (pick != last) break;
@@ -255,8 +270,44 @@ class Writer {
           if (Within(t, allowed)) pool.push_back({t, t});
         }
       }
-    } else if (pool.size() < 12) {
-      for (char k : newest) pool.push_back({std::string(3, k), std::string(3, k)});
+    } else {
+      // Capitals and digits have few words of their own in the list: words
+      // written with a capital, and numbers, bring the new keys.
+      std::string capitals, digits;
+      for (char k : newest) {
+        if (std::isupper(static_cast<unsigned char>(k))) capitals += k;
+        if (std::isdigit(static_cast<unsigned char>(k))) digits += k;
+      }
+      const std::vector<Token> words = pool;
+      for (const Token& w : words) {
+        std::string title = w.text;
+        title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+        if (capitals.find(title[0]) != std::string::npos) pool.push_back({title, title});
+      }
+      // Numbers of one to four digits, the digits taken in a stride through
+      // the lesson's, so that each comes as often; none starts with 0.
+      for (size_t i = 0, k = 0; !digits.empty() && i < 40; ++i) {
+        std::string n;
+        const size_t length = 1 + (i * 7) % 4;
+        while (n.size() < length) {
+          const char d = digits[(k++ * 3) % digits.size()];
+          if (!(n.empty() && d == '0' && length > 1)) n += d;
+        }
+        if (Within(n, allowed)) pool.push_back({n, n});
+      }
+      // A sign of the lesson closes a word, as it is written.
+      for (char k : newest)
+        if (std::ispunct(static_cast<unsigned char>(k)))
+          for (size_t i = 0; i < 12 && !words.empty(); ++i) {
+            const std::string t = words[(i * 7919 + static_cast<size_t>(k)) % words.size()].text + k;
+            if (Within(t, allowed)) pool.push_back({t, t});
+          }
+      // A key no word brings comes as a group of its own.
+      for (char k : newest) {
+        bool any = false;
+        for (const Token& t : pool) any = any || t.text.find(k) != std::string::npos;
+        if (!any || pool.size() < 12) pool.push_back({std::string(3, k), std::string(3, k)});
+      }
     }
     return pool;
   }

@@ -384,7 +384,9 @@ void FrmKeyPrac::ComputeProgressStep(bool fromActivation) {
   static const std::string none;
   const std::string& code = app.LayoutKind == kLayoutInscript ? app.InscriptCode : none;
   if (l > 0) {
-    double divisor = 150;
+    // An English text is typed a character a key: the bar shows the share of
+    // the text typed.
+    double divisor = app.LayoutKind == kLayoutEnglish ? 100 : 150;
     if (code == "0701a" || code == "0703a" || (!fromActivation && code == "1201a")) divisor = 175;
     if (!fromActivation && (code == "1001a" || code == "1004a")) divisor = 190;
     if (!fromActivation && code == "1103a") divisor = 165;

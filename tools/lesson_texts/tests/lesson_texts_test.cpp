@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -94,6 +95,26 @@ TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
   }
   EXPECT_GT(words, 3000);
   EXPECT_EQ(coded, 17 * 3) << "the typewriter course's 17 practice texts of 3 lines";
+}
+
+// Each lesson's texts practise the keys its title names: every text written
+// while a lesson's new keys are the newest holds one of them at least, and
+// each of those keys comes in one of the lesson's texts. (The English main
+// course; the Hindi courses' texts do not yet.)
+TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
+  std::map<std::string, std::string> seen;  // course and newest keys: the keys typed in their texts
+  for (const TextSpec& t : plan_.texts) {
+    const std::string newest = plan_.Newest(t.course, t.code);
+    if (newest.empty() || t.course != "English") continue;
+    const std::string keys = KeyboardOf(t.course).empty() ? Read(kData + "/tutor/Txt/" + t.file)
+                                                           : Read(kData + "/tutor/Txt-keys/" + t.file);
+    EXPECT_NE(keys.find_first_of(newest), std::string::npos) << t.file << " holds none of " << newest;
+    seen[t.course + " " + newest] += keys;
+  }
+  for (const auto& [lesson, keys] : seen) {
+    const std::string newest = lesson.substr(lesson.find(' ') + 1);
+    for (char k : newest) EXPECT_NE(keys.find(k), std::string::npos) << lesson << ": no text types " << k;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The English key guide on the key practice screen: the keyboard of each
 // exercise, restored and typed keys, the panel hint and keystroke, the
 // sequence hint and the sequence mode.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -505,16 +506,40 @@ TEST_F(English, SequenceModeTypesCharacterByCharacterToTheLastOne) {
   EXPECT_TRUE(TheLesson().optLesson(1).Value());
 }
 
-// The step of an English typing part follows its own text, whatever Inscript
-// code an earlier exercise left.
-TEST_F(English, TheBarStepFollowsTheEnglishTextAlone) {
+// The bar of an English typing part shows the share of its own text typed,
+// whatever Inscript code an earlier exercise left: half the text typed is
+// half the bar, and "100 %" comes with the last character only.
+TEST_F(English, TheBarFollowsTheShareOfTheTextTyped) {
   App().InscriptCode = "0701a";
   Start(false, "0101b");
-  script.Do([&] {
-    EXPECT_DOUBLE_EQ(App().ProgressStep, 150.0 / static_cast<double>(screen.txtTyping.Text().size()));
-    screen.Unload();
-  });
+  std::string text, notice;
+  std::vector<std::pair<size_t, float>> bars;
+  std::vector<std::string> labels;
+  for (int i = 0; i < 400; ++i)
+    script.Do([&] {
+      if (TheMsgBox().Visible()) {
+        notice = TheMsgBox().LblMsg.ToolTipText();
+        TheMsgBox().CmdRespond(0).Press();
+        return;
+      }
+      if (!screen.Visible()) return;
+      if (text.empty()) text = screen.txtTyping.Text();
+      const size_t typed = static_cast<size_t>(screen.txtTyping.SelStart());
+      if (typed > 0) {
+        bars.emplace_back(typed, screen.SSPnlComp.Value());
+        labels.push_back(screen.LblPcnt.Caption());
+      }
+      TypeKey(static_cast<unsigned char>(screen.txtTyping.SelText().at(0)));
+    });
   Open();
+  ASSERT_GT(text.size(), 20u);
+  EXPECT_EQ(notice, "Lesson Completed");
+  ASSERT_EQ(bars.size(), text.size() - 1);  // every key but the last one, which ends the part
+  for (const auto& [typed, bar] : bars)
+    EXPECT_NEAR(bar, 100.0 * static_cast<double>(typed) / static_cast<double>(text.size()), 0.01) << typed;
+  const std::string half = labels[text.size() / 2 - 1];  // after half the text
+  EXPECT_TRUE(half == "49 %" || half == "50 %" || half == "51 %") << half;
+  EXPECT_LE(std::count(labels.begin(), labels.end(), "99 %"), 2);
 }
 
 // A drill starts without the flags of an earlier typing part's hint: a wrong

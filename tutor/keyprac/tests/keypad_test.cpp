@@ -190,7 +190,7 @@ TEST_F(Keypad, PanelHintsNameAndLightTheFinger) {
     const char* finger;  // the finger image lit
   } cases[] = {
       {0, "0", "Vtett\xE2 A\xE2It\xE4Pt", "n0501e.gif", "r05"},
-      {1, "2", "Vtety btvKt uG\xF2 C\xE2Itgtv", "n0402e.gif", "r03"},
+      {1, "2", "Vtety btvKt G\xF2v C\xE2Itgtv", "n0402e.gif", "r03"},
       {2, "2", "Right Middle Finger", "n0402e.gif", "r03"},
       {2, "Enter", "Right Little Finger", "n0404e.gif", "r01"},
       {0, "qtit\xE7jt", "Vtety Lt\xE7Ov C\xE2Itgtv", "n0404e.gif", "r01"},
@@ -327,6 +327,48 @@ TEST_F(Keypad, KeysDuringAPauseWaitForTheirTurn) {
     screen.Unload();
   });
   Open();
+}
+
+// Every shipped text of the keypad box, typed by a learner who follows the
+// hints (a wrong key, then the keypad key lit), runs to its completion.
+TEST_F(Keypad, EveryShippedTextIsTypedOnTheKeysItsHintsLight) {
+  const std::string keys = "0123456789+-*/.\r";
+  for (const auto& [modes, code] : {std::pair{4, "0102"}, {4, "0104"}, {4, "0202"}, {4, "0204"}}) {
+    Start(modes, code);
+    std::string notice, stuck, text;
+    bool wrongNext = true;
+    for (int i = 0; i < 2000; ++i)
+      script.Do([&, modes] {
+        if (TheMsgBox().Visible()) {
+          notice = TheMsgBox().LblMsg.ToolTipText();
+          TheMsgBox().CmdRespond(0).Press();
+          return;
+        }
+        if (!screen.Visible() || !stuck.empty()) return;
+        forms::RichTextBox& box = modes == 4 ? screen.txtSequence : screen.txtTyping;
+        if (text.empty()) text = box.Text();
+        if (wrongNext) {
+          wrongNext = false;
+          TypeKey('x');
+          return;
+        }
+        wrongNext = true;
+        std::string lit;
+        for (char k : keys)
+          if (KeyShown(k).find("e.gif") != std::string::npos) lit += k;
+        if (lit.size() != 1) {
+          stuck = "at " + std::to_string(box.SelStart()) + " \"" + box.SelText() + "\": lit \"" + lit + "\"";
+          screen.cmdCancel.Press();
+          return;
+        }
+        TypeKey(static_cast<unsigned char>(lit[0]));
+      });
+    Open();
+    EXPECT_EQ(stuck, "") << code;
+    EXPECT_EQ(notice, "Lesson Completed") << code;
+    EXPECT_FALSE(text.empty()) << code;
+    if (screen.IsLoaded()) screen.Unload();
+  }
 }
 
 }  // namespace
