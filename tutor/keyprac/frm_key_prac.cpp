@@ -135,7 +135,8 @@ void FrmKeyPrac::Design() {
   LblComp.FontName("HINtarv0");
   LblComp.FontSize(14.25f);
   LblComp.FontBold(true);
-  SSPnlComp.Move(7110, 480, 1650, 300);
+  // It ends short of the Back button beside it, which it would run under.
+  SSPnlComp.Move(7110, 480, 1080, 300);
   SSPnlComp.ToolTipText("Completed Status");
   LblPcnt.Move(7110, 840, 1200, 330);
   LblPcnt.AutoSize(true);

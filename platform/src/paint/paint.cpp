@@ -272,6 +272,40 @@ std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width
 
 enum class VAlign { Top, Middle };
 
+Rect Intersect(const Rect& a, const Rect& b) {
+  int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+  int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
+  return {x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
+}
+
+// While the text check runs (CutTexts): the control being painted, the part
+// of the screen it shows, and the texts whose ink falls outside it.
+struct TextCheck {
+  const Control* control = nullptr;
+  Rect shown;
+  std::vector<CutText>* cut = nullptr;
+};
+TextCheck g_check;
+
+// Rounded out to whole pixels, the ink of a drawn line against the part of
+// the screen that shows it.
+void CheckInk(cairo_t* cr, const std::string& utf8, double x, double y, const Rect& box) {
+  if (!g_check.cut || !g_check.control) return;
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, utf8.c_str(), &te);
+  if (te.width <= 0 || te.height <= 0) return;
+  Rect shown = Intersect(g_check.shown, box);
+  int x1 = static_cast<int>(std::floor(x + te.x_bearing)), y1 = static_cast<int>(std::floor(y + te.y_bearing));
+  int x2 = static_cast<int>(std::ceil(x + te.x_bearing + te.width));
+  int y2 = static_cast<int>(std::ceil(y + te.y_bearing + te.height));
+  // Anti-aliasing spreads a glyph's edge over a pixel it hardly touches: one
+  // pixel is allowed on each side.
+  if (x1 + 1 >= shown.x && y1 + 1 >= shown.y && x2 - 1 <= shown.x + shown.w && y2 - 1 <= shown.y + shown.h) return;
+  for (const CutText& c : *g_check.cut)
+    if (c.control == g_check.control && c.text == utf8) return;
+  g_check.cut->push_back({g_check.control, utf8, shown, {x1, y1, x2 - x1, y2 - y1}});
+}
+
 // Text inside a rectangle, clipped to it. align: 0 left, 1 right, 2 centre.
 void DrawText(cairo_t* cr, const std::string& text, const Rect& r, const Font& font, uint32_t rgb, int align,
               VAlign valign, bool wrap) {
@@ -284,15 +318,46 @@ void DrawText(cairo_t* cr, const std::string& text, const Rect& r, const Font& f
   cairo_font_extents(cr, &fe);
   double lh = std::ceil(fe.height);
   std::vector<std::string> lines = wrap ? Wrap(cr, text, r.w) : std::vector<std::string>{text};
-  double y = valign == VAlign::Top ? r.y : r.y + (r.h - lh * lines.size()) / 2;
-  SetColor(cr, rgb);
+  double top = valign == VAlign::Top ? r.y : r.y + (r.h - lh * lines.size()) / 2;
+  struct Line {
+    std::string utf8;
+    double x, y;
+  };
+  std::vector<Line> laid;
+  // The ink of all lines: a face whose marks reach above its ascent or below
+  // its descent (vowel signs over and under a Devanagari letter) would lose
+  // them at the box's edge although the box has room for them.
+  double inkTop = 1e9, inkBottom = -1e9, inkLeft = 1e9, inkRight = -1e9;
+  double y = top;
   for (const std::string& line : lines) {
     std::string u = ToUtf8(line);
     double w = TextWidth(cr, u);
-    double x = align == 1 ? r.x + r.w - w : align == 2 ? r.x + (r.w - w) / 2 : r.x;
-    cairo_move_to(cr, std::floor(x), std::floor(y + fe.ascent));
-    cairo_show_text(cr, u.c_str());
+    double x = std::floor(align == 1 ? r.x + r.w - w : align == 2 ? r.x + (r.w - w) / 2 : r.x);
+    double base = std::floor(y + fe.ascent);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, u.c_str(), &te);
+    if (te.width > 0 && te.height > 0) {
+      inkTop = std::min(inkTop, base + te.y_bearing);
+      inkBottom = std::max(inkBottom, base + te.y_bearing + te.height);
+      inkLeft = std::min(inkLeft, x + te.x_bearing);
+      inkRight = std::max(inkRight, x + te.x_bearing + te.width);
+    }
+    laid.push_back({std::move(u), x, base});
     y += lh;
+  }
+  // Moved into the box, as far as the box lets it, when the ink leaves it.
+  auto nudge = [](double from, double to, double lo, double hi) {
+    if (from < lo && to < hi) return std::ceil(std::min(lo - from, hi - to));
+    if (to > hi && from > lo) return -std::ceil(std::min(to - hi, from - lo));
+    return 0.0;
+  };
+  double dy = inkTop <= inkBottom ? nudge(inkTop, inkBottom, r.y, r.y + r.h) : 0;
+  double dx = inkLeft <= inkRight ? nudge(inkLeft, inkRight, r.x, r.x + r.w) : 0;
+  SetColor(cr, rgb);
+  for (const Line& l : laid) {
+    cairo_move_to(cr, l.x + dx, l.y + dy);
+    cairo_show_text(cr, l.utf8.c_str());
+    CheckInk(cr, l.utf8, l.x + dx, l.y + dy, r);
   }
   cairo_restore(cr);
 }
@@ -881,11 +946,6 @@ struct Placed {
   Rect rect, clip;
 };
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
-  int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
-  return {x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
-}
 
 // A label that sizes itself is as large as its caption: one line, or its
 // lines when it holds line ends.
@@ -893,14 +953,27 @@ void AutoSize(const Label& l, Rect& r) {
   static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   static cairo_t* cr = cairo_create(surface);
   UseFont(cr, FontOf(l));
-  double w = 0;
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  const double lh = LineHeight(cr);
+  // As wide and as high as the lines' advance and their ink, whichever is
+  // larger: marks that reach past the face's ascent or descent stay inside.
+  double w = 0, inkTop = 0, inkBottom = 0;
   int lines = 0;
   for (const std::string& line : Wrap(cr, l.Caption(), 1e9)) {
-    w = std::max(w, TextWidth(cr, ToUtf8(line)));
+    std::string u = ToUtf8(line);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, u.c_str(), &te);
+    w = std::max({w, te.x_advance, te.x_bearing + te.width});
+    if (te.height > 0) {
+      double base = lines * lh + std::floor(fe.ascent);
+      inkTop = std::min(inkTop, base + te.y_bearing);
+      inkBottom = std::max(inkBottom, base + te.y_bearing + te.height);
+    }
     ++lines;
   }
   r.w = static_cast<int>(std::ceil(w)) + 2;
-  r.h = static_cast<int>(LineHeight(cr)) * std::max(1, lines);
+  r.h = static_cast<int>(std::ceil(std::max(lh * std::max(1, lines), inkBottom - inkTop)));
 }
 
 void Place(Form& f, Control* container, const Rect& origin, const Rect& clip, std::vector<Placed>& out) {
@@ -938,7 +1011,10 @@ void PaintForm(cairo_t* cr, Form& f) {
     cairo_save(cr);
     cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
     cairo_clip(cr);
+    g_check.control = p.control;
+    g_check.shown = clip;
     PaintControl(cr, *p.control, p.rect);
+    g_check.control = nullptr;
     cairo_restore(cr);
   }
   // A window with a border that does not fill the screen (a dialog box) is
@@ -1124,6 +1200,14 @@ void PaintScreenInto(Image& im, double scale) {
   cairo_surface_flush(s);
   cairo_surface_destroy(s);
   if (g_layer) g_layer(im, scale);
+}
+
+std::vector<CutText> CutTexts() {
+  std::vector<CutText> cut;
+  g_check.cut = &cut;
+  PaintScreen();
+  g_check.cut = nullptr;
+  return cut;
 }
 
 Image PaintScreen(double scale) {

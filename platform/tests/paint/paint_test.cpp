@@ -205,3 +205,57 @@ TEST_F(PaintTest, PictureFilesDecode) {
 }
 
 }  // namespace
+
+// The text check names the labels whose drawn text leaves their box, and only
+// those: a box that holds its text passes, one too narrow or too low for it
+// is named, and a label that sizes itself holds its text whole, marks above
+// and below the letters (HINtarv0's vowel signs) included.
+class FrmLabels : public Form {
+ public:
+  FrmLabels() : Form("frmLabels") {}
+  Label Lbl0{this, "Lbl", 0};
+  Label Lbl1{this, "Lbl", 1};
+  Label Lbl2{this, "Lbl", 2};
+  Label Lbl3{this, "Lbl", 3};
+
+ protected:
+  void Design() override { WindowState(vbMaximized); }
+};
+
+TEST_F(PaintTest, CutTextsNameTheLabelsWhoseTextLeavesTheBox) {
+  const std::string zr3 = std::string(VORPEL_STAGE_DIR) + "/root/windows/Fonts/ZR3.ttf";
+  if (!std::filesystem::exists(zr3)) GTEST_SKIP() << "the HINtarv0 font was not built";
+  ASSERT_EQ(AddFontResourceA(zr3.c_str()), 1);
+  struct Case {
+    const char* caption;
+    const char* face;
+    bool autoSize;
+    int width, height;  // twips
+    bool cut;
+  };
+  // The HINtarv0 caption holds vowel signs drawn above and below the letters.
+  const Case cases[] = {
+      {"Lesson Practice", "Arial", false, 3000, 600, false},
+      {"Practice", "Arial", false, 300, 600, true},
+      {"Lesson", "Arial", false, 3000, 90, true},
+      {"btvKt G\xE7\xF2 Yt\xE2u\xC6\xF2", "HINtarv0", true, 15, 15, false},
+  };
+  FrmLabels f;
+  Label* labels[] = {&f.Lbl0, &f.Lbl1, &f.Lbl2, &f.Lbl3};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    labels[i]->Move(600, 600 + 1500 * static_cast<int>(i), cases[i].width, cases[i].height);
+    labels[i]->FontName(cases[i].face);
+    labels[i]->FontSize(14);
+    labels[i]->AutoSize(cases[i].autoSize);
+    labels[i]->Caption(cases[i].caption);
+  }
+  f.Show();
+  std::vector<paint::CutText> cut = paint::CutTexts();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    bool named = false;
+    for (const paint::CutText& c : cut) named = named || c.control == labels[i];
+    EXPECT_EQ(named, cases[i].cut) << cases[i].caption;
+  }
+  f.Unload();
+  RemoveFontResourceA(zr3.c_str());
+}

@@ -69,6 +69,16 @@ PLATFORM_API Image DecodePicture(const forms::Picture& picture);
 // at its blanks to the width in pixels (lines ended by CR LF break too).
 PLATFORM_API int TextHeight(const std::string& face, float size, bool bold, const std::string& text, int widthPx);
 
+// A text that a control draws partly outside the part of the screen that
+// shows it: its drawn ink (rounded out to whole pixels) against that part.
+struct CutText {
+  const forms::Control* control = nullptr;
+  std::string text;  // the line, UTF-8
+  Rect shown, ink;
+};
+// The texts of the current screen that are cut, found by painting it.
+PLATFORM_API std::vector<CutText> CutTexts();
+
 // Where the tool tip of ToolTipControl lies on the screen, in pixels; empty
 // when none shows.
 PLATFORM_API Rect ToolTipRect();
