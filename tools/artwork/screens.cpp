@@ -179,10 +179,12 @@ Image Report(TextPainter& text, const std::string& title) {
   Title(cr, text, title);
   ChartEmblem(cr, 520, 110);
   // The chart (1080,1830, 3495 x 3135) and the labels (6615..9300, 1800..4900).
-  Frame(cr, {72, 122, 233, 209}, 8);
-  Card(cr, 350, 110, 262, 226, 0.92);
+  // The chart's frame stays clear of the grade's box below it, and the card
+  // of the labels holds the widest caption ("Accuracy :") whole.
+  Frame(cr, {72, 122, 233, 209}, 4);
+  Card(cr, 338, 110, 274, 226, 0.92);
   // The grade again, large (2160,5040), and the OK button (6690,5400).
-  RoundedRect(cr, 120, 330, 230, 44, 12);
+  RoundedRect(cr, 120, 338, 230, 38, 12);
   SetRgb(cr, 0xFFFFFF, 0.6);
   cairo_fill(cr);
   return c.Take();

@@ -66,5 +66,21 @@ xdotool key Return
 settled frmKeyPrac && look screens-keyprac
 end_vorpel
 
+# The report, after English exercise 1.2 typed to its end.
+start_vorpel
+xdotool type --delay 60 kenk
+xdotool key Return
+wait_for "form frmInfo" && xdotool key Return
+wait_for "form frmTutor" 2 && xdotool key ctrl+e ctrl+l
+wait_for "form frmLesson" && xdotool key Down Return
+if settled frmTyping; then
+  xdotool type --delay 20 "$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")"
+  xdotool key space
+  wait_for "form FrmMsgBox: Lesson Completed" && look screens-completed
+  xdotool key Return
+  settled frmReport && look screens-report
+fi
+end_vorpel
+
 [ "$failures" -eq 0 ] && echo "every screen shows its texts whole"
 exit $((failures > 0))
