@@ -7,15 +7,32 @@
 // the display-code captions (tutor/lessons/written_captions.cpp); TXT-FOLDER
 // receives Ta/, Ty/, En/, Sp/ and Nu/ (data/tutor/Txt). The word lists are
 // Debian's hunspell-hi dictionary (/usr/share/hunspell/hi_IN.dic) and
-// wamerican (/usr/share/dict/american-english), the defaults.
+// wamerican (/usr/share/dict/american-english), the defaults. The Hindi prose
+// is the Hindi translation of the messages of a few Debian packages
+// (kProse below: gsettings-desktop-schemas, libgtk-3-common, libglib2.0-data,
+// packagekit), which must be installed.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "captions.h"
 #include "code_choice.h"
 #include "texts.h"
+
+namespace {
+
+const char* const kProse[] = {
+    "/usr/share/locale/hi/LC_MESSAGES/gsettings-desktop-schemas.mo",
+    "/usr/share/locale/hi/LC_MESSAGES/gtk30-properties.mo",
+    "/usr/share/locale/hi/LC_MESSAGES/gtk30.mo",
+    "/usr/share/locale/hi/LC_MESSAGES/glib20.mo",
+    "/usr/share/locale/hi/LC_MESSAGES/PackageKit.mo",
+};
+
+}  // namespace
 
 namespace lessontexts {
 
@@ -55,7 +72,8 @@ int main(int argc, char** argv) {
   }
   const std::string hindi = argc == 6 ? argv[4] : "/usr/share/hunspell/hi_IN.dic";
   const std::string english = argc == 6 ? argv[5] : "/usr/share/dict/american-english";
-  if (!lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, hindi, english, argv[3], &error)) {
+  const std::vector<std::string> prose(std::begin(kProse), std::end(kProse));
+  if (!lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, hindi, english, prose, argv[3], &error)) {
     std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
     return 1;
   }

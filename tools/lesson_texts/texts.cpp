@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -36,6 +39,7 @@ class Random {
 struct Token {
   std::string text, keys;
   bool joined = false;  // holds a conjunct (a halant inside)
+  std::string iscii{};  // of a Hindi word, in the order it is typed
 };
 
 struct Lengths {
@@ -62,12 +66,101 @@ bool HasAny(const std::string& keys, const std::string& wanted) {
   return keys.find_first_of(wanted) != std::string::npos;
 }
 
+// The translated messages of a compiled message catalogue (a .mo file), each
+// the first of its forms; false when the file is not one.
+bool ReadCatalogue(const std::string& path, std::vector<std::string>* messages) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string mo((std::istreambuf_iterator<char>(in)), {});
+  auto word = [&](size_t at, bool swap) -> uint64_t {
+    if (at + 4 > mo.size()) return UINT64_MAX;
+    uint32_t v;
+    std::memcpy(&v, mo.data() + at, 4);
+    return swap ? __builtin_bswap32(v) : v;
+  };
+  const uint64_t magic = word(0, false);
+  const bool swap = magic == 0xDE120495u;
+  if (!swap && magic != 0x950412DEu) return false;
+  const uint64_t count = word(8, swap), originals = word(12, swap), translations = word(16, swap);
+  if (count == UINT64_MAX || originals == UINT64_MAX || translations == UINT64_MAX) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t idLength = word(originals + i * 8, swap);
+    const uint64_t length = word(translations + i * 8, swap), at = word(translations + i * 8 + 4, swap);
+    if (idLength == UINT64_MAX || length == UINT64_MAX || at == UINT64_MAX || at + length > mo.size()) return false;
+    if (idLength == 0) continue;  // the catalogue's header
+    const std::string text = mo.substr(at, length);
+    messages->push_back(text.substr(0, text.find('\0')));
+  }
+  return true;
+}
+
+// The phrases of a message: its runs of three to twelve Hindi words between
+// stops and commas. A run with anything but Devanagari letters and blanks
+// (Latin names, numbers, quotes, format codes) is not taken.
+std::vector<std::vector<std::string>> Phrases(const std::string& message) {
+  std::vector<std::vector<std::string>> out;
+  std::vector<std::string> words;
+  std::string word;
+  bool good = true;
+  auto endWord = [&] {
+    if (!word.empty()) words.push_back(word);
+    word.clear();
+  };
+  auto endPhrase = [&] {
+    endWord();
+    if (good && words.size() >= 3 && words.size() <= 12) out.push_back(words);
+    words.clear();
+    good = true;
+  };
+  for (size_t i = 0; i < message.size();) {
+    const unsigned char c = static_cast<unsigned char>(message[i]);
+    if (c == ' ') {
+      endWord();
+      ++i;
+    } else if (c == '.' || c == ',' || c == '?' || c == '!' || c == ':' || c == ';' || c == '\n') {
+      endPhrase();
+      ++i;
+    } else if (c == 0xE0 && i + 2 < message.size() && static_cast<unsigned char>(message[i + 1]) == 0xA5 &&
+               (static_cast<unsigned char>(message[i + 2]) == 0xA4 || static_cast<unsigned char>(message[i + 2]) == 0xA5)) {
+      endPhrase();  // danda, double danda
+      i += 3;
+    } else if (c == 0xE0 && i + 2 < message.size() &&
+               (static_cast<unsigned char>(message[i + 1]) == 0xA4 || static_cast<unsigned char>(message[i + 1]) == 0xA5)) {
+      word += message.substr(i, 3);  // the Devanagari block
+      i += 3;
+    } else {
+      good = false;
+      ++i;
+    }
+  }
+  endPhrase();
+  return out;
+}
+
 class Writer {
  public:
   Writer(suiteengine::Engine& engine, const Plan& plan) : engine_(engine), plan_(plan) {}
 
   bool Load(const std::string& data, const std::string& hindiWords, const std::string& englishWords,
-            std::string* error) {
+            const std::vector<std::string>& hindiProse, std::string* error) {
+    std::set<std::vector<std::string>> phrases;
+    for (const std::string& path : hindiProse) {
+      std::vector<std::string> messages;
+      if (!ReadCatalogue(path, &messages)) {
+        *error = "cannot read the message catalogue " + path;
+        return false;
+      }
+      for (const std::string& m : messages)
+        for (const auto& words : Phrases(m)) {
+          std::vector<std::string> iscii;
+          for (const std::string& w : words) {
+            iscii.push_back(engine_.ToIscii(w));
+            for (unsigned char c : iscii.back())
+              if (c < 0xA1 || c > 0xEA) iscii.back().clear();
+            if (iscii.back().empty()) break;
+          }
+          if (!iscii.back().empty() && phrases.insert(iscii).second) prose_.push_back(iscii);
+        }
+    }
     if (!ReadInscript(data + "/suite/qel/Hindi/inscript.kbd", &inscript_, error) ||
         !ReadTypewriter(data + "/suite/qel/Hindi/typewriter.src", &typewriter_, error) ||
         !typewritercode::Read(data + "/fonts/typewriter_codes.src", &typewriterCodes_, error))
@@ -124,6 +217,14 @@ class Writer {
     for (size_t i = 0; i < pool.size(); ++i)
       if (spec.kind == "joined" ? pool[i].joined : HasAny(pool[i].keys, newest)) favoured.push_back(i);
     const Lengths len = LengthsOf(spec.kind);
+    // The Hindi main courses: real phrases where the keys make enough of
+    // them; elsewhere words, a word for each newest key first (but in the
+    // drills of joined letters, which are about the conjuncts).
+    const bool hindi = !keyboard.empty() && Plan::MainOf(spec.course).empty();
+    std::vector<std::vector<Token>> phrases;
+    const bool prose = hindi && len.sentences && Prose(spec.course, keyboard, allowed, newest, len, random, &phrases);
+    std::vector<Token> owed;
+    if (hindi && !prose && spec.kind != "joined") owed = Owed(keyboard, newest, keyCodes, random, &pool);
     std::string text, keys;
     size_t last = pool.size();
     for (int l = 0; l < len.lines; ++l) {
@@ -133,6 +234,11 @@ class Writer {
         line = Sums(pool, allowed, count, random);
         count = 0;
       }
+      if (prose) {
+        line = phrases[static_cast<size_t>(l)];
+        count = 0;
+      }
+
       for (int w = 0; w < count; ++w) {
         size_t pick = 0;
         // An English text takes each new key of its lesson once at least.
@@ -158,6 +264,10 @@ class Writer {
         last = pick;
         line.push_back(pool[pick]);
       }
+      for (size_t w = 0; w < line.size() && !owed.empty(); ++w) {
+        line[w] = owed.back();
+        owed.pop_back();
+      }
       if (len.sentences) Punctuate(spec.course, keyboard, allowed, &line);
       for (size_t w = 0; w < line.size(); ++w) {
         text += line[w].text;
@@ -176,6 +286,111 @@ class Writer {
   }
 
  private:
+  // A text of real Hindi phrases, where the keys allowed type enough of
+  // them: each line one phrase or more, each phrase but a line's last closed
+  // by its danda here (the line's own comes with the other texts'); a phrase
+  // with each newest key first, then phrases with the newest keys one time in
+  // two or more. False, with nothing written, where too few phrases are typed.
+  bool Prose(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
+             const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines) {
+    if (!allowed.count(keyboard == "Typewriter" ? 'A' : '>')) return false;
+    std::map<char, int> rank = Ranks(course);
+    if (keyboard == "Inscript")
+      for (char k : newest)
+        if (rank.count(k)) rank[k] = -1;
+    const bool typewriter = keyboard == "Typewriter";
+    std::vector<std::vector<Token>> phrases;
+    for (const auto& phrase : prose_) {
+      std::vector<Token> tokens;
+      for (const std::string& iscii : phrase) {
+        auto [it, added] = proseWords_.try_emplace(course + '\n' + newest + '\n' + iscii);
+        if (added) {
+          Token& t = it->second.second;
+          t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
+          t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
+          it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
+                             Typed(keyboard, t.keys, t.text);
+        }
+        if (!it->second.first || !Within(it->second.second.keys, allowed)) break;
+        tokens.push_back(it->second.second);
+      }
+      if (tokens.size() == phrase.size()) phrases.push_back(tokens);
+    }
+    if (phrases.size() < static_cast<size_t>(len.lines) * 3) return false;
+    auto holds = [](const std::vector<Token>& p, char k) {
+      return std::any_of(p.begin(), p.end(), [k](const Token& t) { return t.keys.find(k) != std::string::npos; });
+    };
+    std::vector<size_t> favoured;
+    for (size_t i = 0; i < phrases.size(); ++i)
+      if (std::any_of(newest.begin(), newest.end(), [&](char k) { return holds(phrases[i], k); })) favoured.push_back(i);
+    std::set<size_t> used;
+    std::vector<size_t> queue;
+    for (char k : newest) {
+      if (std::any_of(queue.begin(), queue.end(), [&](size_t q) { return holds(phrases[q], k); })) continue;
+      std::vector<size_t> with;
+      for (size_t i : favoured)
+        if (holds(phrases[i], k)) with.push_back(i);
+      if (with.empty()) continue;
+      const size_t pick = with[random.Below(with.size())];
+      queue.push_back(pick);
+      used.insert(pick);
+    }
+    size_t next = 0;
+    auto take = [&]() {
+      if (next < queue.size()) return queue[next++];
+      size_t pick = 0;
+      for (int tries = 0; tries < 20; ++tries) {
+        pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
+                                                        : random.Below(phrases.size());
+        if (!used.count(pick)) break;
+      }
+      used.insert(pick);
+      return pick;
+    };
+    for (int l = 0; l < len.lines; ++l) {
+      std::vector<Token> line;
+      for (;;) {
+        std::vector<Token> phrase = phrases[take()];
+        line.insert(line.end(), phrase.begin(), phrase.end());
+        if (static_cast<int>(line.size()) >= len.min - 1) break;
+        Punctuate(course, keyboard, allowed, &line);
+      }
+      lines->push_back(line);
+    }
+    return true;
+  }
+
+  // A word of the pool for each of the lesson's newest keys, to come first in
+  // the text, so that it practises every key the lesson brings. A key that no
+  // word types comes after a word where it types a mark of its own (a stop),
+  // else alone.
+  std::vector<Token> Owed(const std::string& keyboard, const std::string& newest, bool keyCodes, Random& random,
+                          std::vector<Token>* pool) {
+    std::vector<Token> owed;
+    std::string coded;
+    for (char k : newest) {
+      const std::string key(1, k);
+      if (std::any_of(owed.begin(), owed.end(), [&](const Token& t) { return HasAny(t.keys, key); })) continue;
+      std::vector<size_t> with;
+      for (size_t i = 0; i < pool->size(); ++i)
+        if (HasAny((*pool)[i].keys, key)) with.push_back(i);
+      if (with.empty() && !pool->empty()) {
+        const std::string alone = engine_.Type(keyboard, key);
+        const bool mark = !alone.empty() && std::all_of(alone.begin(), alone.end(), [](char c) { return c > ' ' && c < 0x7F; });
+        const std::string keys = mark ? pool->front().keys + k : key;
+        const std::string typed = mark ? engine_.Type(keyboard, keys) : alone;
+        if (typed.empty() || typed.find(' ') != std::string::npos ||
+            (keyCodes && !TypewriterKeysText(typewriterCodes_, keys, &coded)))
+          continue;
+        pool->push_back({typed, keys});
+        with.push_back(pool->size() - 1);
+      }
+      if (!with.empty()) owed.push_back((*pool)[with[random.Below(with.size())]]);
+    }
+    std::reverse(owed.begin(), owed.end());  // taken from the back
+    return owed;
+  }
+
   // The rank of each key: its place of introduction in the course (the main
   // course first for a special-character course).
   std::map<char, int> Ranks(const std::string& course) {
@@ -209,8 +424,8 @@ class Writer {
     const bool typewriter = keyboard == "Typewriter";
     for (const std::string& iscii : hindi_) {
       Token t;
-      if (!KeysFor(typewriter ? TypewriterOrder(iscii) : iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys))
-        continue;
+      t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
+      if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys)) continue;
       t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
       const size_t halant = iscii.find('\xE8');
       t.joined = halant != std::string::npos && halant + 1 < iscii.size();
@@ -221,9 +436,27 @@ class Writer {
 
   std::vector<Token> HindiWords(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
                                 const std::string& newest) {
+    // A word that the lesson's newest keys type as well is typed with them
+    // (the key for a conjunct's half letter and RA, say, for the three keys
+    // of the same).
+    std::map<char, int> rank = Ranks(course);
+    if (Plan::MainOf(course).empty() && keyboard == "Inscript")
+      for (char k : newest)
+        if (rank.count(k)) rank[k] = -1;
+    const std::vector<KeyRun>& runs = keyboard == "Typewriter" ? typewriter_ : inscript_;
+    std::vector<std::string> newestTypes;
+    for (const KeyRun& r : runs)
+      if (HasAny(r.keys, newest) && !r.iscii.empty()) newestTypes.push_back(r.iscii);
     std::vector<Token> pool;
-    for (const Token& t : Vocabulary(course, keyboard))
+    for (Token t : Vocabulary(course, keyboard)) {
+      std::string keys;
+      if (std::any_of(newestTypes.begin(), newestTypes.end(),
+                      [&](const std::string& i) { return t.iscii.find(i) != std::string::npos; }) &&
+          KeysFor(t.iscii, runs, rank, &keys) && keys != t.keys && Within(keys, allowed) &&
+          Typed(keyboard, keys, t.text))
+        t.keys = keys;
       if (Within(t.keys, allowed) && Typed(keyboard, t.keys, t.text)) pool.push_back(t);
+    }
     // Too few real words, or none with the newest keys: repeated key groups of
     // the newest keys.
     size_t withNewest = 0;
@@ -381,6 +614,8 @@ class Writer {
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_;
+  std::vector<std::vector<std::string>> prose_;  // phrases, word by word in ISCII
+  std::map<std::string, std::pair<bool, Token>> proseWords_;
   std::map<std::string, std::vector<Token>> vocabulary_;
   std::map<std::string, std::string> typed_;
 };
@@ -388,11 +623,12 @@ class Writer {
 }  // namespace
 
 bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
-                const std::string& englishWords, const std::string& folder, std::string* error) {
+                const std::string& englishWords, const std::vector<std::string>& hindiProse,
+                const std::string& folder, std::string* error) {
   Plan plan;
   if (!ReadPlan(data + "/tutor/lesson_plan.txt", &plan, error)) return false;
   Writer writer(engine, plan);
-  if (!writer.Load(data, hindiWords, englishWords, error)) return false;
+  if (!writer.Load(data, hindiWords, englishWords, hindiProse, error)) return false;
   for (const TextSpec& spec : plan.texts)
     if (!writer.Write(spec, folder, error)) return false;
   return true;

@@ -1,10 +1,13 @@
 // The lesson texts of every exercise the menus name (and the key practice's
 // sequence texts): each practises the keys introduced by its exercise, in
 // real words from the word lists wherever those keys make enough of them, in
-// repeated key groups where they do not.
+// repeated key groups where they do not. The Hindi sentence and paragraph
+// texts of the main courses are real phrases of Hindi prose (translated
+// program messages) where the keys allowed type enough of them.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "suite_engine.h"
 
@@ -13,7 +16,9 @@ namespace lessontexts {
 // data: the project's data folder (the plan and the keyboards' sources);
 // folder receives the texts, and folder + "-keys" the keys that type the
 // words of each Hindi text, line by line, for the test that checks them.
+// hindiProse: compiled message catalogues (.mo) of Hindi translations.
 bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
-                const std::string& englishWords, const std::string& folder, std::string* error);
+                const std::string& englishWords, const std::vector<std::string>& hindiProse,
+                const std::string& folder, std::string* error);
 
 }  // namespace lessontexts
