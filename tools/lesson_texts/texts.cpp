@@ -223,8 +223,12 @@ class Writer {
     const bool hindi = !keyboard.empty() && Plan::MainOf(spec.course).empty();
     std::vector<std::vector<Token>> phrases;
     const bool prose = hindi && len.sentences && Prose(spec.course, keyboard, allowed, newest, len, random, &phrases);
+    // With a generator of their own, and at the ends of the last lines, so
+    // that the rest of the text is what it would be without them.
     std::vector<Token> owed;
-    if (hindi && !prose && spec.kind != "joined") owed = Owed(keyboard, newest, keyCodes, random, &pool);
+    Random owedRandom(spec.file + " keys");
+    if (hindi && !prose && spec.kind != "joined") owed = Owed(keyboard, newest, keyCodes, owedRandom, &pool);
+    const int owedFrom = len.lines - static_cast<int>((owed.size() + static_cast<size_t>(len.min) - 1) / static_cast<size_t>(len.min));
     std::string text, keys;
     size_t last = pool.size();
     for (int l = 0; l < len.lines; ++l) {
@@ -264,7 +268,8 @@ class Writer {
         last = pick;
         line.push_back(pool[pick]);
       }
-      for (size_t w = 0; w < line.size() && !owed.empty(); ++w) {
+      // (Not the text's last word: a sign typed last ends no word.)
+      for (size_t w = line.size() - (l + 1 == len.lines ? 1 : 0); l >= owedFrom && w-- > 0 && !owed.empty();) {
         line[w] = owed.back();
         owed.pop_back();
       }
@@ -360,8 +365,8 @@ class Writer {
     return true;
   }
 
-  // A word of the pool for each of the lesson's newest keys, to come first in
-  // the text, so that it practises every key the lesson brings. A key that no
+  // A word of the pool for each of the lesson's newest keys, to come in the
+  // text, so that it practises every key the lesson brings. A key that no
   // word types comes after a word where it types a mark of its own (a stop),
   // else alone.
   std::vector<Token> Owed(const std::string& keyboard, const std::string& newest, bool keyCodes, Random& random,
