@@ -794,14 +794,20 @@ void PaintListBar(cairo_t* cr, ListBar& bar, const Rect& r) {
 
 void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
   Fill(cr, r, kWhite);
-  int cw = g.ColWidth() > 0 ? std::max(1, Px(g.ColWidth())) : 64;
-  int rh = g.RowHeight() > 0 ? std::max(1, Px(g.RowHeight())) : 17;
+  const int cwTw = g.ColWidth() > 0 ? g.ColWidth() : 64 * kTw;
+  const int rhTw = g.RowHeight() > 0 ? g.RowHeight() : 17 * kTw;
+  int cw = std::max(1, Px(cwTw)), rh = std::max(1, Px(rhTw));
   // Only the cells that start inside the grid; the counts stay small however
   // many rows and columns it has.
   int rows = std::min(g.MaxRow(), r.h / rh + 1), cols = std::min(g.MaxCol(), r.w / cw + 1);
+  // Each cell's edges are its twips rounded, not a rounded size repeated: a
+  // size rounded up would add up down the grid and push its last rows out of
+  // their place (under what lies below the grid).
+  auto edge = [](int count, int sizeTw) { return std::max(count, Px(count * sizeTw)); };
   for (int row = 1; row <= rows; ++row)
     for (int col = 1; col <= cols; ++col) {
-      Rect cell{r.x + (col - 1) * cw, r.y + (row - 1) * rh, cw, rh};
+      int x0 = edge(col - 1, cwTw), y0 = edge(row - 1, rhTw);
+      Rect cell{r.x + x0, r.y + y0, edge(col, cwTw) - x0, edge(row, rhTw) - y0};
       const Grid::Cell& c = g.At(row, col);
       if (c.solid) Fill(cr, cell, ToRgb(c.fill));
       SetColor(cr, kFace);
