@@ -1,7 +1,7 @@
 // The controls as COM objects of pelbrand.so: registration, creation by
-// class id and ProgID, persistence in the Parts' order, dispatch with the
-// list box's error, property notices, and a check box hosted in a dialog and
-// clicked by the user.
+// class id and ProgID, persistence with each control's properties in their
+// set order, dispatch with the list box's error, property notices, and a
+// check box hosted in a dialog and clicked by the user.
 #include "check.h"
 #include "com_fixture.h"
 #include "control_fixture.h"
