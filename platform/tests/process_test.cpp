@@ -82,16 +82,25 @@ TEST(Process, ArgumentsReachTheChildUnchangedAndNoShellRunsThem) {
 }
 
 TEST(Process, WaitsWithATimeoutAndReportsStillActiveUntilTheEnd) {
-  std::string line = Quoted(kChild) + " sleep 300";
+  // The child runs until the test lets it go: a wait with a timeout ends
+  // without it, a wait after the go-ahead ends with it.
+  testsupport::TempDir root;
+  const std::string go = root.path() + "/go", done = root.path() + "/done";
+  std::string line = Quoted(kChild) + " hold " + Quoted(go) + " " + Quoted(done);
   PROCESS_INFORMATION info{};
   ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
   EXPECT_EQ(code, STILL_ACTIVE);
   EXPECT_EQ(WaitForSingleObject(info.hProcess, 20), WAIT_TIMEOUT);
-  EXPECT_EQ(WaitForSingleObject(info.hProcess, 5000), WAIT_OBJECT_0);
+  EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+  EXPECT_NE(access(done.c_str(), F_OK), 0);
+  std::ofstream(go).put('\n');
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
   EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
   EXPECT_EQ(code, 7u);
+  EXPECT_EQ(Lines(done), std::vector<std::string>{"go"});
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
 }

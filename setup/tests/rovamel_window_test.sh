@@ -16,7 +16,6 @@ pid=$!
 # The server asks for credentials: typed into the dialog, the password unseen.
 wait_for '^question Enter Network Password' || exit 1
 focus_window
-sleep 0.3
 xdotool type --delay 50 admin
 xdotool key Tab
 xdotool type --delay 50 pw
@@ -26,7 +25,6 @@ wait_for '^ready' || exit 1
 focus_window
 click $(centre cancel)
 wait_for '^question Suite' || exit 1
-sleep 0.3
 xdotool key alt+d
 wait "$pid"
 status=$?

@@ -1,7 +1,6 @@
 // The copy installer, the setup launcher, the logging switch, the process
 // starters and the process-runner control.
 #include <cctype>
-#include <chrono>
 #include <sstream>
 
 #include "platform/com/control.h"
@@ -14,11 +13,11 @@
 #include "qv_control.h"
 #include "qv_control_com.h"
 #include "setup_support.h"
+#include "wait_until.h"
 
 namespace setuptest {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 const std::string kChild = PROCESS_CHILD;
 
 class ToolsTest : public SetupTest {
@@ -66,9 +65,13 @@ TEST_F(ToolsTest, QVStubWaitsInTheForegroundAndReturnsAtOnceInTheBackground) {
   EXPECT_EQ(Lines(out), (std::vector<std::string>{"FOREGROUND"}));
   EXPECT_EQ(RunProgram(Program("qvstub"), {kChild, "result", "99", "0"}), 0x99u);  // no keyword: foreground
   EXPECT_EQ(RunProgram(Program("qvstub"), {kChild, "result", "98", "0", "BACKGROUNDS.TXT"}), 0x98u);
-  auto start = Clock::now();
-  EXPECT_EQ(RunProgram(Program("qvstub"), {kChild, "sleep", "3000", "background"}), 1u);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  // In the background the stub returns while its child still waits for the
+  // test's go-ahead; the child then runs to its end on its own.
+  const std::string go = Path("go"), done = Path("done");
+  EXPECT_EQ(RunProgram(Program("qvstub"), {kChild, "hold", go, done, "background"}), 1u);
+  EXPECT_FALSE(fs::exists(done));
+  Write(go, "");
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return Lines(done) == std::vector<std::string>{"go"}; }));
   EXPECT_EQ(RunProgram(Program("qvstub"), {Path("no-such-program"), "BACKGROUND"}), 1u);
   EXPECT_EQ(RunProgram(Program("qvstub"), {}), 2u);
 }

@@ -37,18 +37,29 @@ inline void WatchRequests(const std::string& shotPath) {
 }
 
 // The screenshot, when one was asked for: "screenshot PATH written|failed".
+// It waits until the input that came before it has been handled, so that it
+// shows the keys and clicks sent before it was asked for.
 inline void ShootIfAsked() {
-  if (!Requests().shot.exchange(false)) return;
+  if (!Requests().shot || platform::window::InputWaiting()) return;
+  Requests().shot = false;
   const bool ok = platform::paint::Screenshot(Requests().shotPath);
   std::printf("screenshot %s %s\n", Requests().shotPath.c_str(), ok ? "written" : "failed");
   std::fflush(stdout);
+}
+
+// True once, when the state was asked for; like a screenshot it waits until
+// the input that came before the request has been handled.
+inline bool TakeStateRequest() {
+  if (!Requests().state || platform::window::InputWaiting()) return false;
+  Requests().state = false;
+  return true;
 }
 
 // A frame's timer tick: the screenshot, the state (by printState) and the
 // end (the frame destroyed) asked for.
 inline void AnswerRequests(HWND frame, void (*printState)()) {
   ShootIfAsked();
-  if (Requests().state.exchange(false)) printState();
+  if (TakeStateRequest()) printState();
   if (Requests().end.exchange(false)) DestroyWindow(frame);
 }
 

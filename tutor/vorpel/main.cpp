@@ -15,8 +15,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "Run it on a desktop, or under a virtual display (xvfb-run -a vorpel), or headless from an input script:\n"
-               "  vorpel [--trace] [--screenshot FILE]\n"
+               "  vorpel [--trace] [--trace-loop] [--screenshot FILE]\n"
                "      --trace            writes \"form NAME\" whenever another screen becomes active\n"
+               "      --trace-loop       writes \"wake\" whenever the wait for input ends, \"repaint\" on each drawing\n"
                "      --screenshot FILE  draws the screen into the PNG file FILE on each SIGUSR1\n"
                "  vorpel --script FILE     (FILE \"-\" reads standard input)\n"
                "One command a line: type TEXT | key KEY [shift] [ctrl] [alt] | click FORM.CONTROL[(I)] |\n"
@@ -25,7 +26,7 @@ int Usage() {
 }
 
 // The tutor in its window until the program ends.
-int RunInWindow(bool trace, const std::string& screenshot) {
+int RunInWindow(bool trace, const std::string& screenshot, bool traceLoop) {
   namespace forms = platform::forms;
   std::string error;
   if (!platform::window::Open(&error)) {
@@ -34,7 +35,7 @@ int RunInWindow(bool trace, const std::string& screenshot) {
   }
   // The window's close button does what the main window's Close button does.
   platform::window::SetCloseHandler([] { vorpel::TheTutor().cmdExit_Click(); });
-  vorpel::WindowSession session(forms::App().Input(), trace, screenshot);
+  vorpel::WindowSession session(forms::App().Input(), trace, screenshot, traceLoop);
   forms::App().SetInput(&session);
   int status = 0;
   try {
@@ -86,15 +87,17 @@ int RunScript(const char* file) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--script") == 0) return RunScript(argv[2]);
-  bool trace = false;
+  bool trace = false, traceLoop = false;
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--trace") == 0)
       trace = true;
+    else if (std::strcmp(argv[i], "--trace-loop") == 0)
+      traceLoop = true;
     else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
       screenshot = argv[++i];
     else
       return Usage();
   }
-  return RunInWindow(trace, screenshot);
+  return RunInWindow(trace, screenshot, traceLoop);
 }

@@ -15,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/paths.h"
 #include "platform/paint/paint.h"
+#include "platform/window.h"
 #include "program_state.h"
 
 namespace vorpel {
@@ -266,20 +267,30 @@ namespace {
 
 volatile std::sig_atomic_t screenshotWanted = 0;
 
-void WantScreenshot(int) { screenshotWanted = 1; }
+void WantScreenshot(int) {
+  screenshotWanted = 1;
+  platform::window::Wake();
+}
+
+void TraceLoop(const char* what) {
+  std::printf("%s\n", what);
+  std::fflush(stdout);
+}
 
 }  // namespace
 
-WindowSession::WindowSession(forms::InputSource* window, bool trace, std::string screenshot)
+WindowSession::WindowSession(forms::InputSource* window, bool trace, std::string screenshot, bool traceLoop)
     : window_(window), trace_(trace), screenshot_(std::move(screenshot)) {
   if (!screenshot_.empty()) std::signal(SIGUSR1, WantScreenshot);
+  if (traceLoop) platform::window::SetLoopObserver(TraceLoop);
 }
 
-// The window answers within a few milliseconds even when the user does
-// nothing, so a request is served promptly.
+// The signal wakes the window, so a request is served at once; the picture
+// waits until the input that came before it has been handled, so that it
+// shows the keys and clicks sent before it was asked for.
 forms::InputEvent* WindowSession::Peek() {
   if (trace_) screens_.Update();
-  if (screenshotWanted) {
+  if (screenshotWanted && !platform::window::InputWaiting()) {
     screenshotWanted = 0;
     WriteScreenshot(screenshot_);
   }

@@ -63,10 +63,12 @@ class ScriptInput : public platform::forms::InputSource {
 
 // The input of the desktop window, passed through: with a trace it writes the
 // screens shown as a script run does, and with a screenshot file it draws the
-// screen into that file each time the process receives SIGUSR1.
+// screen into that file each time the process receives SIGUSR1. With the
+// loop traced it writes "wake" each time the window's wait for input ends and
+// "repaint" each time it draws.
 class WindowSession : public platform::forms::InputSource {
  public:
-  WindowSession(platform::forms::InputSource* window, bool trace, std::string screenshot);
+  WindowSession(platform::forms::InputSource* window, bool trace, std::string screenshot, bool traceLoop = false);
   platform::forms::InputEvent* Peek() override;
   void Pop() override { window_->Pop(); }
 

@@ -23,11 +23,13 @@ for what in map tip; do
   [ "$face" = "HINtarv0" ] || fail "the $what's letters in $face"
 done
 
+# state: the demo's state (SIGUSR2), printed once it has handled the input
+# sent before.
 state() {
   local n
   n=$(grep -c '^tip=' "$tmp/out")
   kill -USR2 "$pid"
-  for _ in $(seq 50); do [ "$(grep -c '^tip=' "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
+  wait_for '^tip=' $((n + 1))
   text=$(grep '^text=' "$tmp/out" | tail -n 1 | cut -d= -f2)
   strip=$(grep '^strip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
   tip=$(grep '^tip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
@@ -39,7 +41,6 @@ dark() { python3 "$probe" "$shots/$1.png" dark "$2" "$3" "$4" "$5"; }
 xdotool mousemove --sync $((ex + 50)) $((ey + 20))
 xdotool click 1
 xdotool type --delay 60 "namaste"
-sleep 0.4
 state
 [ "$text" = "C6 CC D7 E8 C2 E1" ] || fail "typed text: $text"
 [ "$strip" = "C2 E1" ] || fail "the strip is not at te: $strip"
@@ -47,9 +48,10 @@ state
 # The pointer on gh (row 2, column 3): the tip at the cell's bottom-right.
 read -r l t r b <<<"$(cell 2 3)"
 xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
-sleep 0.4
-state
-[ "$tip" = "1 $((r + 1)) $((b + 1))" ] || fail "the tip over gh: $tip (cell $l $t $r $b)"
+# tip_is WHAT: the tip's state, asked for until it is WHAT.
+tip_is() { state; [ "$tip" = "$1" ]; }
+wait_until "the tip over gh at $((r + 1)) $((b + 1))" tip_is "1 $((r + 1)) $((b + 1))" ||
+  fail "the tip over gh: $tip (cell $l $t $r $b)"
 shot hover
 # The tip: yellow, with the keys and the letter in black on it.
 yellow=$(count hover FFFF00 $((r + 2)) $((b + 2)) 46 56)
@@ -64,16 +66,13 @@ read -r ml mt mw mh < <(rect_of map)
 # An empty cell hides the tip again.
 read -r l t r b <<<"$(cell 1 12)"
 xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
-sleep 0.4
-state
-[ "${tip%% *}" = "0" ] || fail "the tip over an empty cell: $tip"
+tip_hidden() { state; [ "${tip%% *}" = "0" ]; }
+wait_until "the tip hidden over an empty cell" tip_hidden || fail "the tip over an empty cell: $tip"
 
 # A click on ka (row 2, column 0) types it at the caret.
 read -r l t r b <<<"$(cell 2 0)"
 xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
-sleep 0.2
 xdotool click 1
-sleep 0.4
 state
 [ "$text" = "C6 CC D7 E8 C2 E1 B3" ] || fail "the clicked letter was not typed: $text"
 shot clicked

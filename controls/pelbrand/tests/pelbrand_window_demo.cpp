@@ -120,7 +120,7 @@ INT_PTR Proc(HWND h, UINT m, WPARAM, LPARAM) {
         std::printf("itemheight %d\nready\n", static_cast<int>(item.bottom - item.top));
       }
       testsupport::ShootIfAsked();
-      if (testsupport::Requests().state.exchange(false)) {
+      if (testsupport::TakeStateRequest()) {
         std::printf("check=%ld seen=%s clicks=%d selected=%ld\n", static_cast<long>(Number(h, kCheckItem, checkid::kCheck)),
                     g_seen.c_str(), g_clicks, static_cast<long>(Number(h, kListItem, listid::kGetCurSel, DISPATCH_METHOD)));
         static int states = 0;

@@ -28,7 +28,8 @@ state() {
   wait_for "^state $states\$"
   now=$(grep '^check=' "$tmp/out" | tail -n 1)
 }
-# Clicks apart in time, so that no two make a double click.
+# Clicks apart in time, so that no two make a double click: the pause is
+# part of the input (a user's clicks), not a wait for the program.
 press() {
   click "$1" "$2"
   sleep 0.5

@@ -103,7 +103,7 @@ void PrintControl() {
 // control's state.
 void PageTick(HWND, UINT, UINT_PTR, DWORD) {
   testsupport::ShootIfAsked();
-  if (testsupport::Requests().state.exchange(false)) PrintControl();
+  if (testsupport::TakeStateRequest()) PrintControl();
   static bool told = false;
   HWND frame = FindWindowA("#32770", "Sorvent2 Properties");
   if (told || !frame || !IsWindowVisible(frame)) return;

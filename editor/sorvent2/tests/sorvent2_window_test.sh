@@ -17,13 +17,14 @@ copy_root "$3"
 start_demo "$demo" "$tmp/shot.png"
 read -r ex ey ew eh < <(rect_of editor)
 
-# ask NAME: asks the demo for its state (SIGUSR2) and waits for a new NAME=
-# line; last NAME: the value of the latest one.
+# ask NAME: asks the demo for its state (SIGUSR2), which it prints once it
+# has handled the input sent before, and waits for a new NAME= line; last
+# NAME: the value of the latest one.
 ask() {
   local n
   n=$(grep -c "^$1=" "$tmp/out")
   kill -USR2 "$pid"
-  for _ in $(seq 50); do [ "$(grep -c "^$1=" "$tmp/out")" -gt "$n" ] && break; sleep 0.1; done
+  wait_for "^$1=" $((n + 1))
 }
 last() { grep "^$1=" "$tmp/out" | tail -n 1 | cut -d= -f2; }
 # state: the editor's text, selection and bar position.
@@ -42,7 +43,6 @@ for _ in $(seq 10); do
   xdotool key Return
 done
 xdotool type --delay 40 "kjl"
-sleep 0.3
 state
 # Each line ends in one paragraph mark in the editor, CR LF in the text read.
 line="B3CFC20D0A"
@@ -65,18 +65,13 @@ state
 
 # To the top with the keys, then a drag over the first word selects it.
 xdotool key ctrl+Home
-sleep 0.3
 state
 [ "$scroll" -eq 0 ] || fail "Ctrl+Home left the bar at $scroll"
 xdotool mousemove --sync $((ex + 3)) $((ey + 12))
-sleep 0.1
 xdotool mousedown 1
 xdotool mousemove --sync $((ex + 40)) $((ey + 14))
-sleep 0.1
 xdotool mousemove --sync $((ex + 200)) $((ey + 14))
-sleep 0.1
 xdotool mouseup 1
-sleep 0.3
 state
 [ "$sel" = "0,3" ] || fail "the dragged selection: $sel"
 shot selected
@@ -105,22 +100,31 @@ sleep 0.3
 # programs as text, and text another program copies pastes in.
 if command -v xclip >/dev/null && python3 -c 'import tkinter' 2>/dev/null; then
   xdotool key ctrl+c
-  sleep 0.3
-  copied=$(timeout 5 xclip -o -selection clipboard)
+  settle
+  copied=$(timeout "$patience" xclip -o -selection clipboard)
   [ "$copied" = "करत" ] || fail "the desktop's clipboard holds \"$copied\""
-  # Another program (Tk) copies text; it serves the clipboard for a while.
+  # Another program (Tk) copies text and says so once it owns the clipboard;
+  # it serves it until the paste is done (or the deadline passes).
   python3 -c "
-import tkinter
+import os, sys, tkinter
 root = tkinter.Tk()
 root.withdraw()
 root.clipboard_clear()
 root.clipboard_append('घर')
-root.after(4000, root.destroy)
-root.mainloop()" &
-  sleep 1
+root.update()
+root.winfo_pointerxy()  # a round trip: the server has taken the ownership
+print('owner', flush=True)
+def done(left):
+    if left <= 0 or os.path.exists(sys.argv[1]): root.destroy()
+    else: root.after(100, done, left - 1)
+done(10 * $patience)
+root.mainloop()" "$tmp/pasted" >"$tmp/tk" &
+  tk=$!
+  wait_until "Tk owning the clipboard" grep -q '^owner$' "$tmp/tk"
   xdotool key ctrl+End ctrl+v
-  sleep 0.3
   state
+  : >"$tmp/pasted"
+  wait "$tk"
   [ "${text: -4}" = "B6CF" ] || fail "the desktop's text did not paste in: ...${text: -12}"
 fi
 
@@ -143,7 +147,6 @@ click $(centre horizontal)
 click $(centre preview)
 # The page's editor types Hindi on the phonetic keys: k a is ka.
 xdotool type --delay 40 "ka"
-sleep 0.3
 control  # the defaults: one line off, the vertical bar only
 [ "$single $bars $text" = "0 2 " ] || fail "the control changed before Apply: $single $bars \"$text\""
 shot page

@@ -53,4 +53,17 @@ PLATFORM_API void SetInputRouter(InputRouter router);
 // closes with it).
 PLATFORM_API void SetCloseListener(void (*listener)());
 
+// Ends the window's wait for input at once, so that a request made meanwhile
+// (by a signal, or a message posted from another thread) is served without
+// the window waking up on its own to look. Safe in a signal handler.
+PLATFORM_API void Wake();
+// True while input has arrived that the toolkit has not taken yet: a request
+// that should see the user's last keys and clicks handled waits until this is
+// false.
+PLATFORM_API bool InputWaiting();
+// Watches the window's loop (for tests and traces): called with "wake" each
+// time its wait for input ends and with "repaint" each time it draws the
+// screen. Nothing happens in either while nothing changes.
+PLATFORM_API void SetLoopObserver(void (*observer)(const char* what));
+
 }  // namespace platform::window

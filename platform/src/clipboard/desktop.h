@@ -19,5 +19,8 @@ bool Fetch(Contents* contents);
 // Answers other programs' requests for what we placed (called by the message
 // loop).
 void Service();
+// True while we own the desktop's clipboard: other programs may ask for it
+// at any time, so the message loop looks for their requests regularly.
+bool Serving();
 
 }  // namespace platform::desktop

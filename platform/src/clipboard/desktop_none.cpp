@@ -5,4 +5,5 @@ namespace platform::desktop {
 void Publish(const Contents&) {}
 bool Fetch(Contents*) { return false; }
 void Service() {}
+bool Serving() { return false; }
 }  // namespace platform::desktop

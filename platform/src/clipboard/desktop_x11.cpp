@@ -242,6 +242,12 @@ void Service() {
   if (b.display) Drain(b);
 }
 
+bool Serving() {
+  Bridge& b = B();
+  std::lock_guard<std::recursive_mutex> g(b.lock);
+  return b.display && b.owned;
+}
+
 void Publish(const Contents& contents) {
   Bridge& b = B();
   std::lock_guard<std::recursive_mutex> g(b.lock);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <thread>
 #include <vector>
 
+#include "clipboard/desktop.h"
 #include "little_endian.h"
 #include "paint/layout.h"
 #include "platform/forms/controls.h"
@@ -93,6 +96,55 @@ constexpr int kDesignW = 640, kDesignH = 480;
 
 InputRouter g_router = nullptr;
 void (*g_closeListener)() = nullptr;
+void (*g_loopObserver)(const char*) = nullptr;
+
+void Observe(const char* what) {
+  if (g_loopObserver) g_loopObserver(what);
+}
+
+// Wakes the window's wait from anywhere, a signal handler included: a byte
+// written to a pipe, which a thread of its own turns into an SDL event (SDL
+// may not be called from a signal handler).
+class Waker {
+ public:
+  Waker() {
+    if (pipe2(fds_, O_CLOEXEC) != 0) {
+      fds_[0] = fds_[1] = -1;
+      return;
+    }
+    fcntl(fds_[1], F_SETFL, O_NONBLOCK);  // a full pipe has woken the window already
+    type_ = SDL_RegisterEvents(1);
+    thread_ = std::thread([this] {
+      char c;
+      while (read(fds_[0], &c, 1) == 1 && c == 'w') {
+        SDL_Event e{};
+        e.type = type_;
+        SDL_PushEvent(&e);
+      }
+    });
+  }
+  ~Waker() {
+    if (fds_[1] < 0) return;
+    const char quit = 'q';
+    // Blocking now: the quit byte must arrive.
+    fcntl(fds_[1], F_SETFL, 0);
+    if (write(fds_[1], &quit, 1) != 1) close(fds_[1]), fds_[1] = -1;
+    thread_.join();
+    close(fds_[0]);
+    if (fds_[1] >= 0) close(fds_[1]);
+  }
+  void Wake() {
+    const char c = 'w';
+    if (fds_[1] >= 0) [[maybe_unused]] ssize_t n = write(fds_[1], &c, 1);
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+  uint32_t type_ = 0;
+  std::thread thread_;
+};
+
+std::atomic<Waker*> g_waker{nullptr};
 
 class Window : public InputSource {
  public:
@@ -123,6 +175,13 @@ class Window : public InputSource {
     return &events_.front();
   }
   void Pop() override { events_.pop_front(); }
+  // Input read from SDL that the toolkit has not taken yet (a wait of no
+  // time is none).
+  bool Pending() const {
+    for (const InputEvent& e : events_)
+      if (e.kind != InputEvent::Kind::Wait || e.ms > 0) return true;
+    return false;
+  }
 
   // Where the screen lies in the window, after a change of its size.
   void Fit() {
@@ -141,6 +200,7 @@ class Window : public InputSource {
   }
 
   void Present() {
+    Observe("repaint");
     paint::Image& im = frame_;
     paint::PaintScreenInto(im, pixelScale);
     if (!texture || textureW != im.width || textureH != im.height) {
@@ -195,19 +255,22 @@ class Window : public InputSource {
 
  private:
   // Waits for the user. Nothing is drawn while nothing changes: the wait
-  // sleeps until an event comes, the next timer is due or a tool tip is, and
-  // at least every 100 ms (a screenshot request is served then). The time
-  // that passed becomes a wait in which the toolkit's timers tick.
+  // sleeps until an event comes, the next timer is due or a tool tip is, or
+  // Wake is called (requests by signal, posts from other threads). While the
+  // process serves the desktop's clipboard it looks every 100 ms for other
+  // programs asking for it. The time that passed becomes a wait in which the
+  // toolkit's timers tick.
   void Pump() {
     if (App().Dirty()) {
       App().ClearDirty();
       Present();
     }
-    int64_t sleep = 100;
+    int64_t sleep = desktop::Serving() ? 100 : -1;
     for (int64_t due : {App().MsUntilNextTick(), App().MsUntilToolTip()})
-      if (due >= 0) sleep = std::min(sleep, due);
+      if (due >= 0) sleep = sleep < 0 ? due : std::min(sleep, due);
     SDL_Event ev;
-    const bool got = SDL_WaitEventTimeout(&ev, static_cast<int>(std::max<int64_t>(sleep, 1)));
+    const bool got = SDL_WaitEventTimeout(&ev, sleep < 0 ? -1 : static_cast<int>(std::max<int64_t>(sleep, 1)));
+    Observe("wake");
     // The time that passed comes first, also while the user types without a
     // pause: the clocks of a screen tick on time between the keys.
     const uint32_t now = SDL_GetTicks();
@@ -553,6 +616,7 @@ bool Open(std::string* error) {
   w->wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
   w->onClose = std::move(g_onClose);
   g_window = w;
+  g_waker = new Waker;
   SetScreenSize(kDesignW * kTwipsPerPixel, kDesignH * kTwipsPerPixel);
   w->Fit();
   App().SetInput(w);
@@ -564,6 +628,7 @@ void Close() {
   if (!g_window) return;
   if (g_closeListener) g_closeListener();
   if (App().Input() == g_window) App().SetInput(nullptr);
+  delete g_waker.exchange(nullptr);
   if (g_audio) SDL_CloseAudioDevice(g_audio);
   g_audio = 0;
   g_audioTried = false;
@@ -579,6 +644,18 @@ bool IsOpen() { return g_window != nullptr; }
 
 void SetInputRouter(InputRouter router) { g_router = router; }
 void SetCloseListener(void (*listener)()) { g_closeListener = listener; }
+
+void Wake() {
+  if (Waker* w = g_waker.load()) w->Wake();
+}
+
+bool InputWaiting() {
+  if (!g_window) return false;
+  if (!g_window->Pending()) SDL_PumpEvents();
+  return g_window->Pending() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void SetLoopObserver(void (*observer)(const char*)) { g_loopObserver = observer; }
 
 void Present() {
   if (g_window) g_window->Present();

@@ -21,5 +21,8 @@ void ScreenToWindow(int x, int y, int* wx, int* wy) {
 }
 void SetInputRouter(InputRouter) {}
 void SetCloseListener(void (*)()) {}
+void Wake() {}
+bool InputWaiting() { return false; }
+void SetLoopObserver(void (*)(const char*)) {}
 bool PlayWave(const std::string&, DWORD) { return false; }
 }  // namespace platform::window

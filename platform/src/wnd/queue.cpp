@@ -14,6 +14,7 @@
 #include "platform/forms/form.h"
 #include "platform/hooks.h"
 #include "platform/keystate.h"
+#include "platform/window.h"
 #include "wnd/wnd_internal.h"
 
 namespace platform {
@@ -287,6 +288,8 @@ void Post(DWORD thread, const MSG& m) {
     Queues()[thread].posted.push_back(m);
   }
   Posted().notify_all();
+  // The window's loop waits for its own events only.
+  if (thread != GetCurrentThreadId()) platform::window::Wake();
 }
 
 class LoopClient : public forms::LoopClient {

@@ -22,16 +22,13 @@ focus_window
 click $(centre swatch)
 xdotool type --delay 50 "Hi"
 xdotool key F5
-sleep 0.3
 # The pages beside the container; the caption box has the focus with its
 # text selected, so typing replaces it.
 click $(centre props)
 wait_for '^frame'
 xdotool type --delay 50 "Renamed"
-sleep 0.3
 screenshot "$shots"
 click $(centre frameok)
-sleep 0.3
 click $(centre ok)
 wait "$pid"
 status=$?

@@ -1,6 +1,9 @@
 // A child program for the process tests. Commands:
 //   result <hex value> <0|1>      reports the value as its result
 //   sleep <ms>                    sleeps, then reports 7
+//   hold <go> <done>              waits until the file go exists (two minutes
+//                                 at most), then writes "go" (or "gave up")
+//                                 to the file done and reports 7 (or 8)
 //   echo <file> <args...>         writes its arguments, one per line, to file
 //   mutex <name> <ms>             opens the named mutex, holds it for ms and
 //                                 reports 1 when the name already existed
@@ -25,6 +28,15 @@ int main(int argc, char** argv) {
   if (cmd == "sleep" && argc >= 3) {
     usleep(static_cast<useconds_t>(std::atoi(argv[2])) * 1000);
     return platform::ProcessResult(7, false);
+  }
+  if (cmd == "hold" && argc >= 4) {
+    bool go = false;
+    for (int i = 0; i < 12000 && !(go = access(argv[2], F_OK) == 0); ++i) usleep(10000);
+    FILE* f = std::fopen(argv[3], "w");
+    if (!f) return 3;
+    std::fprintf(f, "%s\n", go ? "go" : "gave up");
+    std::fclose(f);
+    return platform::ProcessResult(go ? 7 : 8, false);
   }
   if (cmd == "echo" && argc >= 3) {
     FILE* f = std::fopen(argv[2], "w");

@@ -35,7 +35,9 @@ INT_PTR Proc(HWND h, UINT m, WPARAM w, LPARAM) {
       SetTimer(h, 1, 100, nullptr);
       return TRUE;
     case WM_TIMER:
-      if (g_shot.exchange(false)) {
+      // The picture shows the input sent before it was asked for.
+      if (g_shot && !platform::window::InputWaiting()) {
+        g_shot = false;
         bool ok = platform::paint::Screenshot(g_shotPath);
         std::printf("screenshot %s %s\n", g_shotPath.c_str(), ok ? "written" : "failed");
         std::fflush(stdout);

@@ -28,7 +28,6 @@ combo_bottom=$(($(rect combo 4) + $(rect combo 6)))
 click "$combo_x" $((combo_bottom + 2 * 13 + 6))
 # The check box by its mnemonic, then a screenshot of the filled dialog.
 xdotool key alt+f
-sleep 0.3
 screenshot "$shots"
 click $(centre ok)
 wait "$pid"

@@ -4,13 +4,22 @@
 #
 # Set before sourcing, all optional: tmp (a scratch folder, made when unset),
 # screen (the display, default 640x480x24), shots (where shot keeps its
-# pictures, default $SHOTS or $tmp). Sets pid (the program, for the script
-# to fill) and failures. Exits with 77 (skipped) without Xvfb or xdotool. A
-# script ends with status 1 whenever a failure was counted, whatever it
-# exits with.
+# pictures, default $SHOTS or $tmp), patience (the seconds each wait allows
+# before it counts a failure, default 120). Sets pid (the program, for the
+# script to fill) and failures. Exits with 77 (skipped) without Xvfb or
+# xdotool. A script ends with status 1 whenever a failure was counted,
+# whatever it exits with.
+#
+# No step waits a fixed time: each waits for what the program says (a line of
+# its output, a screenshot written) or for a condition, with one generous
+# deadline, so that a busy machine makes a test slower, never wrong. A
+# screenshot request is answered once the program has handled the input sent
+# before it, so that a picture or a check after a key or click sees its
+# effect.
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 tmp=${tmp:-$(mktemp -d)}
 screen=${screen:-640x480x24}
+patience=${patience:-120}
 shots=${shots-${SHOTS:-$tmp}}
 xvfb=
 pid=
@@ -35,22 +44,40 @@ exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+until [ -s "$tmp/display" ] || [ "$SECONDS" -ge "$patience" ]; do
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
 [ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
 export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
 
 # wait_for PATTERN [COUNT]: until the output holds COUNT lines (default 1)
-# that match; a failure (status 1) when the program ends or a minute passes.
+# that match; a failure (status 1) when the program ends or the deadline
+# passes first.
 wait_for() {
-  local n=${2:-1}
-  for _ in $(seq 600); do
+  local n=${2:-1} until=$((SECONDS + patience))
+  while [ "$SECONDS" -lt "$until" ]; do
     [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
+  # The program may have written the line just before it ended.
+  [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
   fail "waited in vain for \"$1\" ($n); output: $(tr '\n' '|' <"$tmp/out") $(cat "$tmp/err")"
   return 1
 }
+# wait_until WHAT COMMAND...: until COMMAND succeeds; a failure (status 1)
+# saying WHAT did not happen when the deadline passes first.
+wait_until() {
+  local what=$1 until=$((SECONDS + patience))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || { fail "$what: not within $patience seconds"; return 1; }
+    sleep 0.1
+  done
+}
+# ended: the program has ended (for wait_until).
+ended() { ! kill -0 "$pid" 2>/dev/null; }
 # focus_window [NAME]: the program's window (title NAME, default Vorpel)
 # focused; the script ends when there is none.
 focus_window() {
@@ -72,11 +99,35 @@ screenshot() {
 }
 # shot NAME: a screenshot kept as $shots/NAME.png.
 shot() { screenshot "$shots/$1.png"; }
+# shot_until NAME COMMAND...: screenshots kept as $shots/NAME.png until
+# COMMAND (which looks at that file) succeeds, for what the program shows in
+# its own time (a tool tip, a game's moves); a failure when the deadline
+# passes first.
+shot_until() {
+  local name=$1 until=$((SECONDS + patience))
+  shift
+  while :; do
+    shot "$name" || return 1
+    "$@" && return 0
+    [ "$SECONDS" -lt "$until" ] || { fail "$name: the screen did not show it within $patience seconds"; return 1; }
+  done
+}
+# answers_shots: the program takes screenshot requests (it catches SIGUSR1).
+answers_shots() {
+  local caught
+  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 1
+  [ -n "$caught" ] && [ $(( (16#$caught >> 9) & 1 )) -eq 1 ]
+}
+# settle: returns once the program has handled the input sent so far, for a
+# program that answers screenshot requests (a request for a picture, which
+# waits for that input); otherwise at once.
+settle() {
+  if answers_shots; then screenshot; fi
+}
 click() {
   xdotool mousemove --sync "$1" "$2"
-  sleep 0.2
   xdotool click 1
-  sleep 0.2
+  settle
 }
 # centre NAME: the middle of a rectangle the program printed ("rect NAME x y w h").
 centre() { awk -v n="$1" '$1 == "rect" && $2 == n { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2 }' "$tmp/out"; }

@@ -31,13 +31,11 @@ wait_for "form frmLesson" || exit 1
 click 192 173
 click 606 440
 wait_for "form frmKeyPrac" || exit 1
-sleep 0.5
 shot english-panels
 # The opening set and "a s" of step 0, then x, a wrong key: d is next, with
 # the left middle finger, and x shows as typed.
 sets asdf
 xdotool type --delay 150 "asx"
-sleep 0.8
 shot english-drill
 # On the 640 x 480 screen the x key lies at 155,307 and the right Shift at 532,305.
 [ "$(probe "$shots/english-drill.png" red 155 307 38 30)" -gt 50 ] || fail "drill: x is not shown as typed"
@@ -48,10 +46,8 @@ xdotool key space
 sets "jkl;" "jkl;" "asdf" "jkl;" "asdf" "jkl;" "jkl;" "asdf" "jkl;" "asdf" "jkl;" "jkl;" "asdf" "jkl;" "asdf" \
   "jkl;" "jkl;" "asdf" "jkl;"
 wait_for "form FrmMsgBox" || exit 1
-sleep 0.3
 shot english-drill-done
 xdotool key Return
-sleep 0.5
 sets sdfd sdsd sasa fdfj kjkj klkl falk falk sada sada falk falk asal asal alas alas alas jaff kala aska
 wait_for "form FrmMsgBox" 2 || exit 1
 xdotool key Return
@@ -59,23 +55,19 @@ xdotool key Return
 # "a"; "A" typed for it leaves the a key lit as the next key and shows the
 # right Shift as typed.
 wait_for "form frmKeyPrac" 2 || exit 1
-sleep 0.5
 text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0101.txt")
 [ "${text:0:1}" = a ] || fail "sequence: the text starts with \"${text:0:1}\""
 xdotool type --delay 150 "A"
-sleep 0.6
 shot english-sequence-hint
 [ "$(probe "$shots/english-sequence-hint.png" red 532 305 82 32)" -gt 50 ] || fail "sequence: the right Shift is not shown as typed"
 [ "$(probe "$shots/english-sequence-hint.png" red 26 305 82 32)" -eq 0 ] || fail "sequence: the left Shift is shown as typed"
 xdotool type --delay 150 "${text:0:6}"
-sleep 0.6
 shot english-sequence
 [ "$(probe "$shots/english-sequence.png" red 532 305 82 32)" -eq 0 ] || fail "sequence: the right Shift stays typed after a right key"
 xdotool type --delay 40 "${text:6}"
 wait_for "form FrmMsgBox" 3 || exit 1
 xdotool key Return
 wait_for "form frmLesson" 2 || exit 1
-sleep 0.3
 shot english-menu
 file=$(ls -d "$tmp/t/vorpel/User/Hindi/"* | head -n 1)
 line=$(sed -n 8p "$file" | tr -d '\r')

@@ -25,13 +25,16 @@ wait_for "form frmGameLevel"
 xdotool key Return
 wait_for "form frmGame"
 # Nothing typed: the first text lands on its column's floor after 18 ticks
-# of 700 ms; the next one is falling by then.
-sleep 15
-shot invader
+# of 700 ms; the next one is falling by then. The screen is watched until it
+# shows both.
 # The landed text: red on the floor row (row 20, y 400 to 430 of the field);
 # the falling one higher up.
-[ "$(probe "$shots/invader.png" red 0 395 640 40)" -gt 3 ] || fail "invader: no landed text in red on the floor"
-[ "$(probe "$shots/invader.png" red 0 40 640 340)" -gt 3 ] || fail "invader: no falling text"
+landed() { [ "$(probe "$shots/invader.png" red 0 395 640 40)" -gt 3 ]; }
+falling() { [ "$(probe "$shots/invader.png" red 0 40 640 340)" -gt 3 ]; }
+landed_and_falling() { landed && falling; }
+shot_until invader landed_and_falling
+landed || fail "invader: no landed text in red on the floor"
+falling || fail "invader: no falling text"
 [ "$(probe "$shots/invader.png" lit 0 0 640 480)" -gt 200000 ] || fail "invader: no background"
 # Exit, the top-right button: back on the game choice.
 click 629 9
@@ -44,7 +47,6 @@ wait_for "form frmGameLevel" 2
 xdotool key Return
 wait_for "form frmKeyrobics"
 xdotool type --delay 200 kkk
-sleep 0.5
 shot keyrobics
 # The 42 blocked cells in black, one key in red.
 [ "$(probe "$shots/keyrobics.png" count 010000 100 100 440 280)" -gt 10000 ] || fail "keyrobics: no blocked cells"

@@ -29,7 +29,6 @@ wait_for "form frmNumPad"
 click 193 152
 click 606 440
 wait_for "form frmKeyPrac"
-sleep 0.5
 shot keypad-start
 sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
 n=0
@@ -39,7 +38,6 @@ for s in $sets; do
     # Half a set, a wrong key, and the screen as it stands.
     xdotool type --delay 150 "${s:0:2}"
     xdotool type --delay 150 1
-    sleep 0.6
     shot keypad-drill
     xdotool type --delay 60 "${s:2:2}"
     xdotool key Return
@@ -48,11 +46,9 @@ for s in $sets; do
   set_of "$s"
 done
 wait_for "form FrmMsgBox" || exit 1
-sleep 0.3
 shot keypad-done
 xdotool key Return
 wait_for "form frmNumPad" 2
-sleep 0.3
 shot keypad-menu
 user=$(ls "$tmp/t/vorpel/User/Hindi" | head -n 1)
 line=$(sed -n 10p "$tmp/t/vorpel/User/Hindi/$user" | tr -d '\r')
@@ -62,7 +58,6 @@ line=$(sed -n 10p "$tmp/t/vorpel/User/Hindi/$user" | tr -d '\r')
 click 193 181
 click 606 440
 wait_for "form frmKeyPrac" 2
-sleep 0.5
 shot keypad-box
 click 574 440
 wait_for "form frmNumPad" 3
@@ -76,17 +71,13 @@ wait_for "form frmLesson"
 click 192 173
 click 606 440
 wait_for "form frmKeyPrac" 3
-sleep 0.5
 shot inscript-panels
 # The opening set a s d f and Space, then a s of step 0: d is the key to
 # press next, with the left middle finger.
 xdotool type --delay 150 "asdf as"
-sleep 0.8
 shot inscript-drill
 click 607 440
-sleep 0.3
 click 607 440
-sleep 0.5
 shot inscript-sequence
 click 574 440
 wait_for "form frmLesson" 2

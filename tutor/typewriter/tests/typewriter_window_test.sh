@@ -33,7 +33,6 @@ wait_for "form frmLesson"
 click 192 173
 click 606 440
 wait_for "form frmKeyPrac"
-sleep 0.5
 shot typewriter-panels
 key_in typewriter-panels e 92 || fail "panels: the a key is not the next key"
 [ "$(probe "$shots/typewriter-panels.png" dark 200 84 240 34)" -gt 50 ] || fail "panels: no captions drawn on the caps"
@@ -42,7 +41,6 @@ key_in typewriter-panels e 92 || fail "panels: the a key is not the next key"
 # finger, whose name shows below the caps.
 xdotool type --delay 150 "asdf as"
 xdotool type --delay 150 k
-sleep 0.8
 shot typewriter-drill
 key_in typewriter-drill e 176 || fail "drill: the d key is not the next key"
 key_in typewriter-drill c 385 || fail "drill: the wrong k key does not show as typed"
@@ -51,12 +49,9 @@ key_in typewriter-drill e 92 && fail "drill: the a key still shows as the next k
 # Next twice: 0101a, then the sequence part 0101b with its text. Its first
 # units f d, then a wrong j: l is the key to press next.
 click 607 440
-sleep 0.3
 click 607 440
-sleep 0.5
 xdotool type --delay 150 fd
 xdotool type --delay 150 j
-sleep 0.8
 shot typewriter-sequence
 key_in typewriter-sequence e 427 || fail "sequence: the l key is not the next key"
 key_in typewriter-sequence c 343 || fail "sequence: the wrong j key does not show as typed"

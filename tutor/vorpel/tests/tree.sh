@@ -37,8 +37,7 @@ start_vorpel() {
 # end_vorpel: Alt+F4 ends the program with status 0.
 end_vorpel() {
   xdotool key alt+F4
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+  wait_until "Alt+F4 ending the program" ended || kill "$pid"
   wait "$pid"
   local status=$?
   pid=

@@ -20,13 +20,13 @@ start() {
   [ $# -gt 0 ] && "$@"
   # No leak checking: libraries that SDL2 loads and unloads again leave
   # allocations whose owners cannot be named any more.
-  TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace \
+  TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace --trace-loop \
     --screenshot "$tmp/shot.png" >"$tmp/out" 2>"$tmp/err" &
   pid=$!
   wait_for "form frmTutor" || return 1
   # The program is waiting for input; its window must be mapped and hold the
   # keyboard before keys are sent (they would be lost otherwise).
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
+  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
   [ -n "$window" ] || { fail "no Vorpel window on the display"; return 1; }
   xdotool windowfocus --sync "$window"
   xdotool mousemove --sync 1 1
@@ -34,20 +34,24 @@ start() {
 
 # at X Y: a point of the 640 x 480 design on the full-screen window.
 at() { echo "$(( ($1 * 16 + 8) / 10 )) $(( ($2 * 16 + 8) / 10 ))"; }
-# click X Y: the pointer moves to the design point, settles, and clicks.
+# click X Y: the pointer moves to the design point and clicks; returns once
+# the program has handled the click.
 click() {
   xdotool mousemove --sync $(at "$1" "$2")
-  sleep 0.2
   xdotool click 1
+  settle
 }
-# cpu: the clock ticks the program has used so far.
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# loop_steps: the times so far the program's loop woke up or drew the screen.
+loop_steps() { grep -c -e '^wake$' -e '^repaint$' "$tmp/out"; }
+# last_form: the screen shown last.
+last_form() { grep '^form ' "$tmp/out" | tail -n 1; }
+# window_size: the window's size on the display, WIDTHxHEIGHT.
+window_size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 
 # finish: Alt+F4 where it ends the program; it must leave with status 0.
 finish() {
   xdotool key alt+F4
-  for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-  kill -0 "$pid" 2>/dev/null && { fail "$1: Alt+F4 did not end the program"; kill "$pid"; }
+  wait_until "$1: Alt+F4 ending the program" ended || kill "$pid"
   wait "$pid"
   local status=$?
   pid=
@@ -62,8 +66,7 @@ finish() {
 start
 shot start
 [ "$(probe "$shots/start.png" size)" = "640x480" ] || fail "start: the screen is not the 640 x 480 design"
-[ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = "1024x768" ] ||
-  fail "start: the window does not fill the display"
+[ "$(window_size)" = "1024x768" ] || fail "start: the window does not fill the display"
 [ "$(probe "$shots/start.png" lit 0 0 40 40)" -gt 0 ] || fail "start: the picture does not reach the corner"
 xdotool type --delay 30 kenkkenkkenkkenkkenkkenkkenkkenkkenkkenk
 xdotool key Return
@@ -79,16 +82,15 @@ finish welcome
 
 # 2. The message box of an empty name: its English text shows as the tool tip
 # of the Hindi message once the pointer rests on it. The main menu then stands
-# idle without using the processor; the layout chooser ignores Alt+F4.
+# idle: while nothing changes the program neither wakes up nor draws. The
+# layout chooser ignores Alt+F4.
 start
 click 436 352
 wait_for "form FrmMsgBox"
 xdotool mousemove --sync $(at 330 222)
-sleep 0.1
 xdotool mousemove --sync $(at 332 224)
-sleep 1.2
-shot tooltip
-[ "$(probe "$shots/tooltip.png" count FFFFE1)" -gt 200 ] || fail "tooltip: no tool tip on the screen"
+tip_shown() { [ "$(probe "$shots/tooltip.png" count FFFFE1)" -gt 200 ]; }
+shot_until tooltip tip_shown || fail "tooltip: no tool tip on the screen"
 xdotool key Return
 wait_for "form frmTutor" 2
 xdotool type --delay 60 kenk
@@ -97,20 +99,20 @@ wait_for "form frmInfo"
 xdotool key Return
 wait_for "form frmTutor" 3
 xdotool mousemove --sync 1 1
-sleep 1
-before=$(cpu)
+settle
+# Five seconds watched, not waited for: the program must do nothing in them.
+before=$(loop_steps)
 sleep 5
-used=$(( $(cpu) - before ))
-[ "$used" -le 5 ] || fail "idle: $used clock ticks in 5 seconds (more than 1 % of a core)"
+steps=$(( $(loop_steps) - before ))
+[ "$steps" -eq 0 ] || fail "idle: $steps wake-ups and repaints in 5 seconds with nothing changing"
 xdotool key ctrl+l
 wait_for "form frmLesson"
 click 403 308
 wait_for "form frmLayout"
 xdotool key alt+F4
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "chooser: Alt+F4 ended the program"
-[ "$(tail -n 1 "$tmp/out")" = "form frmLayout" ] || fail "chooser: Alt+F4 changed the screen: $(tail -n 2 "$tmp/out" | tr '\n' '|')"
 shot chooser
+kill -0 "$pid" 2>/dev/null || fail "chooser: Alt+F4 ended the program"
+[ "$(last_form)" = "form frmLayout" ] || fail "chooser: Alt+F4 changed the screen: $(last_form)"
 click 574 441
 wait_for "form frmLesson" 2
 xdotool key Escape
@@ -122,24 +124,20 @@ finish chooser
 make_users() { for i in $(seq -w 1 12); do printf 'Name=user%s\r\n' "$i" >"$tmp/t/vorpel/User/English/user$i"; done; }
 start make_users
 click 380 172
-sleep 0.5
 xdotool mousemove --sync $(at 300 250)
-for _ in 1 2 3 4 5; do xdotool click 5; sleep 0.1; done
-sleep 0.3
+for _ in 1 2 3 4 5; do xdotool click 5; done
 shot list
 click 300 272
-sleep 0.3
 xdotool key Delete
 wait_for "form FrmMsgBox"
 xdotool key Return
 wait_for "form frmTutor" 2
-sleep 0.5
+settle
 [ -e "$tmp/t/vorpel/User/English/user12" ] && fail "list: user12 is still there ($(ls "$tmp/t/vorpel/User/English" | tr '\n' ' '))"
 [ "$(ls "$tmp/t/vorpel/User/English" | wc -l)" -eq 11 ] || fail "list: $(ls "$tmp/t/vorpel/User/English" | tr '\n' ' ')"
 xdotool key F11
-sleep 1
-[ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = "800x600" ] ||
-  fail "F11: the window is $(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')"
+windowed() { [ "$(window_size)" = "800x600" ]; }
+wait_until "F11: a window of 800 x 600 (it is $(window_size))" windowed
 finish list
 
 # The five lesson menus, opened from the main menu with its control keys, each
@@ -227,13 +225,10 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     local n=1
     while [ "$n" -lt "$2" ]; do
       if [ "$n" -eq 1 ]; then click 150 347; else click 150 382; fi
-      sleep 0.3
       click 606 440
-      sleep 0.5
       n=$((n + 1))
     done
     click 150 "$3"
-    sleep 0.3
     click 606 440
     wait_for "form frmHelp"
   }
@@ -257,7 +252,6 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   # typed_right SHOT WHAT: the text typed in a drill shows in the typing box,
   # none of it red; then Back to the lesson menu and to the main menu.
   typed_right() {
-    sleep 0.5
     shot "$1"
     [ "$(probe "$shots/$1.png" red 327 79 260 70)" -eq 0 ] || fail "$2: keys typed right are red"
     [ "$(probe "$shots/$1.png" dark 327 79 260 70)" -gt 100 ] || fail "$2: no typed text"
@@ -275,14 +269,11 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   xdotool key Return
   if wait_for "form frmTyping"; then
     words=$(head -n 1 "$here/../../../data/tutor/Txt-keys/Ty/w1004.txt" | cut -d ' ' -f 1-2)
-    sleep 0.5
     xdotool type --delay 80 "${words%% *} "
-    sleep 0.5
     shot tw-kha
     [ "$(lit tw-kha 492 230 40 34)" -gt 100 ] || fail "typewriter drill 10.4: the key [ is not lit for KHA"
     [ "$(lit tw-kha 452 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key beside [ is lit"
     xdotool type --delay 80 "["
-    sleep 0.5
     shot tw-kha2
     [ "$(lit tw-kha2 385 266 40 36)" -gt 100 ] || fail "typewriter drill 10.4: the key k is not lit after ["
     [ "$(lit tw-kha2 492 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key [ stays lit"
@@ -297,7 +288,6 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   # the typewriter keys come out black, none red.
   help "ctrl+f ctrl+l" 2 277 && xdotool key Return
   if wait_for "form frmTyping"; then
-    sleep 0.5
     shot tw-hint
     # The first unit is KA: the key d (its place on the 640 x 480 design) has
     # the lit border, the key f beside it has not.
@@ -314,9 +304,7 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   # typed to its end on the lesson's keys is black, none of it red.
   help ctrl+l 3 277 && xdotool key Return
   if wait_for "form frmTyping"; then
-    sleep 0.5
     xdotool type --delay 80 "kh h"
-    sleep 0.5
     shot in-step
     [ "$(lit in-step 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
     [ "$(lit in-step 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
@@ -339,7 +327,6 @@ click 192 208
 click 607 441
 wait_for "form frmTyping"
 xdotool type --delay 80 ";fj"
-sleep 0.5
 shot typing
 # The boxes on the 640 x 480 screen: template at 54,80, typing box at 327,79.
 [ "$(probe "$shots/typing.png" dark 56 82 250 150)" -gt 2000 ] || fail "typing: no lesson text in the template box"
