@@ -52,6 +52,7 @@ struct Suite {
   std::string root;
   HMODULE vok = nullptr, brenvol = nullptr;
   CAppLSM* manager = nullptr;
+  CAppLSM* english = nullptr;  // English spelling, its user dictionary in the root
   FreeAppLSMProc free = nullptr;
   BrenvolProc convert = nullptr;
   dakrovetest::DakroveApi dakrove;
@@ -68,6 +69,11 @@ struct Suite {
       auto get = platform::GetProc<GetAppLSMProc>(vok, "GetAppLSM");
       free = platform::GetProc<FreeAppLSMProc>(vok, "FreeAppLSM");
       if (get && free) manager = get(kLangHindi);
+      if (get && free) english = get(kLangEnglish);
+      if (english) {
+        fs::create_directories(root + "/user");
+        english->SpellInit(kLangEnglish, (root + "/user/").c_str(), "words.txt");
+      }
     }
     brenvol = LoadLibraryA((dakrovetest::kSuite + "qel/brenvol.dll").c_str());
     if (brenvol) convert = platform::GetProc<BrenvolProc>(brenvol, "Brenvol");
@@ -77,6 +83,7 @@ struct Suite {
   ~Suite() {
     dakrove.Unload();
     if (manager) free(manager);
+    if (english) free(english);
     if (vok) FreeLibrary(vok);
     if (brenvol) FreeLibrary(brenvol);
     std::error_code ec;
@@ -218,6 +225,35 @@ const UChar* Icu16(const Texts& t) { return reinterpret_cast<const UChar*>(t.utf
 
 void Bytes(benchmark::State& state, size_t n) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+}
+
+// English spelling: a megabyte of prose checked from start to end, the caller
+// moving past each word reported (none is).
+void EnglishSpelling(benchmark::State& state) {
+  CAppLSM* m = TheSuite().english;
+  if (!m) {
+    state.SkipWithError("the staged English speller did not load");
+    return;
+  }
+  const std::string paragraph =
+      "It was a bright cold day in April, and the clocks were striking thirteen. The learner sat down at the "
+      "keyboard, placed both hands on the home keys and began to type the first lesson slowly and carefully, "
+      "looking at the screen and never at the keys. After a week of practice her speed had doubled, and she "
+      "made fewer mistakes than before; the teacher was pleased with her progress.\r\n";
+  std::string text;
+  while (text.size() < 1000000) text += paragraph;
+  const int end = static_cast<int>(text.size()) - 1;
+  int reported = 0;
+  for (auto _ : state) {
+    for (int start = 0; start <= end;) {
+      SpellCheckResult r{};
+      if (m->SpellCheckWord(text.c_str(), start, end, kLangEnglish, &r) != 1) break;
+      ++reported;
+      start = r.position + r.length;
+    }
+  }
+  if (reported) state.SkipWithError("right words were reported");
+  Bytes(state, text.size());
 }
 
 void IsciiToUtf16Ours(benchmark::State& state, const Texts& t) {
@@ -712,6 +748,9 @@ int main(int argc, char** argv) {
              [mb](benchmark::State& s) { BrenvolBareAmpersands(s, mb); });
   rows.push_back({"Brenvol bare & key 16 MB", "Brenvol, bare & key/16 MB", "Brenvol, bare & key/1 MB",
                   ">= 0.5x 1 MB, linear", [](double o, double r) { return o >= 0.5 * r; }, false});
+  Register("English spelling, a megabyte of prose/ours", EnglishSpelling);
+  rows.push_back({"English spelling", "English spelling, a megabyte of prose/ours", "", ">= 2 MB/s",
+                  [](double o, double) { return o >= 2; }, false});
   benchmark::RegisterBenchmark("Hindi keystroke/ours (Dakrove)", KeystrokeOurs);
   benchmark::RegisterBenchmark("Hindi keystroke/m17n hi-inscript", KeystrokeM17n);
   rows.push_back({"one Hindi keystroke", "Hindi keystroke/ours (Dakrove)", "Hindi keystroke/m17n hi-inscript",

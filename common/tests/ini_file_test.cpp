@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "ini_support.h"
 #include "platform/profile.h"
 #include "recording_log.h"
+#include "thread_time.h"
 
 namespace {
 
@@ -77,12 +77,12 @@ TEST_F(IniFile, TheContentCheckOfManySectionsIsQuick) {
   std::string text = kMarker + "\r\n";
   for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\r\nKey=Value " + std::to_string(i) + "\r\n";
   WriteText(Path("data/big.ini"), Scramble(text, "big.ini"));
-  auto start = std::chrono::steady_clock::now();
+  const double start = testsupport::ThreadSeconds();
   CINIFile ini;
   ASSERT_EQ(ini.OpenFile(Folder().c_str(), "big.ini"), 1);
   EXPECT_EQ(std::string(ini.GetString("S1999", "Key")), "Value 1999");
   ini.Close();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(testsupport::ThreadSeconds() - start, 2.0);  // processor time
 }
 
 TEST_F(IniFile, RejectedFilesLeaveNoTemporaryCopy) {

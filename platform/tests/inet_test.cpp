@@ -4,22 +4,35 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "loopback_server.h"
 #include "platform/errors.h"
 #include "temp_root.h"
+#include "wait_until.h"
 
 namespace {
 
 using testsupport::HttpRequest;
 using testsupport::HttpResponse;
 using testsupport::LoopbackServer;
+
+// The thread sleeps in a system call (waiting for data, say) rather than
+// running.
+bool WaitsInTheKernel(pid_t thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t end = line.rfind(')');
+  return end != std::string::npos && line.size() > end + 2 && line[end + 2] == 'S';
+}
 
 struct Session {
   HINTERNET h = InternetOpenA("GetFile", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
@@ -158,9 +171,11 @@ TEST(Inet, CredentialsComeFromTheProviderAndTheRequestIsSentAgain) {
 }
 
 TEST(Inet, AStalledBodyTimesOutAndClosingFromAnotherThreadCancelsARead) {
+  // The body's tail is held back for as long as the test runs: a read that
+  // ends can only have ended by the timeout or by the close.
   LoopbackServer server([](const HttpRequest&) {
     HttpResponse r;
-    r.pieces = {{"head", 0}, {"tail", 3000}};
+    r.pieces = {{"head", 0}, {"tail", HttpResponse::kHeld}};
     return r;
   });
   Session s;
@@ -172,26 +187,25 @@ TEST(Inet, AStalledBodyTimesOutAndClosingFromAnotherThreadCancelsARead) {
   DWORD n = 0;
   ASSERT_TRUE(InternetReadFile(r, buf, sizeof buf, &n));
   EXPECT_EQ(std::string(buf, n), "head");
-  auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(InternetReadFile(r, buf, sizeof buf, &n));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   InternetCloseHandle(r);
 
   r = Open(s.h, server.Base() + "/slow");
   ASSERT_NE(r, nullptr);
   ASSERT_TRUE(InternetReadFile(r, buf, sizeof buf, &n));
   DWORD error = 0;
+  std::atomic<pid_t> readerId{0};
   std::thread reader([&] {
+    readerId = static_cast<pid_t>(syscall(SYS_gettid));
     DWORD got = 0;
     if (!InternetReadFile(r, buf, sizeof buf, &got)) error = GetLastError();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  start = std::chrono::steady_clock::now();
+  // The close comes while the reader waits inside its read for the body.
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return readerId != 0 && WaitsInTheKernel(readerId); }));
   EXPECT_TRUE(InternetCloseHandle(r));
   reader.join();
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(Inet, HttpsVerifiesThePeerAndItsName) {
@@ -239,14 +253,19 @@ class FtpServer {
             "-d", folder.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 100 && !ready_; ++i) {  // up to 5 seconds
+    // Until it takes connections, or has ended (no pyftpdlib, say).
+    bool ended = false;
+    testsupport::WaitUntil([&] {
       int c = socket(AF_INET, SOCK_STREAM, 0);
       ready_ = connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
       close(c);
-      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+      ended = !ready_ && waitpid(pid_, nullptr, WNOHANG) == pid_;
+      return ready_ || ended;
+    });
+    if (ended) pid_ = -1;
   }
   ~FtpServer() {
+    if (pid_ < 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }

@@ -14,6 +14,7 @@
 #include "product.h"
 #include "setup_support.h"
 #include "signature.h"
+#include "wait_until.h"
 
 namespace setuptest {
 namespace {
@@ -302,17 +303,17 @@ TEST_F(CopyTest, TheLockingDialogNamesTheProcessesThatHoldTheLibrary) {
   Prepare({{"regtest.so", "new library"}}, kSections);
   std::string target = Dest() + "regtest.so";
   Write(target, "old library bytes");
-  // Two programs map the library; this process holds it without sharing.
+  // Two programs map the library (until the test ends them); this process
+  // holds it without sharing.
   std::vector<PROCESS_INFORMATION> holders(2);
   for (size_t i = 0; i < holders.size(); ++i) {
-    std::string line = platform::QuoteArgument(MAPPER) + " " + platform::QuoteArgument(target) + " 20000 " +
+    std::string line = platform::QuoteArgument(MAPPER) + " " + platform::QuoteArgument(target) + " 600000 " +
                        std::to_string(i);
     ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
                                &holders[i]));
   }
   for (int i = 0; i < 2; ++i)
-    for (int wait = 0; wait < 500 && !fs::exists(target + ".held" + std::to_string(i)); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return fs::exists(target + ".held" + std::to_string(i)); }));
   HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   platform::QueueMessageBoxAnswer(IDCANCEL);
   std::vector<VersionRecord> versions;

@@ -1,5 +1,5 @@
 // The fetch of one file from a loopback server or a local folder.
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,8 +13,6 @@
 
 namespace setuptest {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class FetchTest : public SetupTest {
  protected:
@@ -74,9 +72,23 @@ TEST_F(FetchTest, AServedFileArrivesWholeWithProgress) {
 
 TEST_F(FetchTest, A404IsRecordedAndRetriedAfterTheWait) {
   FileServer server;
-  auto start = Clock::now();
-  EXPECT_EQ(Fetch(server.Base() + "/missing.cab", Path("m.cab"), 200, 1, 1), kFetchTransferFailed);
-  EXPECT_GE(Clock::now() - start, std::chrono::seconds(1));
+  // The requests the server had seen each time the fetch asked whether to
+  // cancel: the wait between the attempts asks, the retry comes after it.
+  struct State {
+    FileServer* server;
+    std::vector<int> seen;
+  } state{&server, {}};
+  TransferCallbacks callbacks{[](void* c) {
+                                auto* s = static_cast<State*>(c);
+                                s->seen.push_back(s->server->Count("/missing.cab"));
+                                return 0;
+                              },
+                              nullptr, &state, 0, 0};
+  EXPECT_EQ(Fetch(server.Base() + "/missing.cab", Path("m.cab"), 200, 1, 1, &callbacks), kFetchTransferFailed);
+  // Connect sent both requests; GetFile asks, the first attempt asks, the
+  // wait asks at least once, the retry asks before it goes out.
+  EXPECT_GE(std::count(state.seen.begin(), state.seen.end(), 2), 4);
+  EXPECT_EQ(state.seen.back(), 2);
   EXPECT_EQ(app_->m_nErrorNo, 30404);
   EXPECT_EQ(app_->m_nFailedStep & 0x7F, kStepHttpStatus);
   EXPECT_EQ(server.Count("/missing.cab"), 3);  // opened and sent once, then sent again for the retry
@@ -161,7 +173,7 @@ TEST_F(FetchTest, ABodyWithoutLengthOrThatStallsFails) {
       resp = HttpResponse::Ok("data");
       resp.contentLength = -2;
     } else {
-      resp.pieces = {{"x", 0}, {std::string(299, 'y'), 4000}};  // 300 bytes, the rest late
+      resp.pieces = {{"x", 0}, {std::string(299, 'y'), HttpResponse::kHeld}};  // 300 bytes, the rest held back
     }
     return resp;
   });
@@ -169,10 +181,9 @@ TEST_F(FetchTest, ABodyWithoutLengthOrThatStallsFails) {
   EXPECT_EQ(app_->m_nFailedStep & 0x7F, kStepContentLength);
   EXPECT_EQ(app_->m_nErrorNo, 12150);
 
-  // 300 bytes at 300 bytes a second: one second, two polls.
-  auto start = Clock::now();
+  // 300 bytes at 300 bytes a second: one second, two polls. The rest never
+  // comes while the fetch runs, so only its own timeout can end it.
   EXPECT_EQ(Fetch(server.Base() + "/slow", Path("s"), 300), kFetchTransferFailed);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
   EXPECT_NE(Log().find("receive thread killed, its timed out, timeout was 1 secs"), std::string::npos);
   EXPECT_FALSE(fs::exists(Path("s")));
 }
@@ -198,12 +209,14 @@ TEST_F(FetchTest, CancelBetweenAttemptsEndsWith11) {
     int asked = 0;
   } state;
   // Connect, GetFile and the first attempt are not cancelled; the wait after
-  // the failed attempt is.
+  // the failed attempt is, at its first question. It stops there: one more
+  // question (before the next attempt) ends the fetch, where a wait that
+  // went on would have asked again and again.
   TransferCallbacks callbacks{[](void* c) { return ++static_cast<State*>(c)->asked >= 4 ? 1 : 0; }, nullptr, &state,
                               0, 0};
-  auto start = Clock::now();
   EXPECT_EQ(Fetch(server.Base() + "/none", Path("x"), 200, 5, 3, &callbacks), kFetchCancelled);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));  // the wait was cut short
+  EXPECT_EQ(state.asked, 5);
+  EXPECT_EQ(server.Count("/none"), 2);  // no retry
   EXPECT_NE(Log().find("[Error] CQVGetFileHTTP::GetFile(): Cancelled by user"), std::string::npos);
 }
 

@@ -35,8 +35,10 @@ struct HttpResponse {
   int status = 200;
   std::string reason = "OK";
   std::vector<std::pair<std::string, std::string>> headers;
-  // Pieces of the body, each sent after its delay in milliseconds.
+  // Pieces of the body, each sent after its delay in milliseconds; a piece
+  // with the delay kHeld waits until the test calls Release on the server.
   std::vector<std::pair<std::string, int>> pieces;
+  static constexpr int kHeld = -1;
   // Content-Length: -1 sends the body's length, -2 sends none.
   long contentLength = -1;
 
@@ -98,6 +100,8 @@ class LoopbackServer {
     std::lock_guard<std::mutex> g(lock_);
     return counts_[path];
   }
+  // Lets the held pieces go.
+  void Release() { released_ = true; }
   std::vector<HttpRequest> Requests() {
     std::lock_guard<std::mutex> g(lock_);
     return requests_;
@@ -207,7 +211,7 @@ class LoopbackServer {
     head += "Connection: close\r\n\r\n";
     if (!c.Send(head)) return;
     for (auto& p : resp.pieces) {
-      for (int waited = 0; waited < p.second && !stop_; waited += 10)
+      for (int waited = 0; (p.second == HttpResponse::kHeld ? !released_ : waited < p.second) && !stop_; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       if (stop_ || (!p.first.empty() && !c.Send(p.first))) return;
     }
@@ -217,7 +221,7 @@ class LoopbackServer {
   SSL_CTX* ctx_ = nullptr;
   int listen_ = -1;
   int port_ = 0;
-  std::atomic<bool> stop_{false};
+  std::atomic<bool> stop_{false}, released_{false};
   std::thread acceptor_;
   std::vector<std::thread> workers_;
   std::mutex lock_;

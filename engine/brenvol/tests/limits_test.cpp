@@ -8,12 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "brenvol_support.h"
+#include "thread_time.h"
 
 namespace {
 
@@ -25,11 +25,8 @@ using testsupport::Hex;
 
 using Limits = BrenvolTest;
 
-double Seconds(const std::function<void()>& f) {
-  auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// The processor time f takes (a busy machine does not add to it).
+double Seconds(const std::function<void()>& f) { return testsupport::ThreadSecondsOf(f); }
 
 // The memory (resident, in MB) that f takes beyond what the process holds
 // already, measured in a child process.

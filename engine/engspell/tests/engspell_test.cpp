@@ -2,7 +2,6 @@
 // library and its Hunspell dictionaries, in a temporary copy of the suite.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
@@ -149,9 +148,9 @@ TEST_F(EnglishSpelling, WithoutTheLibraryOrItsDictionariesTheCheckerIsUnavailabl
 }
 
 // A whole book's worth of prose is checked from start to end, the caller moving
-// past each word reported, in well under a second (the sanitized build is
-// allowed more).
-TEST_F(EnglishSpelling, AMegabyteOfProseIsQuick) {
+// past each word reported: none is. (Its speed is measured by the engine
+// benchmark, ./bench.sh.)
+TEST_F(EnglishSpelling, AMegabyteOfProseIsCheckedToItsEnd) {
   ASSERT_NE(Start(), nullptr);
   const std::string paragraph =
       "It was a bright cold day in April, and the clocks were striking thirteen. The learner sat down at the "
@@ -160,7 +159,6 @@ TEST_F(EnglishSpelling, AMegabyteOfProseIsQuick) {
       "made fewer mistakes than before; the teacher was pleased with her progress.\r\n";
   std::string text;
   while (text.size() < 1000000) text += paragraph;
-  auto begin = std::chrono::steady_clock::now();
   int start = 0, reported = 0;
   const int end = static_cast<int>(text.size()) - 1;
   while (start <= end) {
@@ -169,13 +167,7 @@ TEST_F(EnglishSpelling, AMegabyteOfProseIsQuick) {
     ++reported;
     start = r.position + r.length;
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   EXPECT_EQ(reported, 0);
-#if defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(seconds, 3.0);
-#else
-  EXPECT_LT(seconds, 0.5);
-#endif
 }
 
 }  // namespace

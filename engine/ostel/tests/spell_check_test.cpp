@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ostel_fixture.h"
+#include "thread_time.h"
 
 namespace ostel_test {
 namespace {
@@ -172,9 +173,9 @@ TEST_F(OstelSpellCheck, LongApostropheRunsSplitQuickly) {
   } cases[] = {{" " + run + "x", "x|"}, {"a" + run + " b", "b|"}, {run, ""}};
   for (auto& c : cases) {
     SpellCheckResult r = Blank();
-    auto start = std::chrono::steady_clock::now();
+    const double start = testsupport::ThreadSeconds();
     EXPECT_EQ(checker_->CheckWords(c.text.c_str(), 0, static_cast<int>(c.text.size()) - 1, &r), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(testsupport::ThreadSeconds() - start, 2.0);  // processor time
     EXPECT_EQ(Asked(), c.asked);
   }
 }

@@ -4,7 +4,6 @@
 // back. Bad files answer FALSE. Skipped without Xvfb.
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "live_window.h"
 #include "picture_files.h"
@@ -42,12 +41,11 @@ class SoundTest : public painttest::LiveWindow {
     LiveWindow::TearDown();
     unsetenv("SDL_DISKAUDIOFILE");
   }
-  // Milliseconds a call to PlaySoundA takes, and its answer.
-  std::pair<long, BOOL> Play(const std::string& file, DWORD flags) {
-    auto start = std::chrono::steady_clock::now();
+  // PlaySoundA's answer, and the samples that had reached the speaker when it
+  // returned.
+  std::pair<std::string, BOOL> Play(const std::string& file, DWORD flags) {
     BOOL played = PlaySoundA(Path(file).c_str(), nullptr, flags);
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    return {static_cast<long>(took.count()), played};
+    return {testsupport::ReadText(Path("speaker.raw")), played};
   }
 };
 
@@ -56,20 +54,23 @@ TEST_F(SoundTest, SynchronousSoundReturnsWhenAllOfItWasPlayed) {
   testsupport::WriteText(Path("Click.wav"), Wave(50, &samples));
   ASSERT_TRUE(Play("Click.wav", SND_SYNC | SND_FILENAME).second);  // the audio is up now
   testsupport::WriteText(Path("Tada.wav"), Wave(700, &samples));
-  auto [ms, played] = Play("Tada.wav", SND_SYNC | SND_FILENAME);
+  auto [heard, played] = Play("Tada.wav", SND_SYNC | SND_FILENAME);
   EXPECT_TRUE(played);
-  EXPECT_GE(ms, 700);  // not before its end
-  EXPECT_LT(ms, 1300);
-  // Every sample reached the speaker, in order.
-  EXPECT_NE(testsupport::ReadText(Path("speaker.raw")).find(samples), std::string::npos);
+  // Not before its end: every sample had reached the speaker, in order.
+  EXPECT_NE(heard.find(samples), std::string::npos);
 }
 
 TEST_F(SoundTest, AsynchronousSoundReturnsAtOnce) {
+  // A sound of a minute: the call returns while most of it is still to come.
   std::string samples;
-  testsupport::WriteText(Path("Long.wav"), Wave(2000, &samples));
-  auto [ms, played] = Play("Long.wav", SND_ASYNC | SND_FILENAME);
+  testsupport::WriteText(Path("Long.wav"), Wave(60000, &samples));
+  auto [heard, played] = Play("Long.wav", SND_ASYNC | SND_FILENAME);
   EXPECT_TRUE(played);
-  EXPECT_LT(ms, 1000);
+  EXPECT_LT(heard.size(), samples.size() / 2);
+  // A new sound stops it.
+  std::string click;
+  testsupport::WriteText(Path("Click.wav"), Wave(50, &click));
+  EXPECT_TRUE(Play("Click.wav", SND_SYNC | SND_FILENAME).second);
 }
 
 TEST_F(SoundTest, MissingOrBadWaveFilesAnswerFalse) {

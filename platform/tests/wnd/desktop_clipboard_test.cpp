@@ -13,6 +13,7 @@
 #include "live_window.h"
 #include "platform/clipboard.h"
 #include "platform/forms/forms.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ std::string Shell(const std::string& command) {
 }
 
 // The clipboard's text once another program's offer has come in (xclip
-// takes the selection from a process of its own, a moment after it starts).
-std::u16string UnicodeWithin(std::chrono::milliseconds patience, const std::u16string& want) {
-  auto until = std::chrono::steady_clock::now() + patience;
+// takes the selection from a process of its own, a moment after it starts),
+// or what it holds when a generous deadline passes first.
+std::u16string UnicodeOnceItIs(const std::u16string& want) {
   std::u16string got;
-  do {
+  testsupport::WaitUntil([&] {
     platform::forms::DoEvents();
     if (OpenClipboard(nullptr)) {
       if (HANDLE u = GetClipboardData(CF_UNICODETEXT)) {
@@ -47,9 +48,8 @@ std::u16string UnicodeWithin(std::chrono::milliseconds patience, const std::u16s
       }
       CloseClipboard();
     }
-    if (got == want) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < until);
+    return got == want;
+  });
   return got;
 }
 
@@ -85,7 +85,7 @@ TEST_F(DesktopClipboard, TextAndHtmlGoOutAndComeIn) {
 
   // Another program's text and HTML come in when the clipboard is opened.
   Shell("printf 'from xclip' | xclip -selection clipboard -i >/dev/null 2>&1");
-  EXPECT_EQ(UnicodeWithin(std::chrono::seconds(3), u"from xclip"), u"from xclip");
+  EXPECT_EQ(UnicodeOnceItIs(u"from xclip"), u"from xclip");
   ASSERT_TRUE(OpenClipboard(nullptr));
   HANDLE t = GetClipboardData(CF_TEXT);  // the stand-in
   ASSERT_NE(t, nullptr);
@@ -94,16 +94,17 @@ TEST_F(DesktopClipboard, TextAndHtmlGoOutAndComeIn) {
   CloseClipboard();
   Shell("printf '<p>para</p>' | xclip -selection clipboard -t text/html -i >/dev/null 2>&1");
   std::string got;
-  for (int tries = 0; tries < 150 && got.find("para") == std::string::npos; ++tries) {
+  testsupport::WaitUntil([&] {
     platform::forms::DoEvents();
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    if (HANDLE h = GetClipboardData(html)) {
-      got = static_cast<const char*>(GlobalLock(h));
-      GlobalUnlock(h);
+    if (OpenClipboard(nullptr)) {
+      if (HANDLE h = GetClipboardData(html)) {
+        got = static_cast<const char*>(GlobalLock(h));
+        GlobalUnlock(h);
+      }
+      CloseClipboard();
     }
-    CloseClipboard();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    return got.find("para") != std::string::npos;
+  });
   EXPECT_EQ(got.find("Version:"), 0u);
   size_t start = std::stoul(got.substr(got.find("StartFragment:") + 14));
   size_t end = std::stoul(got.substr(got.find("EndFragment:") + 12));

@@ -3,11 +3,12 @@
 // whole table behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <atomic>
+#include <new>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "hindi_pages.h"
 #include "msg_box.h"
 #include "lsan_suppressions.h"
+#include "wait_until.h"
 
 namespace vorpel {
 namespace {
@@ -248,13 +250,22 @@ TEST_F(TopTen, AKillDuringSavingLeavesAWholeTable) {
     newer[k] = {"new" + std::to_string(k), std::to_string(200 - k)};
   }
   ASSERT_TRUE(WriteScoreTable(path, older));
+  // The saves the child has finished, counted where both processes see them.
+  auto* saved = static_cast<std::atomic<int>*>(
+      mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(saved, MAP_FAILED);
   for (int run = 0; run < 12; ++run) {
+    new (saved) std::atomic<int>(0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) WriteScoreTable(path, i % 2 ? older : newer);
+      for (int i = 0;; ++i) {
+        WriteScoreTable(path, i % 2 ? older : newer);
+        ++*saved;
+      }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(300 + 700 * run));
+    // Killed after more saves each run, somewhere in the save under way.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return *saved > run; }));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -269,6 +280,7 @@ TEST_F(TopTen, AKillDuringSavingLeavesAWholeTable) {
     }
     EXPECT_TRUE(isOld || isNew) << "run " << run;
   }
+  munmap(saved, sizeof(std::atomic<int>));
   App().HindiInterface = kTrue;
   tutor.txtName.Text("asha");
   Save(TopTenGame::kInvader, 500);
