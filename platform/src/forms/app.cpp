@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "platform/keyboard.h"
 #include "platform/keystate.h"
+#include "forms/idle_wait.h"
 
 namespace platform::forms {
 
@@ -121,6 +122,12 @@ Timer* Application::NextDue(uint32_t until) {
   return best;
 }
 
+namespace {
+thread_local bool g_waitingIdle = false;
+}  // namespace
+
+bool WaitingIdle() { return g_waitingIdle; }
+
 LoopClient::~LoopClient() = default;
 
 void Application::Step() {
@@ -132,7 +139,15 @@ void Application::Step() {
     DispatchKey(e);
     return;
   }
-  InputEvent* e = input_ ? input_->Peek() : nullptr;
+  InputEvent* e = nullptr;
+  if (input_) {
+    struct Idle {
+      bool was = g_waitingIdle;
+      Idle() { g_waitingIdle = true; }
+      ~Idle() { g_waitingIdle = was; }
+    } idle;
+    e = input_->Peek();
+  }
   if (!e) throw InputExhausted();
   if (e->kind == InputEvent::Kind::Wait) {
     uint32_t until = now_ + e->ms;

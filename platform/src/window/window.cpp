@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clipboard/desktop.h"
+#include "forms/idle_wait.h"
 #include "little_endian.h"
 #include "paint/layout.h"
 #include "platform/forms/controls.h"
@@ -254,18 +255,19 @@ class Window : public InputSource {
   bool IsFullScreen() const { return fullScreen_; }
 
  private:
-  // Waits for the user. Nothing is drawn while nothing changes: the wait
-  // sleeps until an event comes, the next timer is due or a tool tip is, or
-  // Wake is called (requests by signal, posts from other threads). While the
-  // process serves the desktop's clipboard it looks every 100 ms for other
-  // programs asking for it. The time that passed becomes a wait in which the
-  // toolkit's timers tick.
+  // Waits for the user. Nothing is drawn while nothing changes: when the
+  // toolkit's loop has nothing else to do the wait sleeps until an event
+  // comes, the next timer is due or a tool tip is, or Wake is called
+  // (requests by signal, posts from other threads). A look for input from
+  // DoEvents or a pause, and a process that serves the desktop's clipboard
+  // (other programs may ask for it), wait 100 ms at most. The time that
+  // passed becomes a wait in which the toolkit's timers tick.
   void Pump() {
     if (App().Dirty()) {
       App().ClearDirty();
       Present();
     }
-    int64_t sleep = desktop::Serving() ? 100 : -1;
+    int64_t sleep = forms::WaitingIdle() && !desktop::Serving() ? -1 : 100;
     for (int64_t due : {App().MsUntilNextTick(), App().MsUntilToolTip()})
       if (due >= 0) sleep = sleep < 0 ? due : std::min(sleep, due);
     SDL_Event ev;
