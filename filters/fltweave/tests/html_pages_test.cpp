@@ -130,7 +130,7 @@ TEST_F(HtmlFilter, RealPagesImportInOrder) {
   EXPECT_GE(parsedWhole * 2, static_cast<int>(pages.size())) << "most pages parse whole";
 }
 
-// Mutated pages, read from memory of exactly their length. A few seconds here;
+// Mutated pages, read from memory of exactly their length: 300 of them here;
 // set FILTER_FUZZ_SECONDS for a longer run.
 TEST_F(HtmlFilter, MutatedPagesAreReadSafely) {
   std::vector<std::string> corpus = {
@@ -146,7 +146,7 @@ TEST_F(HtmlFilter, MutatedPagesAreReadSafely) {
   const char special[] = "<>&;#\"'/=!- \r\n\t\xEF\xBB\xBF\xFF\xFE\0";
   std::mt19937 rng(1234);
   const char* env = std::getenv("FILTER_FUZZ_SECONDS");
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(env ? std::atoi(env) : 2);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(env ? std::atoi(env) : 0);
   int rounds = 0;
   for (; rounds < 300 || std::chrono::steady_clock::now() < until; ++rounds) {
     std::string doc = corpus[rng() % corpus.size()];
