@@ -81,9 +81,18 @@ ended() { ! kill -0 "$pid" 2>/dev/null; }
 # focus_window [NAME]: the program's window (title NAME, default Vorpel)
 # focused; the script ends when there is none.
 focus_window() {
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "${1:-Vorpel}" | head -n 1)
+  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name "${1:-Vorpel}" | head -n 1)
   [ -n "$window" ] || { fail "no window on the display"; exit 1; }
   xdotool windowfocus --sync "$window"
+}
+# fills_display: the focused window covers the whole display (for wait_until).
+fills_display() {
+  [ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = "${screen%x*}" ]
+}
+# full_screen: once the program's window fills the display and the program
+# has taken its new size (places on the screen count from then on).
+full_screen() {
+  wait_until "the window filling the display" fills_display && settle
 }
 # Asks the program for a screenshot (SIGUSR1, written to $tmp/shot.png) and
 # keeps a copy at $1 when given. Waits for one more "written" line than

@@ -32,6 +32,7 @@ start_vorpel() {
   pid=$!
   wait_for "form frmTutor" || exit 1
   focus_window
+  full_screen
   xdotool mousemove --sync 1 1
 }
 # end_vorpel: Alt+F4 ends the program with status 0.

@@ -29,6 +29,7 @@ start() {
   window=$(timeout "$patience" xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
   [ -n "$window" ] || { fail "no Vorpel window on the display"; return 1; }
   xdotool windowfocus --sync "$window"
+  full_screen
   xdotool mousemove --sync 1 1
 }
 
