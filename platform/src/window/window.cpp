@@ -176,11 +176,11 @@ class Window : public InputSource {
     return &events_.front();
   }
   void Pop() override { events_.pop_front(); }
-  // Input read from SDL that the toolkit has not taken yet (a wait of no
-  // time is none).
+  // Input read from SDL that the toolkit has not taken yet (time passing is
+  // none: the toolkit's timers may take a wait in pieces).
   bool Pending() const {
     for (const InputEvent& e : events_)
-      if (e.kind != InputEvent::Kind::Wait || e.ms > 0) return true;
+      if (e.kind != InputEvent::Kind::Wait) return true;
     return false;
   }
 

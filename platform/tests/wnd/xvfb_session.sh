@@ -58,7 +58,7 @@ wait_for() {
   local n=${2:-1} until=$((SECONDS + patience))
   while [ "$SECONDS" -lt "$until" ]; do
     [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
+    running || break
     sleep 0.1
   done
   # The program may have written the line just before it ended.
@@ -76,8 +76,12 @@ wait_until() {
     sleep 0.1
   done
 }
-# ended: the program has ended (for wait_until).
-ended() { ! kill -0 "$pid" 2>/dev/null; }
+# running: the program has not ended (an ended one that nobody waited for
+# yet still answers kill -0); ended: the opposite (for wait_until).
+running() {
+  [ -n "$pid" ] && [ -e "/proc/$pid" ] && ! awk '{ sub(/.*\) /, ""); exit $1 == "Z" ? 0 : 1 }' "/proc/$pid/stat" 2>/dev/null
+}
+ended() { ! running; }
 # focus_window [NAME]: the program's window (title NAME, default Vorpel)
 # focused; the script ends when there is none.
 focus_window() {
@@ -130,8 +134,17 @@ answers_shots() {
 # settle: returns once the program has handled the input sent so far, for a
 # program that answers screenshot requests (a request for a picture, which
 # waits for that input); otherwise at once.
+# A program that ends on that input (a click on OK, say) has settled too.
 settle() {
-  if answers_shots; then screenshot; fi
+  answers_shots || return 0
+  local n until=$((SECONDS + patience))
+  n=$(grep -c '^screenshot .* written' "$tmp/out")
+  kill -USR1 "$pid" 2>/dev/null || return 0
+  while [ "$(grep -c '^screenshot .* written' "$tmp/out")" -le "$n" ]; do
+    running || return 0
+    [ "$SECONDS" -lt "$until" ] || { fail "the program did not settle within $patience seconds"; return 1; }
+    sleep 0.1
+  done
 }
 click() {
   xdotool mousemove --sync "$1" "$2"
