@@ -9,12 +9,8 @@ here=$(dirname "$0")
 . "$here/../../../platform/tests/wnd/xvfb_session.sh"
 . "$here/tree.sh"
 
-# click X Y: a point of the 640 x 480 design (the display is that size).
-click() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.2
-  xdotool click 1
-}
+# click X Y: a point of the 640 x 480 design (the display is that size);
+# the session's click, which returns once the program has handled it.
 # signed_in: a new Hindi user at the main menu, by keys: the name typed on the
 # Inscript keys, Enter, and Enter on the welcome page.
 signed_in() {
@@ -34,7 +30,7 @@ wait_for "form frmLesson" && shot keys-menu
 # The selected entry's colour, RGB(255,192,128), on the first entry's row.
 [ "$(probe "$shots/keys-menu.png" count FFC080 58 160 268 26)" -gt 500 ] || fail "menu: no entry selected when it opens"
 xdotool key Down Return
-wait_for "form frmTyping" && sleep 0.5
+wait_for "form frmTyping"
 shot keys-typing
 [ "$(probe "$shots/keys-typing.png" dark 56 82 250 150)" -gt 2000 ] || fail "keys: exercise 1.2 shows no lesson text"
 end_vorpel
@@ -95,7 +91,6 @@ if wait_for "form frmTyping"; then
     if [ "$c" = " " ]; then keys+=(space); else keys+=("${pad[$c]}"); fi
   done
   xdotool key --delay 150 "${keys[@]}"
-  sleep 0.5
   shot keys-keypad
   [ "$(probe "$shots/keys-keypad.png" red 327 79 260 70)" -eq 0 ] || fail "keypad: keys typed right are red"
   [ "$(probe "$shots/keys-keypad.png" dark 327 79 260 70)" -gt 50 ] || fail "keypad: the keypad's keys typed nothing"
@@ -105,7 +100,7 @@ if wait_for "form frmTyping"; then
   xdotool key Up Up Up Up Up Up Return
   wait_for "form frmKeyPrac"
   xdotool key --delay 150 KP_Left KP_Begin KP_Right KP_Left KP_Begin KP_Right
-  sleep 1
+  settle
 fi
 told=$(grep -c "no sound device" "$tmp/err")
 [ "$told" -eq 1 ] || fail "sound: the missing device was told $told times ($(head -c 300 "$tmp/err"))"
