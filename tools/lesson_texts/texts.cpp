@@ -171,8 +171,16 @@ class Writer {
       *error = "cannot read the word lists " + hindiWords + " and " + englishWords;
       return false;
     }
+    // Words no lesson may teach are taken as seen already.
     std::set<std::string> seen;
     std::string line;
+    std::ifstream unfit(data + "/tutor/unfit_words.txt");
+    if (!unfit) {
+      *error = "cannot read " + data + "/tutor/unfit_words.txt";
+      return false;
+    }
+    while (std::getline(unfit, line))
+      if (!line.empty() && line[0] != '#') seen.insert(line);
     std::getline(hindi, line);  // the count
     while (std::getline(hindi, line)) {
       line = line.substr(0, line.find('/'));
