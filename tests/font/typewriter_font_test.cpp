@@ -1,7 +1,8 @@
 // The typewriter course's display font HINtarvTy draws each code of the
 // course's character table as the character its key types on the suite's
 // typewriter keyboard: the key typed through the staged keystroke engine and
-// drawn in HINtarv0 is the nearest drawing to the code's glyph.
+// drawn in HINtarv0 (a sign without the dotted circle it stands on alone) is
+// the nearest drawing to the code's glyph.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,7 +81,11 @@ TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
   std::vector<hintarv0::Image> typed;
   for (const auto& [code, key] : kCharacterTable) {
     codes.push_back(Type(std::string(1, key)));
-    typed.push_back(Draw(hintarv0_, codes.back()));
+    // A sign typed alone stands on the dotted circle (HINtarv0's 88); its code
+    // draws the sign alone, so that it composes with its letter in a word.
+    std::string drawn = codes.back();
+    if (drawn.size() > 1) std::erase(drawn, '\x88');
+    typed.push_back(Draw(hintarv0_, drawn.empty() ? codes.back() : drawn));
   }
   std::string failures;
   for (size_t i = 0; i < std::size(kCharacterTable); ++i) {
