@@ -765,13 +765,22 @@ bool PlayWave(const std::string& path, DWORD flags) {
   len = queued;
   if (!(flags & SND_ASYNC)) {  // return once it has been heard
     // A device that goes away stops taking samples: wait no longer than the
-    // sound lasts, and a second more.
+    // sound lasts, and ten seconds more for a busy machine.
     uint64_t perSecond = static_cast<uint64_t>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
-    uint64_t deadline = SDL_GetTicks64() + 1000 + (perSecond ? 1000 * static_cast<uint64_t>(len) / perSecond : 0);
-    while (SDL_GetQueuedAudioSize(g_audio) > 0 && SDL_GetAudioDeviceStatus(g_audio) == SDL_AUDIO_PLAYING &&
-           SDL_GetTicks64() < deadline)
-      SDL_Delay(5);
-    SDL_Delay(static_cast<Uint32>(1000 * spec.samples / spec.freq) + 10);  // the device's last buffer
+    uint64_t deadline = SDL_GetTicks64() + 10000 + (perSecond ? 1000 * static_cast<uint64_t>(len) / perSecond : 0);
+    auto drain = [&] {
+      while (SDL_GetQueuedAudioSize(g_audio) > 0 && SDL_GetAudioDeviceStatus(g_audio) == SDL_AUDIO_PLAYING &&
+             SDL_GetTicks64() < deadline)
+        SDL_Delay(5);
+    };
+    drain();
+    // The last samples left the queue for the device's buffer, not yet for
+    // the speaker. The device takes a buffer of silence queued now only once
+    // it has played that one, so the sound has been heard when it is taken.
+    const Uint32 frame = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    std::vector<Uint8> silence(static_cast<size_t>(spec.samples) * frame, spec.silence);
+    SDL_QueueAudio(g_audio, silence.data(), static_cast<Uint32>(silence.size()));
+    drain();
   }
   return true;
 }

@@ -54,10 +54,12 @@ TEST_F(SoundTest, SynchronousSoundReturnsWhenAllOfItWasPlayed) {
   testsupport::WriteText(Path("Click.wav"), Wave(50, &samples));
   ASSERT_TRUE(Play("Click.wav", SND_SYNC | SND_FILENAME).second);  // the audio is up now
   testsupport::WriteText(Path("Tada.wav"), Wave(700, &samples));
-  auto [heard, played] = Play("Tada.wav", SND_SYNC | SND_FILENAME);
-  EXPECT_TRUE(played);
-  // Not before its end: every sample had reached the speaker, in order.
-  EXPECT_NE(heard.find(samples), std::string::npos);
+  EXPECT_TRUE(PlaySoundA(Path("Tada.wav").c_str(), nullptr, SND_SYNC | SND_FILENAME));
+  // Not before its end: every sample had gone to the speaker, in order. The
+  // stand-in speaker is a file written through a buffer, complete once the
+  // device is closed; closing drops whatever the device had not yet taken.
+  platform::window::Close();
+  EXPECT_NE(testsupport::ReadText(Path("speaker.raw")).find(samples), std::string::npos);
 }
 
 TEST_F(SoundTest, AsynchronousSoundReturnsAtOnce) {
