@@ -4,9 +4,9 @@
 // key tables (what each key types), never from the games.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 
+#include "bytes.h"
 #include "frm_keyrobics.h"
 #include "game_pools.h"
 #include "games_fixture.h"
@@ -74,16 +74,7 @@ std::string KeysOf(int16_t layout, const std::string& text) {
   return layout == kLayoutInscript ? InscriptKeys(text) : layout == kLayoutTypewriter ? TypewriterKeys(text) : text;
 }
 
-// A text's bytes in hexadecimal, for the messages.
-std::string Hex(const std::string& text) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : text) {
-    std::snprintf(b, sizeof b, "%02X", c);
-    out += b;
-  }
-  return out;
-}
+using testsupport::Hex;  // a text's bytes, for the messages
 
 const char* const kCodes[] = {"0104", "0204", "0205", "0303", "0305", "0402", "0404", "0405", "0503", "0504",
                               "0505", "0602", "0603", "0605", "0703", "0704", "0705", "0802", "0803", "0805",
