@@ -9,21 +9,26 @@
 
 namespace vorpel::inscript {
 
+// The special-character course's signs are captions of the keys that type
+// them here, each with its hint, so that its drills ask for them: ";" and ":"
+// on the shifted semicolon and L keys, "[", "]" and "/" on the shifted O, P and
+// M keys, as the sequence mode has them; the others on the keys the
+// keyboard prints them on ("&&" is the ampersand as a cap writes it).
 const std::vector<LayoutKey>& KeyTable() {
   static const std::vector<LayoutKey> table = {
     {"0101", 96, {{"\x88t\xE3", true, false}}, 126, {{"~", false, true}}, "l01", 'R', ""},
-    {"0102", 49, {{"1", true, true}}, 33, {{"E\xE9", true, true}}, "l01", 'R', "1201"},
-    {"0103", 50, {{"2", true, true}}, 64, {{"\x88\xE9", true, true}}, "l01", 'R', "1201"},
-    {"0104", 51, {{"3", true, true}}, 35, {{"\x88\xE1" "f", true, true}, {"\x88\xE0", true, false}}, "l02", 'R', "1201"},
-    {"0105", 52, {{"4", true, true}}, 36, {{"f\xE1", true, true}}, "l03", 'R', "1201"},
-    {"0106", 53, {{"5", true, true}}, 37, {{"\xD2t", true, true}}, "l04", 'R', "1201"},
-    {"0107", 54, {{"6", true, true}}, 94, {{"ot", true, true}}, "l04", 'L', "1201"},
-    {"0108", 55, {{"7", true, true}}, 38, {{"\xC7t", true, true}}, "r04", 'L', "1201"},
-    {"0109", 56, {{"8", true, true}}, 42, {{"\xC3t", true, true}}, "r04", 'L', "1201"},
+    {"0102", 49, {{"1", true, true}}, 33, {{"E\xE9", true, true}, {"!", true, true}}, "l01", 'R', "1201"},
+    {"0103", 50, {{"2", true, true}}, 64, {{"\x88\xE9", true, true}, {"@", true, true}}, "l01", 'R', "1201"},
+    {"0104", 51, {{"3", true, true}}, 35, {{"\x88\xE1" "f", true, true}, {"\x88\xE0", true, false}, {"#", true, true}}, "l02", 'R', "1201"},
+    {"0105", 52, {{"4", true, true}}, 36, {{"f\xE1", true, true}, {"$", true, true}}, "l03", 'R', "1201"},
+    {"0106", 53, {{"5", true, true}}, 37, {{"\xD2t", true, true}, {"%", true, true}}, "l04", 'R', "1201"},
+    {"0107", 54, {{"6", true, true}}, 94, {{"ot", true, true}, {"^", true, true}}, "l04", 'L', "1201"},
+    {"0108", 55, {{"7", true, true}}, 38, {{"\xC7t", true, true}, {"&&", true, true}}, "r04", 'L', "1201"},
+    {"0109", 56, {{"8", true, true}}, 42, {{"\xC3t", true, true}, {"*", true, true}}, "r04", 'L', "1201"},
     {"0110", 57, {{"9", true, true}}, 40, {{"(", true, true}}, "r03", 'L', "1201"},
     {"0111", 48, {{"0", true, true}}, 41, {{")", true, true}}, "r02", 'L', "1201"},
     {"0112", 45, {{"-", true, true}}, 95, {{"_", false, true}}, "r01", 'L', ""},
-    {"0113", 61, {{"=", false, true}, {"\x88\xE6", true, false}}, 43, {{"\x9F\xF2", true, true}}, "r01", 'L', "0901"},
+    {"0113", 61, {{"=", true, true}, {"\x88\xE6", true, false}}, 43, {{"\x9F\xF2", true, true}, {"+", true, true}}, "r01", 'L', "0901"},
     {"0202", 113, {{"\x88t\xE8", true, true}}, 81, {{"At\xE8", true, true}}, "l01", 'R', "1001"},
     {"0203", 119, {{"\xDF", false, true}, {"\x88\xE8", true, true}}, 87, {{"E\xE7", true, true}}, "l02", 'R', "0901"},
     {"0204", 101, {{"\x88t", true, true}}, 69, {{"At", true, true}}, "l03", 'R', "0501"},
@@ -32,11 +37,11 @@ const std::vector<LayoutKey>& KeyTable() {
     {"0207", 121, {{"bt", true, true}}, 89, {{"ct", true, true}}, "r04", 'L', "0701"},
     {"0208", 117, {{"m", true, true}}, 85, {{"\x82", true, true}}, "r04", 'L', "0301"},
     {"0209", 105, {{"It", true, true}}, 73, {{"Jt", true, true}}, "r03", 'L', "0501"},
-    {"0210", 111, {{"\xEC", false, true}, {"V", true, true}}, 79, {{"[", false, true}, {"Wt", true, true}}, "r02", 'L', "0901"},
+    {"0210", 111, {{"\xEC", false, true}, {"V", true, true}}, 79, {{"[", true, true}, {"Wt", true, true}}, "r02", 'L', "0901"},
     {"0211", 112, {{"Mt", true, true}}, 80, {{"]", true, true}, {"Nt", true, true}}, "r01", 'L', "0901"},
-    {"0212", 91, {{"Q", true, true}}, 123, {{"{", false, true}, {"R", true, true}}, "r01", 'L', "0901"},
-    {"0213", 93, {{"\x88\x87", true, true}}, 125, {{"}", false, true}}, "r01", 'L', "1101"},
-    {"0214", 92, {{"\\", false, true}, {"\x88t\xE9", true, false}}, 124, {{"At\xE9", true, true}}, "r01", 'L', "1101"},
+    {"0212", 91, {{"Q", true, true}}, 123, {{"{", true, true}, {"R", true, true}}, "r01", 'L', "0901"},
+    {"0213", 93, {{"\x88\x87", true, true}}, 125, {{"}", true, true}}, "r01", 'L', "1101"},
+    {"0214", 92, {{"\\", true, true}, {"\x88t\xE9", true, false}}, 124, {{"At\xE9", true, true}}, "r01", 'L', "1101"},
     {"0302", 97, {{"\x88t\xE7", true, true}}, 65, {{"At\xE7", true, true}}, "l01", 'R', "0101"},
     {"0303", 115, {{"\x88\xE7", true, true}}, 83, {{"E", true, true}}, "l02", 'R', "0101"},
     {"0304", 100, {{"\x88\xE1", true, true}}, 68, {{"A", true, true}}, "l03", 'R', "0101"},
@@ -44,17 +49,17 @@ const std::vector<LayoutKey>& KeyTable() {
     {"0306", 103, {{"\x88\xE4", true, true}}, 71, {{"C", true, true}}, "l04", 'R', "0103"},
     {"0307", 104, {{"Yt", true, true}}, 72, {{"a\xF2", true, true}}, "r04", 'L', "0103"},
     {"0308", 106, {{"f", true, true}}, 74, {{"", true, true}}, "r04", 'L', "0101"},
-    {"0309", 107, {{"G\xF2", true, true}}, 75, {{"\"", false, true}, {"Ht", true, true}}, "r03", 'L', "0101"},
-    {"0310", 108, {{"Tt", true, true}}, 76, {{":", false, true}, {"Ut", true, true}}, "r02", 'L', "0101"},
-    {"0311", 59, {{"Kt", true, true}}, 58, {{";", false, true}, {"L", true, true}}, "r01", 'L', "0101"},
-    {"0312", 39, {{"O", true, true}}, 34, {{"P", true, true}}, "r01", 'L', "1101"},
+    {"0309", 107, {{"G\xF2", true, true}}, 75, {{"\"", true, true}, {"Ht", true, true}}, "r03", 'L', "0101"},
+    {"0310", 108, {{"Tt", true, true}}, 76, {{":", true, true}, {"Ut", true, true}}, "r02", 'L', "0101"},
+    {"0311", 59, {{"Kt", true, true}}, 58, {{";", true, true}, {"L", true, true}}, "r01", 'L', "0101"},
+    {"0312", 39, {{"O", true, true}, {"'", true, true}}, 34, {{"P", true, true}}, "r01", 'L', "1101"},
     {"0402", 122, {{"\xE5\xF7", false, true}}, 90, {}, "l01", 'R', "1101"},
     {"0403", 120, {{"\x88\xE2", true, true}}, 88, {{"\x88\xEE", true, true}}, "l02", 'R', "0301"},
     {"0404", 99, {{"dt", true, true}}, 67, {{"St", true, true}}, "l03", 'R', "0601"},
     {"0405", 118, {{"Xt", true, true}}, 86, {}, "l04", 'R', "0701"},
     {"0406", 98, {{"it", true, true}}, 66, {}, "l04", 'R', "0801"},
     {"0407", 110, {{"gt", true, true}}, 78, {}, "r04", 'L', "0801"},
-    {"0408", 109, {{"lt", true, true}}, 77, {{"jt", true, true}}, "r04", 'L', "0701"},
+    {"0408", 109, {{"lt", true, true}}, 77, {{"jt", true, true}, {"/", true, true}}, "r04", 'L', "0701"},
     {"0409", 44, {{",", true, true}}, 60, {{"<", false, true}, {"kt", true, true}}, "r03", 'L', "0601"},
     {"0410", 46, {{".", true, true}}, 62, {{">", false, true}, {"\xEF", true, true}}, "r02", 'L', "0301"},
     {"0411", 47, {{"et", true, true}}, 63, {{"?", true, true}}, "r01", 'L', "1101"},
@@ -876,6 +881,8 @@ const DrillSteps* LessonScript(const std::string& code) {
   return it == scripts.end() ? nullptr : &it->second;
 }
 
+// The drill of 0201 practises the lesson's "'" and "#": the double quote
+// first given in place of "#" belongs to no exercise of the course.
 const DrillSteps* SpecialScript(const std::string& code) {
   static const std::map<std::string, DrillSteps> scripts = {
       {"0101", {{
@@ -928,24 +935,24 @@ const DrillSteps* SpecialScript(const std::string& code) {
           {"'", "'", ";", "'"},
           {"\xF2", "\xF2", "'", "'"},
           {";", ";", "'", "'"},
-          {"\xF1", "\"", "\"", "\xF1"},
-          {"\"", "\"", "\xE0", "\xE0"},
-          {"\"", "\"", "\xEE", "\xEE"},
+          {"\xF1", "#", "#", "\xF1"},
+          {"#", "#", "\xE0", "\xE0"},
+          {"#", "#", "\xEE", "\xEE"},
           {"\xEF", "'", "'", "\xEF"},
-          {"\"", "\xF1", ":", ";"},
-          {"\xEE", "\xEE", "\"", "\""},
-          {"\"", ";", ":", "'"},
-          {"\xE0", "\"", "'", "\xF1"},
-          {"\xF1", "\xE0", "\"", "\""},
+          {"#", "\xF1", ":", ";"},
+          {"\xEE", "\xEE", "#", "#"},
+          {"#", ";", ":", "'"},
+          {"\xE0", "#", "'", "\xF1"},
+          {"\xF1", "\xE0", "#", "#"},
           {"'", ";", "'", "'"},
-          {"\xDC", "\"", "\xDC", "\""},
-          {"\"", "\xEE", "\xEE", "'"},
-          {"\xDC", "\"", "'", "\xDC"},
+          {"\xDC", "#", "\xDC", "#"},
+          {"#", "\xEE", "\xEE", "'"},
+          {"\xDC", "#", "'", "\xDC"},
           {";", "'", "'", ";"},
           {"\xF2", "'", "\xEE", "\xEE"},
-          {"\"", "'", "\xDC", "\xED"},
-          {":", "\xE2", "'", "\""},
-          {"\"", "\xF1", "'", "\xF1"},
+          {"#", "'", "\xDC", "\xED"},
+          {":", "\xE2", "'", "#"},
+          {"#", "\xF1", "'", "\xF1"},
       }}},
       {"0203", {{
           {"+", "+", "\xDE", "+"},

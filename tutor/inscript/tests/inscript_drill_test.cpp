@@ -4,9 +4,12 @@
 // missing.
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "course_knowledge.h"
 #include "guide_core.h"
+#include "inscript_tables.h"
 #include "keyprac_fixture.h"
 #include "keyprac_tables.h"
 #include "lesson_tables.h"
@@ -97,6 +100,8 @@ class Drills : public KeyPracTest {
         for (const auto& c : special ? inscripttest::kSpecialCaptions : inscripttest::kLessonCaptions)
           if (caption == c.caption) key = c.key;
         ASSERT_NE(key, 0) << "no key for the cap " << cap << ": " << caption;
+        asked.insert(caption == "&&" ? "&" : caption);
+        ++askedTimes[caption == "&&" ? "&" : caption];
         ++keys;
         TypeKey(key);
         labels.push_back(screen.LblPcnt.Caption());
@@ -112,6 +117,8 @@ class Drills : public KeyPracTest {
   }
   std::vector<std::string> notices, labelsAtNotice, labels, sequenceCodes;
   std::string sequenceText;
+  std::set<std::string> asked;  // the captions of the caps the learner typed on
+  std::map<std::string, int> askedTimes;
   int keys = 0;
 };
 
@@ -198,11 +205,31 @@ INSTANTIATE_TEST_SUITE_P(Scripts, EachLessonDrill, ::testing::ValuesIn(kLessonEn
 
 class EachSpecialDrill : public Drills, public ::testing::WithParamInterface<SpecialEnd> {};
 
+// A drill asks for every character its lesson's menu names for it, on
+// every cap that shows one: the opening set (the captions of step 0) and
+// steps 0 to 19 are typed.
 TEST_P(EachSpecialDrill, RunsToItsCompletion) {
   const SpecialEnd& e = GetParam();
   Begin(e.code, true);
   Learn(400, true);
   Open();
+  const int exercise = e.code[3] - '0';
+  std::string named;
+  for (const lessons::SpecialEntry& o : lessons::SpecialTable(kLayoutInscript).lessons[static_cast<size_t>(e.lesson - 1)].options)
+    if (o.entry == lessons::kNewKeys && o.exercise == exercise) named = o.keys;
+  ASSERT_FALSE(named.empty());
+  const guide::DrillSteps* steps = inscript::SpecialDrills().script(e.code);
+  ASSERT_NE(steps, nullptr);
+  for (char c : named) {
+    if (c == ' ') continue;
+    const std::string sign(1, c);
+    int shown = 0;
+    for (int step = -1; step < 20; ++step)
+      for (const char* caption : (*steps)[static_cast<size_t>(step < 0 ? 0 : step)])
+        shown += caption && (caption == sign || (sign == "&" && std::string(caption) == "&&"));
+    EXPECT_GT(shown, 0) << e.code << " never shows " << sign;
+    EXPECT_EQ(askedTimes[sign], shown) << e.code << " asks for " << sign << " on fewer caps than show it";
+  }
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], "Lesson Completed");
   EXPECT_FALSE(screen.IsLoaded());
