@@ -84,6 +84,30 @@ wait_for "form frmLesson" 2
 xdotool key Escape
 wait_for "form frmTutor" 4
 
+# The Inscript special-character menu (Ctrl+D Ctrl+S), entry 1.1 "; :" and
+# Enter: its drill asks for ";" on the second cap of its opening set, then
+# for ":" on step 4, each with its key and Shift lit.
+xdotool key ctrl+d ctrl+s
+wait_for "form frmSplChar"
+xdotool key Return
+wait_for "form frmKeyPrac" 4
+shot inscript-special-semicolon
+# The opening set and steps 0 to 3 ask for ";" twice each (Shift and the
+# semicolon key) and the space.
+for set in 1 2 3 4 5; do
+  xdotool type --delay 150 ":"
+  settle
+  xdotool type --delay 150 ":"
+  settle
+  xdotool key space
+  settle
+done
+shot inscript-special-colon
+click 574 440
+wait_for "form frmSplChar" 2
+xdotool key Escape
+wait_for "form frmTutor" 5
+
 end_vorpel
 grep -q "^end$" "$tmp/out" || fail "no end in the trace"
 
