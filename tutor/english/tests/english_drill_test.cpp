@@ -2,9 +2,11 @@
 // types the keys they show: from the lesson menu through a drill, the next
 // drill and the sequence part; every drill of both courses to its completion.
 #include <algorithm>
+#include <set>
 
 #include "guide_core.h"
 #include "keyprac_fixture.h"
+#include "lesson_tables.h"
 #include "lsan_suppressions.h"
 
 namespace vorpel {
@@ -77,6 +79,7 @@ class Drills : public KeyPracTest {
         if (cap == 0) sets.push_back(Caps());
         const std::string key = caption == "Space" ? " " : caption == "&&" ? "&" : caption;
         ASSERT_EQ(key.size(), 1u) << caption;
+        asked.insert(key[0]);
         ++keys;
         TypeKey(key[0]);
         labels.push_back(screen.LblPcnt.Caption());
@@ -104,6 +107,7 @@ class Drills : public KeyPracTest {
   }
   std::vector<std::string> notices, labelsAtNotice, labels, sequenceCodes, sets;
   int keys = 0, sequenceKeys = 0, sequenceLength = 0;
+  std::set<char> asked;  // the keys of the caps the learner typed on
 };
 
 // Lesson 1.1 from the menu: drill 0101 (its opening set and 20 steps), drill
@@ -233,6 +237,13 @@ TEST_P(EachSpecialDrill, RunsToItsCompletion) {
   Learn(107);
   Open();
   EXPECT_EQ(keys, 105);
+  // Each sign its menu names for it is asked for.
+  std::string named;
+  for (const lessons::SpecialEntry& o : lessons::SpecialTable(kLayoutEnglish).lessons[static_cast<size_t>(e.lesson - 1)].options)
+    if (o.entry == lessons::kNewKeys && o.exercise == e.code[3] - '0') named = o.keys;
+  ASSERT_FALSE(named.empty());
+  for (char c : named)
+    if (c != ' ') EXPECT_TRUE(asked.count(c)) << e.code << " never asks for " << c;
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], "Lesson Completed");
   // The bar's last value is 99.75, shown "100 %" with or without the full bar.
