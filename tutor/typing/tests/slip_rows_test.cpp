@@ -14,10 +14,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "exercise_code.h"
+#include "keyboards.h"
+#include "suite_engine.h"
 #include "typing_fixture.h"
 
 namespace vorpel {
@@ -191,40 +194,132 @@ TEST_F(SlipRows, EveryRowCountsByTheRule) {
   }
 }
 
-// The English timed tests as the tutor installs them, typed right through the
-// test's own key path: no error, and the text ends on its last key.
+// A timed test as the tutor installs it, its text through the test's loader,
+// typed with the keys given through the test's own key path: the errors it
+// counts, the key (from 0) on which the template reached its end (-1:
+// never), and what the typing box shows then.
+struct TimedRun {
+  int errors = -1, endedAt = -1;
+  std::string text, typed;
+};
+
+TimedRun TypeTimedTest(FrmTyping& typing, forms::Script& script, const std::string& path, int16_t layout,
+                       const std::string& keys) {
+  TimedRun r;
+  App().LayoutKind = layout;
+  App().SecondCheckPath = kFalse;
+  LoadLessonText(path, typing.TxTemplate);
+  r.text = typing.TxTemplate.Text();
+  forms::Script run;
+  forms::App().SetInput(&run);
+  for (size_t i = 0; i < keys.size(); ++i)
+    run.Type(std::string(1, keys[i])).Do([&, i] {
+      if (r.endedAt < 0 && typing.TxTemplate.SelStart() >= static_cast<int>(r.text.size())) r.endedAt = static_cast<int>(i);
+    });
+  run.Do([&] {
+    r.errors = App().ErrorUnits;
+    r.typed = typing.TxEditor.Text();
+    typing.Unload();
+  });
+  typing.TxEditor.Text("");
+  App().TestMinutes = 30;
+  typing.Show(forms::vbModal);
+  forms::App().SetInput(&script);
+  return r;
+}
+
+// The English timed tests typed right: no error, and the text ends on its
+// last key.
 TEST_F(SlipRows, EnglishTimedTestsTypedRightCountNoError) {
   int tests = 0;
   for (const auto& e : std::filesystem::directory_iterator(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/En")) {
     const std::string name = e.path().filename().string();
     if (name[0] == 'E') continue;  // the lessons' texts
     SCOPED_TRACE(name);
-    App().LayoutKind = kLayoutEnglish;
-    App().SecondCheckPath = kFalse;
-    forms::RichTextBox& box = typing.TxTemplate;
-    LoadLessonText(e.path().string(), box);
-    const std::string text = box.Text();
+    std::string text;
+    {
+      forms::RichTextBox& box = typing.TxTemplate;
+      LoadLessonText(e.path().string(), box);
+      text = box.Text();
+      box.Text("");
+    }
     ASSERT_FALSE(text.empty());
-    int endedAt = -1, errors = -1;
-    forms::Script run;
-    forms::App().SetInput(&run);
-    for (size_t i = 0; i < text.size(); ++i)
-      run.Type(std::string(1, text[i])).Do([&, i] {
-        if (endedAt < 0 && typing.TxTemplate.SelStart() >= static_cast<int>(text.size())) endedAt = static_cast<int>(i);
-      });
-    run.Do([&] {
-      errors = App().ErrorUnits;
-      typing.Unload();
-    });
-    typing.TxEditor.Text("");
-    App().TestMinutes = 30;
-    typing.Show(forms::vbModal);
-    forms::App().SetInput(&script);
-    EXPECT_EQ(errors, 0);
-    EXPECT_EQ(endedAt, static_cast<int>(text.size()) - 1);
+    const TimedRun r = TypeTimedTest(typing, script, e.path().string(), kLayoutEnglish, text);
+    EXPECT_EQ(r.errors, 0);
+    EXPECT_EQ(r.endedAt, static_cast<int>(text.size()) - 1);
+    EXPECT_EQ(r.typed, text);
     ++tests;
   }
   EXPECT_EQ(tests, 8);
+}
+
+// The Hindi timed tests of both courses typed right. They ship without keys:
+// the keys of each word are what the course's keyboard types it with, found
+// in the keyboard's own key table (Inscript) or key runs (typewriter) from
+// the word's script code, in the order a typist types it. Every word must be
+// typable, none may count an error, and each text ends on its last key.
+TEST_F(SlipRows, HindiTimedTestsTypedRightCountNoError) {
+  const std::string source = std::string(TUTOR_DATA) + "/TestTxt-src/";
+  struct Course {
+    const char* folder;
+    int16_t layout;
+  };
+  const Course courses[] = {{"Ta", kLayoutInscript}, {"Ty", kLayoutTypewriter}};
+  // The keys of every test, found before any run: the script engine is done
+  // with before the typing screen loads its own.
+  struct Test {
+    std::string name, staged, keys;
+    int16_t layout;
+  };
+  std::vector<Test> tests;
+  {
+    std::vector<lessontexts::KeyRun> inscript, typewriter;
+    std::string error;
+    const std::string tables = std::string(TUTOR_DATA) + "/../suite/qel/Hindi/";
+    ASSERT_TRUE(lessontexts::ReadInscript(tables + "inscript.kbd", &inscript, &error)) << error;
+    ASSERT_TRUE(lessontexts::ReadTypewriter(tables + "typewriter.src", &typewriter, &error)) << error;
+    suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+    ASSERT_TRUE(engine.Ready());
+    for (const Course& c : courses) {
+      const bool tw = c.layout == kLayoutTypewriter;
+      const std::vector<lessontexts::KeyRun>& runs = tw ? typewriter : inscript;
+      // Every key may be used; the fewest keys are taken.
+      std::map<char, int> rank;
+      for (const lessontexts::KeyRun& r : runs)
+        for (char k : r.keys) rank[k] = 0;
+      for (const auto& e : std::filesystem::directory_iterator(source + c.folder)) {
+        Test t{e.path().filename().string(), std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/" + c.folder + "/" +
+                                                  e.path().filename().string(), "", c.layout};
+        SCOPED_TRACE(t.name);
+        // The lines joined as the loader joins them; a blank ends a word.
+        const std::string text = ReadShippedText("TestTxt-src/" + std::string(c.folder) + "/" + t.name);
+        for (size_t from = 0; from <= text.size();) {
+          const size_t blank = std::min(text.find(' ', from), text.size());
+          const std::string word = text.substr(from, blank - from);
+          std::string keys;
+          if (!word.empty()) {
+            const std::string iscii = engine.ToIscii(word);
+            EXPECT_TRUE(lessontexts::KeysFor(tw ? lessontexts::TypewriterOrder(iscii) : iscii, runs, rank, &keys))
+                << "no keys type \"" << word << "\"";
+          }
+          t.keys += keys;
+          if (blank < text.size()) t.keys += ' ';
+          from = blank + 1;
+        }
+        tests.push_back(t);
+      }
+    }
+  }
+  EXPECT_EQ(tests.size(), 14u);
+  for (const Test& t : tests) {
+    SCOPED_TRACE(t.name);
+    ASSERT_FALSE(t.keys.empty());
+    const TimedRun r = TypeTimedTest(typing, script, t.staged, t.layout, t.keys);
+    ASSERT_FALSE(r.text.empty());
+    EXPECT_EQ(r.errors, 0);
+    EXPECT_EQ(r.endedAt, static_cast<int>(t.keys.size()) - 1);
+    EXPECT_EQ(r.typed, r.text);
+  }
 }
 
 }  // namespace
