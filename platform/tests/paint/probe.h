@@ -36,7 +36,7 @@ struct Span {
 };
 
 // The runs of rows of a rectangle that hold at least one matching pixel;
-// runs closer than `gap` blank rows count as one (the parts of one line of
+// runs closer than `gap` blank rows count as one (the pieces of one line of
 // text).
 inline std::vector<Span> Rows(const paint::Image& im, const paint::Rect& r, const std::function<bool(uint32_t)>& is,
                               int gap = 1) {

@@ -111,7 +111,7 @@ class Drills : public KeyPracTest {
 };
 
 // Lesson 1.1 from the menu: drill 0101 (its opening set and 20 steps), drill
-// 0101a on the same screen, and the typing part 0101b to its last character.
+// 0101a on the same screen, and the typing drill 0101b to its last character.
 TEST_F(Drills, Lesson1FromTheMenuThroughBothDrillsAndItsTypingPart) {
   English();
   std::vector<std::string> labelsOf0101;

@@ -51,7 +51,7 @@ xdotool key Return
 sets sdfd sdsd sasa fdfj kjkj klkl falk falk sada sada falk falk asal asal alas alas alas jaff kala aska
 wait_for "form FrmMsgBox" 2 || exit 1
 xdotool key Return
-# The typing part 0101b on the screen shown afresh. The first character is
+# The typing drill 0101b on the screen shown afresh. The first character is
 # "a"; "A" typed for it leaves the a key lit as the next key and shows the
 # right Shift as typed.
 wait_for "form frmKeyPrac" 2 || exit 1

@@ -46,7 +46,7 @@ key_in typewriter-drill e 176 || fail "drill: the d key is not the next key"
 key_in typewriter-drill c 385 || fail "drill: the wrong k key does not show as typed"
 key_in typewriter-drill e 92 && fail "drill: the a key still shows as the next key"
 
-# Next twice: 0101a, then the sequence part 0101b with its text. Its first
+# Next twice: 0101a, then the sequence drill 0101b with its text. Its first
 # units f d, then a wrong j: l is the key to press next.
 click 607 440
 click 607 440
