@@ -1,6 +1,8 @@
 #include "common/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,7 +12,6 @@
 #include "ini_support.h"
 #include "platform/profile.h"
 #include "recording_log.h"
-#include "thread_time.h"
 
 namespace {
 
@@ -72,17 +73,33 @@ TEST_F(IniFile, APlainFileOpensWithoutATemporaryFolder) {
   EXPECT_EQ(secret.OpenFile(Folder().c_str(), "secret.ini"), 0);
 }
 
-// The content check reads a file of many sections once, not once per section.
-TEST_F(IniFile, TheContentCheckOfManySectionsIsQuick) {
-  std::string text = kMarker + "\r\n";
-  for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\r\nKey=Value " + std::to_string(i) + "\r\n";
-  WriteText(Path("data/big.ini"), Scramble(text, "big.ini"));
-  const double start = testsupport::ThreadSeconds();
-  CINIFile ini;
-  ASSERT_EQ(ini.OpenFile(Folder().c_str(), "big.ini"), 1);
-  EXPECT_EQ(std::string(ini.GetString("S1999", "Key")), "Value 1999");
-  ini.Close();
-  EXPECT_LT(testsupport::ThreadSeconds() - start, 2.0);  // processor time
+// The content check reads a file of many sections once, not once per section:
+// the deciphered copy is opened as often for two thousand sections as for one.
+// The opens are counted by the kernel (inotify watches the temporary folder).
+TEST_F(IniFile, TheContentCheckOfManySectionsOpensTheCopyAsOftenAsForOne) {
+  auto opensOfCopy = [&](int sections) {
+    std::string text = kMarker + "\r\n";
+    for (int i = 0; i < sections; ++i) text += "[S" + std::to_string(i) + "]\r\nKey=Value " + std::to_string(i) + "\r\n";
+    WriteText(Path("data/big.ini"), Scramble(text, "big.ini"));
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, Path("tmp").c_str(), IN_OPEN), 0);
+    CINIFile ini;
+    EXPECT_EQ(ini.OpenFile(Folder().c_str(), "big.ini"), 1);
+    const std::string last = "S" + std::to_string(sections - 1);
+    EXPECT_EQ(std::string(ini.GetString(last.c_str(), "Key")), "Value " + std::to_string(sections - 1));
+    ini.Close();
+    int opens = 0;
+    alignas(inotify_event) char events[1 << 16];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+      for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        opens += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+    close(watch);
+    return opens;
+  };
+  const int one = opensOfCopy(1);
+  EXPECT_GT(one, 0);  // the copy is made in the watched folder
+  EXPECT_EQ(opensOfCopy(2000), one);
 }
 
 TEST_F(IniFile, RejectedFilesLeaveNoTemporaryCopy) {

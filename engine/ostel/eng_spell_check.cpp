@@ -4,6 +4,7 @@
 
 #include "common/file_helpers.h"
 #include "ostel.h"
+#include "word_split.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/module.h"
@@ -43,43 +44,7 @@ int LibraryExists(const CSmartString& path) {
   return FileExists(object);
 }
 
-int IsSeparatorByte(unsigned char c) {
-  return c == 0x09 || (c >= 0x20 && c <= 0x26) || (c >= 0x28 && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-         (c >= 0x7B && c <= 0x7E) || c == 0xEA;
-}
-
-// An apostrophe inside a word belongs to it; one at the start of the text or
-// after a separator (a run of apostrophes counts as one) separates. So an
-// apostrophe separates exactly when the byte before it does.
-int Separator(const char* text, int i) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  if (c != '\'') return IsSeparatorByte(c);
-  int j = i - 1;
-  while (j >= 0 && text[j] == '\'') --j;
-  return j < 0 || IsSeparatorByte(static_cast<unsigned char>(text[j]));
-}
-
-// The next word at or after pos, ending at the next separator or at end. Only
-// the first byte looks back over a run of apostrophes; each later one follows
-// from the byte before it, so the walk stays linear however long the runs are.
-bool NextWord(const char* text, int pos, int end, int& at, int& length) {
-  if (pos > end) return false;
-  bool separates = Separator(text, pos);
-  auto next = [&](int i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c != '\'') separates = IsSeparatorByte(c);
-    return separates;
-  };
-  while (separates) {
-    if (++pos > end) return false;
-    next(pos);
-  }
-  at = pos;
-  while (++pos <= end && !next(pos)) {
-  }
-  length = pos - at;
-  return true;
-}
+using ostel::NextWord;
 
 // A lower-cased copy of at most CEngSpellCheck::kMaxEntryWord characters.
 void EntryWord(const char* word, char (&out)[CEngSpellCheck::kMaxEntryWord + 1]) {

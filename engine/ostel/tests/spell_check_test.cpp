@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ostel_fixture.h"
-#include "thread_time.h"
+#include "word_split.h"
 
 namespace ostel_test {
 namespace {
@@ -165,18 +165,42 @@ TEST_F(OstelSpellCheck, SplitsWords) {
   }
 }
 
-// Splitting stays linear on long runs of apostrophes, whatever stands before them.
-TEST_F(OstelSpellCheck, LongApostropheRunsSplitQuickly) {
+// Long runs of apostrophes, whatever stands before them, split into the words
+// around them.
+TEST_F(OstelSpellCheck, LongApostropheRunsSplitIntoTheWordsAroundThem) {
   const std::string run(200000, '\'');
   struct Case {
     std::string text, asked;
   } cases[] = {{" " + run + "x", "x|"}, {"a" + run + " b", "b|"}, {run, ""}};
   for (auto& c : cases) {
     SpellCheckResult r = Blank();
-    const double start = testsupport::ThreadSeconds();
     EXPECT_EQ(checker_->CheckWords(c.text.c_str(), 0, static_cast<int>(c.text.size()) - 1, &r), 1);
-    EXPECT_LT(testsupport::ThreadSeconds() - start, 2.0);  // processor time
     EXPECT_EQ(Asked(), c.asked);
+  }
+}
+
+// The split is linear: walking a whole text, from any start, reads no byte more
+// than twice, however long its runs of apostrophes are.
+TEST(OstelWordSplit, ReadsEachByteAtMostTwice) {
+  struct Counted {
+    const std::string& text;
+    mutable long reads = 0;
+    char operator[](int i) const {
+      ++reads;
+      return text[static_cast<size_t>(i)];
+    }
+  };
+  const std::string run(5000, '\'');
+  const std::string texts[] = {" " + run + "x", "a" + run + " b", run, "it" + run + "s " + run + "x " + run,
+                               "don't " + run + "'tis " + run};
+  for (const std::string& text : texts) {
+    for (int start : {0, 1, static_cast<int>(text.size()) / 2}) {
+      Counted counted{text};
+      const int end = static_cast<int>(text.size()) - 1;
+      int at = 0, length = 0;
+      for (int pos = start; ostel::NextWord(counted, pos, end, at, length);) pos = at + length;
+      EXPECT_LE(counted.reads, 2L * static_cast<long>(text.size())) << text.substr(0, 8) << " from " << start;
+    }
   }
 }
 
