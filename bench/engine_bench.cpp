@@ -15,6 +15,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
 #include "engine/syllable_text.h"
+#include "common/ini_file.h"
 #include "platform/keyboard.h"
 #include "platform/module.h"
 #include "qexcnvapi.h"
@@ -254,6 +256,138 @@ void EnglishSpelling(benchmark::State& state) {
   }
   if (reported) state.SkipWithError("right words were reported");
   Bytes(state, text.size());
+}
+
+// ---- costs that must grow with the input no faster than it ----------------------------
+// Each is measured on a small and a large input in one run: a linear path keeps
+// its MB/s on the large one.
+
+// English spelling over a text that is one long run of apostrophes after a
+// letter (one long word, skipped) and a short word: the split looks back over
+// a run only once.
+void ApostropheRun(benchmark::State& state, size_t kilobytes) {
+  CAppLSM* m = TheSuite().english;
+  if (!m) {
+    state.SkipWithError("the staged English speller did not load");
+    return;
+  }
+  const std::string text = "a" + std::string(kilobytes << 10, '\'') + " a";
+  const int end = static_cast<int>(text.size()) - 1;
+  int reported = 0;
+  for (auto _ : state) {
+    SpellCheckResult r{};
+    reported += m->SpellCheckWord(text.c_str(), 0, end, kLangEnglish, &r) == 1;
+  }
+  if (reported) state.SkipWithError("a right word was reported");
+  Bytes(state, text.size());
+}
+
+// An enciphered ini of many sections opened (deciphered to a temporary copy,
+// every section checked) and closed.
+void IniOfSections(benchmark::State& state, int sections) {
+  const std::string folder = TheSuite().root + "/ini";
+  const std::string name = "sections" + std::to_string(sections) + ".ini";
+  fs::create_directories(folder);
+  std::string text = std::string(kIniMarker) + "\r\n";
+  for (int i = 0; i < sections; ++i) text += "[S" + std::to_string(i) + "]\r\nKey=Value " + std::to_string(i) + "\r\n";
+  {
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    out << text;
+  }
+  CIniScrambler scrambler(name.c_str());
+  if (!(scrambler.EncryptInPlace((folder + "/" + name).c_str()) & kScrambleConverted)) {
+    state.SkipWithError("the ini was not enciphered");
+    return;
+  }
+  const std::string last = "S" + std::to_string(sections - 1);
+  for (auto _ : state) {
+    CINIFile ini;
+    if (ini.OpenFile(folder.c_str(), name.c_str()) != 1 || ini.GetInt(last.c_str(), "Key") != 0) {
+      state.SkipWithError("the ini did not open");
+      break;
+    }
+    ini.Close();
+  }
+  Bytes(state, text.size());
+}
+
+// A plain rule file written to the suite's root.
+std::string RuleFile(const std::string& name, const std::string& steps, const std::string& tables) {
+  const std::string path = TheSuite().root + "/" + name;
+  std::ofstream out(path, std::ios::binary);
+  out << "<!-- Tarvo rule XML -->\n<HEAD>\n<STEPS>" << steps << "</STEPS>\n" << tables << "</HEAD>\n";
+  return path;
+}
+
+std::string RuleTable(const std::string& tag, const std::vector<std::pair<std::string, std::string>>& rows) {
+  std::string s = "<" + tag + "><ROWS>" + std::to_string(rows.size()) + "</ROWS>";
+  for (const auto& [key, value] : rows) s += "<P><I>" + key + "</I><O>" + value + "</O></P>";
+  return s + "</" + tag + ">\n";
+}
+
+void BrenvolOn(benchmark::State& state, const std::string& path, const std::string& text, int expected) {
+  std::vector<char> dst(std::max<size_t>(4 * text.size(), 1 << 22));
+  for (auto _ : state) {
+    int rc = TheSuite().convert(text.data(), static_cast<int>(text.size()), dst.data(), static_cast<int>(dst.size()),
+                                path.c_str());
+    if (rc != expected) {
+      state.SkipWithError("Brenvol gave another result");
+      break;
+    }
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, text.size());
+}
+
+// One word of syllables whose I signs move behind their clusters and whose
+// reph markers move to their fronts.
+void BrenvolSyllableWord(benchmark::State& state, size_t kilobytes) {
+  const std::string path = RuleFile("syllables.rul", "NDPE",
+                                    RuleTable("NULLFILTER", {{"t", "t"}}) +
+                                        RuleTable("DIRECT", {{"k", "\xB3"}, {"i", "\xDB"}, {"r", "\xFF"}}) +
+                                        RuleTable("PSEUDO", {{"\xDB", "\xDB"}, {"\xDB\xFF", "\xDB\xFF"}}) +
+                                        RuleTable("PRE_PSEUDO", {{"\xFF", "\xCF\xE8"}}));
+  std::string word;
+  while (word.size() < (kilobytes << 10)) word += "iktkrkktirk";
+  BrenvolOn(state, path, word, 1);
+}
+
+// Rules that would make a word cost more than its length allows: the word
+// fails once its work passes the limit.
+void BrenvolHostile(benchmark::State& state, int which, size_t kilobytes) {
+  std::string patterns;
+  for (int i = 0; i < 100; ++i) patterns += "p,";
+  const std::string steps[] = {"DE", "GD", "DM"};
+  const std::string tables[] = {
+      RuleTable("DIRECT", {{"#", "#"}}) + RuleTable("PRE_PSEUDO", {{"\xFF", "\xCF\xE8"}}),
+      RuleTable("GLYPHREORDER", {{"k", patterns}}) + RuleTable("GLYPHREORDER_MID", {{"m", "m"}}) +
+          RuleTable("DIRECT", {{"#", "#"}}),
+      RuleTable("DIRECT", {{"#", "#"}}) + RuleTable("MREPLACE", {{"a", "ba"}}),
+  };
+  const char bytes[] = {'\xFF', 'k', 'a'};
+  const std::string path = RuleFile("hostile" + std::to_string(which) + ".rul", steps[which], tables[which]);
+  BrenvolOn(state, path, std::string(kilobytes << 10, bytes[which]), 0);
+}
+
+// 16384 keys of 14 bytes in a DIRECT table, the text the keys one after
+// another. With `oneHash` every key adds the same to the file format's hash
+// (pairs (x, y) with 37x + y equal); otherwise the pairs differ in it.
+void BrenvolKeys(benchmark::State& state, bool oneHash) {
+  const std::pair<int, int> same[] = {{0x41, 0xE1}, {0x42, 0xBC}, {0x43, 0x97}, {0x44, 0x72}};
+  const std::pair<int, int> differ[] = {{0x41, 0x61}, {0x42, 0x62}, {0x43, 0x63}, {0x44, 0x64}};
+  std::vector<std::string> keys = {""};
+  for (int round = 0; round < 7; ++round) {
+    std::vector<std::string> longer;
+    for (const std::string& k : keys)
+      for (auto [x, y] : oneHash ? same : differ) longer.push_back(k + static_cast<char>(x) + static_cast<char>(y));
+    keys.swap(longer);
+  }
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const std::string& k : keys) rows.push_back({k, "v"});
+  const std::string path = RuleFile(oneHash ? "one-hash.rul" : "many-hashes.rul", "D", RuleTable("DIRECT", rows));
+  std::string text;
+  for (size_t i = 0; text.size() < 20000; ++i) text += keys[(i * 7919) % keys.size()];
+  BrenvolOn(state, path, text, 1);
 }
 
 void IsciiToUtf16Ours(benchmark::State& state, const Texts& t) {
@@ -751,6 +885,35 @@ int main(int argc, char** argv) {
   Register("English spelling, a megabyte of prose/ours", EnglishSpelling);
   rows.push_back({"English spelling", "English spelling, a megabyte of prose/ours", "", ">= 2 MB/s",
                   [](double o, double) { return o >= 2; }, false});
+  // Costs that grow with the input: the large input beside the small one.
+  auto linear = [&rows](const std::string& path, const std::string& large, const std::string& small) {
+    rows.push_back({path, large, small, ">= 0.5x small, linear", [](double o, double r) { return o >= 0.5 * r; }, false});
+  };
+  for (size_t kb : {128, 2048})
+    Register("English spelling, a run of apostrophes/" + std::to_string(kb) + " KB",
+             [kb](benchmark::State& s) { ApostropheRun(s, kb); });
+  linear("apostrophe run 2 MB", "English spelling, a run of apostrophes/2048 KB",
+         "English spelling, a run of apostrophes/128 KB");
+  for (int n : {200, 3200})
+    Register("ini, enciphered, opened and closed/" + std::to_string(n) + " sections",
+             [n](benchmark::State& s) { IniOfSections(s, n); });
+  linear("ini of 3200 sections", "ini, enciphered, opened and closed/3200 sections",
+         "ini, enciphered, opened and closed/200 sections");
+  for (size_t kb : {64, 1024})
+    Register("Brenvol, one word of syllables/" + std::to_string(kb) + " KB",
+             [kb](benchmark::State& s) { BrenvolSyllableWord(s, kb); });
+  linear("Brenvol 1 MB word", "Brenvol, one word of syllables/1024 KB", "Brenvol, one word of syllables/64 KB");
+  const char* hostile[] = {"reph markers alone", "many reorder patterns", "a growing replacement"};
+  for (int k = 0; k < 3; ++k) {
+    std::string name = std::string("Brenvol, hostile rules fail/") + hostile[k];
+    for (size_t kb : {8, 128})
+      Register(name + "/" + std::to_string(kb) + " KB", [k, kb](benchmark::State& s) { BrenvolHostile(s, k, kb); });
+    linear(std::string("Brenvol fails ") + hostile[k], name + "/128 KB", name + "/8 KB");
+  }
+  Register("Brenvol, keys/of one hash", [](benchmark::State& s) { BrenvolKeys(s, true); });
+  Register("Brenvol, keys/of many hashes", [](benchmark::State& s) { BrenvolKeys(s, false); });
+  rows.push_back({"Brenvol keys of one hash", "Brenvol, keys/of one hash", "Brenvol, keys/of many hashes",
+                  ">= 0.5x many hashes", [](double o, double r) { return o >= 0.5 * r; }, false});
   benchmark::RegisterBenchmark("Hindi keystroke/ours (Dakrove)", KeystrokeOurs);
   benchmark::RegisterBenchmark("Hindi keystroke/m17n hi-inscript", KeystrokeM17n);
   rows.push_back({"one Hindi keystroke", "Hindi keystroke/ours (Dakrove)", "Hindi keystroke/m17n hi-inscript",
