@@ -82,15 +82,22 @@ struct Suite {
     typing = dakrove.Load() && dakrove.InitDakrove() && dakrove.SetLanguage("Hindi") == 1 &&
              dakrove.SetKeyboardType("Inscript") == 1;
   }
-  ~Suite() {
+  // Called before main returns: the libraries' own statics (the speller's
+  // state among them, made on first use) would be gone by the time a static
+  // Suite is destroyed, and freeing a manager closes its speller.
+  void Close() {
     dakrove.Unload();
     if (manager) free(manager);
     if (english) free(english);
+    manager = english = nullptr;
     if (vok) FreeLibrary(vok);
     if (brenvol) FreeLibrary(brenvol);
+    vok = brenvol = nullptr;
     std::error_code ec;
     if (!root.empty()) fs::remove_all(root, ec);
+    root.clear();
   }
+  ~Suite() { Close(); }
 };
 
 Suite& TheSuite() {
@@ -273,6 +280,8 @@ void ApostropheRun(benchmark::State& state, size_t kilobytes) {
   }
   const std::string text = "a" + std::string(kilobytes << 10, '\'') + " a";
   const int end = static_cast<int>(text.size()) - 1;
+  SpellCheckResult warm{};
+  m->SpellCheckWord("a", 0, 0, kLangEnglish, &warm);  // the dictionaries loaded outside the timing
   int reported = 0;
   for (auto _ : state) {
     SpellCheckResult r{};
@@ -950,5 +959,6 @@ int main(int argc, char** argv) {
                 r.met(ours->second, refValue) ? "yes" : "NO");
   }
   benchmark::Shutdown();
+  TheSuite().Close();
   return 0;
 }
