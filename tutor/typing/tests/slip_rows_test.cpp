@@ -29,13 +29,13 @@ namespace {
 struct Lesson {
   const char* file;  // below Txt/
   int16_t layout;
-  bool staged;
+  bool help;  // a help drill: the keyboard and hands shown, the staged path
 };
 const Lesson kLessons[] = {
     {"Ta/T0702.txt", kLayoutInscript, false},
     {"Ty/w0702.txt", kLayoutTypewriter, false},
     {"En/E0402.txt", kLayoutEnglish, false},
-    {"Ta/T0602.txt", kLayoutInscript, true},  // on the staged path of the help drills
+    {"Ta/T1204.txt", kLayoutInscript, true},  // the help drill of lesson 12
 };
 
 int16_t RuleAccuracy(int units, int errors) {
@@ -48,18 +48,27 @@ class SlipRows : public TypingTest {
     int errors = -1, words = -1, units = -1, accuracy = -1, templateAt = -1;
     std::string typed;
     std::vector<int> after;  // template selection start after each key
-    bool completed = false;
+    bool completed = false, notice = false;
   };
   // One run of the lesson: the text through the lesson loader, the keys one
   // by one ('\b' is Backspace), pauseMs between keys; then the key that
   // completes it, and the report.
   Figures Run(const Lesson& l, const std::string& keys, uint32_t pauseMs = 0) {
     App().LayoutKind = l.layout;
-    App().SecondCheckPath = l.staged ? kTrue : kFalse;
+    // As the lesson menu starts them: a help drill stays on the staged path
+    // and shows the keyboard; a text drill of a Hindi course leaves it.
+    App().SecondCheckPath = l.help || l.layout == kLayoutTypewriter ? kTrue : kFalse;
+    App().ShowKeyboardHelp = l.help ? kTrue : kFalse;
     App().MainLessonRun = App().SplCharRun = kFalse;
     Figures f;
     forms::Script run;
     forms::App().SetInput(&run);
+    // The tree has no keyboard pictures: a help drill opens with the notice
+    // that says so, which the learner answers before typing.
+    run.Do([&] {
+      f.notice = TheMsgBox().Visible();
+      if (f.notice) TheMsgBox().CmdRespond(0).Press();
+    });
     for (char k : keys) {
       if (pauseMs) run.Wait(pauseMs);
       if (k == '\b')
@@ -107,6 +116,7 @@ TEST_F(SlipRows, EveryRowCountsByTheRule) {
     for (char c : text) blanks += c == ' ';
 
     const Figures right = Run(l, keys);
+    EXPECT_EQ(right.notice, l.help);
     EXPECT_EQ(right.errors, 0);
     EXPECT_EQ(right.words, blanks);
     EXPECT_EQ(right.typed, text);
