@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "c_literal.h"
 #include "suite_engine.h"
 
 namespace {
@@ -45,16 +46,6 @@ bool Convertible(const std::string& utf8, std::string* error) {
     i += static_cast<size_t>(n);
   }
   return true;
-}
-
-std::string Literal(const std::string& bytes) {
-  std::string s = "\"";
-  char hex[8];
-  for (char c : bytes) {
-    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-    s += hex;
-  }
-  return s + "\"";
 }
 
 // Only a regular file is a text: a folder reads as nothing at all, and a
@@ -131,12 +122,12 @@ int main(int argc, char** argv) {
     while (!body.empty() && body.back().empty()) body.pop_back();
     if (list) {
       out << "\ninline constexpr const char* " << name << "[] = {\n";
-      for (const std::string& b : body) out << "    " << Literal(b) << ",\n";
+      for (const std::string& b : body) out << "    " << tablesource::Literal(b) << ",\n";
       out << "};\n";
     } else {
       std::string joined;
       for (size_t i = 0; i < body.size(); ++i) joined += (i ? "\r\n" : "") + body[i];
-      out << "\ninline constexpr char " << name << "[] = " << Literal(joined) << ";\n";
+      out << "\ninline constexpr char " << name << "[] = " << tablesource::Literal(joined) << ";\n";
     }
     body.clear();
   };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "c_literal.h"
 #include "code_choice.h"
 
 namespace lessontexts {
@@ -59,16 +60,6 @@ const Written kTypewriter[] = {
     {"पुनरावृत्ति", {KEYROBICS, PARAGRAPH, PARAGRAPH, TEST, nullptr}},
 };
 
-std::string Literal(const std::string& bytes) {
-  std::string out = "\"";
-  char hex[8];
-  for (unsigned char c : bytes) {
-    std::snprintf(hex, sizeof hex, "\\x%02X", c);
-    out += hex;
-  }
-  return out + "\"";
-}
-
 void Emit(std::ostringstream& out, const char* name, const Written* lessons, size_t count, suiteengine::Engine& engine,
           bool typewriter) {
   out << "const WrittenLesson " << name << "[" << count + 1 << "] = {\n    {\"\", {}},  // lesson 1: given\n";
@@ -76,9 +67,9 @@ void Emit(std::ostringstream& out, const char* name, const Written* lessons, siz
     auto code = [&](const char* utf8) {
       return typewriter ? TypewriterCaption(engine, utf8) : engine.ToDisplay(engine.ToIscii(utf8));
     };
-    out << "    // " << lessons[i].title << "\n    {" << Literal(code(lessons[i].title)) << ",\n     {";
+    out << "    // " << lessons[i].title << "\n    {" << tablesource::Literal(code(lessons[i].title)) << ",\n     {";
     for (int e = 0; e < 5; ++e) {
-      out << (lessons[i].names[e] ? Literal(code(lessons[i].names[e])) : "\"\"") << (e < 4 ? "," : "}},");
+      out << (lessons[i].names[e] ? tablesource::Literal(code(lessons[i].names[e])) : "\"\"") << (e < 4 ? "," : "}},");
       if (lessons[i].names[e]) out << "  // " << lessons[i].names[e];
       out << (e < 4 ? "\n      " : "\n");
     }

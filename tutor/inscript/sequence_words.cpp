@@ -19,19 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "c_literal.h"
 #include "suite_engine.h"
 
 namespace {
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[8];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "\\x%02X", c);
-    out += b;
-  }
-  return out;
-}
 
 // Letters of a drawing: without the placeholder a sign typed alone is drawn
 // on and without the trailing codes that only carry width.
@@ -179,8 +170,8 @@ int main(int argc, char** argv) {
   out << "// Made by sequence_words from the Inscript texts and their keys.\n"
          "// {word, {{unit length, keys}, ...}}\n";
   for (const auto& [word, units] : words) {
-    out << "{\"" << Hex(word) << "\", {";
-    for (const Unit& u : units) out << "{" << u.length << ", \"" << Hex(u.keys) << "\"}, ";
+    out << "{\"" << tablesource::HexEscaped(word) << "\", {";
+    for (const Unit& u : units) out << "{" << u.length << ", \"" << tablesource::HexEscaped(u.keys) << "\"}, ";
     out << "}},\n";
   }
   const std::string temporary = std::string(argv[4]) + ".tmp";

@@ -11,21 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "c_literal.h"
 #include "typewriter_code.h"
-
-namespace {
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[8];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "\\x%02X", c);
-    out += b;
-  }
-  return out;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -47,7 +34,7 @@ int main(int argc, char** argv) {
       std::string what, drawn;
       if (!oneCode && line.size() == blank + 2 && line[blank + 1] == '-' &&
           tablesource::ParseField(line.substr(0, blank), &what) && what.size() == 1) {
-        halves += Hex(what);
+        halves += tablesource::HexEscaped(what);
         continue;
       }
       if (blank == std::string::npos || !tablesource::ParseField(line.substr(0, blank), &what) ||
@@ -55,8 +42,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "typewriter_hint_table: %s: not a code and its drawing: %s\n", path, line.c_str());
         return false;
       }
-      *rows += oneCode ? "    {'" + Hex(what) + "', \"" + Hex(drawn) + "\"},\n"
-                       : "    {\"" + Hex(what) + "\", \"" + Hex(drawn) + "\"},\n";
+      *rows += oneCode ? "    {'" + tablesource::HexEscaped(what) + "', \"" + tablesource::HexEscaped(drawn) + "\"},\n"
+                       : "    {\"" + tablesource::HexEscaped(what) + "\", \"" + tablesource::HexEscaped(drawn) + "\"},\n";
     }
     return true;
   };
@@ -66,7 +53,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "typewriter_hint_table: %s\n", error.c_str());
     return 1;
   }
-  for (const auto& [code, typed] : codes.typed) keys += "    {'" + Hex(std::string(1, code)) + "', \"" + Hex(typed) + "\"},\n";
+  for (const auto& [code, typed] : codes.typed) keys += "    {'" + tablesource::HexEscaped(std::string(1, code)) + "', \"" + tablesource::HexEscaped(typed) + "\"},\n";
   const std::string out = std::string(argv[4]), temporary = out + ".tmp";
   {
     std::ofstream header(temporary);
