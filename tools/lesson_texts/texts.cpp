@@ -42,6 +42,21 @@ struct Token {
   std::string iscii{};  // of a Hindi word, in the order it is typed
 };
 
+// The key that types a sign in the Inscript special-character course's
+// texts, where the keyboard gives the sign no key of its own: the key its key
+// practice asks for it (the typing screen takes the same), or, for "(", ")"
+// and "-", the key of the keyboard that types it.
+char InscriptSignKey(char sign) {
+  static const std::pair<char, char> kSigns[] = {
+      {';', ':'}, {':', 'L'}, {'?', '?'}, {'/', 'M'}, {'\'', '\''}, {'"', 'K'}, {'#', '#'}, {'+', '+'}, {'=', '='},
+      {'[', 'O'}, {']', 'P'}, {'{', '{'}, {'}', '}'}, {'\\', '\\'}, {'!', '!'}, {'@', '@'}, {'$', '$'}, {'%', '%'},
+      {'^', '^'}, {'&', '&'}, {'*', '*'}, {'(', '('}, {')', ')'}, {'-', '-'},
+  };
+  for (const auto& [s, k] : kSigns)
+    if (s == sign) return k;
+  return 0;
+}
+
 struct Lengths {
   int lines, min, max;
   bool sentences;
@@ -203,6 +218,9 @@ class Writer {
     const std::set<char> allowed = plan_.Allowed(spec.course, spec.code);
     const std::string newest = plan_.Newest(spec.course, spec.code);
     const std::string keyboard = KeyboardOf(spec.course);
+    // The Inscript special-character course's keys are signs, typed with
+    // the keys its key practice asks for them (InscriptSignKey).
+    const bool signs = spec.course == "InscriptSpecial" && HasAny(newest, ";:");
     std::vector<Token> pool;
     if (spec.course == "NumPad")
       pool = Numbers(allowed, random);  // joined into sums line by line
@@ -223,7 +241,9 @@ class Writer {
     // conjunct) are taken first, one time in two or more.
     std::vector<size_t> favoured;
     for (size_t i = 0; i < pool.size(); ++i)
-      if (spec.kind == "joined" ? pool[i].joined : HasAny(pool[i].keys, newest)) favoured.push_back(i);
+      if (spec.kind == "joined" ? pool[i].joined
+                                : signs ? HasAny(pool[i].text, newest) : HasAny(pool[i].keys, newest))
+        favoured.push_back(i);
     const Lengths len = LengthsOf(spec.kind);
     // The Hindi main courses: real phrases where the keys make enough of
     // them; elsewhere words, a word for each newest key first (but in the
@@ -470,6 +490,36 @@ class Writer {
         t.keys = keys;
       if (Within(t.keys, allowed) && Typed(keyboard, t.keys, t.text)) pool.push_back(t);
     }
+    if (course == "InscriptSpecial" && HasAny(newest, ";:")) {
+      // The signs after words or round them, as they are written; the
+      // keyboard has no key of its own for most of them.
+      // So far only ";" and ":": after some units (a letter the next key may
+      // still change) the typing screen's staged check judges the unit
+      // before with a sign such as "/" or "=", and the texts of the other
+      // signs keep their words.
+      const std::vector<Token> words = pool;
+      for (char k : newest) {
+        const char key = InscriptSignKey(k);
+        for (size_t i = 0; i < 12 && !words.empty() && key; ++i) {
+          const Token& w = words[(i * 7919 + static_cast<size_t>(k)) % words.size()];
+          const char close = k == '[' ? ']' : k == '{' ? '}' : k == '(' || k == ')' ? ')' : k == '\'' || k == '"' ? k : 0;
+          const char open = k == ')' ? '(' : k;
+          Token t;
+          if (close) {
+            t.text = std::string(1, open) + w.text + close;
+            t.keys = std::string(1, InscriptSignKey(open)) + w.keys + InscriptSignKey(close);
+          } else {
+            t.text = w.text + k;
+            t.keys = w.keys + key;
+          }
+          // What the keyboard types itself is typed through the engine as
+          // written.
+          const bool engineTyped = std::string("()-").find(k) != std::string::npos;
+          if (!engineTyped || Typed(keyboard, t.keys, t.text)) pool.push_back(t);
+        }
+      }
+      return pool;
+    }
     // Too few real words, or none with the newest keys: repeated key groups of
     // the newest keys.
     size_t withNewest = 0;
@@ -614,6 +664,8 @@ class Writer {
     // The danda, typed at the end of the last word.
     const char danda = keyboard == "Typewriter" ? 'A' : '>';
     if (!allowed.count(danda)) return;
+    // A word ending in a sign typed apart from the engine takes no danda.
+    if (engine_.Type(keyboard, end.keys) != end.text) return;
     const std::string keys = end.keys + danda;
     const std::string text = engine_.Type(keyboard, keys);
     if (!text.empty()) {

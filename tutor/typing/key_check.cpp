@@ -128,6 +128,21 @@ size_t ReachedInTemplate(const std::string& tmpl, size_t templateStart, size_t t
 
 }  // namespace
 
+// The signs the Inscript keyboard has no key of its own for, with the key
+// the key practice's special-character drills ask for each: in the
+// special-character course a text's sign is typed with that key, which the
+// keystroke engine would turn into a letter.
+static int16_t InscriptSignKey(const std::string& sign) {
+  static const std::pair<const char*, int16_t> kSigns[] = {
+      {";", 58}, {":", 76}, {"?", 63}, {"/", 77}, {"'", 39}, {"\"", 75}, {"#", 35}, {"+", 43}, {"=", 61}, {"[", 79},
+      {"]", 80}, {"{", 123}, {"}", 125}, {"\\", 92}, {"!", 33}, {"@", 64}, {"$", 36}, {"%", 37}, {"^", 94},
+      {"&", 38}, {"*", 42},
+  };
+  for (const auto& [s, key] : kSigns)
+    if (sign == s) return key;
+  return 0;
+}
+
 // ---- dispatch ----
 
 bool FrmTyping::StagedRun() const {
@@ -378,7 +393,26 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
   // unit, so running them again would pass the key due).
   if (keyAscii <= 31 && keyAscii != 8) return false;
   const char c = static_cast<char>(keyAscii);
-  KeyConversion conv = ConvertKey(keyAscii);
+  // The sign is due, or follows the unit on which the typing stands (a unit
+  // the next key may still change; the sign ends it as the blank does).
+  std::string signDue = TxTemplate.SelText();
+  if (!InscriptSignKey(signDue)) {
+    const size_t after = static_cast<size_t>(TxTemplate.SelStart() + TxTemplate.SelLength());
+    signDue = after < TxTemplate.Text().size() ? TxTemplate.Text().substr(after, 1) : "";
+  }
+  const bool signKey = app.SplCharRun && app.LayoutKind == kLayoutInscript && keyAscii > 32 &&
+                       InscriptSignKey(signDue) == keyAscii;
+  KeyConversion conv;
+  if (signKey) {
+    // Not the engine's: the word it holds ends here, so that the next key
+    // starts a word of its own.
+    conv.v = VkKeyScanA(c);
+    conv.taken = 1;
+    keyAscii = 0;
+    dakrove::ClearBuffers();
+  } else {
+    conv = ConvertKey(keyAscii);
+  }
   const bool blankKey = c == ' ';
   auto U = [this] { return TxTemplate.SelText(); };
   const std::string& text = TxTemplate.Text();
@@ -414,6 +448,11 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
       }
       if (app.NumPadRun && (std::strchr("*+-/", c) || (c >= '0' && c <= '9')) && c != '\0') {
         word = std::string(1, c);
+        r = 0;
+        record();
+      }
+      if (signKey) {
+        word = signDue;
         r = 0;
         record();
       }

@@ -57,6 +57,32 @@ TEST_F(LessonTexts, EveryTextIsStagedAsCommitted) {
   }
 }
 
+// What keys type in the Inscript special-character course: word by word,
+// and a word of the text that ends in ";" or ":" ends in the key its key
+// practice asks for the sign (":" and L), which types the sign apart from
+// the engine.
+std::string InscriptSpecialText(suiteengine::Engine& engine, const std::string& keys, const std::string& line) {
+  auto split = [](const std::string& s) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (size_t end; (end = s.find(' ', from)) != std::string::npos; from = end + 1) out.push_back(s.substr(from, end - from));
+    out.push_back(s.substr(from));
+    return out;
+  };
+  const std::vector<std::string> keyWords = split(keys), words = split(line);
+  std::string text;
+  for (size_t w = 0; w < keyWords.size(); ++w) {
+    std::string k = keyWords[w], sign;
+    const char last = w < words.size() && !words[w].empty() ? words[w].back() : 0;
+    if ((last == ';' && !k.empty() && k.back() == ':') || (last == ':' && !k.empty() && k.back() == 'L')) {
+      sign = std::string(1, last);
+      k.pop_back();
+    }
+    text += (w ? " " : "") + engine.Type("Inscript", k) + sign;
+  }
+  return text;
+}
+
 TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
@@ -86,6 +112,8 @@ TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
       if (HoldsTypewriterCode(t.course, t.kind)) {
         EXPECT_TRUE(TypewriterKeysText(codes, keys[i], &want)) << t.file << " line " << i + 1;
         ++coded;
+      } else if (t.course == "InscriptSpecial") {
+        want = InscriptSpecialText(engine, keys[i], lines[i]);
       } else {
         want = engine.Type(keyboard, keys[i]);
       }

@@ -56,7 +56,10 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     // letters) take the staged path, and so do the special-character runs,
     // which keep the path the main menu chose last.
     App().SecondCheckPath = l.kind == "joined" || l.course == "InscriptSpecial" ? kTrue : kFalse;
-    App().MainLessonRun = App().SplCharRun = kFalse;
+    // The special-character texts run as their menu runs them: their signs
+    // are typed with the keys their key practice asks for them.
+    App().MainLessonRun = kFalse;
+    App().SplCharRun = l.course.find("Special") != std::string::npos ? kTrue : kFalse;
     forms::Script run;
     forms::App().SetInput(&run);
     int endedAt = -1, errors = -1, templateAt = -1;
