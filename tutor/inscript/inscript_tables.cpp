@@ -1079,9 +1079,9 @@ std::string SpaceCaption() { return keyprac_texts::kSpaceCaption; }
 }  // namespace
 
 // The slots are those the lesson menu ticks each exercise from: 0703 marks
-// 37, its own; 1203 marks 64; 1201, 1301 and 1301a, which the menu ticks
-// from no slot, mark none (a slot of lesson 11 would tick another exercise
-// and send the menu back to lesson 11).
+// 37, its own; 1203 marks 64; 1201, 1301 and 1301a mark none (a slot of
+// lesson 11 would tick another exercise and send the menu back to lesson 11):
+// their exercises are ticked from the slots their sequence parts mark.
 const guide::DrillCourse& LessonDrills() {
   static const guide::DrillCourse course{
       {

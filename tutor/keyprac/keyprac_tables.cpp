@@ -242,7 +242,8 @@ const std::vector<NextStep> kNextSteps[3] = {
 // ticks that exercise from. Where the rows gave a slot that the menu reads
 // for another exercise (0203a, 0403a, 0703a, 1004a, 1103a, 1203a), or none
 // that it reads at all (1201a), the exercise's own slot is marked instead;
-// 1301b, which the menu does not tick, closes the screen like the others.
+// 1201a and 1301b, which end exercises 12.1 and 13.1, mark slots 77 and 79,
+// after those the course uses (their drills gave slots of lesson 11).
 // 1101a marks 58 before its 59: the menu ticks 1101 from 57, 58 and 59, and
 // the exercise has two parts.
 const std::vector<Completion> kMainCompletions[3] = {
@@ -266,9 +267,9 @@ const std::vector<Completion> kMainCompletions[3] = {
     {"1004a", 55, 5, 10},
     {"1101a", 59, 2, 11, 58},
     {"1103a", 61, 4, 11},
-    {"1201a", 0, 2, 12},
+    {"1201a", 77, 2, 12},
     {"1203a", 64, 4, 12},
-    {"1301b", 0, 2, 13},
+    {"1301b", 79, 2, 13},
     },
     {
     {"0101b", 3, 1, 1},

@@ -1,5 +1,7 @@
 #include "frm_lesson.h"
 
+#include <algorithm>
+
 #include "error_box.h"
 #include "exercise_code.h"
 #include "frm_info.h"
@@ -115,6 +117,14 @@ void FrmLesson::ChooseLessonFromProgress() {
     SetUpLesson(layout, v == 65 ? 3 : 5);
     return;
   }
+  // Slots after the lesson ranges belong to the exercise ticked from them.
+  if (!course.bounds.empty() && v >= course.bounds.back())
+    for (size_t l = 0; l < course.lessons.size(); ++l)
+      for (const lessons::Exercise& x : course.lessons[l].exercises)
+        if (std::find(x.flags.begin(), x.flags.end(), v) != x.flags.end()) {
+          SetUpLesson(layout, static_cast<int>(l) + 1);
+          return;
+        }
   // A slot at or past the last bound (a damaged or later file) opens the last
   // lesson rather than an empty menu.
   size_t i = 0;

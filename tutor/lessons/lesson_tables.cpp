@@ -15,7 +15,15 @@ constexpr RunKind kKey = RunKind::kKeyPractice, kText = RunKind::kText, kHelp = 
 // Each lesson's exercises in order: run, code, help page, "+" mark, the flags
 // that tick it and, in English, the name. Inscript lessons 12 to 14 tick from
 // the slots the typing screen records for their texts (63 to 71), one text a
-// slot; their key practices and games have none of their own.
+// slot. Every Inscript exercise that can be finished is ticked from the slots
+// its own ends mark, and a game, which has no end, from none: the course gave
+// 2.4, 5.3 and 7.5 (games) the slots of the texts after them, 7.4 the slot of
+// the key practice before it, 3.2 and 3.3 the slots of 3.1 and 3.2, 4.4 that
+// of 4.3, and 8.3, 10.3, 11.4, 12.1, 12.5 and 13.1 none. Those exercises have
+// slots from 72 on, after the ones the course uses, so a slot already in a
+// learner's file still ticks what it ticked. Exercise 7.3 is ticked from 37,
+// which its drill and its sequence part both mark: the course's drill slot for
+// it (35) is the second slot of 7.1.
 // Inscript
 const std::vector<std::vector<Exercise>> kInscriptRuns = {
     {{kKey, "0101", 0, false, {1, 2, 3}},
@@ -26,22 +34,22 @@ const std::vector<std::vector<Exercise>> kInscriptRuns = {
     {{kKey, "0201", 0, false, {8, 9}},
      {kText, "0202", 0, false, {10}},
      {kKey, "0203", 0, false, {11}},
-     {kInvader, "0204", 0, false, {12}},
-     {kText, "0204", 0, false, {}}},
+     {kInvader, "0204", 0, false, {}},
+     {kText, "0204", 0, false, {12}}},
     {{kKey, "0301", 0, false, {13, 14}},
-     {kText, "0302", 0, false, {15}},
-     {kHelp, "0303", 1, false, {}},
+     {kText, "0302", 0, false, {72}},
+     {kHelp, "0303", 1, false, {15}},
      {kText, "0304", 0, false, {16}},
      {kInvader, "0305", 0, false, {17}}},
     {{kKey, "0401", 0, false, {18, 19}},
      {kKeyrobics, "0402", 0, false, {20}},
      {kKey, "0403", 0, false, {21}},
-     {kText, "0404", 0, false, {}},
-     {kInvader, "0405", 0, false, {22}}},
+     {kText, "0404", 0, false, {73}},
+     {kInvader, "0405", 0, false, {}}},
     {{kKey, "0501", 0, false, {23, 24}},
      {kHelp, "0502a", 2, false, {25}},
-     {kInvader, "0503", 0, false, {26}},
-     {kText, "0504", 0, false, {}},
+     {kInvader, "0503", 0, false, {}},
+     {kText, "0504", 0, false, {26}},
      {kKeyrobics, "0505", 0, false, {27}}},
     {{kKey, "0601", 0, false, {28, 29}},
      {kText, "0602", 0, false, {30}},
@@ -51,11 +59,11 @@ const std::vector<std::vector<Exercise>> kInscriptRuns = {
     {{kKey, "0701", 0, false, {34, 35}},
      {kText, "0702", 0, false, {36}},
      {kKey, "0703", 0, false, {37}},
-     {kText, "0704", 0, false, {38}},
-     {kInvader, "0705", 0, false, {39}}},
+     {kText, "0704", 0, false, {39}},
+     {kInvader, "0705", 0, false, {}}},
     {{kKey, "0801", 0, false, {40, 41}},
      {kText, "0802", 0, false, {42}},
-     {kHelp, "0803", 3, false, {}},
+     {kHelp, "0803", 3, false, {74}},
      {kText, "0804", 0, false, {43}},
      {kInvader, "0805", 0, false, {44}}},
     {{kKey, "0901", 0, false, {45, 46}},
@@ -65,20 +73,20 @@ const std::vector<std::vector<Exercise>> kInscriptRuns = {
      {kKeyrobics, "0905", 0, false, {51}}},
     {{kKey, "1001", 0, false, {52, 53}},
      {kHelp, "1002", 4, false, {54}},
-     {kText, "1003", 0, false, {}},
+     {kText, "1003", 0, false, {75}},
      {kKey, "1004", 0, false, {55}},
      {kText, "1005", 0, false, {56}}},
     {{kKey, "1101", 0, false, {57, 58, 59}},
      {kText, "1102", 0, false, {60}},
      {kKey, "1103", 0, false, {61}},
-     {kText, "1104", 0, false, {}},
+     {kText, "1104", 0, false, {76}},
      {kInvader, "1105", 0, false, {62}}},
-    {{kKey, "1201", 0, false, {}},
+    {{kKey, "1201", 0, false, {77}},
      {kText, "1202", 0, false, {63}},
      {kKey, "1203", 0, false, {64}},
      {kHelp, "1204", 5, false, {65}},
-     {kText, "1205", 0, false, {}}},
-    {{kKey, "1301", 0, false, {}},
+     {kText, "1205", 0, false, {78}}},
+    {{kKey, "1301", 0, false, {79}},
      {kText, "1302", 0, false, {66}},
      {kText, "1303", 0, false, {67}},
      {kKeyrobics, "1304", 0, false, {}},

@@ -9,19 +9,24 @@ namespace vorpel {
 // The rows are as the courses define them, the irregular ones on purpose:
 // Inscript 0503 and 0504 both mark slot 26, 0403 marks 20 and nothing marks
 // 19, 0705 marks 40, and 0204 selects option 6 where Next selects 5.
+// Every Inscript exercise the typing screen finishes marks a slot of its own,
+// the one its menu option is ticked from: where the course gave one that
+// another exercise marks too (0302 and 0404 beside their key practices), or
+// none (0803, 1003, 1104, 1205), it has a slot after those the course uses
+// (72 on), so that a slot a learner's file already holds keeps its meaning.
 const CompletionRow kCompletionRows[] = {
     {Course::kInscript, "0102", 4, 2},
     {Course::kInscript, "0105", 7, 5},
     {Course::kInscript, "0202", 10, 3},
     {Course::kInscript, "0203", 11, 4},
     {Course::kInscript, "0204", 12, 6},
-    {Course::kInscript, "0302", 13, 3},
+    {Course::kInscript, "0302", 72, 3},
     {Course::kInscript, "0303", 15, 4},
     {Course::kInscript, "0304", 16, 5},
     {Course::kInscript, "0305", 17, 6},
     {Course::kInscript, "0402", 18, 3},
     {Course::kInscript, "0403", 20, 4},
-    {Course::kInscript, "0404", 21, 5},
+    {Course::kInscript, "0404", 73, 5},
     {Course::kInscript, "0405", 22, 6},
     {Course::kInscript, "0502", 24, 3},
     {Course::kInscript, "0502a", 25, 3},
@@ -37,20 +42,24 @@ const CompletionRow kCompletionRows[] = {
     {Course::kInscript, "0705", 40, 6},
     {Course::kInscript, "0802", 42, 3},
     {Course::kInscript, "0804", 43, 5},
+    {Course::kInscript, "0803", 74, 4},
     {Course::kInscript, "0805", 44, 6},
     {Course::kInscript, "0902", 47, 3},
     {Course::kInscript, "0904", 50, 5},
     {Course::kInscript, "0905", 51, 6},
     {Course::kInscript, "1001", 52, 2},
     {Course::kInscript, "1002", 54, 3},
+    {Course::kInscript, "1003", 75, 4},
     {Course::kInscript, "1004", 55, 5},
     {Course::kInscript, "1005", 56, 6},
     {Course::kInscript, "1102", 60, 3},
     {Course::kInscript, "1103", 61, 4},
+    {Course::kInscript, "1104", 76, 5},
     {Course::kInscript, "1105", 62, 6},
     {Course::kInscript, "1202", 63, 3},
     {Course::kInscript, "1203", 64, 4},
     {Course::kInscript, "1204", 65, 5},
+    {Course::kInscript, "1205", 78, 6},
     {Course::kInscript, "1302", 66, 3},
     {Course::kInscript, "1303", 67, 4},
     {Course::kInscript, "1305", 68, 6},

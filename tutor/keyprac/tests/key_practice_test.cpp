@@ -378,7 +378,7 @@ TEST_F(KeyPractice, SequenceCompletionsMarkTheirSlotsAndSelectTheNextEntry) {
       {kMain, 0, "0101b", 4, {3}, 1, 1},
       {kMain, 0, "0703a", 4, {37}, 4, 7},  // the slot the menu ticks 0703 from
       {kMain, 0, "1101a", 4, {58, 59}, 2, 11},
-      {kMain, 0, "1301b", 4, {}, 2, 13},
+      {kMain, 0, "1301b", 4, {79}, 2, 13},  // the slot the menu ticks 1301 from
       {kMain, 1, "0304a", 6, {65}, 5, 3},
       {kMain, 2, "1101b", 8, {57}, 2, 11},
       {kKeypad, 2, "0205", 10, {11}, 6, 2},

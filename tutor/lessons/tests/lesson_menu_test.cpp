@@ -15,7 +15,9 @@ namespace {
 
 TEST_F(LessonMenus, ReachedSlotOpensItsLesson) {
   // A slot at or past the last bound (a file of a later version, or damaged)
-  // opens the last lesson: a menu is never left without its lesson.
+  // opens the last lesson: a menu is never left without its lesson. A slot
+  // after the lesson ranges that an exercise is ticked from opens the lesson
+  // of that exercise (Inscript 3.2 from 72, 13.1 from 79).
   struct Case {
     int16_t layout;
     const char* reached;
@@ -24,7 +26,8 @@ TEST_F(LessonMenus, ReachedSlotOpensItsLesson) {
       {kLayoutInscript, "", 1},    {kLayoutInscript, "7", 1},    {kLayoutInscript, "8", 2},
       {kLayoutInscript, "12", 2},  {kLayoutInscript, "13", 3},   {kLayoutInscript, "63", 12},
       {kLayoutInscript, "66", 13}, {kLayoutInscript, "69", 14},  {kLayoutInscript, "71", 14},
-      {kLayoutInscript, "72", 14},  {kLayoutInscript, "x5", 1},   {kLayoutInscript, "9abc", 2},
+      {kLayoutInscript, "72", 3},   {kLayoutInscript, "79", 13},  {kLayoutInscript, "80", 14},
+      {kLayoutInscript, "x5", 1},   {kLayoutInscript, "9abc", 2},
       {kLayoutTypewriter, "64", 12}, {kLayoutTypewriter, "65", 3}, {kLayoutTypewriter, "66", 5},
       {kLayoutTypewriter, "67", 12},  {kLayoutTypewriter, "38", 7}, {kLayoutTypewriter, "39", 8},
       {kLayoutEnglish, "24", 4},   {kLayoutEnglish, "25", 5},    {kLayoutEnglish, "63", 12},

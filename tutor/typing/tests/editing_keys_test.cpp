@@ -345,8 +345,9 @@ TEST(CourseTables, CompletionAndNextAgree) {
     if (!next.count(k)) onlyCompletion.insert(name(k));
   const std::string I = "0", T = "1", E = "2", ES = "5";
   EXPECT_EQ(differ, std::set<std::string>{I + "0204"});
-  EXPECT_EQ(onlyNext, (std::set<std::string>{I + "0803", I + "1003", I + "1104", I + "1205", T + "0304", T + "0503",
-                                             T + "0704", T + "0905", E + "1203", ES + "0304"}));
+  // The Inscript texts 0803, 1003, 1104 and 1205 are finished on the typing
+  // screen too, and mark their slots there, selecting what Next selects.
+  EXPECT_EQ(onlyNext, (std::set<std::string>{T + "0304", T + "0503", T + "0704", T + "0905", E + "1203", ES + "0304"}));
   EXPECT_EQ(onlyCompletion,
             (std::set<std::string>{I + "0405", I + "0703a", I + "1001", T + "0604a", T + "0903a", ES + "0203",
                                    ES + "0303", ES + "0403"}));
