@@ -40,8 +40,11 @@ fail() {
   failures=$((failures + 1))
 }
 
+# The server repeats no key (-r): a key that xdotool presses and, on a busy
+# machine, releases only after the repeat delay would otherwise be typed
+# again and again, as a key held down is.
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -r >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 until [ -s "$tmp/display" ] || [ "$SECONDS" -ge "$patience" ]; do
