@@ -257,6 +257,31 @@ class Writer {
     Random owedRandom(spec.file + " keys");
     if (hindi && !prose && spec.kind != "joined") owed = Owed(keyboard, newest, keyCodes, owedRandom, &pool);
     const int owedFrom = len.lines - static_cast<int>((owed.size() + static_cast<size_t>(len.min) - 1) / static_cast<size_t>(len.min));
+    // Prose has few numbers: the digits of a lesson that its phrases do not
+    // type close the last lines as numbers of up to three digits.
+    std::vector<Token> numbers;
+    if (prose) {
+      std::string missing;
+      for (char k : newest) {
+        if (!std::isdigit(static_cast<unsigned char>(k))) continue;
+        bool typed = false;
+        for (const std::vector<Token>& phrase : phrases)
+          for (const Token& t : phrase) typed = typed || t.keys.find(k) != std::string::npos;
+        if (!typed) missing += k;
+      }
+      // As many numbers as groups of three make, of lengths as even as they go.
+      const size_t groups = (missing.size() + 2) / 3;
+      for (size_t g = 0, i = 0; g < groups; ++g) {
+        const size_t length = missing.size() / groups + (g < missing.size() % groups ? 1 : 0);
+        Token t;
+        t.keys = missing.substr(i, length);
+        i += length;
+        t.text = engine_.Type(keyboard, t.keys);
+        if (!t.text.empty() && t.text.find(' ') == std::string::npos) numbers.push_back(t);
+      }
+      if (numbers.size() > static_cast<size_t>(len.lines)) numbers.resize(static_cast<size_t>(len.lines));
+    }
+    const int numbersFrom = len.lines - static_cast<int>(numbers.size());
     std::string text, keys;
     size_t last = pool.size();
     for (int l = 0; l < len.lines; ++l) {
@@ -301,6 +326,7 @@ class Writer {
         line[w] = owed.back();
         owed.pop_back();
       }
+      if (l >= numbersFrom) line.push_back(numbers[static_cast<size_t>(l - numbersFrom)]);
       if (len.sentences) Punctuate(spec.course, keyboard, allowed, &line);
       for (size_t w = 0; w < line.size(); ++w) {
         text += line[w].text;

@@ -127,13 +127,14 @@ TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
 
 // Each lesson's texts practise the keys its title names: every text written
 // while a lesson's new keys are the newest holds one of them at least, and
-// each of those keys comes in one of the lesson's texts. (The English main
-// course; the Hindi courses' texts do not yet.)
+// each of those keys comes in one of the lesson's texts. The main courses
+// (the Hindi ones by the keys that type their texts); the special-character
+// courses' signs are not all in their texts yet.
 TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
   std::map<std::string, std::string> seen;  // course and newest keys: the keys typed in their texts
   for (const TextSpec& t : plan_.texts) {
     const std::string newest = plan_.Newest(t.course, t.code);
-    if (newest.empty() || t.course != "English") continue;
+    if (newest.empty() || !Plan::MainOf(t.course).empty()) continue;
     const std::string keys = KeyboardOf(t.course).empty() ? Read(kData + "/tutor/Txt/" + t.file)
                                                            : Read(kData + "/tutor/Txt-keys/" + t.file);
     EXPECT_NE(keys.find_first_of(newest), std::string::npos) << t.file << " holds none of " << newest;
