@@ -687,7 +687,10 @@ class Writer {
       }
       return;
     }
-    // The danda, typed at the end of the last word.
+    // The danda, typed at the end of the last word. The typewriter's (Shift
+    // and A) is taught by no key practice of its course and has no code of
+    // the course's display, so its sentences end without a mark: its "."
+    // and "," type letters there.
     const char danda = keyboard == "Typewriter" ? 'A' : '>';
     if (!allowed.count(danda)) return;
     // A word ending in a sign typed apart from the engine takes no danda.
