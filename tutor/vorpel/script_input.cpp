@@ -137,10 +137,16 @@ void WriteScreenshot(const std::string& path) {
   // written, so a test that waits for the picture has them.
   for (const platform::paint::CutText& c : platform::paint::CutTexts()) {
     const forms::Control& k = *c.control;
-    std::printf("cut %s.%s", k.Parent().Name().c_str(), k.Name().c_str());
+    std::printf("%s %s.%s", c.over ? "covered" : "cut", k.Parent().Name().c_str(), k.Name().c_str());
     if (k.Index() >= 0) std::printf("(%d)", k.Index());
-    std::printf(" \"%s\" box=%d,%d,%d,%d ink=%d,%d,%d,%d\n", c.text.c_str(), c.shown.x, c.shown.y, c.shown.w,
-                c.shown.h, c.ink.x, c.ink.y, c.ink.w, c.ink.h);
+    std::printf(" \"%s\" ", c.text.c_str());
+    if (c.over) {
+      std::printf("by %s", c.over->Name().c_str());
+      if (c.over->Index() >= 0) std::printf("(%d)", c.over->Index());
+      std::printf(" ");
+    }
+    std::printf("box=%d,%d,%d,%d ink=%d,%d,%d,%d\n", c.shown.x, c.shown.y, c.shown.w, c.shown.h, c.ink.x, c.ink.y,
+                c.ink.w, c.ink.h);
   }
   bool ok = platform::paint::Screenshot(path);
   std::printf("screenshot %s %s\n", path.c_str(), ok ? "written" : "failed");

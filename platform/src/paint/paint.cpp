@@ -284,6 +284,14 @@ struct TextCheck {
   const Control* control = nullptr;
   Rect shown;
   std::vector<CutText>* cut = nullptr;
+  // In the order painted: each control's area on the screen (a label without
+  // a ground of its own covers only its ink) and each drawn line's ink.
+  struct Drawn {
+    const Control* control;
+    Rect area;
+    std::string text;  // empty for a control's area
+  };
+  std::vector<Drawn> drawn;
 };
 TextCheck g_check;
 
@@ -300,6 +308,7 @@ void CheckInk(cairo_t* cr, const std::string& utf8, double x, double y, const Re
   int y2 = static_cast<int>(std::ceil(y + te.y_bearing + te.height));
   // Anti-aliasing spreads a glyph's edge over a pixel it hardly touches: one
   // pixel is allowed on each side.
+  g_check.drawn.push_back({g_check.control, Intersect(shown, {x1, y1, x2 - x1, y2 - y1}), utf8});
   if (x1 + 1 >= shown.x && y1 + 1 >= shown.y && x2 - 1 <= shown.x + shown.w && y2 - 1 <= shown.y + shown.h) return;
   for (const CutText& c : *g_check.cut)
     if (c.control == g_check.control && c.text == utf8) return;
@@ -610,7 +619,8 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
   const Pos caret = at(std::clamp(selA, 0, n));
   double dx = 0, dy = 0;
   if (multi) {
-    dy = std::max(0.0, caret.y + lh - (in.y + in.h));
+    // Scrolled by whole lines, so that the top line shows whole.
+    dy = std::ceil(std::max(0.0, caret.y + lh - (in.y + in.h)) / lh) * lh;
   } else {
     dx = std::max(0.0, caret.x + 1 - (in.x + in.w));
   }
@@ -635,6 +645,8 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       p.y -= dy;
       double w = adv[static_cast<unsigned char>(ch)];
       if (p.y + lh <= in.y || p.y >= in.y + in.h || p.x + w <= in.x || p.x >= in.x + in.w) continue;
+      // Only whole lines show (the first always, in a box lower than a line).
+      if (multi && p.y + lh > in.y + in.h && p.y > in.y) continue;
       bool selected = i >= selA && i < selB && showSelection;
       std::string u = ToUtf8(std::string(1, ch));
       if (pass == 0) {
@@ -1019,6 +1031,10 @@ void PaintForm(cairo_t* cr, Form& f) {
     cairo_clip(cr);
     g_check.control = p.control;
     g_check.shown = clip;
+    if (g_check.cut) {
+      auto* l = dynamic_cast<const Label*>(p.control);
+      if (!(l && IsSystem(l->BackColor())) && clip.w > 0 && clip.h > 0) g_check.drawn.push_back({p.control, clip, {}});
+    }
     PaintControl(cr, *p.control, p.rect);
     g_check.control = nullptr;
     cairo_restore(cr);
@@ -1211,8 +1227,39 @@ void PaintScreenInto(Image& im, double scale) {
 std::vector<CutText> CutTexts() {
   std::vector<CutText> cut;
   g_check.cut = &cut;
+  g_check.drawn.clear();
   PaintScreen();
   g_check.cut = nullptr;
+  // A line is covered when a control painted after it, other than its own,
+  // lies over its ink (a pixel of anti-aliasing allowed on each side).
+  const auto& drawn = g_check.drawn;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const auto& t = drawn[i];
+    if (t.text.empty() || t.area.w <= 2 || t.area.h <= 2) continue;
+    Rect ink{t.area.x + 1, t.area.y + 1, t.area.w - 2, t.area.h - 2};
+    auto inside = [](const Control* c, const Control* container) {
+      for (; c; c = c->Container())
+        if (c == container) return true;
+      return false;
+    };
+    // A line also lies wrongly over a control painted before it, other than
+    // a ground that controls stand on (a picture, a panel or a frame).
+    auto ground = [](const Control* c) {
+      return dynamic_cast<const PictureBox*>(c) || dynamic_cast<const forms::Image*>(c) ||
+             dynamic_cast<const Panel3D*>(c) || dynamic_cast<const Frame*>(c);
+    };
+    for (size_t j = 0; j < drawn.size(); ++j) {
+      const auto& over = drawn[j];
+      if (j == i || over.control == t.control || !over.text.empty()) continue;
+      if (&t.control->Parent() != &over.control->Parent()) continue;
+      if (j < i && (inside(t.control, over.control) || ground(over.control))) continue;
+      Rect both = Intersect(ink, over.area);
+      if (both.w <= 0 || both.h <= 0) continue;
+      cut.push_back({t.control, t.text, over.area, t.area, over.control});
+      break;
+    }
+  }
+  g_check.drawn.clear();
   return cut;
 }
 

@@ -71,12 +71,16 @@ PLATFORM_API int TextHeight(const std::string& face, float size, bool bold, cons
 
 // A text that a control draws partly outside the part of the screen that
 // shows it: its drawn ink (rounded out to whole pixels) against that part.
+// Or a text that another control, painted after it, lies over: that
+// control's area in shown, and the control in over.
 struct CutText {
   const forms::Control* control = nullptr;
   std::string text;  // the line, UTF-8
   Rect shown, ink;
+  const forms::Control* over = nullptr;
 };
-// The texts of the current screen that are cut, found by painting it.
+// The texts of the current screen that are cut or covered, found by painting
+// it.
 PLATFORM_API std::vector<CutText> CutTexts();
 
 // Where the tool tip of ToolTipControl lies on the screen, in pixels; empty
