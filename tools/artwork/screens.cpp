@@ -143,10 +143,11 @@ Image Typing(bool keyboard) {
     SetRgb(cr, 0xFFFFFF, 0.45);
     cairo_fill(cr);
   } else {
-    // The two boxes (818,1200, 3840 x 4850 and 4915,1190), the clock below.
+    // The two boxes (818,1200, 3840 x 4850 and 4915,1190). The strip below
+    // stays plain: the clock (585,6405) and the notice that any key ends the
+    // text (2250,6510) are drawn there.
     Frame(cr, {54.5, 80, 256, 323.3}, 8, kBoxColour);
     Frame(cr, {327.7, 79.3, 256, 323.3}, 8, kBoxColour);
-    KeycapRow(cr, 40, 440, 10, 20, {0, 1, 2, 3, 6, 7, 8, 9});
   }
   return c.Take();
 }

@@ -13,6 +13,10 @@
 #include "stand_ins.h"
 #include "user_file.h"
 
+#include <algorithm>
+
+#include "platform/paint/paint.h"
+
 namespace vorpel {
 
 using lessons::Candidate;
@@ -40,7 +44,10 @@ void FrmLesson::Design() {
   BorderStyle(1);
   BackColor(0x80000008u);
   Picture1.BackColor(0x80000005u);
-  for (int k = 0; k < 7; ++k) optLesson(k).Move(870, 2400 + 525 * k, 4020, 405);
+  // The entries reach 150 twips further right than their first design,
+  // into the panel's margin, so that the longest ("2.1 ..." of the Inscript
+  // course) shows whole.
+  for (int k = 0; k < 7; ++k) optLesson(k).Move(870, 2400 + 525 * k, 4170, 405);
   CmdChngLyt.Move(5280, 4470, 1545, 315);
   CmdChngLsn.Move(6930, 4470, 1545, 315);
   for (forms::Control* c : std::initializer_list<forms::Control*>{&lblLesson, &lblLsnSts, &lblLsnHlp})
@@ -48,7 +55,9 @@ void FrmLesson::Design() {
   lblNum.Move(7875, 1530, 300, 720);
   lblNum.AutoSize(true);
   lblNum.FontName("HINtarv0");
-  lblLesson.Move(930, 2085, 4000, 400);
+  // The title stands 60 twips higher than its first design: the signs below
+  // a Devanagari line reached into the first entry.
+  lblLesson.Move(930, 2025, 4000, 400);
   lblLesson.AutoSize(true);
   lblLesson.FontName("Times New Roman");
   lblLesson.FontSize(14.25f);
@@ -171,6 +180,19 @@ void FrmLesson::Form_Activate() {
     SelectOpeningEntry();
 }
 
+// A title longer than the panel's line (the label's design width) is drawn
+// smaller, down to 9 points, instead of running out of the panel.
+void FrmLesson::FitTitle(float size) {
+  const int width = 4000 / forms::kTwipsPerPixel;
+  const std::string& title = lblLesson.Caption();
+  const auto lines = [&](float s) {
+    return platform::paint::TextHeight(lblLesson.FontName(), s, lblLesson.FontBold(), title, width) /
+           std::max(1, platform::paint::TextHeight(lblLesson.FontName(), s, lblLesson.FontBold(), "x", width));
+  };
+  while (size > 9 && lines(size) > 1) size -= 0.5f;
+  lblLesson.FontSize(size);
+}
+
 void FrmLesson::SetUpLesson(int16_t layout, int n) {
   const MainCourseTable& course = lessons::MainTable(layout);
   const int last = course.LastLesson();
@@ -213,6 +235,7 @@ void FrmLesson::SetUpLesson(int16_t layout, int n) {
     for (int k = 0; k <= 5; ++k) optLesson(k).FontSize(14);
   }
   if (layout == kLayoutInscript && n == 2) optLesson(6).FontSize(14);
+  FitTitle(layout == kLayoutEnglish ? 10 : 14);
   // Highlighting, and the selection carried over from the lesson before.
   if (SelectedEntry() >= 0) RefreshEntries();
   if (lastLesson && optLesson(6).Value()) SelectAndFocus(5);

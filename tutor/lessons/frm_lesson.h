@@ -34,6 +34,7 @@ class FrmLesson : public LessonMenu {
   // The set-up of lesson n (1 to the course's last) of a course.
   void SetUpLesson(int16_t layout, int lesson);
   void TamLesson(int n) { SetUpLesson(0, n); }
+  void FitTitle(float size);
   void TypLesson(int n) { SetUpLesson(1, n); }
   void EngLesson(int n) { SetUpLesson(2, n); }
 #define VORPEL_LESSON_PROCEDURES(Prefix)                                                                  \

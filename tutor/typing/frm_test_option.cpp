@@ -102,7 +102,9 @@ void FrmTestOption::Design() {
   lblTitle.Caption(typing_texts::kTestTitle);
   lstTestExercise.Move(885, 2880, 4275, 2190);
   lstTestExercise.ToolTipText("Test Chapter");
-  lblTime.Move(5790, 3255);
+  // Its words end before the minutes box: at the help text's left edge,
+  // not further right where the box lay over their last letter.
+  lblTime.Move(5430, 3255);
   lblTime.AutoSize(true);
   lblTime.Caption(typing_texts::kTestTime);
   txtTimer.Move(7020, 3225, 450, 330);

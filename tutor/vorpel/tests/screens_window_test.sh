@@ -11,72 +11,118 @@ here=$(dirname "$0")
 . "$here/../../../platform/tests/wnd/xvfb_session.sh"
 . "$here/tree.sh"
 
-# look NAME: a screenshot of the screen shown, and its cut texts counted as
-# failures.
+# look NAME: a screenshot of the screen shown, and its cut and covered texts
+# counted as failures.
 look() {
   local before
-  before=$(grep -c '^cut ' "$tmp/out")
+  before=$(grep -c -E '^(cut|covered) ' "$tmp/out")
   shot "$1" || return
-  grep '^cut ' "$tmp/out" | tail -n +$((before + 1)) | while read -r line; do echo "FAIL: $1: $line"; done
-  [ "$(grep -c '^cut ' "$tmp/out")" -eq "$before" ] || failures=$((failures + 1))
+  grep -E '^(cut|covered) ' "$tmp/out" | tail -n +$((before + 1)) | while read -r line; do echo "FAIL: $1: $line"; done
+  [ "$(grep -c -E '^(cut|covered) ' "$tmp/out")" -eq "$before" ] || failures=$((failures + 1))
 }
-# settled FORM [COUNT]: the form shown (COUNT times in the trace), then a
-# moment for its pictures to be drawn.
-settled() { wait_for "form $1" "${2:-1}" && sleep 0.5; }
+# settled FORM [COUNT]: the form shown (COUNT times in the trace), and the
+# keys sent so far handled.
+settled() { wait_for "form $1" "${2:-1}" && settle; }
+# sign_in [look]: a learner's name typed on the start screen and the welcome
+# passed (looked at with look), on the main menu; signed_in: the same in a
+# program started for it.
+signed_in() {
+  start_vorpel
+  sign_in
+}
+sign_in() {
+  xdotool type --delay 60 kenk
+  xdotool key Return
+  settled frmInfo && [ "${1:-}" = look ] && look screens-welcome
+  xdotool key Return
+  settled frmTutor 2
+}
 
 start_vorpel
 look screens-start
-xdotool type --delay 60 kenk
-xdotool key Return
-settled frmInfo && look screens-welcome
-xdotool key Return
-settled frmTutor 2 && look screens-main
+sign_in look
+look screens-main
 # The Inscript lessons: the first lesson's menu, the last lesson's, and an
 # exercise on the typing screen.
 xdotool key ctrl+l
 settled frmLesson && look screens-lessons
 xdotool key End
-sleep 0.5
+settle
 look screens-lessons-end
 xdotool key Home Down Return
 settled frmTyping && look screens-typing
 xdotool key Escape
 settled frmLesson 2
+# The next lesson's menu: its title and its entries.
+xdotool key End Return
+settle
+look screens-lesson2
 xdotool key Escape
 settled frmTutor 3
+# The special-character lessons.
+xdotool key ctrl+s
+settled frmSplChar && look screens-special
+xdotool key Escape
+settled frmTutor 4
 # The games: the choice, the level, and Invader under way.
 xdotool key ctrl+g
 settled frmGameOption && look screens-games
 xdotool key Return
 settled frmGameLevel && look screens-level
 xdotool key Return
-settled frmGame && sleep 2 && look screens-invader
+settled frmGame && look screens-invader
 xdotool key Escape
 settled frmGameOption 2
 end_vorpel
 
+# The English and typewriter courses' menus, the English lesson 2 and its
+# Keyrobics game.
+signed_in
+xdotool key ctrl+e ctrl+l
+settled frmLesson && look screens-english
+xdotool key End Return
+settle
+look screens-english2
+xdotool key Escape
+settled frmTutor 3
+xdotool key ctrl+f ctrl+l
+settled frmLesson 2 && look screens-typewriter
+xdotool key Escape
+settled frmTutor 4
+# The test's options, and a test under way with its clock.
+xdotool key ctrl+t
+settled frmTestOption && look screens-test-options
+click 608 441
+if settled frmTyping; then
+  xdotool type --delay 60 "abc"
+  settle
+  look screens-test
+fi
+# The test's screens take no Alt+F4 yet: the program is ended.
+kill "$pid"
+wait "$pid"
+pid=
+
 # The keypad course and its key practice.
-start_vorpel
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo" && xdotool key Return
-wait_for "form frmTutor" 2 && xdotool key ctrl+n
+signed_in
+xdotool key ctrl+n
 settled frmNumPad && look screens-numpad
 xdotool key Return
 settled frmKeyPrac && look screens-keyprac
 end_vorpel
 
-# The report, after English exercise 1.2 typed to its end.
-start_vorpel
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo" && xdotool key Return
-wait_for "form frmTutor" 2 && xdotool key ctrl+e ctrl+l
+# The report, after English exercise 1.2 typed to its end; before its last
+# key, the notice that any key ends it.
+signed_in
+xdotool key ctrl+e ctrl+l
 wait_for "form frmLesson" && xdotool key Down Return
 if settled frmTyping; then
-  xdotool type --delay 20 "$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")"
+  text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")
+  xdotool type --delay 20 "$text"
+  settle
+  look screens-last-key
   xdotool key space
-  wait_for "form FrmMsgBox: Lesson Completed" && look screens-completed
+  wait_for "form FrmMsgBox: Lesson Completed" && settle && look screens-completed
   xdotool key Return
   settled frmReport && look screens-report
 fi
