@@ -72,12 +72,6 @@ FrmTestOption::FrmTestOption() : Form("frmTestOption") {
     forms::Trap([&] { scrollTimer.Value(RoundHalfEven(LeadingNumber(txtTimer.Text()))); });
     forms::Err().Clear();
   };
-  // The bar answers the keys a scroll bar takes: Up and Down step as its
-  // arrows do.
-  scrollTimer.KeyDown = [this](int16_t& k, int16_t) {
-    if (k == 38) scrollTimer.ClickUpArrow();
-    if (k == 40) scrollTimer.ClickDownArrow();
-  };
   scrollTimer.Change = [this] {
     std::string text = std::to_string(scrollTimer.Value());
     txtTimer.Text(LeadingNumber(text) == 0 ? "1" : text);

@@ -398,10 +398,11 @@ void Application::DispatchMouse(const InputEvent& e) {
     c->FireWith(c->MouseMove, e.button, e.shift, e.x, e.y);
     return;
   }
-  if (e.kind != K::MouseUp && c->CanFocus() && !c->HasFocus()) c->SetFocus();
-  if (e.kind == K::MouseDown || e.kind == K::Click || e.kind == K::DblClick)
+  const bool whole = !e.pressSent;
+  if (e.kind != K::MouseUp && whole && c->CanFocus() && !c->HasFocus()) c->SetFocus();
+  if (e.kind == K::MouseDown || (whole && (e.kind == K::Click || e.kind == K::DblClick)))
     c->FireWith(c->MouseDown, e.button, e.shift, e.x, e.y);
-  if (e.kind == K::MouseUp || e.kind == K::Click || e.kind == K::DblClick)
+  if (e.kind == K::MouseUp || (whole && (e.kind == K::Click || e.kind == K::DblClick)))
     c->FireWith(c->MouseUp, e.button, e.shift, e.x, e.y);
   if (e.kind == K::Click || e.kind == K::DblClick) {
     if (!c->DefaultClick()) c->Fire(c->Click);

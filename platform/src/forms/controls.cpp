@@ -477,15 +477,27 @@ void VScrollBar::Value(int v) {
   s_.value = v;
   Fire(Change);
 }
-void VScrollBar::ClickUpArrow() {
+PROP(VScrollBar, int, LargeChange, largeChange)
+// Moves by a step toward Max (negative: toward Min), no further than the ends.
+void VScrollBar::Step(int towardMax) {
   Touch();
-  int step = s_.min <= s_.max ? -s_.smallChange : s_.smallChange;
+  int step = s_.min <= s_.max ? towardMax : -towardMax;
   Value(std::clamp(s_.value + step, std::min(s_.min, s_.max), std::max(s_.min, s_.max)));
 }
-void VScrollBar::ClickDownArrow() {
-  Touch();
-  int step = s_.min <= s_.max ? s_.smallChange : -s_.smallChange;
-  Value(std::clamp(s_.value + step, std::min(s_.min, s_.max), std::max(s_.min, s_.max)));
+void VScrollBar::ClickUpArrow() { Step(-SmallChange()); }
+void VScrollBar::ClickDownArrow() { Step(SmallChange()); }
+void VScrollBar::ClickUpTrack() { Step(-LargeChange()); }
+void VScrollBar::ClickDownTrack() { Step(LargeChange()); }
+void VScrollBar::DefaultKeyDown(int16_t keyCode, int16_t) {
+  switch (keyCode) {
+    case 37: case 38: ClickUpArrow(); break;
+    case 39: case 40: ClickDownArrow(); break;
+    case 33: ClickUpTrack(); break;
+    case 34: ClickDownTrack(); break;
+    case 36: Value(Min()); break;
+    case 35: Value(Max()); break;
+    default: break;
+  }
 }
 
 // ---- list bar ----

@@ -882,9 +882,11 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
              VAlign::Top, !l->AutoSize());
   } else if (auto* b = dynamic_cast<PictureButton*>(&c)) {
     Fill(cr, r, Back(c, kFace));
-    DrawPicture(cr, b->ButtonPicture(), Inset(r, 2), false, true);
-    DrawText(cr, b->Caption(), Inset(r, 2), FontOf(c), TextColour(c), 2, VAlign::Middle, true);
-    Bevel(cr, r, true);
+    // Held down, its face moves a pixel in under a sunken edge.
+    const Rect face = b->Down() ? Rect{r.x + 3, r.y + 3, r.w - 4, r.h - 4} : Inset(r, 2);
+    DrawPicture(cr, b->ButtonPicture(), face, false, true);
+    DrawText(cr, b->Caption(), face, FontOf(c), TextColour(c), 2, VAlign::Middle, true);
+    Bevel(cr, r, !b->Down());
   } else if (auto* o = dynamic_cast<OptionButton*>(&c)) {
     Fill(cr, r, Back(c, kFace));
     PaintMark(cr, r, true, o->Value());
@@ -1321,13 +1323,72 @@ void ScrollList(ListBox& l, int delta) {
   l.TopIndex(std::clamp(lr.first + delta, 0, std::max(0, l.ListCount() - lr.rows)));
 }
 
-int ScrollBarStepAt(const VScrollBar& bar, int, int y) {
+ScrollBarPart ScrollBarPartAt(const VScrollBar& bar, int, int y) {
   Rect r{0, 0, Px(bar.Width()), Px(bar.Height())};
   int a = 0, top = 0;
   ScrollBarParts(bar, r, &a, &top);
-  if (y < a) return -1;
-  if (y >= r.h - a) return 1;
-  return y < top ? -1 : 1;
+  if (y < a) return ScrollBarPart::UpArrow;
+  if (y >= r.h - a) return ScrollBarPart::DownArrow;
+  if (y < top) return ScrollBarPart::UpTrack;
+  return y < top + a ? ScrollBarPart::Thumb : ScrollBarPart::DownTrack;
+}
+
+int ScrollBarValueAt(const VScrollBar& bar, int thumbTop) {
+  Rect r{0, 0, Px(bar.Width()), Px(bar.Height())};
+  int a = 0, top = 0;
+  ScrollBarParts(bar, r, &a, &top);
+  const double track = r.h - 3 * a, span = static_cast<double>(bar.Max()) - bar.Min();
+  const double pos = track <= 0 ? 0 : std::clamp((thumbTop - a) / track, 0.0, 1.0);
+  return static_cast<int>(std::lround(bar.Min() + pos * span));
+}
+
+int ScrollBarThumbTop(const VScrollBar& bar) {
+  Rect r{0, 0, Px(bar.Width()), Px(bar.Height())};
+  int a = 0, top = 0;
+  ScrollBarParts(bar, r, &a, &top);
+  return top;
+}
+
+int TextPositionAt(const TextControl& t, int x, int y) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(s);
+  Font font = FontOf(t);
+  UseFont(cr, font);
+  const std::array<double, 256>& adv = Advances(cr, font);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  // The same layout and scrolling as the box is drawn with.
+  Rect in = Inset(Rect{0, 0, Px(t.Width()), Px(t.Height())}, 2);
+  const std::string& text = t.Text();
+  const int n = static_cast<int>(text.size());
+  const bool multi = t.MultiLine() || dynamic_cast<const RichTextBox*>(&t);
+  const double left = in.x + 1, lh = std::ceil(fe.height);
+  const TextLayout& layout = LayOut(t, text, font, adv, multi, in.w - 1);
+  const int caret = std::clamp(t.SelStart(), 0, n);
+  const double caretX = left + layout.x[static_cast<size_t>(caret)],
+               caretY = in.y + lh * layout.line[static_cast<size_t>(caret)];
+  const double dx = multi ? 0.0 : std::max(0.0, caretX + 1 - (in.x + in.w));
+  const double dy = multi ? std::max(0.0, caretY + lh - (in.y + in.h)) : 0.0;
+  const int lines = static_cast<int>(layout.lineStarts.size());
+  const int line = std::clamp(static_cast<int>(std::floor((y + dy - in.y) / lh)), 0, lines - 1);
+  const int from = layout.lineStarts[static_cast<size_t>(line)];
+  const int to = line + 1 < lines ? layout.lineStarts[static_cast<size_t>(line) + 1] : n;
+  // The boundary nearest the point among those on its line (never between
+  // the two characters of a line break).
+  int best = from;
+  double bestDistance = 1e18;
+  for (int i = from; i <= to; ++i) {
+    if (layout.line[static_cast<size_t>(i)] != line) continue;
+    if (i > 0 && text[static_cast<size_t>(i) - 1] == '\r' && i < n && text[static_cast<size_t>(i)] == '\n') continue;
+    const double d = std::abs(left + layout.x[static_cast<size_t>(i)] - dx - x);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
 }
 
 int ListScrollAt(ListBox& l, int x, int y) {
@@ -1342,6 +1403,40 @@ int ListScrollAt(ListBox& l, int x, int y) {
   double track = bar.h - 2 * a;
   int thumbTop = bar.y + a + static_cast<int>(lr.first / static_cast<double>(n) * track);
   return y < thumbTop ? -lr.rows : lr.rows;
+}
+
+// The list's bar and the top and height of its thumb, as PaintList draws them.
+struct ListBarGeometry {
+  Rect bar;
+  int arrow, track, thumbTop, thumbHeight;
+};
+ListBarGeometry ListBarOf(ListBox& l, const ListRows& lr) {
+  int w = Px(l.Width()), h = Px(l.Height()), n = std::max(1, l.ListCount());
+  ListBarGeometry g;
+  g.bar = {w - 2 - kScrollBarWidth, 2, kScrollBarWidth, h - 4};
+  g.arrow = std::min(g.bar.w, g.bar.h / 3);
+  g.track = g.bar.h - 2 * g.arrow;
+  g.thumbTop = g.bar.y + g.arrow + static_cast<int>(lr.first / static_cast<double>(n) * g.track);
+  g.thumbHeight =
+      std::max(6, static_cast<int>((std::min(n, lr.first + lr.rows) - lr.first) / static_cast<double>(n) * g.track));
+  return g;
+}
+
+int ListThumbAt(ListBox& l, int x, int y) {
+  ListRows lr = LayoutList(l, Px(l.Height()));
+  if (!lr.bar) return -1;
+  ListBarGeometry g = ListBarOf(l, lr);
+  if (!g.bar.Contains(x, y) || y < g.thumbTop || y >= g.thumbTop + g.thumbHeight) return -1;
+  return y - g.thumbTop;
+}
+
+void DragListThumb(ListBox& l, int thumbTop) {
+  ListRows lr = LayoutList(l, Px(l.Height()));
+  if (!lr.bar || l.ListCount() == 0) return;
+  ListBarGeometry g = ListBarOf(l, lr);
+  const double at = g.track <= 0 ? 0 : (thumbTop - g.bar.y - g.arrow) / static_cast<double>(g.track);
+  const int top = static_cast<int>(std::lround(at * l.ListCount()));
+  l.TopIndex(std::clamp(top, 0, std::max(0, l.ListCount() - lr.rows)));
 }
 
 bool ListBarHit(ListBar& bar, int x, int y, int& group, int& item) {

@@ -19,8 +19,13 @@ Rect ToolTipRect() { return {}; }
 std::vector<CutText> CutTexts() { return {}; }
 int ListRowAt(forms::ListBox&, int, int) { return -1; }
 int ListScrollAt(forms::ListBox&, int, int) { return 0; }
-int ScrollBarStepAt(const forms::VScrollBar&, int, int) { return 0; }
+ScrollBarPart ScrollBarPartAt(const forms::VScrollBar&, int, int) { return ScrollBarPart::Thumb; }
+int ScrollBarThumbTop(const forms::VScrollBar&) { return 0; }
+int ScrollBarValueAt(const forms::VScrollBar& bar, int) { return bar.Value(); }
+int TextPositionAt(const forms::TextControl& box, int, int) { return box.SelStart(); }
 void ScrollList(forms::ListBox&, int) {}
+int ListThumbAt(forms::ListBox&, int, int) { return -1; }
+void DragListThumb(forms::ListBox&, int) {}
 void SetScreenLayer(ScreenLayer) {}
 bool SavePng(const Image&, const std::string&) { return false; }
 bool Screenshot(const std::string&) { return false; }

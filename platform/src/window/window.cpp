@@ -376,11 +376,9 @@ class Window : public InputSource {
         events_.push_back(e);
         break;
       }
-      case SDL_MOUSEBUTTONDOWN: {
-        int x, y;
-        pressed_ = ControlAt(ev.button.x, ev.button.y, &x, &y);
+      case SDL_MOUSEBUTTONDOWN:
+        Press(ev.button);
         break;
-      }
       case SDL_MOUSEBUTTONUP:
         Release(ev.button);
         break;
@@ -390,6 +388,17 @@ class Window : public InputSource {
       case SDL_MOUSEMOTION: {
         int x, y;
         Control* c = ControlAt(ev.motion.x, ev.motion.y, &x, &y);
+        // The control the button went down on has the pointer until the
+        // button comes up (the arrow's own moves too).
+        if (pressed_ && (ev.motion.state & SDL_BUTTON_LMASK)) {
+          if (!IsLive(pressed_)) {
+            pressed_ = nullptr;
+          } else {
+            ToScreen(ev.motion.x, ev.motion.y, &x, &y);
+            Drag(c == pressed_, x, y);
+            c = pressed_;
+          }
+        }
         InputEvent e;
         if (c) {
           paint::Rect r = paint::ScreenRect(*c);
@@ -432,16 +441,154 @@ class Window : public InputSource {
     });
   }
 
-  // A press and release on the same control is a click on it; list boxes and
-  // list bars pick the entry under the pointer, or scroll by their bar.
+  // A control the active form shows (a pointer kept from a press may name
+  // one whose form has gone since).
+  static bool IsLive(Control* c) {
+    Form* f = App().ActiveForm();
+    if (!f) return false;
+    const auto& all = f->Controls();
+    return std::find(all.begin(), all.end(), c) != all.end() && c->Reachable();
+  }
+
+  static int16_t ButtonOf(uint8_t b) {
+    return static_cast<int16_t>(b == SDL_BUTTON_RIGHT ? 2 : b == SDL_BUTTON_MIDDLE ? 4 : 1);
+  }
+
+  // A mouse event for a control at a point of the screen, in twips from its
+  // top-left (outside it while it holds the pointer).
+  InputEvent MouseEvent(InputEvent::Kind kind, Control* c, uint8_t button, int sx, int sy) {
+    paint::Rect r = paint::ScreenRect(*c);
+    InputEvent e;
+    e.kind = kind;
+    e.target = c;
+    e.button = ButtonOf(button);
+    e.shift = ShiftOf(SDL_GetModState());
+    e.x = static_cast<float>((sx - r.x) * kTwipsPerPixel);
+    e.y = static_cast<float>((sy - r.y) * kTwipsPerPixel);
+    return e;
+  }
+
+  // A press goes to the control under the pointer at once, as MouseDown, and
+  // does what a press does to its kind: a button shows pressed in, a list
+  // box selects the entry under the pointer (or scrolls by its bar, or takes
+  // hold of its bar's thumb), a scroll bar steps by its arrows or its track
+  // or takes hold of its thumb, a text box puts its caret at the pointer.
+  // Only the first button held counts. What lies under the pointer is asked
+  // when the press is handled, after the input before it has changed the
+  // screen.
+  void Press(const SDL_MouseButtonEvent& b) {
+    if (pressed_) return;
+    int sx = 0, sy = 0;
+    Control* c = ControlAt(b.x, b.y, &sx, &sy);
+    pressed_ = c;
+    pressedButton_ = b.button;
+    if (!c) return;
+    events_.push_back(MouseEvent(InputEvent::Kind::MouseDown, c, b.button, sx, sy));
+    if (b.button != SDL_BUTTON_LEFT) return;
+    paint::Rect r = paint::ScreenRect(*c);
+    const int x = sx - r.x, y = sy - r.y;
+    Action([this, c, x, y] {
+      drag_ = DragKind::None;
+      if (!IsLive(c)) return;
+      if (auto* list = dynamic_cast<ListBox*>(c)) {
+        if (int grab = paint::ListThumbAt(*list, x, y); grab >= 0) {
+          drag_ = DragKind::ListThumb;
+          grab_ = grab;
+        } else if (int step = paint::ListScrollAt(*list, x, y)) {
+          paint::ScrollList(*list, step);
+        } else {
+          drag_ = DragKind::List;
+          int row = paint::ListRowAt(*list, x, y);
+          if (row >= 0) list->ListIndex(row);
+        }
+      } else if (auto* sb = dynamic_cast<VScrollBar*>(c)) {
+        using P = paint::ScrollBarPart;
+        switch (paint::ScrollBarPartAt(*sb, x, y)) {
+          case P::Thumb:
+            drag_ = DragKind::Thumb;
+            grab_ = y - paint::ScrollBarThumbTop(*sb);
+            break;
+          case P::UpArrow: sb->ClickUpArrow(); break;
+          case P::DownArrow: sb->ClickDownArrow(); break;
+          case P::UpTrack: sb->ClickUpTrack(); break;
+          case P::DownTrack: sb->ClickDownTrack(); break;
+        }
+      } else if (auto* button = dynamic_cast<PictureButton*>(c)) {
+        drag_ = DragKind::Button;
+        button->Down(true);
+      } else if (auto* text = dynamic_cast<TextControl*>(c)) {
+        drag_ = DragKind::Text;
+        anchor_ = paint::TextPositionAt(*text, x, y);
+        text->SelStart(anchor_);
+      }
+    });
+  }
+
+  // The pointer moves with the left button held on the pressed control: a
+  // button shows pressed in only while the pointer is over it, a list box
+  // selects the entry under the pointer, a thumb (a scroll bar's or a list's)
+  // follows the pointer, a text box selects from where the press put the
+  // caret.
+  void Drag(bool over, int sx, int sy) {
+    Control* c = pressed_;
+    paint::Rect r = paint::ScreenRect(*c);
+    const int x = sx - r.x, y = sy - r.y;
+    Action([this, c, over, x, y] {
+      if (!IsLive(c)) return;
+      switch (drag_) {
+        case DragKind::Button:
+          static_cast<PictureButton*>(c)->Down(over);
+          break;
+        case DragKind::List:
+          if (over)
+            if (int row = paint::ListRowAt(*static_cast<ListBox*>(c), x, y); row >= 0)
+              static_cast<ListBox*>(c)->ListIndex(row);
+          break;
+        case DragKind::ListThumb:
+          paint::DragListThumb(*static_cast<ListBox*>(c), y - grab_);
+          break;
+        case DragKind::Thumb: {
+          auto* sb = static_cast<VScrollBar*>(c);
+          sb->Value(paint::ScrollBarValueAt(*sb, y - grab_));
+          break;
+        }
+        case DragKind::Text: {
+          auto* text = static_cast<TextControl*>(c);
+          const int at = paint::TextPositionAt(*text, x, y), from = std::min(anchor_, at);
+          text->SelStart(from);
+          text->SelLength(std::max(anchor_, at) - from);
+          break;
+        }
+        case DragKind::None:
+          break;
+      }
+    });
+  }
+
+  // The release goes to the control the press went to, as MouseUp; a
+  // release over that same control is a click on it (a double click when
+  // the desktop counts it so). A press dragged off a control and released
+  // elsewhere clicks nothing: that is how a button press is taken back.
+  // List boxes and scroll bars did their work at the press; a list box
+  // still reports a double click on an entry. List bars pick at the click.
   void Release(const SDL_MouseButtonEvent& b) {
+    if (pressed_ && b.button != pressedButton_) return;
     int sx = 0, sy = 0;
     Control* c = ControlAt(b.x, b.y, &sx, &sy);
     Control* down = pressed_;
+    const bool wasDown = down != nullptr;
     pressed_ = nullptr;
+    if (down && !IsLive(down)) down = nullptr;
+    if (down) {
+      events_.push_back(MouseEvent(InputEvent::Kind::MouseUp, down, b.button, sx, sy));
+      Action([this, down] {
+        drag_ = DragKind::None;
+        if (auto* button = dynamic_cast<PictureButton*>(down); button && IsLive(button)) button->Down(false);
+      });
+    }
     if (!c) {
       Form* f = App().ActiveForm();
-      if (f && !down && paint::ScreenRect(*f).Contains(sx, sy)) {
+      if (f && !wasDown && paint::ScreenRect(*f).Contains(sx, sy)) {
         InputEvent e;
         e.kind = InputEvent::Kind::Click;
         e.form = f;
@@ -449,41 +596,16 @@ class Window : public InputSource {
       }
       return;
     }
-    if (c != down) return;
+    if (c != down || b.button != SDL_BUTTON_LEFT) return;
     paint::Rect r = paint::ScreenRect(*c);
     int x = sx - r.x, y = sy - r.y;
     if (auto* list = dynamic_cast<ListBox*>(c)) {
-      if (int step = paint::ListScrollAt(*list, x, y)) {
-        Action([list, step] {
-          if (list->Reachable() && &list->Parent() == App().ActiveForm()) paint::ScrollList(*list, step);
-        });
-        return;
-      }
-      if (b.clicks < 2) {
-        int row = paint::ListRowAt(*list, x, y);
-        Action([list, row] {
-          if (!list->Reachable() || &list->Parent() != App().ActiveForm()) return;
-          if (list->CanFocus() && !list->HasFocus()) list->SetFocus();
-          if (row >= 0) list->ListIndex(row);
-        });
-        return;
-      }
+      if (b.clicks < 2 || paint::ListScrollAt(*list, x, y) != 0 || paint::ListRowAt(*list, x, y) < 0) return;
     }
-    if (auto* sb = dynamic_cast<VScrollBar*>(c)) {
-      const int step = paint::ScrollBarStepAt(*sb, x, y);
-      Action([sb, step] {
-        if (!sb->Reachable() || &sb->Parent() != App().ActiveForm()) return;
-        if (sb->CanFocus() && !sb->HasFocus()) sb->SetFocus();
-        if (step < 0)
-          sb->ClickUpArrow();
-        else
-          sb->ClickDownArrow();
-      });
-      return;
-    }
+    if (dynamic_cast<VScrollBar*>(c)) return;
     if (auto* bar = dynamic_cast<ListBar*>(c)) {
       Action([bar, x, y] {
-        if (!bar->Reachable() || &bar->Parent() != App().ActiveForm()) return;
+        if (!IsLive(bar)) return;
         int g = 0, i = 0;
         if (!paint::ListBarHit(*bar, x, y, g, i)) return;
         if (i < 0)
@@ -493,13 +615,8 @@ class Window : public InputSource {
       });
       return;
     }
-    InputEvent e;
-    e.kind = b.clicks >= 2 ? InputEvent::Kind::DblClick : InputEvent::Kind::Click;
-    e.target = c;
-    e.button = static_cast<int16_t>(b.button == SDL_BUTTON_RIGHT ? 2 : b.button == SDL_BUTTON_MIDDLE ? 4 : 1);
-    e.shift = ShiftOf(SDL_GetModState());
-    e.x = static_cast<float>(x * kTwipsPerPixel);
-    e.y = static_cast<float>(y * kTwipsPerPixel);
+    InputEvent e = MouseEvent(b.clicks >= 2 ? InputEvent::Kind::DblClick : InputEvent::Kind::Click, c, b.button, sx, sy);
+    e.pressSent = true;
     events_.push_back(e);
   }
 
@@ -546,7 +663,13 @@ class Window : public InputSource {
   paint::Image frame_;
   uint32_t clock_ = SDL_GetTicks();
   bool fullScreen_ = true;
+  // The control a press went to, while the button is held, and what moving
+  // the pointer does to it.
+  enum class DragKind { None, Button, List, ListThumb, Thumb, Text };
   Control* pressed_ = nullptr;
+  uint8_t pressedButton_ = 0;
+  DragKind drag_ = DragKind::None;
+  int grab_ = 0, anchor_ = 0;
   bool hovering_ = false;
 };
 

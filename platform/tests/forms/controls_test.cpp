@@ -1,3 +1,4 @@
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -324,6 +325,117 @@ TEST_F(Files, FileListBox) {
   EXPECT_EQ(f.File1.Path(), dir / "User/Hindi");
   f.File1.Pattern("*.txt;r*");
   EXPECT_EQ(f.File1.ListCount(), 2);
+}
+
+// A scroll bar with the focus answers its keys by itself: Up and Left step
+// toward Min by SmallChange, Down and Right toward Max, Page Up and Page Down
+// by LargeChange as a click on the track does, Home and End go to the ends;
+// no step passes an end. Both ways round: Min below Max, and above it (the
+// test-time bar, 30 at the top).
+TEST_F(Controls, ScrollBarTakesItsOwnKeysAndTrackClicks) {
+  class frmBar : public Form {
+   public:
+    frmBar() : Form("frmBar") {}
+    VScrollBar bar{this, "bar"};
+    TextBox other{this, "other"};
+  } f;
+  struct Case {
+    int min, max, from;
+    int16_t key;
+    int want;
+  };
+  const Case cases[] = {
+      {0, 100, 50, 38, 48},  {0, 100, 50, 37, 48},   {0, 100, 50, 40, 52},  {0, 100, 50, 39, 52},
+      {0, 100, 50, 33, 40},  {0, 100, 50, 34, 60},   {0, 100, 50, 36, 0},   {0, 100, 50, 35, 100},
+      {0, 100, 1, 38, 0},    {0, 100, 95, 34, 100},  {30, 0, 5, 38, 7},     {30, 0, 5, 40, 3},
+      {30, 0, 5, 33, 15},    {30, 0, 5, 34, 0},      {30, 0, 5, 36, 30},    {30, 0, 5, 35, 0},
+      {30, 0, 29, 33, 30},   {0, 100, 50, 65, 50},
+  };
+  std::vector<std::string> wrong;
+  f.Load();
+  f.bar.SmallChange(2);
+  f.bar.LargeChange(10);
+  for (const Case& c : cases) {
+    script.Do([&] {
+      f.bar.Min(c.min);
+      f.bar.Max(c.max);
+      f.bar.Value(c.from);
+      f.bar.SetFocus();
+    });
+    script.Key(c.key).Do([&] {
+      if (f.bar.Value() != c.want)
+        wrong.push_back(std::to_string(c.min) + ".." + std::to_string(c.max) + " from " + std::to_string(c.from) +
+                        " key " + std::to_string(c.key) + ": " + std::to_string(f.bar.Value()));
+    });
+  }
+  // The keys are the bar's alone: with the focus elsewhere it stays.
+  int before = 0;
+  script.Do([&] {
+    before = f.bar.Value();
+    f.other.SetFocus();
+  });
+  script.Key(40).Key(34).Do([&] {
+    if (f.bar.Value() != before) wrong.push_back("moved without the focus");
+  });
+  script.Do([&] {
+    f.bar.Min(0);
+    f.bar.Max(100);
+    f.bar.Value(50);
+    f.bar.ClickUpTrack();
+    f.bar.ClickUpTrack();
+    if (f.bar.Value() != 30) wrong.push_back("two clicks above the thumb: " + std::to_string(f.bar.Value()));
+    f.bar.ClickDownTrack();
+    if (f.bar.Value() != 40) wrong.push_back("a click below the thumb: " + std::to_string(f.bar.Value()));
+    f.Unload();
+  });
+  f.Show(vbModal);
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+// A real mouse's click reaches the control as its press and release first
+// (MouseDown, MouseUp, at the moments they happen) and then as the click
+// alone: the control hears each once, in order.
+TEST_F(Controls, AClickWhosePressAndReleaseWentAheadRaisesOnlyTheClick) {
+  class frmClick : public Form {
+   public:
+    frmClick() : Form("frmClick") {
+      cmdOk.MouseDown = [this](int16_t, int16_t, float, float) { heard.push_back("down"); };
+      cmdOk.MouseUp = [this](int16_t, int16_t, float, float) { heard.push_back("up"); };
+      cmdOk.Click = [this] { heard.push_back("click"); };
+      cmdOk.DblClick = [this] { heard.push_back("double"); };
+    }
+    PictureButton cmdOk{this, "cmdOk"};
+    std::vector<std::string> heard;
+  } f;
+  // The events as the window hands them over.
+  struct Events : InputSource {
+    std::deque<InputEvent> q;
+    InputEvent* Peek() override { return q.empty() ? nullptr : &q.front(); }
+    void Pop() override { q.pop_front(); }
+  } events;
+  auto mouse = [&](InputEvent::Kind kind, bool pressSent) {
+    InputEvent e;
+    e.kind = kind;
+    e.target = &f.cmdOk;
+    e.pressSent = pressSent;
+    events.q.push_back(e);
+  };
+  using K = InputEvent::Kind;
+  for (K kind : {K::Click, K::DblClick}) {
+    mouse(K::MouseDown, false);
+    mouse(K::MouseUp, false);
+    mouse(kind, true);
+  }
+  // A click from a script (no press of its own went ahead) is all three.
+  mouse(K::Click, false);
+  InputEvent end;
+  end.kind = K::Action;
+  end.action = [&] { f.Unload(); };
+  events.q.push_back(end);
+  App().SetInput(&events);
+  f.Show(vbModal);
+  EXPECT_EQ(f.heard, (std::vector<std::string>{"down", "up", "click", "down", "up", "click", "double", "down", "up",
+                                               "click"}));
 }
 
 TEST_F(Controls, ScrollBarProgressBarGridChartListBar) {

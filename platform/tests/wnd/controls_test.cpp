@@ -99,6 +99,33 @@ TEST_F(Controls, ButtonsCycleTheirStatesOnClicks) {
   EXPECT_EQ(SendMessageA(two, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
+// A press on a button is taken back by dragging off it before the release:
+// released outside it, it clicks nothing; dragged off and back, it clicks.
+// The same for a check box, whose state changes only with a click.
+TEST_F(Controls, AButtonPressDraggedOffItClicksNothing) {
+  for (DWORD style : {static_cast<DWORD>(BS_PUSHBUTTON), static_cast<DWORD>(BS_AUTOCHECKBOX)}) {
+    HWND b = Make("BUTTON", style | WS_TABSTOP, 7, "Press");
+    wnd::PumpMessages();
+    Take();
+    POINT in{20, 12}, out{20, 12 + 80};
+    ClientToScreen(b, &in);
+    ClientToScreen(b, &out);
+    wnd::InputMouse(wnd::Mouse::LeftDown, in.x, in.y);
+    wnd::InputMouse(wnd::Mouse::Move, out.x, out.y);
+    wnd::InputMouse(wnd::Mouse::LeftUp, out.x, out.y);
+    wnd::PumpMessages();
+    EXPECT_EQ(Take(), Notices{}) << style;
+    EXPECT_EQ(SendMessageA(b, BM_GETCHECK, 0, 0), 0) << style;
+    wnd::InputMouse(wnd::Mouse::LeftDown, in.x, in.y);
+    wnd::InputMouse(wnd::Mouse::Move, out.x, out.y);
+    wnd::InputMouse(wnd::Mouse::Move, in.x, in.y);
+    wnd::InputMouse(wnd::Mouse::LeftUp, in.x, in.y);
+    wnd::PumpMessages();
+    EXPECT_EQ(Take(), (Notices{{7, BN_CLICKED}})) << style;
+    DestroyWindow(b);
+  }
+}
+
 TEST_F(Controls, OnlyNotifyButtonsReportMoreThanClicks) {
   HWND plain = Make("BUTTON", BS_PUSHBUTTON, 1, "Plain", 10, 10);
   HWND notify = Make("BUTTON", BS_PUSHBUTTON | BS_NOTIFY, 2, "Notify", 10, 40);

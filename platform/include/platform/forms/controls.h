@@ -45,11 +45,16 @@ class PLATFORM_API PictureButton : public Control {
   void Cancel(bool v);
   // Presses the button as the user does.
   void Press() { Fire(Click); }
+  // Drawn pressed in: while the mouse button that went down on it is held
+  // with the pointer over it.
+  bool Down() const { return down_; }
+  void Down(bool v) { down_ = v; }
 
  protected:
   void DefaultKeyPress(int16_t keyAscii) override;
 
  private:
+  bool down_ = false;
   struct State {
     std::string caption;
     Picture picture;
@@ -328,7 +333,10 @@ class PLATFORM_API FileListBox : public ListBox {
 };
 
 // A vertical scroll bar. Min may exceed Max: the up arrow always moves toward
-// Min. Value outside the range is error 380; a change raises Change.
+// Min. Value outside the range is error 380; a change raises Change. With the
+// focus it takes the keys a scroll bar takes: Up and Left step as its upper
+// arrow, Down and Right as its lower one, Page Up and Page Down as a click on
+// its track, Home goes to Min and End to Max.
 class PLATFORM_API VScrollBar : public Control {
  public:
   using Control::Control;
@@ -341,15 +349,25 @@ class PLATFORM_API VScrollBar : public Control {
   void Value(int v);
   int SmallChange() const;
   void SmallChange(int v);
+  // The step of a click on the track, above or below the thumb.
+  int LargeChange() const;
+  void LargeChange(int v);
   // The arrows, as the user clicks them.
   void ClickUpArrow();
   void ClickDownArrow();
+  // The track above the thumb (toward Min) and below it, as the user clicks it.
+  void ClickUpTrack();
+  void ClickDownTrack();
 
   std::function<void()> Change;
 
+ protected:
+  void DefaultKeyDown(int16_t keyCode, int16_t shift) override;
+
  private:
+  void Step(int towardMax);
   struct State {
-    int min = 0, max = 32767, value = 0, smallChange = 1;
+    int min = 0, max = 32767, value = 0, smallChange = 1, largeChange = 1;
   };
   FORMS_CONTROL_STATE(VScrollBar)
 };

@@ -150,6 +150,10 @@ struct InputEvent {
   Control* target = nullptr;
   Form* form = nullptr;  // a click on the form itself
   float x = 0, y = 0;
+  // Click, DblClick: the press and the release already reached the control
+  // as their own MouseDown and MouseUp (a real mouse), so only the click is
+  // left to raise.
+  bool pressSent = false;
   uint32_t ms = 0;       // Wait: time still to pass
   std::function<void()> action;
 };
