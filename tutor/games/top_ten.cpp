@@ -192,6 +192,9 @@ void FrmPoints::Design() {
   }
   cmdOk.Move(4800, 5655, 420, 420);
   cmdOk.ToolTipText("Ok");
+  // Enter and Esc close the table too: it can be left without a mouse.
+  cmdOk.Default(true);
+  cmdOk.Cancel(true);
 }
 
 void FrmPoints::Form_Load() {

@@ -2,7 +2,8 @@
 # The games in the staged vorpel's real window on a virtual display (Xvfb),
 # played through the X server as a user plays them: xdotool's keys and clicks
 # reach the program as SDL2 events, at the games' real speed. Skipped (status
-# 77) without Xvfb or xdotool. Screenshots go to $SHOTS when it is set.
+# 77) without Xvfb or xdotool. Screenshots go to $SHOTS when it is set;
+# invader-ra-falling.png and invader-ra-hit.png show र before and after j.
 set -u
 stage=$1
 vorpel_tests=$2
@@ -58,6 +59,63 @@ click 574 441
 wait_for "form frmTutor" 3
 end_vorpel
 grep -q "^end$" "$tmp/out" || fail "no end in the trace"
+
+# Invader of Inscript lesson 1 (the lesson menu's 1.4) scores र, the home
+# row's j. Its texts fall at random; j is typed at each one while it falls.
+# Of the lesson's texts only र is typed by j alone, so the score (the top
+# middle of the field) changes only when र is hit; every other text is a
+# miss and lands. A game that ends (four texts landed in every column)
+# before a hit is left by keys (its notice, its score table) and started
+# again from the menu.
+start_vorpel
+xdotool type --delay 60 kenk
+xdotool key Return
+wait_for "form frmInfo"
+xdotool key Return
+wait_for "form frmTutor" 2
+xdotool key ctrl+l
+wait_for "form frmLesson"
+score_changed() { [ "$(probe "$shots/invader-ra-hit.png" diff "$shots/invader-ra-start.png" 200 0 240 26)" -gt 0 ]; }
+falling_now() { [ "$(probe "$tmp/now.png" red 0 60 640 230)" -gt 3 ]; }
+hit=
+games=0
+over=0
+deadline=$((SECONDS + 5 * patience))
+while [ -z "$hit" ] && [ "$SECONDS" -lt "$deadline" ]; do
+  games=$((games + 1))
+  xdotool key Home Down Down Down Return
+  wait_for "form frmGame" "$games" || break
+  shot invader-ra-start
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    over=$(grep -c "form FrmMsgBox" "$tmp/out")
+    [ "$over" -ge "$games" ] && break
+    screenshot "$tmp/now.png" || break
+    falling_now || continue
+    cp "$tmp/now.png" "$shots/invader-ra-falling.png"
+    xdotool key j
+    shot invader-ra-hit
+    if score_changed; then
+      hit=1
+      break
+    fi
+  done
+  if [ -z "$hit" ]; then
+    # The game-over notice and the score table, each closed by Enter.
+    wait_for "form FrmMsgBox" "$games" || break
+    xdotool key Return
+    wait_for "form frmPoints" "$games" || break
+    xdotool key Return
+    wait_for "form frmLesson" $((games + 1)) || break
+  fi
+done
+[ -n "$hit" ] || fail "invader: र was never scored by j in $games games"
+if [ -n "$hit" ]; then
+  xdotool key Escape
+  wait_for "form frmLesson" $((games + 1))
+fi
+xdotool key Escape
+wait_for "form frmTutor" 3
+end_vorpel
 
 [ "$failures" -eq 0 ] && echo "games window sessions passed"
 exit $((failures > 0))

@@ -104,6 +104,23 @@ TEST_F(TopTen, ScoresEnterAtTheirPlace) {
   EXPECT_FALSE(std::filesystem::exists(HindiInvader() + ".tmp"));
 }
 
+// The table is left with keys alone: Enter or Esc closes it as its OK
+// button does, and the score is kept either way.
+TEST_F(TopTen, EnterOrEscClosesTheTable) {
+  App().HindiInterface = kTrue;
+  tutor.txtName.Text("asha");
+  for (int16_t key : {13, 27}) {
+    std::filesystem::remove(HindiInvader());
+    bool shown = false;
+    script_.Do([&] { shown = ThePoints().Visible(); });
+    script_.Key(key);
+    SaveTopScore(TopTenGame::kInvader, 40);
+    EXPECT_TRUE(shown) << key;
+    EXPECT_FALSE(ThePoints().IsLoaded()) << key;
+    EXPECT_EQ(Lines(HindiInvader()), Expected({{"asha", "40"}})) << key;
+  }
+}
+
 TEST_F(TopTen, ShortFilesAndOddScoreLinesAreRead) {
   // A name without its score line, a score with text after its number, and
   // one that is no number: they count 0, 7 and 0. The ordering moves q up and

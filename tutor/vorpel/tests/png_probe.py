@@ -6,6 +6,8 @@ usage: png_probe.py FILE size
        png_probe.py FILE lit [X Y W H]            pixels that are not black
        png_probe.py FILE red [X Y W H]            pixels of red text, edges included
        png_probe.py FILE dark [X Y W H]           pixels darker than 80 in each channel
+       png_probe.py FILE rings X Y W H D          dotted circles of text ink no wider than D
+       png_probe.py FILE diff OTHER X Y W H       pixels that differ from OTHER's
 """
 import struct
 import sys
@@ -51,11 +53,79 @@ def read(path):
     return width, height, channels, rows
 
 
+def rings(rows, channels, x0, y0, w, h, d):
+    """Counts the dotted circles in a rectangle: five or more separate specks
+    of ink (none wider or higher than a fifth of D plus a pixel) around a
+    blank middle, all within D of each other and spread both across and down.
+    Letters are strokes, not specks; a sign's dots (anusvara, nukta) come one
+    or two together, and a row of full stops has no height."""
+    pixels = {}
+    counts = {}
+    for y in range(y0, y0 + h):
+        row = rows[y]
+        for x in range(x0, x0 + w):
+            px = tuple(row[x * channels:x * channels + 3])
+            pixels[x, y] = px
+            counts[px] = counts.get(px, 0) + 1
+    ground = max(counts, key=counts.get)
+    ink = {p for p, c in pixels.items() if sum(abs(a - b) for a, b in zip(c, ground)) > 150}
+    seen, specks, limit = set(), [], d // 5 + 1
+    for p in ink:
+        if p in seen:
+            continue
+        seen.add(p)
+        todo, part = [p], []
+        while todo:
+            q = todo.pop()
+            part.append(q)
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    n = (q[0] + dx, q[1] + dy)
+                    if n in ink and n not in seen:
+                        seen.add(n)
+                        todo.append(n)
+        xs = [q[0] for q in part]
+        ys = [q[1] for q in part]
+        if max(xs) - min(xs) < limit and max(ys) - min(ys) < limit:
+            specks.append((sum(xs) / len(xs), sum(ys) / len(ys)))
+    found = []
+    for cx, cy in specks:
+        near = [(x, y) for x, y in specks if abs(x - cx) <= d and abs(y - cy) <= d]
+        if len(near) < 5:
+            continue
+        mx = sum(x for x, _ in near) / len(near)
+        my = sum(y for _, y in near) / len(near)
+        spread_x = max(x for x, _ in near) - min(x for x, _ in near)
+        spread_y = max(y for _, y in near) - min(y for _, y in near)
+        if spread_x < d / 3 or spread_y < d / 3 or (round(mx), round(my)) in ink:
+            continue
+        if all(abs(mx - fx) > d / 2 or abs(my - fy) > d / 2 for fx, fy in found):
+            found.append((mx, my))
+    return len(found)
+
+
 def main():
     width, height, channels, rows = read(sys.argv[1])
     what = sys.argv[2]
     if what == "size":
         print(f"{width}x{height}")
+        return
+    if what == "diff":
+        _, _, other_channels, other = read(sys.argv[3])
+        x0, y0, w, h = (int(v) for v in sys.argv[4:8])
+        n = 0
+        for y in range(max(0, y0), min(height, y0 + h, len(other))):
+            for x in range(max(0, x0), min(width, x0 + w)):
+                a = rows[y][x * channels:x * channels + 3]
+                b = other[y][x * other_channels:x * other_channels + 3]
+                n += a != b
+        print(n)
+        return
+    if what == "rings":
+        x0, y0, w, h, d = (int(v) for v in sys.argv[3:8])
+        x0, y0 = max(0, x0), max(0, y0)
+        w, h = min(w, width - x0), min(h, height - y0)
+        print(rings(rows, channels, x0, y0, w, h, d))
         return
     args = sys.argv[3:]
     colour = None
