@@ -84,6 +84,9 @@ void FrmSplChar::Form_Activate() {
       optLesson(k).FontName(font);
       optLesson(k).FontSize(english ? 10 : 12);
     }
+    // The lesson's number in the face of the course's other numbers, as on
+    // the lesson menu (HINtarv0 draws the digits as Devanagari digits).
+    lblNum.FontName(english ? "MS Sans Serif" : lessons::FontOf(lessons::TextCode::kHindi));
     lblLesson.FontName(font);
     lblLesson.FontSize(english ? 10 : 14);
     lblLsnSts.FontName(font);

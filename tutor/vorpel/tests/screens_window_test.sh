@@ -83,10 +83,15 @@ settled frmLesson && look screens-english
 xdotool key End Return
 settle
 look screens-english2
+# Its third exercise, the Keyrobics game.
+xdotool key Home Down Down Down Return
+settled frmKeyrobics && look screens-keyrobics
+xdotool key Escape
+settled frmLesson 2
 xdotool key Escape
 settled frmTutor 3
 xdotool key ctrl+f ctrl+l
-settled frmLesson 2 && look screens-typewriter
+settled frmLesson 3 && look screens-typewriter
 xdotool key Escape
 settled frmTutor 4
 # The test's options, and a test under way with its clock.
