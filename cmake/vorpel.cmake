@@ -45,8 +45,10 @@ function(vorpel_rpath target dir)
     INSTALL_RPATH "$ORIGIN/${rel}")
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/test_suites.cmake)
+
 # vorpel_test(<target> SOURCES ... [LIBS ...]): one GoogleTest program per component,
-# built and registered with CTest unless VORPEL_BUILD_TESTS is off.
+# built and registered with CTest (one entry a suite) unless VORPEL_BUILD_TESTS is off.
 function(vorpel_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   # Every test program runs on a temporary copy of the staged machine root.
@@ -59,8 +61,7 @@ function(vorpel_test target)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 300
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  vorpel_test_suites(${target})
 endfunction()
 
 # The staged script and keystroke engines with their data: what a build step or

@@ -1,0 +1,60 @@
+# A GoogleTest program registered with CTest one entry a test suite
+# ("<program>.<Suite>", running --gtest_filter=<Suite>.*), not one a test: every
+# entry starts a sanitized process, whose start cost more than most tests
+# take, while a suite's tests share their fixtures' kind of setup. CTest still
+# runs the suites of all programs side by side, and -R picks a suite or a
+# program by name.
+#
+# The suites are listed by the program itself (--gtest_list_tests) once it is
+# built, into a file CTest reads when it runs.
+#
+# Included with the sources to define vorpel_test_suites(); run with -P (from
+# the build step) to write the list.
+if(CMAKE_SCRIPT_MODE_FILE)
+  # -D PROGRAM=... -D NAME=... -D OUT=... -D WORKDIR=...
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0 "${PROGRAM}" --gtest_list_tests
+    WORKING_DIRECTORY "${WORKDIR}" OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 300)
+  if(NOT result EQUAL 0)
+    file(REMOVE "${OUT}")
+    message(FATAL_ERROR "${PROGRAM} did not list its tests (${result}):\n${listing}")
+  endif()
+  string(REPLACE ";" "\\;" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(text "")
+  foreach(line IN LISTS lines)
+    # A suite's line starts at the margin and ends with a dot (before any
+    # comment naming its type parameter); its tests' lines are indented.
+    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+      set(suite "${CMAKE_MATCH_1}")
+      # The leak checker does not follow the thread-local blocks of libraries
+      # as they are loaded (intercept_tls_get_addr): it kept ranges of ones
+      # already unloaded and crashed on them at exit. A block it no longer
+      # scans can only add a leak report, never hide one.
+      string(APPEND text "add_test([=[${NAME}.${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${suite}.*]=])\n"
+        "set_tests_properties([=[${NAME}.${suite}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKDIR}]=]"
+        " ENVIRONMENT [=[ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1]=])\n")
+    endif()
+  endforeach()
+  file(WRITE "${OUT}.new" "${text}")
+  file(RENAME "${OUT}.new" "${OUT}")
+  return()
+endif()
+
+set(VORPEL_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+
+function(vorpel_test_suites target)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  # Listed again whenever the program changes, or when the list is missing.
+  add_custom_command(OUTPUT "${list_file}"
+    COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "NAME=${target}" -D "OUT=${list_file}"
+      -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}" -P "${VORPEL_TEST_SUITES_SCRIPT}"
+    DEPENDS ${target} "${VORPEL_TEST_SUITES_SCRIPT}" VERBATIM)
+  add_custom_target(${target}_suites ALL DEPENDS "${list_file}")
+  # A program not built yet shows as one entry that fails, as a missing test
+  # must not pass unseen.
+  file(WRITE "${include_file}"
+    "if(EXISTS [=[${list_file}]=])\n  include([=[${list_file}]=])\n"
+    "else()\n  add_test([=[${target}_NOT_BUILT]=] [=[${target}_NOT_BUILT]=])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
