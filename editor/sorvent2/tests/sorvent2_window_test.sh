@@ -85,16 +85,15 @@ unselected=$(black selected $((ex + 4)) $((ey + 36)) 20 20)  # the same word a l
 # The context menu at the mouse (the right button): its items with their
 # accelerators set apart at the right, no mark drawn between them.
 xdotool mousemove --sync $((ex + 60)) $((ey + 60))
-sleep 0.1
 xdotool click 3
-sleep 0.5
+settle
 shot context_menu
 # The menu's rows lie right of and below the mouse; the accelerator column
 # ("Ctrl+X") ends near the menu's right edge, the labels start at its left.
 menu_dark=$(black context_menu $((ex + 60)) $((ey + 60)) 200 140)
 [ "$menu_dark" -gt 50 ] || fail "no context menu drawn ($menu_dark dark pixels)"
 xdotool key Escape
-sleep 0.3
+settle
 
 # The desktop's clipboard: the selected word copied is there for other
 # programs as text, and text another program copies pastes in.
