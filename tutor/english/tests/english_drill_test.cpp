@@ -8,6 +8,7 @@
 #include "keyprac_fixture.h"
 #include "lesson_tables.h"
 #include "lsan_suppressions.h"
+#include "platform/paint/paint.h"
 
 namespace vorpel {
 namespace {
@@ -280,6 +281,52 @@ TEST_F(Drills, SpecialDrillsFillTheBarOnlyWhereTheyShowIt) {
     }
     EXPECT_FALSE(screen.IsLoaded());
   }
+}
+
+// A cap that asks for the ampersand holds it doubled, "&&", which on the
+// screen stands for one ampersand, as in the captions of buttons: the cap
+// drawn with "&&" is the cap drawn with "&", and not the one drawn with two.
+TEST_F(Drills, AnAmpersandCapShowsOneAmpersand) {
+  namespace paint = platform::paint;
+  if (!paint::Available()) GTEST_SKIP() << "this build has no painter";
+  Begin("0303", true);
+  int checked = -1;
+  auto capImage = [this](int cap, const std::string& caption) {
+    const std::string was = screen.cmdButton(cap).Caption();
+    screen.cmdButton(cap).Caption(caption);
+    const paint::Image screenImage = paint::PaintScreen();
+    screen.cmdButton(cap).Caption(was);
+    const paint::Rect r = paint::ScreenRect(screen.cmdButton(cap));
+    std::vector<uint32_t> pixels;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(screenImage.At(x, y) & 0xFFFFFF);
+    return pixels;
+  };
+  for (int i = 0; i < 400; ++i)
+    script.Do([&] {
+      if (checked >= 0 || !screen.Visible()) return;
+      if (TheMsgBox().Visible()) {
+        TheMsgBox().CmdRespond(0).Press();
+        return;
+      }
+      for (int cap = 0; cap <= 3; ++cap)
+        if (screen.cmdButton(cap).Visible() && screen.cmdButton(cap).Caption() == "&&") {
+          checked = cap;
+          const auto shown = capImage(cap, "&&");
+          EXPECT_EQ(shown, capImage(cap, "&")) << "cap " << cap;
+          EXPECT_NE(shown, capImage(cap, "&&&&")) << "cap " << cap;
+          EXPECT_NE(shown, capImage(cap, "")) << "cap " << cap;
+          if (const char* shots = std::getenv("SHOTS")) paint::Screenshot(std::string(shots) + "/english-ampersand-cap.png");
+          return;
+        }
+      const int cap = guide::WhiteCap(screen);
+      ASSERT_GE(cap, 0);
+      const std::string caption = screen.cmdButton(cap).Caption();
+      TypeKey(caption == "Space" ? ' ' : caption[0]);
+    });
+  script.Do([this] { screen.Unload(); });
+  Open();
+  EXPECT_GE(checked, 0) << "no cap of drill 0303 asked for the ampersand";
 }
 
 }  // namespace

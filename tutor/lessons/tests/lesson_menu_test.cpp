@@ -2,9 +2,14 @@
 // of the progress flags, the highlighting and the keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "frm_typing.h"
+#include "guide_core.h"
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
+#include "mod_num_pic.h"
 #include "platform/paint/paint.h"
 #include "suite_engine.h"
 #include "typing_hints.h"
@@ -447,6 +452,34 @@ TEST_F(LessonMenus, TypewriterLessonCaptionsAreHindiWordsDrawnInHintarv0) {
   // With nothing selected, the set-up's picture of the previous-lesson entry
   // stays (the course's moves are not given the Inscript ones' pictures).
   EXPECT_EQ(PictureName(menu.optLesson(0)), "prev1.ico");
+}
+
+// The finger labels of the key practice screens write the middle finger's
+// name with the word "की" (of), as the suite writes the Unicode word, and
+// never "कि": the label of the Hindi courses and that of each keypad key.
+TEST(FingerLabels, TheMiddleFingersNameWritesKii) {
+  suiteengine::Engine engine(VORPEL_STAGE_DIR "/suite");
+  ASSERT_TRUE(engine.Ready());
+  auto hindi = [&engine](const std::string& utf8) { return engine.ToDisplay(engine.ToIscii(utf8)); };
+  const std::string kii = hindi("की"), ki = hindi("कि");
+  ASSERT_FALSE(kii.empty());
+  ASSERT_NE(kii, ki);
+  auto words = [](const std::string& label) {
+    std::vector<std::string> out;
+    std::istringstream in(label);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  std::vector<std::string> labels;
+  for (const char* finger : {"l03", "r03"}) labels.push_back(guide::FingerOf(finger)->hindi);
+  for (const KeypadKey& k : KeypadKeyTable())
+    if (std::string(k.finger) == "r03") labels.push_back(k.hindi);
+  ASSERT_EQ(labels.size(), 6u);
+  for (const std::string& label : labels) {
+    const std::vector<std::string> w = words(label);
+    EXPECT_EQ(std::count(w.begin(), w.end(), kii), 1) << label;
+    EXPECT_EQ(std::count(w.begin(), w.end(), ki), 0) << label;
+  }
 }
 
 }  // namespace
