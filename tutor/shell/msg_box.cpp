@@ -113,6 +113,12 @@ void FrmMsgBox::IconType(int16_t code) {
 
 void FrmMsgBox::BtnOption(int16_t code) {
   cmdCancel.Visible(false);
+  // Escape answers as the box's cancelling button does, as a standard
+  // message box's does: Cancel where there is one, OK on a box with OK alone
+  // (otherwise a learner without a mouse could not close it).
+  CmdRespond(0).Default(true);
+  CmdRespond(0).Cancel(code != 3 && code != 4);
+  cmdCancel.Cancel(code == 4);
   if (code == 4) {
     cmdCancel.Visible(true);
   } else if (code == 3) {

@@ -293,6 +293,19 @@ TEST_F(Panel, MessageBoxAnswersAndLanguage) {
   EXPECT_EQ(ShowMessage("a", "b", 36, 4), 7);
 }
 
+// Escape answers as a standard message box does: Cancel on a box with a
+// Cancel button (the third button of three is its Cancel), OK on a box with
+// OK alone, which a learner without a mouse must still be able to close.
+TEST_F(Panel, EscapeClosesEveryMessageBox) {
+  const struct {
+    int16_t buttons, answer;
+  } cases[] = {{6, 6}, {4, 7}, {3, 2}, {6, 6}};
+  for (const auto& c : cases) {
+    script_.Key(27);
+    EXPECT_EQ(ShowMessage("\x58\x74", "Text", 64, c.buttons), c.answer) << c.buttons;
+  }
+}
+
 // The three-button form: the second and third buttons carry Hindi captions
 // in the Hindi face and no picture of OK's. A message of several lines gets
 // a label as tall as its text, with the buttons below it inside the box.

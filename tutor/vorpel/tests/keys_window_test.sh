@@ -71,6 +71,7 @@ SDL_AUDIODRIVER=nosuchdriver TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=
 pid=$!
 wait_for "form frmTutor" || exit 1
 focus_window
+full_screen
 click 260 307  # the sound box, then the name box again
 click 300 215
 xdotool type --delay 60 kenk
