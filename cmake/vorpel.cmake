@@ -47,16 +47,33 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/test_suites.cmake)
 
+# vorpel_test_flags(<target>): how a test program's own sources are compiled.
+# They are the tests' bodies and fixtures, not the code under test, which keeps
+# the build's level: -Og optimizes them enough that the sanitizers' checks stay
+# quick, at half the compile time of -O1 for sources full of expanded
+# assertion macros.
+function(vorpel_test_flags target)
+  target_compile_definitions(${target} PRIVATE VORPEL_STAGE_DIR="${VORPEL_STAGE}")
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-Og>)
+endfunction()
+
 # vorpel_test(<target> SOURCES ... [LIBS ...]): one GoogleTest program per component,
 # built and registered with CTest (one entry a suite) unless VORPEL_BUILD_TESTS is off.
 function(vorpel_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  # Every test program runs on a temporary copy of the staged machine root.
-  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/machine_root.cpp)
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Every test program runs on a temporary copy of the staged machine root
+  # (vorpel_test_main, compiled once).
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE vorpel_test_main ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE VORPEL_STAGE_DIR="${VORPEL_STAGE}")
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  vorpel_test_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM vorpel_test_main)
+  foreach(source ${ARG_SOURCES})
+    if(source MATCHES "\\.c$")
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
   if(NOT VORPEL_BUILD_TESTS)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
