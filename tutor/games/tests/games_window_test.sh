@@ -52,7 +52,15 @@ shot keyrobics
 # The 42 blocked cells in black, one key in red.
 [ "$(probe "$shots/keyrobics.png" count 010000 100 100 440 280)" -gt 10000 ] || fail "keyrobics: no blocked cells"
 [ "$(probe "$shots/keyrobics.png" red 100 100 440 280)" -gt 3 ] || fail "keyrobics: no key on show"
-xdotool key Escape
+# The game's clock runs on while the machine is busy: by now it may have
+# ended the game itself, its notice and then its score table showing. Esc
+# leaves whichever shows (once the program has handled the one before) until
+# the game choice is back.
+for _ in 1 2 3; do
+  xdotool key Escape
+  settle
+  [ "$(grep -c "form frmGameOption" "$tmp/out")" -ge 3 ] && break
+done
 wait_for "form frmGameOption" 3
 # Cancel on the choice screen: the main menu, where Alt+F4 ends the program.
 click 574 441
