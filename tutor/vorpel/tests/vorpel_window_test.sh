@@ -174,7 +174,7 @@ if [ -x "$check" ]; then
     wait_for "form frmTutor" $((menus + 2))
   }
   lesson1="62 74 76 4B 74 20 47 E7 F2 20 59 74 E2 75 C6 F2 2C 20 88 E4 20 59 74 20 4B 74 74 62 74 76 65 74 74 E2"
-  menu "ctrl+l" frmLesson 1 ZR3.ttf 62 139 266 26 1 HINTARV0 14 0 C00000 "$lesson1"
+  menu "ctrl+l" frmLesson 1 ZR3.ttf 62 135 266 26 1 HINTARV0 14 0 C00000 "$lesson1"
   # The Hindi words of the menus' titles, which the build turns into the
   # HINtarv0 code (the header it makes), and what the typewriter font draws
   # for a typewriter code (the typing screen's table), in hexadecimal.
@@ -187,9 +187,9 @@ if [ -x "$check" ]; then
   [ -n "$(drawn EA)" ] || fail "no drawing of the typewriter code EA in $glyphs"
   # The typewriter course's first title: the home row, the codes of keys r and
   # u as the typewriter font draws them, and the word for keys, in HINtarv0.
-  menu "ctrl+f ctrl+l" frmLesson 2 ZR3.ttf 62 139 266 26 1 HINTARV0 14 0 C00000 \
+  menu "ctrl+f ctrl+l" frmLesson 2 ZR3.ttf 62 135 266 26 1 HINTARV0 14 0 C00000 \
     "$(word kTypHomeRow) 2C 20 $(drawn EA) 20 $(drawn F3) 20 $keys"
-  menu "ctrl+e ctrl+l" frmLesson 3 ZR3.ttf 62 139 266 26 1 "MS Sans Serif" 10 0 C00000 "$(printf 'Home Row, e i' | od -An -tx1)"
+  menu "ctrl+e ctrl+l" frmLesson 3 ZR3.ttf 62 135 266 26 1 "MS Sans Serif" 10 0 C00000 "$(printf 'Home Row, e i' | od -An -tx1)"
   # The Inscript special-character title: its keys and the Hindi word for keys.
   menu "ctrl+d ctrl+s" frmSplChar 1 ZR3.ttf 63 133 266 26 1 HINTARV0 14 0 C00000 "3A 20 3B 20 3F 20 2F 20 $keys"
   help="71 74 75 6A 74 C7 74 53 74 20 20 47 E7 F2 20 20 75 67 74 45 20 20 59 74 74 50 20 20 4B 74 E4 58 74 47 F2 66"
