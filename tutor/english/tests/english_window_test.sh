@@ -17,12 +17,7 @@ sets() {
   done
 }
 
-start_vorpel
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo"
-xdotool key Return
-wait_for "form frmTutor" 2
+signed_in
 
 # The English course (Ctrl+E), its lesson menu (Ctrl+L), entry 1.1 and Next:
 # the key panels of drill 0101 with the opening set a s d f.

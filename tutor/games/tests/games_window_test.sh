@@ -10,15 +10,9 @@ vorpel_tests=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
 
-start_vorpel
-
 # A Hindi user; the main menu's Ctrl+G, Enter for Next and Start: Invader on
 # the Inscript layout.
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo"
-xdotool key Return
-wait_for "form frmTutor" 2
+signed_in
 xdotool key ctrl+g
 wait_for "form frmGameOption"
 xdotool key Return
@@ -75,12 +69,7 @@ grep -q "^end$" "$tmp/out" || fail "no end in the trace"
 # miss and lands. A game that ends (four texts landed in every column)
 # before a hit is left by keys (its notice, its score table) and started
 # again from the menu.
-start_vorpel
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo"
-xdotool key Return
-wait_for "form frmTutor" 2
+signed_in
 xdotool key ctrl+l
 wait_for "form frmLesson"
 score_changed() { [ "$(probe "$shots/invader-ra-hit.png" diff "$shots/invader-ra-start.png" 200 0 240 26)" -gt 0 ]; }

@@ -15,12 +15,7 @@ set_of() {
   xdotool key Return
 }
 
-start_vorpel
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo"
-xdotool key Return
-wait_for "form frmTutor" 2
+signed_in
 
 # The keypad menu (Ctrl+N), entry 1.1 and Next: the drill of 0101. The
 # learner types the sets the drill shows: the opening set, then steps 0 to 19.

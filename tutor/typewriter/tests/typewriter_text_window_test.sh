@@ -21,12 +21,7 @@ circles() { probe "$shots/$1.png" rings "$2" "$3" "$4" "$5" 12; }
 # inked SHOT X Y W H: text is drawn there (a few hundred dark pixels).
 inked() { [ "$(probe "$shots/$1.png" dark "$2" "$3" "$4" "$5")" -gt 300 ]; }
 
-start_vorpel
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo"
-xdotool key Return
-wait_for "form frmTutor" 2
+signed_in
 
 # The typewriter course (Ctrl+F), its lesson menu (Ctrl+L), and Next Lesson
 # (the last entry, End, and Enter) three times: lesson 4.

@@ -19,12 +19,7 @@ key_in() {
   [ "$(probe "$shots/$1.png" count $colour "$3" 268 38 32)" -gt 20 ]
 }
 
-start_vorpel
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo"
-xdotool key Return
-wait_for "form frmTutor" 2
+signed_in
 
 # The typewriter course (Ctrl+F), its lesson menu (Ctrl+L), entry 1.1 and
 # Next: the key panels of 0101.

@@ -15,12 +15,7 @@ data=$3
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
 
-start_vorpel
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo"
-xdotool key Return
-wait_for "form frmTutor" 2
+signed_in
 xdotool key ctrl+l
 wait_for "form frmLesson" || exit 1
 xdotool key Down Return

@@ -11,16 +11,6 @@ here=$(dirname "$0")
 
 # click X Y: a point of the 640 x 480 design (the display is that size);
 # the session's click, which returns once the program has handled it.
-# signed_in: a new Hindi user at the main menu, by keys: the name typed on the
-# Inscript keys, Enter, and Enter on the welcome page.
-signed_in() {
-  start_vorpel
-  xdotool type --delay 60 kenk
-  xdotool key Return
-  wait_for "form frmInfo"
-  xdotool key Return
-  wait_for "form frmTutor" 2
-}
 
 # The Inscript lesson menu (Ctrl+L) opens on exercise 1.1, selected; Down
 # and Enter start 1.2 on the typing screen, where Alt+F4 ends the program.

@@ -35,6 +35,16 @@ start_vorpel() {
   full_screen
   xdotool mousemove --sync 1 1
 }
+# signed_in: start_vorpel, then a new Hindi user at the main menu, by keys:
+# the name typed on the Inscript keys, Enter, and Enter on the welcome page.
+signed_in() {
+  start_vorpel
+  xdotool type --delay 60 kenk
+  xdotool key Return
+  wait_for "form frmInfo"
+  xdotool key Return
+  wait_for "form frmTutor" 2
+}
 # end_vorpel: Alt+F4 ends the program with status 0.
 end_vorpel() {
   xdotool key alt+F4
