@@ -80,14 +80,8 @@ const char* const kCodes[] = {"0104", "0204", "0205", "0303", "0305", "0402", "0
                               "0505", "0602", "0603", "0605", "0703", "0704", "0705", "0802", "0803", "0805",
                               "0902", "0905", "1002", "1003", "1104", "1105", "1201", "1304", "1401", ""};
 
-class EveryKey : public Games {
+class EveryKey : public Playing {
  protected:
-  void SetUp() override {
-    Games::SetUp();
-    App().SoundOn = kTrue;
-    App().HindiInterface = kFalse;
-    tutor.txtName.Text("asha");
-  }
   void SetCode(int16_t layout, const std::string& code) {
     App().LayoutKind = layout;
     App().InscriptGameCode = App().EnglishGameCode = App().TypewriterGameCode = code;

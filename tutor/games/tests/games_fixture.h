@@ -82,4 +82,16 @@ class Games : public Shell {
   size_t next_ = 0;
 };
 
+// A player at the main menu with the sound on and the English interface,
+// named "asha": where the tests that play a game start.
+class Playing : public Games {
+ protected:
+  void SetUp() override {
+    Games::SetUp();
+    App().SoundOn = kTrue;
+    App().HindiInterface = kFalse;
+    tutor.txtName.Text("asha");
+  }
+};
+
 }  // namespace vorpel

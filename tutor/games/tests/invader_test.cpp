@@ -48,14 +48,8 @@ TEST(InvaderPools, ByLayoutCodeAndRunFlags) {
   EXPECT_EQ(InvaderPool(kLayoutEnglish, "", false, false).back(), "ewR");
 }
 
-class Invader : public Games {
+class Invader : public Playing {
  protected:
-  void SetUp() override {
-    Games::SetUp();
-    App().SoundOn = kTrue;
-    App().HindiInterface = kFalse;
-    tutor.txtName.Text("asha");
-  }
   FrmGame& game = TheGame();
 };
 
