@@ -244,11 +244,11 @@ void EnglishSpelling(benchmark::State& state) {
     state.SkipWithError("the staged English speller did not load");
     return;
   }
-  const std::string paragraph =
-      "It was a bright cold day in April, and the clocks were striking thirteen. The learner sat down at the "
-      "keyboard, placed both hands on the home keys and began to type the first lesson slowly and carefully, "
-      "looking at the screen and never at the keys. After a week of practice her speed had doubled, and she "
-      "made fewer mistakes than before; the teacher was pleased with her progress.\r\n";
+  const std::string paragraph = ReadFile(std::string(BENCH_TEXT_DIR) + "/english.txt");
+  if (paragraph.empty()) {
+    state.SkipWithError("no English prose in the benchmark texts");
+    return;
+  }
   std::string text;
   while (text.size() < 1000000) text += paragraph;
   const int end = static_cast<int>(text.size()) - 1;

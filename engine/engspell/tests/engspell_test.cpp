@@ -152,11 +152,9 @@ TEST_F(EnglishSpelling, WithoutTheLibraryOrItsDictionariesTheCheckerIsUnavailabl
 // benchmark, ./bench.sh.)
 TEST_F(EnglishSpelling, AMegabyteOfProseIsCheckedToItsEnd) {
   ASSERT_NE(Start(), nullptr);
-  const std::string paragraph =
-      "It was a bright cold day in April, and the clocks were striking thirteen. The learner sat down at the "
-      "keyboard, placed both hands on the home keys and began to type the first lesson slowly and carefully, "
-      "looking at the screen and never at the keys. After a week of practice her speed had doubled, and she "
-      "made fewer mistakes than before; the teacher was pleased with her progress.\r\n";
+  // The English prose the engine benchmark times the same check on.
+  const std::string paragraph = testsupport::ReadText(std::string(BENCH_TEXT_DIR) + "/english.txt");
+  ASSERT_FALSE(paragraph.empty());
   std::string text;
   while (text.size() < 1000000) text += paragraph;
   int start = 0, reported = 0;
