@@ -137,7 +137,10 @@ int CBrenvolBinding::ISCII2SEVENBITISCII(const char* src, char* dst) {
   const size_t budget = 4 * length + 2 * runsLeft;
   size_t written = 0;
   int ok = 1;
-  std::vector<char> buffer;
+  // A unit's room is never more than the budget: the buffer is made once. Made
+  // again for each unit at the size of its room (which grows with the text
+  // before it), it cost time in the square of the text's length.
+  std::vector<char> buffer(budget + 1);
   std::string unit;
   // next: the byte that follows the run (0 at the end of the text).
   auto emit = [&](size_t begin, size_t end, unsigned char next) {
@@ -145,7 +148,7 @@ int CBrenvolBinding::ISCII2SEVENBITISCII(const char* src, char* dst) {
     if (n == 0) return;
     --runsLeft;
     size_t room = budget - written - 4 * (length - end) - 2 * runsLeft;
-    buffer.assign(room + 1, '\0');
+    buffer[0] = '\0';
     brenvol_(src + begin, static_cast<int>(n), buffer.data(), static_cast<int>(room + 1), table.c_str());
     unit.clear();
     if (written > 0 && !IsSevenBitSeparator(dst, written - 1)) unit += ' ';
