@@ -1,8 +1,10 @@
 // vok in the staged suite, with tarvo and Ostel as "vok.ini" names them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unicode/normalizer2.h>
+#include <unicode/ustring.h>
 
 #include "engine/ids.h"
 #include "engine/syllable_codec.h"
@@ -206,67 +211,188 @@ TEST_F(CopiedSuite, APhoneticLibraryOutsideTheSuiteIsRefused) {
   EXPECT_EQ(m->GetKeyboardID(kLangHindi, "Typewriter"), 2);
 }
 
-// The benchmark texts through every converter give what they gave before the
-// converters, the codec and Brenvol were made fast: the digests are those of
-// the results of the earlier code over the same texts, except where a
-// character ISCII cannot hold now costs itself (SUB in its place, the
-// conversion succeeding) instead of failing the text.
-TEST_F(VokSuite, TheBenchmarkTextsConvertAsBefore) {
+// Where two texts part: the offset, the lengths, and the bytes around it.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  std::string out = "apart at " + std::to_string(i) + " of " + std::to_string(a.size()) + " and " +
+                    std::to_string(b.size()) + ":";
+  const size_t from = i > 12 ? i - 12 : 0;
+  for (const std::string* text : {&a, &b}) {
+    char hex[4];
+    out += " |";
+    for (size_t k = from; k < i + 12 && k < text->size(); ++k) {
+      std::snprintf(hex, sizeof hex, "%02X ", static_cast<unsigned char>((*text)[k]));
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// A syllable no Hindi word is written with: a vowel sign on no consonant (as
+// a second sign), or a nukta (0xE9) on anything but a consonant Unicode has a
+// nukta form of (ka kha ga ja dda ddha pha ya, na ra lla), a vowel, a halant
+// (the soft halant), candrabindu (om) or danda (avagraha).
+bool OddSyllable(const std::string& word) {
+  auto consonant = [](unsigned char c) { return c >= 0xB3 && c <= 0xD8; };
+  for (size_t i = 0; i < word.size(); ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    const auto before = i > 0 ? static_cast<unsigned char>(word[i - 1]) : 0;
+    if (c >= 0xDA && c <= 0xE7 && !consonant(before) && !(before == 0xE9 && i > 1 && consonant(word[i - 2])))
+      return true;
+    if (c == 0xE9 && !(before >= 0xA4 && before <= 0xB2) && before != 0xA1 && before != 0xE8 && before != 0xEA &&
+        !(before && std::strchr("\xB3\xB4\xB5\xBA\xBF\xC0\xC9\xCD\xC6\xCF\xD3", before)))
+      return true;
+  }
+  return false;
+}
+
+// The benchmark texts (real Hindi, and English beside Hindi) through every
+// converter, each checked by what it must keep: UTF-8 to UTF-16 reads what
+// ICU reads and goes back to the same bytes; ISCII gives the text back, each
+// character it cannot hold costing a SUB; the display codes give the plain
+// ISCII back, and so does its 7-bit form.
+TEST_F(VokSuite, TheBenchmarkTextsGoThroughEveryConverterAndBack) {
   CAppLSM* m = Hindi();
   ASSERT_NE(m, nullptr);
-  auto digest = [](const void* data, size_t bytes) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-    return h ^ bytes;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  // Canonically decomposed: a consonant with nukta reads back as the one
+  // character Unicode also has for it.
+  auto decomposed = [nfd](const std::vector<unsigned short>& units) {
+    UErrorCode error = U_ZERO_ERROR;
+    icu::UnicodeString text(reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()));
+    icu::UnicodeString out = nfd->normalize(text, error);
+    EXPECT_TRUE(U_SUCCESS(error));
+    return std::vector<unsigned short>(out.getBuffer(), out.getBuffer() + out.length());
   };
-  struct Expected {
-    const char* text;
-    uint64_t utf16, utf8, iscii, unicode, swapped, font, back, seven;
-  } expected[] = {
-      {"hindi", 0xba00efe919830e79ull, 0xb3c4d70c195b1aa7ull, 0x92b909608fee453cull, 0x481323adda03110eull, 0x95714d826b22cd25ull, 0x26fc64c663490555ull, 0x7c7be330859ef0e5ull, 0xf2fb1166ea1dc885ull},
-      {"mixed", 0xa8a53cdf0f1618b4ull, 0x53e75b56eeb03de3ull, 0x7fb3c02e80255b90ull, 0x45dca1e96ae665edull, 0x8661044ceaa5e1b0ull, 0xad562249275bb087ull, 0x0a0ab25b574ebca2ull, 0x9e634b78ae530024ull},
-  };
-  for (const Expected& e : expected) {
-    SCOPED_TRACE(e.text);
-    std::ifstream in(std::string(BENCH_TEXT_DIR) + "/" + e.text + ".txt", std::ios::binary);
+  for (const char* name : {"hindi", "mixed"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(BENCH_TEXT_DIR) + "/" + name + ".txt", std::ios::binary);
     std::stringstream read;
     read << in.rdbuf();
     const std::string utf8 = read.str();
     ASSERT_GT(utf8.size(), 200000u);
-    int n = static_cast<int>(utf8.size()), count = 0, consumed = 0, length = 0, changed = 0;
+    const int n = static_cast<int>(utf8.size());
+
+    // UTF-8 to UTF-16 as ICU reads it, and back to the same bytes.
+    int count = 0, consumed = 0, length = 0, changed = 0;
     std::vector<unsigned short> utf16(utf8.size() + 1);
-    EXPECT_EQ(m->UTF82UC(utf8.data(), 0, n - 1, utf16.data(), n + 1, &count, &consumed), 0);
-    EXPECT_EQ(digest(utf16.data(), 2 * static_cast<size_t>(count)), e.utf16);
-    std::vector<char> back8(4 * static_cast<size_t>(count) + 1);
-    EXPECT_EQ(m->UC2UTF8(utf16.data(), 0, count - 1, back8.data(), static_cast<int>(back8.size()), &length), 0);
-    EXPECT_EQ(digest(back8.data(), static_cast<size_t>(length)), e.utf8);
-    std::vector<char> iscii(4 * static_cast<size_t>(count) + 1);
-    int ok = m->UC2SC(utf16.data(), 0, count - 1, iscii.data(), static_cast<int>(iscii.size()), &length, 0, kLangBengali,
-                      kLangHindi);
-    EXPECT_EQ(digest(iscii.data(), static_cast<size_t>(length)) ^ static_cast<uint64_t>(ok), e.iscii);
-    int isciiLength = length;
-    std::vector<unsigned short> unicode(3 * static_cast<size_t>(isciiLength) + 1);
-    ok = m->SC2UC(iscii.data(), 0, isciiLength - 1, unicode.data(), static_cast<int>(unicode.size()), &length, 0,
-                  kLangHindi);
-    EXPECT_EQ(digest(unicode.data(), 2 * static_cast<size_t>(length)) ^ static_cast<uint64_t>(ok), e.unicode);
-    ok = m->SC2UCEx(iscii.data(), 0, isciiLength - 1, unicode.data(), static_cast<int>(unicode.size()), &length,
-                    &changed, 1, kLangPunjabi);
-    EXPECT_EQ(digest(unicode.data(), 2 * static_cast<size_t>(length)) ^ static_cast<uint64_t>(ok * 2 + changed),
-              e.swapped);
-    std::vector<char> plain(static_cast<size_t>(isciiLength) + 1);
+    ASSERT_EQ(m->UTF82UC(utf8.data(), 0, n - 1, utf16.data(), n + 1, &count, &consumed), 0);
+    EXPECT_EQ(consumed, n);
+    utf16.resize(static_cast<size_t>(count));
+    std::vector<UChar> icu(utf8.size() + 1);
+    int32_t icuCount = 0;
+    status = U_ZERO_ERROR;
+    u_strFromUTF8(icu.data(), static_cast<int32_t>(icu.size()), &icuCount, utf8.data(), n, &status);
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    ASSERT_EQ(utf16, std::vector<unsigned short>(icu.begin(), icu.begin() + icuCount));
+    std::vector<char> back8(4 * utf16.size() + 1);
+    ASSERT_EQ(m->UC2UTF8(utf16.data(), 0, count - 1, back8.data(), static_cast<int>(back8.size()), &length), 0);
+    EXPECT_TRUE(std::string(back8.data(), static_cast<size_t>(length)) == utf8);
+
+    // What ISCII must give back, character by character: ASCII and every
+    // Devanagari letter and sign as they were, Devanagari digits as ASCII
+    // ones (ISCII writes digits once, for every script), a zero width space
+    // nothing (it changes no text), anything else SUB.
+    std::vector<unsigned short> expected;
+    size_t outside = 0;
+    for (unsigned short u : utf16) {
+      ASSERT_FALSE(u >= 0xD800 && u <= 0xDFFF) << "the texts hold no character beyond the first plane";
+      if (u >= 0x0966 && u <= 0x096F) {
+        expected.push_back(static_cast<unsigned short>('0' + (u - 0x0966)));
+      } else if (u == 0x200B) {
+      } else if (u < 0x80 || (u >= 0x0901 && u <= 0x0965)) {
+        ASSERT_NE(u, 0x1A);
+        expected.push_back(u);
+      } else {
+        expected.push_back(0x1A);
+        ++outside;
+      }
+    }
+    std::vector<char> iscii(4 * utf16.size() + 1);
+    EXPECT_EQ(m->UC2SC(utf16.data(), 0, count - 1, iscii.data(), static_cast<int>(iscii.size()), &length, 0,
+                       kLangBengali, kLangHindi), 1);
+    const int isciiLength = length;
+    iscii.resize(static_cast<size_t>(isciiLength));
+    EXPECT_EQ(static_cast<size_t>(std::count(iscii.begin(), iscii.end(), '\x1A')), outside);
+    std::vector<unsigned short> unicode(3 * iscii.size() + 1);
+    EXPECT_EQ(m->SC2UC(iscii.data(), 0, isciiLength - 1, unicode.data(), static_cast<int>(unicode.size()), &length, 0,
+                       kLangHindi), 1);
+    unicode.resize(static_cast<size_t>(length));
+    EXPECT_TRUE(decomposed(unicode) == decomposed(expected));
+    // Swapped, the same units with their bytes the other way; Punjabi's
+    // repairs have no say over text that names its script, Devanagari.
+    std::vector<unsigned short> swapped(3 * iscii.size() + 1);
+    EXPECT_EQ(m->SC2UCEx(iscii.data(), 0, isciiLength - 1, swapped.data(), static_cast<int>(swapped.size()), &length,
+                         &changed, 1, kLangPunjabi), 1);
+    swapped.resize(static_cast<size_t>(length));
+    EXPECT_EQ(changed, 0);
+    for (unsigned short& u : swapped) u = static_cast<unsigned short>((u >> 8) | (u << 8));
+    EXPECT_TRUE(swapped == unicode);
+
+    // The display codes of the plain ISCII's Hindi words read back as those
+    // words. Left out: words with English letters (in a Hindi font's codes
+    // they are glyphs of the font), and the few with a syllable no Hindi
+    // word is written with (the font draws the sign on a blank, which reads
+    // back with INV before it).
+    iscii.push_back('\0');
+    std::vector<char> plain(iscii.size());
     m->StripAttributes(iscii.data(), plain.data());
-    int plainLength = static_cast<int>(std::strlen(plain.data()));
-    std::vector<char> font(kAppLSMFontCodePerByte * static_cast<size_t>(plainLength) + 1, '\0');
-    m->SC2FC(kScriptDevanagari, plain.data(), plainLength, font.data(), "HINtarv0");
-    size_t fontLength = std::strlen(font.data());
-    EXPECT_EQ(digest(font.data(), fontLength), e.font);
-    std::vector<char> back(4 * fontLength + 1);
-    m->FC2SC(kScriptDevanagari, font.data(), static_cast<int>(fontLength), back.data(), static_cast<int>(back.size()),
-             "HINtarv0");
-    EXPECT_EQ(digest(back.data(), std::strlen(back.data())), e.back);
-    std::vector<char> seven(4 * static_cast<size_t>(plainLength) * 2 + 1);
-    ok = m->ISCII2SEVENBITISCII(plain.data(), seven.data());
-    EXPECT_EQ(digest(seven.data(), std::strlen(seven.data())) ^ static_cast<uint64_t>(ok), e.seven);
+    const std::string plainText = plain.data();
+    std::string hindiWords;
+    {
+      std::istringstream words(plainText);
+      for (std::string word; words >> word;)
+        if (std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xA1; }) &&
+            !OddSyllable(word))
+          hindiWords += (hindiWords.empty() ? "" : " ") + word;
+    }
+    ASSERT_GT(hindiWords.size(), 50000u);
+    std::vector<char> font(kAppLSMFontCodePerByte * hindiWords.size() + 1, '\0');
+    m->SC2FC(kScriptDevanagari, hindiWords.data(), static_cast<int>(hindiWords.size()), font.data(), "HINtarv0");
+    const int fontLength = static_cast<int>(std::strlen(font.data()));
+    EXPECT_GT(fontLength, static_cast<int>(hindiWords.size()) / 2);
+    std::vector<char> back(4 * static_cast<size_t>(fontLength) + 1);
+    m->FC2SC(kScriptDevanagari, font.data(), fontLength, back.data(), static_cast<int>(back.size()), "HINtarv0");
+    EXPECT_TRUE(std::string(back.data()) == hindiWords) << FirstDifference(back.data(), hindiWords);
+
+    // 7-bit ISCII: no byte above 127, and it reads back as the plain ISCII,
+    // with a blank where an English letter touched a Hindi run (else the
+    // letter would be read as part of the marked run). Left out: English
+    // words that begin with x and another letter, which is how 7-bit ISCII
+    // marks a Hindi run (a package name or two).
+    auto letter = [](unsigned char c) { return c < 0x80 && std::isalpha(c); };
+    std::string marked;
+    for (size_t i = 0; i < plainText.size(); ++i) {
+      const auto c = static_cast<unsigned char>(plainText[i]);
+      if (c == 'x' && (i == 0 || !letter(static_cast<unsigned char>(plainText[i - 1]))) && i + 1 < plainText.size() &&
+          letter(static_cast<unsigned char>(plainText[i + 1])) && plainText[i + 1] != 'x') {
+        while (i + 1 < plainText.size() && letter(static_cast<unsigned char>(plainText[i + 1]))) ++i;
+        continue;
+      }
+      marked += plainText[i];
+    }
+    ASSERT_GT(marked.size(), plainText.size() - 1000);
+    std::vector<char> seven(4 * marked.size() * 2 + 1);
+    EXPECT_EQ(m->ISCII2SEVENBITISCII(marked.c_str(), seven.data()), 1);
+    const std::string sevenText = seven.data();
+    EXPECT_EQ(std::count_if(sevenText.begin(), sevenText.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+              0);
+    std::string apart;
+    for (size_t i = 0; i < marked.size(); ++i) {
+      const auto c = static_cast<unsigned char>(marked[i]);
+      if (i > 0) {
+        const auto before = static_cast<unsigned char>(marked[i - 1]);
+        if ((before >= 0x80 && letter(c)) || (letter(before) && c >= 0x80)) apart += ' ';
+      }
+      apart += marked[i];
+    }
+    std::vector<char> eight(sevenText.size() + 1);
+    EXPECT_EQ(m->SEVENBITISCII2ISCII(sevenText.c_str(), eight.data()), 1);
+    EXPECT_TRUE(std::string(eight.data()) == apart) << FirstDifference(eight.data(), apart);
   }
 }
 
