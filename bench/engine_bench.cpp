@@ -348,6 +348,29 @@ void BrenvolOn(benchmark::State& state, const std::string& path, const std::stri
   Bytes(state, text.size());
 }
 
+// The Hindi text's plain ISCII, repeated to the size and cut at a blank, to
+// 7-bit ISCII through the manager (Brenvol a run).
+void SevenBitIscii(benchmark::State& state, size_t kilobytes) {
+  CAppLSM* m = TheSuite().manager;
+  if (!m) {
+    state.SkipWithError("the staged suite did not load");
+    return;
+  }
+  const std::string& plain = TextOf("hindi").plain;
+  std::string text;
+  while (text.size() < (kilobytes << 10)) text += plain + " ";
+  text.resize(text.rfind(' ', kilobytes << 10));
+  std::vector<char> dst(8 * text.size() + 1);
+  for (auto _ : state) {
+    if (!m->ISCII2SEVENBITISCII(text.c_str(), dst.data())) {
+      state.SkipWithError("the text has no 7-bit form");
+      return;
+    }
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Bytes(state, text.size());
+}
+
 // One word of syllables whose I signs move behind their clusters and whose
 // reph markers move to their fronts.
 void BrenvolSyllableWord(benchmark::State& state, size_t kilobytes) {
@@ -911,6 +934,10 @@ int main(int argc, char** argv) {
   for (size_t kb : {64, 1024})
     Register("Brenvol, one word of syllables/" + std::to_string(kb) + " KB",
              [kb](benchmark::State& s) { BrenvolSyllableWord(s, kb); });
+  for (size_t kb : {32, 1024})
+    Register("7-bit ISCII, the Hindi text/" + std::to_string(kb) + " KB",
+             [kb](benchmark::State& s) { SevenBitIscii(s, kb); });
+  linear("7-bit ISCII 1 MB", "7-bit ISCII, the Hindi text/1024 KB", "7-bit ISCII, the Hindi text/32 KB");
   linear("Brenvol 1 MB word", "Brenvol, one word of syllables/1024 KB", "Brenvol, one word of syllables/64 KB");
   const char* hostile[] = {"reph markers alone", "many reorder patterns", "a growing replacement"};
   for (int k = 0; k < 3; ++k) {
