@@ -58,3 +58,17 @@ function(vorpel_test_suites target)
     "else()\n  add_test([=[${target}_NOT_BUILT]=] [=[${target}_NOT_BUILT]=])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
+
+# vorpel_suite_costs(target SUITE SECONDS ...): the rough run time of a
+# program's slow suites, so that CTest starts them among the first. On a fresh
+# build it has no times of its own and runs the entries in order, and a long
+# one started last leaves the other cores idle at the end.
+function(vorpel_suite_costs target)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  set(text "")
+  while(ARGN)
+    list(POP_FRONT ARGN suite seconds)
+    string(APPEND text "  set_tests_properties([=[${target}.${suite}]=] PROPERTIES COST ${seconds})\n")
+  endwhile()
+  file(APPEND "${include_file}" "if(EXISTS [=[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]=])\n${text}endif()\n")
+endfunction()
