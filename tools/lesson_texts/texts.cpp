@@ -220,7 +220,7 @@ class Writer {
     const std::string keyboard = KeyboardOf(spec.course);
     // The Inscript special-character course's keys are signs, typed with
     // the keys its key practice asks for them (InscriptSignKey).
-    const bool signs = spec.course == "InscriptSpecial" && HasAny(newest, ";:");
+    const bool signs = spec.course == "InscriptSpecial" && !newest.empty();
     std::vector<Token> pool;
     if (spec.course == "NumPad")
       pool = Numbers(allowed, random);  // joined into sums line by line
@@ -255,7 +255,10 @@ class Writer {
     // that the rest of the text is what it would be without them.
     std::vector<Token> owed;
     Random owedRandom(spec.file + " keys");
-    if (hindi && !prose && spec.kind != "joined") owed = Owed(keyboard, newest, keyCodes, owedRandom, &pool);
+    // The Hindi special-character courses owe every sign of their lesson too.
+    const bool specialHindi = !keyboard.empty() && !Plan::MainOf(spec.course).empty() && !newest.empty();
+    if ((hindi && !prose && spec.kind != "joined") || specialHindi)
+      owed = Owed(keyboard, newest, keyCodes, signs, owedRandom, &pool);
     const int owedFrom = len.lines - static_cast<int>((owed.size() + static_cast<size_t>(len.min) - 1) / static_cast<size_t>(len.min));
     // Prose has few numbers: the digits of a lesson that its phrases do not
     // type close the last lines as numbers of up to three digits.
@@ -423,16 +426,20 @@ class Writer {
   // text, so that it practises every key the lesson brings. A key that no
   // word types comes after a word where it types a mark of its own (a stop),
   // else alone.
-  std::vector<Token> Owed(const std::string& keyboard, const std::string& newest, bool keyCodes, Random& random,
-                          std::vector<Token>* pool) {
+  // (With signs, the newest are signs of the text, typed apart from the
+  // engine: a word is owed for each sign it writes.)
+  std::vector<Token> Owed(const std::string& keyboard, const std::string& newest, bool keyCodes, bool signs,
+                          Random& random, std::vector<Token>* pool) {
     std::vector<Token> owed;
     std::string coded;
     for (char k : newest) {
       const std::string key(1, k);
-      if (std::any_of(owed.begin(), owed.end(), [&](const Token& t) { return HasAny(t.keys, key); })) continue;
+      auto holds = [&](const Token& t) { return HasAny(signs ? t.text : t.keys, key); };
+      if (std::any_of(owed.begin(), owed.end(), holds)) continue;
       std::vector<size_t> with;
       for (size_t i = 0; i < pool->size(); ++i)
-        if (HasAny((*pool)[i].keys, key)) with.push_back(i);
+        if (holds((*pool)[i])) with.push_back(i);
+      if (signs && with.empty()) continue;
       if (with.empty() && !pool->empty()) {
         const std::string alone = engine_.Type(keyboard, key);
         const bool mark = !alone.empty() && std::all_of(alone.begin(), alone.end(), [](char c) { return c > ' ' && c < 0x7F; });
@@ -516,35 +523,66 @@ class Writer {
         t.keys = keys;
       if (Within(t.keys, allowed) && Typed(keyboard, t.keys, t.text)) pool.push_back(t);
     }
-    if (course == "InscriptSpecial" && HasAny(newest, ";:")) {
-      // The signs after words or round them, as they are written; the
-      // keyboard has no key of its own for most of them.
-      // So far only ";" and ":": after some units (a letter the next key may
-      // still change) the typing screen's staged check judges the unit
-      // before with a sign such as "/" or "=", and the texts of the other
-      // signs keep their words.
+    // PHA with nukta before the II sign or with rakaar, and the long-stemmed
+    // I sign before JA with nukta: the typing screen's typewriter hints do not
+    // yet light the keys of these units, so the special-character lesson of
+    // the nukta key (+), which favours such words, leaves them out.
+    if (course == "TypewriterSpecial" && HasAny(newest, "+"))
+      std::erase_if(pool, [](const Token& t) {
+        for (const char* unhinted : {"\xDF\xF2\x76", "\xC2\x87", "\x77\xDE\x74"})
+          if (t.text.find(unhinted) != std::string::npos) return true;
+        return false;
+      });
+    if (!Plan::MainOf(course).empty()) {
+      // The signs of a special-character lesson round words or after them,
+      // as they are written. The Inscript keyboard has no key of its own for
+      // most of them: they are typed with the keys its key practice asks for
+      // them (InscriptSignKey), which the typing screen takes apart from the
+      // engine; a word that its sign's key would type a letter in is left
+      // out, so that the key due is never both. On the typewriter the keys of
+      // a lesson type its signs through the engine: those that type a mark of
+      // their own (the brackets, "-", "@", "#", "|") are set round or after
+      // words here, the others come in the words that hold them.
+      const bool inscript = keyboard == "Inscript";
       const std::vector<Token> words = pool;
       for (char k : newest) {
-        const char key = InscriptSignKey(k);
-        for (size_t i = 0; i < 12 && !words.empty() && key; ++i) {
-          const Token& w = words[(i * 7919 + static_cast<size_t>(k)) % words.size()];
-          const char close = k == '[' ? ']' : k == '{' ? '}' : k == '(' || k == ')' ? ')' : k == '\'' || k == '"' ? k : 0;
-          const char open = k == ')' ? '(' : k;
+        char sign = k;
+        if (!inscript) {
+          const std::string alone = engine_.Type(keyboard, std::string(1, k));
+          if (alone.size() != 1 || !std::ispunct(static_cast<unsigned char>(alone[0]))) continue;
+          sign = alone[0];
+        } else if (!InscriptSignKey(k)) {
+          continue;
+        }
+        const char open = sign == ')' ? '(' : sign == ']' ? '[' : sign == '}' ? '{' : sign;
+        const char close = open == '[' ? ']' : open == '{' ? '}' : open == '(' ? ')' : open == '\'' || open == '"' ? open : 0;
+        auto keyOf = [&](char c) { return inscript ? InscriptSignKey(c) : c; };
+        // Typed through the engine as written: the typewriter's marks, and
+        // the Inscript keys that type their own sign.
+        auto engineTyped = [&](char c) { return !inscript || std::string("()-").find(c) != std::string::npos; };
+        std::string signKeys{keyOf(open)};
+        if (close) signKeys += keyOf(close);
+        std::vector<const Token*> free;
+        for (const Token& w : words)
+          if (!inscript || !HasAny(w.keys, signKeys)) free.push_back(&w);
+        for (size_t i = 0; i < 12 && !free.empty(); ++i) {
+          const Token& a = *free[(i * 7919 + static_cast<size_t>(k)) % free.size()];
+          const Token& b = *free[(i * 104729 + static_cast<size_t>(k) * 31) % free.size()];
           Token t;
           if (close) {
-            t.text = std::string(1, open) + w.text + close;
-            t.keys = std::string(1, InscriptSignKey(open)) + w.keys + InscriptSignKey(close);
+            t.text = std::string(1, open) + a.text + close;
+            t.keys = std::string(1, keyOf(open)) + a.keys + keyOf(close);
+          } else if (sign == '-' || sign == '@') {
+            t.text = a.text + sign + b.text;
+            t.keys = a.keys + keyOf(sign) + b.keys;
           } else {
-            t.text = w.text + k;
-            t.keys = w.keys + key;
+            t.text = a.text + sign;
+            t.keys = a.keys + keyOf(sign);
           }
-          // What the keyboard types itself is typed through the engine as
-          // written.
-          const bool engineTyped = std::string("()-").find(k) != std::string::npos;
-          if (!engineTyped || Typed(keyboard, t.keys, t.text)) pool.push_back(t);
+          if (!engineTyped(open) || Typed(keyboard, t.keys, t.text)) pool.push_back(t);
         }
       }
-      return pool;
+      if (inscript) return pool;
     }
     // Too few real words, or none with the newest keys: repeated key groups of
     // the newest keys.

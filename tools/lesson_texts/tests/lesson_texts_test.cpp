@@ -57,10 +57,24 @@ TEST_F(LessonTexts, EveryTextIsStagedAsCommitted) {
   }
 }
 
-// What keys type in the Inscript special-character course: word by word,
-// and a word of the text that ends in ";" or ":" ends in the key its key
-// practice asks for the sign (":" and L), which types the sign apart from
-// the engine.
+// The signs the Inscript keyboard has no key of its own for, with the key its
+// key practice asks for each ("(", ")" and "-" the keyboard types itself).
+char InscriptSignKey(char sign) {
+  static const std::pair<char, char> kSigns[] = {
+      {';', ':'}, {':', 'L'}, {'?', '?'}, {'/', 'M'}, {'\'', '\''}, {'"', 'K'}, {'#', '#'}, {'+', '+'}, {'=', '='},
+      {'[', 'O'}, {']', 'P'}, {'{', '{'}, {'}', '}'}, {'\\', '\\'}, {'!', '!'}, {'@', '@'}, {'$', '$'}, {'%', '%'},
+      {'^', '^'}, {'&', '&'}, {'*', '*'},
+  };
+  for (const auto& [s, k] : kSigns)
+    if (s == sign) return k;
+  return 0;
+}
+
+// What keys type in the Inscript special-character course: word by word;
+// each sign of a word is typed with its key (InscriptSignKey) apart from the
+// engine, and the keys between the signs through the engine. A word's sign
+// key types no letter of the word: the first such key of the word's keys is
+// the sign's.
 std::string InscriptSpecialText(suiteengine::Engine& engine, const std::string& keys, const std::string& line) {
   auto split = [](const std::string& s) {
     std::vector<std::string> out;
@@ -72,13 +86,18 @@ std::string InscriptSpecialText(suiteengine::Engine& engine, const std::string& 
   const std::vector<std::string> keyWords = split(keys), words = split(line);
   std::string text;
   for (size_t w = 0; w < keyWords.size(); ++w) {
-    std::string k = keyWords[w], sign;
-    const char last = w < words.size() && !words[w].empty() ? words[w].back() : 0;
-    if ((last == ';' && !k.empty() && k.back() == ':') || (last == ':' && !k.empty() && k.back() == 'L')) {
-      sign = std::string(1, last);
-      k.pop_back();
+    const std::string& k = keyWords[w];
+    text += w ? " " : "";
+    size_t at = 0;
+    for (char c : w < words.size() ? words[w] : std::string()) {
+      const char key = InscriptSignKey(c);
+      if (!key) continue;
+      const size_t signAt = k.find(key, at);
+      if (signAt == std::string::npos) break;
+      text += engine.Type("Inscript", k.substr(at, signAt - at)) + c;
+      at = signAt + 1;
     }
-    text += (w ? " " : "") + engine.Type("Inscript", k) + sign;
+    text += engine.Type("Inscript", k.substr(at));
   }
   return text;
 }
@@ -128,18 +147,23 @@ TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
 // Each lesson's texts practise the keys its title names: every text written
 // while a lesson's new keys are the newest holds one of them at least, and
 // each of those keys comes in one of the lesson's texts. The main courses
-// (the Hindi ones by the keys that type their texts); the special-character
-// courses' signs are not all in their texts yet.
+// (the Hindi ones by the keys that type their texts) and the special-character
+// courses: the English and Inscript ones by the signs their texts hold, the
+// typewriter's by the keys that type them (its display font draws the codes
+// of its titles as those keys type).
 TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
   std::map<std::string, std::string> seen;  // course and newest keys: the keys typed in their texts
+  std::set<std::string> specials;
   for (const TextSpec& t : plan_.texts) {
     const std::string newest = plan_.Newest(t.course, t.code);
-    if (newest.empty() || !Plan::MainOf(t.course).empty()) continue;
-    const std::string keys = KeyboardOf(t.course).empty() ? Read(kData + "/tutor/Txt/" + t.file)
-                                                           : Read(kData + "/tutor/Txt-keys/" + t.file);
+    if (newest.empty()) continue;
+    const bool byText = KeyboardOf(t.course).empty() || t.course == "InscriptSpecial";
+    const std::string keys = byText ? Read(kData + "/tutor/Txt/" + t.file) : Read(kData + "/tutor/Txt-keys/" + t.file);
     EXPECT_NE(keys.find_first_of(newest), std::string::npos) << t.file << " holds none of " << newest;
     seen[t.course + " " + newest] += keys;
+    if (!Plan::MainOf(t.course).empty()) specials.insert(t.course);
   }
+  EXPECT_EQ(specials.size(), 3u) << "the special-character courses of the three layouts";
   for (const auto& [lesson, keys] : seen) {
     const std::string newest = lesson.substr(lesson.find(' ') + 1);
     for (char k : newest) EXPECT_NE(keys.find(k), std::string::npos) << lesson << ": no text types " << k;
