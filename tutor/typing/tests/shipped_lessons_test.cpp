@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ namespace {
 struct Lesson {
   std::string course, file, kind;
   int16_t layout;
+  int16_t path = 0;  // the checking path a special-character run keeps
 };
 
 // The texts of the lesson plan that the typing screen runs (the practice
@@ -37,6 +39,28 @@ std::vector<Lesson> TypingScreenTexts() {
       out.push_back({course, file, kind, kLayoutTypewriter});
     else if (course.rfind("English", 0) == 0)
       out.push_back({course, file, kind, kLayoutEnglish});
+    // The special-character runs keep the checking path the main menu
+    // chose last, staged or unit by unit: the Inscript ones on both.
+    if (course == "InscriptSpecial") {
+      out.back().path = kTrue;
+      out.push_back(out.back());
+      out.back().path = kFalse;
+    }
+  }
+  return out;
+}
+
+// The lessons of the Hindi special-character courses, as the plan gives
+// their key practices: course and lesson number (the code's first digits).
+std::set<std::string> HindiSpecialLessons() {
+  std::ifstream in(std::string(TUTOR_DATA) + "/lesson_plan.txt");
+  std::set<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string tag, course, code;
+    if (words >> tag >> course >> code && tag == "keys" && (course == "InscriptSpecial" || course == "TypewriterSpecial"))
+      out.insert(course + " " + code.substr(0, 2));
   }
   return out;
 }
@@ -46,16 +70,22 @@ class ShippedLessons : public TypingTest {};
 TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
   const std::vector<Lesson> lessons = TypingScreenTexts();
   ASSERT_GT(lessons.size(), 120u);
+  // Every lesson of the Hindi special-character courses has texts here.
+  std::set<std::string> special = HindiSpecialLessons();
+  EXPECT_EQ(special.size(), 8u);
+  for (const Lesson& l : lessons) special.erase(l.course + " " + l.file.substr(l.file.size() - 8, 2));
+  EXPECT_TRUE(special.empty()) << *special.begin() << " has no text";
   int units = 0;
   for (const Lesson& l : lessons) {
+    const std::string name = l.file + (l.path == kFalse ? " (unit by unit)" : "");
     const std::string text = ReadShippedText("Txt/" + l.file);
     const std::string keys = l.layout == kLayoutEnglish ? text : ReadShippedText("Txt-keys/" + l.file);
-    ASSERT_FALSE(text.empty() || keys.empty()) << l.file;
+    ASSERT_FALSE(text.empty() || keys.empty()) << name;
     App().LayoutKind = l.layout;
     // Text drills and tests check unit by unit; the help drills (the joined
-    // letters) take the staged path, and so do the special-character runs,
-    // which keep the path the main menu chose last.
-    App().SecondCheckPath = l.kind == "joined" || l.course == "InscriptSpecial" ? kTrue : kFalse;
+    // letters) take the staged path; the special-character runs keep the
+    // path the main menu chose last.
+    App().SecondCheckPath = l.course == "InscriptSpecial" ? l.path : l.kind == "joined" ? kTrue : kFalse;
     // The special-character texts run as their menu runs them: their signs
     // are typed with the keys their key practice asks for them.
     App().MainLessonRun = kFalse;
@@ -88,13 +118,13 @@ TEST_F(ShippedLessons, TypedWithTheirKeysCountNoErrorAndComplete) {
     });
     Open(text);
     forms::App().SetInput(&script);
-    EXPECT_EQ(errors, 0) << l.file;
-    EXPECT_EQ(endedAt, static_cast<int>(keys.size()) - 1) << l.file << ": where the text ended";
-    EXPECT_EQ(templateAt, static_cast<int>(text.size())) << l.file;
+    EXPECT_EQ(errors, 0) << name;
+    EXPECT_EQ(endedAt, static_cast<int>(keys.size()) - 1) << name << ": where the text ended";
+    EXPECT_EQ(templateAt, static_cast<int>(text.size())) << name;
     // The box shows exactly what the template holds.
-    EXPECT_EQ(typed, text) << l.file;
-    EXPECT_TRUE(completed) << l.file;
-    EXPECT_FALSE(typing.IsLoaded()) << l.file;
+    EXPECT_EQ(typed, text) << name;
+    EXPECT_TRUE(completed) << name;
+    EXPECT_FALSE(typing.IsLoaded()) << name;
   }
   EXPECT_GT(units, 20000);
 }
