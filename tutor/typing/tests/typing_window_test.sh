@@ -29,7 +29,7 @@ at=${#first}
 right=${keys:at:1}
 wrong=k
 [ "$right" = k ] && wrong=l
-xdotool type --delay 0 "${keys:0:at}"
+xdotool type --delay 30 "${keys:0:at}"
 xdotool type --delay 0 "$wrong"
 xdotool key BackSpace
 xdotool type --delay 0 "${keys:at}"
@@ -61,6 +61,49 @@ grep -q " errors=0 .*accuracy=100" <<<"$report" || fail "burst report: $report"
 grep -q " red=0 " <<<"$report" || fail "burst: red letters in the box: $report"
 xdotool key Return
 wait_for "form frmLesson" 3
+
+# The Inscript special-character menu (Ctrl+D Ctrl+S), entry 1.4: the word
+# drill of "? /", whose words end in the signs, typed with the keys its key
+# practice asks for them (? and M); a slip where a sign is due (a letter for
+# it), Backspace, the sign's key. The report counts that one error.
+xdotool key Escape
+wait_for "form frmTutor" 3 || exit 1
+xdotool key ctrl+d ctrl+s
+wait_for "form frmSplChar" || exit 1
+xdotool key Down Down Down Return
+wait_for "form frmTyping" 3 || exit 1
+settle
+shot typing-special-signs
+keys=$(tr -d '\r\n' <"$data/Txt-keys/Sp/ST0104.txt")
+# Where the key of the first "?" of the text is: the text and its keys go
+# word by word (the text in its 8-bit display code).
+at=$(python3 -c '
+import sys
+text, keys = (open(f, "rb").read().replace(b"\r\n", b"").split(b" ") for f in sys.argv[1:])
+at = 0
+for word, key in zip(text, keys):
+    if word.endswith(b"?"):
+        print(at + len(key) - 1)
+        break
+    at += len(key) + 1
+' "$data/Txt/Sp/ST0104.txt" "$data/Txt-keys/Sp/ST0104.txt")
+[ -n "$at" ] && [ "${keys:at:1}" = "?" ] || fail "ST0104: no key of \"?\" found (at \"$at\")"
+xdotool type --delay 30 "${keys:0:at}"
+xdotool type --delay 30 k
+xdotool key BackSpace
+xdotool type --delay 30 "${keys:at:40}"
+settle
+shot typing-special-typed
+xdotool type --delay 30 "${keys:at+40}"
+xdotool key space
+wait_for "form FrmMsgBox" 3 || exit 1
+xdotool key Return
+wait_for "form frmReport" 3 || exit 1
+shot typing-special-report
+report=$(grep "^typing" "$tmp/out" | tail -n 1)
+grep -q " errors=1 " <<<"$report" || fail "special signs report: $report"
+xdotool key Return
+wait_for "form frmSplChar" 2 || exit 1
 end_vorpel
 
 [ "$failures" -eq 0 ] && echo "typing window session passed"
