@@ -88,11 +88,17 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// The Windows faces that screens name, each drawn with the free face of its
+// kind that is installed with the program: a face left to fontconfig falls
+// back to whatever default the machine has, often of another kind. Tahoma
+// has no metric twin; DejaVu Sans shares its open, wide-spaced design.
 std::string MapFamily(const std::string& face) {
   std::string f = Lower(face);
-  if (f == "arial" || f == "ms sans serif" || f == "microsoft sans serif" || f.empty()) return "Liberation Sans";
+  if (f == "arial" || f == "ms sans serif" || f == "microsoft sans serif" || f == "system" || f.empty())
+    return "Liberation Sans";
   if (f == "times new roman") return "Liberation Serif";
   if (f == "courier new" || f == "courier") return "Liberation Mono";
+  if (f == "tahoma") return "DejaVu Sans";
   return face;
 }
 

@@ -259,3 +259,29 @@ TEST_F(PaintTest, CutTextsNameTheLabelsWhoseTextLeavesTheBox) {
   f.Unload();
   RemoveFontResourceA(zr3.c_str());
 }
+
+// Each Windows face the screens name draws with the free face of its kind
+// installed with the program (fonts-liberation, fonts-dejavu-core): a sans
+// face with a sans, a serif one with a serif, a fixed-pitch one with a mono.
+// None is left to the machine's default, which may be of another kind.
+TEST_F(PaintTest, WindowsFacesDrawWithTheFreeFaceOfTheirKind) {
+  struct Case {
+    const char* face;
+    bool bold;
+    const char* file;  // the installed font's file name
+  } cases[] = {
+      {"Arial", false, "LiberationSans-Regular.ttf"},
+      {"MS Sans Serif", true, "LiberationSans-Bold.ttf"},
+      {"Ms Sans Serif", false, "LiberationSans-Regular.ttf"},
+      {"Microsoft Sans Serif", false, "LiberationSans-Regular.ttf"},
+      {"System", false, "LiberationSans-Regular.ttf"},
+      {"Times New Roman", false, "LiberationSerif-Regular.ttf"},
+      {"Courier New", false, "LiberationMono-Regular.ttf"},
+      {"Tahoma", true, "DejaVuSans-Bold.ttf"},
+      {"Tahoma", false, "DejaVuSans.ttf"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = paint::FontFile(c.face, c.bold);
+    EXPECT_EQ(std::filesystem::path(file).filename(), c.file) << c.face << (c.bold ? " bold" : "");
+  }
+}
