@@ -25,6 +25,11 @@ constexpr forms::OLE_COLOR kWhite = forms::Rgb(255, 255, 255);
 // The grid's cells: 14 columns over its 6330 twips, rows of 325 twips.
 constexpr int kColumnWidth = 452, kRowHeight = 325;
 constexpr int kGridLeft = 1620, kGridTop = 1630;
+// The English keys to type, in the grid and in the box: a face whose l, I
+// and 1 (and O and 0) differ at a glance, since each key shows alone with no
+// word around it to tell them apart. The sans faces draw l and I as the same
+// bar.
+constexpr const char* kEnglishKeyFace = "DejaVu Sans Mono";
 
 }  // namespace
 
@@ -54,9 +59,9 @@ void FrmKeyrobics::Design() {
     c->Container(&Picture1);
   fbkey.Move(kGridLeft, kGridTop, 6330, 3960);
   fbkey.Size(kGridRows, kGridColumns);
-  // The typing box lies over the grid where it hides no cell a key can take:
-  // over the blocked cells of row 6, columns 5 to 7.
-  txtKey.Move(kGridLeft + 4 * kColumnWidth + (3 * kColumnWidth - 930) / 2, kGridTop + 5 * kRowHeight + 5, 930, 315);
+  // The typing box stands just above the grid, clear of every cell: at its
+  // own left, raised the least that frees the cells it would lie over.
+  txtKey.Move(2400, kGridTop - 315, 930, 315);
   txtKey.BackColor(forms::Rgb(192, 255, 255));
   txtKey.FontSize(13.5f);
   Picture2.Move(1620, 5580, 6345, 405);
@@ -98,10 +103,10 @@ void FrmKeyrobics::Form_Load() {
   const int16_t layout = App().LayoutKind;
   if (layout == kLayoutEnglish) {
     Picture1.BoxPicture(PiPicture("KeyREng.jpg"));
-    fbkey.FontName("Ms Sans Serif");
+    fbkey.FontName(kEnglishKeyFace);
     fbkey.FontBold(true);
     fbkey.FontSize(12);
-    txtKey.FontName("Ms Sans Serif");
+    txtKey.FontName(kEnglishKeyFace);
     txtKey.FontSize(12);
     for (forms::Label* l : {&lblScore, &lblMiss}) {
       l->FontName("Ms Sans Serif");
@@ -185,7 +190,7 @@ void FrmKeyrobics::NextKeyrobicsKey() {
   TargetRow = row;
   TargetColumn = column;
   fbkey.SetSelection(row, column, row, column);
-  fbkey.SetFont(layout == kLayoutEnglish ? "Ms Sans Serif" : GameTextFont(""), 14, true, kRed);
+  fbkey.SetFont(layout == kLayoutEnglish ? kEnglishKeyFace : GameTextFont(""), 14, true, kRed);
   fbkey.TextRC(row, column, TargetKey);
   fbkey.SetCentred(true);
 }

@@ -2,11 +2,16 @@
 // misses that end a round, the speed by score and the ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game_pools.h"
 #include "games_fixture.h"
+#include "platform/paint/paint.h"
 
 namespace vorpel {
 namespace {
+
+namespace paint = platform::paint;
 
 class Keyrobics : public Games {
  protected:
@@ -192,6 +197,70 @@ TEST_F(Keyrobics, InscriptKeysGoThroughTheTypingScreen) {
 
 // Esc leaves the game: back to the game choice when started there, through
 // the pause form to the lesson menu otherwise.
+// The English keys show alone, with no word around them to tell them apart:
+// l, I and 1 are drawn unlike each other, as rendered in their cell (their
+// red ink differs in at least a fifth of the pixels either inks). The typing
+// box shows a typed key in the grid's face for keys.
+TEST_F(Keyrobics, EnglishKeysLAndCapitalIAndOneLookUnlike) {
+  if (!paint::Available()) GTEST_SKIP() << "this build has no painter";
+  App().EnglishGameCode = "1203";  // the full pool: A to Z, the home keys, 1 to 8
+  const std::vector<std::string>& pool = KeyrobicsPool(kLayoutEnglish, "1203");
+  auto at = [&](const std::string& key) {
+    return static_cast<int>(std::find(pool.begin(), pool.end(), key) - pool.begin());
+  };
+  const int n = static_cast<int>(pool.size());
+  Draws(Keys({Key(at("l"), n, 2, 2), Key(at("I"), n, 2, 2), Key(at("1"), n, 2, 2), Key(at("a"), n, 2, 2)}));
+  std::vector<std::vector<bool>> inks;
+  std::string boxFace, cellFace;
+  auto ink = [&] {
+    const paint::Image im = paint::PaintScreen();
+    const paint::Rect g = paint::ScreenRect(game.fbkey);
+    // Cell (2, 2): the second column and row of the grid, in pixels.
+    const int x0 = g.x + game.fbkey.ColWidth() / 15, y0 = g.y + game.fbkey.RowHeight() / 15;
+    std::vector<bool> red;
+    for (int y = y0 + 1; y < y0 + game.fbkey.RowHeight() / 15 - 1; ++y)
+      for (int x = x0 + 1; x < x0 + game.fbkey.ColWidth() / 15 - 1; ++x) {
+        const uint32_t p = im.At(x, y);
+        red.push_back(((p >> 16) & 0xFF) > 160 && ((p >> 8) & 0xFF) < 120);
+      }
+    inks.push_back(red);
+  };
+  script_.Do([&] {
+    EXPECT_EQ(game.TargetKey, "l");
+    ink();
+  });
+  script_.Type("l").Do([&] {
+    EXPECT_EQ(game.TargetKey, "I");
+    ink();
+  });
+  script_.Type("I").Do([&] {
+    EXPECT_EQ(game.TargetKey, "1");
+    ink();
+    boxFace = game.txtKey.FontName();
+    cellFace = game.fbkey.At(2, 2).fontName;
+  });
+  script_.Type("1").Do([&] {
+    EXPECT_EQ(game.GameScore, 3);
+    game.ExitButton_Click();
+  });
+  App().GameMenuRun = kTrue;
+  game.Show(forms::vbModal);
+  ASSERT_EQ(inks.size(), 3u);
+  const char* names[] = {"l", "I", "1"};
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b) {
+      int differ = 0, either = 0;
+      for (size_t i = 0; i < inks[a].size(); ++i) {
+        differ += inks[a][i] != inks[b][i];
+        either += inks[a][i] || inks[b][i];
+      }
+      EXPECT_GT(either, 20) << names[a] << " and " << names[b] << " show no ink";
+      EXPECT_GE(5 * differ, either) << names[a] << " and " << names[b] << " look alike: " << differ << " of "
+                                    << either << " pixels differ";
+    }
+  EXPECT_EQ(boxFace, cellFace);
+}
+
 TEST_F(Keyrobics, EscLeavesTheGame) {
   for (int16_t fromMenu : {kTrue, kFalse}) {
     App().GameMenuRun = fromMenu;
