@@ -827,6 +827,13 @@ void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
       int x0 = edge(col - 1, cwTw), y0 = edge(row - 1, rhTw);
       Rect cell{r.x + x0, r.y + y0, edge(col, cwTw) - x0, edge(row, rhTw) - y0};
       const Grid::Cell& c = g.At(row, col);
+      // Each cell, filled or not, is checked as a text is: a control lying
+      // over it hides a key the grid may show there.
+      if (g_check.cut && g_check.control == &g) {
+        Rect shown = Intersect(g_check.shown, cell);
+        if (shown.w > 0 && shown.h > 0)
+          g_check.drawn.push_back({&g, shown, "cell " + std::to_string(row) + "," + std::to_string(col)});
+      }
       if (c.solid) Fill(cr, cell, ToRgb(c.fill));
       SetColor(cr, kFace);
       cairo_set_line_width(cr, 1);
@@ -1238,8 +1245,9 @@ std::vector<CutText> CutTexts() {
   g_check.drawn.clear();
   PaintScreen();
   g_check.cut = nullptr;
-  // A line is covered when a control painted after it, other than its own,
-  // lies over its ink (a pixel of anti-aliasing allowed on each side).
+  // A line (or a grid's cell) is covered when a control painted after it,
+  // other than its own, lies over its ink (a pixel of anti-aliasing allowed
+  // on each side).
   const auto& drawn = g_check.drawn;
   for (size_t i = 0; i < drawn.size(); ++i) {
     const auto& t = drawn[i];

@@ -285,3 +285,35 @@ TEST_F(PaintTest, WindowsFacesDrawWithTheFreeFaceOfTheirKind) {
     EXPECT_EQ(std::filesystem::path(file).filename(), c.file) << c.face << (c.bold ? " bold" : "");
   }
 }
+
+// A grid's cells are checked as texts are: a control lying over a cell is
+// named with it, one beside the grid is not.
+class FrmGrid : public Form {
+ public:
+  FrmGrid() : Form("frmGrid") {}
+  Grid Cells{this, "Cells"};
+  TextBox Over{this, "Over"};
+  TextBox Beside{this, "Beside"};
+
+ protected:
+  void Design() override {
+    WindowState(vbMaximized);
+    Cells.Move(600, 600, 1800, 900);
+    Cells.Size(3, 3);
+    Cells.ColWidth(600);
+    Cells.RowHeight(300);
+    // Over the middle cell only; beside the grid, touching its right edge.
+    Over.Move(600 + 600 + 90, 600 + 300 + 60, 420, 180);
+    Beside.Move(600 + 1800, 600, 900, 300);
+  }
+};
+
+TEST_F(PaintTest, CutTextsNameTheGridCellsAControlLiesOver) {
+  FrmGrid f;
+  f.Show();
+  std::vector<std::string> covered;
+  for (const paint::CutText& c : paint::CutTexts())
+    if (c.control == &f.Cells) covered.push_back(c.text + " by " + (c.over ? c.over->Name() : "nothing"));
+  EXPECT_EQ(covered, std::vector<std::string>{"cell 2,2 by Over"});
+  f.Unload();
+}

@@ -3,7 +3,9 @@
 # window on a virtual display (Xvfb), reached with keys alone: each is
 # screenshot, and no text may be cut by its box. The program names, before
 # each screenshot is written, every text whose drawn ink leaves the part of
-# the screen that shows its control ("cut FORM.CONTROL ..."). Skipped (status
+# the screen that shows its control ("cut FORM.CONTROL ..."), and every text
+# or grid cell that another control lies over ("covered FORM.CONTROL ...": a
+# box over a Keyrobics cell would hide a key shown there). Skipped (status
 # 77) without Xvfb or xdotool. Screenshots go to $SHOTS when it is set.
 set -u
 stage=$1
@@ -83,7 +85,7 @@ settled frmLesson && look screens-english
 xdotool key End Return
 settle
 look screens-english2
-# Its third exercise, the Keyrobics game.
+# Its third exercise, the Keyrobics game: its typing box covers no cell.
 xdotool key Home Down Down Down Return
 settled frmKeyrobics && look screens-keyrobics
 xdotool key Escape

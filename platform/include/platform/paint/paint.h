@@ -71,8 +71,9 @@ PLATFORM_API int TextHeight(const std::string& face, float size, bool bold, cons
 
 // A text that a control draws partly outside the part of the screen that
 // shows it: its drawn ink (rounded out to whole pixels) against that part.
-// Or a text that another control, painted after it, lies over: that
-// control's area in shown, and the control in over.
+// Or a text, or a grid's cell (text "cell ROW,COLUMN"), that another
+// control, painted after it, lies over: that control's area in shown, and
+// the control in over.
 struct CutText {
   const forms::Control* control = nullptr;
   std::string text;  // the line, UTF-8
