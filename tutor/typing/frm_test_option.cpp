@@ -146,6 +146,9 @@ void FrmTestOption::Form_Activate() {
     lblTstHlp.Caption("Select Your Test Exercise and choose the Timing, then Click the Next button");
     LblMin.FontName("Arial");
     LblMin.Caption("Min");
+    // The minutes in the face of the words around them, not the box's own.
+    txtTimer.FontName("MS Sans Serif");
+    txtTimer.FontSize(10);
   } else {
     Picture1.BoxPicture(PiPicture(layout == kLayoutTypewriter ? "TypTest.gif" : "TamTest.jpg"));
     for (forms::Control* c : std::initializer_list<forms::Control*>{&lblTime, &lblTitle, &lstTestExercise}) {
@@ -153,6 +156,9 @@ void FrmTestOption::Form_Activate() {
       c->FontSize(12);
     }
     LblMin.FontName("HINTARV0");
+    // The minutes in the course's digits, as its other numbers are written.
+    txtTimer.FontName("HINTARV0");
+    txtTimer.FontSize(12);
     // The typewriter course's minutes are written as the Inscript course's:
     // the label is drawn in HINtarv0, where only those codes read as a word.
     LblMin.Caption(typing_texts::kMinutes);

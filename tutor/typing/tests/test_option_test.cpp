@@ -10,6 +10,7 @@
 #include "display_units.h"
 #include "exercise_code.h"
 #include "frm_test_option.h"
+#include "platform/paths.h"
 #include "typing_fixture.h"
 
 namespace vorpel {
@@ -35,9 +36,12 @@ TEST_F(TestOptions, TitlesOfTheLayoutFirstSelected) {
     App().LayoutKind = c.layout;
     App().TypedUnits = 5;
     int count = 0, selected = -1;
+    std::string boxFace, wordsFace;
     script.Do([&] {
       count = options.lstTestExercise.ListCount();
       selected = options.lstTestExercise.ListIndex();
+      boxFace = options.txtTimer.FontName();
+      wordsFace = options.lblTime.FontName();
       options.cmdCancel.Press();
     });
     options.Show(forms::vbModal);
@@ -46,6 +50,9 @@ TEST_F(TestOptions, TitlesOfTheLayoutFirstSelected) {
     EXPECT_EQ(App().TypedUnits, 0);
     EXPECT_EQ(App().FromTestScreen, kTrue);
     EXPECT_EQ(App().TestMinutes, 0);
+    // The minutes are written in the face of the words before them (the
+    // Hindi courses' digits in theirs), never the box's own default.
+    EXPECT_TRUE(platform::EqualNoCase(boxFace, wordsFace)) << boxFace << " beside " << wordsFace;
   }
   EXPECT_EQ(TestTexts(kLayoutEnglish)[6].file, "/Txt/En/Great Wall.txt");
 }
