@@ -188,25 +188,36 @@ bool Listed(const inscript::SequenceHint& h, int16_t keyAscii) {
 // ---- The units of the sequence texts ----
 
 // The words of the course's texts cut into the units a learner types, each
-// with its keys (made at build time by typing the words' keys).
+// with the keys its text types it with (made at build time by typing the
+// words' keys): a text may type a word otherwise than another text does.
 struct WordUnit {
   int16_t length;
   const char* keys;
 };
 struct SequenceWord {
+  const char* text;  // the text's file name without ".txt" ("T1203a")
   const char* word;
   std::vector<WordUnit> units;
 };
-const std::map<std::string, const SequenceWord*>& SequenceWords() {
+// A word of the text, or, for a text of its own, the word as the first text
+// that has it types it; null for a word of no text.
+const SequenceWord* FindSequenceWord(const std::string& text, const std::string& word) {
   static const std::vector<SequenceWord> table = {
 #include "sequence_words.inc"
   };
-  static const std::map<std::string, const SequenceWord*> byWord = [] {
-    std::map<std::string, const SequenceWord*> m;
-    for (const SequenceWord& w : table) m[w.word] = &w;
+  static const auto byText = [] {
+    std::map<std::pair<std::string, std::string>, const SequenceWord*> m;
+    for (const SequenceWord& w : table) m.emplace(std::make_pair(std::string(w.text), std::string(w.word)), &w);
     return m;
   }();
-  return byWord;
+  static const auto byWord = [] {
+    std::map<std::string, const SequenceWord*> m;
+    for (const SequenceWord& w : table) m.emplace(w.word, &w);
+    return m;
+  }();
+  if (auto it = byText.find({text, word}); it != byText.end()) return it->second;
+  auto it = byWord.find(word);
+  return it == byWord.end() ? nullptr : it->second;
 }
 
 bool Separates(char c) { return c == ' ' || c == '\r' || c == '\n'; }
@@ -227,9 +238,8 @@ Cut CutAt(const std::string& text, int start) {
     size_t from = at, to = at;
     while (from > 0 && !Separates(text[from - 1])) --from;
     while (to < text.size() && !Separates(text[to])) ++to;
-    auto it = SequenceWords().find(text.substr(from, to - from));
-    if (it != SequenceWords().end())
-      for (size_t offset = from; const WordUnit& u : it->second->units) {
+    if (const SequenceWord* word = FindSequenceWord("T" + App().InscriptCode, text.substr(from, to - from)))
+      for (size_t offset = from; const WordUnit& u : word->units) {
         if (offset == at) return {u.length, u.keys};
         offset += static_cast<size_t>(u.length);
       }

@@ -7,8 +7,10 @@
 // staged keystroke engine draws the same letters (the dotted circle a sign is
 // drawn on when typed alone, and the codes that only carry width, aside).
 // Most units are one key; a letter drawn in front of what is typed before it
-// (the I sign, a reph) makes one unit with it. The header holds one row a
-// word: its bytes and its units (length in bytes, keys).
+// (the I sign, a reph) makes one unit with it. A word may be typed one way
+// in a text and another way in another (a conjunct with the key of a later
+// lesson), so the header holds one row a word of each text: the text's name,
+// the word's bytes and its units (length in bytes, keys).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
   for (const auto& e : fs::directory_iterator(argv[2]))
     if (e.path().extension() == ".txt") files.push_back(e.path());
   std::sort(files.begin(), files.end());
-  std::map<std::string, std::vector<Unit>> words;
+  std::map<std::pair<std::string, std::string>, std::vector<Unit>> words;  // by text and word
   int failures = 0;
   for (const fs::path& keysFile : files) {
     const fs::path textFile = fs::path(argv[3]) / keysFile.filename();
@@ -152,7 +154,8 @@ int main(int argc, char** argv) {
       }
       for (size_t w = 0; w < keyWords.size(); ++w) {
         const std::string& word = textWords[w];
-        if (words.count(word)) continue;
+        const std::pair<std::string, std::string> key{keysFile.stem().string(), word};
+        if (words.count(key)) continue;
         if (cutter.Type(keyWords[w]) != word) {
           std::fprintf(stderr, "sequence_words: %s line %zu: the keys \"%s\" do not type the word\n",
                        textFile.c_str(), l + 1, keyWords[w].c_str());
@@ -161,16 +164,16 @@ int main(int argc, char** argv) {
         }
         std::vector<Unit> units = cutter.Cut(word, keyWords[w]);
         if (units.empty()) units.push_back({word.size(), keyWords[w]});
-        words[word] = units;
+        words[key] = units;
       }
     }
   }
   if (failures) return 1;
   std::ostringstream out;
   out << "// Made by sequence_words from the Inscript texts and their keys.\n"
-         "// {word, {{unit length, keys}, ...}}\n";
-  for (const auto& [word, units] : words) {
-    out << "{\"" << tablesource::HexEscaped(word) << "\", {";
+         "// {text, word, {{unit length, keys}, ...}}\n";
+  for (const auto& [key, units] : words) {
+    out << "{\"" << key.first << "\", \"" << tablesource::HexEscaped(key.second) << "\", {";
     for (const Unit& u : units) out << "{" << u.length << ", \"" << tablesource::HexEscaped(u.keys) << "\"}, ";
     out << "}},\n";
   }

@@ -3,6 +3,7 @@
 // sequence hints, and the sequence mode.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "course_knowledge.h"
@@ -444,15 +445,17 @@ TEST_F(Inscript, TheKeyFilterPassesEveryKeyTheSequenceModeTakes) {
   Open();
 }
 
+// The key practices with a sequence part: their practice texts.
+const char* const kPracticeCodes[] = {"0101b", "0103a", "0201a", "0203a", "0301a", "0401a", "0403a", "0501a",
+                                      "0601a", "0603a", "0701a", "0703a", "0801a", "0901a", "0903a", "1001a",
+                                      "1004a", "1101a", "1103a", "1201a", "1203a", "1301b"};
+
 // Every shipped practice text of the course, typed as a learner who follows
 // the hints: a wrong key first, then the key the hint lights (with Shift when
 // a Shift key is lit). Each text runs to its completion, the hint lighting
 // one key every time.
 TEST_F(Inscript, EveryShippedSequenceTextIsTypedOnTheKeysItsHintsLight) {
-  const char* const kCodes[] = {"0101b", "0103a", "0201a", "0203a", "0301a", "0401a", "0403a", "0501a",
-                                "0601a", "0603a", "0701a", "0703a", "0801a", "0901a", "0903a", "1001a",
-                                "1004a", "1101a", "1103a", "1201a", "1203a", "1301b"};
-  for (const char* code : kCodes) {
+  for (const char* code : kPracticeCodes) {
     Start(false, code);
     Walk w;
     WalkByHints('t', w, '`', '=', 3000);
@@ -461,6 +464,50 @@ TEST_F(Inscript, EveryShippedSequenceTextIsTypedOnTheKeysItsHintsLight) {
     EXPECT_EQ(w.notice, "Lesson Completed") << code << " after " << w.keys << " keys";
     EXPECT_FALSE(w.text.empty()) << code;
     EXPECT_FALSE(screen.IsLoaded()) << code;
+    if (screen.IsLoaded()) screen.Unload();
+  }
+}
+
+// Every shipped practice text typed by the keys that type it (its key file),
+// as a learner who knows the keyboard types what the text shows: the guide
+// takes each key up to the exercise's completion.
+TEST_F(Inscript, EveryShippedSequenceTextTakesTheKeysThatTypeIt) {
+  for (const char* code : kPracticeCodes) {
+    std::ifstream in(std::string(TUTOR_DATA) + "/Txt-keys/Ta/T" + code + ".txt", std::ios::binary);
+    std::string keys;
+    for (char c; in.get(c);)
+      if (c != '\r' && c != '\n') keys += c;
+    ASSERT_FALSE(keys.empty()) << code;
+    Start(false, code);
+    // Shared with the steps, which may outlast the exercise.
+    struct Run {
+      std::string keys, taken, notice;
+      bool wrong = false;
+    };
+    auto run = std::make_shared<Run>();
+    run->keys = keys;
+    for (size_t i = 0; i <= keys.size(); ++i)
+      script.Do([this, run, i] {
+        if (!run->notice.empty()) return;
+        if (TheMsgBox().Visible()) {
+          run->notice = TheMsgBox().LblMsg.ToolTipText();
+          TheMsgBox().CmdRespond(0).Press();
+          return;
+        }
+        if (!screen.Visible() || run->wrong || i == run->keys.size()) return;
+        if (screen.WrongKeyCount > 0) {
+          run->wrong = true;
+          return;
+        }
+        run->taken = run->keys.substr(0, i + 1);
+        TypeKey(static_cast<unsigned char>(run->keys[i]));
+      });
+    script.Do([this, run] {
+      if (run->notice.empty() && screen.Visible()) screen.Unload();  // stopped short
+    });
+    Open();
+    EXPECT_FALSE(run->wrong) << code << ": the last of these keys was not taken: " << run->taken;
+    EXPECT_EQ(run->notice, "Lesson Completed") << code;
     if (screen.IsLoaded()) screen.Unload();
   }
 }
