@@ -92,13 +92,18 @@ xdotool key Escape
 settled frmLesson 2
 xdotool key Escape
 settled frmTutor 3
+# The English test's options, left by Cancel.
+xdotool key ctrl+t
+settled frmTestOption && look screens-test-options-english
+click 575 441
+settled frmTutor 4
 xdotool key ctrl+f ctrl+l
 settled frmLesson 3 && look screens-typewriter
 xdotool key Escape
-settled frmTutor 4
+settled frmTutor 5
 # The test's options, and a test under way with its clock.
 xdotool key ctrl+t
-settled frmTestOption && look screens-test-options
+settled frmTestOption 2 && look screens-test-options
 click 608 441
 if settled frmTyping; then
   xdotool type --delay 60 "abc"
