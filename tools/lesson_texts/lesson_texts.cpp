@@ -9,8 +9,7 @@
 // Debian's hunspell-hi dictionary (/usr/share/hunspell/hi_IN.dic) and
 // wamerican (/usr/share/dict/american-english), the defaults. The Hindi prose
 // is the Hindi translation of the messages of a few Debian packages
-// (kProse below: gsettings-desktop-schemas, libgtk-3-common, libglib2.0-data,
-// packagekit), which must be installed.
+// (prose.h), which must be installed.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,19 +19,8 @@
 
 #include "captions.h"
 #include "code_choice.h"
+#include "prose.h"
 #include "texts.h"
-
-namespace {
-
-const char* const kProse[] = {
-    "/usr/share/locale/hi/LC_MESSAGES/gsettings-desktop-schemas.mo",
-    "/usr/share/locale/hi/LC_MESSAGES/gtk30-properties.mo",
-    "/usr/share/locale/hi/LC_MESSAGES/gtk30.mo",
-    "/usr/share/locale/hi/LC_MESSAGES/glib20.mo",
-    "/usr/share/locale/hi/LC_MESSAGES/PackageKit.mo",
-};
-
-}  // namespace
 
 namespace lessontexts {
 
@@ -72,8 +60,8 @@ int main(int argc, char** argv) {
   }
   const std::string hindi = argc == 6 ? argv[4] : "/usr/share/hunspell/hi_IN.dic";
   const std::string english = argc == 6 ? argv[5] : "/usr/share/dict/american-english";
-  const std::vector<std::string> prose(std::begin(kProse), std::end(kProse));
-  if (!lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, hindi, english, prose, argv[3], &error)) {
+  if (!lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, hindi, english, lessontexts::ProseCatalogues(), argv[3],
+                               &error)) {
     std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
     return 1;
   }

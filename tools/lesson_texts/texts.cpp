@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include "code_choice.h"
 #include "keyboards.h"
 #include "plan.h"
+#include "prose.h"
 
 namespace lessontexts {
 
@@ -39,6 +38,7 @@ class Random {
 struct Token {
   std::string text, keys;
   bool joined = false;  // holds a conjunct (a halant inside)
+  bool common = false;  // a Hindi word that the prose uses
   std::string iscii{};  // of a Hindi word, in the order it is typed
 };
 
@@ -79,33 +79,6 @@ bool Within(const std::string& keys, const std::set<char>& allowed) {
 
 bool HasAny(const std::string& keys, const std::string& wanted) {
   return keys.find_first_of(wanted) != std::string::npos;
-}
-
-// The translated messages of a compiled message catalogue (a .mo file), each
-// the first of its forms; false when the file is not one.
-bool ReadCatalogue(const std::string& path, std::vector<std::string>* messages) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string mo((std::istreambuf_iterator<char>(in)), {});
-  auto word = [&](size_t at, bool swap) -> uint64_t {
-    if (at + 4 > mo.size()) return UINT64_MAX;
-    uint32_t v;
-    std::memcpy(&v, mo.data() + at, 4);
-    return swap ? __builtin_bswap32(v) : v;
-  };
-  const uint64_t magic = word(0, false);
-  const bool swap = magic == 0xDE120495u;
-  if (!swap && magic != 0x950412DEu) return false;
-  const uint64_t count = word(8, swap), originals = word(12, swap), translations = word(16, swap);
-  if (count == UINT64_MAX || originals == UINT64_MAX || translations == UINT64_MAX) return false;
-  for (uint64_t i = 0; i < count; ++i) {
-    const uint64_t idLength = word(originals + i * 8, swap);
-    const uint64_t length = word(translations + i * 8, swap), at = word(translations + i * 8 + 4, swap);
-    if (idLength == UINT64_MAX || length == UINT64_MAX || at == UINT64_MAX || at + length > mo.size()) return false;
-    if (idLength == 0) continue;  // the catalogue's header
-    const std::string text = mo.substr(at, length);
-    messages->push_back(text.substr(0, text.find('\0')));
-  }
-  return true;
 }
 
 // The phrases of a message: its runs of three to twelve Hindi words between
@@ -174,6 +147,8 @@ class Writer {
             if (iscii.back().empty()) break;
           }
           if (!iscii.back().empty() && phrases.insert(iscii).second) prose_.push_back(iscii);
+          for (const std::string& w : iscii)
+            if (!w.empty()) proseWords_.insert(w);
         }
     }
     if (!ReadInscript(data + "/suite/qel/Hindi/inscript.kbd", &inscript_, error) ||
@@ -227,7 +202,7 @@ class Writer {
     else if (keyboard.empty())
       pool = EnglishWords(spec.course, allowed, newest);
     else
-      pool = HindiWords(spec.course, keyboard, allowed, newest);
+      pool = HindiWords(spec.course, keyboard, allowed, newest, spec.kind != "joined");
     // A text in the typewriter code takes only words whose every key has a code.
     const bool keyCodes = HoldsTypewriterCode(spec.course, spec.kind);
     std::string coded;
@@ -343,9 +318,13 @@ class Writer {
       keys += "\r\n";
     }
     if (keyCodes) TypewriterKeysText(typewriterCodes_, keys, &text);
+    if (prose) proseTexts_ += spec.file + "\r\n";
     if (!WriteTextFile(folder + "/" + spec.file, text, error)) return false;
     return keyboard.empty() || WriteTextFile(folder + "-keys/" + spec.file, keys, error);
   }
+
+  // The texts made of phrases of the prose, a line each.
+  const std::string& ProseTexts() const { return proseTexts_; }
 
  private:
   // A text of real Hindi phrases, where the keys allowed type enough of
@@ -355,17 +334,18 @@ class Writer {
   // two or more. False, with nothing written, where too few phrases are typed.
   bool Prose(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
              const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines) {
-    if (!allowed.count(keyboard == "Typewriter" ? 'A' : '>')) return false;
+    // Without the danda (the typewriter course never teaches its key) a line
+    // is one phrase, long enough for a line, and ends without a mark.
+    const bool marks = allowed.count(keyboard == "Typewriter" ? 'A' : '>') > 0;
     std::map<char, int> rank = Ranks(course);
-    if (keyboard == "Inscript")
-      for (char k : newest)
-        if (rank.count(k)) rank[k] = -1;
+    const std::string first = keyboard == "Inscript" ? TypedFirst(newest, allowed, &rank) : newest;
     const bool typewriter = keyboard == "Typewriter";
     std::vector<std::vector<Token>> phrases;
     for (const auto& phrase : prose_) {
+      if (!marks && static_cast<int>(phrase.size()) < len.min - 1) continue;
       std::vector<Token> tokens;
       for (const std::string& iscii : phrase) {
-        auto [it, added] = proseWords_.try_emplace(course + '\n' + newest + '\n' + iscii);
+        auto [it, added] = proseTokens_.try_emplace(course + '\n' + first + '\n' + iscii);
         if (added) {
           Token& t = it->second.second;
           t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
@@ -414,7 +394,7 @@ class Writer {
       for (;;) {
         std::vector<Token> phrase = phrases[take()];
         line.insert(line.end(), phrase.begin(), phrase.end());
-        if (static_cast<int>(line.size()) >= len.min - 1) break;
+        if (!marks || static_cast<int>(line.size()) >= len.min - 1) break;
         Punctuate(course, keyboard, allowed, &line);
       }
       lines->push_back(line);
@@ -457,6 +437,20 @@ class Writer {
     return owed;
   }
 
+  // On the Inscript keyboard, the keys that type a word's letters where
+  // several ways do (ranked first): the lesson's newest keys, and the key of
+  // a conjunct that has one, once taught, as the key practice's guide takes
+  // only that key for it. Returns them.
+  std::string TypedFirst(const std::string& newest, const std::set<char>& allowed, std::map<char, int>* rank) {
+    std::string first = newest;
+    for (const KeyRun& r : inscript_)
+      if (r.keys.size() == 1 && r.iscii.size() == 3 && r.iscii[1] == '\xE8' && allowed.count(r.keys[0]))
+        first += r.keys;
+    for (char k : first)
+      if (rank->count(k)) (*rank)[k] = -1;
+    return first;
+  }
+
   // The rank of each key: its place of introduction in the course (the main
   // course first for a special-character course).
   std::map<char, int> Ranks(const std::string& course) {
@@ -495,24 +489,26 @@ class Writer {
       t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
       const size_t halant = iscii.find('\xE8');
       t.joined = halant != std::string::npos && halant + 1 < iscii.size();
+      t.common = proseWords_.count(iscii) > 0;
       words.push_back(t);
     }
     return words;
   }
 
+  // common: the words the prose uses first (not in the drills of joined
+  // letters, which want every word with a conjunct).
   std::vector<Token> HindiWords(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
-                                const std::string& newest) {
+                                const std::string& newest, bool common) {
     // A word that the lesson's newest keys type as well is typed with them
     // (the key for a conjunct's half letter and RA, say, for the three keys
     // of the same).
     std::map<char, int> rank = Ranks(course);
-    if (Plan::MainOf(course).empty() && keyboard == "Inscript")
-      for (char k : newest)
-        if (rank.count(k)) rank[k] = -1;
+    std::string first;
+    if (Plan::MainOf(course).empty() && keyboard == "Inscript") first = TypedFirst(newest, allowed, &rank);
     const std::vector<KeyRun>& runs = keyboard == "Typewriter" ? typewriter_ : inscript_;
     std::vector<std::string> newestTypes;
     for (const KeyRun& r : runs)
-      if (HasAny(r.keys, newest) && !r.iscii.empty()) newestTypes.push_back(r.iscii);
+      if (HasAny(r.keys, first) && !r.iscii.empty()) newestTypes.push_back(r.iscii);
     std::vector<Token> pool;
     for (Token t : Vocabulary(course, keyboard)) {
       std::string keys;
@@ -584,6 +580,17 @@ class Writer {
       }
       if (inscript) return pool;
     }
+    // The words that the prose uses as well, where they are enough: the word
+    // list holds many rare names. Twice as many as a text of words holds, a
+    // quarter of them with the newest keys, so that few come twice.
+    size_t commonWords = 0, commonWithNewest = 0;
+    for (const Token& t : pool)
+      if (t.common) {
+        ++commonWords;
+        commonWithNewest += HasAny(t.keys, newest);
+      }
+    if (common && Plan::MainOf(course).empty() && commonWords >= 96 && commonWithNewest >= 24)
+      std::erase_if(pool, [](const Token& t) { return !t.common; });
     // Too few real words, or none with the newest keys: repeated key groups of
     // the newest keys.
     size_t withNewest = 0;
@@ -743,11 +750,13 @@ class Writer {
 
   suiteengine::Engine& engine_;
   const Plan& plan_;
+  std::string proseTexts_;
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_;
   std::vector<std::vector<std::string>> prose_;  // phrases, word by word in ISCII
-  std::map<std::string, std::pair<bool, Token>> proseWords_;
+  std::set<std::string> proseWords_;  // in ISCII
+  std::map<std::string, std::pair<bool, Token>> proseTokens_;
   std::map<std::string, std::vector<Token>> vocabulary_;
   std::map<std::string, std::string> typed_;
 };
@@ -763,7 +772,7 @@ bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std:
   if (!writer.Load(data, hindiWords, englishWords, hindiProse, error)) return false;
   for (const TextSpec& spec : plan.texts)
     if (!writer.Write(spec, folder, error)) return false;
-  return true;
+  return WriteTextFile(folder + "-keys/" + ProseList(), writer.ProseTexts(), error);
 }
 
 }  // namespace lessontexts

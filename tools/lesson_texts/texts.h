@@ -1,9 +1,10 @@
 // The lesson texts of every exercise the menus name (and the key practice's
 // sequence texts): each practises the keys introduced by its exercise, in
-// real words from the word lists wherever those keys make enough of them, in
-// repeated key groups where they do not. The Hindi sentence and paragraph
-// texts of the main courses are real phrases of Hindi prose (translated
-// program messages) where the keys allowed type enough of them.
+// real words from the word lists wherever those keys make enough of them (in
+// the Hindi main courses, those that the prose uses too where they are
+// enough), in repeated key groups where they do not. The Hindi sentence and
+// paragraph texts of the main courses are real phrases of Hindi prose
+// (translated program messages) where the keys allowed type enough of them.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ namespace lessontexts {
 
 // data: the project's data folder (the plan and the keyboards' sources);
 // folder receives the texts, and folder + "-keys" the keys that type the
-// words of each Hindi text, line by line, for the test that checks them.
+// words of each Hindi text, line by line, and the list of the texts made of
+// the prose (ProseList), for the test that checks them.
 // hindiProse: compiled message catalogues (.mo) of Hindi translations.
 bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
                 const std::string& englishWords, const std::vector<std::string>& hindiProse,

@@ -1,9 +1,11 @@
 // The lesson texts as committed and staged: every text of the plan is there,
 // its lines end in CR LF, and it uses only the keys its exercise allows: the
 // Hindi words are what those keys type through the keystroke engine, or, in
-// the typewriter code, the codes of those keys.
+// the typewriter code, the codes of those keys; the texts the tool made of
+// Hindi prose are phrases of it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,6 +14,7 @@
 
 #include "code_choice.h"
 #include "plan.h"
+#include "prose.h"
 #include "suite_engine.h"
 
 namespace lessontexts {
@@ -168,6 +171,95 @@ TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
     const std::string newest = lesson.substr(lesson.find(' ') + 1);
     for (char k : newest) EXPECT_NE(keys.find(k), std::string::npos) << lesson << ": no text types " << k;
   }
+}
+
+// The texts the tool lists as made of the prose are: each sentence of a line
+// (up to a danda, or the whole line where the course has no danda key) is a
+// run of consecutive words of one translated message, but for a number
+// closing the line. Every Hindi course has such texts, the typewriter one
+// among them.
+TEST_F(LessonTexts, ProseTextsArePhrasesOfTheProse) {
+  for (const std::string& path : ProseCatalogues())
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  auto words = [](const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  // The messages word by word in the display code of the texts: split at
+  // blanks and at ASCII punctuation and the danda.
+  const std::string danda = engine.ToDisplay("\xEA");
+  ASSERT_FALSE(danda.empty());
+  std::vector<std::vector<std::string>> messages;
+  std::map<std::string, std::vector<std::pair<size_t, size_t>>> places;
+  for (const std::string& path : ProseCatalogues()) {
+    std::vector<std::string> all;
+    ASSERT_TRUE(ReadCatalogue(path, &all)) << path;
+    for (const std::string& m : all) {
+      std::vector<std::string> message;
+      for (const std::string& w : words(m)) {
+        std::string iscii = engine.ToIscii(w);
+        std::string part;
+        for (char c : iscii + ' ') {
+          if (c == ' ' || c == '\xEA' || std::ispunct(static_cast<unsigned char>(c))) {
+            if (!part.empty()) message.push_back(engine.ToDisplay(part));
+            part.clear();
+          } else {
+            part += c;
+          }
+        }
+      }
+      for (size_t i = 0; i < message.size(); ++i) places[message[i]].emplace_back(messages.size(), i);
+      messages.push_back(message);
+    }
+  }
+  std::set<std::string> digits;
+  for (char d = '\xF1'; d <= '\xFA'; ++d) digits.insert(engine.ToDisplay(std::string(1, d)));
+  auto number = [&](std::string w) {
+    for (const std::string& d : digits)
+      for (size_t at; (at = w.find(d)) != std::string::npos;) w.erase(at, d.size());
+    return w.empty();
+  };
+  auto isRun = [&](const std::vector<std::string>& sentence) {
+    auto it = places.find(sentence.front());
+    if (it == places.end()) return false;
+    for (const auto& [m, at] : it->second) {
+      size_t i = 0;
+      while (i < sentence.size() && at + i < messages[m].size() && messages[m][at + i] == sentence[i]) ++i;
+      if (i == sentence.size()) return true;
+    }
+    return false;
+  };
+  std::set<std::string> courses;
+  std::istringstream list(Read(kData + "/tutor/Txt-keys/" + ProseList()));
+  for (std::string file; std::getline(list, file);) {
+    if (!file.empty() && file.back() == '\r') file.pop_back();
+    const TextSpec* spec = nullptr;
+    for (const TextSpec& t : plan_.texts)
+      if (t.file == file) spec = &t;
+    ASSERT_NE(spec, nullptr) << file << " is not in the plan";
+    EXPECT_TRUE(spec->kind == "sentences" || spec->kind == "paragraph" || spec->kind == "test") << file;
+    courses.insert(spec->course);
+    for (const std::string& line : Lines(Read(kData + "/tutor/Txt/" + file), file)) {
+      std::vector<std::string> sentence;
+      const std::vector<std::string> lineWords = words(line);
+      for (size_t w = 0; w < lineWords.size(); ++w) {
+        std::string word = lineWords[w];
+        const bool ends = word.size() > danda.size() && word.compare(word.size() - danda.size(), danda.size(), danda) == 0;
+        if (ends) word.resize(word.size() - danda.size());
+        if (!(w + 1 == lineWords.size() && number(word))) sentence.push_back(word);
+        if ((ends || w + 1 == lineWords.size()) && !sentence.empty()) {
+          EXPECT_GE(sentence.size(), 3u) << file << ": " << line;
+          EXPECT_TRUE(isRun(sentence)) << file << ": a sentence that is no phrase of the prose in: " << line;
+          sentence.clear();
+        }
+      }
+    }
+  }
+  EXPECT_EQ(courses, (std::set<std::string>{"Inscript", "Typewriter"}));
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ struct Lesson {
   bool help;  // a help drill: the keyboard and hands shown, the staged path
 };
 const Lesson kLessons[] = {
-    {"Ta/T0702.txt", kLayoutInscript, false},
-    {"Ty/w0702.txt", kLayoutTypewriter, false},
+    {"Ta/T0602.txt", kLayoutInscript, false},
+    {"Ty/w0502.txt", kLayoutTypewriter, false},
     {"En/E0402.txt", kLayoutEnglish, false},
     {"Ta/T1204.txt", kLayoutInscript, true},  // the help drill of lesson 12
 };
@@ -130,7 +130,8 @@ TEST_F(SlipRows, EveryRowCountsByTheRule) {
     // lesson) that type a unit on their own (the template moves on at them
     // and at the key before, or they begin the word) and are followed by
     // such a letter or the word's end, so that a slip there touches no
-    // neighbour: in the first word from the third on that has three.
+    // neighbour: in the first word from the third on that has three and a
+    // blank after it.
     ASSERT_EQ(right.after.size(), keys.size());
     auto moved = [&](size_t i) { return right.after[i] > (i == 0 ? 0 : right.after[i - 1]); };
     std::string letters;
@@ -148,7 +149,7 @@ TEST_F(SlipRows, EveryRowCountsByTheRule) {
       size_t j = i;
       while (j < keys.size() && keys[j] != ' ') ++j;
       std::vector<size_t> places;
-      for (size_t k = i; w >= 2 && k < j; ++k)
+      for (size_t k = i; w >= 2 && j < keys.size() && k < j; ++k)
         if (own(k, i) && (k + 1 == j || own(k + 1, i))) places.push_back(k);
       if (places.size() >= 3) start = places.front(), mid = places[places.size() / 2], end = places.back();
       i = j - 1;

@@ -1,0 +1,43 @@
+#include "prose.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace lessontexts {
+
+std::vector<std::string> ProseCatalogues() {
+  const std::string folder = "/usr/share/locale/hi/LC_MESSAGES/";
+  std::vector<std::string> paths;
+  for (const char* name : {"gsettings-desktop-schemas", "gtk30-properties", "gtk30", "glib20", "PackageKit"})
+    paths.push_back(folder + name + ".mo");
+  return paths;
+}
+
+bool ReadCatalogue(const std::string& path, std::vector<std::string>* messages) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string mo((std::istreambuf_iterator<char>(in)), {});
+  auto word = [&](size_t at, bool swap) -> uint64_t {
+    if (at + 4 > mo.size()) return UINT64_MAX;
+    uint32_t v;
+    std::memcpy(&v, mo.data() + at, 4);
+    return swap ? __builtin_bswap32(v) : v;
+  };
+  const uint64_t magic = word(0, false);
+  const bool swap = magic == 0xDE120495u;
+  if (!swap && magic != 0x950412DEu) return false;
+  const uint64_t count = word(8, swap), originals = word(12, swap), translations = word(16, swap);
+  if (count == UINT64_MAX || originals == UINT64_MAX || translations == UINT64_MAX) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t idLength = word(originals + i * 8, swap);
+    const uint64_t length = word(translations + i * 8, swap), at = word(translations + i * 8 + 4, swap);
+    if (idLength == UINT64_MAX || length == UINT64_MAX || at == UINT64_MAX || at + length > mo.size()) return false;
+    if (idLength == 0) continue;  // the catalogue's header
+    const std::string text = mo.substr(at, length);
+    messages->push_back(text.substr(0, text.find('\0')));
+  }
+  return true;
+}
+
+}  // namespace lessontexts

@@ -1,0 +1,23 @@
+// The Hindi prose of the sentence texts: the Hindi translations of the
+// messages of a few Debian packages (gsettings-desktop-schemas,
+// libgtk-3-common, libglib2.0-data, packagekit), read from their compiled
+// message catalogues. Shared by the tool and the test that checks its texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lessontexts {
+
+// The catalogues, which must be installed.
+std::vector<std::string> ProseCatalogues();
+
+// The name of the list, beside the texts' keys (Txt-keys), of the texts the
+// tool made of phrases of the prose.
+inline const char* ProseList() { return "prose.txt"; }
+
+// The translated messages of a compiled message catalogue (a .mo file), each
+// the first of its forms; false when the file is not one.
+bool ReadCatalogue(const std::string& path, std::vector<std::string>* messages);
+
+}  // namespace lessontexts
