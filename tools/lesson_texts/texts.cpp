@@ -589,8 +589,15 @@ class Writer {
         ++commonWords;
         commonWithNewest += HasAny(t.keys, newest);
       }
-    if (common && Plan::MainOf(course).empty() && commonWords >= 96 && commonWithNewest >= 24)
-      std::erase_if(pool, [](const Token& t) { return !t.common; });
+    if (common && Plan::MainOf(course).empty() && commonWords >= 96 && commonWithNewest >= 24) {
+      // A newest key that no such word types keeps the other words with it,
+      // so that it comes in a word rather than alone.
+      std::string rare;
+      for (char k : newest)
+        if (std::none_of(pool.begin(), pool.end(), [k](const Token& t) { return t.common && t.keys.find(k) != std::string::npos; }))
+          rare += k;
+      std::erase_if(pool, [&](const Token& t) { return !t.common && !HasAny(t.keys, rare); });
+    }
     // Too few real words, or none with the newest keys: repeated key groups of
     // the newest keys.
     size_t withNewest = 0;
