@@ -40,6 +40,13 @@ fail() {
   failures=$((failures + 1))
 }
 
+# nap: a twentieth of a second between two looks at a condition, without a
+# process of its own (a read that times out on a pipe nobody writes to): on a
+# busy machine every process started costs, and a wait that starts three a
+# look notices late what it waits for.
+exec {nap_fd}<> <(:)
+nap() { read -rt 0.05 -u "$nap_fd" || :; }
+
 # The server repeats no key (-r): a key that xdotool presses and, on a busy
 # machine, releases only after the repeat delay would otherwise be typed
 # again and again, as a key held down is.
@@ -49,10 +56,13 @@ xvfb=$!
 exec 3>&-
 until [ -s "$tmp/display" ] || [ "$SECONDS" -ge "$patience" ]; do
   kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
+  nap
 done
 [ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
 export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+# The Python the tests' helpers run on, found once: "python3" may be a
+# version manager's wrapper, which costs seconds a start on a busy machine.
+python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -n "$python" ] || python=python3
 
 # wait_for PATTERN [COUNT]: until the output holds COUNT lines (default 1)
 # that match; a failure (status 1) when the program ends or the deadline
@@ -62,7 +72,7 @@ wait_for() {
   while [ "$SECONDS" -lt "$until" ]; do
     [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
     running || break
-    sleep 0.1
+    nap
   done
   # The program may have written the line just before it ended.
   [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
@@ -76,13 +86,16 @@ wait_until() {
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$until" ] || { fail "$what: not within $patience seconds"; return 1; }
-    sleep 0.1
+    nap
   done
 }
 # running: the program has not ended (an ended one that nobody waited for
 # yet still answers kill -0); ended: the opposite (for wait_until).
 running() {
-  [ -n "$pid" ] && [ -e "/proc/$pid" ] && ! awk '{ sub(/.*\) /, ""); exit $1 == "Z" ? 0 : 1 }' "/proc/$pid/stat" 2>/dev/null
+  local stat
+  [ -n "$pid" ] && read -r stat 2>/dev/null <"/proc/$pid/stat" || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
 }
 ended() { ! running; }
 # focus_window [NAME]: the program's window (title NAME, default Vorpel)
@@ -146,11 +159,18 @@ settle() {
   while [ "$(grep -c '^screenshot .* written' "$tmp/out")" -le "$n" ]; do
     running || return 0
     [ "$SECONDS" -lt "$until" ] || { fail "the program did not settle within $patience seconds"; return 1; }
-    sleep 0.1
+    nap
   done
 }
+# move_to X Y: the pointer at X Y, once the server has it there. xdotool's
+# --sync waits for the pointer to move, which a pointer already at X Y never
+# does: xdotool then waits out a deadline of its own, seconds long.
+move_to() {
+  [ "$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^[XY]=//p' | tr '\n' ' ')" = "$1 $2 " ] ||
+    xdotool mousemove --sync "$1" "$2"
+}
 click() {
-  xdotool mousemove --sync "$1" "$2"
+  move_to "$1" "$2"
   xdotool click 1
   settle
 }
