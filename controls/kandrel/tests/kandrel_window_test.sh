@@ -34,11 +34,11 @@ state() {
   strip=$(grep '^strip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
   tip=$(grep '^tip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
 }
-count() { python3 "$probe" "$shots/$1.png" count "$2" "$3" "$4" "$5" "$6"; }
-dark() { python3 "$probe" "$shots/$1.png" dark "$2" "$3" "$4" "$5"; }
+count() { "${python:-python3}" "$probe" "$shots/$1.png" count "$2" "$3" "$4" "$5" "$6"; }
+dark() { "${python:-python3}" "$probe" "$shots/$1.png" dark "$2" "$3" "$4" "$5"; }
 
 # namaste, typed on the phonetic keys: न म स् ते; the strip goes to ते.
-xdotool mousemove --sync $((ex + 50)) $((ey + 20))
+move_to $((ex + 50)) $((ey + 20))
 xdotool click 1
 xdotool type --delay 60 "namaste"
 state
@@ -47,7 +47,7 @@ state
 
 # The pointer on gh (row 2, column 3): the tip at the cell's bottom-right.
 read -r l t r b <<<"$(cell 2 3)"
-xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
+move_to $(((l + r) / 2)) $(((t + b) / 2))
 # tip_is WHAT: the tip's state, asked for until it is WHAT.
 tip_is() { state; [ "$tip" = "$1" ]; }
 wait_until "the tip over gh at $((r + 1)) $((b + 1))" tip_is "1 $((r + 1)) $((b + 1))" ||
@@ -65,13 +65,13 @@ read -r ml mt mw mh < <(rect_of map)
 
 # An empty cell hides the tip again.
 read -r l t r b <<<"$(cell 1 12)"
-xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
+move_to $(((l + r) / 2)) $(((t + b) / 2))
 tip_hidden() { state; [ "${tip%% *}" = "0" ]; }
 wait_until "the tip hidden over an empty cell" tip_hidden || fail "the tip over an empty cell: $tip"
 
 # A click on ka (row 2, column 0) types it at the caret.
 read -r l t r b <<<"$(cell 2 0)"
-xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2))
+move_to $(((l + r) / 2)) $(((t + b) / 2))
 xdotool click 1
 state
 [ "$text" = "C6 CC D7 E8 C2 E1 B3" ] || fail "the clicked letter was not typed: $text"

@@ -36,7 +36,7 @@ state() {
   caret=$(last caret)
 }
 # black SHOT X Y W H: pixels of a screenshot that are black.
-black() { python3 "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
+black() { "${python:-python3}" "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
 # Ten lines of Hindi on the Inscript keys: k j l are ka ra ta.
 for _ in $(seq 10); do
   xdotool type --delay 40 "kjl"
@@ -67,10 +67,10 @@ state
 xdotool key ctrl+Home
 state
 [ "$scroll" -eq 0 ] || fail "Ctrl+Home left the bar at $scroll"
-xdotool mousemove --sync $((ex + 3)) $((ey + 12))
+move_to $((ex + 3)) $((ey + 12))
 xdotool mousedown 1
-xdotool mousemove --sync $((ex + 40)) $((ey + 14))
-xdotool mousemove --sync $((ex + 200)) $((ey + 14))
+move_to $((ex + 40)) $((ey + 14))
+move_to $((ex + 200)) $((ey + 14))
 xdotool mouseup 1
 state
 [ "$sel" = "0,3" ] || fail "the dragged selection: $sel"
@@ -84,7 +84,7 @@ unselected=$(black selected $((ex + 4)) $((ey + 36)) 20 20)  # the same word a l
 
 # The context menu at the mouse (the right button): its items with their
 # accelerators set apart at the right, no mark drawn between them.
-xdotool mousemove --sync $((ex + 60)) $((ey + 60))
+move_to $((ex + 60)) $((ey + 60))
 xdotool click 3
 settle
 shot context_menu
@@ -97,14 +97,14 @@ settle
 
 # The desktop's clipboard: the selected word copied is there for other
 # programs as text, and text another program copies pastes in.
-if command -v xclip >/dev/null && python3 -c 'import tkinter' 2>/dev/null; then
+if command -v xclip >/dev/null && "${python:-python3}" -c 'import tkinter' 2>/dev/null; then
   xdotool key ctrl+c
   settle
   copied=$(timeout "$patience" xclip -o -selection clipboard)
   [ "$copied" = "करत" ] || fail "the desktop's clipboard holds \"$copied\""
   # Another program (Tk) copies text and says so once it owns the clipboard;
   # it serves it until the paste is done (or the deadline passes).
-  python3 -c "
+  "${python:-python3}" -c "
 import os, sys, tkinter
 root = tkinter.Tk()
 root.withdraw()

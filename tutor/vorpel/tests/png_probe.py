@@ -30,10 +30,26 @@ def read(path):
         pos += 12 + length
     raw = zlib.decompress(idat)
     stride = width * channels
+    # Bytes added a row at a time, each modulo 256: the low seven bits of
+    # each summed, the top bit put back by exclusive or, with no carry from
+    # one byte into the next (a byte-by-byte loop in Python took seconds a
+    # picture).
+    low = int.from_bytes(b"\x7f" * stride, "big")
+    top = int.from_bytes(b"\x80" * stride, "big")
+
+    def add(x, y):
+        a, b = int.from_bytes(x, "big"), int.from_bytes(y, "big")
+        return bytearray((((a & low) + (b & low)) ^ ((a ^ b) & top)).to_bytes(stride, "big"))
+
     rows, prev = [], bytearray(stride)
     for y in range(height):
         f = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if f == 0 or f == 2:
+            line = add(line, prev) if f == 2 else line
+            rows.append(line)
+            prev = line
+            continue
         for i in range(stride):
             a = line[i - channels] if i >= channels else 0
             b = prev[i]

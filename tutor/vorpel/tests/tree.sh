@@ -18,7 +18,7 @@ fresh_tree() {
 
 # probe ARGS: png_probe.py, beside this file, on a screenshot.
 tree_sh_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-probe() { python3 "$tree_sh_dir/png_probe.py" "$@"; }
+probe() { "${python:-python3}" "$tree_sh_dir/png_probe.py" "$@"; }
 
 # For the window tests (after platform/tests/wnd/xvfb_session.sh):
 # start_vorpel: a fresh tree from $stage in $tmp/t and the program in it on
@@ -33,7 +33,7 @@ start_vorpel() {
   wait_for "form frmTutor" || exit 1
   focus_window
   full_screen
-  xdotool mousemove --sync 1 1
+  move_to 1 1
 }
 # signed_in: start_vorpel, then a new Hindi user at the main menu, by keys:
 # the name typed on the Inscript keys, Enter, and Enter on the welcome page.

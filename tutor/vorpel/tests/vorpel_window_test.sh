@@ -30,7 +30,7 @@ start() {
   [ -n "$window" ] || { fail "no Vorpel window on the display"; return 1; }
   xdotool windowfocus --sync "$window"
   full_screen
-  xdotool mousemove --sync 1 1
+  move_to 1 1
 }
 
 # at X Y: a point of the 640 x 480 design on the full-screen window.
@@ -38,7 +38,7 @@ at() { echo "$(( ($1 * 16 + 8) / 10 )) $(( ($2 * 16 + 8) / 10 ))"; }
 # click X Y: the pointer moves to the design point and clicks; returns once
 # the program has handled the click.
 click() {
-  xdotool mousemove --sync $(at "$1" "$2")
+  move_to $(at "$1" "$2")
   xdotool click 1
   settle
 }
@@ -75,7 +75,7 @@ wait_for "form frmInfo"
 names=$(ls "$tmp/t/vorpel/User/Hindi")
 [ -n "$names" ] && [ "$names" != kenk ] || fail "hindi: the user file is \"$names\", not a converted name"
 # The file's name is UTF-8, one character for each byte of the name.
-chars=$(python3 -c 'import sys; s = sys.argv[1]; s.encode("utf-8"); print(len(s))' "$names") ||
+chars=$("${python:-python3}" -c 'import sys; s = sys.argv[1]; s.encode("utf-8"); print(len(s))' "$names") ||
   fail "hindi: the user file's name is not UTF-8"
 [ "${chars:-99}" -le 20 ] || fail "hindi: a name of $chars characters"
 shot welcome
@@ -88,8 +88,8 @@ finish welcome
 start
 click 436 352
 wait_for "form FrmMsgBox"
-xdotool mousemove --sync $(at 330 222)
-xdotool mousemove --sync $(at 332 224)
+move_to $(at 330 222)
+move_to $(at 332 224)
 tip_shown() { [ "$(probe "$shots/tooltip.png" count FFFFE1)" -gt 200 ]; }
 shot_until tooltip tip_shown || fail "tooltip: no tool tip on the screen"
 xdotool key Return
@@ -99,7 +99,7 @@ xdotool key Return
 wait_for "form frmInfo"
 xdotool key Return
 wait_for "form frmTutor" 3
-xdotool mousemove --sync 1 1
+move_to 1 1
 settle
 # Five seconds watched, not waited for: the program must do nothing in them.
 before=$(loop_steps)
@@ -125,7 +125,7 @@ finish chooser
 make_users() { for i in $(seq -w 1 12); do printf 'Name=user%s\r\n' "$i" >"$tmp/t/vorpel/User/English/user$i"; done; }
 start make_users
 click 380 172
-xdotool mousemove --sync $(at 300 250)
+move_to $(at 300 250)
 for _ in 1 2 3 4 5; do xdotool click 5; done
 shot list
 click 300 272
