@@ -69,9 +69,11 @@ function(vorpel_test target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   vorpel_test_flags(${target})
   target_precompile_headers(${target} REUSE_FROM vorpel_test_main)
+  # A C source (a check that a header is valid C) has no precompiled header of
+  # its language, and so no unity batch that could include one.
   foreach(source ${ARG_SOURCES})
     if(source MATCHES "\\.c$")
-      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
   if(NOT VORPEL_BUILD_TESTS)
