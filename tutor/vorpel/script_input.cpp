@@ -293,10 +293,12 @@ WindowSession::WindowSession(forms::InputSource* window, bool trace, std::string
 
 // The signal wakes the window, so a request is served at once; the picture
 // waits until the input that came before it has been handled, so that it
-// shows the keys and clicks sent before it was asked for.
+// shows the keys and clicks sent before it was asked for, and until the
+// handler of the last of them has returned (a key's handler pauses before it
+// shows the key, and looks for input while it pauses).
 forms::InputEvent* WindowSession::Peek() {
   if (trace_) screens_.Update();
-  if (screenshotWanted && !platform::window::InputWaiting()) {
+  if (screenshotWanted && platform::window::LoopWaiting() && !platform::window::InputWaiting()) {
     screenshotWanted = 0;
     WriteScreenshot(screenshot_);
   }

@@ -61,6 +61,10 @@ PLATFORM_API void Wake();
 // that should see the user's last keys and clicks handled waits until this is
 // false.
 PLATFORM_API bool InputWaiting();
+// True while the toolkit's loop waits for its next event, not while a
+// handler is still running (pausing inside it, or handling pending events):
+// the screen is then as the handlers left it.
+PLATFORM_API bool LoopWaiting();
 // Watches the window's loop (for tests and traces): called with "wake" each
 // time its wait for input ends and with "repaint" each time it draws the
 // screen. Nothing happens in either while nothing changes.

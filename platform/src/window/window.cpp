@@ -780,6 +780,8 @@ bool InputWaiting() {
   return g_window->Pending() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+bool LoopWaiting() { return forms::WaitingIdle(); }
+
 void SetLoopObserver(void (*observer)(const char*)) { g_loopObserver = observer; }
 
 void Present() {

@@ -23,6 +23,7 @@ void SetInputRouter(InputRouter) {}
 void SetCloseListener(void (*)()) {}
 void Wake() {}
 bool InputWaiting() { return false; }
+bool LoopWaiting() { return true; }
 void SetLoopObserver(void (*)(const char*)) {}
 bool PlayWave(const std::string&, DWORD) { return false; }
 }  // namespace platform::window

@@ -98,11 +98,26 @@ running() {
   [ "${stat%% *}" != Z ]
 }
 ended() { ! running; }
+# own_window NAME: a shown window of that title that is the program's ($pid).
+# The window of a program that ended just before may still be shown for a
+# while (the server closes it when it gets to the ended connection), with the
+# same title; a window that names no process is taken too.
+own_window() {
+  local w owner
+  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    owner=$(xdotool getwindowpid "$w" 2>/dev/null)
+    [ -z "$owner" ] || [ "$owner" = "$pid" ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
 # focus_window [NAME]: the program's window (title NAME, default Vorpel)
 # focused; the script ends when there is none.
 focus_window() {
-  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name "${1:-Vorpel}" | head -n 1)
-  [ -n "$window" ] || { fail "no window on the display"; exit 1; }
+  local until=$((SECONDS + patience))
+  until window=$(own_window "${1:-Vorpel}"); do
+    [ "$SECONDS" -lt "$until" ] || { fail "no window on the display"; exit 1; }
+    nap
+  done
   xdotool windowfocus --sync "$window"
 }
 # fills_display: the focused window covers the whole display (for wait_until).

@@ -26,9 +26,7 @@ start() {
   wait_for "form frmTutor" || return 1
   # The program is waiting for input; its window must be mapped and hold the
   # keyboard before keys are sent (they would be lost otherwise).
-  window=$(timeout "$patience" xdotool search --sync --onlyvisible --name Vorpel | head -n 1)
-  [ -n "$window" ] || { fail "no Vorpel window on the display"; return 1; }
-  xdotool windowfocus --sync "$window"
+  focus_window
   full_screen
   move_to 1 1
 }
