@@ -2,7 +2,7 @@
 // SDL2 window reach the controls of the shown screen, and the form's pointer
 // is the window's. Skipped without Xvfb.
 #include <SDL.h>
-#include <sys/resource.h>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "live_window.h"
@@ -140,23 +140,29 @@ TEST_F(WindowTest, ClickOnAListBarLinePicksItsItemOrGroup) {
   EXPECT_EQ(f.groupAtClose, 1);
 }
 
+// The window loop's wake-ups and repaints, as its observer reports them.
+struct LoopSteps {
+  static inline int wakes = 0, repaints = 0;
+  static void Count(const char* what) { ++(std::string(what) == "wake" ? wakes : repaints); }
+};
+
 class FrmKeys : public Form {
  public:
   FrmKeys() : Form("frmKeys") {
     txtName.KeyDown = [this](int16_t& code, int16_t shift) { keys.push_back({code, shift}); };
     tmrFirst.Tick = [this] {
       tmrFirst.Enabled(false);
-      getrusage(RUSAGE_SELF, &first);
+      first = {LoopSteps::wakes, LoopSteps::repaints};
     };
     tmrLast.Tick = [this] {
-      getrusage(RUSAGE_SELF, &last);
+      last = {LoopSteps::wakes, LoopSteps::repaints};
       Unload();
     };
   }
   TextBox txtName{this, "txtName"};
   Timer tmrFirst{this, "tmrFirst"}, tmrLast{this, "tmrLast"};
   std::vector<std::pair<int, int>> keys;
-  rusage first{}, last{};
+  std::pair<int, int> first{-1, -1}, last{-1, -1};  // wakes, repaints at each tick
 
  protected:
   void Design() override {
@@ -176,24 +182,21 @@ TEST_F(WindowTest, AltF4IsAKeyAndTheCloseButtonEnds) {
   EXPECT_TRUE(App().Ended());
 }
 
-// A screen that only waits draws nothing and sleeps: less than 1 % of a core
-// over three seconds, besides the one drawing that the first tick asks for.
+// A screen that only waits sleeps and draws nothing: between its two timer
+// ticks, three seconds apart, the loop wakes once (for the second tick) and
+// draws at most once (what the first tick's handling left to draw), however
+// busy the machine is. Counted by the loop's own observer, not by time.
 TEST_F(WindowTest, AnIdleScreenDoesNotUseTheProcessor) {
-  auto ms = [](const rusage& u) {
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-  };
+  platform::window::SetLoopObserver(LoopSteps::Count);
   FrmKeys f;
   f.Load();
   f.tmrFirst.Interval(500);
   f.tmrLast.Interval(3500);
-  f.Show();
-  rusage a{}, b{};
-  getrusage(RUSAGE_SELF, &a);
-  for (int i = 0; i < 5; ++i) platform::window::Present();
-  getrusage(RUSAGE_SELF, &b);
-  double drawing = (ms(b) - ms(a)) / 5;
   f.Show(vbModal);
-  EXPECT_LT(ms(f.last) - ms(f.first) - drawing, 30.0) << "one drawing takes " << drawing << " ms";
+  platform::window::SetLoopObserver(nullptr);
+  ASSERT_GE(f.first.first, 0) << "the first tick never came";
+  EXPECT_LE(f.last.first - f.first.first, 1) << "wake-ups while idle";
+  EXPECT_LE(f.last.second - f.first.second, 1) << "repaints while idle";
 }
 
 class FrmPointer : public Form {
