@@ -14,6 +14,17 @@ vorpel_tests=$2
 data=$3
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
+# to_report N SHOT: the Space that ends a text, the completion notice answered
+# and the report shown (each the Nth time), screenshot SHOT; $report is the
+# report's trace line.
+to_report() {
+  xdotool key space
+  wait_for "form FrmMsgBox" "$1" || exit 1
+  xdotool key Return
+  wait_for "form frmReport" "$1" || exit 1
+  shot "$2"
+  report=$(grep "^typing" "$tmp/out" | tail -n 1)
+}
 
 signed_in
 xdotool key ctrl+l
@@ -34,11 +45,7 @@ xdotool type --delay 0 "$wrong"
 xdotool key BackSpace
 xdotool type --delay 0 "${keys:at}"
 shot typing-typed
-xdotool key space
-wait_for "form FrmMsgBox" || exit 1
-xdotool key Return
-wait_for "form frmReport" || exit 1
-shot typing-report
+to_report 1 typing-report
 grep -q "^typing .* errors=1 .*accuracy=99" "$tmp/out" || fail "report: $(grep "^typing" "$tmp/out")"
 xdotool key Return
 wait_for "form frmLesson" 2 || exit 1
@@ -51,12 +58,7 @@ settle
 keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0105.txt")
 xdotool type --delay 0 "$keys"
 shot typing-burst
-xdotool key space
-wait_for "form FrmMsgBox" 2 || exit 1
-xdotool key Return
-wait_for "form frmReport" 2 || exit 1
-shot typing-burst-report
-report=$(grep "^typing" "$tmp/out" | tail -n 1)
+to_report 2 typing-burst-report
 grep -q " errors=0 .*accuracy=100" <<<"$report" || fail "burst report: $report"
 grep -q " red=0 " <<<"$report" || fail "burst: red letters in the box: $report"
 xdotool key Return
@@ -95,12 +97,7 @@ xdotool type --delay 30 "${keys:at:40}"
 settle
 shot typing-special-typed
 xdotool type --delay 30 "${keys:at+40}"
-xdotool key space
-wait_for "form FrmMsgBox" 3 || exit 1
-xdotool key Return
-wait_for "form frmReport" 3 || exit 1
-shot typing-special-report
-report=$(grep "^typing" "$tmp/out" | tail -n 1)
+to_report 3 typing-special-report
 grep -q " errors=1 " <<<"$report" || fail "special signs report: $report"
 xdotool key Return
 wait_for "form frmSplChar" 2 || exit 1
