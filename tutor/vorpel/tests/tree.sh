@@ -45,10 +45,16 @@ signed_in() {
   xdotool key Return
   wait_for "form frmTutor" 2
 }
+# not_ended: what the program had done when it did not end (its last
+# screens, whether it began to end, its threads' states), for the log.
+not_ended() {
+  echo "the program's last lines: $(tail -n 5 "$tmp/out" | tr '\n' '|')"
+  for t in /proc/"$pid"/task/*; do echo "thread ${t##*/}: $(cut -d ' ' -f 2-3 "$t/stat" 2>/dev/null) $(cat "$t/wchan" 2>/dev/null)"; done
+}
 # end_vorpel: Alt+F4 ends the program with status 0.
 end_vorpel() {
   xdotool key alt+F4
-  wait_until "Alt+F4 ending the program" ended || kill "$pid"
+  wait_until "Alt+F4 ending the program" ended || { not_ended; kill "$pid"; }
   wait "$pid"
   local status=$?
   pid=

@@ -50,7 +50,7 @@ window_size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}
 # finish: Alt+F4 where it ends the program; it must leave with status 0.
 finish() {
   xdotool key alt+F4
-  wait_until "$1: Alt+F4 ending the program" ended || kill "$pid"
+  wait_until "$1: Alt+F4 ending the program" ended || { not_ended; kill "$pid"; }
   wait "$pid"
   local status=$?
   pid=
