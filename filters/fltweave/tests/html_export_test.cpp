@@ -50,12 +50,6 @@ class HtmlExport : public HtmlFilter {
   }
 };
 
-std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  size_t at = s.find(from);
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
-
 TEST_F(HtmlExport, CompleteUTF8Page) {
   std::string path = Path("page.htm");
   std::string page = ToFile(path, {1, EC_8BIT, 1, 0, 1}, [](IExport* e) {
