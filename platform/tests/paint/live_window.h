@@ -82,6 +82,7 @@ class LiveWindow : public testsupport::TempRoot {
     setenv("DISPLAY", display_->Display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);  // no cache in the home folder
     std::string error;
     ASSERT_TRUE(platform::window::Open(&error)) << error;
   }

@@ -59,7 +59,10 @@ until [ -s "$tmp/display" ] || [ "$SECONDS" -ge "$patience" ]; do
   nap
 done
 [ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy
+# No shader cache: the display's GL library would keep one in the home folder,
+# which a test must not change, and its writer thread held up the program's
+# exit for minutes on a busy machine.
+export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
 # The Python the tests' helpers run on, found once: "python3" may be a
 # version manager's wrapper, which costs seconds a start on a busy machine.
 python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -n "$python" ] || python=python3
