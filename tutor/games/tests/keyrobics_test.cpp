@@ -13,15 +13,12 @@ namespace {
 
 namespace paint = platform::paint;
 
-class Keyrobics : public Games {
+class Keyrobics : public Playing {
  protected:
   void SetUp() override {
-    Games::SetUp();
-    App().SoundOn = kTrue;
-    App().HindiInterface = kFalse;
+    Playing::SetUp();
     App().LayoutKind = kLayoutEnglish;
     App().EnglishGameCode = "0503";  // a s d f j g h h g r
-    tutor.txtName.Text("asha");
   }
   // The draws of one key: the pool's entry k of n, then row and column.
   static std::vector<double> Key(int k, int n, int row, int column) {
