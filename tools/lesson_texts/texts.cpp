@@ -8,6 +8,7 @@
 #include <set>
 
 #include "code_choice.h"
+#include "inscript_signs.h"
 #include "keyboards.h"
 #include "plan.h"
 #include "prose.h"
@@ -43,18 +44,12 @@ struct Token {
 };
 
 // The key that types a sign in the Inscript special-character course's
-// texts, where the keyboard gives the sign no key of its own: the key its key
-// practice asks for it (the typing screen takes the same), or, for "(", ")"
-// and "-", the key of the keyboard that types it.
+// texts: the key its key practice asks for it where the keyboard gives the
+// sign no key of its own (inscript_signs.h), or, for "(", ")" and "-", the
+// key of the keyboard that types it.
 char InscriptSignKey(char sign) {
-  static const std::pair<char, char> kSigns[] = {
-      {';', ':'}, {':', 'L'}, {'?', '?'}, {'/', 'M'}, {'\'', '\''}, {'"', 'K'}, {'#', '#'}, {'+', '+'}, {'=', '='},
-      {'[', 'O'}, {']', 'P'}, {'{', '{'}, {'}', '}'}, {'\\', '\\'}, {'!', '!'}, {'@', '@'}, {'$', '$'}, {'%', '%'},
-      {'^', '^'}, {'&', '&'}, {'*', '*'}, {'(', '('}, {')', ')'}, {'-', '-'},
-  };
-  for (const auto& [s, k] : kSigns)
-    if (s == sign) return k;
-  return 0;
+  if (sign == '(' || sign == ')' || sign == '-') return sign;
+  return inscriptsigns::KeyOf(sign);
 }
 
 struct Lengths {

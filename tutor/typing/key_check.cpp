@@ -9,6 +9,7 @@
 #include "dakrove_routines.h"
 #include "display_units.h"
 #include "frm_typing.h"
+#include "inscript_signs.h"
 #include "key_conversion.h"
 #include "platform/keyboard.h"
 #include "program_state.h"
@@ -128,19 +129,10 @@ size_t ReachedInTemplate(const std::string& tmpl, size_t templateStart, size_t t
 
 }  // namespace
 
-// The signs the Inscript keyboard has no key of its own for, with the key
-// the key practice's special-character drills ask for each: in the
-// special-character course a text's sign is typed with that key, which the
-// keystroke engine would turn into a letter.
+// A text's sign in the special-character course, typed with its key
+// (inscript_signs.h); 0 for anything else.
 static int16_t InscriptSignKey(const std::string& sign) {
-  static const std::pair<const char*, int16_t> kSigns[] = {
-      {";", 58}, {":", 76}, {"?", 63}, {"/", 77}, {"'", 39}, {"\"", 75}, {"#", 35}, {"+", 43}, {"=", 61}, {"[", 79},
-      {"]", 80}, {"{", 123}, {"}", 125}, {"\\", 92}, {"!", 33}, {"@", 64}, {"$", 36}, {"%", 37}, {"^", 94},
-      {"&", 38}, {"*", 42},
-  };
-  for (const auto& [s, key] : kSigns)
-    if (sign == s) return key;
-  return 0;
+  return sign.size() == 1 ? inscriptsigns::KeyOf(sign[0]) : 0;
 }
 
 // ---- dispatch ----

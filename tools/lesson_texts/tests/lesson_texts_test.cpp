@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "code_choice.h"
+#include "inscript_signs.h"
 #include "plan.h"
 #include "prose.h"
 #include "suite_engine.h"
@@ -60,21 +61,8 @@ TEST_F(LessonTexts, EveryTextIsStagedAsCommitted) {
   }
 }
 
-// The signs the Inscript keyboard has no key of its own for, with the key its
-// key practice asks for each ("(", ")" and "-" the keyboard types itself).
-char InscriptSignKey(char sign) {
-  static const std::pair<char, char> kSigns[] = {
-      {';', ':'}, {':', 'L'}, {'?', '?'}, {'/', 'M'}, {'\'', '\''}, {'"', 'K'}, {'#', '#'}, {'+', '+'}, {'=', '='},
-      {'[', 'O'}, {']', 'P'}, {'{', '{'}, {'}', '}'}, {'\\', '\\'}, {'!', '!'}, {'@', '@'}, {'$', '$'}, {'%', '%'},
-      {'^', '^'}, {'&', '&'}, {'*', '*'},
-  };
-  for (const auto& [s, k] : kSigns)
-    if (s == sign) return k;
-  return 0;
-}
-
 // What keys type in the Inscript special-character course: word by word;
-// each sign of a word is typed with its key (InscriptSignKey) apart from the
+// each sign of a word is typed with its key (inscriptsigns::KeyOf) apart from the
 // engine, and the keys between the signs through the engine. A word's sign
 // key types no letter of the word: the first such key of the word's keys is
 // the sign's.
@@ -93,7 +81,7 @@ std::string InscriptSpecialText(suiteengine::Engine& engine, const std::string& 
     text += w ? " " : "";
     size_t at = 0;
     for (char c : w < words.size() ? words[w] : std::string()) {
-      const char key = InscriptSignKey(c);
+      const char key = inscriptsigns::KeyOf(c);
       if (!key) continue;
       const size_t signAt = k.find(key, at);
       if (signAt == std::string::npos) break;
