@@ -36,7 +36,7 @@ state() {
   caret=$(last caret)
 }
 # black SHOT X Y W H: pixels of a screenshot that are black.
-black() { "${python:-python3}" "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
+black() { "$python" "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
 # Ten lines of Hindi on the Inscript keys: k j l are ka ra ta.
 for _ in $(seq 10); do
   xdotool type --delay 40 "kjl"
@@ -97,14 +97,14 @@ settle
 
 # The desktop's clipboard: the selected word copied is there for other
 # programs as text, and text another program copies pastes in.
-if command -v xclip >/dev/null && "${python:-python3}" -c 'import tkinter' 2>/dev/null; then
+if command -v xclip >/dev/null && "$python" -c 'import tkinter' 2>/dev/null; then
   xdotool key ctrl+c
   settle
   copied=$(timeout "$patience" xclip -o -selection clipboard)
   [ "$copied" = "करत" ] || fail "the desktop's clipboard holds \"$copied\""
   # Another program (Tk) copies text and says so once it owns the clipboard;
   # it serves it until the paste is done (or the deadline passes).
-  "${python:-python3}" -c "
+  "$python" -c "
 import os, sys, tkinter
 root = tkinter.Tk()
 root.withdraw()

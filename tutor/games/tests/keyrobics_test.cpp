@@ -192,8 +192,6 @@ TEST_F(Keyrobics, InscriptKeysGoThroughTheTypingScreen) {
   game.Show(forms::vbModal);
 }
 
-// Esc leaves the game: back to the game choice when started there, through
-// the pause form to the lesson menu otherwise.
 // The English keys show alone, with no word around them to tell them apart:
 // l, I and 1 are drawn unlike each other, as rendered in their cell (their
 // red ink differs in at least a fifth of the pixels either inks). The typing
@@ -258,6 +256,8 @@ TEST_F(Keyrobics, EnglishKeysLAndCapitalIAndOneLookUnlike) {
   EXPECT_EQ(boxFace, cellFace);
 }
 
+// Esc leaves the game: back to the game choice when started there, through
+// the pause form to the lesson menu otherwise.
 TEST_F(Keyrobics, EscLeavesTheGame) {
   for (int16_t fromMenu : {kTrue, kFalse}) {
     App().GameMenuRun = fromMenu;

@@ -79,7 +79,7 @@ shot typing-special-signs
 keys=$(tr -d '\r\n' <"$data/Txt-keys/Sp/ST0104.txt")
 # Where the key of the first "?" of the text is: the text and its keys go
 # word by word (the text in its 8-bit display code).
-at=$(python3 -c '
+at=$("$python" -c '
 import sys
 text, keys = (open(f, "rb").read().replace(b"\r\n", b"").split(b" ") for f in sys.argv[1:])
 at = 0

@@ -51,12 +51,14 @@ not_ended() {
   echo "the program's last lines: $(tail -n 5 "$tmp/out" | tr '\n' '|')"
   for t in /proc/"$pid"/task/*; do echo "thread ${t##*/}: $(cut -d ' ' -f 2-3 "$t/stat" 2>/dev/null) $(cat "$t/wchan" 2>/dev/null)"; done
 }
-# end_vorpel: Alt+F4 ends the program with status 0.
+# end_vorpel [WHAT]: Alt+F4 ends the program with status 0 (a failure names
+# WHAT).
 end_vorpel() {
+  local what=${1:+$1: }
   xdotool key alt+F4
-  wait_until "Alt+F4 ending the program" ended || { not_ended; kill "$pid"; }
+  wait_until "${what}Alt+F4 ending the program" ended || { not_ended; kill "$pid"; }
   wait "$pid"
   local status=$?
   pid=
-  [ "$status" -eq 0 ] || fail "exit status $status ($(cat "$tmp/err"))"
+  [ "$status" -eq 0 ] || fail "${what}exit status $status ($(cat "$tmp/err"))"
 }

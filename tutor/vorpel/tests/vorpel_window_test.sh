@@ -49,12 +49,7 @@ window_size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}
 
 # finish: Alt+F4 where it ends the program; it must leave with status 0.
 finish() {
-  xdotool key alt+F4
-  wait_until "$1: Alt+F4 ending the program" ended || { not_ended; kill "$pid"; }
-  wait "$pid"
-  local status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "$1: exit status $status ($(cat "$tmp/err"))"
+  end_vorpel "$1"
   grep -q "^end$" "$tmp/out" || fail "$1: no end in the trace"
 }
 
@@ -73,7 +68,7 @@ wait_for "form frmInfo"
 names=$(ls "$tmp/t/vorpel/User/Hindi")
 [ -n "$names" ] && [ "$names" != kenk ] || fail "hindi: the user file is \"$names\", not a converted name"
 # The file's name is UTF-8, one character for each byte of the name.
-chars=$("${python:-python3}" -c 'import sys; s = sys.argv[1]; s.encode("utf-8"); print(len(s))' "$names") ||
+chars=$("$python" -c 'import sys; s = sys.argv[1]; s.encode("utf-8"); print(len(s))' "$names") ||
   fail "hindi: the user file's name is not UTF-8"
 [ "${chars:-99}" -le 20 ] || fail "hindi: a name of $chars characters"
 shot welcome
