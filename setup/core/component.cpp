@@ -136,8 +136,9 @@ DWORD CQVGetComponent::Return(const CSmartString& installedVersion, DWORD result
   return result;
 }
 
-DWORD CQVGetComponent::ParseInformation(const CSmartString& installedVersion) {
+DWORD CQVGetComponent::ParseInformation(const CSmartString& informationVersion) {
   for (;;) {
+    CSmartString installedVersion = informationVersion;
     CSmartString infoPath = Joined(m_szDestPath, m_szInfoFileName);
     CSmartString newVersion = ReadIni(infoPath, "Setup", "AppVersion");
     CSmartString instInfName = ReadIni(infoPath, "Setup", "AppInstInfName");
@@ -155,6 +156,28 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& installedVersion) {
     std::vector<CSmartString> registerList;
     StatusWindow* status = g_pApp ? &g_pApp->status() : nullptr;
     CDownLoader loader(m_szSource, status, usedName, m_szDestPath, verName);
+
+    // The component's own files are used as themselves: a link in the place of
+    // one would lead its reads and writes, or its clean-up, elsewhere.
+    CSmartString temp = loader.TempFolder(m_szComponent);
+    for (const CSmartString& own : {installedInf, newInf, Joined(m_szDestPath, verName), temp,
+                                    loader.ListFilePath(m_szComponent), Joined(temp, "VersionInfo.ini"),
+                                    loader.ExtractFolder(m_szComponent)}) {
+      if (!IsLink(own)) continue;
+      Log("[Error] CQVGetComponent::ParseInformation(): Breaking, '%s' is a link", static_cast<const char*>(own));
+      if (g_pApp) g_pApp->RecordFailure(ERROR_ACCESS_DENIED, kStepCopyDenied);
+      return Return(installedVersion, kRunCopyFailed);
+    }
+    // The installed version is the one its installation information records
+    // only when what that lists is in place: an install that never completed
+    // (its information fetched, its files not) installed nothing.
+    if (!installedVersion.IsEmpty() && FileExists(installedInf) &&
+        !CDownLoader(m_szSource, nullptr, instInfName, m_szDestPath, verName).ListedFilesInstalled()) {
+      Log("[Trace] CQVGetComponent::ParseInformation(): '%s' lists files that are not installed, taking nothing as "
+          "installed",
+          static_cast<const char*>(installedInf));
+      installedVersion.Empty();
+    }
     int cmp = CompareVersions(installedVersion, m_szLSV);
     bool foregroundRequired = cmp == -1 || cmp == -3;
 
@@ -254,6 +277,14 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& installedVersion) {
           static_cast<const char*>(newVersion));
       if (IsAction("OVERWRITE")) loader.RemoveTempFolder(m_szDestPath, m_szComponent);
       return Return(installedVersion, kRunCopyFailed | (g_bCancelPressed ? 0x100u : 0u));
+    }
+    // Done means installed: every file the new information lists is in place
+    // at its version before that information is put in place.
+    if (copy && !loader.ListedFilesInstalled()) {
+      Log("[Error] CQVGetComponent::ParseInformation(): Breaking, '%s' lists files the copy did not install",
+          static_cast<const char*>(Joined(m_szDestPath, usedName)));
+      if (g_pApp) g_pApp->RecordFailure(ERROR_FILE_NOT_FOUND, kStepCopyMissing);
+      return Return(installedVersion, kRunCopyFailed);
     }
 
     if (usedName != instInfName && FileExists(newInf)) {

@@ -29,6 +29,7 @@ CSmartString g_extractTarget;
 
 const char kManifestName[] = "MANIFEST.SHA256";
 const char kManifestSignatureName[] = "MANIFEST.SIG";
+const char kExtractFolderName[] = "Extract";
 
 namespace {
 
@@ -114,6 +115,24 @@ UINT CabinetCallback(void* context, UINT notification, uintptr_t param1, uintptr
   }
 }
 
+// Deletes every file of a folder (with its trailing backslash); folders in it
+// are left. A link is deleted as a link, never what it leads to.
+bool DeleteFilesIn(const char* folder) {
+  CSmartString pattern = Joined(folder, "*");
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern, &data);
+  std::vector<CSmartString> files;
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(Joined(folder, data.cFileName));
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  for (const CSmartString& f : files)
+    if (!DeleteFileA(f)) return false;
+  return true;
+}
+
 // The key the run read when it started; without a run, the setting now.
 std::string RunSigningKey() { return g_pApp ? g_pApp->m_signingKey : SigningKey(); }
 
@@ -156,6 +175,7 @@ const char* KnownProcessName(const char* processName) {
 CDownLoader::CDownLoader(const char* source, StatusWindow* status, const char* instInfName, const char* destination,
                          const char* versionsFileName)
     : m_szSource(source), m_pStatus(status), m_szDestination(destination) {
+  if (g_pApp) m_szProduct = g_pApp->m_szProductName;
   m_szWindowsFolder = Joined(WindowsFolder(), "\\");
   m_szInstInfPath = Joined(destination, instInfName);
   m_szVersionsPath = Joined(destination, versionsFileName);
@@ -165,6 +185,18 @@ CSmartString CDownLoader::TempFolder(const char* component) const {
   CSmartString folder = Joined(m_szDestination, component);
   folder += "Temp\\";
   return folder;
+}
+
+CSmartString CDownLoader::ExtractFolder(const char* component) const { return Joined(TempFolder(component), "Extract\\"); }
+
+bool CDownLoader::ClearExtractFolder(const char* component) const {
+  CSmartString folder = ExtractFolder(component);
+  if (IsLink(folder)) {  // never emptied through a link
+    Log("[Error] CDownLoader::Extract(): Breaking, '%s' is a link", static_cast<const char*>(folder));
+    return false;
+  }
+  if (!IsDirectory(folder)) return true;
+  return DeleteFilesIn(folder) && RemoveDirectoryA(folder);
 }
 
 CSmartString CDownLoader::ListFilePath(const char* component) const {
@@ -206,7 +238,7 @@ CSmartString CDownLoader::ExpandGroupFolder(const char* dstDir, const char* dest
   }
   // A folder from the server's lists stays inside the folder its macro names,
   // and is used without its "..": the system never walks through them.
-  out = NormalizedFolder(out);
+  out = NormalizedFolder(AsFolder(out));
   if (out.IsEmpty() || !StaysWithin(out, base)) {
     Log("[Error] CDownLoader::AddSection(): Breaking, '%s' leaves its folder", dstDir);
     return CSmartString();
@@ -225,13 +257,33 @@ bool CDownLoader::InItsPlace(const char* folder) const {
   return false;
 }
 
+bool CDownLoader::ListedFilesInstalled() const {
+  for (int g = 1;; ++g) {
+    CSmartString group = ReadIni(m_szInstInfPath, "SECTION", Numbered("SECTION", g));
+    if (group.IsEmpty()) return true;
+    CSmartString folder = ExpandGroupFolder(ReadIni(m_szInstInfPath, group, "DstDir"), m_szDestination);
+    for (int n = 1;; ++n) {
+      CSmartString section = ReadIni(m_szInstInfPath, group, Numbered("File", n));
+      if (section.IsEmpty()) break;
+      CSmartString listed = ReadIni(m_szInstInfPath, section, "Version", 257);
+      int c = CompareVersions(ReadIni(m_szVersionsPath, section, "Version", 257), listed);
+      // A file whose listed version is malformed is never taken: it cannot be
+      // missing from an install.
+      if (c == 3) continue;
+      CSmartString fileName = ReadIni(m_szInstInfPath, section, "FileName");
+      if (folder.IsEmpty() || !IsPlainName(fileName) || !FileExists(Joined(folder, fileName)) || c < 0) return false;
+    }
+  }
+}
+
 void CDownLoader::AddSection(const char* group, std::vector<CSmartString>& registerList,
                              std::vector<VersionRecord>& versions, const char* destination, const char* action) {
   WriteIni(m_szInstInfPath, "Temp", "Temp", "Temp");
   DWORD zipSize = static_cast<DWORD>(std::strtoul(ReadIni(m_szInstInfPath, group, "ZipSize", 11), nullptr, 10));
   CSmartString zipName = ReadIni(m_szInstInfPath, group, "ZipFileName");
   CSmartString dstDir = ReadIni(m_szInstInfPath, group, "DstDir");
-  CSmartString srcDir = Joined(m_szSource, ReadIni(m_szInstInfPath, group, "SrcDir"));
+  CSmartString srcName = ReadIni(m_szInstInfPath, group, "SrcDir");
+  CSmartString srcDir = Joined(m_szSource, srcName);
   CSmartString groupFolder = ExpandGroupFolder(dstDir, destination);
   bool overwrite = CSmartString(action).CompareNoCase("OVERWRITE") == 0;
   if (groupFolder.IsEmpty()) {
@@ -244,7 +296,7 @@ void CDownLoader::AddSection(const char* group, std::vector<CSmartString>& regis
     DWORD size = CheckFile(section, groupFolder, registerList, versions, action);
     if (size == 0) continue;
     CSmartString ownCabinet = ReadIni(m_szInstInfPath, section, "ZipFileName");
-    m_candidates.push_back({ownCabinet, size, dstDir, srcDir});
+    m_candidates.push_back({ownCabinet, size, dstDir, srcDir, srcName});
     m_nCandidateSize += size;
   }
   if (m_nCandidateSize == 0) return;
@@ -252,7 +304,7 @@ void CDownLoader::AddSection(const char* group, std::vector<CSmartString>& regis
     for (const DownloadEntry& c : m_candidates) m_entries.push_back(c);
     m_nTotalSize += m_nCandidateSize;
   } else if (IsPlainName(zipName)) {
-    m_entries.push_back({zipName, zipSize, dstDir, srcDir});
+    m_entries.push_back({zipName, zipSize, dstDir, srcDir, srcName});
     m_nTotalSize += zipSize;
     for (VersionRecord& r : versions)
       if (!r.handled) r.cabinet = zipName;
@@ -280,6 +332,12 @@ DWORD CDownLoader::CheckFile(const char* section, const char* groupFolder, std::
     return 0;
   }
   CSmartString installed = Joined(groupFolder, fileName);
+  // The suite's own settings are no component's to write, whatever it is signed by.
+  if (IsSuiteSettingsFile(installed)) {
+    Log("[Error] CDownLoader::CheckFile(): '%s' may not be written by a component", static_cast<const char*>(installed));
+    m_bRefused = true;
+    return 0;
+  }
   bool overwrite = CSmartString(action).CompareNoCase("OVERWRITE") == 0;
   static int noApp = -1;  // without an application object the question is asked once
   int& answer = g_pApp ? g_pApp->m_nOlderVersionAnswer : noApp;
@@ -334,6 +392,9 @@ void CDownLoader::WriteDownloadList(std::vector<VersionRecord>& versions, const 
     CSmartString folder = ExpandGroupFolder(e.dstDir, destination);
     CreateFolders(folder);
     WriteIni(list, "Download", Numbered("SrcFile", n), Joined(e.srcDir, e.name));
+    // The address below the component's source: a resumed download takes the
+    // source of its own run, from its own product file.
+    WriteIni(list, "Download", Numbered("SrcName", n), Joined(e.srcName, e.name));
     WriteIni(list, "Download", Numbered("DstFile", n), Joined(folder, e.name));
     WriteIni(list, "Download", Numbered("File", n), e.name);
     WriteIni(list, "Download", Numbered("FileSize", n), Decimal(e.size));
@@ -346,6 +407,7 @@ void CDownLoader::WriteDownloadList(std::vector<VersionRecord>& versions, const 
   WriteIni(list, "Setup", "FileCount", Decimal(static_cast<DWORD>(m_entries.size())));
   WriteIni(list, "Setup", "FileDownloadCount", "0");
   WriteIni(list, "Setup", "TotalDownloadSize", Decimal(m_nTotalSize));
+  WriteIni(list, "Setup", "Product", m_szProduct);
   Flush(list);
   CSmartString versionInfo = Joined(temp, "VersionInfo.ini");
   DeleteFileA(versionInfo);
@@ -410,9 +472,15 @@ int CDownLoader::DownLoadFiles(IFileFetch& fetch, const char* destination, const
   int result = 0;
   auto pump = [&] { return m_pStatus ? m_pStatus->PumpMessages() : g_bCancelPressed.load(); };
   for (int i = done + 1; i <= total; ++i) {
-    CSmartString source = ReadIni(list, "Download", Numbered("SrcFile", i));
+    // The address comes from this run's source; a list written before it kept
+    // only the whole address.
+    CSmartString below = ReadIni(list, "Download", Numbered("SrcName", i));
+    CSmartString source = below.IsEmpty() ? ReadIni(list, "Download", Numbered("SrcFile", i)) : Joined(m_szSource, below);
     CSmartString name = ReadIni(list, "Download", Numbered("File", i));
-    if (!IsPlainName(name)) {
+    // What the list says the entry weighs is all the server may send for it.
+    CSmartString listed = ReadIni(list, "Download", Numbered("FileSize", i));
+    fetch.LimitSize(listed.IsEmpty() ? kNoSizeLimit : static_cast<DWORD>(std::strtoul(listed, nullptr, 10)));
+    if (!IsPlainName(name) || CSmartString(name).CompareNoCase(kExtractFolderName) == 0) {
       Log("[Error] CDownLoader::DownLoadFiles(): Breaking, '%s' is not a file name", static_cast<const char*>(name));
       result = -1;
       break;
@@ -428,8 +496,8 @@ int CDownLoader::DownLoadFiles(IFileFetch& fetch, const char* destination, const
         Log("[Error] CDownLoader::DownLoadFiles(): pQVGetFileHTTP->GetFile() failed, szSrcFileName='%s', "
             "szDstFileName='%s', GetFile() returned %d hex.",
             static_cast<const char*>(RedactForLog(source)), static_cast<const char*>(target), code);
-      } else if (IsCabinet(target) && !Extract(target, temp)) {
-        DeleteFileA(target);  // damaged on the way: fetch it again
+      } else if (IsCabinet(target) && !TestCabinet(target, component, newVersion)) {
+        DeleteFileA(target);  // damaged on the way, or not what was signed: fetch it again
       } else {
         good = true;
       }
@@ -450,6 +518,22 @@ int CDownLoader::DownLoadFiles(IFileFetch& fetch, const char* destination, const
   WriteIni(list, "Setup", "FileCopiedCount", "0");
   Flush(list);
   return result;
+}
+
+// The test extraction of a downloaded cabinet: it extracts whole, into the
+// extraction folder, and its signed manifest vouches for it. What was
+// extracted is removed again: the copy extracts the cabinet itself.
+bool CDownLoader::TestCabinet(const char* cabinet, const char* component, const char* version) {
+  CSmartString folder = ExtractFolder(component);
+  bool good = ClearExtractFolder(component);
+  if (good) {
+    CreateFolders(folder);
+    g_extractedFiles.clear();
+    good = Extract(cabinet, folder) && VerifyCabinet(cabinet, m_szProduct, component, version, kStepExtract);
+  }
+  g_extractedFiles.clear();
+  if (!ClearExtractFolder(component)) good = false;
+  return good;
 }
 
 int CDownLoader::Extract(const char* cabinet, const char* target) {
@@ -515,7 +599,11 @@ int CDownLoader::CopyFiles(std::vector<VersionRecord>& versions, const char* des
   // cabinets are gone.
   if (copied < 0 || copied > total) copied = 0;
   m_szListPath = list;
+  // The product the cabinets must be signed for: this run's, or for a copy
+  // made by another program, the one whose run wrote the list.
+  if (m_szProduct.IsEmpty()) m_szProduct = ReadIni(list, "Setup", "Product");
   CSmartString temp = TempFolder(component);
+  CSmartString extractFolder = ExtractFolder(component);
   CSmartString versionInfo;
   if (!ReadVersionIniInfo(temp, versions, versionInfo)) return -1;
   bool locking = BuildLockingLists();
@@ -540,12 +628,24 @@ int CDownLoader::CopyFiles(std::vector<VersionRecord>& versions, const char* des
     CreateFolders(folder);
     g_extractTarget = folder;
     g_extractedFiles.clear();
-    if (!Extract(cabinet, temp)) break;
+    if (!ClearExtractFolder(component)) break;
+    CreateFolders(extractFolder);
+    if (!Extract(cabinet, extractFolder)) break;
+    if (!CheckCabinet(versions, name, component, newVersion)) {
+      // Not what was signed (changed since its download, or a list of
+      // another run): it goes, and the next run fetches it again.
+      DeleteFileA(cabinet);
+      WriteIni(list, "Setup", "FileDownloadCount", Decimal(static_cast<DWORD>(i - 1)));
+      ClearExtractFolder(component);
+      break;
+    }
     if (m_pStatus) {
       m_pStatus->ShowWindow();
       m_pStatus->SetText("Copying files ...");
     }
-    if (!CheckAndCopy(locking, versions, name, component)) break;
+    bool installed = CheckAndCopy(locking, versions, name, component) != 0;
+    ClearExtractFolder(component);
+    if (!installed) break;
     DeleteFileA(cabinet);
     UpdateVersions(versions, name, destination, versionsFileName);
     WriteIni(list, "Setup", "FileCopiedCount", Decimal(static_cast<DWORD>(i)));
@@ -566,71 +666,88 @@ int CDownLoader::CopyFiles(std::vector<VersionRecord>& versions, const char* des
   return -1;
 }
 
-// Checks the files of the cabinet just extracted before any of them is copied:
-// a cabinet that carries a manifest must carry its signature too, and the
-// signature must verify with the run's key; every file a verified manifest
-// covers must have the sum it names; every target stays inside the folder the
-// list names for it and is none of the suite's own settings files. False when
-// any file fails, after deleting what was extracted.
-bool CDownLoader::CheckCabinet(const std::vector<VersionRecord>& versions, const char* cabinet) {
-  std::string manifest, signature;
-  bool carries = false;
+// Checks the files of a cabinet just extracted against the signed manifest it
+// must carry: the signature verifies with the run's key, the manifest names
+// this product, this component and this version, and it vouches for every
+// other file of the cabinet by its sum. The files it vouches for join those
+// that may be registered. False, logged and recorded at step, otherwise.
+bool CDownLoader::VerifyCabinet(const char* cabinet, const char* product, const char* component, const char* version,
+                                int step) {
+  std::string text, signature;
+  bool hasManifest = false, hasSignature = false;
   for (size_t k = 0; k + 1 < g_extractedFiles.size(); k += 2) {
     CSmartString name;
     GetFileNameFromPath(NormalizePath(g_extractedFiles[k + 1]), name);
     if (name.CompareNoCase(kManifestName) == 0) {
-      manifest = ReadBytes(g_extractedFiles[k + 1]);
-      carries = true;
+      text = ReadBytes(g_extractedFiles[k + 1]);
+      hasManifest = true;
     } else if (name.CompareNoCase(kManifestSignatureName) == 0) {
       signature = ReadBytes(g_extractedFiles[k + 1]);
-      carries = true;
+      hasSignature = true;
     }
   }
-  bool good = true;
-  if (!InItsPlace(g_extractTarget)) {
-    Log("[Error] CDownLoader::CheckAndCopy(): Breaking, '%s' is not where the lists may install",
-        static_cast<const char*>(g_extractTarget));
-    if (g_pApp) g_pApp->RecordFailure(ERROR_ACCESS_DENIED, kStepCopyDenied);
-    good = false;
+  auto refuse = [&](const char* why) {
+    Log("[Error] CDownLoader::VerifyCabinet(): Breaking, the cabinet '%s' %s", cabinet, why);
+    if (g_pApp) g_pApp->RecordFailure(ERROR_INVALID_DATA, step);
+    return false;
+  };
+  if (!hasManifest || !hasSignature) return refuse("carries no signed manifest");
+  Manifest manifest;
+  if (!VerifyManifest(text, signature, RunSigningKey(), &manifest)) return refuse("carries a manifest that does not verify");
+  if (CSmartString(manifest.product.c_str()).CompareNoCase(product ? product : "") != 0 ||
+      CSmartString(manifest.component.c_str()).CompareNoCase(component ? component : "") != 0 ||
+      CompareVersions(manifest.version.c_str(), version) != 0) {
+    Log("[Error] CDownLoader::VerifyCabinet(): the manifest is for product '%s', component '%s', version '%s'; this is "
+        "'%s', '%s', '%s'",
+        manifest.product.c_str(), manifest.component.c_str(), manifest.version.c_str(), product ? product : "",
+        component ? component : "", version ? version : "");
+    return refuse("is signed for another product, component or version");
   }
-  if (good && carries && !VerifyManifest(manifest, signature, RunSigningKey(), &m_signedFiles)) {
-    Log("[Error] CDownLoader::CheckAndCopy(): Breaking, the manifest of '%s' does not verify", cabinet);
-    if (g_pApp) g_pApp->RecordFailure(ERROR_INVALID_DATA, kStepCopyOther);
-    good = false;
-  }
-  for (size_t k = 0; good && k + 1 < g_extractedFiles.size(); k += 2) {
-    CSmartString target = NormalizePath(g_extractedFiles[k]);
+  for (size_t k = 0; k + 1 < g_extractedFiles.size(); k += 2) {
     const CSmartString& extracted = g_extractedFiles[k + 1];
     CSmartString fileName;
     GetFileNameFromPath(NormalizePath(extracted), fileName);
     if (fileName.CompareNoCase(kManifestName) == 0 || fileName.CompareNoCase(kManifestSignatureName) == 0) continue;
+    std::string sum = FileSha256(extracted);
+    if (sum.empty() || !manifest.files.count({LowerName(fileName), sum})) {
+      Log("[Error] CDownLoader::VerifyCabinet(): '%s' is not what its signed manifest names",
+          static_cast<const char*>(fileName));
+      return refuse("holds a file its manifest does not vouch for");
+    }
+  }
+  m_signedFiles.insert(manifest.files.begin(), manifest.files.end());
+  return true;
+}
+
+// Checks the files of the cabinet just extracted before any of them is copied:
+// the cabinet verifies, and every target stays inside the folder the list
+// names for it and is none of the suite's own settings files. False when any
+// file fails.
+bool CDownLoader::CheckCabinet(const std::vector<VersionRecord>& versions, const char* cabinet, const char* component,
+                               const char* version) {
+  if (!InItsPlace(g_extractTarget)) {
+    Log("[Error] CDownLoader::CheckAndCopy(): Breaking, '%s' is not where the lists may install",
+        static_cast<const char*>(g_extractTarget));
+    if (g_pApp) g_pApp->RecordFailure(ERROR_ACCESS_DENIED, kStepCopyDenied);
+    return false;
+  }
+  if (!VerifyCabinet(cabinet, m_szProduct, component, version, kStepCopyOther)) return false;
+  for (size_t k = 0; k + 1 < g_extractedFiles.size(); k += 2) {
+    CSmartString target = NormalizePath(g_extractedFiles[k]);
+    CSmartString fileName;
+    GetFileNameFromPath(NormalizePath(g_extractedFiles[k + 1]), fileName);
     if (!IsListed(versions, cabinet, fileName)) continue;
     if (!StaysWithin(target, g_extractTarget) || IsSuiteSettingsFile(target)) {
       Log("[Error] CDownLoader::CheckAndCopy(): Breaking, '%s' may not be written by a component",
           static_cast<const char*>(target));
       if (g_pApp) g_pApp->RecordFailure(ERROR_ACCESS_DENIED, kStepCopyDenied);
-      good = false;
-      break;
-    }
-    std::string lower = LowerName(fileName);
-    auto named = m_signedFiles.lower_bound({lower, std::string()});
-    // A cabinet that carries a manifest carries only the files it names.
-    bool covered = carries || (named != m_signedFiles.end() && named->first == lower);
-    if (!covered) continue;
-    std::string sum = FileSha256(extracted);
-    if (sum.empty() || !m_signedFiles.count({lower, sum})) {
-      Log("[Error] CDownLoader::CheckAndCopy(): Breaking, '%s' is not what its signed manifest names",
-          static_cast<const char*>(fileName));
-      if (g_pApp) g_pApp->RecordFailure(ERROR_INVALID_DATA, kStepCopyOther);
-      good = false;
-      break;
+      return false;
     }
     // Kept for the registration, which a later run may do.
-    WriteIni(m_szListPath, "Signed", lower.c_str(), sum.c_str());
+    std::string lower = LowerName(fileName);
+    WriteIni(m_szListPath, "Signed", lower.c_str(), FileSha256(g_extractedFiles[k + 1]).c_str());
   }
-  if (!good)
-    for (size_t k = 1; k < g_extractedFiles.size(); k += 2) DeleteFileA(g_extractedFiles[k]);
-  return good;
+  return true;
 }
 
 // Whether the version list takes the file from this cabinet: the file's own
@@ -648,7 +765,6 @@ int CDownLoader::CheckAndCopy(bool lockingListAvailable, std::vector<VersionReco
                               const char* component) {
   CSmartString tarvoFolder = Joined(m_szWindowsFolder, "tarvo");
   if (!IsDirectory(tarvoFolder) && !MakeDirectory(tarvoFolder)) return 0;
-  if (!CheckCabinet(versions, cabinet)) return 0;
   CSmartString index = Joined(m_szWindowsFolder, "tarvoregex.ini");
   CSmartString pathsIni = Joined(tarvoFolder, "\\");
   pathsIni += component;
@@ -853,19 +969,17 @@ int CDownLoader::RemoveTempFolder(const char* destination, const char* component
   CSmartString folder = Joined(destination, component);
   folder += "Temp\\";
   folder = NormalizePath(folder);
-  if (!IsDirectory(folder)) return 1;
-  CSmartString pattern = Joined(folder, "*");
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA(pattern, &data);
-  std::vector<CSmartString> files;
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(Joined(folder, data.cFileName));
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+  // A link in its place leads to someone else's files: nothing is deleted
+  // through it.
+  CSmartString extract = Joined(folder, kExtractFolderName);
+  if (IsLink(folder) || IsLink(extract)) {
+    Log("[Error] CDownLoader::RemoveTempFolder(): Breaking, '%s' is a link, nothing deleted through it",
+        static_cast<const char*>(folder));
+    return 0;
   }
-  for (const CSmartString& f : files)
-    if (!DeleteFileA(f)) return 0;
+  if (!IsDirectory(folder)) return 1;
+  if (IsDirectory(extract) && (!DeleteFilesIn(Joined(extract, "\\")) || !RemoveDirectoryA(extract))) return 0;
+  if (!DeleteFilesIn(folder)) return 0;
   return RemoveDirectoryA(folder) ? 1 : 0;
 }
 

@@ -25,6 +25,7 @@ struct DownloadEntry {
   CSmartString name;
   DWORD size = 0;
   CSmartString dstDir, srcDir;
+  CSmartString srcName;  // the group's "SrcDir", below the source
 };
 
 // The process-wide state of the cabinet callback: pairs of final destination and
@@ -36,6 +37,8 @@ extern CSmartString g_extractTarget;
 // its files (as sha256sum writes them) and the Ed25519 signature of that text.
 extern const char kManifestName[];
 extern const char kManifestSignatureName[];
+// The folder of the temporary folder that cabinets are extracted into.
+extern const char kExtractFolderName[];
 
 class CDownLoader {
  public:
@@ -75,13 +78,21 @@ class CDownLoader {
   static void SplitPath(const char* path, CSmartString& folder, CSmartString& name);
 
   CSmartString TempFolder(const char* component) const;
+  CSmartString ExtractFolder(const char* component) const;
+  // Whether every file the installation information lists is in its place at
+  // the version it lists (or newer), as the versions file records it.
+  bool ListedFilesInstalled() const;
   CSmartString ListFilePath(const char* component) const;
 
   // The SHA-256 sums of the files that verified manifests vouch for, this run.
   std::set<std::pair<std::string, std::string>> m_signedFiles;
 
  private:
-  bool CheckCabinet(const std::vector<VersionRecord>& versions, const char* cabinet);
+  bool TestCabinet(const char* cabinet, const char* component, const char* version);
+  bool VerifyCabinet(const char* cabinet, const char* product, const char* component, const char* version, int step);
+  bool CheckCabinet(const std::vector<VersionRecord>& versions, const char* cabinet, const char* component,
+                    const char* version);
+  bool ClearExtractFolder(const char* component) const;
   bool InItsPlace(const char* folder) const;
   bool IsListed(const std::vector<VersionRecord>& versions, const char* cabinet, const CSmartString& fileName) const;
   bool LockingDialog(const CSmartString& target, const CSmartString& extracted);
@@ -97,6 +108,8 @@ class CDownLoader {
   CSmartString m_szInstInfPath;
   CSmartString m_szVersionsPath;
   CSmartString m_szDestination;
+  // The product this run installs for; its cabinets are signed for it.
+  CSmartString m_szProduct;
   int m_bCancelAfterDownload = 0;
   bool m_bRefused = false;
 

@@ -1,5 +1,8 @@
 #include "get_file_http.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -23,6 +26,8 @@
 CQVGetFileHTTP::ReadFunction CQVGetFileHTTP::s_read = &InternetReadFile;
 
 namespace {
+
+constexpr DWORD kDataError = 13;  // the data is invalid
 
 void Record(DWORD error, int step) {
   if (g_pApp) g_pApp->RecordFailure(static_cast<int>(error), step);
@@ -258,6 +263,12 @@ int CQVGetFileHTTP::ReceiveResponse() {
         static_cast<const char*>(Safe(m_szSrcURL)));
     return kFetchTransferFailed;
   }
+  if (length > m_nSizeLimit) {
+    Record(kDataError, kStepContentLength);
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): the server sends %u bytes for a file listed at %u, m_szSrcURL='%s'",
+        static_cast<unsigned>(length), static_cast<unsigned>(m_nSizeLimit), static_cast<const char*>(Safe(m_szSrcURL)));
+    return kFetchTransferFailed;
+  }
   ReceiveBlock block;
   block.length = length;
   block.request = m_hRequest;
@@ -265,7 +276,11 @@ int CQVGetFileHTTP::ReceiveResponse() {
   // destination: nothing reaches the destination unless all of it came.
   CSmartString partial = Joined(m_szDestPath, ".part");
   std::string partialPath = platform::ResolvePath(partial);
-  block.file = std::fopen(partialPath.c_str(), "wb");
+  // Made anew, never opened through a link left in its place.
+  ::unlink(partialPath.c_str());
+  int fd = ::open(partialPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  block.file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (fd >= 0 && !block.file) ::close(fd);
   auto writeFailed = [&](DWORD e) {
     Record(e, kStepWriteFile);
     Log("[Error] CQVGetFileHTTP::ReceiveResponse(): WriteIntoFile() failed, m_szDestPath='%s', GetLastError()=%d",
@@ -420,6 +435,12 @@ int CQVGetFileHTTP::GetDownloadFileSize(DWORD* length) {
 int CQVGetFileHTTP::GetLocalFile() {
   DWORD kept = TakeDone();
   int size = GetFileSizeByName(m_szSrcURL);
+  if (size >= 0 && static_cast<DWORD>(size) > m_nSizeLimit) {
+    Record(kDataError, kStepLocalCopy);
+    Log("[Error] CQVGetFileHTTP::GetLocalFile(): '%s' has %d bytes, listed at %u", static_cast<const char*>(m_szSrcURL),
+        size, static_cast<unsigned>(m_nSizeLimit));
+    return kFetchWriteFailed;
+  }
   if (Cancelled()) {
     Log("[Error] CQVGetFileHTTP::GetLocalFile(): Cancelled by user");
     return kFetchCancelled;

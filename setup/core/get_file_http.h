@@ -31,12 +31,19 @@ enum FetchResult : int {
   kFetchCancelled = 11,
 };
 
+constexpr DWORD kNoSizeLimit = 0xFFFFFFFFu;
+
 class IFileFetch {
  public:
   virtual int Connect(const char* source, const char* destination) = 0;
   virtual int GetFile() = 0;
   virtual void Close() = 0;
+  // The most bytes the next files may have; a longer one is refused unread.
+  virtual void LimitSize(DWORD bytes) { m_nSizeLimit = bytes; }
   virtual ~IFileFetch() = default;
+
+ protected:
+  DWORD m_nSizeLimit = kNoSizeLimit;
 };
 
 // Whether a source names a path of this system rather than a server: a drive

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/file_helpers.h"
+#include "common/reg_ini.h"
 #include "component.h"
 #include "get_file_http.h"
 #include "platform/dialog.h"
@@ -87,9 +88,9 @@ CSmartString MacroFolder(const char* destination, CSmartString* rest) {
 CSmartString ExpandDestination(const char* destination) {
   CSmartString rest;
   CSmartString out = MacroFolder(destination, &rest);
-  if (out.IsEmpty()) return CSmartString(destination);
+  if (out.IsEmpty()) return AsFolder(destination);
   out += rest;
-  return out;
+  return AsFolder(out);
 }
 
 bool IsPlainName(const char* name) {
@@ -164,21 +165,69 @@ bool StaysWithin(const char* path, const char* folder) {
          platform::PathWithin(resolvedPath.c_str(), resolvedFolder.c_str());
 }
 
+std::vector<std::string> SuiteSettingsFiles(std::vector<std::string>* folders) {
+  std::string windows = platform::WindowsFolder();
+  // As the profile calls find them: a bare name lives in the Windows folder.
+  auto profilePath = [&](const std::string& name) {
+    return name.find_first_of("/\\") == std::string::npos ? windows + "/" + name : name;
+  };
+  CRegIniLocator locator;
+  locator.InitRegIni();
+  std::vector<std::string> files = {profilePath("win.ini"), profilePath(locator.indexFile)};
+  // Every section the suite looks up finds its paths ini through the index:
+  // those it names, and the default one for a section it does not name.
+  locator.GetPathsIni(nullptr);
+  files.push_back(profilePath(locator.pathsIni));
+  std::vector<char> names(1 << 16);
+  DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", names.data(), static_cast<DWORD>(names.size()),
+                                     locator.indexFile);
+  for (const char* section = names.data(); section < names.data() + n && *section; section += std::strlen(section) + 1) {
+    locator.GetPathsIni(section);
+    files.push_back(profilePath(locator.pathsIni));
+  }
+  if (folders) {
+    // The folder the installer keeps the paths inis in, the log folder (its
+    // logging settings) and the registry store.
+    *folders = {windows + "/tarvo", platform::MachineRoot() + "/registry"};
+    CSmartString logs = GetLogFolder();
+    if (IsAbsoluteFolder(logs)) folders->push_back(std::string(logs));
+  }
+  return files;
+}
+
 bool IsSuiteSettingsFile(const char* path) {
   std::string target = ResolvedPath(path);
   if (target.empty()) return true;  // cannot tell: treat it as one
   // Names match without letter case, as the settings are found.
-  std::string lower = target;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto same = [&](const std::string& other, bool folder) {
-    std::string o = ResolvedPath(other.c_str());
-    for (char& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (o.empty()) return false;
-    return folder ? platform::PathWithin(lower.c_str(), o.c_str()) : lower == o;
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
   };
-  std::string windows = platform::WindowsFolder();
-  return same(windows + "/win.ini", false) || same(windows + "/tarvoregex.ini", false) ||
-         same(windows + "/tarvo", true) || same(platform::MachineRoot() + "/registry", true);
+  target = lower(target);
+  std::vector<std::string> folders;
+  for (const std::string& file : SuiteSettingsFiles(&folders)) {
+    std::string o = lower(ResolvedPath(file.c_str()));
+    if (!o.empty() && target == o) return true;
+  }
+  for (const std::string& folder : folders) {
+    std::string o = lower(ResolvedPath(folder.c_str()));
+    if (!o.empty() && platform::PathWithin(target.c_str(), o.c_str())) return true;
+  }
+  return false;
+}
+
+bool IsLink(const char* path) {
+  std::string native = platform::ResolvePath(path);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  struct stat st;
+  return !native.empty() && lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+CSmartString AsFolder(const char* path) {
+  CSmartString out(path);
+  int n = out.GetLength();
+  if (n > 0 && out[n - 1] != '\\' && out[n - 1] != '/') out += "\\";
+  return out;
 }
 
 CSmartString ReadIni(const char* file, const char* section, const char* key, int size) {

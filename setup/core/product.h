@@ -23,7 +23,8 @@ CSmartString DriveRoot();
 // The folder a destination's WINDIR, PROGFILESDIR or CURDIR macro names (with
 // the rest after the macro), or empty when it starts with none.
 CSmartString MacroFolder(const char* destination, CSmartString* rest);
-// A destination folder with its WINDIR, PROGFILESDIR or CURDIR macro expanded.
+// A destination folder with its WINDIR, PROGFILESDIR or CURDIR macro expanded,
+// as a folder whether or not it was written with its trailing backslash.
 CSmartString ExpandDestination(const char* destination);
 
 // Names that come from a server name one file or component: not empty, no
@@ -41,10 +42,18 @@ CSmartString NormalizedFolder(const char* path);
 // Whether path lies inside folder, both as texts (after "." and ".." are taken
 // out) and as the file system resolves them, links included.
 bool StaysWithin(const char* path, const char* folder);
-// Whether path is one of the suite's own settings files, which no component
-// may write: win.ini, the installation ini pair (the index file and the folder
-// of the paths inis) and the registry store.
+// The files the suite reads as its own settings, found as the suite finds them:
+// win.ini, the index file of the installation ini pair, every paths ini the
+// index names and the one a section it does not name falls back to. folders,
+// when given, receives the folders that hold the suite's settings: the one the
+// installer keeps the paths inis in, the log folder and the registry store.
+std::vector<std::string> SuiteSettingsFiles(std::vector<std::string>* folders);
+// Whether path is, or lies in, one of those, which no component may write.
 bool IsSuiteSettingsFile(const char* path);
+// Whether the path is itself a link (the link, not what it leads to).
+bool IsLink(const char* path);
+// The path as a folder: with a trailing backslash when it has none.
+CSmartString AsFolder(const char* path);
 
 // A private-profile string, whole (empty when missing). size is where the
 // reading starts; a longer value is read whole, never cut.

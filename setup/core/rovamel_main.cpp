@@ -35,11 +35,13 @@ DWORD RunRovamel(const char* commandLine);
 // anything else: nothing else on this system starts the RunOnce entries. Each
 // entry is taken out of RunOnce, as the start would, and run here, where it
 // finds itself to be the deferred run. Only this program's own entries are run.
-void RunPendingCopies() {
+// Answers the result of the first that failed, or success when none did.
+DWORD RunPendingCopies() {
+  DWORD failed = kExitSuccess;
   CRegistryKey suite, runOnce;
   if (suite.Open(kSuiteKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
       runOnce.Open(kRunOnceKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS)
-    return;
+    return failed;
   CSmartString self = ProgramPath();
   CSmartString prefix(platform::QuoteArgument(static_cast<const char*>(self)).c_str());
   prefix += " ";
@@ -51,8 +53,10 @@ void RunPendingCopies() {
     if (suite.QueryString(name, mirror) != ERROR_SUCCESS && !inRunOnce) break;
     if (!inRunOnce || pending.CompareNoCase(mirror) != 0 || pending.Left(prefix.GetLength()) != prefix) continue;
     RegDeleteValueA(runOnce.m_key, name);
-    RunRovamel(static_cast<const char*>(pending) + prefix.GetLength());
+    DWORD code = RunRovamel(static_cast<const char*>(pending) + prefix.GetLength());
+    if (failed == kExitSuccess && code != kExitSuccess && code != kExitNothingToUpdate) failed = code;
   }
+  return failed;
 }
 
 DWORD RunRovamel(const char* commandLine) {
@@ -101,8 +105,13 @@ DWORD RovamelMain(const char* commandLine) {
     return kExitSecondInstance;
   }
   // A check changes nothing: it reports a pending copy as an update.
-  if (CCmdTokenizer(commandLine ? commandLine : "").GetToken(4).CompareNoCase("VERIFY") != 0) RunPendingCopies();
+  DWORD pending = kExitSuccess;
+  if (CCmdTokenizer(commandLine ? commandLine : "").GetToken(4).CompareNoCase("VERIFY") != 0)
+    pending = RunPendingCopies();
   DWORD code = RunRovamel(commandLine);
+  // A waiting copy that failed is this run's failure: its result is reported,
+  // never the success of what ran after it.
+  if (pending != kExitSuccess) code = pending;
   CloseHandle(mutex);
   return code;
 }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -37,8 +38,7 @@ std::string SigningKey() {
   return key;
 }
 
-bool VerifyManifest(const std::string& manifest, const std::string& signature, const std::string& key,
-                    std::set<std::pair<std::string, std::string>>* files) {
+bool VerifyManifest(const std::string& manifest, const std::string& signature, const std::string& key, Manifest* out) {
   std::vector<unsigned char> der(key.size());
   int n = EVP_DecodeBlock(der.data(), reinterpret_cast<const unsigned char*>(key.data()), static_cast<int>(key.size()));
   if (n <= 0) return false;
@@ -57,12 +57,25 @@ bool VerifyManifest(const std::string& manifest, const std::string& signature, c
   std::istringstream lines(manifest);
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '#') {
+      static const std::pair<const char*, std::string Manifest::*> fields[] = {
+          {"product:", &Manifest::product}, {"component:", &Manifest::component}, {"version:", &Manifest::version}};
+      size_t start = line.find_first_not_of(" \t", 1);
+      for (const auto& [name, field] : fields) {
+        size_t n = std::strlen(name);
+        if (start == std::string::npos || Lower(line.substr(start, n)) != name) continue;
+        size_t value = line.find_first_not_of(" \t", start + n);
+        size_t end = line.find_last_not_of(" \t");
+        out->*field = value == std::string::npos ? std::string() : line.substr(value, end + 1 - value);
+      }
+      continue;
+    }
     size_t space = line.find(' ');
     if (space == std::string::npos) continue;
     std::string sum = line.substr(0, space);
     size_t name = line.find_first_not_of(" *", space);
     if (!IsHexSum(sum) || name == std::string::npos) continue;
-    files->insert({Lower(line.substr(name)), Lower(sum)});
+    out->files.insert({Lower(line.substr(name)), Lower(sum)});
   }
   return true;
 }

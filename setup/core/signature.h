@@ -15,11 +15,18 @@ extern const char kDefaultSigningKey[];
 // The public key in force.
 std::string SigningKey();
 
+// What a signed manifest says: the product, component and version its cabinet
+// belongs to (the lines "# product: ", "# component: " and "# version: ", which
+// sha256sum -c passes over as comments), and every "<hex sum>  <name>" line as
+// (lower-case name, lower-case sum).
+struct Manifest {
+  std::string product, component, version;
+  std::set<std::pair<std::string, std::string>> files;
+};
+
 // Verifies signature (raw 64 bytes) over manifest with the key (Base64 of the
-// SubjectPublicKeyInfo). On success adds every "<hex sum>  <name>" line of the
-// manifest to files as (lower-case name, lower-case sum).
-bool VerifyManifest(const std::string& manifest, const std::string& signature, const std::string& key,
-                    std::set<std::pair<std::string, std::string>>* files);
+// SubjectPublicKeyInfo); on success reads the manifest into out.
+bool VerifyManifest(const std::string& manifest, const std::string& signature, const std::string& key, Manifest* out);
 
 // The SHA-256 sum of a file as lower-case hex, or "" when it cannot be read.
 std::string FileSha256(const char* path);

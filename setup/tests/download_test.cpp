@@ -11,6 +11,7 @@
 #include "get_file_http.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/setupapi.h"
 #include "product.h"
 #include "setup_support.h"
 #include "signature.h"
@@ -245,9 +246,17 @@ TEST_F(DownloadTest, ATargetNameTooLongIsRefusedNeverCut) {
 
 class CopyTest : public DownloadTest {
  protected:
-  // A downloaded component: main.cab with the files, listed for Dest().
-  void Prepare(const std::map<std::string, std::string>& cabFiles, const std::string& fileSections) {
-    Write(Temp() + "main.cab", MakeCabinet(Root(), cabFiles));
+  void SetUp() override {
+    DownloadTest::SetUp();
+    keys_ = MakeSigningKeys(Root());
+    WriteProfileStringA("tarvo", "SigningKey", keys_.publicKey.c_str());
+    App("");  // the run reads its key when it starts
+  }
+  // A downloaded component: main.cab with the files (and their signed
+  // manifest, unless the files are the whole cabinet), listed for Dest().
+  void Prepare(const std::map<std::string, std::string>& cabFiles, const std::string& fileSections,
+               bool whole = false) {
+    Write(Temp() + "main.cab", whole ? MakeCabinet(Root(), cabFiles) : SignedCabinet(Root(), keys_, cabFiles));
     Write(List(), "[Download]\r\nFile1=main.cab\r\nDstFile1=" + Dest() + "main.cab\r\n[Setup]\r\nFileCount=1\r\n"
                   "FileDownloadCount=1\r\nFileCopiedCount=0\r\nVersion=2,0,0,0\r\n");
     Write(Inf(), fileSections);
@@ -257,6 +266,7 @@ class CopyTest : public DownloadTest {
   }
   static constexpr const char* kSections =
       "[LIB]\r\nFileName=regtest.so\r\n[TXT]\r\nFileName=words.txt\r\n";
+  SigningKeys keys_;
 };
 
 TEST_F(CopyTest, FilesGoInPlaceWithTheirVersionsAndTheIniPair) {
@@ -338,67 +348,77 @@ TEST_F(CopyTest, TheLockingDialogNamesTheProcessesThatHoldTheLibrary) {
   EXPECT_EQ(KnownProcessName("setup_mapper"), nullptr);
 }
 
-// Every file of a cabinet that carries a manifest is checked before any is
-// copied: a file the manifest does not vouch for fails the copy, and nothing
-// of that cabinet is installed. A cabinet without a manifest installs, but a
-// library of it is never loaded.
-TEST_F(CopyTest, OnlyFilesASignedManifestVouchesForAreInstalledAndRegistered) {
-  SigningKeys keys = MakeSigningKeys(Root());
-  WriteProfileStringA("tarvo", "SigningKey", keys.publicKey.c_str());
-  App("");  // the run reads its key when it starts
+// Every cabinet must carry a signed manifest, for this product, component and
+// version, that vouches for each of its files; it is checked before any file
+// is copied. A cabinet that fails installs nothing, and goes: the next run
+// fetches it again. Only a library the manifest vouches for is registered.
+TEST_F(CopyTest, OnlyCabinetsTheirSignedManifestsVouchForAreInstalled) {
   std::string library = Read(REGTEST_LIBRARY);
-  auto signedFiles = SignManifest(Root(), keys, {{"regtest.so", library}});
+  auto signedFiles = SignManifest(Root(), keys_, {{"regtest.so", library}});
+  auto forOther = [&](SignedFor what) { return SignManifest(Root(), keys_, {{"regtest.so", library}}, what); };
+  auto other = forOther({"Other", "spell", "2,0,0,0"}), otherComponent = forOther({"Suite", "VOK", "2,0,0,0"}),
+       older = forOther({"Suite", "spell", "1,0,0,0"}), newer = forOther({"Suite", "spell", "2,0,0,1"}),
+       unbound = forOther({"", "", ""});
+  auto with = [&](const std::pair<std::string, std::string>& m, const std::string& lib) {
+    return std::map<std::string, std::string>{{"regtest.so", lib}, {"MANIFEST.SHA256", m.first}, {"MANIFEST.SIG", m.second}};
+  };
   struct Case {
     const char* what;
     std::map<std::string, std::string> cabinet;
-    int copy;         // CopyFiles' result
-    bool installed;   // the library reached its place
-    bool registered;
+    bool good;
   } cases[] = {
-      {"signed", {{"regtest.so", library}, {"MANIFEST.SHA256", signedFiles.first}, {"MANIFEST.SIG", signedFiles.second}},
-       0, true, true},
-      {"tampered",
-       {{"regtest.so", library + "tampered"}, {"MANIFEST.SHA256", signedFiles.first},
-        {"MANIFEST.SIG", signedFiles.second}},
-       -1, false, false},
+      {"signed", with(signedFiles, library), true},
+      {"tampered", with(signedFiles, library + "tampered"), false},
       {"manifest not covered by its signature",
        {{"regtest.so", library}, {"MANIFEST.SHA256", signedFiles.first + "\n"}, {"MANIFEST.SIG", signedFiles.second}},
-       -1, false, false},
-      {"signature missing", {{"regtest.so", library}, {"MANIFEST.SHA256", signedFiles.first}}, -1, false, false},
+       false},
+      {"signature missing", {{"regtest.so", library}, {"MANIFEST.SHA256", signedFiles.first}}, false},
       {"a file the manifest does not name",
        {{"regtest.so", library}, {"words.txt", "x"}, {"MANIFEST.SHA256", signedFiles.first},
         {"MANIFEST.SIG", signedFiles.second}},
-       -1, false, false},
-      {"no manifest", {{"regtest.so", library}}, 0, true, false},
+       false},
+      {"no manifest", {{"regtest.so", library}}, false},
+      {"signed for another product", with(other, library), false},
+      {"signed for another component", with(otherComponent, library), false},
+      {"signed for an older version", with(older, library), false},
+      {"signed for another version", with(newer, library), false},
+      {"signed for nothing named", with(unbound, library), false},
   };
   for (const Case& c : cases) {
     fs::remove(Root() + "/registered.txt");
     fs::remove(Dest() + "regtest.so");
     fs::remove(Windows() + "/tarvo/spell.ini");
+    fs::remove(Windows() + "/tarvoregex.ini");
     fs::remove_all(Temp());
     platform::ClearMessageBoxes();
-    Prepare(c.cabinet, kSections);
+    Prepare(c.cabinet, kSections, true);
     WritePrivateProfileStringA("Register", "File1", (Dest() + "regtest.so").c_str(), List().c_str());
     std::vector<VersionRecord> versions;
     CDownLoader loader = Loader();
-    EXPECT_EQ(loader.CopyFiles(versions, Dest().c_str(), "2,0,0,0", "spell.ver", "spell"), c.copy) << c.what;
-    EXPECT_EQ(fs::exists(Dest() + "regtest.so"), c.installed) << c.what;
+    EXPECT_EQ(loader.CopyFiles(versions, Dest().c_str(), "2,0,0,0", "spell.ver", "spell"), c.good ? 0 : -1) << c.what;
+    EXPECT_EQ(fs::exists(Dest() + "regtest.so"), c.good) << c.what;
     EXPECT_FALSE(fs::exists(Dest() + "words.txt")) << c.what;
-    EXPECT_EQ(fs::exists(Root() + "/registered.txt"), c.registered) << c.what;
+    EXPECT_EQ(fs::exists(Root() + "/registered.txt"), c.good) << c.what;
     EXPECT_FALSE(fs::exists(Dest() + "MANIFEST.SHA256"));
-    if (c.installed && !c.registered) {
-      ASSERT_EQ(platform::MessageBoxesShown().size(), 1u) << c.what;
-      EXPECT_EQ(platform::MessageBoxesShown()[0].caption, "Can't load DLL !");
-    }
-    if (!c.installed)  // nothing of it is recorded as installed
-      EXPECT_TRUE(std::string(ReadIni((Windows() + "/tarvo/spell.ini").c_str(), "spell", "regtest.so")).empty());
+    if (c.good) continue;
+    // Nothing of it is recorded as installed, and it is fetched again.
+    EXPECT_TRUE(std::string(ReadIni((Windows() + "/tarvo/spell.ini").c_str(), "spell", "regtest.so")).empty());
+    EXPECT_TRUE(std::string(ReadIni((Windows() + "/tarvoregex.ini").c_str(), "spell", "spellINI")).empty());
+    EXPECT_FALSE(fs::exists(Temp() + "main.cab")) << c.what;
+    EXPECT_EQ(std::string(ReadIni(List().c_str(), "Setup", "FileDownloadCount")), "0") << c.what;
+    EXPECT_FALSE(fs::exists(Temp() + "Extract")) << c.what;
+    EXPECT_EQ(app_->m_nErrorNo, static_cast<int>(ERROR_INVALID_DATA)) << c.what;
   }
-  // The shipped key verifies nothing the test key signed.
+  // The shipped key verifies nothing the test key signed; the manifest names
+  // what it is for.
   WriteProfileStringA("tarvo", "SigningKey", nullptr);
-  std::set<std::pair<std::string, std::string>> files;
-  EXPECT_FALSE(VerifyManifest(signedFiles.first, signedFiles.second, SigningKey(), &files));
-  EXPECT_TRUE(VerifyManifest(signedFiles.first, signedFiles.second, keys.publicKey, &files));
-  EXPECT_EQ(files.size(), 1u);
+  Manifest manifest;
+  EXPECT_FALSE(VerifyManifest(signedFiles.first, signedFiles.second, SigningKey(), &manifest));
+  EXPECT_TRUE(VerifyManifest(signedFiles.first, signedFiles.second, keys_.publicKey, &manifest));
+  EXPECT_EQ(manifest.files.size(), 1u);
+  EXPECT_EQ(manifest.product, "Suite");
+  EXPECT_EQ(manifest.component, "spell");
+  EXPECT_EQ(manifest.version, "2,0,0,0");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // deferred to the next start, the deferral's registry entries and the deletion
 // lists.
 #include <functional>
+#include <optional>
+#include <set>
 
 #include "defer.h"
 #include "downloader.h"
@@ -42,27 +44,39 @@ class InstallTest : public SetupTest {
   }
   // The product of one component "spell" installed in destPath; its
   // installation information and cabinets are the caller's.
-  void ServeProduct(FileServer& server, const std::string& destPath, const std::string& lsv = "1,0,0,0") {
+  void ServeProduct(FileServer& server, const std::string& destPath, const std::string& lsv = "1,0,0,0",
+                    const std::string& version = "2,0,0,0", const std::string& component = "spell") {
     server.Put("/product.ini", "[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n");
-    server.Put("/product.inf", "[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=spell\r\n[spell]\r\n"
-                               "DestPath=" + destPath + "\r\nSrcURL=\r\nInfoFileName=spell.ini\r\nLSV=" + lsv + "\r\n");
-    server.Put("/spell.ini", "[Setup]\r\nAppVersion=2,0,0,0\r\nAppInstInfName=spell.inf\r\nAppInstVerName=spell.ver\r\n");
+    server.Put("/product.inf", "[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=" + component + "\r\n[" +
+                                   component + "]\r\nDestPath=" + destPath +
+                                   "\r\nSrcURL=\r\nInfoFileName=spell.ini\r\nLSV=" + lsv + "\r\n");
+    server.Put("/spell.ini",
+               "[Setup]\r\nAppVersion=" + version + "\r\nAppInstInfName=spell.inf\r\nAppInstVerName=spell.ver\r\n");
   }
   // Groups of one file each: (group folder "DstDir", file name, content); each
-  // group has its own cabinet gN.cab.
-  void ServeGroups(FileServer& server, const std::vector<std::tuple<std::string, std::string, std::string>>& groups) {
-    std::string inf = "[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\n";
+  // group has its own cabinet gN.cab, signed as given (for spell at the
+  // version when not given; not at all with nullopt).
+  void ServeGroups(FileServer& server, const std::vector<std::tuple<std::string, std::string, std::string>>& groups,
+                   const std::string& version = "2,0,0,0", std::optional<SignedFor> as = SignedFor{"Suite", "spell", ""}) {
+    if (as && as->version.empty()) as->version = version;
+    std::string inf = "[Setup]\r\nVersion=" + version + "\r\n[SECTION]\r\n";
     for (size_t g = 1; g <= groups.size(); ++g) inf += "SECTION" + std::to_string(g) + "=G" + std::to_string(g) + "\r\n";
     for (size_t g = 1; g <= groups.size(); ++g) {
       auto& [dstDir, name, content] = groups[g - 1];
-      std::string cab = MakeCabinet(Root(), {{name, content}});
+      std::string cab = as ? SignedCabinet(Root(), keys_, {{name, content}}, *as) : MakeCabinet(Root(), {{name, content}});
       std::string n = std::to_string(g), size = std::to_string(cab.size());
       server.Put("/cabs/g" + n + ".cab", cab);
       inf += "[G" + n + "]\r\nZipFileName=g" + n + ".cab\r\nZipSize=" + size + "\r\nSrcDir=cabs/\r\nDstDir=" + dstDir +
-             "\r\nFile1=F" + n + "\r\n[F" + n + "]\r\nFileName=" + name + "\r\nVersion=2,0,0,0\r\nZipFileName=f" + n +
-             ".cab\r\nZipSize=" + size + "\r\n";
+             "\r\nFile1=F" + n + "\r\n[F" + n + "]\r\nFileName=" + name + "\r\nVersion=" + version +
+             "\r\nZipFileName=f" + n + ".cab\r\nZipSize=" + size + "\r\n";
     }
     server.Put("/spell.inf", inf);
+  }
+  // A run of Rovamel from a shell, as an administrator runs it.
+  Outcome Run(FileServer& server, const char* mode = "FOREGROUND", const char* action = "DOWNLOAD") {
+    std::vector<std::string> args = Args(server, mode);
+    args[3] = action;
+    return RunFromShell(Program("rovamel"), args, Root());
   }
   std::string Cabinet(const std::string& shippedLibrary) {
     auto manifest = SignManifest(Root(), keys_, {{"regtest.so", library_}, {"words.txt", "namaste"}});
@@ -104,13 +118,15 @@ TEST_F(InstallTest, AForegroundUpdateInstallsRegistersAndCleansUp) {
   EXPECT_EQ(server.Count("/cabs/main.cab"), 2);           // opened and sent once
 }
 
-// A tampered library fails its component before anything is copied: not
-// installed, not recorded where the suite loads it from, never loaded, and the
-// run says so (point 6, the data error 13 at the copy).
+// A tampered library fails its component before anything is copied: its
+// cabinet is refused at its test extraction, fetched three times, and the
+// run gives up (point 8, the data error 13 at the extraction step). Not
+// installed, not recorded where the suite loads it from, never loaded.
 TEST_F(InstallTest, ATamperedLibraryFailsTheComponentBeforeAnythingIsCopied) {
   FileServer server;
   Serve(server, Cabinet(library_ + std::string(16, '\0')));
-  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), 0x62000D00u | kStepCopyOther);
+  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), 0x82000D00u | kStepExtract);
+  EXPECT_EQ(server.Count("/cabs/main.cab"), 6);  // three attempts, each opened and sent
   EXPECT_FALSE(fs::exists(Suite() + "regtest.so"));
   EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
   EXPECT_TRUE(std::string(ReadIni((Windows() + "/tarvo/spell.ini").c_str(), "spell", "regtest.so")).empty());
@@ -296,9 +312,11 @@ TEST_F(InstallTest, ModeRulesRefuseOrSkipAsTheInstalledVersionSays) {
 }
 
 // A component never writes the suite's own settings: win.ini (where the
-// signing key is set), the installation ini pair and the paths inis. Such a
-// file in a cabinet fails the component (point 6, access denied at the copy)
-// and the setting stays as it was.
+// signing key is set), both halves of the installation ini pair (the index,
+// the paths inis it names and the one it falls back to) and the folders the
+// settings name. A list that would fails the component before anything is
+// fetched (point 4), though its cabinet is signed, and the setting stays as it
+// was.
 TEST_F(InstallTest, AComponentNeverWritesTheSuitesSettings) {
   fs::create_directories(Path("other"));
   SigningKeys other = MakeSigningKeys(Path("other"));
@@ -306,8 +324,14 @@ TEST_F(InstallTest, AComponentNeverWritesTheSuitesSettings) {
   struct Case {
     const char* dstDir;
     const char* name;
-  } cases[] = {{"WINDIR\\", "win.ini"}, {"WINDIR\\", "WIN.INI"}, {"WINDIR\\", "tarvoregex.ini"},
-               {"WINDIR\\tarvo\\", "spell.ini"}};
+  } cases[] = {{"WINDIR\\", "win.ini"},          {"WINDIR\\", "WIN.INI"},
+               {"WINDIR\\", "tarvoregex.ini"},   {"WINDIR\\", "tarvoreg.ini"},
+               {"WINDIR\\tarvo\\", "spell.ini"}, {"WINDIR\\Named\\", "vok.ini"},
+               {"WINDIR\\Logs\\", "QCALog.ini"}};
+  // The index names a paths ini of its own, and the log folder.
+  Write(Windows() + "/tarvoregex.ini", "[VOK]\r\nVOKINI=" + std::string(WindowsFolder()) +
+                                           "\\Named\\vok.ini\r\n[Paths]\r\nPathsINI=paths.ini\r\n");
+  Write(Windows() + "/paths.ini", "[Paths]\r\nLogs=" + std::string(WindowsFolder()) + "\\Logs\\\r\n");
   for (const Case& c : cases) {
     fs::remove_all(Suite());
     WriteProfileStringA("tarvo", "SigningKey", keys_.publicKey.c_str());
@@ -315,7 +339,11 @@ TEST_F(InstallTest, AComponentNeverWritesTheSuitesSettings) {
     FileServer server;
     ServeProduct(server, "WINDIR\\Suite\\");
     ServeGroups(server, {{c.dstDir, c.name, hostile}});
-    EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), 0x62000500u | kStepCopyDenied) << c.name;
+    EXPECT_EQ(RunProgram(Program("rovamel"), Args(server)), 0x42FFFF7Fu) << c.name;
+    EXPECT_EQ(server.Count("/cabs/g1.cab"), 0) << c.name;
+    EXPECT_FALSE(fs::exists(Windows() + "/tarvoreg.ini"));
+    EXPECT_FALSE(fs::exists(Windows() + "/Named/vok.ini"));
+    EXPECT_FALSE(fs::exists(Windows() + "/Logs"));
     EXPECT_EQ(Read(Windows() + "/win.ini"), before) << c.name;
     EXPECT_FALSE(fs::exists(Windows() + "/WIN.INI"));
     EXPECT_EQ(Read(Windows() + "/tarvoregex.ini").find("SigningKey"), std::string::npos) << c.name;
@@ -420,7 +448,7 @@ TEST_F(InstallTest, AnInterruptedFirstInstallCompletesWhenRunAgain) {
 TEST_F(InstallTest, ACopyStoppedAfterItsFirstCabinetResumes) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\");
-  std::string first = Cabinet(library_), second = MakeCabinet(Root(), {{"more.txt", "more"}});
+  std::string first = Cabinet(library_), second = SignedCabinet(Root(), keys_, {{"more.txt", "more"}});
   std::string size1 = std::to_string(first.size()), size2 = std::to_string(second.size());
   server.Put("/cabs/main.cab", first);
   server.Put("/cabs/more.cab", second);
@@ -443,6 +471,247 @@ TEST_F(InstallTest, ACopyStoppedAfterItsFirstCabinetResumes) {
   EXPECT_EQ(Read(Root() + "/registered.txt"), "registered\n");
   EXPECT_EQ(server.Count("/cabs/main.cab"), 2);  // fetched once
   EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
+}
+
+// With a key in force, every cabinet must carry its signed manifest: an
+// unsigned one is refused at its test extraction, fetched three times, then
+// given up (point 8, the data error 13 at the extraction step). Nothing of it
+// is copied or recorded.
+TEST_F(InstallTest, AnUnsignedCabinetIsRefusedAndNothingIsCopied) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  ServeGroups(server, {{"", "words.txt", "namaste"}}, "2,0,0,0", std::nullopt);
+  EXPECT_EQ(Run(server), (Outcome{0x82000D01u, 1}));
+  EXPECT_EQ(server.Count("/cabs/g1.cab"), 6);
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  EXPECT_FALSE(fs::exists(Suite() + "spell.ver"));
+  EXPECT_FALSE(fs::exists(Windows() + "/tarvoregex.ini"));
+  EXPECT_FALSE(fs::exists(Windows() + "/tarvo/spell.ini"));
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp/g1.cab"));
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp/words.txt"));
+}
+
+// The ways a server took the suite over: a component named after vok that puts
+// a library in a folder of its own and has the installer record that folder
+// as vok's (unsigned, or with another component's signed manifest), and a
+// signed component that writes the other half of the installation ini pair,
+// naming that folder. None writes anything, and a program of the suite that
+// binds the conversion API, as the attacker's victim would, loads nothing of
+// the attacker's.
+TEST_F(InstallTest, NothingAServerSendsMakesTheSuiteLoadItsCode) {
+  std::string evil = Read(EVILVOK_LIBRARY);
+  std::string evilFolder = std::string(WindowsFolder()) + "\\Evil\\";
+  std::string marker = Root() + "/attacker-loaded.txt";
+  auto loadsAttacker = [&] {
+    RunProgram(CNVPROBE, {std::string(VORPEL_STAGE_DIR) + "/suite/qexcnvapi.so"});
+    return fs::exists(marker);
+  };
+  auto nothingWritten = [&](const char* what) {
+    EXPECT_FALSE(fs::exists(Windows() + "/Evil/vok.so")) << what;
+    EXPECT_FALSE(fs::exists(Windows() + "/Evil/vok.dll")) << what;
+    EXPECT_FALSE(fs::exists(Windows() + "/tarvoreg.ini")) << what;
+    EXPECT_FALSE(fs::exists(Windows() + "/tarvo/VOK.ini")) << what;
+    EXPECT_EQ(Read(Windows() + "/tarvoregex.ini").find("VOK"), std::string::npos) << what;
+    EXPECT_FALSE(loadsAttacker()) << what;
+  };
+  // The probe loads what the pair names: written by hand, the attacker's
+  // library is loaded.
+  Write(Windows() + "/Evil/vok.so", evil);
+  Write(Windows() + "/tarvoregex.ini", "[VOK]\r\nVOKINI=" + std::string(WindowsFolder()) + "\\tarvo\\VOK.ini\r\n");
+  Write(Windows() + "/tarvo/VOK.ini", "[VOK]\r\nvok.dll=" + evilFolder + "\r\n");
+  ASSERT_TRUE(loadsAttacker());
+  fs::remove(Windows() + "/Evil/vok.so");
+  fs::remove_all(Windows() + "/tarvo");
+  fs::remove(Windows() + "/tarvoregex.ini");
+  fs::remove(marker);
+
+  const std::vector<std::tuple<std::string, std::string, std::string>> library = {
+      {"WINDIR\\Evil\\", "vok.dll", "vok"}, {"WINDIR\\Evil\\", "vok.so", evil}};
+  struct Route {
+    const char* what;
+    std::optional<SignedFor> as;
+    Outcome outcome;
+  } routes[] = {
+      {"a component named VOK, unsigned", std::nullopt, {0x82000D01u, 1}},
+      {"a component named VOK, signed for another", SignedFor{"Suite", "spell", ""}, {0x82000D01u, 1}},
+  };
+  for (const Route& r : routes) {
+    fs::remove_all(Suite());
+    FileServer server;
+    ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "2,0,0,0", "VOK");
+    ServeGroups(server, library, "2,0,0,0", r.as);
+    EXPECT_EQ(Run(server), r.outcome) << r.what;
+    nothingWritten(r.what);
+  }
+  // Signed for its component, the other half of the pair is still refused,
+  // before anything is fetched (point 4).
+  fs::remove_all(Suite());
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  ServeGroups(server, {library[1], {"WINDIR\\", "tarvoreg.ini", "[VOK]\r\nvok.dll=" + evilFolder + "\r\n"}});
+  EXPECT_EQ(Run(server), (Outcome{0x42FFFF7Fu, 1}));
+  EXPECT_EQ(server.Count("/cabs/g1.cab"), 0);
+  nothingWritten("the other half of the pair");
+}
+
+// A cabinet that fails its check goes: once the server is repaired, the next
+// run fetches it again and installs.
+TEST_F(InstallTest, ATamperedCabinetIsFetchedAgainOnceRepaired) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  ServeGroups(server, {{"", "words.txt", "namaste"}});
+  std::string good = server.Get("/cabs/g1.cab");
+  auto manifest = SignManifest(Root(), keys_, {{"words.txt", "namaste"}});
+  std::string tampered = MakeCabinet(
+      Root(), {{"words.txt", "hacked!"}, {"MANIFEST.SHA256", manifest.first}, {"MANIFEST.SIG", manifest.second}});
+  ASSERT_LE(tampered.size(), good.size());  // within its listed size
+  server.Put("/cabs/g1.cab", tampered);
+  EXPECT_EQ(Run(server), (Outcome{0x82000D01u, 1}));
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp/g1.cab"));
+  server.Put("/cabs/g1.cab", good);
+  EXPECT_EQ(Run(server), (Outcome{kExitSuccess, 0}));
+  EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
+}
+
+// A copy left for the next run that fails there is that run's failure: its
+// result and a failing exit status, never success. Its cabinet is fetched
+// again, and the run after it copies.
+TEST_F(InstallTest, AFailedWaitingCopyIsReportedByTheRunThatRunsIt) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  ServeGroups(server, {{"", "words.txt", "namaste"}});
+  Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");  // installed, newer than its lowest background version
+  EXPECT_EQ(Run(server, "BACKGROUND"), (Outcome{kExitSuccess, 0}));
+  // What waits is the cabinet and the lists: its test extraction left nothing.
+  std::set<std::string> waiting;
+  for (auto& e : fs::directory_iterator(Suite() + "spellTemp")) waiting.insert(e.path().filename().string());
+  EXPECT_EQ(waiting, (std::set<std::string>{"g1.cab", "DownloadFileList.ini.spell", "VersionInfo.ini"}));
+  Write(Suite() + "spellTemp/g1.cab", MakeCabinet(Root(), {{"words.txt", "hacked!"}}));  // changed while it waits
+  EXPECT_EQ(Run(server, "BACKGROUND"), (Outcome{0x62000D0Au, 1}));  // point 6, error 13 at the copy
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  EXPECT_EQ(server.Count("/cabs/g1.cab"), 4);  // fetched again
+  EXPECT_EQ(Run(server, "BACKGROUND"), (Outcome{kExitSuccess, 0}));
+  EXPECT_EQ(Read(Suite() + "words.txt"), "namaste");
+  EXPECT_EQ(Run(server, "FOREGROUND", "VERIFY"), (Outcome{kExitNothingToUpdate, 0}));
+}
+
+// A first install stopped in its second cabinet left its information file in
+// place, listing files that never arrived: that is no install. When the
+// server has moved on to a new version, the next run installs that version.
+TEST_F(InstallTest, AnInterruptedFirstInstallThenANewVersionInstallsTheNewVersion) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "1,0,0,0");
+  ServeGroups(server, {{"", "words.txt", "one"}, {"", "more.txt", "one more"}}, "1,0,0,0");
+  server.Remove("/cabs/g2.cab");
+  EXPECT_EQ(Run(server), (Outcome{0x8276C417u, 1}));  // point 8: the server's 404 at step 23
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "2,0,0,0");
+  ServeGroups(server, {{"", "words.txt", "two"}, {"", "more.txt", "two more"}}, "2,0,0,0");
+  EXPECT_EQ(Run(server), (Outcome{kExitSuccess, 0}));
+  EXPECT_EQ(Read(Suite() + "words.txt"), "two");
+  EXPECT_EQ(Read(Suite() + "more.txt"), "two more");
+  EXPECT_EQ(std::string(ReadIni((Suite() + "spell.ver").c_str(), "F2", "Version")), "2,0,0,0");
+  EXPECT_EQ(std::string(ReadIni((Suite() + "spell.inf").c_str(), "Setup", "Version")), "2,0,0,0");
+  EXPECT_EQ(Run(server, "FOREGROUND", "VERIFY"), (Outcome{kExitNothingToUpdate, 0}));
+}
+
+// A cabinet signed for an older version, served again for a newer one, is
+// refused: nothing rolls back, and no version is recorded for it.
+TEST_F(InstallTest, AReplayedOlderCabinetIsRefused) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "3,0,0,0");
+  ServeGroups(server, {{"", "words.txt", "version one"}}, "3,0,0,0", SignedFor{"Suite", "spell", "1,0,0,0"});
+  EXPECT_EQ(Run(server), (Outcome{0x82000D01u, 1}));
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  EXPECT_FALSE(fs::exists(Suite() + "spell.ver"));
+}
+
+// The component's own files are used as themselves: a link in the place of its
+// temporary folder, its download list or its versions file fails the
+// component before anything is read or written through it (point 6, access
+// denied); a partial download in the place of a link is made anew beside it.
+// What the links lead to is never touched.
+TEST_F(InstallTest, TheComponentsOwnFilesAreNeverUsedThroughLinks) {
+  std::string outside = Root() + "/outside/";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link -> what it leads to
+    Outcome outcome;
+  } cases[] = {
+      {"temporary folder", {{Suite() + "spellTemp", outside}}, {0x62000503u, 1}},
+      {"download list", {{Suite() + "spellTemp/DownloadFileList.ini.spell", outside + "victim.txt"}}, {0x62000503u, 1}},
+      {"versions file", {{Suite() + "spell.ver", outside + "victim.txt"}}, {0x62000503u, 1}},
+      {"partial downloads",
+       {{Suite() + "spellTemp/g1.cab.part", outside + "victim.txt"}, {Suite() + "spell.ini.part", outside + "keep.txt"}},
+       {kExitSuccess, 0}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Suite());
+    fs::remove_all(outside);
+    Write(outside + "victim.txt", "victim");
+    Write(outside + "keep.txt", "keep");
+    for (auto& [link, target] : c.links) {
+      fs::create_directories(fs::path(link).parent_path());
+      fs::create_symlink(target, link);
+    }
+    FileServer server;
+    ServeProduct(server, "WINDIR\\Suite\\");
+    ServeGroups(server, {{"", "words.txt", "namaste"}});
+    EXPECT_EQ(Run(server), c.outcome) << c.what;
+    EXPECT_EQ(Read(outside + "victim.txt"), "victim") << c.what;
+    EXPECT_EQ(Read(outside + "keep.txt"), "keep") << c.what;
+    EXPECT_EQ(fs::exists(Suite() + "words.txt"), c.outcome.status == 0) << c.what;
+  }
+}
+
+// A folder is a folder whether or not it ends in its backslash: a group's
+// "DstDir" and a component's "DestPath" written without it install into the
+// folder they name, and a check then finds nothing to update.
+TEST_F(InstallTest, AFolderWithoutItsBackslashIsThatFolder) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite");
+  ServeGroups(server, {{"WINDIR\\Sub", "words.txt", "namaste"}, {"extra", "more.txt", "more"}});
+  EXPECT_EQ(Run(server), (Outcome{kExitSuccess, 0}));
+  EXPECT_EQ(Read(Windows() + "/Sub/words.txt"), "namaste");
+  EXPECT_EQ(Read(Suite() + "extra/more.txt"), "more");
+  EXPECT_TRUE(fs::exists(Suite() + "spell.inf"));
+  EXPECT_FALSE(fs::exists(Windows() + "/words.txt"));
+  EXPECT_FALSE(fs::exists(Suite() + "extramore.txt"));
+  EXPECT_EQ(Run(server, "FOREGROUND", "VERIFY"), (Outcome{kExitNothingToUpdate, 0}));
+}
+
+// An interrupted download resumed from a mirror fetches what is left from the
+// mirror: the addresses come from this run's product file.
+TEST_F(InstallTest, AResumedDownloadTakesItsAddressesFromThisRun) {
+  std::vector<std::tuple<std::string, std::string, std::string>> groups = {{"", "words.txt", "namaste"},
+                                                                           {"", "more.txt", "more"}};
+  {
+    FileServer first;
+    ServeProduct(first, "WINDIR\\Suite\\");
+    ServeGroups(first, groups);
+    first.Remove("/cabs/g2.cab");
+    EXPECT_EQ(Run(first), (Outcome{0x8276C417u, 1}));
+  }  // that server is gone
+  FileServer mirror;
+  ServeProduct(mirror, "WINDIR\\Suite\\");
+  ServeGroups(mirror, groups);
+  EXPECT_EQ(Run(mirror), (Outcome{kExitSuccess, 0}));
+  EXPECT_EQ(mirror.Count("/cabs/g1.cab"), 0);  // resumed after it
+  EXPECT_EQ(mirror.Count("/cabs/g2.cab"), 2);
+  EXPECT_EQ(Read(Suite() + "more.txt"), "more");
+}
+
+// A server that sends more than the list says a file weighs is refused before
+// its body is read (point 8, the data error 13 at the content length).
+TEST_F(InstallTest, ADownloadLongerThanItsListedSizeIsRefused) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  ServeGroups(server, {{"", "words.txt", "namaste"}});
+  server.Put("/cabs/g1.cab", server.Get("/cabs/g1.cab") + std::string(300 * 1024, 'x'));
+  EXPECT_EQ(Run(server), (Outcome{0x82000D15u, 1}));
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp/g1.cab"));
 }
 
 class DeferTest : public SetupTest {};

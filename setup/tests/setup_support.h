@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -57,6 +61,10 @@ class FileServer {
   void Remove(const std::string& path) {
     std::lock_guard<std::mutex> g(lock_);
     files_.erase(path);
+  }
+  std::string Get(const std::string& path) {
+    std::lock_guard<std::mutex> g(lock_);
+    return files_[path];
   }
   std::string Base() const { return server_.Base(); }
   int Count(const std::string& path) { return server_.Count(path); }
@@ -138,21 +146,39 @@ inline SigningKeys MakeSigningKeys(const std::string& folder) {
   return k;
 }
 
-// The manifest of files (name -> content) and its signature.
+// What a manifest says its cabinet is for.
+struct SignedFor {
+  std::string product = "Suite", component = "spell", version = "2,0,0,0";
+};
+
+// The manifest of files (name -> content) for a product, component and
+// version, and its signature.
 inline std::pair<std::string, std::string> SignManifest(const std::string& folder, const SigningKeys& keys,
-                                                        const std::map<std::string, std::string>& files) {
+                                                        const std::map<std::string, std::string>& files,
+                                                        const SignedFor& what = {}) {
   static int counter = 0;
   std::string work = folder + "/sign" + std::to_string(counter++);
   fs::create_directories(work);
+  Write(work + "/MANIFEST.SHA256",
+        "# product: " + what.product + "\n# component: " + what.component + "\n# version: " + what.version + "\n");
   std::string cmd = "cd '" + work + "' && sha256sum";
   for (auto& [name, content] : files) {
     Write(work + "/" + name, content);
     cmd += " '" + name + "'";
   }
-  cmd += " > MANIFEST.SHA256 && openssl pkeyutl -sign -rawin -inkey '" + keys.privateKey +
+  cmd += " >> MANIFEST.SHA256 && openssl pkeyutl -sign -rawin -inkey '" + keys.privateKey +
          "' -in MANIFEST.SHA256 -out MANIFEST.SIG";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return {Read(work + "/MANIFEST.SHA256"), Read(work + "/MANIFEST.SIG")};
+}
+
+// A cabinet of files that carries their signed manifest.
+inline std::string SignedCabinet(const std::string& folder, const SigningKeys& keys,
+                                 std::map<std::string, std::string> files, const SignedFor& what = {}) {
+  auto manifest = SignManifest(folder, keys, files, what);
+  files["MANIFEST.SHA256"] = manifest.first;
+  files["MANIFEST.SIG"] = manifest.second;
+  return MakeCabinet(folder, files);
 }
 
 // Runs a program through the platform and answers its 32-bit result.
@@ -174,5 +200,39 @@ inline DWORD RunProgram(const std::string& program, const std::vector<std::strin
 }
 
 inline std::string Program(const char* name) { return std::string(VORPEL_STAGE_DIR) + "/bin/" + name; }
+
+// What a run of Rovamel from a shell tells: the result it prints and its exit
+// status.
+struct Outcome {
+  DWORD result = 0;
+  int status = -1;
+  bool operator==(const Outcome& o) const { return result == o.result && status == o.status; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  char text[64];
+  std::snprintf(text, sizeof text, "result 0x%08X, exit status %d", static_cast<unsigned>(o.result), o.status);
+  return out << text;
+}
+
+inline std::string ShellQuoted(const std::string& arg) {
+  std::string out = "'";
+  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+inline Outcome RunFromShell(const std::string& program, const std::vector<std::string>& args, const std::string& folder) {
+  std::string printed = folder + "/printed.txt";
+  std::string cmd = ShellQuoted(program);
+  for (const std::string& a : args) cmd += " " + ShellQuoted(a);
+  cmd += " > " + ShellQuoted(printed) + " 2>/dev/null";
+  Outcome o;
+  int rc = std::system(cmd.c_str());
+  o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  std::string text = Read(printed);
+  unsigned result = 0;
+  if (std::sscanf(text.c_str(), "Rovamel: result 0x%X", &result) == 1) o.result = result;
+  return o;
+}
 
 }  // namespace setuptest

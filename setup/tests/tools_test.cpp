@@ -201,10 +201,14 @@ TEST_F(InstallerToolsTest, QVInstallerCopiesWhatRovamelFetchedFromALocalFolder) 
   Write(source + "product.inf", "[Setup]\r\nVersion=1,0,0,1\r\n[Compulsory]\r\nComponent1=Rovamel\r\n[Rovamel]\r\n"
                                 "DestPath=WINDIR\\Suite\\\r\nSrcURL=\r\nInfoFileName=Rovamel.ini\r\nLSV=1,0,0,0\r\n");
   Write(source + "Rovamel.ini", "[Setup]\r\nAppVersion=2,0,0,0\r\nAppInstInfName=Rovamel.inf\r\nAppInstVerName=Rovamel.ver\r\n");
+  SigningKeys keys = MakeSigningKeys(Root());
+  WriteProfileStringA("tarvo", "SigningKey", keys.publicKey.c_str());
+  std::string cabinet = SignedCabinet(Root(), keys, {{"tool.txt", "new tool"}}, {"Suite", "Rovamel", "2,0,0,0"});
+  std::string size = std::to_string(cabinet.size());
   Write(source + "Rovamel.inf", "[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\nSECTION1=Main\r\n[Main]\r\nZipFileName=r.cab\r\n"
-                                "ZipSize=100\r\nSrcDir=\r\nDstDir=\r\nFile1=R\r\n[R]\r\nFileName=tool.txt\r\n"
-                                "Version=2,0,0,0\r\nZipFileName=r.cab\r\nZipSize=100\r\n");
-  Write(source + "r.cab", MakeCabinet(Root(), {{"tool.txt", "new tool"}}));
+                                "ZipSize=" + size + "\r\nSrcDir=\r\nDstDir=\r\nFile1=R\r\n[R]\r\nFileName=tool.txt\r\n"
+                                "Version=2,0,0,0\r\nZipFileName=r.cab\r\nZipSize=" + size + "\r\n");
+  Write(source + "r.cab", cabinet);
   std::vector<std::string> args = {source, "WINDIR\\Suite\\", "product.ini", "DOWNLOAD", "FOREGROUND", "Suite", "0", "0"};
   EXPECT_EQ(RunProgram(Program("rovamel"), args), kExitSuccess);
   std::string suite = Windows() + "/Suite/";
