@@ -1,6 +1,8 @@
 // Dakrove end to end on the staged suite: exports bound by name, vok bound
 // through the installation ini pair of a temporary machine root.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -571,6 +573,31 @@ TEST_F(Dakrove, ASettingChangedAfterACutStormIsSeen) {
     EXPECT_EQ(Hex(Type("kf")), Hex(typewriter)) << keys << " keys in the storm";
     ASSERT_EQ(api_.SetKeyboardType("Inscript"), 1);
   }
+}
+
+// A settings file that can never be mapped again (here it may not grow: the
+// process may write no file that long) leaves the process on a copy of its own
+// holding the initial settings, and its log says so; its keys go on.
+TEST_F(DakroveRoot, ASettingsFileThatCannotBeMappedAgainIsLogged) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!api_.Load() || api_.SetLogPtr(&log_) != 1 || api_.SetLanguage("Hindi") != 1 ||
+        api_.SetKeyboardType("Typewriter") != 1)
+      _exit(10);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {4, 4};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
+    if (truncate(Path("sections/dakrovsh").c_str(), 0) != 0) _exit(12);
+    if (Hex(Type("kf")) != "75 47 F2") _exit(13);  // Hindi on Inscript, as at the start
+    if (!log_.Has("shared settings file could not be mapped again")) _exit(14);
+    if (api_.SetKeyboardType("Typewriter") != 1 || Hex(Type("kf")) == "75 47 F2") _exit(15);
+    _exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The shared settings live while some process holds them: a process that chose
