@@ -85,5 +85,8 @@ endfunction()
 
 # The staged script and keystroke engines with their data: what a build step or
 # test that converts Hindi text or types keys through the engine loads.
+# How a build step runs such a tool: on a machine root of its own (see the
+# script), never the stage's.
+set(VORPEL_RUN_TOOL ${CMAKE_CURRENT_LIST_DIR}/run_tool.sh ${VORPEL_STAGE})
 set(VORPEL_ENGINE_RUNTIME dakrove vok tarvo ostel hinplox brenvol glimbar ostel_enqwk hindi_inscript_layout
   hindi_roman_layout hindi_typewriter_rules hindi_fc2ac_rules glimbar_rules pruv_tables)

@@ -63,6 +63,12 @@ EngineBinding::~EngineBinding() {
   shared_ = nullptr;
 }
 
+bool EngineBinding::SharedSettingsLost() {
+  if (lossTold_ || !sectionMapped_ || !platform::SharedSectionIsPrivate(shared_)) return false;
+  lossTold_ = true;
+  return true;
+}
+
 // ---- settings ----------------------------------------------------------------------
 
 namespace {

@@ -78,6 +78,10 @@ class EngineBinding {
   int GetLanguageIdOf(const char* name);
   static int IsSupportedLanguage(int id);
 
+  // True once, when the shared section could not be mapped again after its
+  // file was cut: the settings called shared are this process's alone from then.
+  bool SharedSettingsLost();
+
   // Loads the current language into the manager when it is not loaded yet:
   // vok answers a language it has not loaded with the one used last.
   int EnsureLanguageLoaded();
@@ -94,6 +98,7 @@ class EngineBinding {
   ILogMessage* logger_ = nullptr;
   EngineSettings* shared_ = nullptr;
   int sectionMapped_ = 0;
+  bool lossTold_ = false;
   // Stands in for the shared section when the machine root cannot hold one:
   // Dakrove then works on, with settings that stay in this process.
   EngineSettings sharedFallback_ = kInitialSettings;

@@ -57,6 +57,9 @@ int CInputHandler::ClearBuffers() {
 int CInputHandler::ConvertKeystroke(int vk, int keyFlags) {
   LOG_TRACE(logger_, kSource, __LINE__, "Entering CInputHandler::ConvertKeystroke");
   EngineBinding::KeyScope settings(binding_);  // one reading of the settings for the whole key
+  if (binding_.SharedSettingsLost())
+    LOG_TRACE(logger_, kSource, __LINE__,
+              "\tshared settings file could not be mapped again: this process keeps its own settings from now on");
   extraDeletes_ = 0;
   displayText_.Clear();
   SetParams(vk, keyFlags);
@@ -224,6 +227,12 @@ void CInputHandler::GetDiffChars(const CSmartString& newFc) {
 int CInputHandler::KC2LC(int vk, int keyFlags, int shift, CSmartString& out) {
   if (!binding_.LoadILComp() || !binding_.EnsureLanguageLoaded()) return 0;
   CAppLSM* manager = binding_.Manager();
+  // A keyboard the language does not have (its layout could not be loaded)
+  // types nothing: the manager would answer with another of its keyboards.
+  if (!manager->IsKeyboardValid(binding_.GetLanguage(), binding_.GetKeyboard())) {
+    LOG_TRACE(logger_, kSource, __LINE__, "	keyboard %d is not loaded", binding_.GetKeyboard());
+    return 0;
+  }
   unsigned repeat = std::min(static_cast<unsigned>(keyFlags) & 0xFFu, kMaxRepeat);
   char codes[kKeyOutputSize] = {};
   int length = 0;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -66,12 +67,18 @@ bool Reset(int fd, size_t size, const void* initial) {
 //
 // A section is a mapping of its file, and another process may cut the file
 // while it is held: the pages past the new end then raise SIGBUS on their next
-// use, in every holder. A holder must not die of what another process does, so
-// a fault inside a held section grows the file back to the section's size and
-// puts the section's initial contents in, since what stood there is gone; the
-// access then runs again. Should growing fail, the holder's range is replaced by
-// private memory holding the initial contents, so it carries on alone. Faults
-// anywhere else go to the handler that was there before.
+// use, in every holder. A holder must not die of what another process does,
+// nor stop sharing because of it. A fault inside a held section therefore
+// makes the file whole again: when it is still short, it grows back to the
+// section's size with the section's initial contents (what stood there is
+// gone); when it is long enough already (another holder, or the cutter, grew
+// it meanwhile), it is left as it is. Either way the access runs again on the
+// shared file. Only a file that can never be mapped again (it cannot be grown,
+// or it is long enough and unchanged and still the same access faults) has the
+// holder's range replaced by private memory holding the initial contents, so
+// that the holder carries on alone; SharedSectionIsPrivate tells its owner,
+// which says so in its log. Faults anywhere else go to the handler that was
+// there before.
 //
 // The handler may run at any time on any thread, so it reads a fixed table of
 // atomics and calls only what a signal handler may call.
@@ -81,17 +88,55 @@ struct GuardedSection {
   std::atomic<size_t> size{0};
   std::atomic<int> fd{-1};
   std::atomic<const unsigned char*> initial{nullptr};  // null: zeros
+  std::atomic<bool> detached{false};                   // private memory now
+  // The last fault served by running the access again, and the file as it
+  // stood then: the same fault on the same file again means no progress.
+  std::atomic<uintptr_t> lastAddress{0};
+  std::atomic<long long> lastStamp{0};
+  std::atomic<int> repeats{0};
 };
 constexpr int kGuardedMax = 256;
+// Faults on an unchanged file that is long enough, before it counts as one
+// that can never be mapped.
+constexpr int kRepeatsMax = 8;
 GuardedSection g_guarded[kGuardedMax];
 struct sigaction g_previous {};
 std::atomic<bool> g_installed{false};
 
-void FillInitial(void* at, size_t size, const unsigned char* initial) {
-  if (initial)
-    std::memcpy(at, initial, size);
-  else
-    std::memset(at, 0, size);
+bool WriteInitial(int fd, size_t size, const unsigned char* initial) {
+  static const unsigned char zeros[256] = {};
+  for (size_t done = 0; done < size;) {
+    const unsigned char* from = initial ? initial + done : zeros;
+    size_t chunk = initial ? size - done : std::min(size - done, sizeof zeros);
+    ssize_t w = pwrite(fd, from, chunk, static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// The file's state in one number: any cut, growth or write changes it.
+long long Stamp(const struct stat& st) {
+  return static_cast<long long>(st.st_size) ^ (static_cast<long long>(st.st_mtim.tv_sec) << 20) ^
+         static_cast<long long>(st.st_mtim.tv_nsec) ^ (static_cast<long long>(st.st_ctim.tv_nsec) << 7);
+}
+
+// Serves the file again; false when it can never be mapped again.
+bool Rejoin(GuardedSection& g, uintptr_t address, size_t size, int fd, const unsigned char* initial) {
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return false;
+  if (static_cast<size_t>(st.st_size) < size) {
+    g.repeats.store(0, std::memory_order_relaxed);
+    return ftruncate(fd, static_cast<off_t>(size)) == 0 && WriteInitial(fd, size, initial);
+  }
+  const long long stamp = Stamp(st);
+  if (g.lastAddress.exchange(address, std::memory_order_relaxed) == address &&
+      g.lastStamp.exchange(stamp, std::memory_order_relaxed) == stamp)
+    return g.repeats.fetch_add(1, std::memory_order_relaxed) + 1 < kRepeatsMax;
+  g.lastStamp.store(stamp, std::memory_order_relaxed);
+  g.repeats.store(0, std::memory_order_relaxed);
+  return true;
 }
 
 bool Repair(uintptr_t address) {
@@ -100,20 +145,17 @@ bool Repair(uintptr_t address) {
     size_t size = g.size.load(std::memory_order_acquire);
     if (!start || address < start || address - start >= size) continue;
     const unsigned char* initial = g.initial.load(std::memory_order_acquire);
-    int fd = g.fd.load(std::memory_order_acquire);
-    // A file that is not short (another holder grew it meanwhile, or the
-    // fault had another cause) is not trusted to serve the pages again.
-    struct stat st;
-    bool grown = fd >= 0 && fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) < size &&
-                 ftruncate(fd, static_cast<off_t>(size)) == 0;
-    if (!grown) {
-      long page = sysconf(_SC_PAGESIZE);
-      size_t length = (size + static_cast<size_t>(page) - 1) & ~(static_cast<size_t>(page) - 1);
-      if (mmap(reinterpret_cast<void*>(start), length, PROT_READ | PROT_WRITE,
-               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
-        return false;
-    }
-    FillInitial(reinterpret_cast<void*>(start), size, initial);
+    if (Rejoin(g, address, size, g.fd.load(std::memory_order_acquire), initial)) return true;
+    long page = sysconf(_SC_PAGESIZE);
+    size_t length = (size + static_cast<size_t>(page) - 1) & ~(static_cast<size_t>(page) - 1);
+    if (mmap(reinterpret_cast<void*>(start), length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+             -1, 0) == MAP_FAILED)
+      return false;
+    if (initial)
+      std::memcpy(reinterpret_cast<void*>(start), initial, size);
+    else
+      std::memset(reinterpret_cast<void*>(start), 0, size);
+    g.detached.store(true, std::memory_order_release);
     return true;
   }
   return false;
@@ -160,6 +202,9 @@ bool Guard(void* section, size_t size, int fd, const void* initial) {
     if (g.start.load(std::memory_order_acquire)) continue;
     g.size.store(size, std::memory_order_release);
     g.fd.store(fd, std::memory_order_release);
+    g.detached.store(false, std::memory_order_release);
+    g.lastAddress.store(0, std::memory_order_relaxed);
+    g.repeats.store(0, std::memory_order_relaxed);
     // The copy of the section that held this slot before: no handler reads it
     // any more, long after that section was closed.
     delete[] g.initial.exchange(copy, std::memory_order_acq_rel);
@@ -224,6 +269,14 @@ void* OpenSharedSection(const char* name, size_t size, const void* initial) {
   }
   Held()[section] = fd;
   return section;
+}
+
+bool SharedSectionIsPrivate(void* section) {
+  if (!section) return false;
+  for (GuardedSection& g : g_guarded)
+    if (g.start.load(std::memory_order_acquire) == reinterpret_cast<uintptr_t>(section))
+      return g.detached.load(std::memory_order_acquire);
+  return false;
 }
 
 void CloseSharedSection(void* section, size_t size) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,6 +241,33 @@ TEST_F(SharedSections, AHolderSurvivesItsFileCutByAnotherProcess) {
     Close(second);
     Close(held);
   }
+}
+
+// A file that can never be mapped again (here it cannot grow: the holder may
+// write no file that long) leaves the holder with private memory holding the
+// initial contents; it says so, and goes on. A file grown again is shared again.
+TEST_F(SharedSections, OnlyAFileThatCannotBeMappedAgainLeavesAPrivateCopy) {
+  setenv("SECTION_FILE", Path("sections/dakrovsh").c_str(), 1);
+  EXPECT_EQ(InChild([]() -> int {
+              auto* held = static_cast<Settings*>(platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
+              if (!held) return 1;
+              held->language = 6;
+              if (truncate(getenv("SECTION_FILE"), 0) != 0) return 2;
+              if (held->language != 1) return 3;  // grown again, the initial contents in
+              if (platform::SharedSectionIsPrivate(held)) return 4;
+              signal(SIGXFSZ, SIG_IGN);
+              struct rlimit limit = {4, 4};
+              if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 5;
+              held->language = 7;
+              if (truncate(getenv("SECTION_FILE"), 0) != 0) return 6;
+              if (held->language != 1 || std::strcmp(held->font, "HINtarv0") != 0) return 7;
+              if (!platform::SharedSectionIsPrivate(held)) return 8;
+              held->language = 8;  // private: the file stays as it was cut
+              if (std::filesystem::file_size(getenv("SECTION_FILE")) != 0) return 9;
+              platform::CloseSharedSection(held, sizeof(Settings));
+              return 0;
+            }),
+            0);
 }
 
 // A bus error that is no section's still ends the process as it would have.

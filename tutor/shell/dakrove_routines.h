@@ -17,6 +17,9 @@ int GetGlyphWordSize();
 int GetGlyphWord(char* buffer, int* count);
 int ClearBuffers();
 
+// The engine's library once bound, else null.
+void* Library();
+
 // Forgets the binding (tests load and unload the engine between sessions).
 void Release();
 

@@ -11,6 +11,7 @@
 #include "frm_test_option.h"
 #include "frm_typing.h"
 #include "hindi_pages.h"
+#include "keyboard_select.h"
 #include "main_menu.h"
 #include "msg_box.h"
 #include "picture_button.h"
@@ -166,6 +167,13 @@ FrmTutor::FrmTutor() : Form("frmTutor") {
   for (forms::Control* c : std::initializer_list<forms::Control*>{&OptTamil, &OptEnglish, &ChkSound, &txtName,
                                                                   &cmdOpenNxt, &cmdExit})
     c->KeyDown = [this](int16_t& k, int16_t s) { PanelKeyDown(k, s); };
+  txtName.KeyDown = [this](int16_t& k, int16_t s) {
+    PanelKeyDown(k, s);
+    if (k == 46 && !OptEnglish.Value()) {  // Delete takes a whole piece of a Hindi name
+      k = 0;
+      hindiName_.DeleteKey();
+    }
+  };
   Picture1.KeyDown = [this](int16_t& k, int16_t s) { Picture1_KeyDown(k, s); };
   cmdExit.Click = [this] { cmdExit_Click(); };
   lbrMenu.ItemClick = [this](int g, int i) { lbrMenu_ItemClick(g, i); };
@@ -319,47 +327,11 @@ void FrmTutor::txtName_KeyPress(int16_t& keyAscii) {
     cmdOpenNxt_Click();
     return;
   }
-  if (keyAscii == 8 || keyAscii < 32) return;
-  int16_t ch = keyAscii;
-  keyAscii = 0;  // the box inserts nothing itself
-  // After a unit that did not fit, the box takes nothing more until its text
-  // changes (a deletion, another name): a lone sign would be a broken glyph.
-  if (!refusedName_.empty() && txtName.Text() == refusedName_) return;
-  refusedName_.clear();
-  // A failure anywhere drops the key silently.
-  forms::Trap([&] {
-    SHORT scan = VkKeyScanA(static_cast<char>(ch));
-    int vk = scan & 0xFF;
-    int scanCode = static_cast<int>(MapVirtualKeyA(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
-    if (dakrove::ConvertKeystroke(vk, scanCode * 65536 + 1) != 1) return;
-    int size = dakrove::GetGlyphWordSize();
-    if (size <= 0) return;
-    std::vector<char> buffer(static_cast<size_t>(size) + 1, ' ');
-    buffer[static_cast<size_t>(size)] = '\0';
-    int count = 0;
-    dakrove::GetGlyphWord(buffer.data(), &count);
-    std::string text(buffer.data(), strnlen(buffer.data(), static_cast<size_t>(size)));
-    text = Trim(text);
-    if (!text.empty() && text.back() == '\0') text.pop_back();
-    const int caret = txtName.SelStart();
-    const int start = count > 0 ? std::max(0, caret - count) : caret;
-    const int replaced = count > 0 ? caret - start : txtName.SelLength();
-    // A unit that does not fit is refused whole, never cut inside its bytes;
-    // the engine forgets its word, so that the next key deletes nothing the
-    // box never took.
-    const size_t after = txtName.Text().size() - static_cast<size_t>(replaced) + text.size();
-    if (txtName.MaxLength() > 0 && after > static_cast<size_t>(txtName.MaxLength())) {
-      dakrove::ClearBuffers();
-      refusedName_ = txtName.Text();
-      return;
-    }
-    if (count > 0) {
-      txtName.SelStart(start);
-      txtName.SelLength(replaced);
-    }
-    txtName.SelText(text);
-  });
-  forms::Err().Clear();
+  // Characters from 128 arrive below 0: characters all the same.
+  if (keyAscii != 8 && keyAscii >= 0 && keyAscii < 32) return;
+  const int16_t key = keyAscii;
+  keyAscii = 0;  // the box edits nothing itself: the engine's word is what it shows
+  hindiName_.KeyPress(key);
 }
 
 void FrmTutor::File1_Click() {
@@ -505,7 +477,7 @@ void FrmTutor::StartUp() {
     AddFontResourceA((App().WindowsFolder + font).c_str());
   // The first call binds the engine; a missing engine stops the start-up.
   dakrove::SetLanguage("Hindi");
-  dakrove::SetKeyboardType("Inscript");
+  SelectKeyboard("Inscript");
 }
 
 void FrmTutor::Form_Activate() {

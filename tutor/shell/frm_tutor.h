@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hindi_name_box.h"
 #include "platform/forms/forms.h"
 
 namespace vorpel {
@@ -67,8 +68,8 @@ class FrmTutor : public forms::Form {
   bool NameBoxHasName() const;
   // The user list shows the users' names, not their files' names.
   void ShowUserNames();
-  // The name box's text when a unit was refused for want of room.
-  std::string refusedName_;
+  // The name box's keys with the Hindi option.
+  HindiNameBox hindiName_{txtName};
 };
 
 FrmTutor& TheTutor();

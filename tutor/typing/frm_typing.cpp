@@ -10,6 +10,7 @@
 #include "frm_test_option.h"
 #include "key_conversion.h"
 #include "key_guide.h"
+#include "keyboard_select.h"
 #include "main_menu.h"
 #include "msg_box.h"
 #include "picture_button.h"
@@ -221,7 +222,7 @@ void FrmTyping::Form_Load() {
     Skip([] { dakrove::SetLanguage("English"); });
   } else {
     Skip([] { dakrove::SetLanguage("Hindi"); });
-    Skip([&] { dakrove::SetKeyboardType(app.LayoutKind == kLayoutTypewriter ? "Typewriter" : "Inscript"); });
+    Skip([&] { SelectKeyboard(app.LayoutKind == kLayoutTypewriter ? "Typewriter" : "Inscript"); });
     // A run starts with no word pending in the engine: a word left unfinished
     // by the run before (left with Back) would take the first keys' text
     // into it. The engine refuses a blank and clears its words.

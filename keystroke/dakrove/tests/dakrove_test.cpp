@@ -1,6 +1,8 @@
 // Dakrove end to end on the staged suite: exports bound by name, vok bound
 // through the installation ini pair of a temporary machine root.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "pipe_channel.h"
 #include "recording_log.h"
+#include "suite_copy.h"
 #include "temp_root.h"
 
 namespace {
@@ -169,6 +172,30 @@ TEST_F(DakroveRoot, VokFolderFromTheIniPair) {
     EXPECT_EQ(api_.SetLanguage("Hindi"), c.bound) << c.folder;
     api_.Unload();
   }
+}
+
+// A keyboard whose layout cannot be loaded is refused and replaced by none: it
+// is missing from the language's list, selecting it fails, and while it is the
+// current keyboard (keyboard 1, Inscript, from the start) a key types nothing,
+// never what another keyboard of the language would type.
+TEST_F(DakroveRoot, AKeyboardThatCannotBeLoadedTypesNothing) {
+  testsupport::MakeSuiteCopy(Path("suite"), {"qel/Hindi/inscript.bin"});
+  dakrovetest::WriteIniPair(Root(), Path("suite") + "/");
+  ASSERT_TRUE(api_.Load());
+  ASSERT_EQ(api_.SetLanguage("Hindi"), 1);
+  char list[256] = {};
+  int needed = 0;
+  ASSERT_EQ(api_.GetKeyboards("Hindi", list, sizeof list, &needed), 1);
+  EXPECT_STREQ(list, "Phonetic;Typewriter;");
+  EXPECT_EQ(api_.SetKeyboardType("Inscript"), 0);
+  for (char key : std::string("kfj;")) {
+    Result r = PressChar(key);
+    EXPECT_EQ(r.taken, 0) << key;
+    EXPECT_EQ(api_.GetGlyphWordSize(), 0) << key;
+  }
+  // The keyboards that loaded type as ever.
+  ASSERT_EQ(api_.SetKeyboardType("Typewriter"), 1);
+  EXPECT_FALSE(Type("kf").empty());
 }
 
 TEST_F(Dakrove, SelectionsByName) {
@@ -501,6 +528,76 @@ TEST_F(DakroveRoot, SettingsFileCutByAnotherProcessIsSurvived) {
     EXPECT_EQ(Hex(Type("kf")), "75 47 F2");
     api_.Unload();
   }
+}
+
+// Another process cuts the settings file and grows it again, over and over,
+// while this one types: its faults find the file short, or grown again by the
+// time they are served. Either way this process stays on the shared settings,
+// so the keyboard a third process selects afterwards is the one it types with.
+TEST_F(Dakrove, ASettingChangedAfterACutStormIsSeen) {
+  ASSERT_EQ(api_.SetKeyboardType("Typewriter"), 1);
+  const std::string typewriter = Type("kf");
+  api_.ClearBuffers();
+  ASSERT_EQ(api_.SetKeyboardType("Inscript"), 1);
+  const std::string inscript = Type("kf");
+  ASSERT_NE(Hex(typewriter), Hex(inscript));
+  const std::string file = Path("sections/dakrovsh");
+  const off_t size = static_cast<off_t>(fs::file_size(file));
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    pid_t storm = fork();
+    if (storm == 0) {
+      for (int k = 0; k < 4000; ++k)
+        if (truncate(file.c_str(), 0) != 0 || truncate(file.c_str(), size) != 0) _exit(1);
+      _exit(0);
+    }
+    ASSERT_GT(storm, 0);
+    int status = 0, keys = 0;
+    for (pid_t done = 0; done == 0; done = waitpid(storm, &status, WNOHANG)) {
+      api_.ClearBuffers();
+      Type("kf");
+      ++keys;
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    pid_t other = fork();
+    if (other == 0) {
+      dakrovetest::DakroveApi api;
+      int code = api.Load() && api.SetLanguage("Hindi") == 1 && api.SetKeyboardType("Typewriter") == 1 ? 0 : 10;
+      api.Unload();
+      _exit(code);
+    }
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    api_.ClearBuffers();
+    EXPECT_EQ(Hex(Type("kf")), Hex(typewriter)) << keys << " keys in the storm";
+    ASSERT_EQ(api_.SetKeyboardType("Inscript"), 1);
+  }
+}
+
+// A settings file that can never be mapped again (here it may not grow: the
+// process may write no file that long) leaves the process on a copy of its own
+// holding the initial settings, and its log says so; its keys go on.
+TEST_F(DakroveRoot, ASettingsFileThatCannotBeMappedAgainIsLogged) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!api_.Load() || api_.SetLogPtr(&log_) != 1 || api_.SetLanguage("Hindi") != 1 ||
+        api_.SetKeyboardType("Typewriter") != 1)
+      _exit(10);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {4, 4};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
+    if (truncate(Path("sections/dakrovsh").c_str(), 0) != 0) _exit(12);
+    if (Hex(Type("kf")) != "75 47 F2") _exit(13);  // Hindi on Inscript, as at the start
+    if (!log_.Has("shared settings file could not be mapped again")) _exit(14);
+    if (api_.SetKeyboardType("Typewriter") != 1 || Hex(Type("kf")) == "75 47 F2") _exit(15);
+    _exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The shared settings live while some process holds them: a process that chose

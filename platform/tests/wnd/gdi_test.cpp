@@ -359,7 +359,7 @@ TEST(Gdi, TextDrawsAsThePainterDrawsIt) {
 class InstalledFonts : public testsupport::TempRoot {};
 
 TEST_F(InstalledFonts, DrawInTheirOwnGlyphs) {
-  const std::string font = std::string(VORPEL_STAGE_DIR) + "/root/windows/Fonts/HINtarv0.ttf";
+  const std::string font = std::string(VORPEL_STAGE_DIR) + "/suite/qel/Hindi/HINtarv0.ttf";
   if (!std::filesystem::exists(font)) GTEST_SKIP() << "the HINtarv0 font was not built";
   std::filesystem::create_directories(Path("windows/Fonts"));
   std::filesystem::copy_file(font, Path("windows/Fonts/HINtarv0.ttf"));

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@
 #include "engine/syllable_codec.h"
 #include "frm_info.h"
 #include "frm_tutor.h"
+#include "hindi_pages.h"
+#include "keystroke/dakrove_api.h"
 #include "msg_box.h"
 #include "platform/module.h"
 #include "program_state.h"
+#include "suite_copy.h"
 #include "temp_root.h"
 #include "tutor_root.h"
 #include "texts.h"
@@ -126,33 +130,177 @@ TEST_F(Panel, AUserFileNamedTheEarlierWayIsFound) {
   EXPECT_EQ(App().ReachedSlot4, "5");
 }
 
+// The keystroke engine's word as it holds it now.
+std::string EngineWord() {
+  HMODULE dakrove = LoadLibraryA("dakrove.dll");
+  auto get = platform::GetProc<GetFontcodeBufferProc>(dakrove, "GetFontcodeBuffer");
+  char buffer[128] = {};
+  if (get) get(buffer, sizeof buffer);
+  FreeLibrary(dakrove);
+  return buffer;
+}
+
+// Inscript keys and the language codes the national layout gives them.
+std::string Iscii(const std::string& keys) {
+  static const std::map<char, char> kCodes = {{'k', '\xB3'}, {'f', '\xDB'}, {'d', '\xE8'}, {'e', '\xDA'},
+                                              {'n', '\xD1'}, {'m', '\xD7'}, {'l', '\xC2'}, {'j', '\xCF'},
+                                              {'x', '\xA2'}, {'s', '\xE1'}, {'v', '\xC6'}, {'r', '\xDC'}};
+  std::string codes;
+  for (char k : keys) codes += kCodes.at(k);
+  return codes;
+}
+
+// Backspace in a Hindi name goes through the keystroke engine like every other
+// key: at every place of a name (conjuncts, a vowel sign drawn before its
+// letter, a reph), the box shows exactly the engine's word, which is the word
+// of the letters left, whole syllables; the user file is named after it.
+TEST_F(Panel, BackspaceAtEveryPlaceOfANameKeepsTheBoxTheEnginesWord) {
+  const std::vector<std::string> names = {"kfk", "kdk", "mdlfj", "jdkx", "vsmdlf"};
+  struct Seen {
+    std::string keys, box, engine;
+  };
+  std::vector<Seen> seen;
+  auto look = [&](const std::string& keys) {
+    script_.Do([&, keys] { seen.push_back({keys, tutor.txtName.Text(), EngineWord()}); });
+  };
+  script_.Click(tutor.OptTamil);
+  for (const std::string& name : names) {
+    // The name cut after every letter, and a Backspace there.
+    for (size_t k = 1; k <= name.size(); ++k) {
+      script_.Do([&] { tutor.txtName.Text(""); }).Click(tutor.txtName).Type(name.substr(0, k)).Type("\b");
+      look(name.substr(0, k - 1));
+    }
+    // The whole name taken back letter by letter.
+    script_.Do([&] { tutor.txtName.Text(""); }).Click(tutor.txtName).Type(name);
+    for (size_t k = name.size(); k > 0; --k) {
+      script_.Type("\b");
+      look(name.substr(0, k - 1));
+    }
+  }
+  // A name signed in after a Backspace.
+  script_.Do([&] { tutor.txtName.Text(""); })
+      .Click(tutor.txtName)
+      .Type("mdlfjk\b")
+      .Key(13)
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  ASSERT_EQ(seen.size(), 2 * (3 + 3 + 5 + 4 + 6u));
+  for (const Seen& s : seen) {
+    EXPECT_EQ(Hex(s.box), Hex(Display(Iscii(s.keys)))) << s.keys;
+    EXPECT_EQ(Hex(s.engine), Hex(s.box)) << s.keys;
+  }
+  const std::string name = Display(Iscii("mdlfj"));
+  EXPECT_EQ(Hex(App().UserName), Hex(name));
+  EXPECT_EQ(Users("Hindi"), std::vector<std::string>{UserFileName(name)});
+}
+
+// Where the engine holds no word of the name (a name put into the box, a key
+// that ends the engine's word, a moved caret), Backspace and Delete take the
+// box's text in whole pieces, never a part of a syllable; a blank, which never
+// enters a name, does not end the word.
+TEST_F(Panel, WithoutTheEnginesWordANameGoesInWholePieces) {
+  const std::string prefilled = texts::kDefaultHindiName;
+  std::vector<std::string> boxes;
+  auto look = [&] { script_.Do([&] { boxes.push_back(tutor.txtName.Text()); }); };
+  script_.Click(tutor.OptTamil)
+      .Do([&] { tutor.txtName.Text(prefilled); })
+      .Click(tutor.txtName)
+      .Key(35)  // End: after the name put in
+      .Type("kf");
+  look();  // [0] the name and कि
+  script_.Type("\b");
+  look();  // [1] the name and क
+  script_.Type("\b");
+  look();  // [2] the name
+  script_.Type("\b");
+  look();  // [3] nothing: the name went whole
+  script_.Type("kdk ");  // क्क, then a blank that is not taken and ends nothing
+  look();                // [4]
+  script_.Type("\b");
+  look();  // [5] क्
+  script_.Type("k\xE9");  // the word goes on; then a character of no key ends it
+  look();                 // [6] क्क
+  script_.Type("\b");
+  look();  // [7] nothing: the word the engine let go went whole
+  script_.Type("kfk").Key(36).Key(39);  // Home, then Right: the caret inside the word
+  script_.Type("\b");
+  look();  // [8] nothing: the caret stood in the word, which went whole
+  script_.Do([&] { tutor.txtName.Text(prefilled); }).Key(35).Type("kf").Key(36).Key(46);
+  look();  // [9] Delete at the start took the whole name put in
+  script_.Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  ASSERT_EQ(boxes.size(), 10u);
+  EXPECT_EQ(Hex(boxes[0]), Hex(prefilled + Display(Iscii("kf"))));
+  EXPECT_EQ(Hex(boxes[1]), Hex(prefilled + Display(Iscii("k"))));
+  EXPECT_EQ(Hex(boxes[2]), Hex(prefilled));
+  EXPECT_EQ(boxes[3], "");
+  EXPECT_EQ(Hex(boxes[4]), Hex(Display(Iscii("kdk"))));
+  EXPECT_EQ(Hex(boxes[5]), Hex(Display(Iscii("kd"))));
+  EXPECT_EQ(Hex(boxes[6]), Hex(Display(Iscii("kdk"))));
+  EXPECT_EQ(boxes[7], "");
+  EXPECT_EQ(boxes[8], "");
+  EXPECT_EQ(Hex(boxes[9]), Hex(Display(Iscii("kf"))));
+}
+
 // The name box holds 20 bytes of the display code: a unit that does not fit
 // is refused whole (never cut inside its bytes), nothing more is taken until
-// the text changes, and the keystroke engine stays in step with the box (a key
-// after a Backspace deletes nothing the box never took).
+// something of the name goes, and the keystroke engine is taken back to the
+// word the box shows, so that a Backspace then takes the last letter as shown
+// and the next key goes on from there.
 TEST_F(Panel, TheNameLimitRefusesAUnitWhole) {
   // k e n k: KA, the AA sign, LA, KA, again and again; one word.
-  const std::string keys = "kenkkenkkenkkenkkenkkenk", letters = "\xB3\xDA\xD1\xB3";
-  std::string iscii, full;
-  for (size_t k = 1; k <= keys.size(); ++k) {
-    iscii += letters[(k - 1) % 4];
-    const std::string shown = Display(iscii);
-    if (shown.size() > 20) break;
-    full = shown;  // the longest word that fits
-  }
-  ASSERT_FALSE(full.empty());
-  std::string afterBackspace;
+  const std::string keys = "kenkkenkkenkkenkkenkkenk";
+  std::string fits;  // the most keys whose word fits
+  for (size_t k = 1; k <= keys.size() && Display(Iscii(keys.substr(0, k))).size() <= 20; ++k)
+    fits = keys.substr(0, k);
+  ASSERT_LT(fits.size(), keys.size());
+  std::string atLimit, afterBackspace, afterKey, engine;
   script_.Click(tutor.OptTamil)
       .Do([&] { tutor.txtName.Text(""); })
       .Click(tutor.txtName)
       .Type(keys)
-      .Do([&] { EXPECT_EQ(Hex(tutor.txtName.Text()), Hex(full)); })
+      .Do([&] { atLimit = tutor.txtName.Text(); })
       .Type("\b")
-      .Type("k")
       .Do([&] { afterBackspace = tutor.txtName.Text(); })
+      .Type("k")
+      .Do([&] { afterKey = tutor.txtName.Text(); })
+      .Do([&] { engine = EngineWord(); })
       .Do([&] { tutor.Unload(); });
   tutor.Show(forms::vbModal);
-  EXPECT_EQ(Hex(afterBackspace), Hex(full.substr(0, full.size() - 1) + Display("\xB3")));
+  EXPECT_EQ(Hex(atLimit), Hex(Display(Iscii(fits))));
+  const std::string left = fits.substr(0, fits.size() - 1);
+  EXPECT_EQ(Hex(afterBackspace), Hex(Display(Iscii(left))));
+  const std::string next = Display(Iscii(left + "k"));
+  EXPECT_EQ(Hex(afterKey), Hex(next.size() <= 20 ? next : Display(Iscii(left))));
+  EXPECT_EQ(Hex(engine), Hex(afterKey));
+}
+
+// With the Inscript layout file damaged, the start-up tells the learner which
+// file it is and what to do, and the Hindi name box then types nothing, never
+// the letters of another of the language's keyboards.
+TEST_F(Panel, AnInscriptLayoutThatCannotBeLoadedIsToldAndTypesNothing) {
+  dakrove::UninitDakrove();  // bound again below, to the damaged copy
+  testsupport::MakeSuiteCopy(Path("suite"), {"qel/Hindi/inscript.bin"});
+  WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + Path("suite") + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
+                                              VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
+  std::string hindi, english, typed = "unset";
+  script_
+      .Do([&] {
+        hindi = TheMsgBox().Visible() ? TheMsgBox().LblMsg.Caption() : "";
+        english = TheMsgBox().LblMsg.ToolTipText();
+      })
+      .Click(TheMsgBox().CmdRespond(0))
+      .Click(tutor.OptTamil)
+      .Do([&] { tutor.txtName.Text(""); })
+      .Click(tutor.txtName)
+      .Type("kfj;")
+      .Do([&] { typed = tutor.txtName.Text(); })
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_EQ(Hex(hindi), Hex(pages::kInscriptKeyboardRefused));
+  EXPECT_NE(english.find(Path("suite") + "/qel/Hindi/inscript.bin"), std::string::npos) << english;
+  EXPECT_NE(english.find("Install Vorpel again"), std::string::npos) << english;
+  EXPECT_EQ(Hex(typed), "");
 }
 
 TEST_F(Panel, EnglishUsersAndTheNameRules) {

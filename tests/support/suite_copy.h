@@ -1,0 +1,37 @@
+// A copy of the staged suite in a test's own folder, with some of its files
+// damaged. Libraries that find their data beside themselves (vok its vendors,
+// tarvo its language folders) are copied, since the loader names a library by
+// its real path; everything else is linked to the staged file.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "temp_root.h"
+
+namespace testsupport {
+
+// Makes `folder` a copy of the staged suite in which every file named in
+// `damaged` (a path inside the suite) holds `contents` in place of its own.
+inline void MakeSuiteCopy(const std::string& folder, const std::set<std::string>& damaged,
+                          const std::string& contents = "damaged") {
+  namespace fs = std::filesystem;
+  const fs::path suite = fs::path(VORPEL_STAGE_DIR) / "suite";
+  const std::set<std::string> copied = {"vok.so", "tarvo.so"};
+  for (const auto& entry : fs::recursive_directory_iterator(suite)) {
+    const fs::path relative = fs::relative(entry.path(), suite);
+    const fs::path target = fs::path(folder) / relative;
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else if (damaged.count(relative.generic_string())) {
+      WriteText(target.string(), contents);
+    } else if (copied.count(relative.generic_string())) {
+      fs::copy_file(entry.path(), target);
+    } else {
+      fs::create_symlink(entry.path(), target);
+    }
+  }
+}
+
+}  // namespace testsupport

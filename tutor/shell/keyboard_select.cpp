@@ -1,0 +1,83 @@
+#include "keyboard_select.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "common/ini_file.h"
+#include "common/reg_ini.h"
+#include "dakrove_routines.h"
+#include "hindi_pages.h"
+#include "msg_box.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+
+namespace vorpel {
+
+namespace {
+
+// The Hindi language's folder of the installed suite: "qel/Hindi/" beside the
+// manager vok, whose folder the installation ini pair gives (the engine's own
+// when it gives none).
+std::string LanguageFolder() {
+  std::string vok(GetComponentPath("VOK", "vok.dll", static_cast<HMODULE>(dakrove::Library())));
+  size_t slash = vok.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : vok.substr(0, slash + 1) + "qel/Hindi/";
+}
+
+bool Readable(const std::string& path) {
+  const std::string resolved = platform::ResolvePath(path.c_str());
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(resolved, ec)) return false;
+  std::ifstream file(resolved, std::ios::binary);
+  char byte;
+  file.read(&byte, 1);
+  return !file.bad() && file.is_open();
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = line.find(',', start);
+    std::string field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    size_t a = field.find_first_not_of(" \t"), b = field.find_last_not_of(" \t");
+    fields.push_back(a == std::string::npos ? "" : field.substr(a, b - a + 1));
+    if (comma == std::string::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+std::string KeyboardFileAtFault(const char* keyboard) {
+  const std::string folder = LanguageFolder();
+  CINIFile ini;
+  if (folder.empty() || !ini.OpenFile(folder.c_str(), "lsm.ini")) return folder + "lsm.ini";
+  for (int n = 0;; ++n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "K%d", n);
+    const std::string line(ini.GetString("KEYBOARDS", key));
+    if (line.empty()) break;
+    std::vector<std::string> fields = Fields(line);  // kind, name, layout, other file
+    if (fields.size() < 3 || CSmartString(fields[1].c_str()).CompareNoCase(keyboard) != 0) continue;
+    for (size_t f = 2; f < fields.size() && f < 4; ++f)
+      if (!fields[f].empty() && !Readable(folder + fields[f])) return folder + fields[f];
+    return folder + fields[2];
+  }
+  return folder + "lsm.ini";
+}
+
+int SelectKeyboard(const char* keyboard) {
+  const int selected = dakrove::SetKeyboardType(keyboard);
+  if (selected == 1) return selected;
+  const bool typewriter = CSmartString(keyboard).CompareNoCase("Typewriter") == 0;
+  ShowMessage(typewriter ? pages::kTypewriterKeyboardRefused : pages::kInscriptKeyboardRefused,
+              std::string("The ") + keyboard + " keyboard cannot be used: its file " + KeyboardFileAtFault(keyboard) +
+                  " is missing, unreadable or damaged. Install Vorpel again to restore the file.",
+              64, 6);
+  return selected;
+}
+
+}  // namespace vorpel

@@ -1,0 +1,22 @@
+// The keyboards the tutor's Hindi typing goes through, selected in the
+// keystroke engine. A keyboard the engine refuses, because its layout could
+// not be loaded, is told to the learner with the file at fault and what to do;
+// nothing is selected in its place, so its keys type nothing rather than
+// another layout.
+#pragma once
+
+#include <string>
+
+namespace vorpel {
+
+// The engine's SetKeyboardType, with the notice when it refuses.
+int SelectKeyboard(const char* keyboard);
+
+// The file at fault for a keyboard of the installed Hindi language, found the
+// way the language finds its keyboards (the keyboard list in lsm.ini, its files
+// beside it): the first of the keyboard's files that is missing or cannot be
+// read, else its layout file (readable, so damaged); the list itself when it
+// cannot be read or does not name the keyboard.
+std::string KeyboardFileAtFault(const char* keyboard);
+
+}  // namespace vorpel
