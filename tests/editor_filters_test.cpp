@@ -178,6 +178,28 @@ TEST_F(EditorFilters, EmptyParagraphsAndForeignCharactersComeBack) {
   }
 }
 
+// A page of one long paragraph with blanks reaches the editor in pieces (the
+// filter hands its text over every 64 KB); each piece goes on at the end of
+// what was laid out before. Four times the page, about four times the view's
+// layout work (laying the growing paragraph out again, or painting it, for
+// every piece would make it sixteen).
+TEST_F(EditorFilters, APagesImportLaysEachPieceOutOnce) {
+  if (!NewText()->CanImportClipboardFormat(RegisterClipboardFormatA("HTML Format")))
+    GTEST_SKIP() << "no HTML filter that both imports and exports is staged";
+  auto work = [&](size_t bytes) {
+    std::string page = "<meta charset=utf-8><p>";
+    while (page.size() < bytes) page += "x \xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 ";
+    CHalvText* text = NewText();
+    view_.fontCalls = view_.widthCalls = 0;
+    EXPECT_GT(text->InsertHTML(&view_, page.c_str()), 0);
+    EXPECT_GT(text->GetLength(), static_cast<int>(bytes / 3));
+    return static_cast<double>(view_.fontCalls + view_.widthCalls);
+  };
+  const double small = work(200000), large = work(800000);
+  EXPECT_GT(small, 0);
+  EXPECT_LT(large / small, 6.0) << small << " then " << large;
+}
+
 // Blanks and marks between the languages keep the language they had: the
 // document goes out as ACII and comes back with every byte's language.
 TEST_F(EditorFilters, BlanksKeepTheirLanguageThroughAcii) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,85 @@ TEST_F(FiltersInABrowser, EmptyParagraphsMixedLanguagesAndForeignCharacters) {
   const std::string dom = BrowserDom(page);
   ASSERT_NE(dom.find("<body>"), std::string::npos) << dom;
   EXPECT_NE(dom.find(Utf8(namaste, kLangHindi)), std::string::npos) << "the browser reads the page as UTF-8: " << dom;
+  const std::string browsed = Path("browsed.htm");
+  testsupport::WriteText(browsed, dom);
+  EXPECT_EQ(ReadPage(browsed), doc) << dom;
+}
+
+// A page with blank paragraphs and named references goes in, out again as a
+// page, and into the browser: the browser reads it in standards mode, its
+// paragraphs hold the editor's text, and a blank one is as tall as a line (a
+// paragraph with nothing in it would have no height); read back from the
+// browser, it is the same document.
+TEST_F(FiltersInABrowser, BlankLinesAndNamedReferences) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << "no browser engine installed";
+  const std::string source = Path("source.htm");
+  testsupport::WriteText(source,
+                         "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>&lpar;a&rpar; &amp; "
+                         "&lt;b&gt; &quot;q&quot; &excl;&num;&commat; &ndash; &hellip;&rsquo;</p><p><br></p><p></p>"
+                         "<p>&notin;&notit; x&nbsp;&Tab;y</p><p><br></p></body></html>");
+  const Document doc = ReadPage(source);
+  auto text = [](const std::vector<LanguageRun>& para) {
+    std::string t;
+    for (const LanguageRun& r : para) t += r.text;
+    return t;
+  };
+  // The rule: each reference is its character, "?" where the document lacks
+  // it; "<p><br></p>" and "<p></p>" are both empty paragraphs.
+  ASSERT_EQ(doc.size(), 5u);
+  EXPECT_EQ(text(doc[0]), "(a) & <b> \"q\" !#@ ? ??");
+  EXPECT_TRUE(doc[1].empty());
+  EXPECT_TRUE(doc[2].empty());
+  EXPECT_EQ(text(doc[3]), "??it; x \ty");
+  EXPECT_TRUE(doc[4].empty());
+
+  const std::string page = Path("page.htm");
+  WritePage(doc, page);
+  const std::string written = testsupport::ReadText(page);
+  EXPECT_EQ(written.rfind("<!DOCTYPE html>", 0), 0u) << written;
+  EXPECT_EQ(ReadPage(page), doc) << written;
+
+  // The browser measures each paragraph and keeps its text in the page it
+  // hands back.
+  const std::string measured = Path("measured.htm");
+  std::string probe = written;
+  probe.insert(probe.rfind("</body>"),
+               "<script>const ps = [...document.querySelectorAll('p')];"
+               "document.body.dataset.mode = document.compatMode;"
+               "document.body.dataset.heights = ps.map(p => p.getBoundingClientRect().height).join(' ');"
+               "document.body.dataset.texts = ps.map(p => p.textContent).join('|');</script>");
+  testsupport::WriteText(measured, probe);
+  const std::string dom = BrowserDom(measured);
+  auto attribute = [&dom](const std::string& name) {
+    const size_t at = dom.find(name + "=\"");
+    if (at == std::string::npos) return std::string("<none>");
+    const size_t from = at + name.size() + 2;
+    std::string value = dom.substr(from, dom.find('"', from) - from);
+    const std::pair<const char*, const char*> escapes[] = {
+        {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&nbsp;", "\xC2\xA0"}, {"&amp;", "&"}};
+    for (const auto& [from, to] : escapes)
+      for (size_t p = value.find(from); p != std::string::npos; p = value.find(from, p + std::strlen(to)))
+        value.replace(p, std::strlen(from), to);
+    return value;
+  };
+  EXPECT_EQ(attribute("data-mode"), "CSS1Compat") << "standards mode: " << dom;
+  std::string expectedTexts;
+  for (size_t p = 0; p < doc.size(); ++p) {
+    if (p > 0) expectedTexts += '|';
+    for (const LanguageRun& r : doc[p]) expectedTexts += r.language ? Utf8(r.text, r.language) : r.text;
+  }
+  std::string texts = attribute("data-texts");
+  for (size_t p = texts.find("\xC2\xA0"); p != std::string::npos; p = texts.find("\xC2\xA0", p))
+    texts.replace(p, 2, " ");  // the page writes a second blank in a row as a no-break space
+  EXPECT_EQ(texts, expectedTexts) << dom;
+  std::vector<double> heights;
+  {
+    std::istringstream in(attribute("data-heights"));
+    for (double h; in >> h;) heights.push_back(h);
+  }
+  ASSERT_EQ(heights.size(), doc.size()) << dom;
+  for (size_t p = 0; p < heights.size(); ++p) EXPECT_GT(heights[p], 5.0) << "paragraph " << p << ": " << dom;
+
   const std::string browsed = Path("browsed.htm");
   testsupport::WriteText(browsed, dom);
   EXPECT_EQ(ReadPage(browsed), doc) << dom;

@@ -258,11 +258,12 @@ bool HalvText::EmptyParagraphAt(int pos) {
   return paras_.ParaStart(k) == paras_.ParaEnd(k);
 }
 
-// Equal, or b inside a's word in a's paragraph.
+// Equal, or b inside a's word in a's paragraph. The walks go no further than
+// b: a drag step in a long word costs the distance it moved.
 bool HalvText::SameWord(int a, int b) {
   if (a == b) return true;
   if (paras_.FindParagraph(a) != paras_.FindParagraph(b)) return false;
-  return WordStart(a) <= b && b <= WordEnd(a);
+  return b > a ? WordEndWithin(a, b) >= b : WordStartAbove(a, b) <= b;
 }
 
 void HalvText::OnLButtonDown(CHalvView* view, int flags, const CWPPoint* pt) {

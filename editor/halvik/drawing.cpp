@@ -124,13 +124,20 @@ void HalvText::DrawLine(const CWPPoint& origin, int k, int i) {
   view_->EndTextOut();
 }
 
-void HalvText::DrawLines(const CWPPoint& origin, int from, int to) {
+void HalvText::DrawLines(const CWPPoint& origin, int from, int to, const CWPRect* clip) {
   const int k = paras_.FindParagraph(from);
   if (paras_.ParaStart(k) == paras_.ParaEnd(k)) return;  // only its "\n"
   FormatParagraphAt(from);
-  const int a = paras_.FindLine(k, from);
+  const ParaRec& p = paras_.Para(k);
+  int a = paras_.FindLine(k, from);
   const int b = paras_.FindLine(k, std::min(to, paras_.ParaEnd(k)));
-  for (int i = a; i <= b; ++i) DrawLine(origin, k, i);
+  // Lines outside the area being painted cost nothing: a long paragraph is
+  // drawn as far as it shows.
+  if (clip) a = std::max(a, CParaList::FirstLineBelow(p, clip->top - origin.y));
+  for (int i = a; i <= b; ++i) {
+    if (clip && IsWPAtLeast(origin.y + p.lines[i].y, clip->bottom)) break;
+    DrawLine(origin, k, i);
+  }
 }
 
 void HalvText::Draw(CHalvView* view, int, const CWPRect* update) {
@@ -144,7 +151,7 @@ void HalvText::Draw(CHalvView* view, int, const CWPRect* update) {
     const CWPRect band(update->left, y, update->right, y + height);
     if (band.IntersectRect(*update)) {
       view_->BeginDrawBand(&band);
-      DrawLines(CWPPoint(0, y), std::max(first, firstVisible_), last);
+      DrawLines(CWPPoint(0, y), std::max(first, firstVisible_), last, update);
       view_->EndDrawBand();
     }
     if (last + 1 >= firstVisible_ + visibleCount_ - 1) break;
@@ -157,6 +164,7 @@ void HalvText::RedrawFrom(int pos, bool incremental, int delta) {
   CWPRect client;
   view_->GetClientRect(&client);
   const float bottom = client.Height();
+  const CWPRect shown(client.left, 0, client.right, bottom);  // the view's top is y = 0
   int lastVisible = text_.GetLength() - 1;
   float textBottom = -1;
   bool repaint = true;
@@ -170,7 +178,7 @@ void HalvText::RedrawFrom(int pos, bool incremental, int delta) {
       const LineRec& b = p.lines.at(paras_.FindLine(k, std::min(last, paras_.ParaEnd(k))));
       const CWPRect band(client.left, y + a.y, client.right, y + b.y + b.Height());
       view_->BeginDrawBand(&band);
-      DrawLines(CWPPoint(0, y), first, last);
+      DrawLines(CWPPoint(0, y), first, last, &shown);
       view_->EndDrawBand();
     }
     // An insertion whose lines re-synchronised moved nothing below them: the

@@ -179,6 +179,11 @@ class HalvText : public CHalvText {
   int IsBlankAt(int pos);
   int WordStart(int pos);
   int WordEnd(int pos);
+  // WordStart (pos), looking back no further than floor (floor when the word
+  // starts before it).
+  int WordStartAbove(int pos, int floor);
+  // WordEnd (pos), looking no further than limit (limit when the word goes on).
+  int WordEndWithin(int pos, int limit);
   int PrevWordStart(int pos);
   // WordStart (pos) == pos, without walking back over the word.
   bool IsWordStartAt(int pos);
@@ -204,7 +209,9 @@ class HalvText : public CHalvText {
   void CaretPointInParagraph(int pos, bool through, CWPPoint& point, CWPSize& size);
   int LastPositionAbove(int pos, float height);
   void DrawLine(const CWPPoint& origin, int k, int line);
-  void DrawLines(const CWPPoint& origin, int from, int to);
+  // The lines from the one holding from to the one holding to; with clip,
+  // only those that reach into it (view coordinates).
+  void DrawLines(const CWPPoint& origin, int from, int to, const CWPRect* clip = nullptr);
   void RedrawFrom(int pos, bool incremental, int delta);
   void EnsureVisible(int pos, int kind, CWPPoint& point, CWPSize& size);
   void MakeVisible(int pos, int kind);
@@ -268,10 +275,12 @@ class HalvText : public CHalvText {
   // The text, its languages or the fonts changed: what was learnt about its
   // words no longer holds.
   void TextChanged() { ++textVersion_; }
-  // WordEnd (pos), remembered for the word: every position of a word has the
-  // same end, so measuring a long word syllable by syllable, or line by line,
-  // looks for its end once.
-  int CachedWordEnd(int pos);
+  // Where the codec's view of the text is cut for the syllable at pos: its
+  // word's end (exact), or, in a long word, the end of a window of the word at
+  // least kWordCutMargin past pos. Remembered while the text stays as it is,
+  // so that measuring a word syllable by syllable walks it once.
+  int WordCut(int pos, bool& exact);
+  static constexpr int kWordCutMargin = 128;
 
   CSmartString text_;
   CAppLSM* manager_ = nullptr;
@@ -293,10 +302,11 @@ class HalvText : public CHalvText {
   CSmartString glyphScratch_;  // the glyphs of one syllable, for GetTextWidth
   unsigned textVersion_ = 0;
   bool importFailed_ = false;  // the last memory import ended in the filter's failure
-  struct {
+  struct WordCutCache {
     unsigned version = ~0u;
     int from = -1, end = -1;
-  } wordEnd_;
+    bool exact = false;
+  } wordCut_;
   static constexpr int kBlankTables = 16;
   struct BlankTable {
     bool filled = false;

@@ -23,9 +23,11 @@ int HalvText::IsBlank(int lang, char ch) {
 
 int HalvText::IsBlankAt(int pos) { return IsBlank(runs_.LanguageAt(pos), text_[pos]); }
 
-int HalvText::WordStart(int pos) {
-  const int ps = paras_.ParaStart(paras_.FindParagraph(pos));
-  if (pos <= ps || text_[pos] == '\t' || text_[pos - 1] == '\t') return pos;
+int HalvText::WordStart(int pos) { return WordStartAbove(pos, 0); }
+
+int HalvText::WordStartAbove(int pos, int floor) {
+  const int ps = std::max(paras_.ParaStart(paras_.FindParagraph(pos)), floor);
+  if (pos <= ps || text_[pos] == '\t' || text_[pos - 1] == '\t') return std::max(pos, floor);
   int p = pos;
   if (IsBlankAt(p)) {
     while (p > ps && text_[p - 1] != '\t' && IsBlankAt(p - 1)) --p;
@@ -34,8 +36,10 @@ int HalvText::WordStart(int pos) {
   return p;
 }
 
-int HalvText::WordEnd(int pos) {
-  const int length = text_.GetLength();
+int HalvText::WordEnd(int pos) { return WordEndWithin(pos, text_.GetLength()); }
+
+int HalvText::WordEndWithin(int pos, int limit) {
+  const int length = std::min(text_.GetLength(), limit);
   if (pos >= length || text_[pos] == '\n') return pos;
   if (text_[pos] == '\t') return pos + 1;
   int p = pos;
@@ -63,12 +67,25 @@ float HalvText::TabWidth(float x) {
   return IsWPLess(w, 0) ? 0.0f : static_cast<float>(w);
 }
 
-int HalvText::CachedWordEnd(int pos) {
-  if (wordEnd_.version == textVersion_ && wordEnd_.from <= pos && pos < wordEnd_.end) return wordEnd_.end;
-  const int end = WordEnd(pos);
-  wordEnd_.version = textVersion_;
-  wordEnd_.from = pos;
-  wordEnd_.end = end;
+// The codec is shown a syllable's text up to its word's end. In a long word a
+// window of the word serves as well, as long as the syllable ends well inside
+// it (checked after the call): so a key or a caret move in a word of a
+// megabyte reads a few hundred bytes of it, not the rest of the word.
+int HalvText::WordCut(int pos, bool& exact) {
+  constexpr int kWindow = 512;
+  WordCutCache& c = wordCut_;
+  if (c.version == textVersion_ && c.from <= pos && pos < c.end && (c.exact || c.end - pos >= kWordCutMargin)) {
+    exact = c.exact;
+    return c.end;
+  }
+  const int limit = pos + kWindow;
+  const int end = WordEndWithin(pos, limit);
+  // The walk stopped short of the window: at the word's end or the text's.
+  exact = end < limit || end >= text_.GetLength();
+  c.version = textVersion_;
+  c.from = pos;
+  c.end = end;
+  c.exact = exact;
   return end;
 }
 
@@ -89,14 +106,23 @@ void HalvText::MeasureSyllable(int pos, float x, Syllable& out) {
     out.width = TabWidth(x);
     return;
   }
-  // The codec sees the text only up to the end of the word.
-  const int end = CachedWordEnd(pos);
-  const char saved = text_[end];
-  text_.SetAt(end, 0);
-  int consumed = 0, glyphLength = 0, flags = 0;
-  manager_->SC2FCSyllableOfLanguage(lang, static_cast<const char*>(text_) + pos, out.glyphs, &consumed, &glyphLength,
-                                    &flags, IsWordStartAt(pos), FontOf(lang));
-  text_.SetAt(end, saved);
+  const int wordStart = IsWordStartAt(pos);
+  int consumed = 0, glyphLength = 0;
+  auto convert = [&](int end) {
+    const char saved = text_[end];
+    text_.SetAt(end, 0);
+    int flags = 0;
+    consumed = glyphLength = 0;
+    manager_->SC2FCSyllableOfLanguage(lang, static_cast<const char*>(text_) + pos, out.glyphs, &consumed,
+                                      &glyphLength, &flags, wordStart, FontOf(lang));
+    text_.SetAt(end, saved);
+    return end;
+  };
+  bool exact = false;
+  int end = convert(WordCut(pos, exact));
+  // A syllable reaching near the window's edge might have gone on, or been
+  // shaped by, what lies beyond: it is converted again up to the word's end.
+  if (!exact && pos + consumed + kWordCutMargin / 2 > end) end = convert(WordEnd(pos));
   out.count = std::clamp(consumed, 1, end - pos);
   out.glyphLength = std::clamp(glyphLength, 0, kAppLSMSyllableOutputSize - 1);
   out.glyphs[out.glyphLength] = 0;
@@ -106,16 +132,27 @@ void HalvText::MeasureSyllable(int pos, float x, Syllable& out) {
   out.width = view_->GetTextWidth(lang, &glyphScratch_, out.glyphLength);
 }
 
+// Syllables are cut from the start of their word, and each ends where the next
+// begins: every word start is a cut, and so is every line start (a line
+// starts at a word or, in a word too long for a line, after a syllable). The
+// syllables before pos are therefore measured from the nearer of the start of
+// pos - 1's word and the start of its line: a caret step costs one line,
+// however long the word.
 int HalvText::SyllableStartBefore(int pos) {
   if (pos <= 0) return 0;
-  if (pos == paras_.ParaStart(paras_.FindParagraph(pos))) return pos - 1;
-  int p = PrevWordStart(pos);
+  const int k = paras_.FindParagraph(pos);
+  if (pos == paras_.ParaStart(k)) return pos - 1;
+  FormatParagraphAt(pos - 1);
+  const ParaRec& para = paras_.Para(k);
+  int floor = para.start;
+  if (!para.marked && para.lines.size() >= 2) floor = para.lines[paras_.FindLine(k, pos - 1)].start;
+  int p = WordStartAbove(pos - 1, floor);
   int before = p;
   Syllable s;
   while (p < pos) {
     before = p;
     MeasureSyllable(p, 0, s);
-    p += std::max(s.count, 1);  // a "\n" on the way is one position
+    p += std::max(s.count, 1);
   }
   return before;
 }
@@ -205,10 +242,12 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
   if (!p.marked) return;
 
   // Layout starts at the first edit since the last layout, wherever the
-  // caller asks from; the shortcut holds only when the line records after the
-  // edits are off by the caller's delta.
-  const int from = std::max(std::min(pos, p.editFrom), ps);
-  bool incrementalPass = incremental && delta >= 0 && p.netDelta == delta;
+  // caller asks from: the lines before it stand (an import that hands its
+  // text over in pieces lays each piece out once). Lines that no longer hold
+  // (other fonts or width) are laid out from where the caller asks, or from
+  // an earlier edit.
+  const bool stale = p.oldEnd == ParaRec::kNoEdit || p.editFrom == ParaRec::kNoEdit;
+  const int from = std::max(stale ? std::min(pos, p.editFrom) : p.editFrom, ps);
   CWPPoint origin(0, 0);
   int i = 0;
   const bool hadLines = p.lines.size() >= 2;
@@ -227,12 +266,14 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
     return;
   }
   if (!hadLines) p.lines = {LineRec{ps, 0, 0, 0, 0, 0}, LineRec{e + 1, 0, 0, 0, 0, 0}};
+  // The old line records after the edits are netDelta off.
+  const int shift = p.netDelta;
 
   // The first word of the edited line may now fit on the line above.
   if (i > 0) {
     const LineRec& line = p.lines[i];
-    const int oldNext = i + 1 < static_cast<int>(p.lines.size()) - 1 ? p.lines[i + 1].start + std::max(delta, 0) : e + 1;
-    const int lineEnd = std::min(e, oldNext - 1);
+    const int oldNext = i + 1 < static_cast<int>(p.lines.size()) - 1 ? p.lines[i + 1].start + shift : e + 1;
+    const int lineEnd = std::min(e, std::max(oldNext - 1, line.start));
     bool restart = line.start >= e;
     if (!restart) {
       int blank = -1;
@@ -243,42 +284,50 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
     if (restart) {
       --i;
       origin = CWPPoint(p.lines[i].x, p.lines[i].y);
-      incrementalPass = false;
     }
   }
 
   CWPRect area;
   view_->GetFormatRect(&origin, &area);
   int start = p.lines[i].start;
-  first = std::min(from, start);
+  first = std::min(pos, start);  // the caller repaints from pos in any case
   float y = origin.y;
-  for (int idx = i;; ++idx) {
-    const bool hasOldNext = idx + 1 < static_cast<int>(p.lines.size()) - 1;
-    const LineRec oldNext = hasOldNext ? p.lines[idx + 1] : LineRec{};
+  // The new lines from line i on; the old ones after i stay in place until
+  // the new lines meet one of them again (o walks them, the sentinel last).
+  std::vector<LineRec> fresh;
+  const size_t oldCount = p.lines.size();
+  size_t o = static_cast<size_t>(i) + 1;
+  for (;;) {
     LineRec line{start, 0, 0, 0, 0, 0};
     CWPRect lineArea = area;
     lineArea.top = y;
     int next = start;
     const int ends = LayoutLine(k, line, lineArea, next);
-    if (idx < static_cast<int>(p.lines.size()) - 1)
-      p.lines[idx] = line;
-    else
-      p.lines.insert(p.lines.end() - 1, line);
+    fresh.push_back(line);
     const float bottom = line.y + line.Height();
     if (ends) {
-      p.lines.resize(idx + 1);
+      p.lines.erase(p.lines.begin() + i, p.lines.end());
+      p.lines.insert(p.lines.end(), fresh.begin(), fresh.end());
       p.lines.push_back(LineRec{e + 1, area.left, bottom, 0, 0, 0});
       last = e;
       break;
     }
-    if (incrementalPass && hasOldNext && next == oldNext.start + delta) {
-      // The lines re-synchronised: the rest of the paragraph only moves.
-      const float dy = bottom - oldNext.y;
-      for (size_t j = idx + 1; j < p.lines.size(); ++j) {
+    // A line is laid out from its start and the text after it alone. When the
+    // next line starts on the same character as an old line that began on
+    // text no edit touched (the character before it included), the old lines
+    // from there on stand as they are, only moved, however many lines the
+    // new ones before them took.
+    while (o + 1 < oldCount && p.lines[o].start + shift < next) ++o;
+    if (o + 1 < oldCount && p.lines[o].start + shift == next && p.lines[o].start > p.oldEnd) {
+      const float dy = bottom - p.lines[o].y;
+      for (size_t j = o; j < oldCount; ++j) {
         p.lines[j].y += dy;
-        p.lines[j].start += delta;
+        p.lines[j].start += shift;
       }
-      last = IsWPEqual(dy, 0) ? line.start : e;
+      p.lines.erase(p.lines.begin() + i, p.lines.begin() + static_cast<long>(o));
+      p.lines.insert(p.lines.begin() + i, fresh.begin(), fresh.end());
+      // Only an insertion's repaint may stop at the re-laid lines.
+      last = incremental && IsWPEqual(dy, 0) ? line.start : e;
       break;
     }
     start = next;

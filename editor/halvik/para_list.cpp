@@ -38,11 +38,29 @@ int CParaList::FindLine(int k, int pos) {
 
 int CParaList::LineAtY(const ParaRec& p, float y) {
   const int real = static_cast<int>(p.lines.size()) - 1;
-  for (int i = 0; i < real; ++i) {
+  if (real <= 0) return 0;
+  // Lines go down the paragraph: the first that can answer is the first whose
+  // y comes near y, found by halving; the scan on from there stops as soon as
+  // the lines lie below y.
+  auto first = std::lower_bound(p.lines.begin(), p.lines.begin() + real, y, [](const LineRec& l, float v) {
+    return l.y < v - 2 * kWPTolerance;
+  });
+  int i = static_cast<int>(first - p.lines.begin());
+  i = i > 0 ? i - 1 : 0;
+  for (; i < real; ++i) {
     if (IsWPEqual(p.lines[i].y, y)) return i;
     if (IsWPLess(p.lines[i].y, y) && IsWPLess(y, p.lines[i + 1].y)) return i;
+    if (IsWPGreater(p.lines[i].y, y)) break;
   }
-  return real > 0 ? real - 1 : 0;
+  return real - 1;
+}
+
+int CParaList::FirstLineBelow(const ParaRec& p, float y) {
+  const int real = static_cast<int>(p.lines.size()) - 1;
+  if (real <= 0) return 0;
+  auto below = std::upper_bound(p.lines.begin() + 1, p.lines.begin() + real + 1, y,
+                                [](float v, const LineRec& l) { return v < l.y; });
+  return std::min(static_cast<int>(below - p.lines.begin()) - 1, real - 1);
 }
 
 void CParaList::ShiftFrom(int k, int n) {
@@ -62,6 +80,7 @@ void CParaList::SplitParagraph(int pos) {
   }
   const int k = FindParagraph(pos);
   paras_.at(k).Edited(pos, 1);
+  paras_.at(k).Invalidate();  // its lines past pos now belong to the next paragraph
   ShiftFrom(k + 1, 1);
   ParaRec next;
   next.start = pos + 1;
@@ -108,5 +127,5 @@ void CParaList::DeleteRange(int pos, int n) {
 }
 
 void CParaList::MarkAll() {
-  for (ParaRec& p : paras_) p.marked = 1;
+  for (ParaRec& p : paras_) p.Invalidate();
 }

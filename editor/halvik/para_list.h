@@ -22,21 +22,36 @@ struct ParaRec {
   std::vector<LineRec> lines;
   int cachedLine = 0;
   int marked = 1;  // needs layout
-  // Since its last layout: the first position an edit touched, and the bytes
-  // the edits added (less those they removed). Line records after the edits
-  // are that much off; layout starts no later than editFrom.
+  // Since its last layout: the first position an edit touched, the bytes the
+  // edits added (less those they removed), and where the edited text ended in
+  // the line records' own positions (-1 before any edit). A line record that
+  // starts past oldEnd starts on text no edit touched, netDelta further on;
+  // layout starts no later than editFrom.
   int editFrom = kNoEdit;
   int netDelta = 0;
+  int oldEnd = -1;
   static constexpr int kNoEdit = 0x7FFFFFFF;
+  // pos in today's positions; delta > 0 bytes went in there, delta < 0 went.
   void Edited(int pos, int delta) {
     marked = 1;
     editFrom = pos < editFrom ? pos : editFrom;
+    // Past every earlier edit, today's position less netDelta is the records'
+    // position; inside them, the earlier edits' end already covers it.
+    const int end = pos + (delta < 0 ? -delta : 0) - netDelta;
+    oldEnd = end > oldEnd ? end : oldEnd;
     netDelta += delta;
+  }
+  // No line record can be trusted to start on unchanged text (the fonts or
+  // the width changed, or the text after a split went to another paragraph).
+  void Invalidate() {
+    marked = 1;
+    oldEnd = kNoEdit;
   }
   void LaidOut() {
     marked = 0;
     editFrom = kNoEdit;
     netDelta = 0;
+    oldEnd = -1;
   }
 };
 
@@ -56,6 +71,8 @@ class CParaList {
   int FindLine(int k, int pos);
   // First line whose y is y, or that y lies strictly between; else the last.
   static int LineAtY(const ParaRec& p, float y);
+  // The first line whose bottom lies below y (the last line when none does).
+  static int FirstLineBelow(const ParaRec& p, float y);
 
   // Upkeep by the edit primitives.
   void SplitParagraph(int pos);  // before a "\n" goes in at pos

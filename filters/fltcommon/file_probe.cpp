@@ -29,7 +29,7 @@ int ProbeFileStart(const char* fileName, unsigned char* buffer, int max, const c
   DWORD read = 0;
   int result = 0;
   if (ReadFile(file, buffer, static_cast<DWORD>(max), &read, nullptr)) result = static_cast<int>(read);
-  else ShowError(std::string(" An Error occured while reading: ") + name);
+  else ShowError(std::string(" An Error occurred while reading: ") + name);
   CloseHandle(file);
   return result;
 }

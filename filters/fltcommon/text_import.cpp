@@ -341,6 +341,7 @@ void CTextImport::DetectMark() {
   unsigned char b[3] = {};
   int n = 0;
   auto found = [this](int encoding) {
+    markFound_ = true;
     encoding_ = encoding;
     inputIsFC_ = 0;
     flushEncoding_ = encoding == EN_UTF8 ? FE_UTF8 : FE_UNICODE;

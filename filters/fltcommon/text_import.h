@@ -89,6 +89,8 @@ class CTextImport : public IImportBase {
   void SetEncoding(int encoding) { encoding_ = encoding; }
   int GetEncoding() const { return encoding_; }
   BOOL InputIsFontCode() const { return inputIsFC_; }
+  // The source began with a byte-order mark.
+  bool MarkFound() const { return markFound_; }
   // 8-bit bytes are characters of a declared code from now on: windows-1252
   // (ISO-8859-1 pages included, as browsers read them), or, for a code
   // without a table here, ASCII and U+FFFD for every other byte.
@@ -124,6 +126,7 @@ class CTextImport : public IImportBase {
   int flushEncoding_ = FE_DEFAULT;
   int encoding_ = EN_OTHER;
   bool firstTime_ = true;
+  bool markFound_ = false;
   std::string pending_;
   // How much of the pending text is known to hold no blank.
   size_t searched_ = 0;

@@ -21,8 +21,10 @@ namespace {
 
 // The generator the pages name (the clipboard page too).
 constexpr const char* kGenerator = "Tarvo HTML creator";
+// Every page is read in standards mode.
+constexpr const char* kDoctype = "<!DOCTYPE html>";
 constexpr const char* kClipboardPageHead =
-    "<html><head><meta name=\"GENERATOR\" content=\"Tarvo HTML creator\"><meta charset=\"utf-8\">"
+    "<!DOCTYPE html><html><head><meta name=\"GENERATOR\" content=\"Tarvo HTML creator\"><meta charset=\"utf-8\">"
     "<title>the html clipboard</title></head>\r\n<body>\r\n";
 constexpr const char* kStartMarker = "<!--StartFragment-->\r\n";
 constexpr const char* kEndMarker = "\r\n<!--EndFragment-->\r\n";
@@ -51,7 +53,7 @@ std::string Latin1ToUTF8(const std::string& text) {
 
 const char CHTMLExport::kClipboardHeader[] =
     "Version:1.0\r\nStartHTML:0000000124\r\nEndHTML:0000000124\r\nStartFragment:0000000124\r\n"
-    "EndFragment:0000000124\r\n<!doctype>";
+    "EndFragment:0000000124\r\n";
 
 CHTMLExport::eRow CHTMLExport::Row() const {
   const _tagFILEOPEN_INFO& i = Info();
@@ -215,7 +217,7 @@ BOOL CHTMLExport::InitExport(_tagFILEOPEN_INFO* info, CAppLSM* manager) {
   } else if (IsMemoryOutput()) {
     if (Info().bComplete) WriteMemHeader();
   } else if (!Info().bUseDynamicFont && Info().bComplete) {
-    Put(std::string("<html>\r\n<head>\r\n<meta name=\"GENERATOR\" content=\"") + kGenerator +
+    Put(std::string(kDoctype) + "\r\n<html>\r\n<head>\r\n<meta name=\"GENERATOR\" content=\"" + kGenerator +
         "\">\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + Charset() + "\">\r\n<title>" +
         EscapeValue(Title()) + "</title>\r\n</head>\r\n<body>");
   }
@@ -230,6 +232,7 @@ BOOL CHTMLExport::UnInitExport(int abandon) {
   FLT_LOG(Log(), "CHTMLExport::UnInitExport started");
   // A paragraph still pending is written, empty, and every element is closed.
   OpenPendingParagraph();
+  EndBlankParagraph();
   if (linkOpen_) WriteHyperLink(0, nullptr);
   ClosePara();
   if (Info().bComplete && !abandon) {
@@ -311,8 +314,16 @@ void CHTMLExport::ClosePara() {
   paragraphOpen_ = false;
 }
 
+// A browser gives a paragraph without text no height: a blank one holds a
+// line break, which the import reads back as nothing.
+void CHTMLExport::EndBlankParagraph() {
+  if (blankParagraph_) Put("<br>");
+  blankParagraph_ = false;
+}
+
 void CHTMLExport::OpenPendingParagraph() {
   if (!paragraphPending_) return;
+  EndBlankParagraph();
   auto startAligned = [this] {
     ClosePara();
     StartPara();
@@ -331,6 +342,7 @@ void CHTMLExport::OpenPendingParagraph() {
     startAligned();
   }
   paragraphPending_ = false;
+  blankParagraph_ = true;
 }
 
 // A paragraph that got no text is still written, so that an empty paragraph
@@ -474,6 +486,7 @@ void CHTMLExport::WriteText(const char* text, int length) {
   // The clipboard's HTML is UTF-8: 8-bit text is converted here (the other
   // rows are converted as they are written).
   if (IsMemoryOutput() && Info().bComplete && Row() == ROW_8BIT) body = ConvertTextToUTF8(body);
+  if (!body.empty()) blankParagraph_ = false;
   Put(tags);
   Write(body.data(), static_cast<int>(body.size()));
 }
@@ -564,7 +577,7 @@ int CHTMLExport::WritePFRHeader() {
         links += "<link rel=FONTDEF src=\"" + EscapeValue(settings.fontLibrary + "/pfr/" + face + ".pfr") + "\">";
   }
   std::string head =
-      "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-user-defined\">\r\n"
+      std::string(kDoctype) + "\r\n<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-user-defined\">\r\n"
       "<meta name=\"GENERATOR\" content=\"" + std::string(kGenerator) + "\">\r\n<title>" + EscapeValue(Title()) +
       "</title>" + links + "</head>\r\n<body>\r\n";
   if (!settings.playerScript.empty())
@@ -623,5 +636,6 @@ void CHTMLExport::WriteImage(short* kind, HANDLE* image, int* size) {
     src = std::string(".\\") + static_cast<const char*>(document) + "_files\\" + name;
   }
   WriteImageTag(src, size ? size[0] : 0, size ? size[1] : 0);
+  blankParagraph_ = false;
   ++imageCounter_;
 }

@@ -65,6 +65,7 @@ class CHTMLExport : public CTextExport {
   void Put(const std::string& s);
   std::string Title() const;
   void OpenPendingParagraph();
+  void EndBlankParagraph();
   void StartPara();
   void ClosePara();
   void CloseFontBlock();
@@ -85,6 +86,7 @@ class CHTMLExport : public CTextExport {
   int languageId_ = 0;
   bool fontAttrChanged_ = false, fontBlockOpen_ = false;
   bool paragraphStarted_ = false, paragraphPending_ = false, paragraphOpen_ = false;
+  bool blankParagraph_ = false;  // the paragraph written last has no text yet
   bool linkOpen_ = false;
   bool bold_ = false, italic_ = false, underline_ = false, strikeOut_ = false;
   int alignment_ = 0;

@@ -83,7 +83,7 @@ int CHTMLImport::Go() {
 }
 
 std::string CHTMLImport::GetErrorMessage(int code, const std::string& document) {
-  if (code != kParseSyntax) return "An unkown error has occurred";
+  if (code != kParseSyntax) return "An unknown error has occurred";
   return document + " is not a HTML document or \rThe data in " + document + " may be corrupted";
 }
 
@@ -99,6 +99,12 @@ void CHTMLImport::Attribute(int code, int value) { ChangeAttribute(code, value);
 
 void CHTMLImport::InsertTextPiece(const std::u32string& text) {
   if (m_nTag == P_TITLE) return;
+  if (breakPending_) {
+    // Blanks after a line break begin no line of their own.
+    if (text.find_first_not_of(U" \t") == std::u32string::npos) return;
+    breakPending_ = false;
+    BreakLine(pendingBreak_);
+  }
   CHTMLTextImport::InsertTextPiece(text);
 }
 
@@ -132,12 +138,36 @@ void CHTMLImport::HeadingEnd(int steps) {
   Attribute(IA_BOLD, 1);
 }
 
+// A line break ends a line only when something follows it on the next: as in a
+// browser, a "<br>" that closes a block's text (another line break, text, or
+// the end of a block and text after it come next) breaks a line, while one
+// right before a tag that starts a paragraph itself, or at the page's end,
+// adds no empty line. So "<p><br></p>", which keeps a blank paragraph's height
+// in a browser, is read back as one empty paragraph.
+void CHTMLImport::BreakLine(const HtmlTagRecord& tag) {
+  Attribute(IA_LIST_ITEM, 1);
+  InsertNewPara();
+  SetParaAttr(tag);
+}
+
 int CHTMLImport::InsertTags(HtmlParserState& state) {
   if (state.inScript) return 0;
   const HtmlTagRecord& tag = state.tag;
   m_nTag = tag.id;
   bool end = tag.end;
   try {
+    if (breakPending_) {
+      const bool heading = tag.id >= P_HEADER_1 && tag.id <= P_HEADER_6;
+      const bool lineBreak = tag.id == P_LINEBREAK && !end;
+      const bool block = !end && (tag.id == P_PARAGRAPH || tag.id == P_TABLE_DATA || tag.id == P_DIVISION ||
+                                  tag.id == P_LIST_ITEM);
+      if (lineBreak) {
+        breakPending_ = false;
+        BreakLine(pendingBreak_);
+      } else if (heading || block || tag.id == P_CENTER) {
+        breakPending_ = false;  // the tag makes the break itself
+      }
+    }
     switch (tag.id) {
       case P_HEADER_1:
       case P_HEADER_2:
@@ -150,8 +180,14 @@ int CHTMLImport::InsertTags(HtmlParserState& state) {
         else HeadingStart(tag, steps);
         break;
       }
-      case P_PARAGRAPH:
       case P_LINEBREAK:
+        if (!end) {
+          breakPending_ = true;
+          pendingBreak_ = tag;
+          ParagraphBegan();  // a line break read after it is no blank
+        }
+        break;
+      case P_PARAGRAPH:
       case P_TABLE_DATA:
       case P_DIVISION:
         if (!end) {

@@ -52,8 +52,12 @@ class CHTMLImport : public CHTMLTextImport {
   void ImportInlineStyle(const std::string& style);
   void SetCharAttributes(int id, bool end);
   void Attribute(int code, int value);
+  // The break of a line break tag waits for what follows it (see InsertTags).
+  void BreakLine(const HtmlTagRecord& tag);
 
   int m_nTag = P_UNKNOWN;
+  bool breakPending_ = false;
+  HtmlTagRecord pendingBreak_;
   bool swallowFirstParagraph_ = true;
   int directoryWanted_ = 0;
   int directoryApplied_ = 0;

@@ -1,6 +1,8 @@
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "html_tags.h"
 
@@ -11,8 +13,30 @@ int LookupHtmlTag(const std::string& name) {
   return P_UNKNOWN;
 }
 
-const HtmlEntity* FindEntityPrefix(const std::string& text) {
-  for (const HtmlEntity& e : kHtmlEntities)
-    if (text.compare(0, std::strlen(e.name), e.name) == 0) return &e;
-  return nullptr;
+namespace {
+
+const HtmlNamedCharacter* FirstNotBefore(const std::string& text) {
+  return std::lower_bound(std::begin(kHtmlNamedCharacters), std::end(kHtmlNamedCharacters), text,
+                          [](const HtmlNamedCharacter& c, const std::string& t) { return std::strcmp(c.name, t.c_str()) < 0; });
+}
+
+}  // namespace
+
+bool IsNamePrefix(const std::string& text) {
+  const HtmlNamedCharacter* c = FirstNotBefore(text);
+  return c != std::end(kHtmlNamedCharacters) && std::strncmp(c->name, text.c_str(), text.size()) == 0;
+}
+
+std::u32string NamedCharacters(const std::string& text) {
+  for (const HtmlEntity& e : kHtmlEntities) {
+    // The older table's names stand with or without their semicolon.
+    const size_t n = std::strlen(e.name);
+    if (e.name[0] != '#' && text.compare(0, n, e.name) == 0 && (text.size() == n || text.substr(n) == ";"))
+      return std::u32string(1, static_cast<char32_t>(e.code));
+  }
+  const HtmlNamedCharacter* c = FirstNotBefore(text);
+  if (c == std::end(kHtmlNamedCharacters) || text != c->name) return {};
+  std::u32string out(1, c->first);
+  if (c->second) out += c->second;
+  return out;
 }

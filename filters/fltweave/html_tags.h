@@ -56,6 +56,19 @@ struct HtmlEntity {
 constexpr int kHtmlEntityCount = 101;
 extern const HtmlEntity kHtmlEntities[kHtmlEntityCount];
 
-// The first entity whose name is a prefix of text (names compared with case),
-// or null.
-const HtmlEntity* FindEntityPrefix(const std::string& text);
+// Every named character reference of HTML, sorted by name (bytes compared):
+// a name written with its semicolon, and, for the older names a browser also
+// takes without one, the name without it too; one character, or two.
+struct HtmlNamedCharacter {
+  const char* name;
+  char32_t first, second;
+};
+constexpr int kHtmlNamedCharacterCount = 2231;
+extern const HtmlNamedCharacter kHtmlNamedCharacters[kHtmlNamedCharacterCount];
+
+// Whether some reference's name begins with text.
+bool IsNamePrefix(const std::string& text);
+// The characters of the reference named exactly text (empty when there is
+// none). The table of 101 entities above wins where both have the name: a
+// "nbsp" is a plain blank.
+std::u32string NamedCharacters(const std::string& text);

@@ -97,7 +97,9 @@ int CHTMLTextImport::ParseHTML() {
 
 int CHTMLTextImport::ParserPut() {
   char32_t c;
-  if (!ReadChar(&c)) return kParseSyntax;
+  // A byte-order mark with nothing after it is an empty page; nothing at all
+  // is no page.
+  if (!ReadChar(&c)) return MarkFound() ? kParseOk : kParseSyntax;
   HtmlParserState s;
   for (;;) {
     bool consume = false;
@@ -116,7 +118,8 @@ int CHTMLTextImport::ParserPut() {
     if (!ReadChar(&c)) {
       if (s.state == 10) {
         if (s.numeric && s.digits > 0) CloseNumber(s);
-        else KeepLiteral(s, s.literal);
+        else if (s.numeric) KeepLiteral(s, s.literal);
+        else CloseName(s);
       } else if (s.state == 2 && s.word.empty()) {
         s.text = s.tag.end ? U"</" : U"<";  // a "<" at the very end opens nothing
       }
@@ -347,6 +350,7 @@ void CHTMLTextImport::CloseNumber(HtmlParserState& s) {
   s.Reset();
   // A number that names no character stands for the replacement character.
   if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) value = 0xFFFD;
+  if (IsLineEnd(static_cast<char32_t>(value))) value = ' ';  // white space, as a line break written there
   s.text = std::u32string(1, static_cast<char32_t>(value));
   Insert(s, false);
   s.state = 11;
@@ -387,33 +391,51 @@ void CHTMLTextImport::Entity(HtmlParserState& s, char32_t c, bool& consume) {
     CloseNumber(s);
     return;  // state 11 takes c: its semicolons vanish
   }
-  if (!IsNameChar(c) && !(c == '#' && s.entity.empty())) {
-    // No entity name ends here: the characters stand for themselves.
-    std::u32string literal = s.literal;
-    if (c == ';') {
-      literal += c;
-      consume = true;
-    }
-    KeepLiteral(s, literal);
+  if (c == '#' && s.entity.empty()) {
+    s.numeric = true;
+    s.literal += c;
+    consume = true;
     return;
   }
-  s.entity += static_cast<char>(c);
-  s.literal += c;
-  consume = true;
-  if (const HtmlEntity* e = FindEntityPrefix(s.entity)) {
-    if (std::strcmp(e->name, "#") == 0) {
-      if (s.entity == "#") {
-        s.numeric = true;
-        s.entity.clear();
-      }
-    } else {
-      // The table's codes are those of ISO 8859-1, which Unicode keeps.
-      s.state = 11;
-      s.Reset();
-      s.text = std::u32string(1, static_cast<char32_t>(e->code));
-      Insert(s, false);
-      s.Reset();
+  // A name is read as long as some reference's name goes on with it, and the
+  // longest whole name read is the one meant, as a browser reads it: "&notin;"
+  // is one reference, "&notit;" is "&not" and the text "it;".
+  if ((IsNameChar(c) || c == ';') && IsNamePrefix(s.entity + static_cast<char>(c))) {
+    s.entity += static_cast<char>(c);
+    s.literal += c;
+    consume = true;
+    std::u32string named = NamedCharacters(s.entity);
+    if (!named.empty()) {
+      s.named = named;
+      s.namedLength = s.entity.size();
     }
+    if (c != ';') return;  // no name goes on past its semicolon
+  }
+  CloseName(s);
+}
+
+// The reference read so far ends: the longest whole name in it stands for its
+// characters, and what was read after that name is text; without one, all
+// that was read is.
+void CHTMLTextImport::CloseName(HtmlParserState& s) {
+  if (s.namedLength == 0) {
+    KeepLiteral(s, s.literal);
+    return;
+  }
+  const std::u32string rest = s.literal.substr(1 + s.namedLength);  // after "&" and the name
+  std::u32string named = s.named;
+  s.Reset();
+  // A line break named in the text is white space, as one written there is.
+  for (char32_t& ch : named)
+    if (IsLineEnd(ch)) ch = U' ';
+  s.text = named;
+  Insert(s, false);
+  s.Reset();
+  if (rest.empty()) {
+    s.state = 11;  // semicolons after it vanish
+  } else {
+    s.text = rest;
+    s.state = 1;
   }
 }
 

@@ -40,11 +40,17 @@ struct HtmlParserState {
   unsigned long number = 0;
   int digits = 0;
   std::u32string literal;  // a reference as written so far, from its "&"
+  // The longest whole name read so far in the reference, its length and its
+  // characters (namedLength 0: none yet).
+  size_t namedLength = 0;
+  std::u32string named;
   // Clears the tag and the text; quote, script and comment stay as they are.
   void Reset() {
     tag = HtmlTagRecord();
     text.clear();
     entity.clear();
+    namedLength = 0;
+    named.clear();
   }
 };
 
@@ -91,6 +97,7 @@ class CHTMLTextImport : public CTextImport {
   int EndTagName(HtmlParserState& s);
   void Entity(HtmlParserState& s, char32_t c, bool& consume);
   void CloseNumber(HtmlParserState& s);
+  void CloseName(HtmlParserState& s);
   void KeepLiteral(HtmlParserState& s, const std::u32string& literal);
   void Insert(HtmlParserState& s, bool isTag);
   // A line break read before c stands for one blank between words.

@@ -1,9 +1,12 @@
 // The editor engine's layout of 1 MB of mixed Hindi and English text, of 1 MB
 // without a blank (a pasted URL or base64 block, unspaced Hindi) and of 1 MB of
 // 200-byte words; the import of a 1 MB web page without a blank through the
-// staged engine and filters; and one key typed in the middle of the mixed text: our incremental re-layout of the line beside
-// what an editor without it does, re-laying the whole paragraph or the whole
-// document, on the same document in one run.
+// staged engine and filters; one key typed in the middle of the mixed text:
+// our incremental re-layout of the line beside what an editor without it does,
+// re-laying the whole paragraph or the whole document, on the same document in
+// one run; and caret moves in a long word and a long paragraph, and the import
+// of a page of one long paragraph, each at two sizes with the ratio of their
+// times (./bench.sh runs it).
 //
 //   build-dir/bench/halvik_bench
 //
@@ -12,8 +15,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
@@ -33,7 +40,7 @@ class Document {
  public:
   // The text as one paragraph of `unit` repeated in `language`, when given;
   // else the mixed paragraphs.
-  explicit Document(const std::string& unit = {}, int language = 0) {
+  explicit Document(const std::string& unit = {}, int language = 0, size_t bytes = 1u << 20) {
     std::string pattern = (std::filesystem::temp_directory_path() / "halvik-bench-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     setenv("TARVO_ROOT", root_.c_str(), 1);
@@ -51,7 +58,7 @@ class Document {
     int count = 0;
     if (!unit.empty()) {
       std::string text;
-      while (text.size() < (1u << 20)) text += unit;
+      while (text.size() < bytes) text += unit;
       text_.SetLanguage(language);
       text_.InsertChars(&view_, view_.sel, text.data(), static_cast<int>(text.size()), &count);
       text_.FormatAll(0);
@@ -208,11 +215,16 @@ class StagedEditor {
   halviktest::FixedView view_;
 };
 
-void ImportPage(benchmark::State& state, const std::string& unit) {
+StagedEditor& Editor() {
   static StagedEditor editor;
+  return editor;
+}
+
+void ImportPage(benchmark::State& state, const std::string& unit, size_t bytes = 1u << 20) {
+  StagedEditor& editor = Editor();
   if (!editor.ok()) return state.SkipWithError("the staged engine or filters do not start");
   std::string page = "<html><head><meta charset=\"utf-8\"></head><body><p>";
-  while (page.size() < (1u << 20)) page += unit;
+  while (page.size() < bytes) page += unit;
   page += "</p></body></html>";
   int length = 0;
   for (auto _ : state) benchmark::DoNotOptimize(length = editor.Import(page));
@@ -248,6 +260,94 @@ void BM_TypedKeyThroughTheKeyboard(benchmark::State& state) {
   Doc().TypeThroughKeyboard(state);
 }
 
+// ---- work bounded by what it touches ------------------------------------------------
+//
+// Caret moves at the start, the middle and the end of one long word and of one
+// long paragraph of 200-byte words, and the import of a page of one long
+// paragraph with blanks, each at two sizes: the table after the runs gives
+// the ratio of the larger size's time to the smaller's.
+
+struct MoveText {
+  const char* name;
+  std::string unit;
+  int language;
+};
+
+const MoveText kMoveTexts[] = {
+    {"English word", "abcdefghijklmnopqrstuvwxyz0123456789+/", kLangEnglish},
+    {"Hindi word", "\xB3\xCC\xD1\xCF\xDA\xCC\xB3\xE8\xD6\xDA", kLangHindi},
+    {"paragraph of 200-byte words", std::string(199, 'w') + " ", kLangEnglish},
+};
+constexpr size_t kSmall = 64u << 10, kLarge = 1u << 20;
+
+Document& MoveDocument(int text, size_t bytes) {
+  static std::map<std::pair<int, size_t>, std::unique_ptr<Document>> documents;
+  auto& d = documents[{text, bytes}];
+  if (!d) d = std::make_unique<Document>(kMoveTexts[text].unit, kMoveTexts[text].language, bytes);
+  return *d;
+}
+
+// Ten moves an iteration. At the start: Ctrl+Home from the end, then Right;
+// at the end: Ctrl+End from the start, then Left; in the middle: Left, then
+// Shift+Left (selection steps), from a caret put there by a centring scroll.
+void CaretMoves(benchmark::State& state, int text, size_t bytes, int place) {
+  Document& doc = MoveDocument(text, bytes);
+  if (!doc.ok()) return state.SkipWithError("the staged script engine does not start");
+  HalvText& t = doc.text_;
+  halviktest::FixedView& v = doc.view_;
+  const int middle = t.GetLength() / 2;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (place == 0) t.MoveTextEnd(&v, 0);
+    if (place == 1) {
+      v.sel[0] = v.sel[1] = middle;
+      t.Scroll(&v, v.sel, 4, middle);
+    }
+    if (place == 2) t.MoveTextStart(&v, 0);
+    v.Reset();
+    state.ResumeTiming();
+    if (place == 0) {
+      t.MoveTextStart(&v, 0);
+      for (int i = 0; i < 9; ++i) t.MoveCharRight(&v, 0);
+    } else if (place == 2) {
+      t.MoveTextEnd(&v, 0);
+      for (int i = 0; i < 9; ++i) t.MoveCharLeft(&v, 0);
+    } else {
+      for (int i = 0; i < 5; ++i) t.MoveCharLeft(&v, 0);
+      for (int i = 0; i < 5; ++i) t.MoveCharLeft(&v, 1);
+    }
+    benchmark::DoNotOptimize(v.sel[1]);
+  }
+}
+
+const char* const kPlaces[] = {"start", "middle", "end"};
+
+std::string SizeName(size_t bytes) {
+  return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes >> 10) + " KB";
+}
+
+std::string MoveRunName(int text, int place, size_t bytes) {
+  return std::string("Caret moves/") + kMoveTexts[text].name + "/" + kPlaces[place] + "/" + SizeName(bytes);
+}
+
+constexpr size_t kPageSmall = 256u << 10, kPageLarge = 2u << 20;
+std::string PageRunName(size_t bytes) { return "Import of one paragraph with blanks/" + SizeName(bytes); }
+
+// Every run's time an iteration, beside Google Benchmark's own lines.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      const std::string name = r.run_name.str();
+      if (!times.count(name) || seconds < times[name]) times[name] = seconds;
+    }
+  }
+  std::map<std::string, double> times;
+};
+
 BENCHMARK(BM_LayoutWholeDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout1MBWithoutBlanks_English)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout1MBWithoutBlanks_Hindi)->Unit(benchmark::kMillisecond);
@@ -261,4 +361,52 @@ BENCHMARK(BM_TypedKeyReference_WholeDocument)->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  struct Pair {
+    std::string row, small, large;
+    double goal;
+  };
+  std::vector<Pair> pairs;
+  for (int text = 0; text < 3; ++text) {
+    for (int place = 0; place < 3; ++place) {
+      for (size_t bytes : {kSmall, kLarge}) {
+        benchmark::RegisterBenchmark(MoveRunName(text, place, bytes).c_str(), [=](benchmark::State& state) {
+          CaretMoves(state, text, bytes, place);
+        })->Unit(benchmark::kMicrosecond);
+      }
+      pairs.push_back({std::string("10 moves, ") + kMoveTexts[text].name + ", " + kPlaces[place],
+                       MoveRunName(text, place, kSmall), MoveRunName(text, place, kLarge), 2});
+    }
+  }
+  for (size_t bytes : {kPageSmall, kPageLarge}) {
+    benchmark::RegisterBenchmark(PageRunName(bytes).c_str(), [bytes](benchmark::State& state) {
+      ImportPage(state, "x ", bytes);
+    })->Unit(benchmark::kMillisecond);
+  }
+  pairs.push_back({"UTF-8 page, one paragraph with blanks", PageRunName(kPageSmall), PageRunName(kPageLarge), 10});
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+
+  // The larger text is 16 times the smaller for the moves and 8 times for the
+  // page: the goal holds the time to a small multiple, not the size's.
+  std::printf("\n%-52s %12s %12s %8s  %-8s %s\n", "row (smaller, larger size)", "smaller", "larger", "ratio", "goal",
+              "met");
+  bool all = true;
+  for (const Pair& p : pairs) {
+    auto a = collector.times.find(p.small), b = collector.times.find(p.large);
+    if (a == collector.times.end() || b == collector.times.end()) continue;
+    const double ratio = b->second / a->second;
+    const bool met = ratio <= p.goal;
+    all = all && met;
+    char small[32], large[32], goal[16];
+    std::snprintf(small, sizeof small, "%.3f ms", a->second * 1e3);
+    std::snprintf(large, sizeof large, "%.3f ms", b->second * 1e3);
+    std::snprintf(goal, sizeof goal, "<= %.0fx", p.goal);
+    std::printf("%-52s %12s %12s %7.2fx  %-8s %s\n", p.row.c_str(), small, large, ratio, goal, met ? "yes" : "NO");
+  }
+  return 0;
+}

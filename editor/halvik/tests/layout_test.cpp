@@ -195,20 +195,21 @@ TEST_F(EngineTest, ParagraphsSplitAndJoin) {
 // times that grows as the text does: four times the text, about four times
 // the questions (not sixteen, as measuring the rest of the word for every
 // syllable or every line would make it).
+// Long texts, each one unit repeated: one word without a blank, in English
+// and in Hindi, and one paragraph of 200-byte words.
+struct LongText {
+  const char* name;
+  std::string unit;
+  int lang;
+};
+std::vector<LongText> LongTexts() {
+  return {{"English without blanks", "abcdefghij", kLangEnglish},
+          {"Hindi without blanks", ToIscii("कमल"), kLangHindi},
+          {"200-byte words", std::string(199, 'w') + " ", kLangEnglish}};
+}
+
 TEST_F(EngineTest, WorkGrowsInStepWithTheText) {
-  const std::string hindi = ToIscii("कमल");
-  std::string word200(199, 'w');
-  word200 += ' ';
-  struct {
-    const char* name;
-    std::string unit;
-    int lang;
-  } cases[] = {
-      {"English without blanks", "abcdefghij", kLangEnglish},
-      {"Hindi without blanks", hindi, kLangHindi},
-      {"200-byte words", word200, kLangEnglish},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : LongTexts()) {
     auto work = [&](size_t bytes) {
       Start();
       view_.layoutWidth = 2000;
@@ -225,6 +226,67 @@ TEST_F(EngineTest, WorkGrowsInStepWithTheText) {
     };
     const double small = work(2000), large = work(8000);
     EXPECT_LT(large / small, 5.0) << c.name << ": " << small << " then " << large;
+  }
+}
+
+// Caret moves, selection steps and keys in one long word or one long paragraph
+// measure the line they are on: at the start, in the middle and at the end of
+// a text sixteen times longer they ask the view about as much (measuring from
+// the word's start, or painting the paragraph to its end, would ask sixteen
+// times as much).
+TEST_F(EngineTest, MovesAndKeysAskTheViewForTheirLineOnly) {
+  const char* const kWhat[] = {"Ctrl+Home, then Right", "Left and Shift+Left in the middle", "Ctrl+End, then Left",
+                               "keys and Backspace in the middle"};
+  for (const auto& c : LongTexts()) {
+    // Keys only between words: a key typed in a word many lines long moves
+    // every line break after it in the word.
+    const bool keys = c.unit.find(' ') != std::string::npos;
+    auto work = [&](size_t bytes) {
+      Start();
+      view_.client = CWPRect(0, 0, 3000, 2000);
+      std::string text;
+      while (text.size() < bytes) text += c.unit;
+      Put({{text, c.lang}});
+      text_->FormatAll(0);
+      text_->Reformat(&view_);
+      const int middle = text_->GetLength() / 2;
+      auto asked = [this] {
+        const double n = view_.fontCalls + view_.widthCalls;
+        view_.fontCalls = view_.widthCalls = 0;
+        return n;
+      };
+      std::vector<double> w;
+      text_->MoveTextEnd(&view_, 0);
+      asked();
+      text_->MoveTextStart(&view_, 0);
+      for (int i = 0; i < 9; ++i) text_->MoveCharRight(&view_, 0);
+      w.push_back(asked());
+      view_.sel[0] = view_.sel[1] = middle;
+      text_->Scroll(&view_, view_.sel, 4, middle);
+      asked();
+      for (int i = 0; i < 5; ++i) text_->MoveCharLeft(&view_, 0);
+      for (int i = 0; i < 5; ++i) text_->MoveCharLeft(&view_, 1);
+      w.push_back(asked());
+      text_->MoveTextEnd(&view_, 0);
+      for (int i = 0; i < 9; ++i) text_->MoveCharLeft(&view_, 0);
+      w.push_back(asked());
+      if (keys) {
+        view_.sel[0] = view_.sel[1] = middle;
+        text_->Scroll(&view_, view_.sel, 4, middle);
+        text_->SetLanguage(kLangEnglish);
+        asked();
+        for (int i = 0; i < 5; ++i) EXPECT_NE(text_->OnChar(&view_, 'x', 1, 0x2D, 0), 0);
+        for (int i = 0; i < 5; ++i) text_->OnBackspace(&view_, 1);
+        w.push_back(asked());
+        EXPECT_EQ(Text(), text + "\n") << "the keys and their Backspaces";
+      }
+      return w;
+    };
+    const std::vector<double> small = work(4000), large = work(64000);
+    for (size_t i = 0; i < small.size(); ++i) {
+      EXPECT_GT(small[i], 0) << c.name << ": " << kWhat[i];
+      EXPECT_LT(large[i] / small[i], 2.0) << c.name << ": " << kWhat[i] << ", " << small[i] << " then " << large[i];
+    }
   }
 }
 

@@ -61,7 +61,7 @@ class DynamicFonts : public testsupport::TempRoot {
     return body == std::string::npos ? page : page.substr(0, body + 6);
   }
   std::string Head(const std::string& links) {
-    return "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-user-defined\">"
+    return "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-user-defined\">"
            "\r\n<meta name=\"GENERATOR\" content=\"Tarvo HTML creator\">\r\n<title>d.htm</title>" + links +
            "</head>\r\n<body>";
   }
@@ -120,7 +120,7 @@ TEST_F(DynamicFonts, NoWritesNothing) {
   Settings("Fonts=\r\n");
   platform::QueueMessageBoxAnswer(IDNO);
   int result = 1;
-  EXPECT_EQ(Page({"MARfont"}, &result), "\r\n<p></p>\r\n</body>\r\n</html>") << "no page head";
+  EXPECT_EQ(Page({"MARfont"}, &result), "\r\n<p><br></p>\r\n</body>\r\n</html>") << "no page head";
   EXPECT_EQ(result, 0);
 }
 
@@ -151,7 +151,7 @@ TEST_F(DynamicFonts, WithoutTheFlagNothingHappens) {
   EXPECT_EQ(out->WritePFRHeader(), 1);
   out->UnInitExport(0);
   lib_.DestroyExport(out);
-  EXPECT_EQ(testsupport::ReadText(Path("n.htm")), "\r\n<p></p>");
+  EXPECT_EQ(testsupport::ReadText(Path("n.htm")), "\r\n<p><br></p>");
   EXPECT_TRUE(platform::MessageBoxesShown().empty());
 }
 

@@ -73,8 +73,8 @@ TEST_F(HtmlExport, ClipboardBlock) {
   auto number = [&](const char* key) { return std::stoul(block.substr(block.find(key) + std::strlen(key), 10)); };
   size_t startHtml = number("StartHTML:"), endHtml = number("EndHTML:");
   size_t startFragment = number("StartFragment:"), endFragment = number("EndFragment:");
-  EXPECT_EQ(startHtml, 115u);
-  EXPECT_EQ(block.compare(startHtml, 6, "<html>"), 0);
+  EXPECT_EQ(startHtml, 105u);
+  EXPECT_EQ(block.compare(startHtml, 21, "<!DOCTYPE html><html>"), 0) << "a page in standards mode";
   EXPECT_EQ(endHtml, block.size());
   EXPECT_EQ(block.substr(startFragment - 22, 22), "<!--StartFragment-->\r\n");
   EXPECT_EQ(block.substr(endFragment, 22), "\r\n<!--EndFragment-->\r\n");
@@ -178,9 +178,9 @@ TEST_F(HtmlExport, ParagraphsAlignmentIndentAndBullets) {
 TEST_F(HtmlExport, EmptyPagesAndEscapedTitle) {
   std::string path = Path("a<b>.htm");
   std::string page = ToFile(path, {1, EC_8BIT, 2, 0, 1}, [](IExport*) {});
-  EXPECT_EQ(page, "<html>\r\n<head>\r\n<meta name=\"GENERATOR\" content=\"Tarvo HTML creator\">\r\n<meta "
+  EXPECT_EQ(page, "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta name=\"GENERATOR\" content=\"Tarvo HTML creator\">\r\n<meta "
                   "http-equiv=\"Content-Type\" content=\"text/html; charset=x-user-defined\">\r\n<title>"
-                  "a&lt;b&gt;.htm</title>\r\n</head>\r\n<body>\r\n<p></p>\r\n</body>\r\n</html>");
+                  "a&lt;b&gt;.htm</title>\r\n</head>\r\n<body>\r\n<p><br></p>\r\n</body>\r\n</html>");
 
   // UTF-16: the mark, then every unit.
   std::string wide = ToFile(Path("u.htm"), {1, EC_UNICODE_LE, 0, 0, 0}, [](IExport* e) { e->WriteText("\xB3", 1); });
@@ -202,8 +202,8 @@ TEST_F(HtmlExport, EmptyParagraphsGoOutAndComeBack) {
     e->WriteNewPara();  // an empty last paragraph
   });
   const std::string span = "<font><span style='font-size:0pt;'>";
-  EXPECT_NE(page.find("<body>\r\n<p></p>\r\n<p>" + span + "a</span></font></p>\r\n<p></p>\r\n<p>" + span +
-                      "b</span></font></p>\r\n<p></p>\r\n</body>"),
+  EXPECT_NE(page.find("<body>\r\n<p><br></p>\r\n<p>" + span + "a</span></font></p>\r\n<p><br></p>\r\n<p>" +
+                      span + "b</span></font></p>\r\n<p><br></p>\r\n</body>"),
             std::string::npos)
       << page;
   Result r = ImportFile(path);

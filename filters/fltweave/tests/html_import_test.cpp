@@ -1,9 +1,12 @@
 // The HTML import, fed from memory: each line of a table is an HTML text and the
 // calls the sink must receive.
+#include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "html_fixture.h"
+#include "html_tags.h"
 
 namespace {
 
@@ -46,7 +49,8 @@ TEST_F(HtmlImport, Tokenizer) {
       {"a tab after them stands for it", "a\r\n\tb", {"T0:a\\x09b"}},
       {"a named reference", "x &lt; y", {"T0:x < y"}},
       {"without its semicolon", "a&lt b", {"T0:a< b"}},
-      {"names compare with case: an unknown name stays as written", "&Lt;", {"T0:&Lt;"}},
+      {"names compare with case: \"Lt\" is another character, which the document lacks", "&lt;&LT;&Lt;",
+       {"T0:<<", "acii:?"}},
       {"decimal", "&#65;", {"T0:A"}},
       {"decimal above 255 on a page in font code: Unicode text, \"?\" for a letter the document lacks",
        "&#321;", {"acii:?"}},
@@ -54,7 +58,12 @@ TEST_F(HtmlImport, Tokenizer) {
       {"nbsp is a plain blank", "a&nbsp;b", {"T0:a b"}},
       {"Latin-1 names", "&eacute;&yuml;&copy;", {"T0:\\xE9\\xFF\\xA9"}},
       {"an ampersand that starts no name", "Tom & Jerry<p>x", {"attr:1118,1", "attr:1087,0", "T0:Tom & Jerryx"}},
-      {"a reference the table lacks", "I&rsquo;ll go&hellip;<b>", {"attr:1080,0", "T0:I&rsquo;ll go&hellip;"}},
+      {"every name of HTML: characters the document lacks are \"?\"", "I&rsquo;ll go&hellip;<b>",
+       {"T0:I", "acii:?", "T0:ll go", "acii:?", "attr:1080,0"}},
+      {"a name HTML does not know stays as written", "&foo; &ndashx &", {"T0:&foo; &ndashx &"}},
+      {"the longest name read: \"&notin;\", then \"&not\" and \"it;\"", "&notin;&notit;",
+       {"acii:?", "T0:\\xACit;"}},
+      {"a line break named is white space", "a&NewLine;b&#10;c&#13;d", {"T0:a b c d"}},
       {"a reference cut by a tag or the end", "a&b<i>&#", {"attr:1081,0", "T0:a&b&#"}},
       {"semicolons after a reference vanish", "&amp;;;x", {"T0:&x"}},
       {"an end tag written with a slash", "x<br/>y", {"T0:xy"}},
@@ -76,6 +85,12 @@ TEST_F(HtmlImport, OnlyAnEmptySourceFails) {
   Result r = Import("");
   EXPECT_EQ(r.calls, Calls{});
   EXPECT_EQ(r.error, "The document is not a HTML document or \rThe data in The document may be corrupted");
+  // A byte-order mark alone is an empty page.
+  for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    Result bom = Import(mark);
+    EXPECT_EQ(bom.calls, Calls{}) << mark;
+    EXPECT_EQ(bom.error, "") << mark;
+  }
   const Case cases[] = {
       {"a blank after <", "zpipe < foo", {"T0:zpipe < foo"}},
       {"a quote after <", "rowid<'2'", {"T0:rowid<'2'"}},
@@ -233,6 +248,71 @@ TEST_F(HtmlImport, LineBreaksAreWhiteSpace) {
       {"not after a blank", "a \n b", {"T0:a b"}},
   };
   Check(cases, std::size(cases));
+}
+
+// Every name HTML gives characters reads as those characters written as
+// numeric references, on a page in the display font's code and on a UTF-8
+// page: then as any character, ISCII where the document can hold it, "?"
+// where not. A no-break space is a plain blank.
+TEST_F(HtmlImport, EveryNamedReference) {
+  auto numeric = [](char32_t first, char32_t second) {
+    char text[32];
+    std::snprintf(text, sizeof text, "&#x%X;", static_cast<unsigned>(first));
+    std::string out = text;
+    if (second) std::snprintf(text, sizeof text, "&#x%X;", static_cast<unsigned>(second)), out += text;
+    return out;
+  };
+  // Some names and their characters, as HTML defines them.
+  const HtmlNamedCharacter known[] = {{"ndash;", 0x2013, 0}, {"hellip;", 0x2026, 0}, {"rsquo;", 0x2019, 0},
+                                      {"Lt;", 0x226A, 0},    {"notin;", 0x2209, 0},  {"NotEqualTilde;", 0x2242, 0x338},
+                                      {"Tab;", 9, 0},        {"excl;", 0x21, 0},     {"eacute", 0xE9, 0}};
+  int checked = 0;
+  for (const auto& table : {std::span<const HtmlNamedCharacter>(known), std::span<const HtmlNamedCharacter>(kHtmlNamedCharacters)}) {
+    for (const HtmlNamedCharacter& c : table) {
+      const std::string name = c.name;
+      const std::string written = name.rfind("nbsp", 0) == 0 ? " " : numeric(c.first, c.second);
+      for (const char* page : {"", "<meta charset=utf-8>"}) {
+        const Result byName = Import(page + std::string("[&") + name + "]");
+        EXPECT_EQ(byName.calls, Import(page + std::string("[") + written + "]").calls) << name << " " << page;
+        EXPECT_EQ(byName.error, "") << name;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, static_cast<int>(std::size(known)) + kHtmlNamedCharacterCount);
+}
+
+// A line break ends a line when something follows it; right before a tag that
+// starts a paragraph itself, or at the page's end, it adds no empty line (as
+// in a browser): so "<p><br></p>" is an empty paragraph.
+TEST_F(HtmlImport, ALineBreakEndingABlockAddsNoLine) {
+  // After a first paragraph, whose break is swallowed.
+  auto paragraphs = [this](const std::string& html) {
+    std::vector<std::string> out(1);
+    for (const std::string& call : Import("<p>" + html).calls) {
+      if (call == "para") out.emplace_back();
+      if (call.rfind("T0:", 0) == 0 || call.rfind("acii:", 0) == 0) out.back() += call.substr(call.find(':') + 1);
+    }
+    return out;
+  };
+  using Paras = std::vector<std::string>;
+  const struct {
+    const char* what;
+    const char* html;
+    Paras paras;
+  } cases[] = {
+      {"a blank paragraph as a page keeps it", "a</p><p><br></p><p>b</p>", {"a", "", "b"}},
+      {"between words", "a<br>b", {"a", "b"}},
+      {"two make an empty line", "a<br><br>b", {"a", "", "b"}},
+      {"before a paragraph", "a<br></p><p>b", {"a", "b"}},
+      {"before a division, after a line break", "a<br>\r\n  <div>b", {"a", "b"}},
+      {"blanks after it begin no line", "a<br> <p>b", {"a", "b"}},
+      {"text after the paragraph's end is on a new line", "a<br></p>b", {"a", "b"}},
+      {"a style tag between", "a<br><b>b</b>", {"a", "b"}},
+      {"at the page's end", "a<br>", {"a"}},
+      {"before a heading", "a<br><h1>b</h1>", {"a", "b", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(paragraphs(c.html), c.paras) << c.what;
 }
 
 TEST_F(HtmlImport, ClipboardBlocks) {
