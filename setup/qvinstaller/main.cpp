@@ -30,12 +30,13 @@ DWORD CopyCommand(CUpdaterApp& app, const CCmdTokenizer& tokens) {
   CSmartString section = tokens.GetToken(2);
   // The section names files and folders: one plain name only.
   if (!IsPlainName(section)) return kRunNotACommand;
-  CSmartString base = Resolve(tokens.GetToken(4), "WINDIR", WindowsFolder());
+  // Folders are folders with or without their trailing backslash.
+  CSmartString base = AsFolder(Resolve(tokens.GetToken(4), "WINDIR", WindowsFolder()));
   CSmartString productInfo(base);
   productInfo += tokens.GetToken(5);
   CSmartString productInf(base);
   productInf += ReadIni(productInfo, "Setup", "AppInstInfName");
-  CSmartString destination = Resolve(ReadIni(productInf, section, "DestPath"), "WINDIR", WindowsFolder());
+  CSmartString destination = AsFolder(Resolve(ReadIni(productInf, section, "DestPath"), "WINDIR", WindowsFolder()));
   CSmartString source = ReadIni(productInf, section, "SrcURL");
   source = source.IsEmpty() ? tokens.GetToken(3) : Resolve(source, "CURDIR", ProgramFolder());
   app.status().SetText(tokens.GetToken(8));

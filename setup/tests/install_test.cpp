@@ -473,11 +473,16 @@ TEST_F(InstallTest, ACopyStoppedAfterItsFirstCabinetResumes) {
   EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
 }
 
+// What a hostile or broken server, a replayed cabinet, an interrupted run or a
+// link in the component's folder can do to a run, seen as an administrator
+// sees it: the result Rovamel prints and its exit status.
+class HostileServerTest : public InstallTest {};
+
 // With a key in force, every cabinet must carry its signed manifest: an
 // unsigned one is refused at its test extraction, fetched three times, then
 // given up (point 8, the data error 13 at the extraction step). Nothing of it
 // is copied or recorded.
-TEST_F(InstallTest, AnUnsignedCabinetIsRefusedAndNothingIsCopied) {
+TEST_F(HostileServerTest, AnUnsignedCabinetIsRefusedAndNothingIsCopied) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\");
   ServeGroups(server, {{"", "words.txt", "namaste"}}, "2,0,0,0", std::nullopt);
@@ -498,7 +503,7 @@ TEST_F(InstallTest, AnUnsignedCabinetIsRefusedAndNothingIsCopied) {
 // naming that folder. None writes anything, and a program of the suite that
 // binds the conversion API, as the attacker's victim would, loads nothing of
 // the attacker's.
-TEST_F(InstallTest, NothingAServerSendsMakesTheSuiteLoadItsCode) {
+TEST_F(HostileServerTest, NothingAServerSendsMakesTheSuiteLoadItsCode) {
   std::string evil = Read(EVILVOK_LIBRARY);
   std::string evilFolder = std::string(WindowsFolder()) + "\\Evil\\";
   std::string marker = Root() + "/attacker-loaded.txt";
@@ -556,7 +561,7 @@ TEST_F(InstallTest, NothingAServerSendsMakesTheSuiteLoadItsCode) {
 
 // A cabinet that fails its check goes: once the server is repaired, the next
 // run fetches it again and installs.
-TEST_F(InstallTest, ATamperedCabinetIsFetchedAgainOnceRepaired) {
+TEST_F(HostileServerTest, ATamperedCabinetIsFetchedAgainOnceRepaired) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\");
   ServeGroups(server, {{"", "words.txt", "namaste"}});
@@ -577,7 +582,7 @@ TEST_F(InstallTest, ATamperedCabinetIsFetchedAgainOnceRepaired) {
 // A copy left for the next run that fails there is that run's failure: its
 // result and a failing exit status, never success. Its cabinet is fetched
 // again, and the run after it copies.
-TEST_F(InstallTest, AFailedWaitingCopyIsReportedByTheRunThatRunsIt) {
+TEST_F(HostileServerTest, AFailedWaitingCopyIsReportedByTheRunThatRunsIt) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\");
   ServeGroups(server, {{"", "words.txt", "namaste"}});
@@ -599,7 +604,7 @@ TEST_F(InstallTest, AFailedWaitingCopyIsReportedByTheRunThatRunsIt) {
 // A first install stopped in its second cabinet left its information file in
 // place, listing files that never arrived: that is no install. When the
 // server has moved on to a new version, the next run installs that version.
-TEST_F(InstallTest, AnInterruptedFirstInstallThenANewVersionInstallsTheNewVersion) {
+TEST_F(HostileServerTest, AnInterruptedFirstInstallThenANewVersionInstallsTheNewVersion) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "1,0,0,0");
   ServeGroups(server, {{"", "words.txt", "one"}, {"", "more.txt", "one more"}}, "1,0,0,0");
@@ -618,7 +623,7 @@ TEST_F(InstallTest, AnInterruptedFirstInstallThenANewVersionInstallsTheNewVersio
 
 // A cabinet signed for an older version, served again for a newer one, is
 // refused: nothing rolls back, and no version is recorded for it.
-TEST_F(InstallTest, AReplayedOlderCabinetIsRefused) {
+TEST_F(HostileServerTest, AReplayedOlderCabinetIsRefused) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "3,0,0,0");
   ServeGroups(server, {{"", "words.txt", "version one"}}, "3,0,0,0", SignedFor{"Suite", "spell", "1,0,0,0"});
@@ -632,7 +637,7 @@ TEST_F(InstallTest, AReplayedOlderCabinetIsRefused) {
 // component before anything is read or written through it (point 6, access
 // denied); a partial download in the place of a link is made anew beside it.
 // What the links lead to is never touched.
-TEST_F(InstallTest, TheComponentsOwnFilesAreNeverUsedThroughLinks) {
+TEST_F(HostileServerTest, TheComponentsOwnFilesAreNeverUsedThroughLinks) {
   std::string outside = Root() + "/outside/";
   struct Case {
     const char* what;
@@ -668,7 +673,7 @@ TEST_F(InstallTest, TheComponentsOwnFilesAreNeverUsedThroughLinks) {
 // A folder is a folder whether or not it ends in its backslash: a group's
 // "DstDir" and a component's "DestPath" written without it install into the
 // folder they name, and a check then finds nothing to update.
-TEST_F(InstallTest, AFolderWithoutItsBackslashIsThatFolder) {
+TEST_F(HostileServerTest, AFolderWithoutItsBackslashIsThatFolder) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite");
   ServeGroups(server, {{"WINDIR\\Sub", "words.txt", "namaste"}, {"extra", "more.txt", "more"}});
@@ -683,7 +688,7 @@ TEST_F(InstallTest, AFolderWithoutItsBackslashIsThatFolder) {
 
 // An interrupted download resumed from a mirror fetches what is left from the
 // mirror: the addresses come from this run's product file.
-TEST_F(InstallTest, AResumedDownloadTakesItsAddressesFromThisRun) {
+TEST_F(HostileServerTest, AResumedDownloadTakesItsAddressesFromThisRun) {
   std::vector<std::tuple<std::string, std::string, std::string>> groups = {{"", "words.txt", "namaste"},
                                                                            {"", "more.txt", "more"}};
   {
@@ -704,7 +709,7 @@ TEST_F(InstallTest, AResumedDownloadTakesItsAddressesFromThisRun) {
 
 // A server that sends more than the list says a file weighs is refused before
 // its body is read (point 8, the data error 13 at the content length).
-TEST_F(InstallTest, ADownloadLongerThanItsListedSizeIsRefused) {
+TEST_F(HostileServerTest, ADownloadLongerThanItsListedSizeIsRefused) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\");
   ServeGroups(server, {{"", "words.txt", "namaste"}});
