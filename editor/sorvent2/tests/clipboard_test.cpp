@@ -154,21 +154,6 @@ TEST_F(EditorTest, HtmlBlocksWithUnusableOffsetsReadTheWholePage) {
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "");
 }
 
-std::u16string GetWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*get)(BSTR*)) {
-  BSTR out = nullptr;
-  (e.*get)(&out);
-  std::u16string text(out ? out : u"", SysStringLen(out));
-  SysFreeString(out);
-  return text;
-}
-
-HRESULT PutWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*put)(BSTR), const std::u16string& value) {
-  BSTR b = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
-  HRESULT hr = (e.*put)(b);
-  SysFreeString(b);
-  return hr;
-}
-
 // Texts that begin in English with blanks, digits and marks, hold letters of
 // code page 1252, Devanagari digits and the signs ISCII writes as pairs: the
 // Unicode put keeps every character (one the document cannot hold is "?" in

@@ -10,21 +10,6 @@ namespace {
 using testsupport::ToIscii;
 const std::string kStart = "\xEF\x40";
 
-std::u16string GetWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*get)(BSTR*)) {
-  BSTR out = nullptr;
-  (e.*get)(&out);
-  std::u16string text(out ? out : u"", SysStringLen(out));
-  SysFreeString(out);
-  return text;
-}
-
-HRESULT PutWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*put)(BSTR), const std::u16string& value) {
-  BSTR b = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
-  HRESULT hr = (e.*put)(b);
-  SysFreeString(b);
-  return hr;
-}
-
 void Inscript(RecordingEditor& e) { Put(e, &CHalvILEditBase::put_ILKeyboard, "Inscript"); }
 
 TEST(Defaults, BeforeTheStart) {
