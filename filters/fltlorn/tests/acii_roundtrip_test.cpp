@@ -82,7 +82,9 @@ std::string RandomText(std::mt19937& rng, int language) {
   int n = length(rng);
   std::string s;
   for (int i = 0; i < n; ++i) {
-    if (i > 0 && i < n - 1 && coin(rng) == 0) {
+    // Blanks anywhere but at a run's end (a run of English may begin with
+    // one, and reads back as English all the same).
+    if (i < n - 1 && coin(rng) == 0) {
       s += ' ';
       continue;
     }
