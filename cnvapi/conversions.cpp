@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
@@ -63,41 +64,29 @@ void SwapUnits(QEXWCHAR* units, size_t n) {
 
 int SwapRequest(int littleEndian) { return littleEndian ? 0 : 1; }
 
-// ISCII to the glyph code of the font (SC2FC), or back (FC2SC), through the
-// script of the language; an empty font name is the script's default font.
-BOOL ConvertFontCode(const char* name, bool toFontCode, const char* language, const char* font, const char* text,
-                     int count, char* output, unsigned* length, int* error) {
-  return RunExport(name, length, error, [&]() -> BOOL {
-    int id = -1;
-    if (int code = StartWithLanguage(name, language, text, kInput8Bit, count, output, &id))
-      return Fail(error, code, name, "");
-    CAppLSM* m = Manager();
-    const int script = m->GetLanguageScript(id);
-    const char* face = font && *font ? font : m->GetDefaultFont(script);
-    const size_t size = SizeFor(static_cast<size_t>(count), toFontCode ? kAppLSMFontCodePerByte : 4);
-    char* result = Scratch(size);
-    if (toFontCode) {
-      // The font's code has no escapes: a script or attribute escape in the
-      // ISCII (the API's own UTF-16 conversion starts with one) would be drawn
-      // as letters.
-      std::unique_ptr<char[]> plain;
-      if (std::memchr(text, '\xEF', static_cast<size_t>(count))) {
-        plain.reset(new char[static_cast<size_t>(count)]);
-        count = static_cast<int>(RemoveEscapes(text, static_cast<size_t>(count), plain.get()));
-        text = plain.get();
-      }
-      Log("QEXCnvApi::%s calling vok's SC2FC", name);
-      if (count > 0) m->SC2FC(script, text, count, result, face);
-    } else {
-      Log("QEXCnvApi::%s calling vok's FC2SC", name);
-      m->FC2SC(script, text, count, result, static_cast<int>(size), face);
-    }
-    const size_t n = strnlen(result, size);
-    if (n == 0)
-      return Fail(error, QEX_ERROR_CONVERSION, name,
-                  toFontCode ? " : SC2FC returned an empty string" : " : FC2SC returned a null string");
-    return Deliver(result, n, output, length, error, name);
-  });
+// The font of a conversion: the name given, or the script's default font.
+const char* FontFace(CAppLSM* m, int script, const char* font) {
+  return font && *font ? font : m->GetDefaultFont(script);
+}
+
+// ISCII to the glyph code of the font, the route of QEXIscii2FC and of
+// QEXUnicode2FC alike: the markup goes by the one rule (StripMarkup), what is
+// left converts. A text of markup alone has no characters: an empty result.
+// Characters the engine answers with nothing are a failed conversion.
+BOOL IsciiToFontCode(const char* name, int id, const char* font, const char* text, size_t n, char* output,
+                     unsigned* length, int* error) {
+  CAppLSM* m = Manager();
+  const int script = m->GetLanguageScript(id);
+  std::string plain(text, n);
+  plain.resize(StripMarkup(plain.data(), n, plain.data()));
+  if (plain.empty()) return Deliver("", 0, output, length, error, name);
+  const size_t size = SizeFor(plain.size(), kAppLSMFontCodePerByte);
+  char* result = Scratch(size);
+  Log("QEXCnvApi::%s calling vok's SC2FC", name);
+  m->SC2FC(script, plain.data(), static_cast<int>(plain.size()), result, FontFace(m, script, font));
+  const size_t written = strnlen(result, size);
+  if (written == 0) return Fail(error, QEX_ERROR_CONVERSION, name, " : SC2FC returned an empty string");
+  return Deliver(result, written, output, length, error, name);
 }
 
 }  // namespace
@@ -106,13 +95,34 @@ extern "C" {
 
 QEXAPI int QEXIscii2FC(const char* language, const char* font, const char* text, int count, char* output,
                        unsigned* length, int* error) {
-  return ConvertFontCode("QEXIscii2FC", true, language, font, text, count, output, length, error);
+  static const char kName[] = "QEXIscii2FC";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    int id = -1;
+    if (int code = StartWithLanguage(kName, language, text, kInput8Bit, count, output, &id))
+      return Fail(error, code, kName, "");
+    return IsciiToFontCode(kName, id, font, text, static_cast<size_t>(count), output, length, error);
+  });
 }
 
 QEXAPI int QEXFC2Iscii(const char* language, const char* font, const char* text, int count, char* output,
                        unsigned* length, int* error) {
-  return ConvertFontCode("QEXFC2Iscii", false, language, font, text, count, output, length, error);
+  static const char kName[] = "QEXFC2Iscii";
+  return RunExport(kName, length, error, [&]() -> BOOL {
+    int id = -1;
+    if (int code = StartWithLanguage(kName, language, text, kInput8Bit, count, output, &id))
+      return Fail(error, code, kName, "");
+    CAppLSM* m = Manager();
+    const int script = m->GetLanguageScript(id);
+    const size_t size = SizeFor(static_cast<size_t>(count), 4);
+    char* result = Scratch(size);
+    Log("QEXCnvApi::QEXFC2Iscii calling vok's FC2SC");
+    m->FC2SC(script, text, count, result, static_cast<int>(size), FontFace(m, script, font));
+    const size_t n = strnlen(result, size);
+    if (n == 0) return Fail(error, QEX_ERROR_CONVERSION, kName, " : FC2SC returned a null string");
+    return Deliver(result, n, output, length, error, kName);
+  });
 }
+
 
 QEXAPI int QEXIscii2Unicode(const char* language, const char* text, int count, QEXWCHAR* output, unsigned* length,
                             int* error, int littleEndian) {
@@ -242,8 +252,10 @@ QEXAPI int QEXUnicode2FC(const QEXWCHAR* text, int count, const char* language, 
     std::unique_ptr<char[]> iscii(new char[size]);
     unsigned isciiLength = static_cast<unsigned>(size - 1);
     if (!QEXUnicode2Iscii(language, text, count, iscii.get(), &isciiLength, error, littleEndian)) return FALSE;
-    RemoveAttrsFromAciiString(iscii.get(), iscii.get());
-    if (!QEXIscii2FC(language, font, iscii.get(), static_cast<int>(std::strlen(iscii.get())), output, length, error)) {
+    // The ISCII goes on as QEXIscii2FC takes it, whatever it holds: markup
+    // alone (a joiner that joins nothing) is an empty result there too.
+    const int id = Manager()->GetLanguageID(language ? language : "");
+    if (!IsciiToFontCode(kName, id, font, iscii.get(), isciiLength, output, length, error)) {
       Log("QEXCnvApi::QEXUnicode2FC FAILED : QexIscii2FC failed");
       return FALSE;
     }

@@ -60,7 +60,9 @@ BOOL RenderEx(const Format& f, const char* language, const char* indianFont, con
     }
     if (!englishFont) englishFont = "";
     CHalvikWrapper& wrapper = f.wrapper();
-    if (!wrapper.Init(id, text, indianFont, englishFont, indianSize, englishSize))
+    // The text object reads to a terminator: it gets the count bytes alone.
+    const std::string counted(text, static_cast<size_t>(count));
+    if (!wrapper.Init(id, counted.c_str(), indianFont, englishFont, indianSize, englishSize))
       return Fail(error, QEX_ERROR_BINDING, f.exName, f.initFailed);
     void* block = nullptr;
     (wrapper.Text()->*f.get)(wrapper.GetSelectionPair(), &block, 0);

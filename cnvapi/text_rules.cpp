@@ -2,29 +2,15 @@
 
 namespace qex {
 
-void RemoveAttrsFromAciiString(const char* src, char* dst) {
-  const auto* p = reinterpret_cast<const unsigned char*>(src);
-  char* out = dst;
-  while (*p) {
-    const unsigned char b = *p++;
-    if (b == 0xEF) {
-      if (!*p) break;  // an escape cut off at the end
-      ++p;
-      continue;
-    }
-    if (b == 0x02 || b == 0x03 || b == 0x09 || b == 0x0B || b == 0x1E || b == 0x1F) continue;
-    *out++ = static_cast<char>(b);
-  }
-  *out = '\0';
-}
-
-size_t RemoveEscapes(const char* src, size_t n, char* dst) {
+size_t StripMarkup(const char* src, size_t n, char* dst) {
   size_t out = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (static_cast<unsigned char>(src[i]) == 0xEF) {
+    const auto b = static_cast<unsigned char>(src[i]);
+    if (b == 0xEF) {
       ++i;
       continue;
     }
+    if (b == 0x02 || b == 0x03 || b == 0x0B || b == 0x1E || b == 0x1F) continue;
     dst[out++] = src[i];
   }
   return out;

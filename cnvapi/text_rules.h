@@ -7,16 +7,14 @@
 
 namespace qex {
 
-// Copies zero-terminated ACII text without its escapes (0xEF and the byte
-// after it; a final 0xEF alone) and without the control bytes 0x02, 0x03,
-// 0x09, 0x0B, 0x1E and 0x1F. dst may be src; the result is zero-terminated.
-void RemoveAttrsFromAciiString(const char* src, char* dst);
-
-// Copies the first n bytes of src without the escapes (0xEF and the byte
-// after it; a final 0xEF alone), for the outputs that have no room for them:
-// the display font's code and phonetic Roman text. Returns the bytes written;
-// dst may be src and is not terminated.
-size_t RemoveEscapes(const char* src, size_t n, char* dst);
+// The one rule for ISCII going where there is no room for ACII's markup (the
+// display font's code, phonetic Roman text): copies the first n bytes of src
+// without the escapes (0xEF and the byte after it; a final 0xEF alone) and
+// without the attribute control bytes 0x02, 0x03, 0x0B, 0x1E and 0x1F. Every
+// other byte is text and stays: a tab, a line break, SUB (the substitute of a
+// character ISCII cannot hold). Returns the bytes written; dst may be src and
+// is not terminated.
+size_t StripMarkup(const char* src, size_t n, char* dst);
 
 // Which bytes a phonetic conversion converts: the letters of its source
 // script (Roman letters from phonetic text, with the signs the phonetic

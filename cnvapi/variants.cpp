@@ -1,6 +1,7 @@
 // Conversions between ISCII and PC-ISCII, 7-bit ISCII and phonetic Roman
-// text. All of them convert the whole zero-terminated input; the count is only
-// checked.
+// text. The engine's operations read to a terminator, so each is given a
+// terminated copy of the count bytes the caller handed in: the input is read
+// no further than its count, and exactly those bytes convert.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ BOOL ConvertBytes(const char* name, const char* text, int count, char* output, u
     if (!QEXCnvApiInit()) return Fail(error, QEX_ERROR_BINDING, name, " : QEXCnvApiInit failed");
     if (int code = ValidateInput(text, kInput8Bit, count, output, kNoLanguage, kNoFont))
       return Fail(error, code, name, "");
-    char* result = Scratch(SizeFor(std::strlen(text), factor));
-    convert(Manager(), text, result);
+    const std::string counted(text, static_cast<size_t>(count));
+    char* result = Scratch(SizeFor(counted.size(), factor));
+    convert(Manager(), counted.c_str(), result);
     return Deliver(result, std::strlen(result), output, length, error, name);
   });
 }
@@ -40,34 +42,37 @@ BOOL ConvertPhonetic(const char* name, bool toIscii, const char* language, const
     CAppLSM* m = Manager();
     const int id = m->GetLanguageID(language ? language : "");
     if (int code = ValidateInput(text, kInput8Bit, count, output, id, kNoFont)) return Fail(error, code, name, "");
+    // A language without a phonetic keyboard (English) has no such text:
+    // refused, rather than answered with the text's other runs alone.
     const int keyboard = m->GetKeyboardID(id, "Phonetic");
+    if (!m->IsPhoneticKeyboard(id, keyboard))
+      return Fail(error, QEX_ERROR_LANGUAGE, name, " : the language has no phonetic keyboard");
     const PieceSource source = toIscii ? PieceSource::kRoman : PieceSource::kIscii;
-    size_t n = std::strlen(text);
-    // Roman text has no escapes: ISCII's go (the byte after 0xEF would pass
-    // as a Roman letter). Escapes inside phonetic text pass as they are.
-    std::string plain;
-    if (!toIscii && std::memchr(text, '\xEF', n)) {
-      plain.assign(text, n);
-      plain.resize(RemoveEscapes(plain.data(), n, plain.data()));
-      text = plain.c_str();
-      n = plain.size();
-    }
+    std::string input(text, static_cast<size_t>(count));
+    // Phonetic text has no room for ISCII's markup (the byte after 0xEF
+    // would pass as a Roman letter); markup inside phonetic text passes as
+    // it is.
+    if (!toIscii) input.resize(StripMarkup(input.data(), input.size(), input.data()));
+    const size_t n = input.size();
     std::string result;
     std::string piece;
     std::vector<char> converted;
     size_t copied = 0, start = 0, size = 0;
-    while (NextPiece(text, n, copied, source, &start, &size)) {
-      result.append(text + copied, start - copied);
-      piece.assign(text + start, size);
+    while (NextPiece(input.c_str(), n, copied, source, &start, &size)) {
+      result.append(input, copied, start - copied);
+      piece.assign(input, start, size);
       converted.assign(SizeFor(size, kPhoneticBytesPerByte), '\0');
       if (toIscii)
         m->LC2SC(id, keyboard, piece.c_str(), converted.data());
       else
         m->SC2LC(id, keyboard, piece.c_str(), converted.data());
-      result.append(converted.data(), strnlen(converted.data(), converted.size()));
+      const size_t made = strnlen(converted.data(), converted.size());
+      // A piece is letters and digits: nothing for it is text lost.
+      if (made == 0) return Fail(error, QEX_ERROR_CONVERSION, name, " : a piece did not convert");
+      result.append(converted.data(), made);
       copied = start + size;
     }
-    result.append(text + copied, n - copied);
+    result.append(input, copied, n - copied);
     return Deliver(result.data(), result.size(), output, length, error, name,
                    " : insuffficient space in o/p buffer");
   });

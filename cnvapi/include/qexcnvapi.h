@@ -39,10 +39,14 @@
  * and leaving the length as it was. A call that fails for another reason may
  * have written into the output.
  *
- * The input is read no further than its count or its terminating zero,
- * whichever comes first; so a count past the text's end gives
- * QEX_ERROR_COUNT, however large. The ISCII variant, phonetic, HTML and RTF
- * conversions take the whole text up to its terminating zero.
+ * Every conversion converts exactly the first count elements of its input,
+ * and reads no further than its count or its terminating zero, whichever
+ * comes first; so a count past the text's end gives QEX_ERROR_COUNT, however
+ * large, and a counted text needs no terminator.
+ *
+ * The same input gives the same answer on every route: a text that holds
+ * markup alone (escapes, a joiner that joins nothing, a byte-order mark)
+ * converts to an empty result, TRUE with length 0, wherever it goes.
  *
  * UTF-16 byte order: a nonzero flag means little-endian (the machine's order),
  * 0 big-endian.
@@ -100,16 +104,24 @@ typedef struct ILogMessage ILogMessage;
   QEXAPI int name##Ptr params;       \
   typedef int(*name##Proc) params;
 
-/* ISCII and the glyph code of a display font. */
+/* ISCII and the glyph code of a display font. The font's code has no room
+ * for ACII's markup: the escapes (0xEF and the byte after it) and the
+ * attribute control bytes 0x02, 0x03, 0x0B, 0x1E and 0x1F are left out, here
+ * and in QEXUnicode2FC alike; every other byte (a tab, a line break, SUB) is
+ * text and converts. */
 QEX_CONVERSION(QEXIscii2FC, (const char* language, const char* font, const char* text, int count, char* output,
                              unsigned* length, int* error))
 QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char* text, int count, char* output,
                              unsigned* length, int* error))
 
-/* ISCII and UTF-16. The ISCII produced may carry script escapes. A character
- * ISCII cannot hold becomes SUB (0x1A), and a byte ISCII does not define
- * U+FFFD: each costs itself, not the text. A byte-order mark in front of the
- * UTF-16 tells its byte order, whatever the flag says. */
+/* ISCII and UTF-16. The ISCII produced may carry script escapes. The
+ * scripts' digits are ISCII's digits 0xF1 to 0xFA; Devanagari's abbreviation
+ * sign and anudatta are EXT (0xF0) with 0xBF and 0xB8, and its short A is
+ * 0xA4 0xE0, as ICU's ISCII converter has them. A character ISCII cannot hold
+ * becomes SUB (0x1A), and a byte ISCII does not define U+FFFD: each costs
+ * itself, not the text. The escape 0xEF 0x41 (Roman) reads what follows as
+ * English (code page 1252). A byte-order mark in front of the UTF-16 tells
+ * its byte order, whatever the flag says. */
 QEX_CONVERSION(QEXIscii2Unicode, (const char* language, const char* text, int count, QEXWCHAR* output,
                                   unsigned* length, int* error, int littleEndian))
 QEX_CONVERSION(QEXUnicode2Iscii, (const char* language, const QEXWCHAR* text, int count, char* output,
@@ -128,22 +140,24 @@ QEX_CONVERSION(QEXFC2Unicode, (const char* language, const char* font, const cha
 QEX_CONVERSION(QEXUnicode2FC, (const QEXWCHAR* text, int count, const char* language, const char* font,
                                char* output, unsigned* length, int* error, int littleEndian))
 
-/* ISCII variants. These and the phonetic pair convert the whole zero-terminated
- * input; the count is only checked. */
+/* ISCII variants. */
 QEX_CONVERSION(QEXPCISCII2ISCII, (const char* text, int count, char* output, unsigned* length, int* error))
 QEX_CONVERSION(QEXISCII2PCISCII, (const char* text, int count, char* output, unsigned* length, int* error))
 QEX_CONVERSION(QEX7BITISCII2ISCII, (const char* text, int count, char* output, unsigned* length, int* error))
 QEX_CONVERSION(QEXISCII27BITISCII, (const char* text, int count, char* output, unsigned* length, int* error))
 
 /* Phonetic Roman text and ISCII. Only the runs of the source script (with the
- * digits beside them) are converted; everything else passes unchanged. */
+ * digits beside them) are converted; everything else passes unchanged, and
+ * ISCII's markup is left out of phonetic text. A language without a phonetic
+ * keyboard (English) has no phonetic text: the call fails with
+ * QEX_ERROR_LANGUAGE. */
 QEX_CONVERSION(QEXPhonetic2Iscii, (const char* language, const char* text, int count, char* output,
                                    unsigned* length, int* error))
 QEX_CONVERSION(QEXIscii2Phonetic, (const char* language, const char* text, int count, char* output,
                                    unsigned* length, int* error))
 
 /* ISCII as an HTML or RTF document, rendered by the suite's editor engine
- * through its document filters, from the whole zero-terminated text. The font names the Indian-language font, or
+ * through its document filters. The font names the Indian-language font, or
  * for English the English one. The fonts and sizes of the first successful
  * request of each kind (HTML, RTF) stay for the following ones. The "Ex" forms
  * take both fonts and both sizes in points (0 or less: 18 for the

@@ -227,9 +227,8 @@ TEST_F(ApiTest, IsciiVariantsRoundTrip) {
   }
 }
 
-// A count covers the first elements only, except in the conversions that
-// take the whole text.
-TEST_F(ApiTest, CountLimitsTheConversionWhereTheWholeTextIsNotTaken) {
+// A count covers the first elements only, in every conversion.
+TEST_F(ApiTest, CountLimitsEveryConversion) {
   const std::string word = "\xC6\xCC\xD7\xE8\xC2\xE1";  // namaste
   U16 out(16);
   unsigned length = 15;
@@ -240,10 +239,14 @@ TEST_F(ApiTest, CountLimitsTheConversionWhereTheWholeTextIsNotTaken) {
   char text[32];
   length = sizeof text - 1;
   ASSERT_TRUE(api_.QEXPhonetic2Iscii("Hindi", "namaste", 3, text, &length, &error));
-  EXPECT_EQ(Hex(std::string(text, length)), Hex(word));
+  char alone[32];
+  unsigned aloneLength = sizeof alone - 1;
+  ASSERT_TRUE(api_.QEXPhonetic2Iscii("Hindi", "nam", 3, alone, &aloneLength, &error));
+  EXPECT_EQ(Hex(std::string(text, length)), Hex(std::string(alone, aloneLength)));
+  EXPECT_NE(Hex(std::string(text, length)), Hex(word));
   length = sizeof text - 1;
   ASSERT_TRUE(api_.QEXISCII2PCISCII(word.c_str(), 1, text, &length, &error));
-  EXPECT_EQ(length, word.size());
+  EXPECT_EQ(length, 1u);
 }
 
 TEST_F(ApiTest, PhoneticConvertsWordsAndDigitsAndPassesTheRest) {

@@ -5,6 +5,11 @@
  * - A count is checked against what the caller handed in: counts past the
  *   text, however large, on texts in heap buffers of exactly their size (the
  *   sanitizer stops a read beyond them), and counted texts with no terminator.
+ * - Every export, in every language the suite accepts (English included),
+ *   converts exactly its count from such a buffer, or refuses the language
+ *   with a code; never less text with success.
+ * - Texts of markup alone give the same empty result on every route, and the
+ *   routes to font code leave out the same bytes.
  * - Each export's output is fed to every export that takes its kind, and
  *   every result reads back as the Hindi text it came from.
  * - Languages without installed data are refused, and leave the output as it
@@ -14,7 +19,7 @@
  * - Language ids 0 to 13 have names, and no other id has one.
  *
  * Usage: c_caller LIBRARY [CHECK] (one check alone: chains, counts, refusals,
- * substitutes or names). */
+ * substitutes, names, languages or empties). */
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdio.h>
@@ -86,19 +91,21 @@ static int same(const Text* a, const Text* b) {
   return a->n == b->n && memcmp(a->bytes, b->bytes, a->n * unit_of(a->kind)) == 0;
 }
 
-/* The language the conversions are asked for. */
+/* The language the conversions are asked for, and the display font of its
+ * script for the font-code exports. */
 static const char* language = "Hindi";
+static const char* font = "HINtarv0";
 
 #define W(t) ((const QEXWCHAR*)(t)->bytes)
 #define CALL_ARGS const Text *t, int count, char *o, unsigned *n, int *e
 static int iscii2fc(CALL_ARGS) { return api.Iscii2FC(language, "", t->bytes, count, o, n, e); }
-static int fc2iscii(CALL_ARGS) { return api.FC2Iscii(language, "HINtarv0", t->bytes, count, o, n, e); }
+static int fc2iscii(CALL_ARGS) { return api.FC2Iscii(language, font, t->bytes, count, o, n, e); }
 static int iscii2unicode(CALL_ARGS) { return api.Iscii2Unicode(language, t->bytes, count, (QEXWCHAR*)o, n, e, 1); }
 static int unicode2iscii(CALL_ARGS) { return api.Unicode2Iscii(language, W(t), count, o, n, e, 1); }
 static int unicode2utf8(CALL_ARGS) { return api.Unicode2UTF8(W(t), count, o, n, e, 1); }
 static int utf82unicode(CALL_ARGS) { return api.UTF82Unicode(t->bytes, count, (QEXWCHAR*)o, n, e, 1); }
 static int fc2unicode(CALL_ARGS) { return api.FC2Unicode(language, "", t->bytes, count, (QEXWCHAR*)o, n, e, 1); }
-static int unicode2fc(CALL_ARGS) { return api.Unicode2FC(W(t), count, language, "HINtarv0", o, n, e, 1); }
+static int unicode2fc(CALL_ARGS) { return api.Unicode2FC(W(t), count, language, font, o, n, e, 1); }
 static int pciscii2iscii(CALL_ARGS) { return api.PCISCII2ISCII(t->bytes, count, o, n, e); }
 static int iscii2pciscii(CALL_ARGS) { return api.ISCII2PCISCII(t->bytes, count, o, n, e); }
 static int sevenbit2iscii(CALL_ARGS) { return api.SevenBit2ISCII(t->bytes, count, o, n, e); }
@@ -113,29 +120,28 @@ typedef struct {
   const char* name;
   enum Kind from, to;
   Call call;
-  int counted;   /* converts its first count elements, else its whole text */
   int language;  /* takes a language */
 } Export;
 
 /* Every export with an input and an output text. RTF is left out: the suite
  * has no RTF filter, so it answers every text with QEX_ERROR_CONVERSION. */
 static const Export kExports[] = {
-    {"QEXIscii2FC", ISCII, FC, iscii2fc, 1, 1},
-    {"QEXFC2Iscii", FC, ISCII, fc2iscii, 1, 1},
-    {"QEXIscii2Unicode", ISCII, UTF16, iscii2unicode, 1, 1},
-    {"QEXUnicode2Iscii", UTF16, ISCII, unicode2iscii, 1, 1},
-    {"QEXUnicode2UTF8", UTF16, UTF8, unicode2utf8, 1, 0},
-    {"QEXUTF82Unicode", UTF8, UTF16, utf82unicode, 1, 0},
-    {"QEXFC2Unicode", FC, UTF16, fc2unicode, 1, 1},
-    {"QEXUnicode2FC", UTF16, FC, unicode2fc, 1, 1},
-    {"QEXPCISCII2ISCII", PCISCII, ISCII, pciscii2iscii, 0, 0},
-    {"QEXISCII2PCISCII", ISCII, PCISCII, iscii2pciscii, 0, 0},
-    {"QEX7BITISCII2ISCII", SEVENBIT, ISCII, sevenbit2iscii, 0, 0},
-    {"QEXISCII27BITISCII", ISCII, SEVENBIT, iscii2sevenbit, 0, 0},
-    {"QEXPhonetic2Iscii", PHONETIC, ISCII, phonetic2iscii, 0, 1},
-    {"QEXIscii2Phonetic", ISCII, PHONETIC, iscii2phonetic, 0, 1},
-    {"QEXIscii2Html", ISCII, HTML, iscii2html, 0, 1},
-    {"QEXIscii2HtmlEx", ISCII, HTML, iscii2htmlex, 0, 1},
+    {"QEXIscii2FC", ISCII, FC, iscii2fc, 1},
+    {"QEXFC2Iscii", FC, ISCII, fc2iscii, 1},
+    {"QEXIscii2Unicode", ISCII, UTF16, iscii2unicode, 1},
+    {"QEXUnicode2Iscii", UTF16, ISCII, unicode2iscii, 1},
+    {"QEXUnicode2UTF8", UTF16, UTF8, unicode2utf8, 0},
+    {"QEXUTF82Unicode", UTF8, UTF16, utf82unicode, 0},
+    {"QEXFC2Unicode", FC, UTF16, fc2unicode, 1},
+    {"QEXUnicode2FC", UTF16, FC, unicode2fc, 1},
+    {"QEXPCISCII2ISCII", PCISCII, ISCII, pciscii2iscii, 0},
+    {"QEXISCII2PCISCII", ISCII, PCISCII, iscii2pciscii, 0},
+    {"QEX7BITISCII2ISCII", SEVENBIT, ISCII, sevenbit2iscii, 0},
+    {"QEXISCII27BITISCII", ISCII, SEVENBIT, iscii2sevenbit, 0},
+    {"QEXPhonetic2Iscii", PHONETIC, ISCII, phonetic2iscii, 1},
+    {"QEXIscii2Phonetic", ISCII, PHONETIC, iscii2phonetic, 1},
+    {"QEXIscii2Html", ISCII, HTML, iscii2html, 1},
+    {"QEXIscii2HtmlEx", ISCII, HTML, iscii2htmlex, 1},
 };
 #define EXPORTS (sizeof kExports / sizeof kExports[0])
 
@@ -302,7 +308,6 @@ static void counts(void) {
       free(out);
     }
     free(exact.bytes);
-    if (!x->counted) continue;
     /* A counted text needs no terminator: its elements and nothing after. */
     Text bare = exact_copy(t, 0);
     Text out, expected;
@@ -429,6 +434,164 @@ static void substitutes(void) {
         "an undefined ISCII byte: not U+FFFD in its place (error %d)", error);
 }
 
+static int is_phonetic(const Export* x) { return x->call == phonetic2iscii || x->call == iscii2phonetic; }
+
+/* Runs an export on the first `count` elements of a text with room for any
+ * result; the outcome as ok, error code and output. */
+typedef struct {
+  int ok, error;
+  Text out;
+} Outcome;
+
+static Outcome outcome(const Export* x, const Text* in, size_t count) {
+  Outcome r;
+  Text view = {in->kind, count, in->bytes};
+  r.ok = run(x, &view, room_for(in), &r.out, &r.error);
+  return r;
+}
+
+static int same_outcome(const Outcome* a, const Outcome* b) {
+  return a->ok == b->ok && a->error == b->error && (!a->ok || same(&a->out, &b->out));
+}
+
+/* Every language the suite accepts, English included, and every export: a
+ * text in a heap buffer of exactly its count elements, with no terminator,
+ * converts exactly those elements, and a shorter count converts the text cut
+ * there, as a buffer of that size alone does. A language without a path for
+ * an export (English has no phonetic keyboard) is refused with a code and the
+ * output left as it was: never less text with success. */
+static void every_language(void) {
+  static const char* const kNames[] = {"English",  "Hindi",   "Marathi",  "Bengali",   "Tamil",
+                                       "Telugu",   "Assamese", "Oriya",   "Kannada",   "Malayalam",
+                                       "Gujarati", "Punjabi",  "Sanskrit", "Arabic"};
+  /* English as people write it: blanks, digits and marks first. */
+  static const char kEnglish[] = "  42 apples, 7 pears; (naive) \"Hello world\" - 3.5% off!\tEnd.\n";
+  int accepted = 0;
+  for (size_t l = 0; l < sizeof kNames / sizeof kNames[0]; ++l) {
+    const int english = l == 0;
+    language = kNames[l];
+    font = english ? "" : "HINtarv0";
+    /* Languages whose data is not installed are refused (refusals()). */
+    QEXWCHAR probe[4];
+    unsigned probeLength = 3;
+    int error = -1;
+    if (!api.Iscii2Unicode(language, "a", 1, probe, &probeLength, &error, 1) && error == QEX_ERROR_BINDING) continue;
+    ++accepted;
+    const char* source = english ? kEnglish : kHindi;
+    Text input[HTML];
+    input[UTF8] = make_text(UTF8, source, strlen(source));
+    input[UTF16] = convert(export_of(utf82unicode), &input[UTF8]);
+    input[ISCII] = convert(export_of(unicode2iscii), &input[UTF16]);
+    input[FC] = convert(export_of(iscii2fc), &input[ISCII]);
+    input[PCISCII] = convert(export_of(iscii2pciscii), &input[ISCII]);
+    input[SEVENBIT] = convert(export_of(iscii2sevenbit), &input[ISCII]);
+    /* Phonetic text: the language's own where it has it, else Roman words. */
+    Text phonetic;
+    if (run(export_of(iscii2phonetic), &input[ISCII], room_for(&input[ISCII]), &phonetic, &error)) {
+      input[PHONETIC] = phonetic;
+    } else {
+      free(phonetic.bytes);
+      input[PHONETIC] = make_text(PHONETIC, "namaste 12, duniyA!", 19);
+    }
+    for (size_t i = 0; i < EXPORTS; ++i) {
+      const Export* x = &kExports[i];
+      const Text* t = &input[x->from];
+      Text bare = exact_copy(t, 0);
+      const size_t room = room_for(t), bytes = (room + 1) * unit_of(x->to);
+      char* out = patterned(bytes);
+      unsigned length = (unsigned)room;
+      error = -1;
+      const int ok = x->call(&bare, (int)bare.n, out, &length, &error);
+      if (english && is_phonetic(x)) {
+        CHECK(!ok && error == QEX_ERROR_LANGUAGE && untouched(out, bytes) && length == room,
+              "%s in English: %d, error %d, length %u", x->name, ok, error, length);
+      } else {
+        CHECK(ok && error == 0 && (length > 0 || x->to == HTML), "%s in %s on a text without its zero: %d, error %d",
+              x->name, language, ok, error);
+        Outcome whole = outcome(x, t, t->n);
+        Text got = {x->to, ok ? length : 0, out};
+        CHECK(whole.ok && same(&whole.out, &got), "%s in %s: another result without the zero", x->name, language);
+        free(whole.out.bytes);
+      }
+      free(out);
+      /* A shorter count: the text cut there, read from a buffer of exactly
+       * that size, and from the whole buffer. */
+      const size_t cuts[] = {1, t->n / 3, t->n - 1};
+      for (size_t c = 0; c < sizeof cuts / sizeof cuts[0]; ++c) {
+        if (cuts[c] < 1 || cuts[c] >= t->n) continue;
+        Text cut = {t->kind, cuts[c], bare.bytes};
+        Text alone = exact_copy(&cut, 0);
+        Outcome fromWhole = outcome(x, &bare, cuts[c]);
+        Outcome fromAlone = outcome(x, &alone, cuts[c]);
+        CHECK(same_outcome(&fromWhole, &fromAlone), "%s in %s, count %zu of %zu: not the text cut there (%d/%d, %d/%d)",
+              x->name, language, cuts[c], t->n, fromWhole.ok, fromAlone.ok, fromWhole.error, fromAlone.error);
+        if (!english || !is_phonetic(x))
+          CHECK(!fromWhole.ok || x->to != PCISCII || fromWhole.out.n == cuts[c], "%s, count %zu: %zu bytes", x->name,
+                cuts[c], fromWhole.out.n);
+        free(fromWhole.out.bytes);
+        free(fromAlone.out.bytes);
+        free(alone.bytes);
+      }
+      free(bare.bytes);
+    }
+    free_inputs(input);
+  }
+  language = "Hindi";
+  font = "HINtarv0";
+  CHECK(accepted >= 2, "only %d languages accepted", accepted);
+}
+
+/* Texts that hold markup alone, and control bytes: the same answer on every
+ * route. */
+static void empties(void) {
+  int error = -1;
+  char out[64];
+  unsigned length;
+  /* A joiner that joins nothing, a byte-order mark: no ISCII and no font
+   * code, both TRUE and empty. */
+  static const QEXWCHAR kMarkupOnly[][2] = {{0x200C, 0}, {0xFEFF, 0}, {0x200B, 0}};
+  for (size_t i = 0; i < sizeof kMarkupOnly / sizeof kMarkupOnly[0]; ++i) {
+    length = sizeof out - 1;
+    const int toIscii = api.Unicode2Iscii("Hindi", kMarkupOnly[i], 1, out, &length, &error, 1);
+    CHECK(toIscii && error == 0 && length == 0, "U+%04X to ISCII: %d, error %d, length %u", kMarkupOnly[i][0], toIscii,
+          error, length);
+    length = sizeof out - 1;
+    const int toFc = api.Unicode2FC(kMarkupOnly[i], 1, "Hindi", "", out, &length, &error, 1);
+    CHECK(toFc && error == 0 && length == 0, "U+%04X to font code: %d, error %d, length %u", kMarkupOnly[i][0], toFc,
+          error, length);
+  }
+  /* ISCII of escapes alone: empty in UTF-16 and in font code alike. */
+  static const char* const kEscapesOnly[] = {"\xEF\x42", "\xEF\x30\xEF\x42", "\x02\xEF\x42\x1E"};
+  for (size_t i = 0; i < sizeof kEscapesOnly / sizeof kEscapesOnly[0]; ++i) {
+    const int n = (int)strlen(kEscapesOnly[i]);
+    QEXWCHAR wide[16];
+    length = 15;
+    const int toUnicode = api.Iscii2Unicode("Hindi", kEscapesOnly[i], n, wide, &length, &error, 1);
+    const int e1 = error;
+    const unsigned l1 = length;
+    length = sizeof out - 1;
+    const int toFc = api.Iscii2FC("Hindi", "", kEscapesOnly[i], n, out, &length, &error);
+    CHECK(toUnicode && toFc && e1 == 0 && error == 0 && length == 0 && (l1 == 0 || kEscapesOnly[i][0] == 2),
+          "escapes alone #%zu: to UTF-16 %d (error %d), to font code %d (error %d, length %u)", i, toUnicode, e1, toFc,
+          error, length);
+  }
+  /* Tab and VT: the two routes to font code leave out the same bytes, and
+   * keep the tab. */
+  const QEXWCHAR kControls[] = {'a', '\t', 0x0915, 0x0B, 'b', 0x1E, 0x0916, 0};
+  char viaIscii[64], iscii[64], direct[64];
+  unsigned isciiLength = sizeof iscii - 1, viaLength = sizeof viaIscii - 1, directLength = sizeof direct - 1;
+  CHECK(api.Unicode2Iscii("Hindi", kControls, 7, iscii, &isciiLength, &error, 1), "controls to ISCII: error %d", error);
+  CHECK(api.Iscii2FC("Hindi", "", iscii, (int)isciiLength, viaIscii, &viaLength, &error), "ISCII to font code: %d",
+        error);
+  CHECK(api.Unicode2FC(kControls, 7, "Hindi", "", direct, &directLength, &error, 1), "controls to font code: %d",
+        error);
+  CHECK(viaLength == directLength && memcmp(viaIscii, direct, directLength) == 0,
+        "the two routes to font code differ: %u and %u bytes", viaLength, directLength);
+  CHECK(memchr(direct, '\t', directLength) && !memchr(direct, 0x0B, directLength) &&
+            !memchr(direct, 0x1E, directLength),
+        "font code keeps the tab and leaves out VT and 0x1E");
+}
+
 /* Ids 0 to 13 name the languages of the header; no other id has a name. */
 static void language_names(void) {
   static const char* const kNames[] = {"English",  "Hindi",   "Marathi",  "Bengali",   "Tamil",
@@ -486,7 +649,8 @@ int main(int argc, char** argv) {
     const char* name;
     void (*run)(void);
   } checks[] = {{"chains", chains}, {"counts", counts}, {"refusals", refusals},
-                {"substitutes", substitutes}, {"names", language_names}};
+                {"substitutes", substitutes}, {"names", language_names}, {"languages", every_language},
+                {"empties", empties}};
   for (size_t i = 0; i < sizeof checks / sizeof checks[0]; ++i) {
     if (argc == 3 && strcmp(argv[2], checks[i].name) != 0) continue;
     const int before = failures;

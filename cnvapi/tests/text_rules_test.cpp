@@ -14,28 +14,6 @@ namespace {
 
 using testsupport::Hex;
 
-TEST(RemoveAttrs, DropsEscapesAndControlBytes) {
-  struct {
-    std::string in, out;
-  } cases[] = {
-      {"\xEF\x42\xB3\xDA", "\xB3\xDA"},                  // a script escape
-      {"\xB3\xEF\x30\xEF\x42\xB4", "\xB3\xB4"},          // escapes one after another
-      {"a\x02" "b\x03" "c\td\x0B" "e\x1E" "f\x1Fg", "abcdefg"},  // the six control bytes
-      {"\x01\x04\x1D\n\r", "\x01\x04\x1D\n\r"},          // the others stay
-      {"\xB3\xEF", "\xB3"},                              // an escape cut off at the end
-      {"\xEF\xEF\xB3", "\xB3"},                          // 0xEF is the escaped byte
-      {"\xEF\x42", ""},
-  };
-  for (const auto& c : cases) {
-    std::vector<char> out(c.in.size() + 1, '\x55');
-    qex::RemoveAttrsFromAciiString(c.in.c_str(), out.data());
-    EXPECT_EQ(Hex(out.data()), Hex(c.out)) << Hex(c.in);
-    std::string inPlace = c.in;
-    qex::RemoveAttrsFromAciiString(inPlace.data(), inPlace.data());
-    EXPECT_EQ(Hex(inPlace.c_str()), Hex(c.out)) << Hex(c.in) << " in place";
-  }
-}
-
 // The pieces a phonetic conversion converts, as "start:text" each.
 std::vector<std::string> Pieces(const std::string& text, qex::PieceSource source) {
   std::vector<std::string> out;
@@ -85,20 +63,27 @@ TEST(NextPiece, PhoneticSignsOfLettersFromPhoneticText) {
   EXPECT_EQ(Pieces("\xEA.D", qex::PieceSource::kIscii), (V{"0:EA"}));  // signs are Roman only
 }
 
-TEST(RemoveEscapes, DropsEscapesOnlyAndCountsWhatIsLeft) {
+// Markup goes, text stays: the escapes and the attribute control bytes; a
+// tab, line breaks, SUB and every other byte are text.
+TEST(StripMarkup, DropsEscapesAndAttributeBytesOnly) {
   struct {
     std::string in, out;
   } cases[] = {
-      {"\xEF\x42\xB3\xDA", "\xB3\xDA"},
-      {"\xB3\xEF\x30\xEF\x42\xB4", "\xB3\xB4"},
-      {"a\tb\x02", "a\tb\x02"},  // control bytes are text here
-      {"\xB3\xEF", "\xB3"},
+      {"\xEF\x42\xB3\xDA", "\xB3\xDA"},                  // a script escape
+      {"\xB3\xEF\x30\xEF\x42\xB4", "\xB3\xB4"},          // escapes one after another
+      {"a\x02" "b\x03" "c\x0B" "d\x1E" "e\x1F" "f", "abcdef"},  // the five attribute bytes
+      {"a\tb\r\nc\x1A" "d\x01\x04\x1D", "a\tb\r\nc\x1A" "d\x01\x04\x1D"},  // text, SUB among it
+      {"\xB3\xEF", "\xB3"},                              // an escape cut off at the end
+      {"\xEF\xEF\xB3", "\xB3"},                          // 0xEF is the escaped byte
+      {"\xEF\x42", ""},
       {std::string("\xEF\0\xB3", 3), "\xB3"},  // counted: a zero is escaped like any byte
   };
   for (const auto& c : cases) {
     std::string text = c.in;
-    text.resize(qex::RemoveEscapes(text.data(), text.size(), text.data()));
+    text.resize(qex::StripMarkup(text.data(), text.size(), text.data()));
     EXPECT_EQ(Hex(text), Hex(c.out)) << Hex(c.in);
+    std::vector<char> out(c.in.size() + 1, '\x55');
+    EXPECT_EQ(qex::StripMarkup(c.in.data(), c.in.size(), out.data()), c.out.size()) << Hex(c.in);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/app_lsm.h"
 #include "halv_ocx_view.h"
 #include "platform/clipboard.h"
+#include "platform/codepage.h"
 #include "platform/global_memory.h"
 #include "resources.h"
 
@@ -69,10 +70,28 @@ std::u16string CHalvOcxView::AciiToUnicode(const std::string& acii) {
   return std::u16string(reinterpret_cast<const char16_t*>(out.data()), n);
 }
 
-// Unicode as ACII: ASCII as it is, each stretch of Indian letters through the
-// manager (an escape in front), English words after Indian text announced as
-// Roman. A character the document cannot hold (an emoji, a lone surrogate,
-// U+FFFF, a zero) becomes "?": nothing is dropped or cut off unsaid.
+namespace {
+
+// The code page 1252 byte of a character, or -1 when the page has none (the
+// five positions the page leaves empty are no letters) or when its byte is
+// ACII's escape (0xEF, the letter i with diaeresis), which no text can hold.
+int Cp1252Byte(char16_t u) {
+  char byte = 0;
+  BOOL lost = FALSE;
+  if (u < 0x80 || u == 0xEF || WideCharToMultiByte(1252, 0, &u, 1, &byte, 1, nullptr, &lost) != 1 || lost) return -1;
+  const auto b = static_cast<unsigned char>(byte);
+  return b >= 0xA0 || u > 0xFF ? b : -1;
+}
+
+}  // namespace
+
+// Unicode as ACII, read by a reader that starts in its own Indian language:
+// each stretch of Indian letters through the manager (its escape in front);
+// English announced as Roman (from the first character on), where a stretch
+// holds a word or a letter of code page 1252, which then goes in as its byte;
+// blanks and marks between Indian words stay Indian. A character the
+// document cannot hold (one ISCII has not, an emoji, a lone surrogate, U+FFFF,
+// a zero) becomes "?" in its place: nothing is dropped or cut off unsaid.
 std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
   if (!manager_ || !text || length == 0) return {};
   const int language = props_.language;
@@ -86,21 +105,31 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
     const int ok = manager_->UC2SC(reinterpret_cast<const unsigned short*>(units), 0, static_cast<int>(n) - 1,
                                    bytes.data(), capacity, &written, 0, bengali, devanagari);
     if (!ok || written <= 0 || written > capacity) return false;
-    for (int i = 0; i < written; ++i)
-      if (bytes[static_cast<size_t>(i)]) out += bytes[static_cast<size_t>(i)];
+    // The run holds no U+001A: SUB is the converter's stand-in for a letter
+    // ISCII has not, which a reader would drop.
+    for (int i = 0; i < written; ++i) {
+      const char c = bytes[static_cast<size_t>(i)];
+      if (c) out += c == '\x1A' ? '?' : c;
+    }
     return true;
   };
   std::string out;
-  bool afterIndian = false;
+  bool roman = false;    // the reader is in English
+  bool decided = false;  // the ASCII stretch under way has been looked at
+  auto announce = [&] {
+    if (!roman) out += "\xEF\x41";
+    roman = true;
+  };
   for (size_t i = 0; i < length;) {
     const char16_t u = text[i];
     if (u < 0x80) {
-      if (afterIndian) {
-        afterIndian = false;
+      if (!decided && !roman) {
         bool word = false;
-        for (size_t j = i; j < length && text[j] < 0x80 && !word; ++j) word = std::isalnum(text[j]) != 0;
-        if (word) out += "\xEF\x41";
+        for (size_t j = i; j < length && !word && !indian(text[j]); ++j)
+          word = text[j] < 0x80 ? std::isalnum(text[j]) != 0 : Cp1252Byte(text[j]) > 0xA0;
+        if (word) announce();
       }
+      decided = true;
       out += u == 0 ? '?' : static_cast<char>(u);
       ++i;
     } else if (indian(u)) {
@@ -110,12 +139,20 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
         for (size_t k = i; k < j; ++k)
           if (!convert(text + k, 1, out) && text[k] != 0x200C && text[k] != 0x200D) out += '?';
       }
-      afterIndian = true;
+      roman = decided = false;
       i = j;
+    } else if (u == 0xA0) {
+      out += ' ';
+      ++i;
+    } else if (const int byte = Cp1252Byte(u); byte > 0) {
+      announce();
+      decided = true;
+      out += static_cast<char>(byte);
+      ++i;
     } else {
       // A pair of surrogates is one character.
       const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-      out += u == 0xA0 ? ' ' : '?';
+      out += '?';
       i += pair ? 2 : 1;
     }
   }

@@ -1,11 +1,15 @@
 // The editor control's properties and methods.
 #include "halv_il_edit.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "editor/halv_lsm_stub.h"
 #include "engine/app_lsm.h"
+#include "platform/codepage.h"
 #include "platform/global_memory.h"
 #include "resources.h"
 
@@ -19,6 +23,94 @@ std::string Narrow(BSTR value) {
 
 void NoValue(BSTR* out) {
   if (out) *out = nullptr;
+}
+
+// The charset a page declares in a meta tag ("charset=..." alone or inside
+// "content"), in lower case; empty when it declares none.
+std::string DeclaredCharset(const std::u16string& page) {
+  std::string lower(page.size(), ' ');
+  for (size_t i = 0; i < page.size(); ++i)
+    lower[i] = page[i] < 0x80 ? static_cast<char>(std::tolower(page[i])) : ' ';
+  for (size_t meta = lower.find("<meta"); meta != std::string::npos; meta = lower.find("<meta", meta + 5)) {
+    const size_t end = std::min(lower.find('>', meta), lower.size());
+    size_t at = lower.find("charset", meta);
+    if (at >= end) continue;
+    at += 7;
+    while (at < end && std::strchr(" \t\r\n=\"'", lower[at])) ++at;
+    size_t stop = at;
+    while (stop < end && (std::isalnum(static_cast<unsigned char>(lower[stop])) || std::strchr("-_:.", lower[stop])))
+      ++stop;
+    if (stop > at) return lower.substr(at, stop - at);
+  }
+  return {};
+}
+
+bool IsUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const int extra = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
+    if (extra < 0 || bytes.size() - i <= static_cast<size_t>(extra)) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// UTF-16 as UTF-8 behind a byte-order mark; a lone surrogate is U+FFFD, a zero
+// unit is left out (it would end the page).
+std::string MarkedUtf8(const std::u16string& text) {
+  std::string out = "\xEF\xBB\xBF";
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      c = 0xFFFD;
+    if (c == 0) continue;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The page a host puts, as the HTML filter is to read it. A page that
+// declares its charset and whose characters are all bytes of code page 1252
+// is the page's bytes as the host read them (the suite's own pages, in the
+// display font's code, declare x-user-defined): they go as they are, and the
+// filter decodes them as declared, UTF-8 only where they are UTF-8. Any other
+// page is Unicode text, undeclared 8-bit text having been taken as
+// windows-1252 as browsers take it: it goes as UTF-8 behind a byte-order
+// mark, which the filter reads as Unicode whatever the page declares.
+std::string PageForFilter(BSTR value) {
+  const std::u16string page(value, SysStringLen(value));
+  const std::string charset = DeclaredCharset(page);
+  if (!charset.empty()) {
+    std::string bytes(page.size(), '\0');
+    BOOL lost = FALSE;
+    const int n = page.empty() ? 0
+                               : WideCharToMultiByte(1252, 0, page.data(), static_cast<int>(page.size()), bytes.data(),
+                                                     static_cast<int>(bytes.size()), nullptr, &lost);
+    const bool utf8 = charset == "utf-8" || charset == "utf8";
+    if (n == static_cast<int>(page.size()) && !lost && (!utf8 || IsUtf8(bytes))) {
+      bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+      return bytes;
+    }
+  }
+  return MarkedUtf8(page);
 }
 
 }  // namespace
@@ -134,8 +226,8 @@ HRESULT CHalvILEditBase::get_HTML(BSTR* out) {
 // A put answers S_OK only when something went in.
 HRESULT CHalvILEditBase::put_HTML(BSTR value) {
   return Guard([&] {
-    const std::string html = Narrow(value);
-    if (!initialised_ || html.empty()) return S_FALSE;
+    if (!initialised_ || !value || SysStringLen(value) == 0) return S_FALSE;
+    const std::string html = PageForFilter(value);
     return text_->InsertHTML(this, html.c_str()) > 0 ? S_OK : S_FALSE;
   });
 }

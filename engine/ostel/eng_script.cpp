@@ -1,5 +1,6 @@
 #include "eng_script.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/ini_file.h"
@@ -65,11 +66,13 @@ void CEngScript::SC2FCSyllable(const char* source, char* output, int* consumed, 
   if (outputLength) *outputLength = 1;
 }
 
-// The copy stops at the caller's buffer: at most outputSize - 1 bytes and the
-// terminating zero; a buffer of no size is left untouched.
+// The copy takes the length's bytes of the source (no further than a zero
+// among them) and stops at the caller's buffer: at most outputSize - 1 bytes
+// and the terminating zero; a buffer of no size is left untouched.
 void CEngScript::FC2SC(const char* source, int length, char* output, int outputSize, const char* font) {
   if (!source || !output || outputSize <= 0) return;
-  size_t n = strnlen(source, static_cast<size_t>(outputSize - 1));
+  const size_t limit = static_cast<size_t>(length < 0 ? 0 : std::min(length, outputSize - 1));
+  size_t n = strnlen(source, limit);
   std::memcpy(output, source, n);
   output[n] = '\0';
 }

@@ -31,6 +31,18 @@ const IsciiSpecialRow kIsciiSpecialRows[kIsciiSpecialRowCount] = {
     {9, 0xCF, 0x00, 0x09F0},
     {9, 0xD4, 0x00, 0x09F1},
     {2, 0xA1, 0xE9, 0x0A74},
+    // Devanagari (Hindi, Marathi, Sanskrit): the abbreviation sign and the
+    // stress sign anudatta follow EXT, and the short A is A with the short E
+    // sign, as ICU's ISCII converter reads and writes them.
+    {0, 0xF0, 0xBF, 0x0970},
+    {0, 0xF0, 0xB8, 0x0952},
+    {0, 0xA4, 0xE0, 0x0904},
+    {10, 0xF0, 0xBF, 0x0970},
+    {10, 0xF0, 0xB8, 0x0952},
+    {10, 0xA4, 0xE0, 0x0904},
+    {11, 0xF0, 0xBF, 0x0970},
+    {11, 0xF0, 0xB8, 0x0952},
+    {11, 0xA4, 0xE0, 0x0904},
 };
 
 // Windows code page 1252, 0x80 to 0x9F; 0 marks the five undefined positions.
@@ -116,7 +128,6 @@ const IsciiRepairRow kIsciiRepairRows[kIsciiRepairRowCount] = {
     {0x0BE3, 3, {0x0BCD, 0x0BB2, 0x0BC0}},
     {0x0BE4, 1, {0x002E}},
     {0x0BE5, 1, {0x0965}},
-    {0x0BE6, 1, {0x0030}},
     // Bengali (also Assamese text)
     {0x098D, 1, {0x098F}},
     {0x098E, 1, {0x098F}},

@@ -15,8 +15,11 @@ struct IsciiRepairRow {
 };
 
 constexpr int kIsciiMappingLines = 99;
-constexpr int kIsciiSpecialRowCount = 9;
-constexpr int kIsciiRepairRowCount = 196;  // 29 + 42 + 22 + 20 + 21 + 21 + 20 + 21
+// The nine rows of the scripts that share blocks, then the Devanagari signs
+// ISCII writes as a pair: the two EXT (0xF0) signs and the short A.
+constexpr int kIsciiSpecialRowCount = 18;
+// Tamil's digit zero is a letter of the block now: it needs no repair.
+constexpr int kIsciiRepairRowCount = 195;  // 29 + 41 + 22 + 20 + 21 + 21 + 20 + 21
 
 extern const char kIsciiUnicodeMapping[];
 extern const IsciiSpecialRow kIsciiSpecialRows[kIsciiSpecialRowCount];

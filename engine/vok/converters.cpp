@@ -38,7 +38,12 @@ int IndexOfScriptCode(unsigned char code) {
 
 inline unsigned short Swap(unsigned short u) { return static_cast<unsigned short>((u << 8) | (u >> 8)); }
 
-constexpr unsigned char kIsciiHalant = 0xE8, kIsciiNukta = 0xE9, kIsciiInv = 0xD9, kIsciiDigitZero = 0xF1;
+constexpr unsigned char kIsciiHalant = 0xE8, kIsciiNukta = 0xE9, kIsciiInv = 0xD9, kIsciiDigitZero = 0xF1,
+                        kIsciiExt = 0xF0;
+// The escapes that are no script of the table: Roman text (English), and back
+// to the reader's own language.
+constexpr unsigned char kRomanCode = 0x41, kDefaultCode = 0x40;
+constexpr unsigned kDigitOffset = 0x66;  // the digits of every block
 constexpr unsigned kZwnj = 0x200C, kZwj = 0x200D;
 constexpr unsigned kReplacement = 0xFFFD;  // a byte ISCII does not define
 constexpr char kSubstitute = 0x1A;         // a character ISCII cannot hold
@@ -159,7 +164,11 @@ void ISCIIAndUnicode::BuildDirectTables() {
       if (row.codePoint == v && !special) special = &row;
     if (special) {
       bytes = static_cast<uint16_t>(special->first | special->second << 8);
-    } else if (unsigned offset = v & 0x7F) {
+    } else if (unsigned offset = v & 0x7F; offset >= kDigitOffset && offset <= kDigitOffset + 9) {
+      // A script's digits are ISCII's digits (the table's ASCII digits would
+      // read back as ASCII).
+      bytes = static_cast<uint16_t>(kIsciiDigitZero + (offset - kDigitOffset));
+    } else if (offset) {
       if (const Entry* e = ReverseLookup(static_cast<unsigned short>(offset)))
         bytes = static_cast<uint16_t>(e->first | e->second << 8);
     }
@@ -217,7 +226,7 @@ unsigned ISCIIAndUnicode::SingleCode(int idx, unsigned char b1) const {
   // ISCII's own digits are the script's digits, and INV, the consonant that
   // is not drawn, has no letter of its own in Unicode: the joiner stands for it.
   if (b1 >= kIsciiDigitZero && b1 <= kIsciiDigitZero + 9)
-    return kScripts[idx].base + 0x66u + static_cast<unsigned>(b1 - kIsciiDigitZero);
+    return kScripts[idx].base + kDigitOffset + static_cast<unsigned>(b1 - kIsciiDigitZero);
   if (b1 == kIsciiInv) return kZwj;
   return 0;
 }
@@ -351,7 +360,8 @@ int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short
     return 0;
   }
   int k = ScriptIndexOfLanguage(language);
-  int idx = k < 0 ? kIndices - 1 : k;
+  const int own = k < 0 ? kIndices - 1 : k;
+  int idx = own;
   const auto* p = reinterpret_cast<const unsigned char*>(src) + start;
   const auto* const e = reinterpret_cast<const unsigned char*>(src) + end + 1;
   size_t grown = 0;  // units the repair adds
@@ -366,7 +376,8 @@ int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short
         stop = true;
         break;
       }
-      int switched = IndexOfScriptCode(*p++);
+      const unsigned char code = *p++;
+      int switched = code == kRomanCode ? kEnglishIndex : code == kDefaultCode ? own : IndexOfScriptCode(code);
       if (switched >= 0) idx = switched;
       b1 = *p++;
     }
@@ -384,6 +395,12 @@ int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short
       if (code) ++p;
     }
     if (!code) code = single_[idx][b1];
+    if (!code && b1 == kIsciiExt && p < e && *p >= 0xA1 && *p <= 0xEE && idx < kEnglishIndex) {
+      // An EXT sign the script has not: the byte after EXT is no letter, and
+      // costs itself too.
+      out.Put(static_cast<unsigned short>(swapBytes ? Swap(static_cast<unsigned short>(kReplacement)) : kReplacement));
+      ++p;
+    }
     if (!code) code = kReplacement;  // the byte costs itself, not the text
     if (blockRepaired_[idx] && code >= kBlocksFirst && code < kBlocksEnd && repairRow_[code - kBlocksFirst]) {
       grown += static_cast<size_t>(kIsciiRepairRows[repairRow_[code - kBlocksFirst] - 1].count - 1);

@@ -18,7 +18,9 @@ class ISCIIAndUnicode {
   int Init();
   int IsBuilt() const { return built_; }
 
-  // ISCII (with 0xEF escapes) to UTF-16 units and a zero unit. Result 1 when
+  // ISCII (with 0xEF escapes) to UTF-16 units and a zero unit. The escape
+  // 0x41 (Roman) reads what follows as English (code page 1252), 0x40 as the
+  // language given, the script escapes as their scripts. Result 1 when
   // the range is not empty and the text fits. A byte ISCII does not define
   // becomes U+FFFD in its place: it costs itself, not the text. The whole text
   // goes to dst or nothing does: when its units and the zero unit need more
@@ -28,7 +30,8 @@ class ISCIIAndUnicode {
   int SC2UCEx(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstLength, int* changed,
               int swapBytes, int language) const;
   // UTF-16 to ISCII and a zero byte, with script escapes where the script
-  // changes. A character ISCII cannot hold becomes SUB (0x1A) in its place, or
+  // changes. The scripts' digits are ISCII's digits 0xF1 to 0xFA. A character
+  // ISCII cannot hold becomes SUB (0x1A) in its place, or
   // nothing when it changes no text (a joiner that joins nothing, a variation
   // selector); a byte-order mark in front tells the byte order and is dropped.
   // Result and capacity as for SC2UCEx, in bytes.
@@ -65,7 +68,7 @@ class ISCIIAndUnicode {
   int built_ = 0;
 
   static constexpr int kIndices = 14;          // the 13 script indices, and "none" last
-  static constexpr int kPairSeconds = 4;       // distinct second bytes of pairs
+  static constexpr int kPairSeconds = 6;       // distinct second bytes of pairs
   static constexpr unsigned kBlocksFirst = 0x0900, kBlocksEnd = 0x0D80;
   uint16_t single_[kIndices][256] = {};
   uint8_t secondSlot_[256] = {};               // 0: not the second byte of any pair, else its slot + 1

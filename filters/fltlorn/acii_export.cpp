@@ -43,15 +43,19 @@ BOOL CACIIExport::InitExport(_tagFILEOPEN_INFO* info, CAppLSM* manager) {
 void CACIIExport::WriteLanguageID(int language) { Announce(language, true); }
 
 // Ids above 12 have no attribute byte: a reader stays in the language it had.
-// A host's switch to English after Indian text is announced as Roman, so that
-// the blanks and marks that begin the English are read back as English, not
-// as the end of the Indian text.
-void CACIIExport::Announce(int language, bool roman) {
+// English is announced as Roman wherever a reader is not in it already: at
+// the start (after 0x40 a reader is in its own Indian language) and after
+// Indian text. So the blanks, digits and marks that begin English text, and
+// its letters of code page 1252, read back as English, from the first byte on.
+// The English that text without a named language falls back to is announced
+// only while no language has been named (a named one stays in force).
+void CACIIExport::Announce(int language, bool named) {
   FLT_LOG(Log(), "CACIIExport::WriteLanguageID started language id %d", language);
   Logged(Log(), "CACIIExport::WriteLanguageID Exception", [&] {
+    const bool english = language == 0 && announced_ != 0 && (named || language_ == -1);
     language_ = language;
     unsigned char attribute = acii::LanguageAttribute(language);
-    if (!attribute && roman && language == 0 && announced_ > 0) attribute = acii::kRoman;
+    if (!attribute && english) attribute = acii::kRoman;
     if (attribute) {
       const char escape[2] = {static_cast<char>(acii::kEscape), static_cast<char>(attribute)};
       WriteBytes(escape, 2);

@@ -19,7 +19,7 @@ class CACIIExport : public CTextExport {
 
  private:
   void WriteToggle(BOOL on, BOOL& flag, unsigned char attribute);
-  void Announce(int language, bool roman);
+  void Announce(int language, bool named);
 
   BOOL bold_ = 0;
   BOOL italic_ = 0;

@@ -126,7 +126,9 @@ void CACIIImport::InsertChars(const char* block, int at) {
   auto c = static_cast<unsigned char>(block[at]);
   if (c == 0x20) return;  // a space joins the run
   int sinkLanguage = GetFilterCALanguage();
-  bool english = c >= 0x01 && c <= 0xA0;
+  // Text announced as Roman is English through and through: its bytes above
+  // 0xA0 are letters of code page 1252, not ISCII.
+  bool english = (c >= 0x01 && c <= 0xA0) || roman_;
   CAppLSM* manager = Manager();
   auto splitOut = [&] {
     // The mark goes in alone as English, then the sink returns to the language.
@@ -170,6 +172,7 @@ void CACIIImport::ApplyAttribute(unsigned char a) {
     case acii::kDefaultLanguage:
       ChangeLanguage(DefaultLanguage());
       languageOn_ = true;
+      roman_ = false;
       break;
     case acii::kRoman: {
       // Roman text is English: what follows (blanks and marks included) is
@@ -177,12 +180,14 @@ void CACIIImport::ApplyAttribute(unsigned char a) {
       // the one Indian letters return to.
       ChangeLanguage(kLangEnglish);
       languageOn_ = false;
+      roman_ = true;
       int script = GetScript(a);
       if (manager && manager->IsScriptLoaded(script)) ChangeScript(script);
       break;
     }
     default:
       if (acii::LanguageOfAttribute(a) >= 0) {
+        roman_ = false;
         language_ = GetLanguage(a);
         if (!(manager && manager->IsLanguageLoaded(language_)) || (a == acii::kRoman && language_ == 0))
           language_ = DefaultLanguage();

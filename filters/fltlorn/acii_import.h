@@ -23,6 +23,7 @@ class CACIIImport : public CTextImport {
 
   int language_ = -1;
   bool languageOn_ = false;
+  bool roman_ = false;  // announced Roman: English until the next language escape
   bool carriageReturn_ = false;
   bool escapePending_ = false;
   bool skipPending_ = false;

@@ -66,16 +66,26 @@ BOOL CHTMLMemDataStore::InitMemStore() {
   const char* data = GetData();
   unsigned long length = GetLength();
   size_t text = data ? strnlen(data, length) : 0;
-  unsigned long start = 0, end = 0;
-  // The offsets come from another program: they must lie in order within the
-  // block's text, or the block is read as plain HTML.
-  if (IsCFBuffer(data, text, &start, &end) && start < text && start < end) {
-    SetRange(start, std::min<unsigned long>(end, text));
-    clipboard_ = true;
-  } else {
+  // A clipboard block is its header, lines of keys before the first "<", that
+  // names the version, and the page in UTF-8 after it.
+  size_t head = 0;
+  while (head < text && data[head] != '<') ++head;
+  if (!data || std::string(data, head).find("Version:") == std::string::npos) {
     SetRange(0, text);
     clipboard_ = false;
+    return 1;
   }
+  clipboard_ = true;
+  unsigned long start = 0, end = 0;
+  // The offsets come from another program: they must lie in order within the
+  // block's text, after its header. A block whose offsets are of no use
+  // (missing, negative, too large, in the header) is read as the whole page
+  // after its header; the header itself is never text, and a block with no
+  // page gives nothing to read.
+  if (IsCFBuffer(data, text, &start, &end) && start >= head && start < text && start < end)
+    SetRange(start, std::min<unsigned long>(end, text));
+  else
+    SetRange(head, text);
   return 1;
 }
 

@@ -82,11 +82,11 @@ TEST_F(EditorTest, CutTakesTheSelectionAwayUnlessReadOnly) {
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "abc");
   EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatA("ACII")));
   Command(e, CHalvOcxView::kCmdCopy);  // copying still works
-  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "abc");
+  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "\xEF\x41" + "abc");
   e.put_Static(0);
   Command(e, CHalvOcxView::kCmdCut);
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "");
-  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "abc");
+  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "\xEF\x41" + "abc");
 }
 
 TEST_F(EditorTest, UnicodeTextFromAnotherProgramPastesIn) {
@@ -122,6 +122,79 @@ TEST_F(EditorTest, ABrowsersHtmlBlockOfHindiPastesIn) {
   EXPECT_EQ(e.GetPriorityCF(), RegisterClipboardFormatA("HTML Format"));
   Command(e, CHalvOcxView::kCmdPaste);
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), ToIscii("कमल") + " is lotus");
+}
+
+// "HTML Format" blocks whose offsets are of no use: none, negative, past any
+// number, inside the header, out of order. The page after the header is read
+// whole, as the format's UTF-8 (its Hindi as Hindi; a Latin letter beyond
+// ASCII the HTML filter takes for one the document cannot hold, "?"); the
+// header never reaches the document. A block with no page after its header
+// gives nothing.
+TEST_F(EditorTest, HtmlBlocksWithUnusableOffsetsReadTheWholePage) {
+  const std::string page = "<html><body><p>\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 caf\xC3\xA9</p></body></html>";
+  const std::string headers[] = {
+      "Version:0.9\r\n",
+      "Version:0.9\r\nStartHTML:-1\r\nEndHTML:-1\r\n",
+      "Version:1.0\r\nStartHTML:000000000000000000000000099999999999999999999\r\nEndHTML:18446744073709551617\r\n",
+      "Version:0.9\r\nStartHTML:0000000000\r\nEndHTML:0000000100\r\n",
+      "Version:0.9\r\nStartHTML:0000000005\r\nEndHTML:0000000060\r\n",
+      "Version:0.9\r\nStartHTML:0000000090\r\nEndHTML:0000000010\r\n",
+  };
+  for (const std::string& header : headers) {
+    const std::string block = header + page;
+    Place(RegisterClipboardFormatA("HTML Format"), block.c_str(), block.size() + 1);
+    RecordingEditor& e = NewEditor();
+    Command(e, CHalvOcxView::kCmdPaste);
+    EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), ToIscii("कमल") + " caf?") << header;
+  }
+  const std::string headerOnly = "Version:0.9\r\nStartHTML:-1\r\nEndHTML:-1\r\nSourceURL:x\r\n";
+  Place(RegisterClipboardFormatA("HTML Format"), headerOnly.c_str(), headerOnly.size() + 1);
+  RecordingEditor& e = NewEditor();
+  Command(e, CHalvOcxView::kCmdPaste);
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "");
+}
+
+// Texts that begin in English with blanks, digits and marks, hold letters of
+// code page 1252, Devanagari digits and the signs ISCII writes as pairs: the
+// Unicode put keeps every character (one the document cannot hold is "?" in
+// its place), and the languages come back the same from the first character
+// on through Text get and put and through Select All, Copy and Paste.
+TEST_F(EditorTest, TextsKeepTheirCharactersAndLanguagesFromTheFirstOn) {
+  struct Case {
+    std::u16string put, back;
+  } cases[] = {
+      {u"  42 apples, \u0915\u092E\u0932 7!", u"  42 apples, \u0915\u092E\u0932 7!"},
+      {u"859 \u0930\u093E\u092E", u"859 \u0930\u093E\u092E"},
+      {u"(\"caf\u00E9\") \u00A9 \u20AC5 na\u00EFve \u0939\u0948", u"(\"caf\u00E9\") \u00A9 \u20AC5 na?ve \u0939\u0948"},
+      {u"\u0968\u0966\u0968\u096A \u0970\u0952\u0904 \u0915\u0900\u0955\u0951\u0972\u097F\u094E .",
+       u"\u0968\u0966\u0968\u096A \u0970\u0952\u0904 \u0915?????? ."},
+      {u"a\u0900b \u0966\u0967\u0968", u"a?b \u0966\u0967\u0968"},
+  };
+  for (const Case& c : cases) {
+    RecordingEditor& a = NewEditor();
+    EXPECT_EQ(PutWide(a, &CHalvILEditBase::put_Unicode, c.put), S_OK);
+    EXPECT_EQ(GetWide(a, &CHalvILEditBase::get_Unicode), c.back);
+    const std::string acii = Get(a, &CHalvILEditBase::get_Text);
+    if (c.put[0] < 0x80) {
+      EXPECT_EQ(acii.substr(0, 4), kStart + "\xEF\x41") << "English is announced from the first character on";
+    }
+    // Text get and put: the same document.
+    RecordingEditor& b = NewEditor();
+    Put(b, &CHalvILEditBase::put_Text, acii);
+    EXPECT_EQ(Get(b, &CHalvILEditBase::get_Text), acii);
+    EXPECT_EQ(GetWide(b, &CHalvILEditBase::get_Unicode), c.back);
+    // Unicode get and put: the same document too.
+    RecordingEditor& u = NewEditor();
+    PutWide(u, &CHalvILEditBase::put_Unicode, GetWide(a, &CHalvILEditBase::get_Unicode));
+    EXPECT_EQ(Get(u, &CHalvILEditBase::get_Text), acii);
+    // Copy and paste.
+    Command(a, CHalvOcxView::kCmdSelectAll);
+    Command(a, CHalvOcxView::kCmdCopy);
+    EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), acii);
+    RecordingEditor& p = NewEditor();
+    Command(p, CHalvOcxView::kCmdPaste);
+    EXPECT_EQ(Get(p, &CHalvILEditBase::get_Text), acii);
+  }
 }
 
 // Data another program placed need not end in a terminator: only the block's
@@ -170,7 +243,7 @@ TEST_F(EditorTest, AcceleratorKeys) {
   };
   press({VK_CONTROL, 'A'});
   press({VK_CONTROL, 'C'});
-  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "ab");
+  EXPECT_EQ(Read(RegisterClipboardFormatA("ACII")), kStart + "\xEF\x41" + "ab");
   press({VK_CONTROL, 'X'});
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "");
   press({VK_SHIFT, VK_INSERT});

@@ -57,6 +57,22 @@ inline HRESULT Put(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*put)(BSTR), co
   return hr;
 }
 
+// UTF-16 text through the properties, as it stands.
+inline std::u16string GetWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*get)(BSTR*)) {
+  BSTR out = nullptr;
+  (e.*get)(&out);
+  std::u16string text(out ? out : u"", SysStringLen(out));
+  SysFreeString(out);
+  return text;
+}
+
+inline HRESULT PutWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*put)(BSTR), const std::u16string& value) {
+  BSTR b = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+  HRESULT hr = (e.*put)(b);
+  SysFreeString(b);
+  return hr;
+}
+
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,21 +10,6 @@ namespace {
 using testsupport::ToIscii;
 const std::string kStart = "\xEF\x40";
 
-std::u16string GetWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*get)(BSTR*)) {
-  BSTR out = nullptr;
-  (e.*get)(&out);
-  std::u16string text(out ? out : u"", SysStringLen(out));
-  SysFreeString(out);
-  return text;
-}
-
-HRESULT PutWide(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*put)(BSTR), const std::u16string& value) {
-  BSTR b = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
-  HRESULT hr = (e.*put)(b);
-  SysFreeString(b);
-  return hr;
-}
-
 void Inscript(RecordingEditor& e) { Put(e, &CHalvILEditBase::put_ILKeyboard, "Inscript"); }
 
 TEST(Defaults, BeforeTheStart) {
@@ -84,7 +69,7 @@ TEST_F(EditorTest, TextSetBeforeTheWindowGoesIntoTheEditor) {
     EXPECT_EQ(Get(x, &CHalvILEditBase::get_Text), kStart + "abc");
   });
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "abc");
-  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), kStart + "abc");
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), kStart + "\xEF\x41" + "abc");  // English, announced
   // Unicode set before the start is converted at the start.
   RecordingEditor& u = NewEditor([](RecordingEditor& x) {
     PutWide(x, &CHalvILEditBase::put_Unicode, u"\u0915\u092E\u0932 ok");
@@ -137,6 +122,57 @@ TEST_F(EditorTest, HtmlAndRtfPuts) {
   EXPECT_NE(html.find("hi"), std::string::npos);
   Get(e, &CHalvILEditBase::get_RTF, &hr);
   EXPECT_EQ(hr, S_FALSE);
+}
+
+// Pages as Chromium writes them (its --dump-dom of a Hindi page that
+// declares UTF-8, and of an undeclared Latin-1 page: both serialised in
+// UTF-8), put as the Unicode text they are, and put as their bytes read
+// through code page 1252; and the Latin-1 page's own windows-1252 bytes. The
+// text comes back through Unicode as the page says it: its Indian letters as
+// they are, and never a Latin letter read as ISCII; the HTML filter takes
+// the Latin letters beyond ASCII for characters the document cannot hold,
+// "?" each.
+TEST_F(EditorTest, HtmlPutTakesThePageAsUnicode) {
+  const std::string hindiPage =
+      "<html><head><meta charset=\"utf-8\"><title>t</title></head><body><p>\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 is "
+      "lotus, caf\xC3\xA9 \xC2\xA9 \xC2\xB6 \xE0\xA5\xA8\xE0\xA5\xA6</p></body></html>\n";
+  const std::string latinPage =
+      "<html><head></head><body><p>caf\xC3\xA9 \xC2\xA9 \xC2\xB6 na\xC3\xAFve \xE2\x82\xAC</p></body></html>\n";
+  const std::u16string hindiText = u"\u0915\u092E\u0932 is lotus, caf? ? ? \u0968\u0966";
+  const std::u16string latinText = u"caf? ? ? na?ve ?";
+  auto utf16 = [](const std::string& utf8) {
+    std::u16string out;
+    for (size_t i = 0; i < utf8.size();) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+      for (int k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
+      out += static_cast<char16_t>(c);
+      i += static_cast<size_t>(n);
+    }
+    return out;
+  };
+  auto widened = [](const std::string& bytes) {  // as a host reads a file through code page 1252
+    std::u16string out(bytes.size(), u' ');
+    MultiByteToWideChar(1252, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), static_cast<int>(out.size()));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::u16string page, text;
+  } cases[] = {
+      {"Hindi page as Unicode", utf16(hindiPage), hindiText},
+      {"Hindi page as its bytes", widened(hindiPage), hindiText},
+      {"Latin-1 page as Unicode", utf16(latinPage), latinText},
+      {"Latin-1 page in windows-1252", widened("<p>caf\xE9 \xA9 &para; na\xEFve \x80</p>"), latinText},
+      {"Unicode text in a page that declares another code", u"<meta charset=windows-1252><p>\u0915\u092E\u0932 \u00E9</p>",
+       u"\u0915\u092E\u0932 ?"},
+  };
+  for (const Case& c : cases) {
+    RecordingEditor& e = NewEditor();
+    EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, c.page), S_OK) << c.what;
+    EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), c.text) << c.what;
+  }
 }
 
 TEST_F(EditorTest, OtherEncodingsRoundTrip) {
@@ -196,7 +232,7 @@ TEST_F(EditorTest, LanguagesAndKeyboards) {
   Type(e, "a");
   e.get_Language(&language);
   EXPECT_EQ(language, 0);
-  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), kStart + "a");
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), kStart + "\xEF\x41" + "a");  // English, announced
 }
 
 TEST_F(EditorTest, AFontOfAnotherScriptIsKeptButNotUsed) {

@@ -41,7 +41,7 @@ TEST_F(EditorTest, DefLanguageZeroStartsTypingInEnglish) {
     English(x);
   });
   Type(e, "kj");
-  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), kStart + "kj");
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), kStart + "\xEF\x41" + "kj");  // English, announced
   long language = 0;
   e.get_ILanguage(&language);
   EXPECT_EQ(language, 1);  // the control's language stays Hindi

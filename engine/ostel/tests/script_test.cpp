@@ -85,19 +85,22 @@ TEST_F(OstelScript, EnglishAnswersItsSlots) {
   destroy_(s);
 }
 
-// The copy back to script code stops at the caller's buffer.
+// The copy back to script code takes the length's bytes and stops at the
+// caller's buffer; the source is read no further than its length.
 TEST_F(OstelScript, FontCodeToScriptCodeHonoursTheBuffer) {
   CScript* s = Create();
   ASSERT_NE(s, nullptr);
   struct Case {
-    int size;
+    int length, size;
     const char* expected;
-  } cases[] = {{16, "abcdef"}, {7, "abcdef"}, {4, "abc"}, {1, ""}};
+  } cases[] = {{6, 16, "abcdef"}, {6, 7, "abcdef"}, {6, 4, "abc"}, {6, 1, ""},
+               {2, 16, "ab"},     {3, 3, "ab"},     {0, 16, ""},   {-1, 16, ""}};
+  const char source[6] = {'a', 'b', 'c', 'd', 'e', 'f'};  // no terminator
   for (auto c : cases) {
     char out[20];
     std::memset(out, '#', sizeof out);
-    s->FC2SC("abcdef", 2, out, c.size, "Arial");
-    EXPECT_STREQ(out, c.expected) << c.size;
+    s->FC2SC(source, c.length, out, c.size, "Arial");
+    EXPECT_STREQ(out, c.expected) << c.length << " into " << c.size;
     EXPECT_EQ(out[c.size], '#') << c.size;  // nothing past the buffer
   }
   char untouched[4] = {'#', '#', '#', '\0'};

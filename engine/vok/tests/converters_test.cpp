@@ -111,11 +111,23 @@ TEST_F(Converters, IsciiToUnicode) {
       // ISCII's digits are the script's digits.
       {"\xF1\xF2\xFA", kLangHindi, {0x0966, 0x0967, 0x096F}, 1, 0},
       {"\xF6", kLangBengali, {0x09EB}, 1, 0},
-      {"\xF1", kLangTamil, {0x0030}, 1, 1},                   // Tamil has no zero: repaired
+      {"\xF1", kLangTamil, {0x0BE6}, 1, 0},                   // Tamil's zero too
       {"\xF1", kLangEnglish, {0x00F1}, 1, 0},
       {Bytes("\xEF\x00\x80", 3), kLangHindi, {0x20AC}, 1, 0},           // switch to English
-      {"\xEF\x41\xB3", kLangHindi, {0x0915}, 1, 0},           // an attribute escape is dropped
-      {"\xEF\x41\xEF\x43\xB3", kLangHindi, {0x0995}, 1, 0},   // escapes one after another
+      {"\xEF\x30\xB3", kLangHindi, {0x0915}, 1, 0},           // an attribute escape is dropped
+      {"\xEF\x30\xEF\x43\xB3", kLangHindi, {0x0995}, 1, 0},   // escapes one after another
+      // Roman text is English, and 0x40 returns to the language asked for.
+      {"\xEF\x41\xE9t\xE9", kLangHindi, {0x00E9, 't', 0x00E9}, 1, 0},
+      {"\xEF\x43\xB3\xEF\x40\xB3", kLangHindi, {0x0995, 0x0915}, 1, 0},
+      {"\xEF\x41\x80\xEF\x40\xB3", kLangMarathi, {0x20AC, 0x0915}, 1, 0},
+      // EXT and the short A, in Devanagari only; an EXT sign the script has
+      // not costs both its bytes.
+      {"\xF0\xBF\xF0\xB8\xA4\xE0", kLangHindi, {0x0970, 0x0952, 0x0904}, 1, 0},
+      {"\xF0\xBF", kLangSanskrit, {0x0970}, 1, 0},
+      {"\xF0\xB7\xB3", kLangHindi, {0xFFFD, 0xFFFD, 0x0915}, 1, 0},
+      {"\xF0\xBF", kLangBengali, {0xFFFD, 0xFFFD}, 1, 0},
+      {"\xF0", kLangHindi, {0xFFFD}, 1, 0},
+      {"\xA4\xE0", kLangBengali, {0x0985, 0x09C7}, 1, 1},    // Bengali's E sign, repaired
       {"\xB3\xEF", kLangHindi, {0x0915}, 1, 0},               // a cut escape ends the text
       {"\xA6\xE9", kLangEnglish, {0x00A6, 0x00E9}, 1, 0},     // English pairs are two letters
       {"a\xB3", 13, {'a', 0xFFFD}, 1, 0},                     // an id without a script index
@@ -163,7 +175,9 @@ TEST_F(Converters, UnicodeToIscii) {
       {{0x0915, 0x0916}, kLangBengali, kLangMarathi, "\xEF\x60\xB3\xB4", 1},
       {{0x0041}, kLangBengali, kLangHindi, "A", 1},
       {{0x20AC}, kLangBengali, kLangHindi, "\x1A", 1},          // SUB for what ISCII cannot hold
-      {{0x0966}, kLangBengali, kLangHindi, Bytes("\xEF\x42") + "0", 1},
+      {{0x0966}, kLangBengali, kLangHindi, "\xEF\x42\xF1", 1},    // the script's digits are ISCII's
+      {{0x09EF, '9'}, kLangBengali, kLangHindi, "\xEF\x43\xFA" "9", 1},
+      {{0x0970, 0x0952, 0x0904}, kLangBengali, kLangMarathi, "\xEF\x60\xF0\xBF\xF0\xB8\xA4\xE0", 1},
       {{0x0995}, kLangBengali, kLangHindi, "\xEF\x43\xB3", 1},
       {{0x0995}, kLangAssamese, kLangHindi, "\xEF\x46\xB3", 1},
       {{0x09AF}, kLangBengali, kLangHindi, "\xEF\x43\xCE", 1},  // the special row answers first
@@ -205,8 +219,7 @@ TEST_F(Converters, UnicodeToIscii) {
 // substitutes): ISCII's digits, halant twice and halant with nukta, INV, bytes
 // ISCII does not define, joiners and byte-order marks in UTF-16, characters
 // ISCII cannot hold. The texts leave out where the two differ on purpose: the
-// bytes 0x80 to 0xA0 and 0 (ICU passes them through; they are no ISCII), and
-// native digits in UTF-16 (written as ASCII digits here).
+// bytes 0x80 to 0xA0 and 0 (ICU passes them through; they are no ISCII).
 TEST_F(Converters, AgreeWithIcu) {
   UErrorCode status = U_ZERO_ERROR;
   UConverter* iscii = ucnv_open("ISCII,version=0", &status);
@@ -221,6 +234,7 @@ TEST_F(Converters, AgreeWithIcu) {
       "\xB3\xE8\xD9 \xD9\xDB",
       "\xB3\xFF\xB4\xEB\xEC\xED\xEE",
       "\xC6\xCF\xDA\xCC\xA2 \xA1\xE9 \xEA\xE9 \xEA\xEA \xB3\xE9\xDB",
+      "\xF0\xBF\xB3\xF0\xB8 \xA4\xE0\xA4\xDA \xF0\xB7",
   };
   for (const Bytes& text : isciiTexts) {
     std::vector<UChar> icu(text.size() * 3 + 1);
@@ -241,6 +255,7 @@ TEST_F(Converters, AgreeWithIcu) {
       u"a\u200Db\u200Cc \u0915\u200D\u200C\u0916",
       u"\u0915\u20AC\u00E9\U0001F600\u0916\uFEFF\u200B\uFE0F\u0917",
       u"\u0938\u0902\u0935\u093E\u0926 \u2014 \u0964",
+      u"\u0968\u0966\u0968\u096A \u0970\u0952\u0904 2024",
   };
   for (const std::u16string& text : unicodeTexts) {
     for (bool bigEndian : {false, true}) {
@@ -623,24 +638,73 @@ TEST_F(Converters, HindiRoundTrips) {
   EXPECT_EQ(consumed, utf8Length);
 }
 
-// The table holds 99 code points of the Devanagari block; each converts both
-// ways, the native digits coming back as ASCII digits.
-TEST_F(Converters, EveryRepresentableDevanagariCharacter) {
-  int representable = 0;
-  for (unsigned short v = 0x0900; v <= 0x097F; ++v) {
-    Units one = {v};
-    ToIscii r = UC2SC(one, kLangBengali, kLangHindi);
-    EXPECT_EQ(r.result, 1) << std::hex << v;
-    if (r.bytes == "\x1A") continue;  // not in ISCII: SUB stands for it
-    ++representable;
-    ASSERT_GE(r.bytes.size(), 3u);
-    EXPECT_EQ(r.bytes.substr(0, 2), "\xEF\x42");
-    ToUnicode back = SC2UC(r.bytes, kLangHindi);
-    EXPECT_EQ(back.result, 1) << std::hex << v;
-    unsigned short expected = v >= 0x0966 && v <= 0x096F ? static_cast<unsigned short>('0' + (v - 0x0966)) : v;
-    EXPECT_EQ(back.units, Units{expected}) << std::hex << v;
+// Every code point of the Devanagari block, and the digits of every script,
+// as ICU's ISCII converter writes and reads them: the same bytes after the
+// script escape, read back as ICU reads them; what ICU keeps comes back, and
+// what ISCII cannot hold is SUB in its place, never nothing.
+TEST_F(Converters, EveryDevanagariCodePointAsIcuHasIt) {
+  struct Block {
+    unsigned short base;
+    int version;  // ICU's ISCII version of the block
+    int language;
+  };
+  const Block blocks[] = {{0x0900, 0, kLangHindi},   {0x0980, 1, kLangBengali}, {0x0A00, 2, kLangPunjabi},
+                          {0x0A80, 3, kLangGujarati}, {0x0B00, 4, kLangOriya},   {0x0B80, 5, kLangTamil},
+                          {0x0C00, 6, kLangTelugu},  {0x0C80, 7, kLangKannada}, {0x0D00, 8, kLangMalayalam}};
+  // ICU's bytes without the script escapes it writes (it writes the danda,
+  // which all scripts share, without one).
+  auto withoutEscapes = [](const Bytes& b) {
+    Bytes out;
+    for (size_t i = 0; i < b.size(); ++i) {
+      if (static_cast<unsigned char>(b[i]) == 0xEF) {
+        ++i;
+        continue;
+      }
+      out += b[i];
+    }
+    return out;
+  };
+  int kept = 0;
+  for (const Block& block : blocks) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ISCII,version=%d", block.version);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* icu = ucnv_open(name, &status);
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    for (unsigned offset = 0; offset < 0x80; ++offset) {
+      const bool digit = offset >= 0x66 && offset <= 0x6F;
+      if (block.base != 0x0900 && !digit) continue;
+      const UChar v = static_cast<UChar>(block.base + offset);
+      char icuBytes[16];
+      status = U_ZERO_ERROR;
+      ucnv_reset(icu);
+      const int32_t n = ucnv_fromUChars(icu, icuBytes, sizeof icuBytes, &v, 1, &status);
+      ASSERT_TRUE(U_SUCCESS(status)) << std::hex << static_cast<int>(v);
+      const Bytes written = withoutEscapes(Bytes(icuBytes, static_cast<size_t>(n)));
+      UChar icuBack[8];
+      status = U_ZERO_ERROR;
+      ucnv_reset(icu);
+      const int32_t m = ucnv_toUChars(icu, icuBack, 8, icuBytes, n, &status);
+      ASSERT_TRUE(U_SUCCESS(status)) << std::hex << static_cast<int>(v);
+
+      ToIscii ours = UC2SC({v}, kLangBengali, kLangHindi);
+      EXPECT_EQ(ours.result, 1) << std::hex << static_cast<int>(v);
+      EXPECT_EQ(Hex(withoutEscapes(ours.bytes)), Hex(written)) << std::hex << static_cast<int>(v);
+      ToUnicode back = SC2UC(ours.bytes, block.language);
+      EXPECT_EQ(back.result, 1) << std::hex << static_cast<int>(v);
+      EXPECT_EQ(back.units, Units(icuBack, icuBack + m)) << std::hex << static_cast<int>(v);
+      if (written == "\x1A") continue;
+      ++kept;
+      // What ICU keeps comes back whole, also when ICU's own bytes are read.
+      EXPECT_EQ(back.units, Units{v}) << std::hex << static_cast<int>(v);
+      EXPECT_EQ(SC2UC(Bytes(icuBytes, static_cast<size_t>(n)), block.language).units, Units{v}) << std::hex << static_cast<int>(v);
+    }
+    ucnv_close(icu);
   }
-  EXPECT_EQ(representable, 99);
+  // The 99 code points of the table (the Devanagari digits among them), the
+  // three ISCII writes as pairs of its own, and the digits of the eight other
+  // scripts.
+  EXPECT_EQ(kept, 99 + 3 + 8 * 10);
 }
 
 // Random input with small and large outputs: nothing is written past the

@@ -293,17 +293,14 @@ TEST_F(VokSuite, TheBenchmarkTextsGoThroughEveryConverterAndBack) {
     EXPECT_TRUE(std::string(back8.data(), static_cast<size_t>(length)) == utf8);
 
     // What ISCII must give back, character by character: ASCII and every
-    // Devanagari letter and sign as they were, Devanagari digits as ASCII
-    // ones (ISCII writes digits once, for every script), a zero width space
+    // Devanagari letter, sign and digit as they were, a zero width space
     // nothing (it changes no text), anything else SUB.
     std::vector<unsigned short> expected;
     size_t outside = 0;
     for (unsigned short u : utf16) {
       ASSERT_FALSE(u >= 0xD800 && u <= 0xDFFF) << "the texts hold no character beyond the first plane";
-      if (u >= 0x0966 && u <= 0x096F) {
-        expected.push_back(static_cast<unsigned short>('0' + (u - 0x0966)));
-      } else if (u == 0x200B) {
-      } else if (u < 0x80 || (u >= 0x0901 && u <= 0x0965)) {
+      if (u == 0x200B) {
+      } else if (u < 0x80 || (u >= 0x0901 && u <= 0x096F) || u == 0x0970) {
         ASSERT_NE(u, 0x1A);
         expected.push_back(u);
       } else {
@@ -356,7 +353,13 @@ TEST_F(VokSuite, TheBenchmarkTextsGoThroughEveryConverterAndBack) {
     EXPECT_GT(fontLength, static_cast<int>(hindiWords.size()) / 2);
     std::vector<char> back(4 * static_cast<size_t>(fontLength) + 1);
     m->FC2SC(kScriptDevanagari, font.data(), fontLength, back.data(), static_cast<int>(back.size()), "HINtarv0");
-    EXPECT_TRUE(std::string(back.data()) == hindiWords) << FirstDifference(back.data(), hindiWords);
+    // The font draws ISCII's digits with its digit glyphs, the codes of the
+    // ASCII digits, which read back as those.
+    std::string drawnWords = hindiWords;
+    for (char& c : drawnWords)
+      if (static_cast<unsigned char>(c) >= 0xF1 && static_cast<unsigned char>(c) <= 0xFA)
+        c = static_cast<char>('0' + (static_cast<unsigned char>(c) - 0xF1));
+    EXPECT_TRUE(std::string(back.data()) == drawnWords) << FirstDifference(back.data(), drawnWords);
 
     // 7-bit ISCII: no byte above 127, and it reads back as the plain ISCII,
     // with a blank where an English letter touched a Hindi run (else the

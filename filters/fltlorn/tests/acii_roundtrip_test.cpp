@@ -78,19 +78,22 @@ struct StyledSink : filtertest::RecordingSink {
 };
 
 std::string RandomText(std::mt19937& rng, int language) {
-  std::uniform_int_distribution<int> length(1, 12), english(0x21, 0x7E), hindi(0xA1, 0xFA), coin(0, 5);
+  std::uniform_int_distribution<int> length(1, 12), english(0x21, 0xFF), hindi(0xA1, 0xFA), coin(0, 5);
   int n = length(rng);
   std::string s;
   for (int i = 0; i < n; ++i) {
-    if (i > 0 && i < n - 1 && coin(rng) == 0) {
+    // Blanks anywhere but at a run's end (a run of English may begin with
+    // one, and reads back as English all the same).
+    if (i < n - 1 && coin(rng) == 0) {
       s += ' ';
       continue;
     }
-    // An English run starts with a letter: a digit or a mark after Indian text
-    // is English on its own, and the blank after it would stay Indian.
+    // English is any byte of code page 1252 from 0x21 on, the first one
+    // included (digits, marks, letters above 0xA0); 0xEF is the escape, which
+    // no text holds.
     int c;
     do c = language ? hindi(rng) : english(rng);
-    while (c == 0xEF || (!language && i == 0 && !std::isalpha(c)));
+    while (c == 0xEF);
     s += static_cast<char>(c);
   }
   return s;

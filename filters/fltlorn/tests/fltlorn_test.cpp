@@ -66,10 +66,28 @@ TEST_F(AciiFilter, WriterEdgeCases) {
        B({0xEF, 0x31, 0xEF, 0x32, 0xEF, 0x31, 0xEF, 0x32})},
       {"paragraph re-asserts attributes and language",
        [](IExport* e) { e->WriteText("x", 1); e->WriteItalic(1); e->WriteLanguageID(3); e->WriteNewPara(); },
-       "x" + B({0xEF, 0x31, 0xEF, 0x43, 0x0D, 0x0A, 0xEF, 0x31, 0xEF, 0x43})},
+       B({0xEF, 0x41}) + "x" + B({0xEF, 0x31, 0xEF, 0x43, 0x0D, 0x0A, 0xEF, 0x31, 0xEF, 0x43})},
       {"Marathi and Sanskrit", [](IExport* e) { e->WriteLanguageID(2); e->WriteLanguageID(12); },
        B({0xEF, 0x60, 0xEF, 0x52})},
-      {"languages without a byte", [](IExport* e) { e->WriteLanguageID(0); e->WriteLanguageID(13); }, ""},
+      // English is announced as Roman wherever a reader is not in it: at the
+      // start (0x40 puts it in its own Indian language) and after Indian text.
+      {"English first, and ids without a byte", [](IExport* e) { e->WriteLanguageID(0); e->WriteLanguageID(13); },
+       B({0xEF, 0x41})},
+      {"English starting with blanks, digits and marks, and Hindi after it",
+       [](IExport* e) {
+         e->WriteLanguageID(0);
+         e->WriteText(" 42, caf\xE9", 9);
+         e->WriteNewPara();
+         e->WriteText("(x)", 3);
+         e->WriteLanguageID(1);
+         e->WriteText("\xA4", 1);
+         e->WriteLanguageID(0);
+         e->WriteText(" 7", 2);
+       },
+       B({0xEF, 0x41}) + " 42, caf\xE9\r\n(x)" + B({0xEF, 0x42, 0xA4, 0xEF, 0x41}) + " 7"},
+      {"text after a named language is not taken for English",
+       [](IExport* e) { e->WriteLanguageID(1); e->WriteText("\xA4", 1); e->WriteNewPara(); e->WriteText("\xA5", 1); },
+       B({0xEF, 0x42, 0xA4, 0x0D, 0x0A}) + B({0xA5})},
       {"blank text keeps the pending language",
        [](IExport* e) { e->WriteText(" \t", 2); e->WriteLanguageID(1); e->WriteText("\xA4", 1); },
        " \t" + B({0xEF, 0x42, 0xA4})},
@@ -100,13 +118,21 @@ TEST_F(AciiFilter, ReaderEdgeCases) {
       {"escape at the very end is dropped", "a" + B({0xEF}), {"T0:a"}},
       {"English after Hindi", B({0xA4}) + "ab", {"lang:1", "lang:0", "T1:\\xA4", "T0:ab"}},
       {"a space joins the run", B({0xA4}) + " " + B({0xA5}), {"lang:1", "T1:\\xA4 \\xA5"}},
-      // Roman is English: the blanks and marks after it too, until an Indian letter.
+      // Roman is English: the blanks, marks and bytes above 0xA0 after it too,
+      // until a language escape.
       {"Roman script in English", B({0xEF, 0x41}) + "a", {"lang:0", "script:1", "T0:a"}},
       // (the sink takes switches at once, each text with the language it went in with)
-      {"Roman after Hindi", B({0xEF, 0x42, 0xB3, 0xEF, 0x41}) + " <a" + B({0xB3}),
-       {"lang:1", "lang:0", "script:1", "T1:\\xB3", "lang:1", "T0: <a", "T1:\\xB3"}},
+      {"Roman after Hindi", B({0xEF, 0x42, 0xB3, 0xEF, 0x41}) + " <a" + B({0xB3, 0xEF, 0x42, 0xB3}),
+       {"lang:1", "lang:0", "script:1", "T1:\\xB3", "lang:1", "T0: <a\\xB3", "T1:\\xB3"}},
       {"a language the manager lacks falls back to the default", B({0xEF, 0x4B, 0xA4}), {"lang:1", "T1:\\xA4"}},
       {"the default-language escape", B({0xEF, 0x40}) + "a", {"lang:1", "lang:0", "T0:a"}},
+      // What the writer makes of English first: English from the first byte,
+      // its blanks, digits, marks and letters above 0xA0 too, until a
+      // language escape.
+      {"English first", B({0xEF, 0x40, 0xEF, 0x41}) + " 859 caf\xE9" + B({0xEF, 0x42, 0xB3}),
+       {"lang:1", "lang:0", "script:1", "lang:1", "T0: 859 caf\\xE9", "T1:\\xB3"}},
+      {"the default language ends Roman text", B({0xEF, 0x41}) + "\xE9" + B({0xEF, 0x40, 0xE9}),
+       {"lang:0", "script:1", "lang:1", "T0:\\xE9", "T1:\\xE9"}},
       {"style toggles", B({0xEF, 0x30, 0xEF, 0x31, 0xEF, 0x32}), {"bold", "italic", "underline"}},
       {"empty", "", {}},
   };
@@ -234,7 +260,7 @@ TEST_F(AciiFilter, ExportReplacesTheFileOnlyWhenFinished) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root()), std::filesystem::directory_iterator()), 2)
       << "only windows/ and the document are left";
 
-  EXPECT_EQ(Export([](IExport* e) { e->WriteText("new", 3); }), "\xEF\x40new");
+  EXPECT_EQ(Export([](IExport* e) { e->WriteText("new", 3); }), "\xEF\x40\xEF\x41new");  // English, announced
 }
 
 // A long document goes to the sink in pieces of bounded size, whole.
@@ -286,7 +312,7 @@ TEST_F(AciiFilter, MemoryExports) {
   out->WriteText("ab", 2);
   out->EndExport();
   lib_.DestroyExport(out);
-  EXPECT_EQ(std::string(text), B({0xEF, 0x40}) + "ab");
+  EXPECT_EQ(std::string(text), B({0xEF, 0x40, 0xEF, 0x41}) + "ab");
   HGLOBAL block = GlobalHandle(text);
   GlobalUnlock(block);
   GlobalFree(block);

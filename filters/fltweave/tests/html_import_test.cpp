@@ -333,13 +333,19 @@ TEST_F(HtmlImport, ClipboardBlocks) {
     std::string block;
     Calls calls;
   } cases[] = {
-      {"StartHTML 0: plain HTML", "Version:1.0 StartHTML:0 EndHTML:10<b>x</b>",
-       {"attr:1080,0", "attr:1080,1", "T0:Version:1.0 StartHTML:0 EndHTML:10x"}},
+      // A block whose offsets are of no use is its whole page after the
+      // header, in UTF-8; the header is never text.
+      {"StartHTML 0: the page after the header", "Version:1.0 StartHTML:0 EndHTML:10<b>x</b>",
+       {"attr:1080,0", "attr:1080,1", "acii:x"}},
       {"plain HTML is read whole", "<b>x</b>", {"attr:1080,0", "attr:1080,1", "T0:x"}},
-      {"a start past the text: plain", "Version:1 StartHTML:999 EndHTML:1000 <i>",
-       {"attr:1081,0", "T0:Version:1 StartHTML:999 EndHTML:1000 "}},
-      {"a start after the end: plain", "Version:1 StartHTML:30 EndHTML:20 <i>x",
-       {"attr:1081,0", "T0:Version:1 StartHTML:30 EndHTML:20 x"}},
+      {"a start past the text: the page after the header", "Version:1 StartHTML:999 EndHTML:1000 <i>",
+       {"attr:1081,0"}},
+      {"a start after the end: the page after the header", "Version:1 StartHTML:30 EndHTML:20 <i>x",
+       {"attr:1081,0", "acii:x"}},
+      {"a start inside the header", "Version:1 StartHTML:3 EndHTML:40 <i>x", {"attr:1081,0", "acii:x"}},
+      {"no offsets, negative ones", "Version:1\r\nStartHTML:-1\r\nEndHTML:-1\r\n<i>x",
+       {"attr:1081,0", "acii:x"}},
+      {"a header and no page", "Version:1\r\nStartHTML:-1\r\n", {}},
       {"an end past the text is cut to it", "Version:1 StartHTML:35 EndHTML:999 <u>x",
        {"attr:1082,0", "acii:x"}},
       {"text ends at its first zero byte", std::string("ab\0<b>", 6), {"T0:ab"}},
