@@ -181,6 +181,12 @@ void HalvText::InvertRange(CHalvView* view, int from, int to) {
   int lo = std::clamp(std::min(from, to), 0, length - 1);
   int hi = std::clamp(std::max(from, to), 0, length - 1);
   const int lastVisible = firstVisible_ + visibleCount_ - 1;
+  // Only the lines that show are inverted: a scroll paints the view again and
+  // inverts what then shows, so a selection over a long paragraph costs the
+  // lines in the view.
+  CWPRect client;
+  view_->GetClientRect(&client);
+  const float bottom = client.Height();
   for (int k = paras_.FindParagraph(lo), kh = paras_.FindParagraph(hi); k <= kh; ++k) {
     const int start = paras_.ParaStart(k), end = paras_.ParaEnd(k);
     if (end < firstVisible_ || start > lastVisible) continue;
@@ -192,8 +198,9 @@ void HalvText::InvertRange(CHalvView* view, int from, int to) {
     const float top = ParagraphTop(start);
     const ParaRec& p = paras_.Para(k);
     const int la = paras_.FindLine(k, a), lb = paras_.FindLine(k, b);
-    for (int i = la; i <= lb; ++i) {
+    for (int i = std::max(la, CParaList::FirstLineBelow(p, -top)); i <= lb; ++i) {
       const LineRec line = p.lines.at(i);
+      if (IsWPAtLeast(top + line.y, bottom)) break;
       CWPPoint point;
       CWPSize size;
       float x1 = line.x, x2 = line.x + line.width;

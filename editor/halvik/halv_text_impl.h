@@ -193,7 +193,10 @@ class HalvText : public CHalvText {
   // it: the caller only needs to know that the word does not fit.
   WordSize MeasureWord(int pos, float x, bool limited, float limit, float beyond = -1);
   // Lays out the paragraph holding pos when it is marked and answers the range
-  // of positions whose lines changed.
+  // of positions to repaint: from pos (or the first re-laid line, when
+  // earlier) to the paragraph's end, or, for an insertion (incremental) whose
+  // lines kept their heights, to the last re-laid line. The edits themselves
+  // are known to the paragraph: delta is not needed.
   void FormatParagraph(int pos, bool incremental, int delta, int& first, int& last);
   void FormatParagraphAt(int pos);
   void ParagraphExtent(int pos, int& first, int& last, float& height);

@@ -28,14 +28,15 @@ bool IsNamePrefix(const std::string& text) {
 }
 
 std::u32string NamedCharacters(const std::string& text) {
-  for (const HtmlEntity& e : kHtmlEntities) {
-    // The older table's names stand with or without their semicolon.
-    const size_t n = std::strlen(e.name);
-    if (e.name[0] != '#' && text.compare(0, n, e.name) == 0 && (text.size() == n || text.substr(n) == ";"))
-      return std::u32string(1, static_cast<char32_t>(e.code));
-  }
   const HtmlNamedCharacter* c = FirstNotBefore(text);
   if (c == std::end(kHtmlNamedCharacters) || text != c->name) return {};
+  for (const HtmlEntity& e : kHtmlEntities) {
+    // Every name of the older table is one of HTML's, with or without its
+    // semicolon.
+    const size_t n = std::strlen(e.name);
+    if (text.compare(0, n, e.name) == 0 && (text.size() == n || (text.size() == n + 1 && text[n] == ';')))
+      return std::u32string(1, static_cast<char32_t>(e.code));
+  }
   std::u32string out(1, c->first);
   if (c->second) out += c->second;
   return out;

@@ -99,6 +99,18 @@ TEST_F(CaretTest, SelectAllLeavesTheFinalBreakOut) {
   EXPECT_FLOAT_EQ(view_.inverted[0].right, 300);
 }
 
+// A selection over a paragraph thousands of lines long inverts the lines in
+// the view (eight of 250 units in 2000), and each of them once.
+TEST_F(CaretTest, ASelectionInvertsTheLinesThatShow) {
+  Put({{std::string(20000, 'a'), kLangEnglish}});
+  text_->Reformat(&view_);
+  ASSERT_GT(text_->Paras().Para(0).lines.size(), 1000u);
+  view_.Reset();
+  text_->SelectAll(&view_);
+  ASSERT_EQ(view_.inverted.size(), 8u);
+  for (size_t i = 0; i < view_.inverted.size(); ++i) EXPECT_FLOAT_EQ(view_.inverted[i].top, 250.0f * i);
+}
+
 TEST_F(CaretTest, ASelectionOverAParagraphEndShowsIt) {
   Put({{"ab\ncd", kLangEnglish}});
   view_.Reset();
