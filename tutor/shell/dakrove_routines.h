@@ -17,6 +17,10 @@ int GetGlyphWordSize();
 int GetGlyphWord(char* buffer, int* count);
 int ClearBuffers();
 
+// The engine's module, bound by name at the first call; null when it cannot
+// be loaded (nothing is raised).
+void* BoundModule();
+
 // Forgets the binding (tests load and unload the engine between sessions).
 void Release();
 
