@@ -7,6 +7,7 @@
 #include "keystroke/dakrove_api.h"
 #include "platform/keyboard.h"
 #include "platform/module.h"
+#include "unit_cut.h"
 
 namespace suiteengine {
 
@@ -81,34 +82,7 @@ std::string Engine::Type(const std::string& keyboard, const std::string& keys) {
   static bool started = init() != 0;
   (void)started;
   if (!setLanguage("Hindi") || !setKeyboard(keyboard.c_str())) return "";
-  clear();
-  std::string text;
-  for (char key : keys) {
-    if (key == ' ') {
-      convert(VK_SPACE, (static_cast<int>(MapVirtualKeyA(VK_SPACE, MAPVK_VK_TO_VSC)) << 16) + 1);
-      text += ' ';
-      continue;
-    }
-    SHORT scan = VkKeyScanA(key);
-    if (scan == -1) return "";
-    const int vk = scan & 0xFF;
-    platform::SetAsyncKeyState(VK_SHIFT, (scan & 0x100) != 0);
-    const int flags = (static_cast<int>(MapVirtualKeyA(static_cast<UINT>(vk), MAPVK_VK_TO_VSC)) << 16) + 1;
-    const int taken = convert(vk, flags);
-    platform::SetAsyncKeyState(VK_SHIFT, false);
-    if (!taken) return "";
-    const int n = size();
-    std::vector<char> buffer(static_cast<size_t>(n > 0 ? n : 0) + 1, ' ');
-    buffer.back() = '\0';
-    int count = 0;
-    word(buffer.data(), &count);
-    std::string glyphs(buffer.data());
-    while (!glyphs.empty() && glyphs.back() == ' ') glyphs.pop_back();
-    text.erase(text.size() - std::min(text.size(), static_cast<size_t>(count)));
-    text += glyphs;
-  }
-  clear();
-  return text;
+  return inscriptunits::TypeThrough({convert, size, word, clear}, keys);
 }
 
 char UsCharacter(int scan, bool shift) {

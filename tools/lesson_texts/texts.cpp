@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
+
+#include <hunspell/hunspell.h>
 
 #include "code_choice.h"
 #include "inscript_signs.h"
 #include "keyboards.h"
 #include "plan.h"
 #include "prose.h"
+#include "unit_cut.h"
 
 namespace lessontexts {
 
@@ -35,12 +40,36 @@ class Random {
   uint64_t state_ = 1469598103934665603ull;
 };
 
+// A Hunspell dictionary.
+class Speller {
+ public:
+  Speller() = default;
+  Speller(const Speller&) = delete;
+  Speller& operator=(const Speller&) = delete;
+  ~Speller() {
+    if (handle_) Hunspell_destroy(handle_);
+  }
+  bool Open(const std::string& affixes, const std::string& words) {
+    if (!std::ifstream(affixes) || !std::ifstream(words)) return false;
+    handle_ = Hunspell_create(affixes.c_str(), words.c_str());
+    return handle_ != nullptr;
+  }
+  bool Knows(const std::string& word) const { return handle_ && Hunspell_spell(handle_, word.c_str()) != 0; }
+
+ private:
+  Hunhandle* handle_ = nullptr;
+};
+
 // A word as the text holds it and the keys that type it.
 struct Token {
   std::string text, keys;
   bool joined = false;  // holds a conjunct (a halant inside)
   bool common = false;  // a Hindi word that the prose uses
   std::string iscii{};  // of a Hindi word, in the order it is typed
+  // The words the token writes (a Hindi one in the script code, an English
+  // one in lower case), which the dictionary must know.
+  std::vector<std::string> words{};
+  bool group = false;  // a group of keys that is no word
 };
 
 // The key that types a sign in the Inscript special-character course's
@@ -121,10 +150,35 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
 
 class Writer {
  public:
-  Writer(suiteengine::Engine& engine, const Plan& plan) : engine_(engine), plan_(plan) {}
+  Writer(suiteengine::Engine& engine, const Plan& plan)
+      : engine_(engine), plan_(plan), cutter_([&engine](const std::string& keys) { return engine.Type("Inscript", keys); }) {}
 
   bool Load(const std::string& data, const std::string& hindiWords, const std::string& englishWords,
             const std::vector<std::string>& hindiProse, std::string* error) {
+    // Words no lesson may teach: a word as written, or, ending in "*", every
+    // word it begins (the forms of a Hindi word).
+    std::ifstream unfit(data + "/tutor/unfit_words.txt");
+    if (!unfit) {
+      *error = "cannot read " + data + "/tutor/unfit_words.txt";
+      return false;
+    }
+    std::string line;
+    while (std::getline(unfit, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      const bool stem = line.back() == '*';
+      if (stem) line.pop_back();
+      // A Hindi entry is compared in the script code, as the words are.
+      if (static_cast<unsigned char>(line[0]) >= 0x80) line = engine_.ToIscii(line);
+      if (!line.empty()) (stem ? unfitStems_ : unfit_).insert(line);
+    }
+    // The dictionary that every Hindi word of a text must pass (the word
+    // list is its stems; the prose is checked word by word).
+    const std::string affixes = hindiWords.substr(0, hindiWords.rfind('.')) + ".aff";
+    if (!hindiSpeller_.Open(affixes, hindiWords)) {
+      *error = "cannot open the Hindi dictionary " + hindiWords;
+      return false;
+    }
     std::set<std::vector<std::string>> phrases;
     for (const std::string& path : hindiProse) {
       std::vector<std::string> messages;
@@ -134,16 +188,22 @@ class Writer {
       }
       for (const std::string& m : messages)
         for (const auto& words : Phrases(m)) {
+          // A phrase with a word the dictionary does not know (a slip of the
+          // translation) or no lesson may teach is left out whole.
           std::vector<std::string> iscii;
           for (const std::string& w : words) {
-            iscii.push_back(engine_.ToIscii(w));
+            iscii.push_back(hindiSpeller_.Knows(w) ? engine_.ToIscii(w) : std::string());
             for (unsigned char c : iscii.back())
               if (c < 0xA1 || c > 0xEA) iscii.back().clear();
+            if (!iscii.back().empty() && Unfit(iscii.back())) iscii.back().clear();
             if (iscii.back().empty()) break;
           }
-          if (!iscii.back().empty() && phrases.insert(iscii).second) prose_.push_back(iscii);
-          for (const std::string& w : iscii)
-            if (!w.empty()) proseWords_.insert(w);
+          if (iscii.back().empty() || !phrases.insert(iscii).second) continue;
+          prose_.push_back(iscii);
+          for (size_t i = 0; i < iscii.size(); ++i) {
+            proseWords_.insert(iscii[i]);
+            written_.emplace(iscii[i], words[i]);
+          }
         }
     }
     if (!ReadInscript(data + "/suite/qel/Hindi/inscript.kbd", &inscript_, error) ||
@@ -156,31 +216,64 @@ class Writer {
       *error = "cannot read the word lists " + hindiWords + " and " + englishWords;
       return false;
     }
-    // Words no lesson may teach are taken as seen already.
     std::set<std::string> seen;
-    std::string line;
-    std::ifstream unfit(data + "/tutor/unfit_words.txt");
-    if (!unfit) {
-      *error = "cannot read " + data + "/tutor/unfit_words.txt";
-      return false;
-    }
-    while (std::getline(unfit, line))
-      if (!line.empty() && line[0] != '#') seen.insert(line);
     std::getline(hindi, line);  // the count
     while (std::getline(hindi, line)) {
       line = line.substr(0, line.find('/'));
       std::string iscii = engine_.ToIscii(line);
-      bool good = iscii.size() >= 2 && iscii.size() <= 12;
+      bool good = iscii.size() >= 2 && iscii.size() <= 12 && !Unfit(iscii);
       for (unsigned char c : iscii) good = good && c >= 0xA1 && c <= 0xEA;
-      if (good && seen.insert(iscii).second) hindi_.push_back(iscii);
+      if (good && seen.insert(iscii).second) {
+        hindi_.push_back(iscii);
+        written_.emplace(iscii, line);
+      }
     }
     while (std::getline(english, line)) {
-      // Words, not abbreviations: lower case, with a vowel.
+      // Words, not abbreviations: lower case, with a vowel; and the names the
+      // list writes with a capital, which bring the capital letters.
       bool good = line.size() >= 2 && line.size() <= 8 && line.find_first_of("aeiouy") != std::string::npos;
-      for (unsigned char c : line) good = good && std::islower(c);
-      if (good && seen.insert(line).second) english_.push_back(line);
+      for (size_t i = 1; i < line.size(); ++i) good = good && std::islower(static_cast<unsigned char>(line[i]));
+      if (!good || line.empty() || Unfit(line)) continue;
+      // (Names of three letters at least: the list's two-letter ones are
+      // symbols and abbreviations.)
+      if (std::isupper(static_cast<unsigned char>(line[0]))) {
+        if (line.size() < 3) continue;
+        std::string lower = line;
+        lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+        if (!Unfit(lower)) names_.push_back(line);
+      } else if (std::islower(static_cast<unsigned char>(line[0])) && seen.insert(line).second) {
+        english_.push_back(line);
+      }
     }
+    std::sort(names_.begin(), names_.end());
+    englishSorted_ = english_;
+    std::sort(englishSorted_.begin(), englishSorted_.end());
     return true;
+  }
+
+  // Whether no lesson may teach the word (in the script code, or English).
+  bool Unfit(const std::string& word) const {
+    if (unfit_.count(word)) return true;
+    return std::any_of(unfitStems_.begin(), unfitStems_.end(),
+                       [&](const std::string& stem) { return word.compare(0, stem.size(), stem) == 0; });
+  }
+
+  // Every word of every text passes the dictionary and the list of unfit
+  // words: a Hindi word is one the dictionary knows, an English word one of
+  // the word list. Lists what does not, by text.
+  bool CheckWords(const TextSpec& spec, const std::vector<Token>& tokens, std::string* error) {
+    std::string bad;
+    for (const Token& t : tokens)
+      for (const std::string& w : t.words) {
+        const bool hindiWord = static_cast<unsigned char>(w[0]) >= 0xA1;
+        auto it = written_.find(w);
+        const bool known = hindiWord ? it != written_.end() && hindiSpeller_.Knows(it->second)
+                                     : std::binary_search(englishSorted_.begin(), englishSorted_.end(), w) ||
+                                           std::binary_search(names_.begin(), names_.end(), w);
+        if (!known || Unfit(w)) bad += " \"" + (!hindiWord ? w : it != written_.end() ? it->second : engine_.ToUtf8(w)) + "\"";
+      }
+    if (!bad.empty()) *error = spec.file + ": words the dictionary does not know or no lesson may teach:" + bad;
+    return bad.empty();
   }
 
   bool Write(const TextSpec& spec, const std::string& folder, std::string* error) {
@@ -256,6 +349,7 @@ class Writer {
     }
     const int numbersFrom = len.lines - static_cast<int>(numbers.size());
     std::string text, keys;
+    std::vector<Token> placed;
     size_t last = pool.size();
     for (int l = 0; l < len.lines; ++l) {
       int count = len.min + static_cast<int>(random.Below(static_cast<size_t>(len.max - len.min + 1)));
@@ -301,6 +395,7 @@ class Writer {
       }
       if (l >= numbersFrom) line.push_back(numbers[static_cast<size_t>(l - numbersFrom)]);
       if (len.sentences) Punctuate(spec.course, keyboard, allowed, &line);
+      placed.insert(placed.end(), line.begin(), line.end());
       for (size_t w = 0; w < line.size(); ++w) {
         text += line[w].text;
         keys += line[w].keys;
@@ -313,6 +408,37 @@ class Writer {
       keys += "\r\n";
     }
     if (keyCodes) TypewriterKeysText(typewriterCodes_, keys, &text);
+    if (!CheckWords(spec, placed, error)) return false;
+    // The key practice's guide cuts a practice text into the units its keys
+    // type, by the rule it shares with this check: every word must cut.
+    if (spec.kind == "practice" && keyboard == "Inscript" && hindi)
+      for (const Token& t : placed)
+        if (cutter_.Cut(t.text, t.keys).empty()) {
+          *error = spec.file + ": the keys \"" + t.keys + "\" do not type the word in units the guide can take";
+          return false;
+        }
+    // What the learner meets that is no sentence or no word, said here.
+    if (len.sentences && spec.course != "NumPad" && !prose && hindi)
+      std::printf("%s: sentences of single words: too few phrases of the prose are typed with the keys of %s\n",
+                  spec.file.c_str(), spec.code.c_str());
+    // Words of the word list that the prose never writes: the lesson's keys
+    // type too few that it does.
+    size_t rare = 0, hindiWords = 0;
+    for (const Token& t : placed)
+      for (const std::string& w : t.words)
+        if (static_cast<unsigned char>(w[0]) >= 0xA1) {
+          ++hindiWords;
+          rare += !proseWords_.count(w);
+        }
+    if (rare * 2 > hindiWords)
+      std::printf("%s: %zu of %zu words are of the word list alone, not of the prose\n", spec.file.c_str(), rare,
+                  hindiWords);
+    std::string groups;
+    for (const Token& t : placed)
+      if (t.group && groups.find(" " + t.keys + " ") == std::string::npos) groups += " " + t.keys + " ";
+    if (!groups.empty())
+      std::printf("%s: keys that no word of the lists types come as groups of keys:%s\n", spec.file.c_str(),
+                  groups.c_str());
     if (prose) proseTexts_ += spec.file + "\r\n";
     if (!WriteTextFile(folder + "/" + spec.file, text, error)) return false;
     return keyboard.empty() || WriteTextFile(folder + "-keys/" + spec.file, keys, error);
@@ -345,6 +471,7 @@ class Writer {
           Token& t = it->second.second;
           t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
           t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
+          t.words = {iscii};
           it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
                              Typed(keyboard, t.keys, t.text);
         }
@@ -423,7 +550,10 @@ class Writer {
         if (typed.empty() || typed.find(' ') != std::string::npos ||
             (keyCodes && !TypewriterKeysText(typewriterCodes_, keys, &coded)))
           continue;
-        pool->push_back({typed, keys});
+        Token token{typed, keys};
+        if (mark) token.words = pool->front().words;
+        token.group = !mark;
+        pool->push_back(token);
         with.push_back(pool->size() - 1);
       }
       if (!with.empty()) owed.push_back((*pool)[with[random.Below(with.size())]]);
@@ -485,6 +615,7 @@ class Writer {
       const size_t halant = iscii.find('\xE8');
       t.joined = halant != std::string::npos && halant + 1 < iscii.size();
       t.common = proseWords_.count(iscii) > 0;
+      t.words = {iscii};
       words.push_back(t);
     }
     return words;
@@ -560,12 +691,14 @@ class Writer {
           const Token& a = *free[(i * 7919 + static_cast<size_t>(k)) % free.size()];
           const Token& b = *free[(i * 104729 + static_cast<size_t>(k) * 31) % free.size()];
           Token t;
+          t.words = a.words;
           if (close) {
             t.text = std::string(1, open) + a.text + close;
             t.keys = std::string(1, keyOf(open)) + a.keys + keyOf(close);
           } else if (sign == '-' || sign == '@') {
             t.text = a.text + sign + b.text;
             t.keys = a.keys + keyOf(sign) + b.keys;
+            t.words.insert(t.words.end(), b.words.begin(), b.words.end());
           } else {
             t.text = a.text + sign;
             t.keys = a.keys + keyOf(sign);
@@ -603,6 +736,7 @@ class Writer {
         Token t;
         t.keys = keys;
         t.text = engine_.Type(keyboard, keys);
+        t.group = true;
         if (!t.text.empty() && t.text.find(' ') == std::string::npos) pool.push_back(t);
       }
     }
@@ -613,7 +747,7 @@ class Writer {
                                   const std::string& newest) {
     std::vector<Token> pool;
     for (const std::string& w : english_)
-      if (Within(w, allowed)) pool.push_back({w, w});
+      if (Within(w, allowed)) pool.push_back({w, w, false, false, "", {w}});
     const bool special = !Plan::MainOf(course).empty();
     if (special) {
       // The special characters round or between words, as they are written.
@@ -636,7 +770,12 @@ class Writer {
             case ';': case ':': case '?': case '!': t = a + k; break;
             default: t = a + k + b; break;  // / + - = & \ ^ *
           }
-          if (Within(t, allowed)) pool.push_back({t, t});
+          if (Within(t, allowed)) {
+            Token token{t, t};
+            if (k == '@' || !std::strchr("$%#", k)) token.words = {a};
+            if (k == '@' || !std::strchr("()[]{}\"';:?!$%#", k)) token.words.push_back(b);
+            pool.push_back(token);
+          }
         }
       }
     } else {
@@ -648,11 +787,9 @@ class Writer {
         if (std::isdigit(static_cast<unsigned char>(k))) digits += k;
       }
       const std::vector<Token> words = pool;
-      for (const Token& w : words) {
-        std::string title = w.text;
-        title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-        if (capitals.find(title[0]) != std::string::npos) pool.push_back({title, title});
-      }
+      for (const std::string& name : names_)
+        if (capitals.find(name[0]) != std::string::npos && Within(name, allowed))
+          pool.push_back({name, name, false, false, "", {name}});
       // Numbers of one to four digits, the digits taken in a stride through
       // the lesson's, so that each comes as often; none starts with 0.
       for (size_t i = 0, k = 0; !digits.empty() && i < 40; ++i) {
@@ -668,14 +805,15 @@ class Writer {
       for (char k : newest)
         if (std::ispunct(static_cast<unsigned char>(k)))
           for (size_t i = 0; i < 12 && !words.empty(); ++i) {
-            const std::string t = words[(i * 7919 + static_cast<size_t>(k)) % words.size()].text + k;
-            if (Within(t, allowed)) pool.push_back({t, t});
+            const std::string w = words[(i * 7919 + static_cast<size_t>(k)) % words.size()].text;
+            const std::string t = w + k;
+            if (Within(t, allowed)) pool.push_back({t, t, false, false, "", {w}});
           }
       // A key no word brings comes as a group of its own.
       for (char k : newest) {
         bool any = false;
         for (const Token& t : pool) any = any || t.text.find(k) != std::string::npos;
-        if (!any || pool.size() < 12) pool.push_back({std::string(3, k), std::string(3, k)});
+        if (!any || pool.size() < 12) pool.push_back({std::string(3, k), std::string(3, k), false, false, "", {}, true});
       }
     }
     return pool;
@@ -752,12 +890,16 @@ class Writer {
 
   suiteengine::Engine& engine_;
   const Plan& plan_;
+  inscriptunits::Cutter cutter_;
   std::string proseTexts_;
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
-  std::vector<std::string> hindi_, english_;
+  std::vector<std::string> hindi_, english_, englishSorted_, names_;
+  std::set<std::string> unfit_, unfitStems_;
+  Speller hindiSpeller_;
   std::vector<std::vector<std::string>> prose_;  // phrases, word by word in ISCII
   std::set<std::string> proseWords_;  // in ISCII
+  std::map<std::string, std::string> written_;  // the Hindi words in ISCII, as written
   std::map<std::string, std::pair<bool, Token>> proseTokens_;
   std::map<std::string, std::vector<Token>> vocabulary_;
   std::map<std::string, std::string> typed_;

@@ -12,6 +12,7 @@
 #include "guide_core.h"
 #include "inscript_tables.h"
 #include "keyprac_texts.h"
+#include "text_keys.h"
 #include "program_state.h"
 
 namespace vorpel {
@@ -79,6 +80,20 @@ Cut CutAt(const std::string& text, int start);
 
 // ---- The key-panel mode ----
 
+// Whether a cap with the caption is asked for: the hint shows a key for it
+// and the key takes it.
+bool IsPanelCaption(const std::string& caption) {
+  bool hinted = false, taken = false;
+  for (const inscript::LayoutKey& k : inscript::KeyTable())
+    for (bool shifted : {false, true})
+      for (const inscript::Caption& c : shifted ? k.shiftedCaptions : k.unshiftedCaptions) {
+        if (caption != c.text) continue;
+        hinted |= c.hint;
+        taken |= c.panel && (shifted ? k.shifted : k.unshifted) != 0;
+      }
+  return hinted && taken;
+}
+
 const char kLeftMiddle[] = "l03", kRightMiddle[] = "r03", kRightLittle[] = "r01";
 
 class InscriptGuide : public guide::PanelGuide {
@@ -87,6 +102,22 @@ class InscriptGuide : public guide::PanelGuide {
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modTn99Pic::SequenceKeyPress(s, keyAscii); }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modTn99Pic::RestoreKeyPicture(s, keyAscii); }
   void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modTn99Pic::ShowTypedKey(s, keyAscii); }
+  // A cap shows only what a key takes: a cap whose caption no key of the
+  // keyboard carries is hidden (the hint passes over it), and shown again
+  // once its caption is one a key takes, so a drill asks for every cap it
+  // shows.
+  void ShowPanelHint(FrmKeyPrac& s) override {
+    for (int i = 0; i <= 3; ++i) {
+      const bool asked = IsPanelCaption(s.cmdButton(i).Caption());
+      if (!asked && s.cmdButton(i).Visible()) {
+        s.cmdButton(i).Visible(false);
+        hidden_.insert(i);
+      } else if (asked && hidden_.erase(i)) {
+        s.cmdButton(i).Visible(true);
+      }
+    }
+    PanelGuide::ShowPanelHint(s);
+  }
 
  protected:
   guide::PictureSet Pictures() const override { return kPictures; }
@@ -103,6 +134,9 @@ class InscriptGuide : public guide::PanelGuide {
     return PanelGuide::TakesKey(s, keyAscii);
   }
   int16_t SequenceUnitAt(const std::string& text, int start) override;
+
+ private:
+  std::set<int> hidden_;  // the caps hidden for their captions
 
  protected:
 
@@ -187,66 +221,79 @@ bool Listed(const inscript::SequenceHint& h, int16_t keyAscii) {
 
 // ---- The units of the sequence texts ----
 
-// The words of the course's texts cut into the units a learner types, each
-// with the keys its text types it with (made at build time by typing the
-// words' keys): a text may type a word otherwise than another text does.
-struct WordUnit {
-  int16_t length;
-  const char* keys;
-};
-struct SequenceWord {
-  const char* text;  // the text's file name without ".txt" ("T1203a")
-  const char* word;
-  std::vector<WordUnit> units;
-};
-// A word of the text, or, for a text of its own, the word as the first text
-// that has it types it; null for a word of no text.
-const SequenceWord* FindSequenceWord(const std::string& text, const std::string& word) {
-  static const std::vector<SequenceWord> table = {
-#include "sequence_words.inc"
-  };
-  static const auto byText = [] {
-    std::map<std::pair<std::string, std::string>, const SequenceWord*> m;
-    for (const SequenceWord& w : table) m.emplace(std::make_pair(std::string(w.text), std::string(w.word)), &w);
-    return m;
-  }();
-  static const auto byWord = [] {
-    std::map<std::string, const SequenceWord*> m;
-    for (const SequenceWord& w : table) m.emplace(w.word, &w);
-    return m;
-  }();
-  if (auto it = byText.find({text, word}); it != byText.end()) return it->second;
-  auto it = byWord.find(word);
-  return it == byWord.end() ? nullptr : it->second;
+// The keys that type several codes at once, and where the course types a
+// word with them: the conjuncts' own keys from the drill that brings them on,
+// the reph's and the rakar's only in their own drill (elsewhere the learner
+// types the two keys each stands for).
+std::set<char> TaughtJoinedKeys(const std::string& code) {
+  std::set<char> keys;
+  if (code >= "1201") keys.insert({'%', '^', '&', '*'});
+  if (code == "1203" || code == "1203a") keys.insert({'#', '$'});
+  return keys;
 }
 
-bool Separates(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+// The text the sequence mode types, cut into its units when it is loaded
+// (or changed), with the number of keys that type it.
+struct TextCut {
+  std::string text, code;
+  std::vector<inscript::TextUnit> units;
+  int keys = 0;
+  int taken = 0;  // keys taken so far
+};
+TextCut& CutOf(const std::string& text) {
+  static TextCut cut;
+  const std::string& code = App().InscriptCode;
+  if (cut.text != text || cut.code != code || cut.units.empty()) {
+    cut = {text, code, inscript::CutText(text, TaughtJoinedKeys(code)), 0, 0};
+    for (const inscript::TextUnit& u : cut.units) cut.keys += u.keys.empty() ? 1 : static_cast<int>(u.keys.size());
+  }
+  return cut;
+}
 
-// The unit of the text at start: its length and, within a word of the
-// course's texts, the keys that type it. Elsewhere the display unit, typed
-// as the sequence table says (a character no unit rule knows is a unit of
-// its own).
+// The unit of the text at start: its length and, where the text's keys are
+// known, the keys that type it. Elsewhere the display unit, typed as the
+// sequence table says.
 struct Cut {
   int16_t length = 0;
   std::string keys;
 };
 Cut CutAt(const std::string& text, int start) {
-  Cut cut;
-  if (start < 0 || start >= static_cast<int>(text.size())) return cut;
-  const size_t at = static_cast<size_t>(start);
-  if (!Separates(text[at])) {
-    size_t from = at, to = at;
-    while (from > 0 && !Separates(text[from - 1])) --from;
-    while (to < text.size() && !Separates(text[to])) ++to;
-    if (const SequenceWord* word = FindSequenceWord("T" + App().InscriptCode, text.substr(from, to - from)))
-      for (size_t offset = from; const WordUnit& u : word->units) {
-        if (offset == at) return {u.length, u.keys};
-        offset += static_cast<size_t>(u.length);
-      }
-  }
-  cut.length = GlyphUnitLength(text, start + 1);
-  if (cut.length == 0) cut.length = 1;
-  return cut;
+  if (start < 0 || start >= static_cast<int>(text.size())) return {};
+  const std::vector<inscript::TextUnit>& units = CutOf(text).units;
+  auto it = std::lower_bound(units.begin(), units.end(), start,
+                             [](const inscript::TextUnit& u, int at) { return u.start < at; });
+  if (it != units.end() && it->start == start) return {it->length, it->keys};
+  const int16_t n = GlyphUnitLength(text, start + 1);
+  return {n > 0 ? n : int16_t{1}, ""};
+}
+
+// How far the typed text is drawn in the box's background colour.
+int& ColouredUpTo() {
+  static int upTo = 0;
+  return upTo;
+}
+
+// Where the syllable of the unit at "at" begins: before the letters whose
+// signs it and the units before it are (the text's length at its end).
+int SyllableStart(const std::string& text, int at) {
+  const int size = static_cast<int>(text.size());
+  if (at >= size) return size;
+  const std::vector<inscript::TextUnit>& units = CutOf(text).units;
+  auto it = std::lower_bound(units.begin(), units.end(), at,
+                             [](const inscript::TextUnit& u, int a) { return u.start < a; });
+  while (it != units.end() && it != units.begin() && it->start == at && it->sign) at = (--it)->start;
+  return at;
+}
+
+// The bar of the sequence mode counts the keys of the text: it is full when
+// the last of them is taken, and not before.
+void StepBar(FrmKeyPrac& s) {
+  TextCut& cut = CutOf(s.txtTyping.Text());
+  cut.taken = std::min(cut.taken + 1, cut.keys);
+  if (cut.keys <= 0) return;
+  const float value = static_cast<float>(100.0 * cut.taken / cut.keys);
+  guide::SetProgress(s, cut.taken == cut.keys ? 100.0f : value);
+  if (cut.taken < cut.keys && value > 99) s.LblPcnt.Caption("99 %");
 }
 
 // Where the learner is within the selected unit of several keys.
@@ -405,6 +452,7 @@ void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii) {
     UnitProgress& p = Progress();
     if (++p.keysTyped < CutAt(s.txtTyping.Text(), s.txtTyping.SelStart()).keys.size()) {
       // More keys of the unit to come: the unit stays selected.
+      StepBar(s);
       RestoreKeyPicture(s, app.LastKey);
       FlashKey(s, keyAscii);
       return;
@@ -424,18 +472,27 @@ void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii) {
 void NextSequenceUnit(FrmKeyPrac& s) {
   ProgramState& app = App();
   forms::RichTextBox& box = s.txtTyping;
-  box.SelColor(kTypedColour);
-  const int typed = box.SelLength();
-  box.SelStart(box.SelStart() + typed);
   const std::string& text = box.Text();
-  const int at = box.SelStart();
+  const int typed = box.SelLength();
+  const int at = box.SelStart() + typed;
+  // What is typed goes into the box's background colour a syllable at a
+  // time: a letter typed stays in sight while a sign of it is still to come
+  // (the consonant of a syllable whose vowel sign is due).
+  const int shown = SyllableStart(text, at);
+  if (shown > ColouredUpTo()) {
+    box.SelStart(ColouredUpTo());
+    box.SelLength(shown - ColouredUpTo());
+    box.SelColor(kTypedColour);
+    ColouredUpTo() = shown;
+  }
+  box.SelStart(at);
   const bool textLeft = at < static_cast<int>(text.size());
   const int16_t n = textLeft ? CutAt(text, at).length : GlyphUnitLength(text, at + 1);
   Progress() = {};
   app.SequenceUnitLength = n;
   box.SelLength(n);
   app.SequencePos = static_cast<int16_t>(app.SequencePos + typed);
-  guide::SequenceStep(s, app.ProgressStep, true, true, textLeft);
+  StepBar(s);
   RestoreKeyPicture(s, app.LastKey);
 }
 
@@ -478,6 +535,11 @@ void RunSpecialDrill(FrmKeyPrac& s) { guide::RunDrill(s, inscript::SpecialDrills
 
 int16_t InscriptGuide::SequenceUnitAt(const std::string& text, int start) {
   Progress() = {};
+  if (start == 0) {
+    // A text (re)loaded: nothing of it typed yet.
+    CutOf(text).taken = 0;
+    ColouredUpTo() = 0;
+  }
   return CutAt(text, start).length;
 }
 

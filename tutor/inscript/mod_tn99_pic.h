@@ -6,18 +6,22 @@
 // shared core (guide_core.h).
 //
 // Decisions made here:
-// - The words of the course's texts are cut into the units their keys type
-//   (a table made at build time by typing the words' keys): most are one key,
-//   a letter drawn before a key typed earlier (the I sign, a reph, a conjunct)
-//   is one unit with it, typed key by key while it stays selected. A wrong key
-//   lights the key the unit waits for, with the Shift that key is typed with.
+// - A practice text is cut into the units its keys type when it is loaded
+//   (text_keys.h, unit_cut.h): most are one key; a letter drawn before a key
+//   typed earlier (the I sign, a reph, a conjunct) is one unit with it, typed
+//   key by key while it stays selected. A wrong key lights the key the unit
+//   waits for, with the Shift that key is typed with. What is typed is drawn
+//   in the box's background colour a whole display unit at a time, so a
+//   letter typed stays in sight while a sign of its unit is due.
 // - Elsewhere a right key of the sequence mode is the key the unit's row names; a unit
 //   that has no such row (a sign the hint still knows) takes the key its hint
 //   names, so that no practice text stops the learner. A character that no
 //   unit rule recognises is typed as a unit of its own, and an empty
 //   selection takes no key.
-// - SequencePos counts the characters typed: the exercise ends when its last
-//   unit has been typed. The bar holds at "99 %" while text is left.
+// - The bar counts the keys of the text: full at the last of them, and the
+//   exercise ends there, with every key taken.
+// - A cap whose caption the hint shows no key for is hidden: a drill asks
+//   for every cap it shows.
 // - The key-panel mode's early end at "100 %" runs the drill of the course
 //   that is running.
 #pragma once

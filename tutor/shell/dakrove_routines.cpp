@@ -39,7 +39,10 @@ int GetGlyphWordSize() { return Bind<GetGlyphWordSizeProc>("GetGlyphWordSize")()
 int GetGlyphWord(char* buffer, int* count) { return Bind<GetGlyphWordProc>("GetGlyphWord")(buffer, count); }
 int ClearBuffers() { return Bind<ClearBuffersProc>("ClearBuffers")(); }
 
-void* Library() { return Module(); }
+void* BoundModule() {
+  if (!Module()) Module() = LoadLibraryA("dakrove.dll");
+  return Module();
+}
 
 void Release() {
   if (Module()) FreeLibrary(Module());

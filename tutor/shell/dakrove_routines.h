@@ -17,8 +17,9 @@ int GetGlyphWordSize();
 int GetGlyphWord(char* buffer, int* count);
 int ClearBuffers();
 
-// The engine's library once bound, else null.
-void* Library();
+// The engine's module, bound by name at the first call; null when it cannot
+// be loaded (nothing is raised).
+void* BoundModule();
 
 // Forgets the binding (tests load and unload the engine between sessions).
 void Release();

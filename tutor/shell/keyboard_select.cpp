@@ -21,7 +21,7 @@ namespace {
 // manager vok, whose folder the installation ini pair gives (the engine's own
 // when it gives none).
 std::string LanguageFolder() {
-  std::string vok(GetComponentPath("VOK", "vok.dll", static_cast<HMODULE>(dakrove::Library())));
+  std::string vok(GetComponentPath("VOK", "vok.dll", static_cast<HMODULE>(dakrove::BoundModule())));
   size_t slash = vok.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : vok.substr(0, slash + 1) + "qel/Hindi/";
 }

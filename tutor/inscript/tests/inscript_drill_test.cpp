@@ -4,6 +4,7 @@
 // missing.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -80,6 +81,10 @@ class Drills : public KeyPracTest {
     for (int i = 0; i < steps; ++i)
       script.Do([this, special] {
         if (TheMsgBox().Visible()) {
+          if (practice.typed > 0 && practice.noticeAfter == 0) {
+            practice.noticeAfter = practice.typed;
+            if (practice.typed > practice.taken && screen.SSPnlComp.Value() > practice.bar) ++practice.taken;
+          }
           notices.push_back(TheMsgBox().LblMsg.ToolTipText());
           labelsAtNotice.push_back(screen.LblPcnt.Caption());
           TheMsgBox().CmdRespond(0).Press();
@@ -87,13 +92,31 @@ class Drills : public KeyPracTest {
         }
         if (!screen.Visible()) return;
         if (App().SequenceMode) {
-          sequenceCodes.push_back(App().InscriptCode);
-          sequenceText = screen.txtTyping.Text();
-          screen.cmdCancel.Press();
+          if (sequenceKeys.empty() || practice.typed >= sequenceKeys.size() || !practice.refused.empty()) {
+            sequenceCodes.push_back(App().InscriptCode);
+            sequenceText = screen.txtTyping.Text();
+            screen.cmdCancel.Press();
+            return;
+          }
+          // The practice text typed key by key: the key before taken when the
+          // bar moved on.
+          if (practice.typed > practice.taken) {
+            if (screen.SSPnlComp.Value() > practice.bar)
+              ++practice.taken;
+            else
+              practice.refused = sequenceKeys.substr(0, practice.typed);
+            if (!practice.refused.empty()) return;
+          }
+          practice.bar = screen.SSPnlComp.Value();
+          if (practice.typed + 1 == sequenceKeys.size()) practice.labelBeforeLast = screen.LblPcnt.Caption();
+          TypeKey(static_cast<unsigned char>(sequenceKeys[practice.typed++]));
           return;
         }
         const int cap = guide::WhiteCap(screen);
         ASSERT_GE(cap, 0);
+        std::vector<std::string> set;
+        for (int i = 0; i <= 3; ++i) set.push_back(screen.cmdButton(i).Visible() ? screen.cmdButton(i).Caption() : "");
+        shownSets.emplace(App().DrillStep, set);
         const std::string caption = screen.cmdButton(cap).Caption();
         int16_t key = 0;
         if (caption == "AXTtf L\xD9") key = ' ';
@@ -103,6 +126,7 @@ class Drills : public KeyPracTest {
         asked.insert(caption == "&&" ? "&" : caption);
         ++askedTimes[caption == "&&" ? "&" : caption];
         ++keys;
+        if (key != ' ') ++capKeys;
         TypeKey(key);
         labels.push_back(screen.LblPcnt.Caption());
       });
@@ -119,7 +143,18 @@ class Drills : public KeyPracTest {
   std::string sequenceText;
   std::set<std::string> asked;  // the captions of the caps the learner typed on
   std::map<std::string, int> askedTimes;
-  int keys = 0;
+  // The captions of caps 0 to 3 of each set shown (empty for a hidden cap),
+  // by the drill step that stood when it was typed.
+  std::map<int, std::vector<std::string>> shownSets;
+  int keys = 0, capKeys = 0;
+  // The keys of the practice text the sequence part is typed with (none:
+  // the learner goes Back there), and what came of them.
+  std::string sequenceKeys;
+  struct {
+    size_t typed = 0, taken = 0, noticeAfter = 0;
+    float bar = 0;
+    std::string refused, labelBeforeLast;
+  } practice;
 };
 
 TEST_F(Drills, Drill0101FromTheLessonMenuToItsSequencePart) {
@@ -230,6 +265,13 @@ TEST_P(EachSpecialDrill, RunsToItsCompletion) {
     EXPECT_GT(shown, 0) << e.code << " never shows " << sign;
     EXPECT_EQ(askedTimes[sign], shown) << e.code << " asks for " << sign << " on fewer caps than show it";
   }
+  // Every cap shown is asked for: the learner typed on as many caps as the
+  // sets showed captions on.
+  int shownCaps = 0;
+  for (const auto& [step, set] : shownSets)
+    for (const std::string& caption : set) shownCaps += !caption.empty();
+  EXPECT_EQ(shownSets.size(), 21u) << e.code;  // the opening set and steps 0 to 19
+  EXPECT_EQ(capKeys, shownCaps) << e.code << " shows caps it does not ask for";
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], "Lesson Completed");
   EXPECT_FALSE(screen.IsLoaded());
@@ -243,6 +285,54 @@ TEST_P(EachSpecialDrill, RunsToItsCompletion) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EachSpecialDrill, ::testing::ValuesIn(kSpecialEnds),
                          [](const auto& info) { return std::string("Code") + info.param.code; });
+
+// Every shipped practice text from its lesson menu: the option of its key
+// practice started with Next, the drills before it typed cap by cap, then the
+// text typed key by key from its key file. The guide takes every one of its
+// keys; the notice comes after the last of them, with the bar full then and
+// not before.
+class EachPracticeText : public Drills, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EachPracticeText, TakesEveryKeyBeforeItsNotice) {
+  const std::string code = GetParam();
+  std::ifstream in(std::string(TUTOR_DATA) + "/Txt-keys/Ta/T" + code + ".txt", std::ios::binary);
+  for (char c; in.get(c);)
+    if (c != '\r' && c != '\n') sequenceKeys += c;
+  ASSERT_FALSE(sequenceKeys.empty()) << code;
+  // The option of the key practice whose drills hand over to the text.
+  int lesson = 0, option = -1;
+  const auto& lessons = lessons::MainTable(kLayoutInscript).lessons;
+  for (size_t l = 0; l < lessons.size(); ++l)
+    for (size_t o = 0; o < lessons[l].exercises.size(); ++o)
+      if (lessons[l].exercises[o].run == RunKind::kKeyPractice && lessons[l].exercises[o].code == code.substr(0, 4)) {
+        lesson = static_cast<int>(l) + 1;
+        option = lessons::ExerciseOption(lesson, static_cast<int>(o) + 1);
+      }
+  ASSERT_GE(option, 0) << code;
+  App().LayoutKind = kLayoutInscript;
+  script.Do([lesson, option] {
+    TheLesson().SetUpLesson(kLayoutInscript, lesson);
+    TheLesson().optLesson(option).Value(true);
+    TheLesson().cmdLsnNext_Click();
+  });
+  Learn(static_cast<int>(sequenceKeys.size()) + 400, false);
+  script.Do([] { TheLesson().Unload(); });
+  TheLesson().Show(forms::vbModal);
+  EXPECT_EQ(practice.refused, "") << code << ": refused after " << practice.typed << " keys";
+  EXPECT_EQ(practice.noticeAfter, sequenceKeys.size()) << code << ": the notice came after " << practice.noticeAfter
+                                                       << " of " << sequenceKeys.size() << " keys";
+  EXPECT_EQ(practice.taken, sequenceKeys.size()) << code;
+  EXPECT_NE(practice.labelBeforeLast, "100 %") << code;
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back(), "Lesson Completed") << code;
+  EXPECT_TRUE(sequenceCodes.empty()) << code << ": the learner had to go Back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EachPracticeText,
+                         ::testing::Values("0101b", "0103a", "0201a", "0203a", "0301a", "0401a", "0403a", "0501a",
+                                           "0601a", "0603a", "0701a", "0703a", "0801a", "0901a", "0903a", "1001a",
+                                           "1004a", "1101a", "1103a", "1201a", "1203a", "1301b"),
+                         [](const auto& info) { return std::string("T") + info.param; });
 
 // With one key picture missing the learner sees one notice, and the drill
 // goes on to its end.

@@ -7,11 +7,13 @@
 #include <map>
 
 #include "course_knowledge.h"
+#include "dakrove_routines.h"
 #include "frm_typing.h"
 #include "guide_core.h"
 #include "keyprac_fixture.h"
 #include "lsan_suppressions.h"
 #include "mod_tn99_pic.h"
+#include "unit_cut.h"
 
 namespace vorpel {
 namespace {
@@ -397,13 +399,13 @@ TEST_F(Inscript, SequenceModeTypesUnitByUnitToTheLastOne) {
         EXPECT_EQ(Key("0302"), "t0302b.gif");        // flashed back to normal
         EXPECT_EQ(Key("0309"), "t0309b.gif");        // the wrong key restored
         EXPECT_EQ(screen.txtTyping.CharColor(0), forms::Rgb(255, 231, 179));
-        EXPECT_EQ(screen.LblPcnt.Caption(), "40 %");
+        EXPECT_EQ(screen.LblPcnt.Caption(), "25 %");  // one of the text's four keys
       })
       .Type("k ")
       .Do([&] {
         EXPECT_EQ(screen.txtTyping.SelText(), "Jt");
         EXPECT_TRUE(screen.IsLoaded());  // the last unit is still to type
-        EXPECT_EQ(screen.LblPcnt.Caption(), "99 %");  // held while text is left
+        EXPECT_EQ(screen.LblPcnt.Caption(), "75 %");  // full only at the last key
       })
       .Type("I");
   AnswerBox(&notice);
@@ -411,6 +413,38 @@ TEST_F(Inscript, SequenceModeTypesUnitByUnitToTheLastOne) {
   EXPECT_EQ(notice, "Lesson Completed");
   const std::string line = Line(4);
   EXPECT_EQ(line.substr(0, 3), "001");  // 0101b marks slot 3
+}
+
+// A syllable of two units (को: the consonant's key, then the O sign's): once
+// the consonant is typed, only the sign is selected, and the consonant stays
+// in sight until the sign is typed too.
+TEST_F(Inscript, ALetterTypedStaysInSightWhileASignOfItsSyllableIsDue) {
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi") && dakrove::SetKeyboardType("Inscript"));
+  const inscriptunits::KeystrokeRoutines engine{dakrove::ConvertKeystroke, dakrove::GetGlyphWordSize,
+                                                dakrove::GetGlyphWord, dakrove::ClearBuffers};
+  const std::string ko = inscriptunits::TypeThrough(engine, "ka");
+  ASSERT_FALSE(ko.empty());
+  Start(false, "0101b");
+  const forms::OLE_COLOR typed = forms::Rgb(255, 231, 179);
+  script.Do([&] {
+    screen.txtTyping.Text(ko + " " + ko);
+    App().SequencePos = 0;
+    screen.txtTyping.SelStart(0);
+    screen.txtTyping.SelLength(PracticeGuideFor(kInscriptGuide).SequenceUnitAt(screen.txtTyping.Text(), 0));
+  })
+      .Type("k")
+      .Do([&] {
+        const int sign = screen.txtTyping.SelStart();
+        EXPECT_GT(sign, 0);                                  // the consonant is typed
+        EXPECT_EQ(sign + screen.txtTyping.SelLength(), static_cast<int>(ko.size()));  // the sign is due
+        for (int i = 0; i < sign; ++i) EXPECT_NE(screen.txtTyping.CharColor(i), typed) << i;
+      })
+      .Type("a")
+      .Do([&] {
+        for (size_t i = 0; i < ko.size(); ++i) EXPECT_EQ(screen.txtTyping.CharColor(static_cast<int>(i)), typed) << i;
+        screen.Unload();
+      });
+  Open();
 }
 
 // The gate and the judge agree: a key the sequence mode takes is never held
@@ -468,10 +502,23 @@ TEST_F(Inscript, EveryShippedSequenceTextIsTypedOnTheKeysItsHintsLight) {
   }
 }
 
+// What a learner who types a text key by key saw: the notice, after how many
+// keys, how many of them the guide took (the bar moved on), and the label
+// before the last key.
+struct KeyRun {
+  std::string keys, notice, labelBeforeLast, refused;
+  size_t typed = 0, taken = 0, noticeAfter = 0;
+};
+
+// Types the keys one by one, each in a step of its own, and records what
+// happened.
+void TypeByKeys(Inscript& t, FrmKeyPrac& screen, forms::Script& script, std::shared_ptr<KeyRun> run);
+
 // Every shipped practice text typed by the keys that type it (its key file),
 // as a learner who knows the keyboard types what the text shows: the guide
-// takes each key up to the exercise's completion.
-TEST_F(Inscript, EveryShippedSequenceTextTakesTheKeysThatTypeIt) {
+// takes every one of the keys, the bar is full at the last of them and not
+// before, and the notice comes then.
+TEST_F(Inscript, EveryShippedSequenceTextTakesEveryKeyThatTypesIt) {
   for (const char* code : kPracticeCodes) {
     std::ifstream in(std::string(TUTOR_DATA) + "/Txt-keys/Ta/T" + code + ".txt", std::ios::binary);
     std::string keys;
@@ -479,37 +526,79 @@ TEST_F(Inscript, EveryShippedSequenceTextTakesTheKeysThatTypeIt) {
       if (c != '\r' && c != '\n') keys += c;
     ASSERT_FALSE(keys.empty()) << code;
     Start(false, code);
-    // Shared with the steps, which may outlast the exercise.
-    struct Run {
-      std::string keys, taken, notice;
-      bool wrong = false;
-    };
-    auto run = std::make_shared<Run>();
+    auto run = std::make_shared<KeyRun>();
     run->keys = keys;
-    for (size_t i = 0; i <= keys.size(); ++i)
-      script.Do([this, run, i] {
-        if (!run->notice.empty()) return;
-        if (TheMsgBox().Visible()) {
-          run->notice = TheMsgBox().LblMsg.ToolTipText();
-          TheMsgBox().CmdRespond(0).Press();
-          return;
-        }
-        if (!screen.Visible() || run->wrong || i == run->keys.size()) return;
-        if (screen.WrongKeyCount > 0) {
-          run->wrong = true;
-          return;
-        }
-        run->taken = run->keys.substr(0, i + 1);
-        TypeKey(static_cast<unsigned char>(run->keys[i]));
-      });
-    script.Do([this, run] {
-      if (run->notice.empty() && screen.Visible()) screen.Unload();  // stopped short
-    });
+    TypeByKeys(*this, screen, script, run);
     Open();
-    EXPECT_FALSE(run->wrong) << code << ": the last of these keys was not taken: " << run->taken;
+    EXPECT_EQ(run->refused, "") << code << ": refused after " << run->typed << " keys";
     EXPECT_EQ(run->notice, "Lesson Completed") << code;
+    EXPECT_EQ(run->noticeAfter, keys.size()) << code << ": the notice came after " << run->noticeAfter << " of "
+                                             << keys.size() << " keys";
+    EXPECT_EQ(run->taken, keys.size()) << code;
+    EXPECT_NE(run->labelBeforeLast, "100 %") << code;
     if (screen.IsLoaded()) screen.Unload();
   }
+}
+
+// A text the tutor was never built with, put in place of a shipped one: the
+// guide reads it when it is loaded and takes every key that types it, to the
+// notice. Its words hold conjuncts, a reph, a nukta and the I sign after a
+// cluster of seven keys.
+TEST_F(Inscript, ATextOfItsOwnIsTypedToItsEndByTheKeysThatTypeIt) {
+  // क्षमा धर्म ज़रूर स्त्र्यि प्रकृति, as the Inscript keys type them.
+  const std::string keys = "kd<ce Ojdc p]jtj mdldjd/f hdjk=lf";
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi") && dakrove::SetKeyboardType("Inscript"));
+  const std::string text = inscriptunits::TypeThrough(
+      {dakrove::ConvertKeystroke, dakrove::GetGlyphWordSize, dakrove::GetGlyphWord, dakrove::ClearBuffers}, keys);
+  ASSERT_FALSE(text.empty());
+  ASSERT_EQ(std::count(text.begin(), text.end(), ' '), 4);
+  // Lines as a text file holds them: the practice text of 0101b replaced.
+  {
+    std::ofstream out(Path("tutor/Txt/Ta/T0101b.txt"), std::ios::binary | std::ios::trunc);
+    out << text.substr(0, text.find(' ', 12) + 1) << "\r\n" << text.substr(text.find(' ', 12) + 1) << "\r\n";
+  }
+  Start(false, "0101b");
+  auto run = std::make_shared<KeyRun>();
+  run->keys = keys;
+  script.Do([&] { EXPECT_EQ(screen.txtTyping.Text(), text); });
+  TypeByKeys(*this, screen, script, run);
+  Open();
+  EXPECT_EQ(run->refused, "") << "refused after " << run->typed << " keys";
+  EXPECT_EQ(run->notice, "Lesson Completed");
+  EXPECT_EQ(run->noticeAfter, keys.size());
+  EXPECT_EQ(run->taken, keys.size());
+  EXPECT_NE(run->labelBeforeLast, "100 %");
+}
+
+void TypeByKeys(Inscript&, FrmKeyPrac& screen, forms::Script& script, std::shared_ptr<KeyRun> run) {
+  auto bar = std::make_shared<float>(0.0f);
+  for (size_t i = 0; i <= run->keys.size() + 1; ++i)
+    script.Do([&screen, run, bar, i] {
+      if (!run->notice.empty()) return;
+      if (TheMsgBox().Visible()) {
+        run->notice = TheMsgBox().LblMsg.ToolTipText();
+        run->noticeAfter = run->typed;
+        if (run->typed > 0 && screen.SSPnlComp.Value() > *bar) ++run->taken;  // the last key
+        TheMsgBox().CmdRespond(0).Press();
+        return;
+      }
+      if (!screen.Visible() || !run->refused.empty()) return;
+      // The key typed in the step before: taken when the bar moved on.
+      if (run->typed > 0 && run->taken < run->typed) {
+        if (screen.SSPnlComp.Value() > *bar)
+          ++run->taken;
+        else
+          run->refused = run->keys.substr(0, run->typed);
+      }
+      *bar = screen.SSPnlComp.Value();
+      if (i >= run->keys.size() || !run->refused.empty()) {
+        screen.Unload();  // stopped short: no notice came
+        return;
+      }
+      if (i + 1 == run->keys.size()) run->labelBeforeLast = screen.LblPcnt.Caption();
+      ++run->typed;
+      TypeKey(static_cast<unsigned char>(run->keys[i]));
+    });
 }
 
 }  // namespace

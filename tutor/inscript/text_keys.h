@@ -1,0 +1,33 @@
+// The units of an Inscript practice text as the sequence mode types them,
+// found when the text is loaded: each word is read back through the suite's
+// engine (the display code to the script code, each code to the key that
+// types it on the Inscript keyboard), its keys are typed through the
+// keystroke engine to check that they draw the word, and the word is cut by
+// the units' rule (unit_cut.h). So any text the tutor is given, shipped or
+// replaced, is typed key by key, without a table made beforehand.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorpel::inscript {
+
+struct TextUnit {
+  int start = 0;      // 0-based offset in the text
+  int16_t length = 0;
+  std::string keys;   // empty: a blank or a character read no other way
+  // A sign of the letter before it (its first key typed alone is drawn on
+  // the dotted circle): a vowel sign, the halant, a nukta.
+  bool sign = false;
+};
+
+// The text cut into units, blanks and line ends included, in order. taught:
+// the keys the exercise has shown; a conjunct's own key is typed only where
+// it is among them (else its letters are typed one key each). A word that
+// the engine cannot read, or whose keys do not draw it, is cut into its
+// display units with no keys (judged by the sequence table).
+std::vector<TextUnit> CutText(const std::string& text, const std::set<char>& taught);
+
+}  // namespace vorpel::inscript

@@ -1,0 +1,109 @@
+#include "unit_cut.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/keyboard.h"
+
+namespace inscriptunits {
+
+std::string TypeThrough(const KeystrokeRoutines& engine, const std::string& keys) {
+  engine.clear();
+  std::string text;
+  for (char key : keys) {
+    if (key == ' ') {
+      engine.convert(VK_SPACE, (static_cast<int>(MapVirtualKeyA(VK_SPACE, MAPVK_VK_TO_VSC)) << 16) + 1);
+      text += ' ';
+      continue;
+    }
+    const SHORT scan = VkKeyScanA(key);
+    if (scan == -1) {
+      engine.clear();
+      return "";
+    }
+    const int vk = scan & 0xFF;
+    platform::SetAsyncKeyState(VK_SHIFT, (scan & 0x100) != 0);
+    const int flags = (static_cast<int>(MapVirtualKeyA(static_cast<UINT>(vk), MAPVK_VK_TO_VSC)) << 16) + 1;
+    const int taken = engine.convert(vk, flags);
+    platform::SetAsyncKeyState(VK_SHIFT, false);
+    if (!taken) {
+      engine.clear();
+      return "";
+    }
+    const int n = engine.wordSize();
+    std::vector<char> buffer(static_cast<size_t>(n > 0 ? n : 0) + 1, ' ');
+    buffer.back() = '\0';
+    int count = 0;
+    engine.word(buffer.data(), &count);
+    std::string glyphs(buffer.data());
+    while (!glyphs.empty() && glyphs.back() == ' ') glyphs.pop_back();
+    text.erase(text.size() - std::min(text.size(), static_cast<size_t>(count)));
+    text += glyphs;
+  }
+  engine.clear();
+  return text;
+}
+
+bool Letterless(unsigned char b) { return b == 0x88 || (b >= 0xF0 && b <= 0xFE); }
+
+std::string Cutter::Type(const std::string& keys) {
+  auto it = typed_.find(keys);
+  if (it == typed_.end()) it = typed_.emplace(keys, type_(keys)).first;
+  return it->second;
+}
+
+std::string Cutter::LettersOf(const std::string& run) {
+  auto it = letters_.find(run);
+  if (it != letters_.end()) return it->second;
+  std::string out;
+  for (char c : Type(run))
+    if (!Letterless(static_cast<unsigned char>(c))) out += c;
+  return letters_[run] = out;
+}
+
+std::vector<Unit> Cutter::Cut(const std::string& word, const std::string& keys) {
+  std::vector<Unit> units;
+  if (word.empty() || keys.empty() || Type(keys) != word) return units;
+  const size_t n = keys.size(), m = word.size();
+  // best[i][b]: most units covering keys i.. and bytes b.., -1 for none. A
+  // run may be as long as the word's keys: no syllable is too long.
+  std::vector<std::vector<int>> best(n + 1, std::vector<int>(m + 1, -1));
+  std::vector<std::vector<std::pair<size_t, size_t>>> step(n + 1, std::vector<std::pair<size_t, size_t>>(m + 1));
+  best[n][m] = 0;
+  for (size_t i = n; i-- > 0;)
+    for (size_t b = m; b-- > 0;) {
+      if (Letterless(static_cast<unsigned char>(word[b]))) continue;
+      for (size_t j = i + 1; j <= n; ++j) {
+        const std::string letters = LettersOf(keys.substr(i, j - i));
+        if (letters.empty()) continue;
+        // The bytes whose letters are the run's, with the letterless bytes
+        // after them.
+        size_t c = b, got = 0;
+        while (c < m && got < letters.size()) {
+          const unsigned char ch = static_cast<unsigned char>(word[c]);
+          if (!Letterless(ch)) {
+            if (word[c] != letters[got]) break;
+            ++got;
+          }
+          ++c;
+        }
+        if (got != letters.size()) continue;
+        while (c < m && Letterless(static_cast<unsigned char>(word[c]))) ++c;
+        if (best[j][c] < 0) continue;
+        if (best[j][c] + 1 > best[i][b]) {
+          best[i][b] = best[j][c] + 1;
+          step[i][b] = {j, c};
+        }
+      }
+    }
+  if (best[0][0] < 0) return units;
+  for (size_t i = 0, b = 0; i < n;) {
+    auto [j, c] = step[i][b];
+    units.push_back({c - b, keys.substr(i, j - i)});
+    i = j;
+    b = c;
+  }
+  return units;
+}
+
+}  // namespace inscriptunits

@@ -1,0 +1,63 @@
+// How a word of an Inscript practice text is cut into the units a learner
+// types: the finest runs of its bytes that runs of its keys type, in the same
+// order. Each run of keys typed alone through the keystroke engine must draw
+// the same letters as its bytes (the dotted circle a sign is drawn on when
+// typed alone, and the codes that only carry width, aside). Most units are
+// one key; a letter drawn in front of what is typed before it (the I sign, a
+// reph) or a conjunct drawn as one shape makes one unit with it, however many
+// keys that takes. The key practice's guide cuts the texts it loads by this
+// rule, and the lesson text tool checks with it that every practice text it
+// writes cuts.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace inscriptunits {
+
+struct Unit {
+  size_t length;     // bytes of the word
+  std::string keys;  // the keys that type them
+};
+
+// Types keys (the characters the US keyboard prints on them) on the Inscript
+// keyboard and gives the display code drawn, "" when a key is refused.
+using TypeKeys = std::function<std::string(const std::string& keys)>;
+
+// The keystroke engine's routines that type a key and give the word drawn.
+struct KeystrokeRoutines {
+  int (*convert)(int virtualKey, int keyFlags);
+  int (*wordSize)();
+  int (*word)(char* buffer, int* count);
+  int (*clear)();
+};
+// Types the keys through the engine (language and keyboard already chosen),
+// as the typing screen does, Shift held for a key that the US keyboard types
+// with it: a blank ends a word and goes into the text as itself. "" when a
+// key is refused. The engine's buffers are cleared before and after.
+std::string TypeThrough(const KeystrokeRoutines& engine, const std::string& keys);
+
+// Bytes that draw no letter of their own: the dotted circle and the codes
+// that only carry width.
+bool Letterless(unsigned char b);
+
+class Cutter {
+ public:
+  explicit Cutter(TypeKeys type) : type_(std::move(type)) {}
+  // The finest cut of a word (display code) into units typed by consecutive
+  // runs of its keys; empty when the keys do not type the word, or when no
+  // runs of them draw runs of its letters.
+  std::vector<Unit> Cut(const std::string& word, const std::string& keys);
+  // The display code the keys type (remembered).
+  std::string Type(const std::string& keys);
+
+ private:
+  std::string LettersOf(const std::string& run);
+  TypeKeys type_;
+  std::map<std::string, std::string> typed_, letters_;
+};
+
+}  // namespace inscriptunits
