@@ -17,14 +17,20 @@
 #
 #   vorpel_window_test(typing_window_test typing_window_test.sh LOADED 100 ARGS ${VORPEL_STAGE})
 #
+# replaces an add_test of `bash <script> <arguments>` and its properties. The
+# times given in the tree were taken with four window entries at once beside
+# other builds and tests (a load of 20 to 35 on 8 cores), the most seen.
+#
 # Every entry's time limit follows one rule, kept here alone: five times its
-# loaded time, and never less than 300 seconds, the room for two waits that
-# each use the session's whole patience of 120 seconds (one that gives up and
-# the program's end after it) and the closing minute. The script is told the
-# limit (VORPEL_WINDOW_LIMIT): its waits share it and stop a minute before
-# it, so that a program that hangs is reported by the script with its state,
-# never killed by CTest with nothing said. The loaded time is also the
-# entry's cost, so that CTest starts the long ones first.
+# loaded time, and never less than the room for two waits that each use the
+# whole patience (one that gives up and the program's end after it) and the
+# closing minute. The script is told the limit (VORPEL_WINDOW_LIMIT) and the
+# patience of each wait (VORPEL_WINDOW_PATIENCE): its waits share the limit
+# and stop a minute before it, so that a program that hangs is reported by
+# the script with its state, never killed by CTest with nothing said. The
+# loaded time is also the entry's cost, so that CTest starts the long ones
+# first.
+set(VORPEL_WINDOW_PATIENCE 180)
 function(vorpel_window_test name script)
   cmake_parse_arguments(ARG "" "LOADED" "SUBJECTS;ARGS" ${ARGN})
   set(path ${CMAKE_CURRENT_SOURCE_DIR}/${script})
@@ -65,10 +71,11 @@ function(vorpel_window_test name script)
   while(entries)
     list(POP_FRONT entries entry subject seconds)
     math(EXPR limit "5 * ${seconds}")
-    if(limit LESS 300)
-      set(limit 300)
+    math(EXPR least "2 * ${VORPEL_WINDOW_PATIENCE} + 60")
+    if(limit LESS least)
+      set(limit ${least})
     endif()
-    set(environment VORPEL_WINDOW_LIMIT=${limit})
+    set(environment VORPEL_WINDOW_LIMIT=${limit} VORPEL_WINDOW_PATIENCE=${VORPEL_WINDOW_PATIENCE})
     if(NOT subject STREQUAL "-")
       list(APPEND environment VORPEL_WINDOW_SUBJECT=${subject})
     endif()

@@ -5,10 +5,10 @@
 # Set before sourcing, all optional: tmp (a scratch folder, made when unset),
 # screen (the display, default 640x480x24), shots (where shot keeps its
 # pictures, default $SHOTS or $tmp), patience (the seconds each wait allows
-# before it counts a failure, default 120). Sets pid (the program, for the
-# script to fill) and failures. Exits with 77 (skipped) without Xvfb or
-# xdotool. A script ends with status 1 whenever a failure was counted,
-# whatever it exits with.
+# before it counts a failure, default $VORPEL_WINDOW_PATIENCE, which the
+# build sets, else 180). Sets pid (the program, for the script to fill) and
+# failures. Exits with 77 (skipped) without Xvfb or xdotool. A script ends
+# with status 1 whenever a failure was counted, whatever it exits with.
 #
 # No step waits a fixed time: each waits for what the program says (a line of
 # its output, a screenshot written) or for a condition, with one generous
@@ -19,17 +19,17 @@
 #
 # The build registers each script with vorpel_window_test (cmake/
 # window_tests.cmake), which hands it its time limit (VORPEL_WINDOW_LIMIT,
-# seconds) and, for a script of several subjects, the one to run
-# (VORPEL_WINDOW_SUBJECT; see subjects below). All the waits of a run share
-# that limit: none goes on past it less the closing minute, so that a program
-# that hangs is reported here, with what it was doing, and never killed by
-# CTest with nothing said. Run by hand, without the limit, each wait has its
-# patience alone.
+# seconds), the patience of a wait and, for a script of several subjects, the
+# one to run (VORPEL_WINDOW_SUBJECT; see subjects below). All the waits of a
+# run share that limit: none goes on past it less the closing minute, so that
+# a program that hangs is reported here, with what it was doing, and never
+# killed by CTest with nothing said. Run by hand, without the limit, each
+# wait has its patience alone.
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 # The scratch folder is in memory where the machine has room there for
 # programs to run from: the programs write their settings and registry each
-# with an fsync, and under a busy disk each of those waits its turn; a demo
-# registering its servers (several hundred writes) showed nothing for minutes.
+# with an fsync, which waits for a busy disk, and a demo's start alone (its
+# servers registered) makes several hundred.
 in_memory() {
   [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] || return 1
   case ",$(findmnt -n -o OPTIONS --target /dev/shm | tail -n 1)," in *,noexec,*) return 1 ;; esac
@@ -37,7 +37,7 @@ in_memory() {
 }
 [ -n "${tmp:-}" ] || { in_memory && tmp=$(mktemp -d -p /dev/shm); } || tmp=$(mktemp -d)
 screen=${screen:-640x480x24}
-patience=${patience:-120}
+patience=${patience:-${VORPEL_WINDOW_PATIENCE:-180}}
 shots=${shots-${SHOTS:-$tmp}}
 xvfb=
 pid=
