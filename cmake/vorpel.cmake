@@ -46,6 +46,7 @@ function(vorpel_rpath target dir)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/test_suites.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/window_tests.cmake)
 
 # vorpel_test_flags(<target>): how a test program's own sources are compiled.
 # They are the tests' bodies and fixtures, not the code under test, which keeps

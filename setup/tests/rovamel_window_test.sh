@@ -26,9 +26,7 @@ focus_window
 click $(centre cancel)
 wait_for '^question Suite' || exit 1
 xdotool key alt+d
-wait "$pid"
-status=$?
-pid=
+reap "the demo ending after the answer"
 [ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/out" "$tmp/err")"
 code=$(sed -n 's/^code=//p' "$tmp/out")
 # Byte 3 of the result is 7F when the user cancelled.

@@ -19,9 +19,7 @@ start_demo() {
 rect_of() { awk -v n="$1" '$1 == "rect" && $2 == n { print $3, $4, $5, $6 }' "$tmp/out"; }
 # demo_ended WHAT: waits for the demo's end; it must end with status 0.
 demo_ended() {
-  wait "$pid"
-  local status=$?
-  pid=
+  reap "the $1 ending"
   [ "$status" -eq 0 ] || fail "the $1 ended with status $status: $(cat "$tmp/err")"
 }
 # end_demo WHAT: ends the demo (SIGTERM); it must end well, having said "end".

@@ -100,7 +100,8 @@ settle
 if command -v xclip >/dev/null && "$python" -c 'import tkinter' 2>/dev/null; then
   xdotool key ctrl+c
   settle
-  copied=$(timeout "$patience" xclip -o -selection clipboard)
+  wait_deadline
+  copied=$(timeout $((until > SECONDS ? until - SECONDS : 1)) xclip -o -selection clipboard)
   [ "$copied" = "करत" ] || fail "the desktop's clipboard holds \"$copied\""
   # Another program (Tk) copies text and says so once it owns the clipboard;
   # it serves it until the paste is done (or the deadline passes).

@@ -30,9 +30,7 @@ xdotool type --delay 50 "Renamed"
 screenshot "$shots"
 click $(centre frameok)
 click $(centre ok)
-wait "$pid"
-status=$?
-pid=
+reap "the container ending on OK"
 [ "$status" -eq 0 ] || fail "the container did not end with OK (status $status): $(cat "$tmp/out" "$tmp/err")"
 grep -qx 'before=HostedHi' "$tmp/out" || fail "typed into the control: $(grep before= "$tmp/out")"
 grep -qx 'count=1' "$tmp/out" || fail "the accelerator: $(grep count= "$tmp/out")"

@@ -30,9 +30,7 @@ click "$combo_x" $((combo_bottom + 2 * 13 + 6))
 xdotool key alt+f
 screenshot "$shots"
 click $(centre ok)
-wait "$pid"
-status=$?
-pid=
+reap "the dialog ending on OK"
 [ "$status" -eq 0 ] || fail "the dialog did not end with OK (status $status): $(cat "$tmp/out" "$tmp/err")"
 grep -qx 'name=Kabir' "$tmp/out" || fail "the name: $(grep name= "$tmp/out")"
 grep -qx 'river=Kaveri' "$tmp/out" || fail "the river: $(grep river= "$tmp/out")"

@@ -5,10 +5,10 @@
 # Set before sourcing, all optional: tmp (a scratch folder, made when unset),
 # screen (the display, default 640x480x24), shots (where shot keeps its
 # pictures, default $SHOTS or $tmp), patience (the seconds each wait allows
-# before it counts a failure, default 120). Sets pid (the program, for the
-# script to fill) and failures. Exits with 77 (skipped) without Xvfb or
-# xdotool. A script ends with status 1 whenever a failure was counted,
-# whatever it exits with.
+# before it counts a failure, default $VORPEL_WINDOW_PATIENCE, which the
+# build sets, else 180). Sets pid (the program, for the script to fill) and
+# failures. Exits with 77 (skipped) without Xvfb or xdotool. A script ends
+# with status 1 whenever a failure was counted, whatever it exits with.
 #
 # No step waits a fixed time: each waits for what the program says (a line of
 # its output, a screenshot written) or for a condition, with one generous
@@ -16,17 +16,41 @@
 # screenshot request is answered once the program has handled the input sent
 # before it, so that a picture or a check after a key or click sees its
 # effect.
+#
+# The build registers each script with vorpel_window_test (cmake/
+# window_tests.cmake), which hands it its time limit (VORPEL_WINDOW_LIMIT,
+# seconds), the patience of a wait and, for a script of several subjects, the
+# one to run (VORPEL_WINDOW_SUBJECT; see subjects below). All the waits of a
+# run share that limit: none goes on past it less the closing minute, so that
+# a program that hangs is reported here, with what it was doing, and never
+# killed by CTest with nothing said. Run by hand, without the limit, each
+# wait has its patience alone.
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
-tmp=${tmp:-$(mktemp -d)}
+# The scratch folder is in memory where the machine has room there for
+# programs to run from: the programs write their settings and registry each
+# with an fsync, which waits for a busy disk, and a demo's start alone (its
+# servers registered) makes several hundred.
+in_memory() {
+  [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] || return 1
+  case ",$(findmnt -n -o OPTIONS --target /dev/shm | tail -n 1)," in *,noexec,*) return 1 ;; esac
+  [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 2000000 ]
+}
+[ -n "${tmp:-}" ] || { in_memory && tmp=$(mktemp -d -p /dev/shm); } || tmp=$(mktemp -d)
 screen=${screen:-640x480x24}
-patience=${patience:-120}
+patience=${patience:-${VORPEL_WINDOW_PATIENCE:-180}}
 shots=${shots-${SHOTS:-$tmp}}
 xvfb=
 pid=
 failures=0
+# The time limit of the run, and the point (in $SECONDS) past which no wait
+# goes on: the closing minute is for the diagnostics and the clean-up.
+limit=${VORPEL_WINDOW_LIMIT:-0}
+closing=0
+[ "$limit" -gt 0 ] && closing=$((limit > 120 ? limit - 60 : limit / 2))
 cleanup() {
   local status=$?
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  # The run is over: nothing is left to ask of the program.
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$tmp"
@@ -38,6 +62,61 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
+}
+
+# wait_deadline [SECONDS]: sets the caller's until to SECONDS from now (default
+# the patience), or to the closing point of the run when that comes first.
+wait_deadline() {
+  until=$((SECONDS + ${1:-$patience}))
+  [ "$closing" -gt 0 ] && [ "$until" -gt "$closing" ] && until=$closing
+  return 0
+}
+# gave_up WHAT: a wait that passed its deadline: a failure saying what did not
+# happen and why the wait ended, and what the program was doing. Past the
+# run's closing point the script ends, as every later wait would give up too.
+gave_up() {
+  if [ "$closing" -gt 0 ] && [ "$SECONDS" -ge "$closing" ]; then
+    fail "$1: not before the run's time limit of $limit seconds ran out"
+    program_state
+    exit 1
+  fi
+  fail "$1: not within $patience seconds"
+  program_state
+}
+# program_state: what the program is doing, for a failure's log: the end of
+# its output and of its error output, whether it runs or how it ended, and
+# each thread's state with where it waits in the kernel; the first time,
+# with gdb installed, each thread's stack as well.
+stacks_shown=
+program_state() {
+  [ -n "$pid" ] || return 0
+  local stat code t name
+  # Its last output, without the lines the waits themselves ask for.
+  echo "the program's last output: $(grep -v -E '^(screenshot .* written|wake|repaint)$' "$tmp/out" 2>/dev/null |
+    tail -n 20 | tr '\n' '|')"
+  echo "its error output: $(tail -c 3000 "$tmp/err" 2>/dev/null)"
+  if ! read -r stat 2>/dev/null <"/proc/$pid/stat"; then
+    echo "the program ($pid) is gone"
+    return 0
+  fi
+  stat=${stat##*) }
+  if [ "${stat%% *}" = Z ]; then
+    # An ended program not yet waited for: its wait status is the last field.
+    code=${stat##* }
+    if [ $((code & 127)) -ne 0 ]; then echo "the program ended on signal $((code & 127))"; else echo "the program ended with status $((code >> 8))"; fi
+    return 0
+  fi
+  for t in /proc/"$pid"/task/*; do
+    read -r stat 2>/dev/null <"$t/stat" || continue
+    read -r name 2>/dev/null <"$t/comm"
+    stat=${stat##*) }
+    echo "thread ${t##*/} ($name): ${stat%% *} in $(cat "$t/wchan" 2>/dev/null)"
+  done
+  if [ -z "$stacks_shown" ] && command -v gdb >/dev/null; then
+    stacks_shown=1
+    timeout 45 gdb -p "$pid" -batch -nx -ex "thread apply all bt 15" 2>/dev/null | grep -E '^(Thread|#)'
+  fi
+  return 0
 }
 
 # nap: a twentieth of a second between two looks at a condition, without a
@@ -71,7 +150,8 @@ python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -n "$p
 # that match; a failure (status 1) when the program ends or the deadline
 # passes first.
 wait_for() {
-  local n=${2:-1} until=$((SECONDS + patience))
+  local n=${2:-1} until
+  wait_deadline
   while [ "$SECONDS" -lt "$until" ]; do
     [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
     running || break
@@ -79,18 +159,33 @@ wait_for() {
   done
   # The program may have written the line just before it ended.
   [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
-  fail "waited in vain for \"$1\" ($n); output: $(tr '\n' '|' <"$tmp/out") $(cat "$tmp/err")"
+  if running; then
+    gave_up "waited in vain for \"$1\" ($n)"
+  else
+    fail "waited in vain for \"$1\" ($n): the program ended"
+    program_state
+  fi
   return 1
 }
 # wait_until WHAT COMMAND...: until COMMAND succeeds; a failure (status 1)
 # saying WHAT did not happen when the deadline passes first.
 wait_until() {
-  local what=$1 until=$((SECONDS + patience))
+  local what=$1 until
   shift
+  wait_deadline
   until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || { fail "$what: not within $patience seconds"; return 1; }
+    [ "$SECONDS" -lt "$until" ] || { gave_up "$what"; return 1; }
     nap
   done
+}
+# reap WHAT: waits for the program, asked to end, to end (a failure saying
+# WHAT did not happen when it does not, and then it is killed); sets status
+# to its exit status and clears pid.
+reap() {
+  wait_until "$1" ended || kill -KILL "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  pid=
 }
 # running: the program has not ended (an ended one that nobody waited for
 # yet still answers kill -0); ended: the opposite (for wait_until).
@@ -116,9 +211,10 @@ own_window() {
 # focus_window [NAME]: the program's window (title NAME, default Vorpel)
 # focused; the script ends when there is none.
 focus_window() {
-  local until=$((SECONDS + patience))
+  local until
+  wait_deadline
   until window=$(own_window "${1:-Vorpel}"); do
-    [ "$SECONDS" -lt "$until" ] || { fail "no window on the display"; exit 1; }
+    [ "$SECONDS" -lt "$until" ] || { gave_up "no window on the display"; exit 1; }
     nap
   done
   xdotool windowfocus --sync "$window"
@@ -151,12 +247,13 @@ shot() { screenshot "$shots/$1.png"; }
 # its own time (a tool tip, a game's moves); a failure when the deadline
 # passes first.
 shot_until() {
-  local name=$1 until=$((SECONDS + patience))
+  local name=$1 until
   shift
+  wait_deadline
   while :; do
     shot "$name" || return 1
     "$@" && return 0
-    [ "$SECONDS" -lt "$until" ] || { fail "$name: the screen did not show it within $patience seconds"; return 1; }
+    [ "$SECONDS" -lt "$until" ] || { gave_up "$name: the screen did not show it"; return 1; }
   done
 }
 # answers_shots: the program takes screenshot requests (it catches SIGUSR1).
@@ -171,12 +268,13 @@ answers_shots() {
 # A program that ends on that input (a click on OK, say) has settled too.
 settle() {
   answers_shots || return 0
-  local n until=$((SECONDS + patience))
+  local n until
+  wait_deadline
   n=$(grep -c '^screenshot .* written' "$tmp/out")
   kill -USR1 "$pid" 2>/dev/null || return 0
   while [ "$(grep -c '^screenshot .* written' "$tmp/out")" -le "$n" ]; do
     running || return 0
-    [ "$SECONDS" -lt "$until" ] || { fail "the program did not settle within $patience seconds"; return 1; }
+    [ "$SECONDS" -lt "$until" ] || { gave_up "the program settling"; return 1; }
     nap
   done
 }
@@ -195,3 +293,25 @@ click() {
 # centre NAME: the middle of a rectangle the program printed ("rect NAME x y w h").
 centre() { awk -v n="$1" '$1 == "rect" && $2 == n { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2 }' "$tmp/out"; }
 rect() { awk -v n="$1" -v f="$2" '$1 == "rect" && $2 == n { print $f }' "$tmp/out"; }
+
+# subjects: runs the script's subjects, its functions subject_NAME, each of
+# which starts and ends programs of its own: the one VORPEL_WINDOW_SUBJECT
+# names (the build registers an entry a subject, and CTest runs them side by
+# side), or, run by hand, every one in the script's order.
+subjects() {
+  local names name
+  names=$(sed -n 's/^subject_\([A-Za-z0-9_]*\)().*/\1/p' "$0")
+  if [ -n "${VORPEL_WINDOW_SUBJECT:-}" ]; then
+    declare -F "subject_$VORPEL_WINDOW_SUBJECT" >/dev/null || { fail "$0 has no subject $VORPEL_WINDOW_SUBJECT"; exit 1; }
+    names=$VORPEL_WINDOW_SUBJECT
+  fi
+  for name in $names; do
+    "subject_$name"
+    # A subject that gave up early leaves its program to the next no more.
+    if [ -n "$pid" ]; then
+      kill -KILL "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      pid=
+    fi
+  done
+}

@@ -12,55 +12,57 @@ vorpel_tests=$2
 
 # A Hindi user; the main menu's Ctrl+G, Enter for Next and Start: Invader on
 # the Inscript layout.
-signed_in
-xdotool key ctrl+g
-wait_for "form frmGameOption"
-xdotool key Return
-wait_for "form frmGameLevel"
-xdotool key Return
-wait_for "form frmGame"
-# Nothing typed: the first text lands on its column's floor after 18 ticks
-# of 700 ms; the next one is falling by then. The screen is watched until it
-# shows both.
-# The landed text: red on the floor row (row 20, y 400 to 430 of the field);
-# the falling one higher up.
-landed() { [ "$(probe "$shots/invader.png" red 0 395 640 40)" -gt 3 ]; }
-falling() { [ "$(probe "$shots/invader.png" red 0 40 640 340)" -gt 3 ]; }
-landed_and_falling() { landed && falling; }
-shot_until invader landed_and_falling
-landed || fail "invader: no landed text in red on the floor"
-falling || fail "invader: no falling text"
-[ "$(probe "$shots/invader.png" lit 0 0 640 480)" -gt 200000 ] || fail "invader: no background"
-# Exit, the top-right button: back on the game choice.
-click 629 9
-wait_for "form frmGameOption" 2
+subject_invader_and_keyrobics() {
+  signed_in
+  xdotool key ctrl+g
+  wait_for "form frmGameOption"
+  xdotool key Return
+  wait_for "form frmGameLevel"
+  xdotool key Return
+  wait_for "form frmGame"
+  # Nothing typed: the first text lands on its column's floor after 18 ticks
+  # of 700 ms; the next one is falling by then. The screen is watched until it
+  # shows both.
+  # The landed text: red on the floor row (row 20, y 400 to 430 of the field);
+  # the falling one higher up.
+  landed() { [ "$(probe "$shots/invader.png" red 0 395 640 40)" -gt 3 ]; }
+  falling() { [ "$(probe "$shots/invader.png" red 0 40 640 340)" -gt 3 ]; }
+  landed_and_falling() { landed && falling; }
+  shot_until invader landed_and_falling
+  landed || fail "invader: no landed text in red on the floor"
+  falling || fail "invader: no falling text"
+  [ "$(probe "$shots/invader.png" lit 0 0 640 480)" -gt 200000 ] || fail "invader: no background"
+  # Exit, the top-right button: back on the game choice.
+  click 629 9
+  wait_for "form frmGameOption" 2
 
-# Keyrobics: its option, Next and Start; three keys start the clock.
-click 472 253
-xdotool key Return
-wait_for "form frmGameLevel" 2
-xdotool key Return
-wait_for "form frmKeyrobics"
-xdotool type --delay 200 kkk
-shot keyrobics
-# The 42 blocked cells in black, one key in red.
-[ "$(probe "$shots/keyrobics.png" count 010000 100 100 440 280)" -gt 10000 ] || fail "keyrobics: no blocked cells"
-[ "$(probe "$shots/keyrobics.png" red 100 100 440 280)" -gt 3 ] || fail "keyrobics: no key on show"
-# The game's clock runs on while the machine is busy: by now it may have
-# ended the game itself, its notice and then its score table showing. Esc
-# leaves whichever shows (once the program has handled the one before) until
-# the game choice is back.
-for _ in 1 2 3; do
-  xdotool key Escape
-  settle
-  [ "$(grep -c "form frmGameOption" "$tmp/out")" -ge 3 ] && break
-done
-wait_for "form frmGameOption" 3
-# Cancel on the choice screen: the main menu, where Alt+F4 ends the program.
-click 574 441
-wait_for "form frmTutor" 3
-end_vorpel
-grep -q "^end$" "$tmp/out" || fail "no end in the trace"
+  # Keyrobics: its option, Next and Start; three keys start the clock.
+  click 472 253
+  xdotool key Return
+  wait_for "form frmGameLevel" 2
+  xdotool key Return
+  wait_for "form frmKeyrobics"
+  xdotool type --delay 200 kkk
+  shot keyrobics
+  # The 42 blocked cells in black, one key in red.
+  [ "$(probe "$shots/keyrobics.png" count 010000 100 100 440 280)" -gt 10000 ] || fail "keyrobics: no blocked cells"
+  [ "$(probe "$shots/keyrobics.png" red 100 100 440 280)" -gt 3 ] || fail "keyrobics: no key on show"
+  # The game's clock runs on while the machine is busy: by now it may have
+  # ended the game itself, its notice and then its score table showing. Esc
+  # leaves whichever shows (once the program has handled the one before) until
+  # the game choice is back.
+  for _ in 1 2 3; do
+    xdotool key Escape
+    settle
+    [ "$(grep -c "form frmGameOption" "$tmp/out")" -ge 3 ] && break
+  done
+  wait_for "form frmGameOption" 3
+  # Cancel on the choice screen: the main menu, where Alt+F4 ends the program.
+  click 574 441
+  wait_for "form frmTutor" 3
+  end_vorpel
+  grep -q "^end$" "$tmp/out" || fail "no end in the trace"
+}
 
 # Invader of Inscript lesson 1 (the lesson menu's 1.4) scores र, the home
 # row's j. Its texts fall at random; j is typed at each one while it falls.
@@ -69,50 +71,55 @@ grep -q "^end$" "$tmp/out" || fail "no end in the trace"
 # miss and lands. A game that ends (four texts landed in every column)
 # before a hit is left by keys (its notice, its score table) and started
 # again from the menu.
-signed_in
-xdotool key ctrl+l
-wait_for "form frmLesson"
-score_changed() { [ "$(probe "$shots/invader-ra-hit.png" diff "$shots/invader-ra-start.png" 200 0 240 26)" -gt 0 ]; }
-falling_now() { [ "$(probe "$tmp/now.png" red 0 60 640 230)" -gt 3 ]; }
-hit=
-games=0
-over=0
-deadline=$((SECONDS + 5 * patience))
-while [ -z "$hit" ] && [ "$SECONDS" -lt "$deadline" ]; do
-  games=$((games + 1))
-  xdotool key Home Down Down Down Return
-  wait_for "form frmGame" "$games" || break
-  shot invader-ra-start
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    over=$(grep -c "form FrmMsgBox" "$tmp/out")
-    [ "$over" -ge "$games" ] && break
-    screenshot "$tmp/now.png" || break
-    falling_now || continue
-    cp "$tmp/now.png" "$shots/invader-ra-falling.png"
-    xdotool key j
-    shot invader-ra-hit
-    if score_changed; then
-      hit=1
-      break
+subject_invader_score() {
+  signed_in
+  xdotool key ctrl+l
+  wait_for "form frmLesson"
+  score_changed() { [ "$(probe "$shots/invader-ra-hit.png" diff "$shots/invader-ra-start.png" 200 0 240 26)" -gt 0 ]; }
+  falling_now() { [ "$(probe "$tmp/now.png" red 0 60 640 230)" -gt 3 ]; }
+  hit=
+  games=0
+  over=0
+  # Five waits' patience for the games it takes (within the run's limit).
+  wait_deadline $((5 * patience))
+  deadline=$until
+  while [ -z "$hit" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    games=$((games + 1))
+    xdotool key Home Down Down Down Return
+    wait_for "form frmGame" "$games" || break
+    shot invader-ra-start
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      over=$(grep -c "form FrmMsgBox" "$tmp/out")
+      [ "$over" -ge "$games" ] && break
+      screenshot "$tmp/now.png" || break
+      falling_now || continue
+      cp "$tmp/now.png" "$shots/invader-ra-falling.png"
+      xdotool key j
+      shot invader-ra-hit
+      if score_changed; then
+        hit=1
+        break
+      fi
+    done
+    if [ -z "$hit" ]; then
+      # The game-over notice and the score table, each closed by Enter.
+      wait_for "form FrmMsgBox" "$games" || break
+      xdotool key Return
+      wait_for "form frmPoints" "$games" || break
+      xdotool key Return
+      wait_for "form frmLesson" $((games + 1)) || break
     fi
   done
-  if [ -z "$hit" ]; then
-    # The game-over notice and the score table, each closed by Enter.
-    wait_for "form FrmMsgBox" "$games" || break
-    xdotool key Return
-    wait_for "form frmPoints" "$games" || break
-    xdotool key Return
-    wait_for "form frmLesson" $((games + 1)) || break
+  [ -n "$hit" ] || fail "invader: र was never scored by j in $games games"
+  if [ -n "$hit" ]; then
+    xdotool key Escape
+    wait_for "form frmLesson" $((games + 1))
   fi
-done
-[ -n "$hit" ] || fail "invader: र was never scored by j in $games games"
-if [ -n "$hit" ]; then
   xdotool key Escape
-  wait_for "form frmLesson" $((games + 1))
-fi
-xdotool key Escape
-wait_for "form frmTutor" 3
-end_vorpel
+  wait_for "form frmTutor" 3
+  end_vorpel
+}
 
+subjects
 [ "$failures" -eq 0 ] && echo "games window sessions passed"
 exit $((failures > 0))

@@ -40,105 +40,114 @@ sign_in() {
   settled frmTutor 2
 }
 
-start_vorpel
-look screens-start
-sign_in look
-look screens-main
-# The Inscript lessons: the first lesson's menu, the last lesson's, and an
-# exercise on the typing screen.
-xdotool key ctrl+l
-settled frmLesson && look screens-lessons
-xdotool key End
-settle
-look screens-lessons-end
-xdotool key Home Down Return
-settled frmTyping && look screens-typing
-xdotool key Escape
-settled frmLesson 2
-# The next lesson's menu: its title and its entries.
-xdotool key End Return
-settle
-look screens-lesson2
-xdotool key Escape
-settled frmTutor 3
-# The special-character lessons.
-xdotool key ctrl+s
-settled frmSplChar && look screens-special
-xdotool key Escape
-settled frmTutor 4
-# The games: the choice, the level, and Invader under way.
-xdotool key ctrl+g
-settled frmGameOption && look screens-games
-xdotool key Return
-settled frmGameLevel && look screens-level
-xdotool key Return
-settled frmGame && look screens-invader
-xdotool key Escape
-settled frmGameOption 2
-end_vorpel
+# The start screen, the welcome and the main menu; the Inscript lessons: the
+# first lesson's menu, the last lesson's, and an exercise on the typing
+# screen.
+subject_lessons() {
+  start_vorpel
+  look screens-start
+  sign_in look
+  look screens-main
+  xdotool key ctrl+l
+  settled frmLesson && look screens-lessons
+  xdotool key End
+  settle
+  look screens-lessons-end
+  xdotool key Home Down Return
+  settled frmTyping && look screens-typing
+  xdotool key Escape
+  settled frmLesson 2
+  # The next lesson's menu: its title and its entries.
+  xdotool key End Return
+  settle
+  look screens-lesson2
+  xdotool key Escape
+  settled frmTutor 3
+  # The special-character lessons.
+  xdotool key ctrl+s
+  settled frmSplChar && look screens-special
+  xdotool key Escape
+  settled frmTutor 4
+  # The games: the choice, the level, and Invader under way.
+  xdotool key ctrl+g
+  settled frmGameOption && look screens-games
+  xdotool key Return
+  settled frmGameLevel && look screens-level
+  xdotool key Return
+  settled frmGame && look screens-invader
+  xdotool key Escape
+  settled frmGameOption 2
+  end_vorpel
+}
 
 # The English and typewriter courses' menus, the English lesson 2 and its
 # Keyrobics game.
-signed_in
-xdotool key ctrl+e ctrl+l
-settled frmLesson && look screens-english
-xdotool key End Return
-settle
-look screens-english2
-# Its third exercise, the Keyrobics game: its typing box covers no cell.
-xdotool key Home Down Down Down Return
-settled frmKeyrobics && look screens-keyrobics
-xdotool key Escape
-settled frmLesson 2
-xdotool key Escape
-settled frmTutor 3
-# The English test's options, left by Cancel.
-xdotool key ctrl+t
-settled frmTestOption && look screens-test-options-english
-click 575 441
-settled frmTutor 4
-xdotool key ctrl+f ctrl+l
-settled frmLesson 3 && look screens-typewriter
-xdotool key Escape
-settled frmTutor 5
-# The test's options, and a test under way with its clock.
-xdotool key ctrl+t
-settled frmTestOption 2 && look screens-test-options
-click 608 441
-if settled frmTyping; then
-  xdotool type --delay 60 "abc"
+subject_courses() {
+  signed_in
+  xdotool key ctrl+e ctrl+l
+  settled frmLesson && look screens-english
+  xdotool key End Return
   settle
-  look screens-test
-fi
-# The test's screens take no Alt+F4 yet: the program is ended.
-kill "$pid"
-wait "$pid"
-pid=
+  look screens-english2
+  # Its third exercise, the Keyrobics game: its typing box covers no cell.
+  xdotool key Home Down Down Down Return
+  settled frmKeyrobics && look screens-keyrobics
+  xdotool key Escape
+  settled frmLesson 2
+  xdotool key Escape
+  settled frmTutor 3
+  # The English test's options, left by Cancel.
+  xdotool key ctrl+t
+  settled frmTestOption && look screens-test-options-english
+  click 575 441
+  settled frmTutor 4
+  xdotool key ctrl+f ctrl+l
+  settled frmLesson 3 && look screens-typewriter
+  xdotool key Escape
+  settled frmTutor 5
+  # The test's options, and a test under way with its clock.
+  xdotool key ctrl+t
+  settled frmTestOption 2 && look screens-test-options
+  click 608 441
+  if settled frmTyping; then
+    xdotool type --delay 60 "abc"
+    settle
+    look screens-test
+  fi
+  # The test's screens take no Alt+F4 yet: the program is ended.
+  kill "$pid"
+  reap "the program ending on SIGTERM"
+}
 
 # The keypad course and its key practice.
-signed_in
-xdotool key ctrl+n
-settled frmNumPad && look screens-numpad
-xdotool key Return
-settled frmKeyPrac && look screens-keyprac
-end_vorpel
+subject_keypad() {
+  signed_in
+  xdotool key ctrl+n
+  settled frmNumPad && look screens-numpad
+  xdotool key Return
+  settled frmKeyPrac && look screens-keyprac
+  end_vorpel
+}
 
 # The report, after English exercise 1.2 typed to its end; before its last
 # key, the notice that any key ends it.
-signed_in
-xdotool key ctrl+e ctrl+l
-wait_for "form frmLesson" && xdotool key Down Return
-if settled frmTyping; then
-  text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")
-  xdotool type --delay 20 "$text"
-  settle
-  look screens-last-key
-  xdotool key space
-  wait_for "form FrmMsgBox: Lesson Completed" && settle && look screens-completed
-  xdotool key Return
-  settled frmReport && look screens-report
-fi
-end_vorpel
+subject_report() {
+  signed_in
+  xdotool key ctrl+e ctrl+l
+  wait_for "form frmLesson" && xdotool key Down Return
+  if settled frmTyping; then
+    text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")
+    xdotool type --delay 20 "$text"
+    settle
+    look screens-last-key
+    xdotool key space
+    wait_for "form FrmMsgBox: Lesson Completed" && settle && look screens-completed
+    xdotool key Return
+    settled frmReport && look screens-report
+  fi
+  end_vorpel
+}
 
+subjects
 [ "$failures" -eq 0 ] && echo "every screen shows its texts whole"
 exit $((failures > 0))

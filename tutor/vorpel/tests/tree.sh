@@ -45,20 +45,11 @@ signed_in() {
   xdotool key Return
   wait_for "form frmTutor" 2
 }
-# not_ended: what the program had done when it did not end (its last
-# screens, whether it began to end, its threads' states), for the log.
-not_ended() {
-  echo "the program's last lines: $(tail -n 5 "$tmp/out" | tr '\n' '|')"
-  for t in /proc/"$pid"/task/*; do echo "thread ${t##*/}: $(cut -d ' ' -f 2-3 "$t/stat" 2>/dev/null) $(cat "$t/wchan" 2>/dev/null)"; done
-}
 # end_vorpel [WHAT]: Alt+F4 ends the program with status 0 (a failure names
 # WHAT).
 end_vorpel() {
   local what=${1:+$1: }
   xdotool key alt+F4
-  wait_until "${what}Alt+F4 ending the program" ended || { not_ended; kill "$pid"; }
-  wait "$pid"
-  local status=$?
-  pid=
+  reap "${what}Alt+F4 ending the program"
   [ "$status" -eq 0 ] || fail "${what}exit status $status ($(cat "$tmp/err"))"
 }

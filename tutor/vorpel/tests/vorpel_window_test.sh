@@ -2,7 +2,8 @@
 # Runs the staged vorpel in its real window on a virtual display (Xvfb) and
 # works it as a user would, through the X server: xdotool's key presses and
 # clicks reach the program as SDL2 events. Skipped (status 77) without Xvfb
-# or xdotool.
+# or xdotool. Each subject below is a test entry of its own; run by hand, the
+# script works through all of them.
 set -u
 stage=$1
 here=$(dirname "$0")
@@ -53,86 +54,92 @@ finish() {
   grep -q "^end$" "$tmp/out" || fail "$1: no end in the trace"
 }
 
-# 1. The start screen fills the display, the design scaled up whole. A new
+# The start screen fills the display, the design scaled up whole. A new
 # Hindi user with the keyboard only: the name box has the focus and converts
 # the Inscript keys; 40 keys make no more than the box's 20 characters. Enter
 # opens the welcome page, where Alt+F4 (on its picture box) ends the program.
-start
-shot start
-[ "$(probe "$shots/start.png" size)" = "640x480" ] || fail "start: the screen is not the 640 x 480 design"
-[ "$(window_size)" = "1024x768" ] || fail "start: the window does not fill the display"
-[ "$(probe "$shots/start.png" lit 0 0 40 40)" -gt 0 ] || fail "start: the picture does not reach the corner"
-xdotool type --delay 30 kenkkenkkenkkenkkenkkenkkenkkenkkenkkenk
-xdotool key Return
-wait_for "form frmInfo"
-names=$(ls "$tmp/t/vorpel/User/Hindi")
-[ -n "$names" ] && [ "$names" != kenk ] || fail "hindi: the user file is \"$names\", not a converted name"
-# The file's name is UTF-8, one character for each byte of the name.
-chars=$("$python" -c 'import sys; s = sys.argv[1]; s.encode("utf-8"); print(len(s))' "$names") ||
-  fail "hindi: the user file's name is not UTF-8"
-[ "${chars:-99}" -le 20 ] || fail "hindi: a name of $chars characters"
-shot welcome
-finish welcome
+subject_start() {
+  start
+  shot start
+  [ "$(probe "$shots/start.png" size)" = "640x480" ] || fail "start: the screen is not the 640 x 480 design"
+  [ "$(window_size)" = "1024x768" ] || fail "start: the window does not fill the display"
+  [ "$(probe "$shots/start.png" lit 0 0 40 40)" -gt 0 ] || fail "start: the picture does not reach the corner"
+  xdotool type --delay 30 kenkkenkkenkkenkkenkkenkkenkkenkkenkkenk
+  xdotool key Return
+  wait_for "form frmInfo"
+  names=$(ls "$tmp/t/vorpel/User/Hindi")
+  [ -n "$names" ] && [ "$names" != kenk ] || fail "hindi: the user file is \"$names\", not a converted name"
+  # The file's name is UTF-8, one character for each byte of the name.
+  chars=$("$python" -c 'import sys; s = sys.argv[1]; s.encode("utf-8"); print(len(s))' "$names") ||
+    fail "hindi: the user file's name is not UTF-8"
+  [ "${chars:-99}" -le 20 ] || fail "hindi: a name of $chars characters"
+  shot welcome
+  finish welcome
+}
 
-# 2. The message box of an empty name: its English text shows as the tool tip
+# The message box of an empty name: its English text shows as the tool tip
 # of the Hindi message once the pointer rests on it. The main menu then stands
 # idle: while nothing changes the program neither wakes up nor draws. The
 # layout chooser ignores Alt+F4.
-start
-click 436 352
-wait_for "form FrmMsgBox"
-move_to $(at 330 222)
-move_to $(at 332 224)
-tip_shown() { [ "$(probe "$shots/tooltip.png" count FFFFE1)" -gt 200 ]; }
-shot_until tooltip tip_shown || fail "tooltip: no tool tip on the screen"
-xdotool key Return
-wait_for "form frmTutor" 2
-xdotool type --delay 60 kenk
-xdotool key Return
-wait_for "form frmInfo"
-xdotool key Return
-wait_for "form frmTutor" 3
-move_to 1 1
-settle
-# Five seconds watched, not waited for: the program must do nothing in them.
-before=$(loop_steps)
-sleep 5
-steps=$(( $(loop_steps) - before ))
-[ "$steps" -eq 0 ] || fail "idle: $steps wake-ups and repaints in 5 seconds with nothing changing"
-xdotool key ctrl+l
-wait_for "form frmLesson"
-click 403 308
-wait_for "form frmLayout"
-xdotool key alt+F4
-shot chooser
-kill -0 "$pid" 2>/dev/null || fail "chooser: Alt+F4 ended the program"
-[ "$(last_form)" = "form frmLayout" ] || fail "chooser: Alt+F4 changed the screen: $(last_form)"
-click 574 441
-wait_for "form frmLesson" 2
-xdotool key Escape
-wait_for "form frmTutor" 4
-finish chooser
+subject_idle() {
+  start
+  click 436 352
+  wait_for "form FrmMsgBox"
+  move_to $(at 330 222)
+  move_to $(at 332 224)
+  tip_shown() { [ "$(probe "$shots/tooltip.png" count FFFFE1)" -gt 200 ]; }
+  shot_until tooltip tip_shown || fail "tooltip: no tool tip on the screen"
+  xdotool key Return
+  wait_for "form frmTutor" 2
+  xdotool type --delay 60 kenk
+  xdotool key Return
+  wait_for "form frmInfo"
+  xdotool key Return
+  wait_for "form frmTutor" 3
+  move_to 1 1
+  settle
+  # Five seconds watched, not waited for: the program must do nothing in them.
+  before=$(loop_steps)
+  sleep 5
+  steps=$(( $(loop_steps) - before ))
+  [ "$steps" -eq 0 ] || fail "idle: $steps wake-ups and repaints in 5 seconds with nothing changing"
+  xdotool key ctrl+l
+  wait_for "form frmLesson"
+  click 403 308
+  wait_for "form frmLayout"
+  xdotool key alt+F4
+  shot chooser
+  kill -0 "$pid" 2>/dev/null || fail "chooser: Alt+F4 ended the program"
+  [ "$(last_form)" = "form frmLayout" ] || fail "chooser: Alt+F4 changed the screen: $(last_form)"
+  click 574 441
+  wait_for "form frmLesson" 2
+  xdotool key Escape
+  wait_for "form frmTutor" 4
+  finish chooser
+}
 
-# 3. Twelve English users: the list shows three; the wheel scrolls it to the
+# Twelve English users: the list shows three; the wheel scrolls it to the
 # last, which a click picks and Delete removes. F11 then gives a window.
 make_users() { for i in $(seq -w 1 12); do printf 'Name=user%s\r\n' "$i" >"$tmp/t/vorpel/User/English/user$i"; done; }
-start make_users
-click 380 172
-move_to $(at 300 250)
-for _ in 1 2 3 4 5; do xdotool click 5; done
-shot list
-click 300 272
-xdotool key Delete
-wait_for "form FrmMsgBox"
-xdotool key Return
-wait_for "form frmTutor" 2
-settle
-[ -e "$tmp/t/vorpel/User/English/user12" ] && fail "list: user12 is still there ($(ls "$tmp/t/vorpel/User/English" | tr '\n' ' '))"
-[ "$(ls "$tmp/t/vorpel/User/English" | wc -l)" -eq 11 ] || fail "list: $(ls "$tmp/t/vorpel/User/English" | tr '\n' ' ')"
-xdotool key F11
-windowed() { [ "$(window_size)" = "800x600" ]; }
-wait_until "F11: a window of 800 x 600 (it is $(window_size))" windowed
-finish list
+subject_users() {
+  start make_users
+  click 380 172
+  move_to $(at 300 250)
+  for _ in 1 2 3 4 5; do xdotool click 5; done
+  shot list
+  click 300 272
+  xdotool key Delete
+  wait_for "form FrmMsgBox"
+  xdotool key Return
+  wait_for "form frmTutor" 2
+  settle
+  [ -e "$tmp/t/vorpel/User/English/user12" ] && fail "list: user12 is still there ($(ls "$tmp/t/vorpel/User/English" | tr '\n' ' '))"
+  [ "$(ls "$tmp/t/vorpel/User/English" | wc -l)" -eq 11 ] || fail "list: $(ls "$tmp/t/vorpel/User/English" | tr '\n' ' ')"
+  xdotool key F11
+  windowed() { [ "$(window_size)" = "800x600" ]; }
+  wait_until "F11: a window of 800 x 600 (it is $(window_size))" windowed
+  finish list
+}
 
 # The five lesson menus, opened from the main menu with its control keys, each
 # drawn in the window (the design's places, in pixels): its title (the keypad menu's help text, which has no
@@ -149,7 +156,8 @@ signed_in() {
   xdotool key Return
   wait_for "form frmTutor" 2
 }
-if [ -x "$check" ]; then
+subject_menus() {
+  [ -x "$check" ] || return 0
   signed_in
   menus=0
   # menu KEYS FORM COUNT FONTFILE LEFT TOP WIDTH HEIGHT AUTOSIZE FACE SIZE BOLD RGB HEX:
@@ -191,7 +199,7 @@ if [ -x "$check" ]; then
   help="$help 20 20 62 74 4F 58 74 20 20 47 F2 74 E7 20 20 56 62 74 74 42 65 74 E7 EF"
   menu "ctrl+n" frmNumPad 1 ZR3.ttf 363 203 195 87 0 HINTARV0 14 0 000000 "$help"
   finish menus
-fi
+}
 
 # The course and help pages: each page's heading and body drawn in their font
 # at their labels' places (the texts are the program's own, read from the
@@ -199,33 +207,51 @@ fi
 # the Hindi menu's lessons item after Ctrl+F; help page 1 before Inscript drill
 # 3.3, pages 6 and 7 before the typewriter course's drills 8.4 and 10.4.
 pages=$(dirname "$stage")/tutor/shell/hindi_pages.h
-if [ -x "$check" ] && [ -f "$pages" ]; then
-  # bytes NAME: the hex bytes of a text of the header.
-  bytes() { grep "char $1\\[\\]" "$pages" | sed 's/.*= "//; s/";$//; s/\\x/ /g; s/^ //'; }
-  # label SHOT LEFT TOP WIDTH HEIGHT SIZE BOLD TEXT [ALIGNMENT]: one label of a shot.
-  label() {
-    local name=$1
-    shift
-    ASAN_OPTIONS=detect_leaks=0 "$check" "$shots/$name.png" "$tmp/t/root/windows/Fonts/ZR3.ttf" "$1" "$2" "$3" "$4" 0 \
-      HINTARV0 "$5" "$6" 000000 "$(bytes "$7")" ${8:-} || fail "$name: $7 is not drawn in its font"
-  }
-  # help KEYS LESSON ENTRY: opens lesson LESSON of the menu that KEYS open and
-  # starts its help drill at ENTRY (the entries' tops; the next-lesson entry is
-  # the sixth of lesson 1 and the seventh of the others; Next at the bottom).
-  help() {
-    signed_in
-    xdotool key $1
-    wait_for "form frmLesson" || return
-    local n=1
-    while [ "$n" -lt "$2" ]; do
-      if [ "$n" -eq 1 ]; then click 150 347; else click 150 382; fi
-      click 606 440
-      n=$((n + 1))
-    done
-    click 150 "$3"
+# bytes NAME: the hex bytes of a text of the header.
+bytes() { grep "char $1\\[\\]" "$pages" | sed 's/.*= "//; s/";$//; s/\\x/ /g; s/^ //'; }
+# label SHOT LEFT TOP WIDTH HEIGHT SIZE BOLD TEXT [ALIGNMENT]: one label of a shot.
+label() {
+  local name=$1
+  shift
+  ASAN_OPTIONS=detect_leaks=0 "$check" "$shots/$name.png" "$tmp/t/root/windows/Fonts/ZR3.ttf" "$1" "$2" "$3" "$4" 0 \
+    HINTARV0 "$5" "$6" 000000 "$(bytes "$7")" ${8:-} || fail "$name: $7 is not drawn in its font"
+}
+# help KEYS LESSON ENTRY: opens lesson LESSON of the menu that KEYS open and
+# starts its help drill at ENTRY (the entries' tops; the next-lesson entry is
+# the sixth of lesson 1 and the seventh of the others; Next at the bottom).
+help() {
+  signed_in
+  xdotool key $1
+  wait_for "form frmLesson" || return
+  local n=1
+  while [ "$n" -lt "$2" ]; do
+    if [ "$n" -eq 1 ]; then click 150 347; else click 150 382; fi
     click 606 440
-    wait_for "form frmHelp"
-  }
+    n=$((n + 1))
+  done
+  click 150 "$3"
+  click 606 440
+  wait_for "form frmHelp"
+}
+# lit SHOT X Y W H: the pixels of a lit key's orange border in a design
+# rect of a shot.
+lit() { probe "$shots/$1.png" count D9822B "$2" "$3" "$4" "$5"; }
+# typed_right SHOT WHAT: the text typed in a drill shows in the typing box,
+# none of it red; then Back to the lesson menu and to the main menu.
+typed_right() {
+  shot "$1"
+  [ "$(probe "$shots/$1.png" red 327 79 260 70)" -eq 0 ] || fail "$2: keys typed right are red"
+  [ "$(probe "$shots/$1.png" dark 327 79 260 70)" -gt 100 ] || fail "$2: no typed text"
+  xdotool key Escape
+  wait_for "form frmLesson" 2
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+}
+# pages_built: the label checker and the pages' texts are there.
+pages_built() { [ -x "$check" ] && [ -f "$pages" ]; }
+
+subject_pages() {
+  pages_built || return 0
   signed_in
   xdotool key ctrl+f
   click 320 150
@@ -236,24 +262,20 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
   help ctrl+l 3 277 && shot help1
   label help1 78 80 542 380 14.25 0 kHelpBody1
   finish help1
+}
+
+# Help page 6, eight lessons into the typewriter course.
+subject_page6() {
+  pages_built || return 0
   help "ctrl+f ctrl+l" 8 312 && shot help6
   label help6 73 24 506 46 14 1 kHelpHeading6
   label help6 72 107 548 353 14.25 0 kHelpBody6
   finish help6
-  # lit SHOT X Y W H: the pixels of a lit key's orange border in a design
-  # rect of a shot.
-  lit() { probe "$shots/$1.png" count D9822B "$2" "$3" "$4" "$5"; }
-  # typed_right SHOT WHAT: the text typed in a drill shows in the typing box,
-  # none of it red; then Back to the lesson menu and to the main menu.
-  typed_right() {
-    shot "$1"
-    [ "$(probe "$shots/$1.png" red 327 79 260 70)" -eq 0 ] || fail "$2: keys typed right are red"
-    [ "$(probe "$shots/$1.png" dark 327 79 260 70)" -gt 100 ] || fail "$2: no typed text"
-    xdotool key Escape
-    wait_for "form frmLesson" 2
-    xdotool key Escape
-    wait_for "form frmTutor" 3
-  }
+}
+
+# Help page 7, and its drill.
+subject_typewriter_drill_10_4() {
+  pages_built || return 0
   help "ctrl+f ctrl+l" 10 312 && shot help7
   label help7 53 24 506 46 14 1 kHelpHeading7
   label help7 72 107 548 353 14.25 0 kHelpBody7
@@ -276,10 +298,14 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     typed_right tw-kha3 "typewriter drill 10.4"
   fi
   finish help7
-  # The typewriter course's help drill 2.3 after its help page: the typing
-  # screen shows the typewriter keyboard with the key of the first unit lit
-  # (the orange border of a key to press next), and the first words typed on
-  # the typewriter keys come out black, none red.
+}
+
+# The typewriter course's help drill 2.3 after its help page: the typing
+# screen shows the typewriter keyboard with the key of the first unit lit
+# (the orange border of a key to press next), and the first words typed on
+# the typewriter keys come out black, none red.
+subject_typewriter_drill_2_3() {
+  pages_built || return 0
   help "ctrl+f ctrl+l" 2 277 && xdotool key Return
   if wait_for "form frmTyping"; then
     shot tw-hint
@@ -292,10 +318,14 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     typed_right tw-typed "typewriter drill"
   fi
   finish tw-typed
-  # The Inscript course's help drill 3.3 (joined letters) leads a conjunct key
-  # by key: after the first word and PA, the hint lights the key of the RA
-  # sign PA joins next (Shift+3, with the right Shift) and no other; the word
-  # typed to its end on the lesson's keys is black, none of it red.
+}
+
+# The Inscript course's help drill 3.3 (joined letters) leads a conjunct key
+# by key: after the first word and PA, the hint lights the key of the RA
+# sign PA joins next (Shift+3, with the right Shift) and no other; the word
+# typed to its end on the lesson's keys is black, none of it red.
+subject_inscript_drill() {
+  pages_built || return 0
   help ctrl+l 3 277 && xdotool key Return
   if wait_for "form frmTyping"; then
     xdotool type --delay 80 "kh h"
@@ -307,47 +337,50 @@ if [ -x "$check" ] && [ -f "$pages" ]; then
     typed_right in-typed "Inscript drill"
   fi
   finish in-typed
-fi
+}
 
-# 4. The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
+# The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
 # first unit typed right (";" "f") and the next key wrong, in red. Then an
 # English exercise typed to its end with one wrong key: "Lesson Completed"
 # and the report with its two bars.
-signed_in
-xdotool key ctrl+l
-wait_for "form frmLesson"
-# Exercise 1.2 of the lesson menu and its Next button.
-click 192 208
-click 607 441
-wait_for "form frmTyping"
-xdotool type --delay 80 ";fj"
-shot typing
-# The boxes on the 640 x 480 screen: template at 54,80, typing box at 327,79.
-[ "$(probe "$shots/typing.png" dark 56 82 250 150)" -gt 2000 ] || fail "typing: no lesson text in the template box"
-[ "$(probe "$shots/typing.png" red 329 81 120 40)" -gt 10 ] || fail "typing: the wrong key is not red"
-[ "$(probe "$shots/typing.png" dark 329 81 120 40)" -gt 30 ] || fail "typing: the right unit is not black"
-xdotool key Escape
-wait_for "form frmLesson" 2
-xdotool key Escape
-wait_for "form frmTutor" 3
-xdotool key ctrl+e ctrl+l
-wait_for "form frmLesson" 3
-click 192 208
-click 607 441
-wait_for "form frmTyping" 2
-text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")
-xdotool type --delay 20 "~${text:1}"
-xdotool key space
-wait_for "form FrmMsgBox: Lesson Completed"
-xdotool key Return
-wait_for "form frmReport"
-shot report
-[ "$(probe "$shots/report.png" count C00000)" -gt 300 ] || fail "report: no accuracy bar"
-click 460 374
-wait_for "form frmLesson" 4
-xdotool key Escape
-wait_for "form frmTutor" 4
-finish report
+subject_report() {
+  signed_in
+  xdotool key ctrl+l
+  wait_for "form frmLesson"
+  # Exercise 1.2 of the lesson menu and its Next button.
+  click 192 208
+  click 607 441
+  wait_for "form frmTyping"
+  xdotool type --delay 80 ";fj"
+  shot typing
+  # The boxes on the 640 x 480 screen: template at 54,80, typing box at 327,79.
+  [ "$(probe "$shots/typing.png" dark 56 82 250 150)" -gt 2000 ] || fail "typing: no lesson text in the template box"
+  [ "$(probe "$shots/typing.png" red 329 81 120 40)" -gt 10 ] || fail "typing: the wrong key is not red"
+  [ "$(probe "$shots/typing.png" dark 329 81 120 40)" -gt 30 ] || fail "typing: the right unit is not black"
+  xdotool key Escape
+  wait_for "form frmLesson" 2
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  xdotool key ctrl+e ctrl+l
+  wait_for "form frmLesson" 3
+  click 192 208
+  click 607 441
+  wait_for "form frmTyping" 2
+  text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")
+  xdotool type --delay 20 "~${text:1}"
+  xdotool key space
+  wait_for "form FrmMsgBox: Lesson Completed"
+  xdotool key Return
+  wait_for "form frmReport"
+  shot report
+  [ "$(probe "$shots/report.png" count C00000)" -gt 300 ] || fail "report: no accuracy bar"
+  click 460 374
+  wait_for "form frmLesson" 4
+  xdotool key Escape
+  wait_for "form frmTutor" 4
+  finish report
+}
 
+subjects
 [ "$failures" -eq 0 ] && echo "all window sessions passed"
 exit $((failures > 0))
