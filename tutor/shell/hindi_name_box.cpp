@@ -183,6 +183,7 @@ void HindiNameBox::EndWord() {
 bool HindiNameBox::RemoveSelection() {
   if (selected_ == 0) return false;
   EndWord();
+  full_ = false;
   auto first = pieces_.begin() + static_cast<long>(caret_);
   pieces_.erase(first, first + static_cast<long>(selected_));
   selected_ = 0;
