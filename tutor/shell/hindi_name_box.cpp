@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dakrove_routines.h"
+#include "keyboard_select.h"
 #include "platform/keyboard.h"
 
 namespace vorpel {
@@ -71,8 +72,9 @@ void HindiNameBox::Follow() {
 }
 
 void HindiNameBox::Type(int16_t keyAscii) {
-  // A blank never enters a name; the word goes on after it, as the box shows it.
-  if (keyAscii == ' ') return;
+  // A blank never enters a name; the word goes on after it, as the box shows
+  // it. A keyboard that was refused types nothing.
+  if (keyAscii == ' ' || KeyboardRefused()) return;
   // After a key whose letters did not fit, the box takes nothing more until
   // something of it goes: a later key would join a word the learner did not type.
   if (full_ && selected_ == 0) return;
@@ -183,6 +185,7 @@ void HindiNameBox::EndWord() {
 bool HindiNameBox::RemoveSelection() {
   if (selected_ == 0) return false;
   EndWord();
+  full_ = false;
   auto first = pieces_.begin() + static_cast<long>(caret_);
   pieces_.erase(first, first + static_cast<long>(selected_));
   selected_ = 0;

@@ -17,6 +17,8 @@ namespace vorpel {
 
 namespace {
 
+bool g_refused = false;
+
 // The Hindi language's folder of the installed suite: "qel/Hindi/" beside the
 // manager vok, whose folder the installation ini pair gives (the engine's own
 // when it gives none).
@@ -71,7 +73,8 @@ std::string KeyboardFileAtFault(const char* keyboard) {
 
 int SelectKeyboard(const char* keyboard) {
   const int selected = dakrove::SetKeyboardType(keyboard);
-  if (selected == 1) return selected;
+  g_refused = selected != 1;
+  if (!g_refused) return selected;
   const bool typewriter = CSmartString(keyboard).CompareNoCase("Typewriter") == 0;
   ShowMessage(typewriter ? pages::kTypewriterKeyboardRefused : pages::kInscriptKeyboardRefused,
               std::string("The ") + keyboard + " keyboard cannot be used: its file " + KeyboardFileAtFault(keyboard) +
@@ -79,5 +82,7 @@ int SelectKeyboard(const char* keyboard) {
               64, 6);
   return selected;
 }
+
+bool KeyboardRefused() { return g_refused; }
 
 }  // namespace vorpel

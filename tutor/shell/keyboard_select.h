@@ -12,6 +12,11 @@ namespace vorpel {
 // The engine's SetKeyboardType, with the notice when it refuses.
 int SelectKeyboard(const char* keyboard);
 
+// True while the keyboard selected last was refused. The engine then still
+// holds the keyboard it had before, which may be another loaded one: the
+// tutor's Hindi boxes take no key through it until a selection succeeds.
+bool KeyboardRefused();
+
 // The file at fault for a keyboard of the installed Hindi language, found the
 // way the language finds its keyboards (the keyboard list in lsm.ini, its files
 // beside it): the first of the keyboard's files that is missing or cannot be

@@ -11,6 +11,7 @@
 #include "frm_typing.h"
 #include "inscript_signs.h"
 #include "key_conversion.h"
+#include "keyboard_select.h"
 #include "platform/keyboard.h"
 #include "program_state.h"
 
@@ -384,6 +385,12 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
   // stays as it is (the typewriter's hints move one key on at each hint on a
   // unit, so running them again would pass the key due).
   if (keyAscii <= 31 && keyAscii != 8) return false;
+  // The course's keyboard was refused (the learner was told): the engine's
+  // other keyboard must not type in its place.
+  if (KeyboardRefused() && keyAscii != 8) {
+    keyAscii = 0;
+    return false;
+  }
   const char c = static_cast<char>(keyAscii);
   // The sign is due, or follows the unit on which the typing stands (a unit
   // the next key may still change; the sign ends it as the blank does).

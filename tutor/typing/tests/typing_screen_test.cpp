@@ -8,6 +8,7 @@
 #include "frm_test_option.h"
 #include "key_guide.h"
 #include "lsan_suppressions.h"
+#include "suite_copy.h"
 #include "typing_fixture.h"
 #include "typing_texts.h"
 
@@ -163,6 +164,28 @@ TEST_F(Screen, BackClearsOneRunFlagAndReleasesTheEngine) {
     // The engine was given back: nothing is left to release.
     EXPECT_EQ(dakrove::UninitDakrove(), 0);
   }
+}
+
+// A course whose keyboard cannot be loaded (the typewriter's layout file
+// damaged) is told when its screen opens, naming the file and what to do, and
+// its keys then type nothing, never the letters of another keyboard.
+TEST_F(Screen, AKeyboardThatCannotBeLoadedIsToldAndTypesNoOtherLayout) {
+  testsupport::MakeSuiteCopy(Path("suite"), {"qel/Hindi/roman.bin"});
+  testsupport::WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + Path("suite") +
+                                                           "/\r\n[DAKROVE]\r\ndakrove.dll=" VORPEL_STAGE_DIR
+                                                           "/suite/\r\n[Paths]\r\nLogs=\r\n");
+  App().LayoutKind = kLayoutTypewriter;
+  std::string told, typed = "unset";
+  AnswerBox(&told);
+  script.Type("kf").Do([&] {
+    typed = typing.TxEditor.Text();
+    typing.Unload();
+  });
+  Open("\x47\xF2");
+  EXPECT_NE(told.find("The Typewriter keyboard cannot be used"), std::string::npos) << told;
+  EXPECT_NE(told.find(Path("suite") + "/qel/Hindi/roman.bin"), std::string::npos) << told;
+  EXPECT_NE(told.find("Install Vorpel again"), std::string::npos) << told;
+  EXPECT_EQ(typed, "");  // not Inscript's क, the keyboard the engine still had
 }
 
 TEST_F(Screen, TypedTextIsAlignedWithTheTemplate) {
