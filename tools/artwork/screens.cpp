@@ -292,22 +292,25 @@ Image ScoreTable() {
   cairo_t* cr = c.cr();
   Paper(cr);
   Decoration(cr);
-  // A cup beside the title (4080,1095).
-  cairo_move_to(cr, 200, 52);
-  cairo_line_to(cr, 236, 52);
-  cairo_curve_to(cr, 236, 80, 226, 92, 218, 94);
-  cairo_curve_to(cr, 210, 92, 200, 80, 200, 52);
+  // A cup at the top right, clear of the title, which begins at 3000 or 4080
+  // twips (200 or 272 pixels) on the line at 1095 (73) and ends before 470.
+  const double cx = 500;
+  cairo_move_to(cr, cx - 18, 30);
+  cairo_line_to(cr, cx + 18, 30);
+  cairo_curve_to(cr, cx + 18, 58, cx + 8, 70, cx, 72);
+  cairo_curve_to(cr, cx - 8, 70, cx - 18, 58, cx - 18, 30);
   SetRgb(cr, kAccent);
   cairo_fill(cr);
-  cairo_rectangle(cr, 214, 94, 8, 10);
-  cairo_rectangle(cr, 206, 104, 24, 5);
+  cairo_rectangle(cr, cx - 4, 72, 8, 10);
+  cairo_rectangle(cr, cx - 12, 82, 24, 5);
   cairo_fill(cr);
   // Ten rows 390 twips apart from 1605: number (2610), name (3045) and score
-  // (right-aligned at 6840), on alternate stripes.
-  Card(cr, 160, 96, 320, 272, 0.92);
+  // (from 6840, ending by 7740: 516 pixels), on alternate stripes of a card
+  // that holds them all.
+  Card(cr, 160, 96, 376, 272, 0.92);
   for (int k = 0; k < 10; ++k) {
     if (k % 2) continue;
-    RoundedRect(cr, 166, 105 + 26 * k, 308, 24, 5);
+    RoundedRect(cr, 166, 105 + 26 * k, 364, 24, 5);
     SetRgb(cr, kTeal, 0.08);
     cairo_fill(cr);
   }

@@ -55,6 +55,8 @@ void FrmGame::Design() {
   BackColor(0);
   cmdExit.Move(9270, -30, 315, 315);
   cmdExit.ToolTipText("Exit");
+  // Tab stays in the game's box (Esc leaves the game).
+  cmdExit.TabStop(false);
   txtChar.Move(6465, 7290, 1215, 480);
   InvadTimer.Enabled(false);
   InvadTimer.Interval(700);
@@ -72,6 +74,8 @@ void FrmGame::Design() {
   LblLanded(0).AutoSize(true);
   LblLanded(0).ForeColor(kRed);
   LblPoint(0).Visible(false);
+  LblPoint(0).BorderStyle(0);
+  LblPoint(0).Enabled(false);  // a mark: it takes no keys and no clicks
   LblPoint(0).BackColor(kWhite);
   LblPoint(0).Move(0, 0, forms::kTwipsPerPixel, forms::kTwipsPerPixel);
 }
@@ -208,13 +212,14 @@ void FrmGame::Place() {
       }
     CmbList.emplace_back(InvaderX, InvaderY);
     const int k = LblLanded.UBound() + 1;
+    // The point first, then the text printed from it.
+    LblPoint.Load(k);
+    LblPoint(k).Move(InvaderX * kTwipsPerUnit, InvaderY * kTwipsPerUnit);
+    LblPoint(k).Visible(true);
     LblLanded.Load(k);
     LblLanded(k).Move(InvaderX * kTwipsPerUnit, InvaderY * kTwipsPerUnit, 1500, 450);
     LblLanded(k).Caption(InvaderText);
     LblLanded(k).Visible(true);
-    LblPoint.Load(k);
-    LblPoint(k).Move(InvaderX * kTwipsPerUnit, InvaderY * kTwipsPerUnit);
-    LblPoint(k).Visible(true);
   }
   ++InvaderRow;
   if (InvaderRow > ColumnFloor[c]) {

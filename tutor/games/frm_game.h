@@ -37,7 +37,9 @@ class FrmGame : public forms::Form {
   // What is printed on the field: the landed texts in red, each with the
   // white point set where its print starts.
   forms::ControlArray<forms::Label> LblLanded{this, "LblLanded", 1};
-  forms::ControlArray<forms::Label> LblPoint{this, "LblPoint", 1};
+  // The white point set where a landed text is printed: a ground the text
+  // lies on (it is set first), not a label over the text's first letter.
+  forms::ControlArray<forms::PictureBox> LblPoint{this, "LblPoint", 1};
 
   // Game state.
   int32_t GameScore = 0;

@@ -15,6 +15,7 @@
 #include "picture_button.h"
 #include "stand_ins.h"
 #include "top_ten.h"
+#include "typing_hints.h"
 
 namespace vorpel {
 
@@ -87,6 +88,8 @@ void FrmKeyrobics::Design() {
   KeyTimer.Enabled(false);
   ExitButton.Move(9300, -30, 315, 315);
   ExitButton.ToolTipText("Quit");
+  // Tab stays in the game's box (Esc leaves the game).
+  ExitButton.TabStop(false);
 }
 
 void FrmKeyrobics::Form_Load() {
@@ -190,8 +193,29 @@ void FrmKeyrobics::NextKeyrobicsKey() {
   TargetRow = row;
   TargetColumn = column;
   fbkey.SetSelection(row, column, row, column);
-  fbkey.SetFont(layout == kLayoutEnglish ? kEnglishKeyFace : GameTextFont(""), 14, true, kRed);
-  fbkey.TextRC(row, column, TargetKey);
+  // A typewriter key is shown as the HINtarv0 face draws its code: a sign
+  // alone then stands on its dotted circle, as large as a letter, where the
+  // typewriter face would draw a mark of a few pixels. A code without such a
+  // drawing keeps the typewriter face.
+  std::string shown = TargetKey;
+  const char* face = layout == kLayoutEnglish ? kEnglishKeyFace : GameTextFont("");
+  if (layout == kLayoutTypewriter && !TargetKey.empty()) {
+    std::string drawn;
+    for (char code : TargetKey) {
+      const std::string d = typing_hints::TypewriterCodeInHintarv0(code);
+      if (d.empty()) {
+        drawn.clear();
+        break;
+      }
+      drawn += d;
+    }
+    if (!drawn.empty()) {
+      shown = drawn;
+      face = "HINTARV0";
+    }
+  }
+  fbkey.SetFont(face, 14, true, kRed);
+  fbkey.TextRC(row, column, shown);
   fbkey.SetCentred(true);
 }
 

@@ -57,6 +57,7 @@ void FrmGameOption::Design() {
   optInvader.Value(true);
   cmdCancel.Move(8400, 6400, 420, 420);
   cmdCancel.ToolTipText("Cancel");
+  cmdCancel.Cancel(true);  // Esc goes back, as the button does
   cmdNext.Move(8900, 6400, 420, 420);
   cmdNext.ToolTipText("Next");
 }
@@ -70,6 +71,10 @@ void FrmGameOption::Form_Activate() {
     optKeyRobics.Caption("Keyrobics");
   }
   ShowNormalPictures(*this);
+  // The chosen game has the keys: the arrow keys choose the other.
+  forms::OptionButton& chosen = optKeyRobics.Value() ? optKeyRobics : optInvader;
+  forms::Trap([&] { chosen.SetFocus(); });
+  forms::Err().Clear();
 }
 
 void FrmGameOption::Form_KeyPress(int16_t& keyAscii) {
@@ -111,6 +116,7 @@ void FrmGameLevel::Design() {
   Picture1.BorderStyle(0);
   cmdCancel.Move(8400, 6405, 420, 420);
   cmdCancel.ToolTipText("Cancel");
+  cmdCancel.Cancel(true);  // Esc goes back, as the button does
   cmdStart.Move(8900, 6400, 420, 420);
   cmdStart.ToolTipText("Next");
   for (forms::Control* c : {static_cast<forms::Control*>(&cmdCancel), static_cast<forms::Control*>(&cmdStart)})

@@ -185,8 +185,9 @@ void FrmPoints::Design() {
     Label2(k).Move(k == 9 ? 3060 : 3045, 1620 + y, 3000, 360);
     Label2(k).AutoSize(true);
     Label2(k).FontSize(12);
-    // The scores end at one right edge, whatever their length.
-    Label3(k).Move(6840, 1620 + y, 1100, 360);
+    // The scores end at one right edge, whatever their length, inside the
+    // table's card of the background picture (which ends at 8040).
+    Label3(k).Move(6840, 1620 + y, 900, 360);
     Label3(k).Alignment(1);
     Label3(k).FontSize(12);
   }

@@ -148,6 +148,8 @@ void FrmKeyPrac::Design() {
   cmdNext.ToolTipText("Next");
   cmdCancel.Move(8400, 6400, 420, 420);
   cmdCancel.ToolTipText("Back");
+  // Esc goes back, as the button does.
+  cmdCancel.Cancel(true);
 }
 
 // ---- Load, activation, unload ----

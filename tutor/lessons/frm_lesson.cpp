@@ -220,6 +220,7 @@ void FrmLesson::SetUpLesson(int16_t layout, int n) {
   optLesson(first || lastLesson ? 5 : 6).FontName(navigationFont);
   if (layout == kLayoutTypewriter && !first) optLesson(0).OptionPicture(PiPicture("prev1.ico"));
   // Ticks.
+  ClearTicks();
   const std::string& line = *App().ProgressLine(course.progressLine);
   for (size_t e = 0; e < lesson.exercises.size(); ++e) {
     const int k = lessons::ExerciseOption(n, static_cast<int>(e) + 1);

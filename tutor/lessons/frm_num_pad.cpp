@@ -110,6 +110,7 @@ void FrmNumPad::SetUpLesson(int n, bool english) {
   optNumLesn(6).Visible(n != 3);
   optNumLesn(7).Visible(n != 3);
   optNumLesn(8).Visible(n == 2);
+  ClearTicks();
   const std::string& line = App().ProgressLine10;
   for (int k = 0; k < 9; ++k) {
     const PadEntry& o = lesson.options[static_cast<size_t>(k)];

@@ -129,6 +129,7 @@ void FrmSplChar::SetUpLesson(int16_t layout, int n) {
     if (o.entry != lessons::kHidden) optLesson(k).Caption(o.caption);
   }
   optLesson(6).Visible(n != 1);
+  ClearTicks();
   const std::string& line = *App().ProgressLine(course.progressLine);
   for (int k = 0; k < 7; ++k) {
     const SpecialEntry& o = lesson.options[static_cast<size_t>(k)];

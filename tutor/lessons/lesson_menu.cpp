@@ -68,6 +68,10 @@ void LessonMenu::Mark(int index, const std::string& tag, const char* picture) {
   entries_(index).OptionPicture(PiPicture(picture));
 }
 
+void LessonMenu::ClearTicks() {
+  for (int i = 0; i < count_; ++i) entries_(i).Tag("");
+}
+
 void LessonMenu::ResetOptionIcons() {
   for (int i = 0; i < count_; ++i)
     if (entries_(i).Tag().empty()) entries_(i).OptionPicture(PiPicture("High0.ico"));

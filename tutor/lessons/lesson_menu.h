@@ -90,6 +90,10 @@ class LessonMenu : public forms::Form {
   void SelectOpeningEntry();
   // Gives the entry the picture of AppFolder\Gra\Pi\<name> and its Tag.
   void Mark(int index, const std::string& tag, const char* picture);
+  // Takes every entry's tick away before a lesson's set-up marks its own
+  // exercises: an entry that was an exercise of the lesson shown before (now
+  // a previous-lesson or next entry) keeps none.
+  void ClearTicks();
 
  private:
   std::string entryName_;

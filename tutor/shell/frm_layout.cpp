@@ -43,7 +43,14 @@ FrmLayout::FrmLayout() : Form("frmLayout") {
   WirePictureButton(cmdCancel, "Cancel0.gif", "Cancel1.gif", true);
 }
 
+// Alt+F4 is refused here, whichever control has the keys: a close would
+// leave the main window with its menu hidden.
+void FrmLayout::Form_KeyDown(int16_t& keyCode, int16_t shift) {
+  if (keyCode == 115 && (shift & forms::kAltMask)) keyCode = 0;
+}
+
 void FrmLayout::Design() {
+  KeyPreview(true);
   WindowState(forms::vbMaximized);
   BorderStyle(0);
   BackColor(0);

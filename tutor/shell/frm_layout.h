@@ -22,6 +22,7 @@ class FrmLayout : public forms::Form {
 
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
   void OptLayout_Click(int index);
   void CmdOk_Click();
   void cmdCancel_Click();

@@ -175,6 +175,12 @@ FrmTutor::FrmTutor() : Form("frmTutor") {
     }
   };
   Picture1.KeyDown = [this](int16_t& k, int16_t s) { Picture1_KeyDown(k, s); };
+  // The menu that shows has the keys, its control keys among them.
+  for (forms::ListBar* bar : {&lbrMenu, &lbrMenuEng})
+    bar->KeyDown = [this](int16_t& k, int16_t s) { Picture1_KeyDown(k, s); };
+  // A name typed into the box starts a new word of the engine: what it held
+  // belongs to a name typed before.
+  txtName.GotFocus = [] { dakrove::ClearBuffers(); };
   cmdExit.Click = [this] { cmdExit_Click(); };
   lbrMenu.ItemClick = [this](int g, int i) { lbrMenu_ItemClick(g, i); };
   lbrMenuEng.ItemClick = [this](int g, int i) { lbrMenuEng_ItemClick(g, i); };
@@ -287,7 +293,16 @@ void FrmTutor::HindiState() {
     File1.ListIndex(0);
   else
     txtName.Text(texts::kDefaultHindiName);
+  SelectWholeName();
   File1.Height(900);
+}
+
+// The name put into the box is selected while the box has the keys, so that
+// a learner who types a name replaces it rather than adding to it.
+void FrmTutor::SelectWholeName() {
+  if (!txtName.HasFocus()) return;
+  txtName.SelStart(0);
+  txtName.SelLength(static_cast<int>(txtName.Text().size()));
 }
 
 void FrmTutor::EnglishState() {
@@ -315,18 +330,20 @@ void FrmTutor::EnglishState() {
     txtName.Text("Student");
   File1.Height(900);
   if (txtName.Enabled() && txtName.Visible() && Visible()) txtName.SetFocus();
+  SelectWholeName();
 }
 
 void FrmTutor::OptTamil_Click() { HindiState(); }
 void FrmTutor::OptEnglish_Click() { EnglishState(); }
 
 void FrmTutor::txtName_KeyPress(int16_t& keyAscii) {
-  if (OptEnglish.Value()) return;  // the box takes the key as typed
+  // Enter signs in with either language's name, as Next does.
   if (keyAscii == 13 && NameBoxHasName()) {
     keyAscii = 0;
     cmdOpenNxt_Click();
     return;
   }
+  if (OptEnglish.Value()) return;  // the box takes the key as typed
   // Characters from 128 arrive below 0: characters all the same.
   if (keyAscii != 8 && keyAscii >= 0 && keyAscii < 32) return;
   const int16_t key = keyAscii;
@@ -467,6 +484,7 @@ void FrmTutor::StartUp() {
   // The name box is first in the panel's tab order.
   forms::Trap([&] { txtName.SetFocus(); });
   forms::Err().Clear();
+  SelectWholeName();
   App().HindiInterface = kTrue;
   App().LayoutKind = kLayoutInscript;
   App().MenuType = ReadRegistryValue(HKEY_LOCAL_MACHINE, "SOFTWARE", "ZTOPW1.0", "Menu", "Type", "0", false);
@@ -486,10 +504,15 @@ void FrmTutor::Form_Activate() {
   if (lbrMenu.Visible() || lbrMenuEng.Visible()) FocusPicture();
 }
 
+// The main menu takes the keys when it shows (the picture box when no menu
+// shows), unless a control that shows has them already.
 void FrmTutor::FocusPicture() {
   forms::Control* focus = ActiveControl();
   if (focus && focus->Reachable()) return;
-  forms::Trap([&] { Picture1.SetFocus(); });
+  forms::Control& menu = lbrMenu.Visible() ? static_cast<forms::Control&>(lbrMenu)
+                         : lbrMenuEng.Visible() ? static_cast<forms::Control&>(lbrMenuEng)
+                                                : static_cast<forms::Control&>(Picture1);
+  forms::Trap([&] { menu.SetFocus(); });
   forms::Err().Clear();
 }
 

@@ -50,9 +50,9 @@ class FrmTutor : public forms::Form {
   void cmdExit_Click();
   void lbrMenu_ItemClick(int group, int item);
   void lbrMenuEng_ItemClick(int group, int item);
-  // Keys on the picture box, which has the focus while the main menu is shown.
+  // Keys of the main menu (the menu shown, or the picture box under it).
   void Picture1_KeyDown(int16_t& keyCode, int16_t shift);
-  // Gives the picture box the keys, as hiding the panel's focused control does.
+  // Gives the menu shown the keys, as hiding the panel's focused control does.
   void FocusPicture();
 
  protected:
@@ -66,6 +66,7 @@ class FrmTutor : public forms::Form {
   void EnglishState();
   void DeleteUser();
   bool NameBoxHasName() const;
+  void SelectWholeName();
   // The user list shows the users' names, not their files' names.
   void ShowUserNames();
   // The name box's keys with the Hindi option.

@@ -47,7 +47,16 @@ FrmMsgBox::FrmMsgBox() : Form("FrmMsgBox") {
   };
 }
 
+// Alt+F4 closes the box alone, answered as Cancel: a box never ends the
+// program behind the question it asks.
+void FrmMsgBox::Form_KeyDown(int16_t& keyCode, int16_t shift) {
+  if (keyCode != 115 || !(shift & forms::kAltMask)) return;
+  keyCode = 0;
+  Unload();
+}
+
 void FrmMsgBox::Design() {
+  KeyPreview(true);
   Width(5235);
   Height(1860);
   Centred(true);

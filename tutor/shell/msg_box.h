@@ -32,6 +32,7 @@ class FrmMsgBox : public forms::Form {
   void CmdRespond_Click(int index);
   void cmdCancel_Click();
   void Form_Load() override;
+  void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
 
  protected:
   void Design() override;

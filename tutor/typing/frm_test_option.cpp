@@ -49,10 +49,10 @@ const std::vector<TestText>& TestTexts(int16_t layout) {
 FrmTestOption::FrmTestOption() : Form("frmTestOption") {
   cmdTstNext.Click = [this] { cmdTstNext_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
-  lstTestExercise.DblClick = [this] { cmdTstNext_Click(); };
   Picture1.KeyDown = [](int16_t& k, int16_t shift) {
     if (k == 115 && (shift & forms::kAltMask)) forms::End();
   };
+  lstTestExercise.DblClick = [this] { cmdTstNext_Click(); };
   txtTimer.KeyPress = [](int16_t& k) {
     if (!(k >= '0' && k <= '9') && k != 8) k = 0;
   };
@@ -121,6 +121,9 @@ void FrmTestOption::Design() {
   cmdCancel.ToolTipText("Cancel");
   cmdTstNext.Move(8900, 6400, 420, 420);
   cmdTstNext.ToolTipText("Next");
+  // Enter starts the chosen test and Esc goes back, from every control.
+  cmdTstNext.Default(true);
+  cmdCancel.Cancel(true);
 }
 
 void FrmTestOption::Form_Load() {
@@ -166,6 +169,9 @@ void FrmTestOption::Form_Activate() {
   lstTestExercise.Clear();
   for (const TestText& t : TestTexts(layout)) lstTestExercise.AddItem(t.title);
   lstTestExercise.ListIndex(0);
+  // The list has the keys, so that the arrow keys choose the text.
+  forms::Trap([&] { lstTestExercise.SetFocus(); });
+  forms::Err().Clear();
 }
 
 void FrmTestOption::cmdTstNext_Click() {

@@ -359,7 +359,10 @@ void FrmTyping::RunModeSetUp() {
     TxTemplate.FontName("Microsoft Sans Serif");
     TxTemplate.FontSize(10);
     TxTemplate.SelColor(0);  // the test text that follows is black
-    TxEditor.FontName("Times New Roman");
+    // The typed text in the template's face and size: the two boxes are
+    // equally wide, so each typed line ends where the template's line does
+    // and the learner compares them line by line.
+    TxEditor.FontName("Microsoft Sans Serif");
     TxEditor.FontSize(10);
   } else {
     LblHeader.FontName("Times New Roman");

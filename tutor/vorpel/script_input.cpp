@@ -157,6 +157,16 @@ void ScreenTrace::Update() {
   forms::Form* active = forms::App().ActiveForm();
   std::string message;
   if (active == &TheMsgBox()) message = TheMsgBox().LblMsg.Caption();
+  if (detail_ && active) {
+    forms::Control* focus = active->ActiveControl();
+    if (focus != lastFocus_ && focus) {
+      std::printf("focus %s.%s", active->Name().c_str(), focus->Name().c_str());
+      if (focus->Index() >= 0) std::printf("(%d)", focus->Index());
+      std::printf("\n");
+      std::fflush(stdout);
+    }
+    lastFocus_ = focus;
+  }
   if (active == lastActive_ && message == lastMessage_) return;
   lastActive_ = active;
   lastMessage_ = message;
@@ -166,6 +176,8 @@ void ScreenTrace::Update() {
   std::printf("\n");
   // The report's figures come with it, for the window tests to read.
   if (active == &TheReport()) std::printf("%s\n", DescribeTyping().c_str());
+  if (detail_ && active == &TheTyping()) std::printf("%s\n", DescribeTyping().c_str());
+  if (auto* menu = dynamic_cast<LessonMenu*>(active); detail_ && menu) std::printf("%s\n", menu->Describe().c_str());
   std::fflush(stdout);
 }
 
@@ -286,7 +298,7 @@ void TraceLoop(const char* what) {
 }  // namespace
 
 WindowSession::WindowSession(forms::InputSource* window, bool trace, std::string screenshot, bool traceLoop)
-    : window_(window), trace_(trace), screenshot_(std::move(screenshot)) {
+    : window_(window), trace_(trace), screenshot_(std::move(screenshot)), screens_(true) {
   if (!screenshot_.empty()) std::signal(SIGUSR1, WantScreenshot);
   if (traceLoop) platform::window::SetLoopObserver(TraceLoop);
 }

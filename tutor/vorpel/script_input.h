@@ -39,10 +39,17 @@ struct ScriptError : std::runtime_error {
 // line with the run's figures, as the script's "typing" command writes them.
 class ScreenTrace {
  public:
+  // In detail, also "focus FORM.CONTROL" whenever the control with the keys
+  // changes, the "menu" line when a lesson menu becomes active and the
+  // "typing" line when the typing screen does (for the window tests, which
+  // have only keys to send).
+  explicit ScreenTrace(bool detail = false) : detail_(detail) {}
   void Update();
 
  private:
+  bool detail_;
   platform::forms::Form* lastActive_ = nullptr;
+  platform::forms::Control* lastFocus_ = nullptr;
   std::string lastMessage_;
 };
 

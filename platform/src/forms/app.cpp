@@ -328,7 +328,20 @@ void Application::DispatchKey(const InputEvent& e) {
     if (kc != 0 && (c = target())) {
       c->FireWith(c->KeyDown, kc, shift);
       if (!alive()) return;
-      if (kc != 0 && (c = target())) c->DefaultKeyDown(kc, shift);
+    }
+    // The keys every form answers as a desktop dialog does, once the screen's
+    // own handlers have let them pass: Tab and Shift+Tab move the focus
+    // through the controls in order, and Alt+F4 closes the window, which all
+    // forms share: the program ends at once (a form that closes alone, a
+    // message box, takes the key itself). Whatever control or screen has the
+    // keys, an invisible pause screen among them, Alt+F4 is never lost.
+    c = target();
+    if (kc == VK_TAB && !(shift & (kCtrlMask | kAltMask)) && !(c && c->TakesTab())) {
+      if (f->NextFocus((shift & kShiftMask) != 0)) return;
+    }
+    if (kc == 115 && (shift & kAltMask) && !(shift & (kCtrlMask | kShiftMask))) EndProgram();
+    if (kc != 0 && c) {
+      c->DefaultKeyDown(kc, shift);
       if (!alive()) return;
     }
   }
@@ -399,7 +412,15 @@ void Application::DispatchMouse(const InputEvent& e) {
     return;
   }
   const bool whole = !e.pressSent;
-  if (e.kind != K::MouseUp && whole && c->CanFocus() && !c->HasFocus()) c->SetFocus();
+  if (e.kind != K::MouseUp && whole && c->CanFocus() && !c->HasFocus()) {
+    // The pointer puts its own caret: the focus it gives selects nothing.
+    pointerFocus_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{pointerFocus_};
+    c->SetFocus();
+  }
   if (e.kind == K::MouseDown || (whole && (e.kind == K::Click || e.kind == K::DblClick)))
     c->FireWith(c->MouseDown, e.button, e.shift, e.x, e.y);
   if (e.kind == K::MouseUp || (whole && (e.kind == K::Click || e.kind == K::DblClick)))

@@ -72,6 +72,47 @@ bool OptionButton::DefaultClick() {
   return true;
 }
 
+// The options of this one's group, in the form's order.
+namespace {
+std::vector<OptionButton*> GroupOf(OptionButton& o) {
+  std::vector<OptionButton*> group;
+  for (Control* c : o.Parent().Controls())
+    if (auto* other = dynamic_cast<OptionButton*>(c); other && other->Container() == o.Container())
+      group.push_back(other);
+  return group;
+}
+}  // namespace
+
+bool OptionButton::IsTabStop() const {
+  if (!Control::IsTabStop()) return false;
+  if (s_.value) return true;
+  // With none of the group selected, its first reachable option is the stop.
+  for (OptionButton* o : GroupOf(const_cast<OptionButton&>(*this))) {
+    if (o->s_.value && o->Control::IsTabStop()) return false;
+  }
+  for (OptionButton* o : GroupOf(const_cast<OptionButton&>(*this)))
+    if (o->Control::IsTabStop()) return o == this;
+  return false;
+}
+
+void OptionButton::DefaultKeyDown(int16_t keyCode, int16_t) {
+  if (keyCode < 37 || keyCode > 40) return;
+  const bool back = keyCode == 37 || keyCode == 38;
+  std::vector<OptionButton*> group;
+  for (OptionButton* o : GroupOf(*this))
+    if (o == this || (o->CanFocus() && o->Reachable())) group.push_back(o);
+  auto at = std::find(group.begin(), group.end(), this);
+  if (group.size() < 2 || at == group.end()) return;
+  size_t i = static_cast<size_t>(at - group.begin());
+  OptionButton* next = group[(i + (back ? group.size() - 1 : 1)) % group.size()];
+  next->SetFocus();
+  next->DefaultClick();
+}
+
+void OptionButton::DefaultKeyPress(int16_t keyAscii) {
+  if (keyAscii == 32 && !s_.value) Value(true);
+}
+
 REF(CheckBox, std::string, Caption, caption)
 int CheckBox::Value() const {
   Touch();
@@ -191,6 +232,13 @@ void TextControl::DefaultKeyDown(int16_t keyCode, int16_t) {
       SelStart(len);
       break;
   }
+}
+
+void TextControl::FocusTaken() {
+  if (t_.multiLine) return;
+  t_.selStart = 0;
+  t_.selLength = static_cast<int>(t_.text.size());
+  CaretMoved();
 }
 
 void TextControl::DefaultKeyPress(int16_t keyAscii) {
@@ -529,7 +577,63 @@ PROP(ListBar, int, CurrentGroup, current)
 PROP(ListBar, OLE_COLOR, SecondColor, second)
 void ListBar::ClickItem(int group, int item) {
   ItemAt(group, item);
+  // The clicked item is the keyboard's too.
+  s_.item = item;
   FireWith(ItemClick, group, item);
+}
+int ListBar::CurrentItem() const {
+  Touch();
+  if (s_.current < 0 || s_.current >= static_cast<int>(s_.groups.size())) return -1;
+  const int n = static_cast<int>(s_.groups[static_cast<size_t>(s_.current)].items.size());
+  return n == 0 ? -1 : std::clamp(s_.item, 0, n - 1);
+}
+void ListBar::DefaultKeyDown(int16_t keyCode, int16_t) {
+  const int groups = static_cast<int>(s_.groups.size());
+  if (groups == 0) return;
+  auto count = [&](int g) { return static_cast<int>(s_.groups[static_cast<size_t>(g)].items.size()); };
+  int g = std::clamp(s_.current, 0, groups - 1), item = CurrentItem();
+  switch (keyCode) {
+    case 40:  // Down: the next item, or the first of the next group with items
+      if (item + 1 < count(g)) {
+        ++item;
+      } else {
+        for (int k = 1; k <= groups; ++k)
+          if (int next = (g + k) % groups; count(next) > 0) {
+            g = next;
+            item = 0;
+            break;
+          }
+      }
+      break;
+    case 38:  // Up: the previous item, or the last of the previous group
+      if (item > 0) {
+        --item;
+      } else {
+        for (int k = 1; k <= groups; ++k)
+          if (int prev = (g - k + groups) % groups; count(prev) > 0) {
+            g = prev;
+            item = count(prev) - 1;
+            break;
+          }
+      }
+      break;
+    case 36:
+      item = 0;
+      break;
+    case 35:
+      item = count(g) - 1;
+      break;
+    default:
+      return;
+  }
+  s_.current = g;
+  s_.item = std::max(0, item);
+  App().MarkDirty();
+}
+void ListBar::DefaultKeyPress(int16_t keyAscii) {
+  if (keyAscii != 13 && keyAscii != 32) return;
+  const int item = CurrentItem();
+  if (item >= 0) ClickItem(s_.current, item);
 }
 
 // ---- progress bar, chart, grid ----

@@ -217,6 +217,22 @@ void Control::Container(Control* c) {
   c_.container = c;
 }
 
+bool Control::TabStop() const {
+  Touch();
+  return c_.tabStop;
+}
+void Control::TabStop(bool v) {
+  Touch();
+  c_.tabStop = v;
+}
+
+bool Control::IsTabStop() const {
+  if (!CanFocus() || !c_.tabStop || !Reachable()) return false;
+  for (const Control* other : owner_->controls_)
+    if (other->c_.container == this) return false;
+  return true;
+}
+
 bool Control::Reachable() const {
   if (!owner_->loaded_) return false;
   for (const Control* c = this; c; c = c->c_.container)
@@ -232,6 +248,7 @@ void Control::SetFocus() {
   if (old == this) return;
   owner_->focus_ = this;
   if (!owner_->s_.visible) return;  // takes effect when the form shows
+  if (!App().PointerFocus()) FocusTaken();
   if (old) old->Fire(old->LostFocus);
   Fire(GotFocus);
 }
@@ -355,6 +372,22 @@ void Form::Unload() {
   focus_ = nullptr;
   if (handlerDepth_ > 0) zombie_ = true;
   App().FormGone(this);
+}
+
+bool Form::NextFocus(bool back) {
+  if (!loaded_) return false;
+  std::vector<Control*> stops;
+  for (Control* c : controls_)
+    if (c == focus_ || c->IsTabStop()) stops.push_back(c);
+  if (stops.empty() || (stops.size() == 1 && stops[0] == focus_)) return false;
+  auto at = std::find(stops.begin(), stops.end(), focus_);
+  size_t i = at == stops.end() ? (back ? stops.size() - 1 : 0)
+                               : (static_cast<size_t>(at - stops.begin()) + (back ? stops.size() - 1 : 1)) % stops.size();
+  // The focus itself may be no stop (a backdrop): it is passed over.
+  while (stops[i] == focus_ && !stops[i]->IsTabStop()) i = (i + (back ? stops.size() - 1 : 1)) % stops.size();
+  if (stops[i] == focus_) return false;
+  stops[i]->SetFocus();
+  return true;
 }
 
 bool Form::Visible() const { return loaded_ && s_.visible; }

@@ -694,25 +694,45 @@ ListRows LayoutList(ListBox& l, int heightPx) {
   return lr;
 }
 
-void PaintScrollBar(cairo_t* cr, const Rect& r, double from, double to) {
-  Fill(cr, r, 0xE0E0E0);
-  int a = std::min(r.w, r.h / 3);
+// The mark of the control that has the keys: a dotted rectangle, as the
+// desktop draws it, in black or in the colour given (on a dark selection).
+void FocusMark(cairo_t* cr, const Rect& r, uint32_t rgb = 0) {
+  if (r.w < 3 || r.h < 3) return;
+  cairo_save(cr);
+  SetColor(cr, rgb);
+  cairo_set_line_width(cr, 1);
+  const double dash = 1;
+  cairo_set_dash(cr, &dash, 1, 0);
+  cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// A scroll bar's two arrow buttons, a high each at its ends, with their
+// glyphs: triangles pointing up and down, as large as the buttons allow.
+void PaintArrows(cairo_t* cr, const Rect& r, int a) {
   Rect up{r.x, r.y, r.w, a}, down{r.x, r.y + r.h - a, r.w, a};
   for (const Rect& b : {up, down}) {
     Fill(cr, b, kFace);
     Bevel(cr, b, true);
   }
-  // Arrows pointing up and down.
   SetColor(cr, 0);
+  const double half = std::clamp(std::min(r.w - 6, 2 * (a - 4)) / 2.0, 1.5, 4.0);
   for (int dir : {-1, 1}) {
     const Rect& b = dir < 0 ? up : down;
     double cx = b.x + b.w / 2.0, cy = b.y + b.h / 2.0;
-    cairo_move_to(cr, cx - 4, cy - 2 * dir);
-    cairo_line_to(cr, cx + 4, cy - 2 * dir);
-    cairo_line_to(cr, cx, cy + 2 * dir);
+    cairo_move_to(cr, cx - half, cy - half / 2 * dir);
+    cairo_line_to(cr, cx + half, cy - half / 2 * dir);
+    cairo_line_to(cr, cx, cy + half / 2 * dir);
     cairo_close_path(cr);
     cairo_fill(cr);
   }
+}
+
+void PaintScrollBar(cairo_t* cr, const Rect& r, double from, double to) {
+  Fill(cr, r, 0xE0E0E0);
+  int a = std::min(r.w, r.h / 3);
+  PaintArrows(cr, r, a);
   double track = r.h - 2 * a;
   Rect thumb{r.x, r.y + a + static_cast<int>(from * track), r.w,
              std::max(6, static_cast<int>((to - from) * track))};
@@ -737,7 +757,9 @@ void PaintList(cairo_t* cr, ListBox& l, const Rect& r) {
     if (sel) Fill(cr, row, 0x000080);
     DrawText(cr, l.List(i), {row.x + 2, row.y, row.w - 2, row.h}, FontOf(l), sel ? kWhite : TextColour(l), 0,
              VAlign::Middle, false);
+    if (sel && Focused(l)) FocusMark(cr, row, kWhite);
   }
+  if (Focused(l) && (l.ListIndex() < lr.first || l.ListIndex() >= lr.first + lr.rows)) FocusMark(cr, in);
 }
 
 // Option and check marks: a circle or a square with its state.
@@ -806,6 +828,7 @@ void PaintListBar(cairo_t* cr, ListBar& bar, const Rect& r) {
     Rect row{r.x + 4, b.itemsTop + 4 + static_cast<int>(i) * b.item, r.w - 8, b.item - 2};
     if (items[i].marked) Fill(cr, row, ToRgb(bar.SecondColor()));
     DrawText(cr, items[i].caption, row, FontOf(bar), TextColour(bar), 2, VAlign::Middle, true);
+    if (Focused(bar) && static_cast<int>(i) == bar.CurrentItem()) FocusMark(cr, row);
   }
   cairo_restore(cr);
 }
@@ -877,14 +900,11 @@ void PaintScroll(cairo_t* cr, const VScrollBar& s, const Rect& r) {
   Fill(cr, r, 0xE0E0E0);
   int a = 0, top = 0;
   ScrollBarParts(s, r, &a, &top);
-  Rect up{r.x, r.y, r.w, a}, down{r.x, r.y + r.h - a, r.w, a};
-  for (const Rect& b : {up, down}) {
-    Fill(cr, b, kFace);
-    Bevel(cr, b, true);
-  }
+  PaintArrows(cr, r, a);
   Rect thumb{r.x, r.y + top, r.w, a};
   Fill(cr, thumb, kFace);
   Bevel(cr, thumb, true);
+  if (Focused(s)) FocusMark(cr, Inset(thumb, 2));
 }
 
 void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
@@ -900,6 +920,7 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
     DrawPicture(cr, b->ButtonPicture(), face, false, true);
     DrawText(cr, b->Caption(), face, FontOf(c), TextColour(c), 2, VAlign::Middle, true);
     Bevel(cr, r, !b->Down());
+    if (Focused(c)) FocusMark(cr, Inset(r, 3));
   } else if (auto* o = dynamic_cast<OptionButton*>(&c)) {
     Fill(cr, r, Back(c, kFace));
     PaintMark(cr, r, true, o->Value());
@@ -910,11 +931,13 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
       x += w + 2;
     }
     DrawText(cr, o->Caption(), {x, r.y, r.x + r.w - x, r.h}, FontOf(c), TextColour(c), 0, VAlign::Middle, false);
+    if (Focused(c)) FocusMark(cr, {r.x + kMarkWidth - 2, r.y + 1, r.w - kMarkWidth + 1, r.h - 2});
   } else if (auto* k = dynamic_cast<CheckBox*>(&c)) {
     Fill(cr, r, Back(c, kFace));
     PaintMark(cr, r, false, k->Value() != 0);
     DrawText(cr, k->Caption(), {r.x + kMarkWidth, r.y, r.w - kMarkWidth, r.h}, FontOf(c), TextColour(c), 0,
              VAlign::Middle, false);
+    if (Focused(c)) FocusMark(cr, {r.x + kMarkWidth - 2, r.y + 1, r.w - kMarkWidth + 1, r.h - 2});
   } else if (auto* f = dynamic_cast<Frame*>(&c)) {
     Fill(cr, r, Back(c, kFace));
     DrawPicture(cr, f->PanelPicture(), r, false);

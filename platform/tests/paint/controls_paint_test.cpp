@@ -226,6 +226,8 @@ TEST_F(ControlsPaint, ListBarShowsTheCurrentGroupBetweenTheHeaders) {
   ListBar& bar = f.lbrMenu;
   FillMenu(bar);
   bar.ItemAt(0, 1).marked = true;
+  // The keys elsewhere: the bar's focus mark is the case at the end.
+  f.txtOther.SetFocus();
   paint::Rect r = paint::ScreenRect(bar);
   paint::Rect inner{r.x + 4, r.y, r.w - 8, r.h};
 
@@ -271,6 +273,14 @@ TEST_F(ControlsPaint, ListBarShowsTheCurrentGroupBetweenTheHeaders) {
       EXPECT_TRUE(marked.empty()) << c.current;
     }
   }
+  // With the keys, the bar frames its current item (the first of the open
+  // group) with a dotted line above and below its caption.
+  bar.CurrentGroup(0);
+  paint::Image without = paint::PaintScreen();
+  bar.SetFocus();
+  paint::Image with = paint::PaintScreen();
+  std::vector<Span> plain = Rows(without, inner, Dark, 3), framed = Rows(with, inner, Dark, 3);
+  EXPECT_EQ(framed.size(), plain.size() + 2);
 }
 
 // ---- rich-text box ---------------------------------------------------------

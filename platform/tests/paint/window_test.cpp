@@ -130,8 +130,10 @@ TEST_F(WindowTest, ClickOnAListBarLinePicksItsItemOrGroup) {
       painttest::Rows(im, {r.x + 4, bands.front().last + 1, r.w - 8, bands.back().first - bands.front().last - 1},
                       painttest::Dark, 3);
   ASSERT_EQ(bands.size(), 2u);
-  ASSERT_EQ(items.size(), 3u);
-  Click({r.x, items[2].Middle(), r.w, 1});
+  // The bar has the keys: its first item is framed by the focus mark's lines
+  // above and below its caption, then the other two captions.
+  ASSERT_EQ(items.size(), 5u);
+  Click({r.x, items[4].Middle(), r.w, 1});
   Click({r.x, bands.back().Middle(), r.w, 1});
   platform::window::SetCloseHandler([&f] { f.Unload(); });
   CloseWindow();

@@ -94,8 +94,13 @@ TEST_F(GameChoice, CancelGoesBackToTheMainMenuOfTheInterface) {
   EXPECT_TRUE(tutor.cmdExit.Visible());
 }
 
-TEST_F(GameChoice, EscDoesNothingAndAltF4Ends) {
-  script_.Key(27).Do([&] { EXPECT_TRUE(choice.Visible()); }).Key(115, forms::kAltMask);
+TEST_F(GameChoice, EscGoesBackAsCancelAndAltF4Ends) {
+  script_.Key(27);
+  choice.Show(forms::vbModal);
+  EXPECT_FALSE(choice.IsLoaded());
+  EXPECT_TRUE(tutor.lbrMenu.Visible());
+  // Alt+F4 ends the program whichever option has the keys.
+  script_.Do([&] { choice.optKeyRobics.SetFocus(); }).Key(115, forms::kAltMask);
   choice.Show(forms::vbModal);
   EXPECT_TRUE(forms::App().Ended());
 }

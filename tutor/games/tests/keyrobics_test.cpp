@@ -6,6 +6,7 @@
 
 #include "game_pools.h"
 #include "games_fixture.h"
+#include "typing_hints.h"
 #include "platform/paint/paint.h"
 
 namespace vorpel {
@@ -154,15 +155,21 @@ TEST_F(Keyrobics, TheTimerSpeedsUpWithTheScore) {
 }
 
 // Typewriter keys are composed; their codes are judged as typed (a lone
-// vowel sign becomes its vowel on the Inscript layout only).
+// vowel sign becomes its vowel on the Inscript layout only). The key on show
+// is drawn as the HINtarv0 face draws its code (a sign on its circle).
 TEST_F(Keyrobics, TypewriterKeysAreComposed) {
   App().LayoutKind = kLayoutTypewriter;
   App().TypewriterGameCode = "0803";  // "\362", the typewriter's "a", ... "\342", its "v"
   Draws(Keys({Key(0, 15, 1, 1), Key(11, 15, 2, 2)}));
+  script_.Do([&] {
+    EXPECT_EQ(game.fbkey.At(1, 1).fontName, "HINTARV0");
+    EXPECT_FALSE(typing_hints::TypewriterCodeInHintarv0('\362').empty());
+    EXPECT_EQ(game.fbkey.TextRC(1, 1), typing_hints::TypewriterCodeInHintarv0('\362'));
+  });
   script_.Type("a").Do([&] {
     EXPECT_EQ(game.GameScore, 1);
-    EXPECT_EQ(game.fbkey.At(1, 1).fontName, "HINtarvTy");
     EXPECT_EQ(game.TargetKey, "\342");
+    EXPECT_EQ(game.fbkey.TextRC(2, 2), typing_hints::TypewriterCodeInHintarv0('\342'));
   });
   script_.Type("v").Do([&] {
     EXPECT_EQ(game.GameScore, 2);

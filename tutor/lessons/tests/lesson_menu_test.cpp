@@ -79,6 +79,42 @@ TEST_F(LessonMenus, TicksFollowTheProgressFlags) {
   }
 }
 
+// With every exercise of a course done, each lesson shown after another
+// ticks its own exercises only: the previous-lesson, next and finish entries
+// (which were exercises of the lesson shown before) carry no tick.
+TEST_F(LessonMenus, OnlyTheExercisesOfTheLessonShownCarryTicks) {
+  FrmLesson& menu = TheLesson();
+  FrmSplChar& special = TheSplChar();
+  menu.Load();
+  special.Load();
+  auto navigation = [](const std::string& caption, const std::string& previous, const std::string& next,
+                       const std::string& finish) {
+    return caption == previous || caption == next || caption == finish;
+  };
+  for (int16_t layout : {kLayoutInscript, kLayoutTypewriter, kLayoutEnglish}) {
+    *App().ProgressLine(layout == kLayoutInscript ? 4 : layout == kLayoutTypewriter ? 6 : 8) = std::string(100, '1');
+    *App().ProgressLine(layout == kLayoutInscript ? 5 : layout == kLayoutTypewriter ? 7 : 9) = std::string(100, '1');
+    const auto& course = lessons::MainTable(layout);
+    for (int n = 1; n <= course.LastLesson(); ++n) {
+      menu.SetUpLesson(layout, n);
+      for (int k = 0; k < menu.EntryCount(); ++k) {
+        const std::string caption = menu.optLesson(k).Caption();
+        if (navigation(caption, course.previous, course.next, course.finish))
+          EXPECT_EQ(menu.optLesson(k).Tag(), "") << layout << " lesson " << n << " entry " << k;
+      }
+    }
+    const auto& spl = lessons::SpecialTable(layout);
+    for (int n = 1; n <= 4; ++n) {
+      special.SetUpLesson(layout, n);
+      for (int k = 0; k < special.EntryCount(); ++k) {
+        const std::string caption = special.optLesson(k).Caption();
+        if (navigation(caption, spl.previous, spl.next, spl.finish))
+          EXPECT_EQ(special.optLesson(k).Tag(), "") << layout << " special lesson " << n << " entry " << k;
+      }
+    }
+  }
+}
+
 TEST_F(LessonMenus, FreshUserSeesLessonOneUnticked) {
   App().ReselectLesson = kTrue;
   FrmLesson& menu = TheLesson();

@@ -222,6 +222,38 @@ TEST_F(Shell, ControlKeysOnThePictureBox) {
   EXPECT_EQ(App().FromTestScreen, kTrue);
 }
 
+// The menu that shows has the keys: Down and Up move its current item (on
+// into the next group), Enter chooses it, Esc on the screen it opened comes
+// back to it with the keys, and its control keys work from it.
+TEST_F(Shell, TheMenuHasTheKeysAndItsArrowsAndEnterChoose) {
+  SignInEnglish();
+  script_.Do([&] { EXPECT_TRUE(tutor.lbrMenuEng.HasFocus()); })
+      .Key(40)
+      .Key(13)
+      .Do([&] { EXPECT_TRUE(TheTestOption().Visible()); })
+      .Key(27)  // the options' Cancel
+      .Do([&] {
+        EXPECT_FALSE(TheTestOption().IsLoaded());
+        EXPECT_TRUE(tutor.lbrMenuEng.Visible() && tutor.lbrMenuEng.HasFocus());
+      })
+      // Down past Help opens the layout group: its second item is English.
+      .Key(40).Key(40).Key(40).Key(40)
+      .Key(13)
+      .Do([&] {
+        EXPECT_EQ(tutor.lbrMenuEng.CurrentGroup(), 1);
+        EXPECT_EQ(App().LayoutKind, kLayoutEnglish);
+        EXPECT_EQ(Marks(tutor.lbrMenuEng), "01");
+      })
+      .Key(38)
+      .Type(" ")
+      .Do([&] { EXPECT_EQ(App().LayoutKind, kLayoutInscript); })
+      .Key('T', forms::kCtrlMask)
+      .Do([&] { EXPECT_TRUE(TheTestOption().Visible()); });
+  Close(&TheTestOption());
+  script_.Do([&] { tutor.Unload(); });
+  Run();
+}
+
 TEST_F(Shell, EscOnTheMenuCancelKeepsItOkReturnsToTheHindiPanel) {
   SignInEnglish();
   script_.Key(27)

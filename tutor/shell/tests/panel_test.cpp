@@ -90,6 +90,35 @@ TEST_F(Panel, ANewHindiUserTypesTheNameOnTheInscriptKeys) {
   EXPECT_EQ(App().HindiInterface, kTrue);
 }
 
+// The start screen offers the name of the list's first learner, selected:
+// a returning learner who types their own name over it, as the screen asks,
+// signs in as that learner (no second user, no welcome) with their progress.
+TEST_F(Panel, AReturningLearnerTypesTheirNameOverTheOneOfferedAndGetsTheirProgress) {
+  const std::string name = Display("\xB3\xDA\xD1\xB3");  // kenk on the Inscript keys
+  const std::string flags = std::string(7, '0') + "111" + std::string(90, '0');
+  std::string file = "Name=" + name + "\r\nDate Of Created=1/1/2004\r\nTime Of Created=x\r\n" + flags + "10\r\n";
+  for (int n = 5; n <= 10; ++n) file += std::string(100, '0') + "\r\n";
+  WriteText(Path("tutor/User/Hindi/") + UserFileName(name), file);
+  std::string offered, selected;
+  script_
+      .Do([&] {
+        offered = tutor.txtName.Text();
+        selected = tutor.txtName.SelText();
+      })
+      .Type("kenk")
+      .Key(13)
+      .Do([&] { EXPECT_FALSE(TheInfo().IsLoaded()); })  // no welcome page
+      .Do([&] { EXPECT_TRUE(tutor.lbrMenu.Visible() && tutor.lbrMenu.HasFocus()); })
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_EQ(Hex(offered), Hex(name));
+  EXPECT_EQ(Hex(selected), Hex(name));
+  EXPECT_EQ(Hex(App().UserName), Hex(name));
+  EXPECT_EQ(Users("Hindi").size(), 1u);
+  EXPECT_EQ(App().ProgressLine4, flags + "10");
+  EXPECT_EQ(App().ReachedSlot4, "10");
+}
+
 // A user file's name is valid UTF-8: a name's bytes below 0x80 stand as they
 // are, each byte from 0x80 as the character code page 1252 gives it. A file
 // named the earlier way (the name's own bytes) reads back as those bytes.
@@ -321,9 +350,7 @@ TEST_F(Panel, EnglishUsersAndTheNameRules) {
       .Do([&] { EXPECT_EQ(tutor.txtName.Text(), ""); })
       .Click(tutor.txtName)
       .Type(" Ravi ")
-      .Key(13)  // Enter does nothing with the English option
-      .Do([&] { EXPECT_TRUE(Users("English").empty()); })
-      .Click(tutor.cmdOpenNxt)
+      .Key(13)  // Enter signs in, as Next does
       .Do([&] { tutor.Unload(); });
   tutor.Show(forms::vbModal);
   EXPECT_EQ(App().UserName, "Ravi");

@@ -82,15 +82,20 @@ TEST_F(Screen, ActivationSelectsTheFirstUnitAndSetsTheRunUp) {
 }
 
 // A timed English test: the template black in Microsoft Sans Serif 10, the
-// typed text in Times New Roman 10, the header in Times New Roman.
+// typed text in the same face and size (the boxes equally wide, so that the
+// lines break alike), the header in Times New Roman.
 TEST_F(Screen, EnglishTestFonts) {
   App().LayoutKind = kLayoutEnglish;
   std::string templateFont, editorFont, headerFont;
-  float templateSize = 0;
+  float templateSize = 0, editorSize = 0;
+  int templateWidth = 0, editorWidth = 0;
   forms::OLE_COLOR colour = 1;
   script.Do([&] {
     templateFont = typing.TxTemplate.FontName();
     templateSize = typing.TxTemplate.FontSize();
+    editorSize = typing.TxEditor.FontSize();
+    templateWidth = typing.TxTemplate.Width();
+    editorWidth = typing.TxEditor.Width();
     editorFont = typing.TxEditor.FontName();
     headerFont = typing.LblHeader.FontName();
     colour = typing.TxTemplate.CharColor(0);
@@ -99,7 +104,9 @@ TEST_F(Screen, EnglishTestFonts) {
   Open("the text", 1);
   EXPECT_EQ(templateFont, "Microsoft Sans Serif");
   EXPECT_EQ(templateSize, 10);
-  EXPECT_EQ(editorFont, "Times New Roman");
+  EXPECT_EQ(editorFont, templateFont);
+  EXPECT_EQ(editorSize, templateSize);
+  EXPECT_EQ(editorWidth, templateWidth);
   EXPECT_EQ(headerFont, "Times New Roman");
   EXPECT_EQ(colour, 0u);
 }

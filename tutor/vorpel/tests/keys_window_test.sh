@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # A learner without a mouse, in the staged program's real window on a virtual
-# display (Xvfb): every step below is a key sent through the X server, except
-# the one click that ticks the sound box. Skipped (status 77) without Xvfb or
-# xdotool. Screenshots go to $SHOTS when it is set.
+# display (Xvfb): every step below is a key sent through the X server.
+# Skipped (status 77) without Xvfb or xdotool. Screenshots go to $SHOTS when it
+# is set.
 set -u
 stage=$1
 here=$(dirname "$0")
 . "$here/../../../platform/tests/wnd/xvfb_session.sh"
 . "$here/tree.sh"
-
-# click X Y: a point of the 640 x 480 design (the display is that size);
-# the session's click, which returns once the program has handled it.
 
 # The Inscript lesson menu (Ctrl+L) opens on exercise 1.1, selected; Down
 # and Enter start 1.2 on the typing screen, where Alt+F4 ends the program.
@@ -62,8 +59,8 @@ pid=$!
 wait_for "form frmTutor" || exit 1
 focus_window
 full_screen
-click 260 307  # the sound box, then the name box again
-click 300 215
+# Tab past the user list to the sound box, Space, and back to the name box.
+xdotool key Tab Tab space shift+Tab shift+Tab
 xdotool type --delay 60 kenk
 xdotool key Return
 wait_for "form frmInfo" && xdotool key Return

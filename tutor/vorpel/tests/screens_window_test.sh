@@ -13,15 +13,6 @@ here=$(dirname "$0")
 . "$here/../../../platform/tests/wnd/xvfb_session.sh"
 . "$here/tree.sh"
 
-# look NAME: a screenshot of the screen shown, and its cut and covered texts
-# counted as failures.
-look() {
-  local before
-  before=$(grep -c -E '^(cut|covered) ' "$tmp/out")
-  shot "$1" || return
-  grep -E '^(cut|covered) ' "$tmp/out" | tail -n +$((before + 1)) | while read -r line; do echo "FAIL: $1: $line"; done
-  [ "$(grep -c -E '^(cut|covered) ' "$tmp/out")" -eq "$before" ] || failures=$((failures + 1))
-}
 # settled FORM [COUNT]: the form shown (COUNT times in the trace), and the
 # keys sent so far handled.
 settled() { wait_for "form $1" "${2:-1}" && settle; }

@@ -45,6 +45,16 @@ signed_in() {
   xdotool key Return
   wait_for "form frmTutor" 2
 }
+# look NAME: a screenshot of the screen shown, and its cut and covered texts
+# (the program's own check, written before each screenshot) counted as
+# failures.
+look() {
+  local before
+  before=$(grep -c -E '^(cut|covered) ' "$tmp/out")
+  shot "$1" || return
+  grep -E '^(cut|covered) ' "$tmp/out" | tail -n +$((before + 1)) | while read -r line; do echo "FAIL: $1: $line"; done
+  [ "$(grep -c -E '^(cut|covered) ' "$tmp/out")" -eq "$before" ] || failures=$((failures + 1))
+}
 # end_vorpel [WHAT]: Alt+F4 ends the program with status 0 (a failure names
 # WHAT).
 end_vorpel() {

@@ -66,7 +66,9 @@ class PLATFORM_API PictureButton : public Control {
 // Option buttons form one group per container. Setting Value True clears the
 // others and raises Click, also on a form that is hidden or was not loaded
 // (the write loads it); setting it when already True raises nothing. A click
-// by the user always raises Click.
+// by the user always raises Click. From the keyboard a group is one stop of
+// Tab (its selected option); the arrow keys move to the group's next or
+// previous option and select it, and Space selects the focused one.
 class PLATFORM_API OptionButton : public Control {
  public:
   using Control::Control;
@@ -80,6 +82,9 @@ class PLATFORM_API OptionButton : public Control {
 
  protected:
   bool DefaultClick() override;
+  void DefaultKeyDown(int16_t keyCode, int16_t shift) override;
+  void DefaultKeyPress(int16_t keyAscii) override;
+  bool IsTabStop() const override;
   // A new element joins its group unselected.
   void ArrayElementLoaded() override { s_.value = false; }
 
@@ -140,6 +145,9 @@ class PLATFORM_API Frame : public Panel3D {
 // count characters from 0; a start beyond the text is clamped to its end, a
 // length beyond it to what is left; negative values are error 380. Setting
 // SelStart empties the selection.
+// A box of one line that takes the focus by a key or by the program selects
+// its whole text, so that typing replaces what it was filled with; a box of
+// several lines takes Tab as text.
 class PLATFORM_API TextControl : public Control {
  public:
   using Control::Control;
@@ -175,6 +183,8 @@ class PLATFORM_API TextControl : public Control {
  protected:
   void DefaultKeyDown(int16_t keyCode, int16_t shift) override;
   void DefaultKeyPress(int16_t keyAscii) override;
+  void FocusTaken() override;
+  bool TakesTab() const override { return t_.multiLine; }
   // The one place text changes: replaces [start, start+len) by text; whole
   // when Text is set.
   virtual void Replace(int start, int len, const std::string& text, bool whole);
@@ -373,7 +383,10 @@ class PLATFORM_API VScrollBar : public Control {
 };
 
 // Listbar.SSListBar: groups of items; one item per list bar may be marked as
-// chosen. A click on an item raises ItemClick(group, item).
+// chosen. A click on an item raises ItemClick(group, item). From the keyboard
+// it has a current item in the open group: Up and Down move it, on into the
+// next or previous group at either end, Home and End go to the first and the
+// last item, and Enter or Space choose it as a click does.
 class PLATFORM_API ListBar : public Control {
  public:
   struct Item {
@@ -385,6 +398,7 @@ class PLATFORM_API ListBar : public Control {
     std::vector<Item> items;
   };
   using Control::Control;
+  bool CanFocus() const override { return true; }
   int AddGroup(const std::string& key, const std::string& caption);
   int AddItem(int group, const std::string& key, const std::string& caption);
   int GroupCount() const;
@@ -396,13 +410,19 @@ class PLATFORM_API ListBar : public Control {
   void SecondColor(OLE_COLOR c);
   // The user clicks an item.
   void ClickItem(int group, int item);
+  // The keyboard's item in the open group (-1 when it has none).
+  int CurrentItem() const;
 
   std::function<void(int group, int item)> ItemClick;
+
+ protected:
+  void DefaultKeyDown(int16_t keyCode, int16_t shift) override;
+  void DefaultKeyPress(int16_t keyAscii) override;
 
  private:
   struct State {
     std::vector<Group> groups;
-    int current = 0;
+    int current = 0, item = 0;
     OLE_COLOR second = 0;
   };
   FORMS_CONTROL_STATE(ListBar)

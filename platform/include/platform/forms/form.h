@@ -242,6 +242,9 @@ class PLATFORM_API Control {
   void BackColor(OLE_COLOR v);
   Control* Container() const;
   void Container(Control* c);
+  // Whether Tab stops at the control (when it can take the focus at all).
+  bool TabStop() const;
+  void TabStop(bool v);
   // Visible and enabled up the containers, on a loaded form.
   bool Reachable() const;
   // Error 5 when the control cannot take the focus (hidden, disabled, or a kind
@@ -269,6 +272,15 @@ class PLATFORM_API Control {
 
   // Default actions of the control kind after its own handler let the key pass.
   virtual void DefaultKeyDown(int16_t keyCode, int16_t shift);
+  // The control has just taken the focus by a key or by the program (not by
+  // a click of the pointer, which puts its own caret).
+  virtual void FocusTaken() {}
+  // Whether Tab is the control's own key (typed into it) rather than a move
+  // of the focus to the next control.
+  virtual bool TakesTab() const { return false; }
+  // One of the controls Tab goes through: a stop that can take the focus
+  // now and is not the backdrop that holds other controls.
+  virtual bool IsTabStop() const;
   virtual void DefaultKeyPress(int16_t keyAscii);
   // A click by the user; returns true when it already raised Click.
   virtual bool DefaultClick();
@@ -286,7 +298,7 @@ class PLATFORM_API Control {
   friend class ControlArray;
   struct Common {
     int left = 0, top = 0, width = 1200, height = 300;
-    bool visible = true, enabled = true, bold = false;
+    bool visible = true, enabled = true, bold = false, tabStop = true;
     std::string tag, toolTip, fontName = "MS Sans Serif";
     float fontSize = 8.25f;
     OLE_COLOR fore = 0, back = 0x80000005u;
@@ -339,6 +351,9 @@ class PLATFORM_API Form {
   void Show(int modal = vbModeless);
   void Hide();
   void Load();
+  // Moves the focus to the next control in tab order (the previous one when
+  // back), round the end; false when no other control takes it.
+  bool NextFocus(bool back);
   // Runs Form_Unload, stops the form's timers and drops it. Safe from the
   // form's own handlers: until they return, its controls take writes without
   // loading the form again and raise no events. Afterwards any touch loads it
@@ -576,6 +591,8 @@ class PLATFORM_API Application {
   void ActivateTop();
   void RaiseToTop(Form* f);
   void QueueKeys(std::vector<InputEvent> keys);
+  // Whether the focus being given now comes from a click of the pointer.
+  bool PointerFocus() const { return pointerFocus_; }
   void DispatchKey(const InputEvent& e);
   [[noreturn]] void EndProgram();
   int& LoopDepth() { return loopDepth_; }
@@ -598,7 +615,7 @@ class PLATFORM_API Application {
   uint32_t hoverSince_ = 0;
   bool tipShown_ = false, tipDismissed_ = false;
   int keyDepth_ = 0, loopDepth_ = 0;
-  bool ended_ = false, dirty_ = true;
+  bool ended_ = false, dirty_ = true, pointerFocus_ = false;
 };
 
 PLATFORM_API Application& App();

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The games with keys alone, to their end, in the staged vorpel's real window
+# on a virtual display (Xvfb): Invader played to game over by wrong keys (each
+# lands its text at once), then the top-ten table; the typewriter Keyrobics,
+# its key on show large enough to read, played to game over, then its table.
+# The program's own check of every screen's texts (nothing cut by its box,
+# nothing lying over a text) passes on each, the game under its game-over
+# notice among them. Skipped (status 77) without Xvfb or xdotool.
+# Screenshots go to $SHOTS when it is set.
+set -u
+stage=$1
+vorpel_tests=$2
+. "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
+. "$vorpel_tests/tree.sh"
+
+# seed_table FILE: a full table of long names (cut to 12 characters and "..")
+# and scores of up to five digits, so that the widest entries are drawn.
+seed_table() {
+  mkdir -p "$(dirname "$1")"
+  local k
+  for k in 1 2 3 4 5 6 7 8 9 10; do
+    printf 'kmtlt kmtlt kmtlt %d\r\n%d\r\n' "$k" $((100000 / (k * k) - 1))
+  done >"$1"
+}
+# game_over KEY: KEY sent again and again (a wrong key each time) until the
+# game-over notice shows (a message box more than before; its words are
+# Hindi on the Hindi layouts).
+game_over() {
+  local until=$((SECONDS + patience)) boxes
+  boxes=$(grep -c "form FrmMsgBox" "$tmp/out")
+  until [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -gt "$boxes" ]; do
+    [ "$SECONDS" -lt "$until" ] || { fail "no game over within $patience seconds"; return 1; }
+    running || { fail "the program ended during the game"; return 1; }
+    xdotool key "$1"
+    nap
+    nap
+  done
+  settle
+}
+
+# Invader on the English layout (its keys are typed as they are): "=" is in
+# no text of the game.
+signed_in
+seed_table "$tmp/t/vorpel/User/Hindi/HinGame/InvScor.txt"
+seed_table "$tmp/t/vorpel/User/Hindi/HinGame/KeyScor.txt"
+xdotool key ctrl+e ctrl+g
+wait_for "form frmGameOption" && wait_for "^focus frmGameOption.optInvader"
+xdotool key Return
+wait_for "form frmGameLevel" && xdotool key Return
+wait_for "form frmGame"
+if game_over equal; then
+  look invader-game-over
+  xdotool key Return
+  wait_for "form frmPoints" && settle && look top-ten-invader
+  xdotool key Return
+  wait_for "form frmGameOption" 2
+fi
+
+# The typewriter Keyrobics: Esc goes back to the main menu, Ctrl+F takes the
+# typewriter layout, and Down on the game choice moves to Keyrobics.
+xdotool key Escape
+wait_for "form frmTutor" 3
+xdotool key ctrl+f ctrl+g
+wait_for "form frmGameOption" 3
+xdotool key Down Return
+wait_for "form frmGameLevel" 2 && xdotool key Return
+if wait_for "form frmKeyrobics"; then
+  settle
+  look keyrobics-typewriter
+  # The key on show, in red in a cell of the grid (1620,1630 and 6330 x 3960
+  # twips): as large as a letter of 14 points, not a mark of a few pixels.
+  ink=$(probe "$shots/keyrobics-typewriter.png" red 108 108 422 264)
+  [ "$ink" -gt 40 ] || fail "keyrobics: the typewriter key on show is $ink red pixels"
+  game_over equal && look keyrobics-game-over
+  xdotool key Return
+  wait_for "form frmPoints" 2 && settle && look top-ten-keyrobics
+  xdotool key Return
+  wait_for "form frmGameOption" 4
+fi
+# Alt+F4 on the game choice, the keys with an option, ends the program.
+end_vorpel "game choice"
+
+[ "$failures" -eq 0 ] && echo "the games are played to their end with keys alone"
+exit $((failures > 0))
