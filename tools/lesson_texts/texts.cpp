@@ -790,16 +790,43 @@ class Writer {
       for (const std::string& name : names_)
         if (capitals.find(name[0]) != std::string::npos && Within(name, allowed))
           pool.push_back({name, name, false, false, "", {name}});
-      // Numbers of one to four digits, the digits taken in a stride through
-      // the lesson's, so that each comes as often; none starts with 0.
-      for (size_t i = 0, k = 0; !digits.empty() && i < 40; ++i) {
-        std::string n;
-        const size_t length = 1 + (i * 7) % 4;
-        while (n.size() < length) {
-          const char d = digits[(k++ * 3) % digits.size()];
-          if (!(n.empty() && d == '0' && length > 1)) n += d;
+      // Numbers as a reader meets them, of the lesson's digits: years, counts
+      // of things (a number before a plural the list holds), and amounts,
+      // grouped by thousands where the comma is taught.
+      if (!digits.empty()) {
+        Random random(course + " numbers " + newest);
+        auto between = [&random](int low, int high) {
+          return low + static_cast<int>(random.Below(static_cast<size_t>(high - low + 1)));
+        };
+        std::vector<std::string> plurals;
+        for (const Token& t : words)
+          if (t.text.size() > 3 && t.text.back() == 's' && t.text[t.text.size() - 2] != 's' &&
+              std::binary_search(englishSorted_.begin(), englishSorted_.end(), t.text.substr(0, t.text.size() - 1)))
+            plurals.push_back(t.text);
+        for (int i = 0; i < 60; ++i) {
+          Token t;
+          switch (i % 4) {
+            case 0: t.text = std::to_string(between(1901, 2030)); break;  // a year
+            case 1:
+              if (plurals.empty()) continue;
+              t.text = plurals[random.Below(plurals.size())];
+              t.words = {t.text};
+              t.text = std::to_string(between(2, 90)) + " " + t.text;
+              break;
+            case 2: t.text = std::to_string(between(10, 999)); break;
+            default: {
+              const int amount = between(11, 990) * (random.Below(2) ? 10 : 100);
+              t.text = std::to_string(amount);
+              if (allowed.count(',') && amount >= 1000)
+                t.text.insert(t.text.size() - 3, ",");
+              break;
+            }
+          }
+          t.keys = t.text;
+          std::string typed = t.text;
+          std::erase(typed, ' ');
+          if (Within(typed, allowed)) pool.push_back(t);
         }
-        if (Within(n, allowed)) pool.push_back({n, n});
       }
       // A sign of the lesson closes a word, as it is written.
       for (char k : newest)

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <cstdio>
 #include <utility>
 
 #include "help_documents.h"
@@ -559,6 +560,47 @@ TEST_F(KeyLegends, EachKeyShowsWhatTheShippedKeyboardGivesForIt) {
       EXPECT_LT(near * 20, far + 1) << state << ": the picture is not nearer its own legend than its neighbour's";
     }
   }
+}
+
+// Every key of the two Hindi keyboards shows, over and under, what the
+// shipped layout types for it with and without Shift: the keys as the US
+// keyboard arranges them (row by row from the first cell of each row), each
+// typed through the keystroke engine. The picture is nearer that legend than
+// the same key blank or with its two characters the other way round.
+TEST_F(KeyLegends, EveryHindiKeyShowsWhatItsLayoutTypesWithAndWithoutShift) {
+  struct Row {
+    int row, first;
+    const char *plain, *shifted;
+  } const rows[] = {
+      {1, 1, "`1234567890-=", "~!@#$%^&*()_+"},
+      {2, 2, "qwertyuiop[]\\", "QWERTYUIOP{}|"},
+      {3, 2, "asdfghjkl;'", "ASDFGHJKL:\""},
+      {4, 2, "zxcvbnm,./", "ZXCVBNM<>?"},
+  };
+  int keys = 0;
+  for (const auto& [folder, keyboard] : {std::pair{"Gra/Ty/w", "Typewriter"}, std::pair{"Gra/Ta/t", "Inscript"}})
+    for (const Row& r : rows)
+      for (size_t i = 0; r.plain[i]; ++i) {
+        char cell[5];
+        std::snprintf(cell, sizeof cell, "%02d%02d", r.row, r.first + static_cast<int>(i));
+        SCOPED_TRACE(std::string(folder) + cell + " " + r.plain[i] + r.shifted[i]);
+        artwork::KeyLegend want;
+        want.display = true;
+        want.plain = engine_->Type(keyboard, std::string(1, r.plain[i]));
+        want.shifted = engine_->Type(keyboard, std::string(1, r.shifted[i]));
+        artwork::KeyLegend blank, swapped = want;
+        blank.display = true;
+        std::swap(swapped.plain, swapped.shifted);
+        const Image staged = Staged(std::string(folder) + cell + "b.gif");
+        const long near = Difference(staged, Drawn(Cell(cell), want, 'b'));
+        ASSERT_GE(near, 0);
+        if (!want.plain.empty() || !want.shifted.empty())
+          EXPECT_LT(near * 20, Difference(staged, Drawn(Cell(cell), blank, 'b')) + 1) << "shows no legend";
+        if (want.plain != want.shifted)
+          EXPECT_LT(near * 20, Difference(staged, Drawn(Cell(cell), swapped, 'b')) + 1) << "shows the legends swapped";
+        ++keys;
+      }
+  EXPECT_EQ(keys, 2 * 47);
 }
 
 // The states look apart at a glance: dim is paler than normal, a typed key

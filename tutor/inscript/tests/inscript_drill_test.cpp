@@ -9,12 +9,14 @@
 #include <set>
 
 #include "course_knowledge.h"
+#include "dakrove_routines.h"
 #include "guide_core.h"
 #include "inscript_tables.h"
 #include "keyprac_fixture.h"
 #include "keyprac_tables.h"
 #include "lesson_tables.h"
 #include "lsan_suppressions.h"
+#include "unit_cut.h"
 
 namespace vorpel {
 namespace {
@@ -108,6 +110,7 @@ class Drills : public KeyPracTest {
             if (!practice.refused.empty()) return;
           }
           practice.bar = screen.SSPnlComp.Value();
+          if (practice.typed == 0) practice.shown = screen.txtTyping.Text();
           if (practice.typed + 1 == sequenceKeys.size()) practice.labelBeforeLast = screen.LblPcnt.Caption();
           TypeKey(static_cast<unsigned char>(sequenceKeys[practice.typed++]));
           return;
@@ -131,6 +134,7 @@ class Drills : public KeyPracTest {
         labels.push_back(screen.LblPcnt.Caption());
       });
   }
+  void WalkToPracticeText(const std::string& code, const std::string& keys);
   void Begin(const std::string& code, bool special) {
     ProgramState& app = App();
     app.LayoutKind = kLayoutInscript;
@@ -153,7 +157,7 @@ class Drills : public KeyPracTest {
   struct {
     size_t typed = 0, taken = 0, noticeAfter = 0;
     float bar = 0;
-    std::string refused, labelBeforeLast;
+    std::string refused, labelBeforeLast, shown;  // shown: the text before the first key
   } practice;
 };
 
@@ -293,11 +297,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, EachSpecialDrill, ::testing::ValuesIn(kSpecial
 // not before.
 class EachPracticeText : public Drills, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(EachPracticeText, TakesEveryKeyBeforeItsNotice) {
-  const std::string code = GetParam();
-  std::ifstream in(std::string(TUTOR_DATA) + "/Txt-keys/Ta/T" + code + ".txt", std::ios::binary);
-  for (char c; in.get(c);)
-    if (c != '\r' && c != '\n') sequenceKeys += c;
+// The key practice of a practice text, from its lesson menu: its option
+// started with Next, the drills before it typed cap by cap, then the text
+// typed by the keys given, and the checks above.
+void Drills::WalkToPracticeText(const std::string& code, const std::string& keys) {
+  sequenceKeys = keys;
   ASSERT_FALSE(sequenceKeys.empty()) << code;
   // The option of the key practice whose drills hand over to the text.
   int lesson = 0, option = -1;
@@ -328,11 +332,43 @@ TEST_P(EachPracticeText, TakesEveryKeyBeforeItsNotice) {
   EXPECT_TRUE(sequenceCodes.empty()) << code << ": the learner had to go Back";
 }
 
+TEST_P(EachPracticeText, TakesEveryKeyBeforeItsNotice) {
+  const std::string code = GetParam();
+  std::ifstream in(std::string(TUTOR_DATA) + "/Txt-keys/Ta/T" + code + ".txt", std::ios::binary);
+  std::string keys;
+  for (char c; in.get(c);)
+    if (c != '\r' && c != '\n') keys += c;
+  WalkToPracticeText(code, keys);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, EachPracticeText,
                          ::testing::Values("0101b", "0103a", "0201a", "0203a", "0301a", "0401a", "0403a", "0501a",
                                            "0601a", "0603a", "0701a", "0703a", "0801a", "0901a", "0903a", "1001a",
                                            "1004a", "1101a", "1103a", "1201a", "1203a", "1301b"),
                          [](const auto& info) { return std::string("T") + info.param; });
+
+// A text the tutor was never built with, put in place of the practice text
+// of 0101b in the test's copy of the program folder: the guide reads it when
+// the drills hand over to it and takes every key that types it, to the
+// notice. Its words hold conjuncts, a reph, a nukta and the I sign after a
+// cluster of seven keys.
+TEST_F(Drills, ATextOfItsOwnIsTypedToItsEndFromTheLessonMenu) {
+  // क्षमा धर्म ज़रूर स्त्र्यि प्रकृति, as the Inscript keys type them.
+  const std::string keys = "kd<ce Ojdc p]jtj mdldjd/f hdjk=lf";
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi") && dakrove::SetKeyboardType("Inscript"));
+  const std::string text = inscriptunits::TypeThrough(
+      {dakrove::ConvertKeystroke, dakrove::GetGlyphWordSize, dakrove::GetGlyphWord, dakrove::ClearBuffers}, keys);
+  ASSERT_FALSE(text.empty());
+  ASSERT_EQ(std::count(text.begin(), text.end(), ' '), 4);
+  // Lines as a text file holds them.
+  const size_t cut = text.find(' ', 12) + 1;
+  {
+    std::ofstream out(Path("tutor/Txt/Ta/T0101b.txt"), std::ios::binary | std::ios::trunc);
+    out << text.substr(0, cut) << "\r\n" << text.substr(cut) << "\r\n";
+  }
+  WalkToPracticeText("0101b", keys);
+  EXPECT_EQ(practice.shown, text);
+}
 
 // With one key picture missing the learner sees one notice, and the drill
 // goes on to its end.

@@ -540,36 +540,6 @@ TEST_F(Inscript, EveryShippedSequenceTextTakesEveryKeyThatTypesIt) {
   }
 }
 
-// A text the tutor was never built with, put in place of a shipped one: the
-// guide reads it when it is loaded and takes every key that types it, to the
-// notice. Its words hold conjuncts, a reph, a nukta and the I sign after a
-// cluster of seven keys.
-TEST_F(Inscript, ATextOfItsOwnIsTypedToItsEndByTheKeysThatTypeIt) {
-  // क्षमा धर्म ज़रूर स्त्र्यि प्रकृति, as the Inscript keys type them.
-  const std::string keys = "kd<ce Ojdc p]jtj mdldjd/f hdjk=lf";
-  ASSERT_TRUE(dakrove::SetLanguage("Hindi") && dakrove::SetKeyboardType("Inscript"));
-  const std::string text = inscriptunits::TypeThrough(
-      {dakrove::ConvertKeystroke, dakrove::GetGlyphWordSize, dakrove::GetGlyphWord, dakrove::ClearBuffers}, keys);
-  ASSERT_FALSE(text.empty());
-  ASSERT_EQ(std::count(text.begin(), text.end(), ' '), 4);
-  // Lines as a text file holds them: the practice text of 0101b replaced.
-  {
-    std::ofstream out(Path("tutor/Txt/Ta/T0101b.txt"), std::ios::binary | std::ios::trunc);
-    out << text.substr(0, text.find(' ', 12) + 1) << "\r\n" << text.substr(text.find(' ', 12) + 1) << "\r\n";
-  }
-  Start(false, "0101b");
-  auto run = std::make_shared<KeyRun>();
-  run->keys = keys;
-  script.Do([&] { EXPECT_EQ(screen.txtTyping.Text(), text); });
-  TypeByKeys(*this, screen, script, run);
-  Open();
-  EXPECT_EQ(run->refused, "") << "refused after " << run->typed << " keys";
-  EXPECT_EQ(run->notice, "Lesson Completed");
-  EXPECT_EQ(run->noticeAfter, keys.size());
-  EXPECT_EQ(run->taken, keys.size());
-  EXPECT_NE(run->labelBeforeLast, "100 %");
-}
-
 void TypeByKeys(Inscript&, FrmKeyPrac& screen, forms::Script& script, std::shared_ptr<KeyRun> run) {
   auto bar = std::make_shared<float>(0.0f);
   for (size_t i = 0; i <= run->keys.size() + 1; ++i)
