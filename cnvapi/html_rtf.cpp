@@ -29,8 +29,6 @@ const Format kHtml = {"QEXIscii2Html", "QEXIscii2HtmlEx", HtmlWrapper, &CHalvTex
 const Format kRtf = {"QEXIscii2RTF", "QEXIscii2RTFEx", RtfWrapper, &CHalvText::GetRTF,
                      " : oIsciiRTF.Init Failed", " : oIsciiRTF.GetRTF returned a null string"};
 
-constexpr const char* kHtmlCharset = "<meta charset=\"x-user-defined\">";
-
 // The engine hands the document out in a locked block of global memory.
 void FreeBlock(void* block) {
   if (!block) return;
@@ -72,12 +70,6 @@ BOOL RenderEx(const Format& f, const char* language, const char* indianFont, con
     if (n == 0) {
       *length = 0;
       result = Fail(error, QEX_ERROR_CONVERSION, f.exName, f.nothingBack);
-    } else if (f.get == &CHalvText::GetHTML) {
-      // The page is in the display font's own 8-bit code, which a browser
-      // reads right only when told (x-user-defined: byte for byte, as the
-      // font draws it).
-      const std::string page = std::string(kHtmlCharset) + std::string(document, n);
-      result = Deliver(page.data(), page.size(), output, length, error, f.exName);
     } else {
       result = Deliver(document, n, output, length, error, f.exName);
     }

@@ -149,8 +149,9 @@ TEST_F(EditorFilters, AnHtmlPageKeepsItsTextAndLanguages) {
   EXPECT_EQ(Languages(third), languages);
 }
 
-// A page with an empty paragraph, Hindi beside English, and characters the
-// document cannot hold (they come in as "?"): its HTML and its clipboard HTML
+// A page with an empty paragraph, Hindi beside English, Latin letters (they
+// come in as English) and a character the document cannot hold (it comes in as
+// "?"): its HTML and its clipboard HTML
 // come back as the same paragraphs, text and languages.
 TEST_F(EditorFilters, EmptyParagraphsAndForeignCharactersComeBack) {
   CHalvText* first = NewText();
@@ -163,7 +164,7 @@ TEST_F(EditorFilters, EmptyParagraphsAndForeignCharactersComeBack) {
   first->InsertHTML(&view_, page.c_str());
   const std::string hindi = testsupport::ToIscii("कमल"), other = testsupport::ToIscii("भारत");
   const std::string body = Content(first);
-  EXPECT_EQ(body, "Hello " + hindi + " world\r\n\r\ncaf? ? ? " + other + "\r\n\r\nend");
+  EXPECT_EQ(body, "Hello " + hindi + " world\r\n\r\ncaf\xE9 ? \xB6 " + other + "\r\n\r\nend");
   const std::vector<int> languages = Languages(first);
   EXPECT_EQ(languages[body.find(hindi)], kLangHindi);  // in the first paragraph: the same place
   EXPECT_EQ(languages.front(), kLangEnglish);

@@ -290,8 +290,9 @@ TEST_F(FiltersInABrowser, EmptyParagraphsMixedLanguagesAndForeignCharacters) {
                          "\xE0\xA4\xBF\xE0\xA4\xAF\xE0\xA4\xBE</p><p>a < b</p><p></p></body></html>");
   const Document doc = ReadPage(source);
   const std::string namaste = Iscii(u"नमस्ते"), duniya = Iscii(u"दुनिया");
-  // The rule: six paragraphs, the empty ones kept; a character outside ISCII
-  // is "?" and nothing else, the "<" text.
+  // The rule: six paragraphs, the empty ones kept; a character neither ISCII
+  // nor code page 1252 holds is "?" and nothing else (a Latin letter is
+  // English, its byte of the code page), the "<" text.
   ASSERT_EQ(doc.size(), 6u);
   EXPECT_TRUE(doc[0].empty());
   EXPECT_TRUE(doc[2].empty());
@@ -302,7 +303,7 @@ TEST_F(FiltersInABrowser, EmptyParagraphsMixedLanguagesAndForeignCharacters) {
     return t;
   };
   EXPECT_EQ(text(doc[1]), "Hello " + namaste + " world");
-  EXPECT_EQ(text(doc[3]), "caf? ? ?b> ?copy " + duniya);
+  EXPECT_EQ(text(doc[3]), "caf\xE9 ? ?b> \x85" "copy " + duniya);
   EXPECT_EQ(text(doc[4]), "a < b");
   bool hindi = false;
   for (const LanguageRun& r : doc[1]) hindi = hindi || (r.language == kLangHindi && r.text.find(namaste) != std::string::npos);
@@ -338,13 +339,14 @@ TEST_F(FiltersInABrowser, BlankLinesAndNamedReferences) {
     for (const LanguageRun& r : para) t += r.text;
     return t;
   };
-  // The rule: each reference is its character, "?" where the document lacks
-  // it; "<p><br></p>" and "<p></p>" are both empty paragraphs.
+  // The rule: each reference is its character (English, its code page 1252
+  // byte, for a Latin one), "?" where the document lacks it; "<p><br></p>"
+  // and "<p></p>" are both empty paragraphs.
   ASSERT_EQ(doc.size(), 5u);
-  EXPECT_EQ(text(doc[0]), "(a) & <b> \"q\" !#@ ? ??");
+  EXPECT_EQ(text(doc[0]), "(a) & <b> \"q\" !#@ \x96 \x85\x92");
   EXPECT_TRUE(doc[1].empty());
   EXPECT_TRUE(doc[2].empty());
-  EXPECT_EQ(text(doc[3]), "??it; x \ty");
+  EXPECT_EQ(text(doc[3]), "?\xACit; x \ty");
   EXPECT_TRUE(doc[4].empty());
 
   const std::string page = Path("page.htm");
@@ -380,7 +382,8 @@ TEST_F(FiltersInABrowser, BlankLinesAndNamedReferences) {
   std::string expectedTexts;
   for (size_t p = 0; p < doc.size(); ++p) {
     if (p > 0) expectedTexts += '|';
-    for (const LanguageRun& r : doc[p]) expectedTexts += r.language ? Utf8(r.text, r.language) : r.text;
+    for (const LanguageRun& r : doc[p])  // English announced as Roman: its code page 1252 bytes
+      expectedTexts += r.language ? Utf8(r.text, r.language) : Utf8("\xEF\x41" + r.text, kLangHindi);
   }
   std::string texts = attribute("data-texts");
   for (size_t p = texts.find("\xC2\xA0"); p != std::string::npos; p = texts.find("\xC2\xA0", p))

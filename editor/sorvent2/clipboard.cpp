@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app_lsm.h"
+#include "filters/acii_format.h"
 #include "halv_ocx_view.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
@@ -70,21 +71,6 @@ std::u16string CHalvOcxView::AciiToUnicode(const std::string& acii) {
   return std::u16string(reinterpret_cast<const char16_t*>(out.data()), n);
 }
 
-namespace {
-
-// The code page 1252 byte of a character, or -1 when the page has none (the
-// five positions the page leaves empty are no letters) or when its byte is
-// ACII's escape (0xEF, the letter i with diaeresis), which no text can hold.
-int Cp1252Byte(char16_t u) {
-  char byte = 0;
-  BOOL lost = FALSE;
-  if (u < 0x80 || u == 0xEF || WideCharToMultiByte(1252, 0, &u, 1, &byte, 1, nullptr, &lost) != 1 || lost) return -1;
-  const auto b = static_cast<unsigned char>(byte);
-  return b >= 0xA0 || u > 0xFF ? b : -1;
-}
-
-}  // namespace
-
 // Unicode as ACII, read by a reader that starts in its own Indian language:
 // each stretch of Indian letters through the manager (its escape in front);
 // English announced as Roman (from the first character on), where a stretch
@@ -126,7 +112,7 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
       if (!decided && !roman) {
         bool word = false;
         for (size_t j = i; j < length && !word && !indian(text[j]); ++j)
-          word = text[j] < 0x80 ? std::isalnum(text[j]) != 0 : Cp1252Byte(text[j]) > 0xA0;
+          word = text[j] < 0x80 ? std::isalnum(text[j]) != 0 : acii::EnglishByte(text[j]) > 0xA0;
         if (word) announce();
       }
       decided = true;
@@ -144,7 +130,7 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
     } else if (u == 0xA0) {
       out += ' ';
       ++i;
-    } else if (const int byte = Cp1252Byte(u); byte > 0) {
+    } else if (const int byte = acii::EnglishByte(u); byte > 0) {
       announce();
       decided = true;
       out += static_cast<char>(byte);

@@ -1,10 +1,12 @@
 #include "text_import.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "engine/app_lsm.h"
 #include "filter_log.h"
+#include "filters/acii_format.h"
 
 CTextImport::CTextImport(std::unique_ptr<DATASTORE> store) : store_(std::move(store)) { pending_.reserve(1024); }
 
@@ -63,18 +65,26 @@ void CTextImport::FlushSome() {
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') cut = i - 1;
   }
   searched_ = pending_.size();
-  if (cut != std::string::npos && cut > 0) {
-    FlushText(pending_.data(), cut + 1);
-    pending_.erase(0, cut + 1);
-    searched_ = pending_.size();
-    return;
-  }
-  if (pending_.size() < kForceFlushAt) return;
   size_t n = pending_.size();
-  if (static_cast<unsigned char>(pending_[n - 1]) == 0xEF) --n;
+  if (cut != std::string::npos && cut > 0) n = cut + 1;
+  else if (n < kForceFlushAt) return;
+  else if (static_cast<unsigned char>(pending_[n - 1]) == acii::kEscape) --n;
   FlushText(pending_.data(), n);
-  pending_.erase(0, n);
+  const std::string carried = CarriedLanguage(n);
+  pending_.replace(0, n, carried);
   searched_ = pending_.size();
+}
+
+// Each piece of ACII is read from the reader's own language: the rest goes on
+// in the language the piece handed over ended in.
+std::string CTextImport::CarriedLanguage(size_t n) const {
+  if (inputIsFC_ || (flushEncoding_ != FE_UNICODE && flushEncoding_ != FE_UTF8)) return {};
+  for (size_t i = n; i >= 2; --i) {
+    const auto attribute = static_cast<unsigned char>(pending_[i - 1]);
+    if (static_cast<unsigned char>(pending_[i - 2]) == acii::kEscape && acii::IsLanguageAttribute(attribute))
+      return pending_.substr(i - 2, 2);
+  }
+  return {};
 }
 
 void CTextImport::FlushBuffer() {
@@ -455,6 +465,15 @@ std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english)
   std::string out;
   out.reserve(text.size());
   bool& afterIndian = afterIndian_;
+  // English has been announced in this text and no Indian text has come
+  // since (a piece handed over on its own goes on in the language the piece
+  // before it ended in).
+  bool roman = false;
+  auto announce = [&] {
+    if (!roman) out += "\xEF\x41";
+    roman = true;
+    afterIndian = false;
+  };
   for (size_t i = 0; i < text.size();) {
     char32_t c = text[i];
     if (c < 0x80 && afterIndian) {
@@ -463,9 +482,9 @@ std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english)
       // announced as Roman. Marks between Indian words stay Indian.
       afterIndian = false;
       bool word = english && i == 0;
-      for (size_t j = i; j < text.size() && text[j] < 0x80 && !word; ++j)
-        word = (text[j] >= 'a' && text[j] <= 'z') || (text[j] >= 'A' && text[j] <= 'Z') || (text[j] >= '0' && text[j] <= '9');
-      if (word) out += "\xEF\x41";
+      for (size_t j = i; j < text.size() && !IsIndian(text[j]) && !word; ++j)
+        word = text[j] < 0x80 ? std::isalnum(static_cast<int>(text[j])) != 0 : acii::EnglishByte(text[j]) > 0xA0;
+      if (word) announce();
     }
     if (c < 0x80) {
       if (c != 0) out += static_cast<char>(c);
@@ -474,6 +493,13 @@ std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english)
     }
     if (c == 0xA0) {
       out += ' ';
+      ++i;
+      continue;
+    }
+    // A letter of code page 1252 is English, and goes in as its byte.
+    if (const int byte = acii::EnglishByte(c); byte > 0) {
+      announce();
+      out += static_cast<char>(byte);
       ++i;
       continue;
     }
@@ -486,6 +512,7 @@ std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english)
     while (j < text.size() && IsIndian(text[j])) ++j;
     std::vector<unsigned short> units(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(j));
     afterIndian = true;
+    roman = false;
     if (!AppendIndian(units.data(), static_cast<int>(units.size()), out)) {
       // One at a time: what converts goes in, each other letter becomes "?";
       // a joiner the script cannot write only joins, and is left out.

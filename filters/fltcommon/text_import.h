@@ -52,8 +52,10 @@ class CTextImport : public IImportBase {
   // declared, the windows-1252 characters they stand for.
   int ReadChar(char32_t* out);
   // The document's form of Unicode text: ASCII as it is, Indian letters as
-  // ISCII with a language escape in front of each stretch, a no-break space as
-  // a blank; a character the document cannot hold becomes "?", never another
+  // ISCII with a language escape in front of each stretch, the other letters
+  // of code page 1252 as their bytes in English announced as Roman, a no-break
+  // space as a blank; a character the document cannot hold (the letter i with
+  // diaeresis among them, whose byte is the escape) becomes "?", never another
   // letter or a markup byte.
   // english: the source marks the text English (its blanks and marks at the
   // start after Indian text are English too).
@@ -108,6 +110,10 @@ class CTextImport : public IImportBase {
   std::string Convert(const unsigned short* units, int n);
   void FlushText(const char* text, size_t length);
   void FlushSome();
+  // The language escape the first n pending bytes end in, for the rest to
+  // begin with when they are handed over alone; empty when they name none or
+  // are no ACII.
+  std::string CarriedLanguage(size_t n) const;
   // A raw byte, from the bytes put back first.
   int RawNext(unsigned char* out);
   // Looks for a byte-order mark; the bytes read that are none are put back.

@@ -1,6 +1,6 @@
 #include "acii_export.h"
 
-#include "acii_format.h"
+#include "filters/acii_format.h"
 #include "filter_log.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "acii_import.h"
 
-#include "acii_format.h"
+#include "filters/acii_format.h"
 #include "common/smart_string.h"
 #include "engine/app_lsm.h"
 #include "engine/ids.h"

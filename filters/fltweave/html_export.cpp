@@ -211,9 +211,11 @@ BOOL CHTMLExport::InitExport(_tagFILEOPEN_INFO* info, CAppLSM* manager) {
   FLT_LOG(Log(), "CHTMLExport::InitExport started");
   // A file that cannot be created is reported, not taken for written.
   if (!CTextExport::InitExport(info, manager)) return 0;
-  if (!Info().bComplete && Row() == ROW_UTF8) {
-    // A fragment has no head to say how its bytes are read: it says so itself.
-    Put("<meta charset=\"utf-8\">");
+  if (!Info().bComplete && (Row() == ROW_UTF8 || (Row() == ROW_8BIT && IsMemoryOutput()))) {
+    // A fragment has no head to say how its bytes are read: it says so itself,
+    // the display font's code handed out in memory too (a reader would take
+    // its bytes for text).
+    Put(Row() == ROW_UTF8 ? "<meta charset=\"utf-8\">" : "<meta charset=\"x-user-defined\">");
   } else if (IsMemoryOutput()) {
     if (Info().bComplete) WriteMemHeader();
   } else if (!Info().bUseDynamicFont && Info().bComplete) {

@@ -126,8 +126,8 @@ TEST_F(EditorTest, ABrowsersHtmlBlockOfHindiPastesIn) {
 
 // "HTML Format" blocks whose offsets are of no use: none, negative, past any
 // number, inside the header, out of order. The page after the header is read
-// whole, as the format's UTF-8 (its Hindi as Hindi; a Latin letter beyond
-// ASCII the HTML filter takes for one the document cannot hold, "?"); the
+// whole, as the format's UTF-8 (its Hindi as Hindi, its Latin letters as
+// English, in the plain ISCII as their code page 1252 bytes); the
 // header never reaches the document. A block with no page after its header
 // gives nothing.
 TEST_F(EditorTest, HtmlBlocksWithUnusableOffsetsReadTheWholePage) {
@@ -145,7 +145,7 @@ TEST_F(EditorTest, HtmlBlocksWithUnusableOffsetsReadTheWholePage) {
     Place(RegisterClipboardFormatA("HTML Format"), block.c_str(), block.size() + 1);
     RecordingEditor& e = NewEditor();
     Command(e, CHalvOcxView::kCmdPaste);
-    EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), ToIscii("कमल") + " caf?") << header;
+    EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), ToIscii("कमल") + " caf\xE9") << header;
   }
   const std::string headerOnly = "Version:0.9\r\nStartHTML:-1\r\nEndHTML:-1\r\nSourceURL:x\r\n";
   Place(RegisterClipboardFormatA("HTML Format"), headerOnly.c_str(), headerOnly.size() + 1);

@@ -129,17 +129,17 @@ TEST_F(EditorTest, HtmlAndRtfPuts) {
 // UTF-8), put as the Unicode text they are, and put as their bytes read
 // through code page 1252; and the Latin-1 page's own windows-1252 bytes. The
 // text comes back through Unicode as the page says it: its Indian letters as
-// they are, and never a Latin letter read as ISCII; the HTML filter takes
-// the Latin letters beyond ASCII for characters the document cannot hold,
-// "?" each.
+// they are, its Latin letters as English; a character neither ISCII nor code
+// page 1252 holds, and the letter i with diaeresis (whose byte is ACII's
+// escape), is "?".
 TEST_F(EditorTest, HtmlPutTakesThePageAsUnicode) {
   const std::string hindiPage =
       "<html><head><meta charset=\"utf-8\"><title>t</title></head><body><p>\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 is "
       "lotus, caf\xC3\xA9 \xC2\xA9 \xC2\xB6 \xE0\xA5\xA8\xE0\xA5\xA6</p></body></html>\n";
   const std::string latinPage =
       "<html><head></head><body><p>caf\xC3\xA9 \xC2\xA9 \xC2\xB6 na\xC3\xAFve \xE2\x82\xAC</p></body></html>\n";
-  const std::u16string hindiText = u"\u0915\u092E\u0932 is lotus, caf? ? ? \u0968\u0966";
-  const std::u16string latinText = u"caf? ? ? na?ve ?";
+  const std::u16string hindiText = u"\u0915\u092E\u0932 is lotus, caf\u00E9 \u00A9 \u00B6 \u0968\u0966";
+  const std::u16string latinText = u"caf\u00E9 \u00A9 \u00B6 na?ve \u20AC";
   auto utf16 = [](const std::string& utf8) {
     std::u16string out;
     for (size_t i = 0; i < utf8.size();) {
@@ -166,12 +166,90 @@ TEST_F(EditorTest, HtmlPutTakesThePageAsUnicode) {
       {"Latin-1 page as Unicode", utf16(latinPage), latinText},
       {"Latin-1 page in windows-1252", widened("<p>caf\xE9 \xA9 &para; na\xEFve \x80</p>"), latinText},
       {"Unicode text in a page that declares another code", u"<meta charset=windows-1252><p>\u0915\u092E\u0932 \u00E9</p>",
-       u"\u0915\u092E\u0932 ?"},
+       u"\u0915\u092E\u0932 \u00E9"},
+      {"characters neither code holds", u"<p>\u0141\u0915\u20AD \U0001F600.</p>", u"?\u0915? ?."},
   };
   for (const Case& c : cases) {
     RecordingEditor& e = NewEditor();
     EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, c.page), S_OK) << c.what;
     EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), c.text) << c.what;
+  }
+}
+
+// Every character of U+00A0 to U+00FF in a page as Chromium writes it,
+// undeclared (taken as windows-1252) or declaring its charset, put as the
+// Unicode text it is (and a declared UTF-8 page as its bytes read through code
+// page 1252), comes back through Unicode as itself: alone at the document's
+// start, inside a word, and all of them run together. Two characters have
+// their own rule: the no-break space is a blank, as everywhere in the
+// document, and the letter i with diaeresis, whose byte is ACII's escape, is
+// "?".
+TEST_F(EditorTest, HtmlPutKeepsEveryLatin1Character) {
+  auto readBack = [](char16_t c) -> char16_t { return c == 0xA0 ? u' ' : c == 0xEF ? u'?' : c; };
+  auto utf8 = [](const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+      if (c < 0x80) out += static_cast<char>(c);
+      else out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+  };
+  auto widened = [](const std::string& bytes) {
+    std::u16string out(bytes.size(), u' ');
+    MultiByteToWideChar(1252, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), static_cast<int>(out.size()));
+    return out;
+  };
+  const std::u16string heads[] = {u"<html><head></head>", u"<html><head><meta charset=\"utf-8\"></head>",
+                                  u"<html><head><meta charset=\"windows-1252\"></head>",
+                                  u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                  u"charset=ISO-8859-1\"></head>"};
+  auto page = [](const std::u16string& head, const std::u16string& text) {
+    return head + u"<body><p>" + text + u"</p></body></html>\n";
+  };
+  std::u16string all, allBack, words, wordsBack;
+  for (char16_t c = 0xA0; c <= 0xFF; ++c) {
+    all += c, allBack += readBack(c);
+    words += std::u16string(u" a") + c + u"b", wordsBack += std::u16string(u" a") + readBack(c) + u"b";
+  }
+  struct Text {
+    std::u16string text, back;
+  };
+  std::vector<Text> texts = {{all, allBack}, {u"x" + words, u"x" + wordsBack}};
+  for (char16_t c = 0xA0; c <= 0xFF; ++c) texts.push_back({std::u16string(1, c) + u"!", std::u16string(1, readBack(c)) + u"!"});
+  RecordingEditor& e = NewEditor();
+  int checked = 0;
+  for (const std::u16string& head : heads) {
+    for (const Text& t : texts) {
+      std::vector<std::u16string> pages = {page(head, t.text)};
+      if (head.find(u"utf-8") != std::u16string::npos) pages.push_back(widened(utf8(page(head, t.text))));
+      for (const std::u16string& p : pages) {
+        ASSERT_EQ(PutWide(e, &CHalvILEditBase::put_Unicode, u""), S_OK);
+        EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, p), S_OK) << utf8(p);
+        EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), t.back) << utf8(p);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 5 * (2 + 96));
+}
+
+// What HTML get gives (display-font code, each run under its font, the page
+// saying how its bytes are read) reads back through HTML put as the same text.
+TEST_F(EditorTest, HtmlGetReadsBackThroughHtmlPut) {
+  const std::u16string texts[] = {
+      u"\u0915\u092E\u0932 is lotus, caf\u00E9 \u00A9 \u00B6",
+      u"Hello world",
+      u"\u0918\u0930 \u0915\u092E\u0932",
+      u" 42, na\u00EFve \u20AC \u0915 (x) \u00E0 <b> & \"q\"",
+  };
+  for (const std::u16string& text : texts) {
+    RecordingEditor& a = NewEditor();
+    ASSERT_EQ(PutWide(a, &CHalvILEditBase::put_Unicode, text), S_OK);
+    const std::u16string stored = GetWide(a, &CHalvILEditBase::get_Unicode);
+    const std::u16string html = GetWide(a, &CHalvILEditBase::get_HTML);
+    RecordingEditor& b = NewEditor();
+    EXPECT_EQ(PutWide(b, &CHalvILEditBase::put_HTML, html), S_OK);
+    EXPECT_EQ(GetWide(b, &CHalvILEditBase::get_Unicode), stored) << std::string(html.begin(), html.end());
   }
 }
 

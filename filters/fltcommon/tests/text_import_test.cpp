@@ -2,6 +2,8 @@
 // reaches the sink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "conv_lsm.h"
 #include "recording_sink.h"
 #include "text_import.h"
@@ -121,6 +123,47 @@ TEST(TextImport, FlushPaths) {
     EXPECT_EQ(sink.calls, c.calls) << c.what;
     EXPECT_EQ(sink.fc, c.fontCode ? 1 : 0) << c.what;
     EXPECT_EQ(count, 2u) << c.what;
+  }
+}
+
+// A long ACII text goes over in pieces cut at blanks, each read from the
+// reader's own language: each piece begins with the language escape the text
+// before it ended in (Roman and Indian alike), and the pieces, without what
+// they carry, are the text. Font code names no language and carries none.
+TEST(TextImport, PiecesCarryTheirLanguage) {
+  struct Case {
+    const char* what;
+    std::string escape;
+    BOOL fontCode;
+  } cases[] = {{"Roman", B({0xEF, 0x41}), 0}, {"Hindi", B({0xEF, 0x42}), 0}, {"font code", "", 1}};
+  for (const Case& c : cases) {
+    filtertest::StubLSM lsm;
+    filtertest::RecordingSink sink;
+    TestImport in("");
+    ASSERT_EQ(in.InitImport(&lsm, 1, 0, &sink), 1);
+    in.SetInputIsFontCode(c.fontCode);
+    in.SetFlushEncoding(c.fontCode ? CTextImport::FE_DEFAULT : CTextImport::FE_UTF8);
+    std::string text = B({0xEF, 0x30}) + c.escape;  // a style escape names no language
+    const std::string word = B({0xA4, 0xE9, ' '});
+    while (text.size() < 3 * CTextImport::kFlushAt) text += word;
+    for (size_t at = 0; at < text.size(); at += 999)
+      in.InsertText(text.data() + at, static_cast<int>(std::min<size_t>(999, text.size() - at)));
+    in.UnInitImport(nullptr);
+    ASSERT_GE(sink.calls.size(), 3u) << c.what;
+    const std::string prefix = c.fontCode ? "T0:" : "acii:";
+    const std::string carried = filtertest::Escaped(c.escape);
+    std::string joined;
+    for (size_t i = 0; i < sink.calls.size(); ++i) {
+      const std::string& call = sink.calls[i];
+      ASSERT_EQ(call.rfind(prefix, 0), 0u) << c.what << " " << call.substr(0, 40);
+      std::string piece = call.substr(prefix.size());
+      if (i > 0) {
+        EXPECT_EQ(piece.rfind(carried, 0), 0u) << c.what << " piece " << i;
+        piece.erase(0, carried.size());
+      }
+      joined += piece;
+    }
+    EXPECT_EQ(joined, filtertest::Escaped(text)) << c.what;
   }
 }
 

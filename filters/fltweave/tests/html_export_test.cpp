@@ -85,19 +85,21 @@ TEST_F(HtmlExport, ClipboardBlock) {
 
 TEST_F(HtmlExport, ClipboardTextIsUTF8) {
   // Font code goes over byte by byte, each byte the character of its number;
-  // those are no letters of the document, and come back as "?".
+  // those are Latin letters to a reader, and come back as English.
   std::string block = ToMemory({1, EC_8BIT, 2, 0, 1}, [](IExport* e) { Run(e, "HINtarv0", 18, "Hindi", 1, "\xB3\xE9"); });
   EXPECT_NE(block.find("\xC2\xB3\xC3\xA9"), std::string::npos);
-  EXPECT_EQ(Import(block).calls.back(), "acii:??");
+  EXPECT_EQ(Import(block).calls.back(), "acii:\\xEFA\\xB3\\xE9");
 
   // The UTF-8 row: ISCII goes over as its Unicode letters, and comes back as it went.
   std::string hindi = ToMemory({1, EC_8BIT, 1, 0, 1}, [](IExport* e) { Run(e, "HINtarv0", 18, "Hindi", 1, "\xB3\xCC"); });
   EXPECT_NE(hindi.find("\xE0\xA4\x93\xE0\xA4\xAC"), std::string::npos);
   EXPECT_EQ(Import(hindi).calls.back(), "acii:\\xEFB\\xB3\\xCC");
 
-  // Without bComplete: no header, no markers, no page end, and no conversion.
+  // Without bComplete: no header, no markers, no page end, and no conversion;
+  // the fragment says how its bytes are read.
   std::string bare = ToMemory({1, EC_8BIT, 2, 0, 0}, [](IExport* e) { e->WriteText("\xB3", 1); });
-  EXPECT_EQ(bare, "\r\n<p><font><span style='font-size:0pt;'>\xB3</span></font></p>");
+  EXPECT_EQ(bare, "<meta charset=\"x-user-defined\">\r\n<p><font><span style='font-size:0pt;'>\xB3</span></font></p>");
+  EXPECT_EQ(Import(bare).calls.back(), "T0:\\xB3") << "read back as the font's code";
 }
 
 TEST_F(HtmlExport, WriterRules) {

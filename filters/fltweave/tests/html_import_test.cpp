@@ -58,8 +58,8 @@ TEST_F(HtmlImport, Tokenizer) {
       {"nbsp is a plain blank", "a&nbsp;b", {"T0:a b"}},
       {"Latin-1 names", "&eacute;&yuml;&copy;", {"T0:\\xE9\\xFF\\xA9"}},
       {"an ampersand that starts no name", "Tom & Jerry<p>x", {"attr:1118,1", "attr:1087,0", "T0:Tom & Jerryx"}},
-      {"every name of HTML: characters the document lacks are \"?\"", "I&rsquo;ll go&hellip;<b>",
-       {"T0:I", "acii:?", "T0:ll go", "acii:?", "attr:1080,0"}},
+      {"every name of HTML: a letter of code page 1252 is English", "I&rsquo;ll go&hellip;<b>",
+       {"T0:I", "acii:\\xEFA\\x92", "T0:ll go", "acii:\\xEFA\\x85", "attr:1080,0"}},
       {"a name HTML does not know stays as written", "&foo; &ndashx &", {"T0:&foo; &ndashx &"}},
       {"the longest name read: \"&notin;\", then \"&not\" and \"it;\"", "&notin;&notit;",
        {"acii:?", "T0:\\xACit;"}},
@@ -185,7 +185,7 @@ TEST_F(HtmlImport, DeclaredCharset) {
   const Case cases[] = {
       {"UTF-8 by a content attribute",
        "<meta http-equiv=Content-Type content=\"text/html; CHARSET=UTF-8\">\xC3\xA9\xE0\xA4\x95",
-       {"acii:?\\xEFB\\xB5"}},
+       {"acii:\\xEFA\\xE9\\xEFB\\xB5"}},
       {"UTF-8 by the short form", "<meta charset=\"utf-8\">\xE0\xA4\x95", {"acii:\\xEFB\\xB5"}},
       {"a reference in a UTF-8 page", "<meta charset=utf-8>&#2325;", {"acii:\\xEFB\\xB5"}},
       {"Unicode", "<meta content='text/html; charset=Unicode'>ab", {"acii:ab"}},
@@ -203,15 +203,22 @@ TEST_F(HtmlImport, DeclaredCharset) {
 }
 
 // Markup is read from the page's characters: a character the document cannot
-// hold becomes "?", never the letter or markup its low byte would be.
+// hold becomes "?", never the letter or markup its low byte would be. A letter
+// of code page 1252 is English, announced as Roman in each piece of text
+// that holds one (a reference is a piece of its own) unless English is on
+// already; the letter i with diaeresis, whose byte is the escape, is "?".
 TEST_F(HtmlImport, CharactersTheDocumentCannotHold) {
   const std::string utf8 = "<meta charset=utf-8>";
   const Case cases[] = {
       {"an emoji before text", utf8 + "a\xF0\x9F\x98\x80 b<b>c", {"attr:1080,0", "acii:a? bc"}},
       {"l with cedilla, whose low byte is \"<\"", utf8 + "\xC4\xBC" "b>x", {"acii:?b>x"}},
-      {"an ellipsis, whose low byte is \"&\"", utf8 + "\xE2\x80\xA6" "copy", {"acii:?copy"}},
-      {"a Latin-1 letter is no Indian letter", utf8 + "caf\xC3\xA9", {"acii:caf?"}},
-      {"nor is a Latin-1 reference", utf8 + "&para;&eacute;&nbsp;x", {"acii:?? x"}},
+      {"an ellipsis, whose low byte is \"&\": its code page 1252 byte", utf8 + "\xE2\x80\xA6" "copy",
+       {"acii:\\xEFA\\x85copy"}},
+      {"a Latin-1 letter is English", utf8 + "caf\xC3\xA9 cr\xC3\xA8me", {"acii:caf\\xEFA\\xE9 cr\\xE8me"}},
+      {"and so is a Latin-1 reference", utf8 + "&para;&eacute;&nbsp;x", {"acii:\\xEFA\\xB6\\xEFA\\xE9 x"}},
+      {"a euro sign and typographic quotes", utf8 + "\xE2\x82\xAC\xE2\x80\x9Cq\xE2\x80\x9D", {"acii:\\xEFA\\x80\\x93q\\x94"}},
+      {"Latin after Hindi takes the blank before it", utf8 + "\xE0\xA4\x95 \xC3\xA9", {"acii:\\xEFB\\xB5\\xEFA \\xE9"}},
+      {"a C1 control is no letter", utf8 + "\xC2\x85", {"acii:?"}},
       {"a reference beyond the planes", utf8 + "&#x1F600;&#1114112;&#xD800;", {"acii:???"}},
       {"bytes that are no UTF-8", utf8 + "a\xC3(\xFF" "b", {"acii:a?(?b"}},
       {"Hindi goes in as Hindi", utf8 + "\xE0\xA4\x95\xE0\xA4\xAE", {"acii:\\xEFB\\xB5\\xCE"}},
@@ -221,11 +228,11 @@ TEST_F(HtmlImport, CharactersTheDocumentCannotHold) {
        {"acii:\\xEFB\\xB5, \\xEFB\\xB5"}},
       {"a joiner the script cannot write is left out", utf8 + "\xE0\xA4\x95\xE2\x80\x8D", {"acii:\\xEFB\\xB5"}},
       {"ISO-8859-1 declared: read as windows-1252", "<meta charset=ISO-8859-1>na\xEFve \x85",
-       {"acii:na?ve ?"}},
+       {"acii:na?ve \\xEFA\\x85"}},
       {"a code without a table: its ASCII, \"?\" for the rest", "<meta charset=koi8-r>\xF0\xD2\xC9 ok", {"acii:??? ok"}},
       {"x-user-defined: the display font's code", "<meta charset=x-user-defined>\xB3", {"T0:\\xB3"}},
       {"windows-1252 in the content attribute", "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>\x93q\x94",
-       {"acii:?q?"}},
+       {"acii:\\xEFA\\x93q\\x94"}},
   };
   Check(cases, std::size(cases));
 
@@ -323,10 +330,11 @@ TEST_F(HtmlImport, ClipboardBlocks) {
   page += std::string(95 - page.size(), 'w');
   block += page + "<i>ZZZ</i>";
   // The clipboard's HTML is UTF-8: a Hindi letter comes in as Hindi, a
-  // Latin-1 letter as "?"; the English after the Hindi is announced as Roman.
+  // Latin-1 letter as English; the English after the Hindi is announced as
+  // Roman.
   Result r = Import(block);
   EXPECT_EQ(r.calls,
-            (Calls{"attr:1080,0", "attr:1080,1", "acii:x?\\xEFB\\xB5\\xEFAy" + std::string(95 - 14, 'w')}));
+            (Calls{"attr:1080,0", "attr:1080,1", "acii:x\\xEFA\\xE9\\xEFB\\xB5\\xEFAy" + std::string(95 - 14, 'w')}));
 
   struct Plain {
     const char* what;

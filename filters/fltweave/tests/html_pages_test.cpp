@@ -84,8 +84,12 @@ struct TextSink : filtertest::RecordingSink {
     text.append(data, static_cast<size_t>(len));
     return len;
   }
+  // ACII's escapes (0xEF and the byte after it) are no text.
   int SetACIIText(const char* data, int len, int) override {
-    text.append(data, static_cast<size_t>(len));
+    for (int i = 0; i < len; ++i) {
+      if (static_cast<unsigned char>(data[i]) == 0xEF) ++i;
+      else text += data[i];
+    }
     return len;
   }
 };

@@ -1,6 +1,10 @@
 // The ACII byte format: ISCII text in which 0xEF and one attribute byte switch
-// bold, italic, underline, the language or the script.
+// bold, italic, underline, the language or the script. After the Roman escape
+// (0xEF 0x41), up to the next language escape, the text is English: every
+// byte beyond ASCII is the code page 1252 character it stands for.
 #pragma once
+
+#include "platform/codepage.h"
 
 namespace acii {
 
@@ -26,6 +30,25 @@ inline int LanguageOfAttribute(unsigned char attribute) {
   for (int id = 1; id <= 12; ++id)
     if (kLanguageAttribute[id] == attribute) return id;
   return -1;
+}
+
+// A byte after the escape that names a language: the reader's own, Roman, or
+// one of languages 1 to 12.
+inline bool IsLanguageAttribute(unsigned char attribute) {
+  return attribute == kDefaultLanguage || attribute == kRoman || LanguageOfAttribute(attribute) >= 0;
+}
+
+// The byte an English run holds for a character beyond ASCII, or -1 when it
+// can hold none: code page 1252 has no such character (a C1 control is no
+// letter, though the page's five empty bytes read back as one), or the byte is
+// the escape 0xEF itself (the letter i with diaeresis).
+inline int EnglishByte(char32_t c) {
+  if (c < 0xA0 || c > 0xFFFF || c == 0xEF) return -1;
+  const auto unit = static_cast<char16_t>(c);
+  char byte = 0;
+  BOOL lost = FALSE;
+  if (WideCharToMultiByte(1252, 0, &unit, 1, &byte, 1, nullptr, &lost) != 1 || lost) return -1;
+  return static_cast<unsigned char>(byte);
 }
 
 inline bool IsDroppedControl(unsigned char c) { return c == 0x02 || c == 0x03 || c == 0x0B || c == 0x1A || c == 0x1E; }
