@@ -349,7 +349,9 @@ TEST_F(EngineTest, LinesBelowTheViewAreLaidOutWhenAskedFor) {
       const std::vector<LineRec> lines = text_->Paras().Para(1).lines;
       text_->FormatAll(0);
       EXPECT_EQ(lazy, LineStarts(tail)) << what;
-      if (ask == 2) EXPECT_GE(lowest + lines.at(0).Height(), 2000) << what << ": the view painted to its bottom";
+      if (ask == 2) {
+        EXPECT_GE(lowest + lines.at(0).Height(), 2000) << what << ": the view painted to its bottom";
+      }
       if (ask == 3) {
         // The click's line is the one at y 1990 in the view.
         const float top = text_->ParagraphTop(tail);
