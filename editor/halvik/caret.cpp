@@ -194,8 +194,8 @@ void HalvText::InvertRange(CHalvView* view, int from, int to) {
     // A part that goes on into the next paragraph holds this one's "\n".
     const bool withBreak = hi > end;
     const int b = withBreak ? end : hi;
-    FormatParagraphAt(start);
     const float top = ParagraphTop(start);
+    LayOutThrough(a, bottom - top);
     const ParaRec& p = paras_.Para(k);
     const int la = paras_.FindLine(k, a), lb = paras_.FindLine(k, b);
     for (int i = std::max(la, CParaList::FirstLineBelow(p, -top)); i <= lb; ++i) {
@@ -243,8 +243,11 @@ int HalvText::PositionFromPoint(const CWPPoint& pt) {
   float height;
   if (pt.y >= top) {
     for (;;) {
-      ParagraphExtent(paras_.ParaStart(k), first, last, height);
-      if (pt.y < top + height || k + 1 >= paras_.Count() - 1) break;
+      // Laid out down to the point: lines below it are not needed.
+      LayOutThrough(paras_.ParaStart(k), pt.y - top);
+      const ParaRec& p = paras_.Para(k);
+      height = p.lines.back().y;
+      if (p.partial || pt.y < top + height || k + 1 >= paras_.Count() - 1) break;
       top += height;
       ++k;
     }

@@ -145,16 +145,18 @@ void HalvText::Draw(CHalvView* view, int, const CWPRect* update) {
   UseView(view);
   float y = ParagraphTop(firstVisible_);
   for (int k = paras_.FindParagraph(firstVisible_); k < paras_.Count() - 1; ++k) {
-    int first, last;
-    float height;
-    ParagraphExtent(paras_.ParaStart(k), first, last, height);
+    const int first = paras_.ParaStart(k), last = paras_.ParaEnd(k);
+    // A long paragraph is laid out as far as the area goes down, no further.
+    LayOutThrough(std::max(first, firstVisible_), update->bottom - y);
+    const ParaRec& p = paras_.Para(k);
+    const float height = p.lines.empty() ? 0 : p.lines.back().y;
     const CWPRect band(update->left, y, update->right, y + height);
     if (band.IntersectRect(*update)) {
       view_->BeginDrawBand(&band);
       DrawLines(CWPPoint(0, y), std::max(first, firstVisible_), last, update);
       view_->EndDrawBand();
     }
-    if (last + 1 >= firstVisible_ + visibleCount_ - 1) break;
+    if (p.partial || last + 1 >= firstVisible_ + visibleCount_ - 1) break;
     y += height;
   }
 }
@@ -172,6 +174,9 @@ void HalvText::RedrawFrom(int pos, bool incremental, int delta) {
     int first = pos, last = pos;
     FormatParagraph(pos, incremental, delta, first, last);
     const float y = ParagraphTop(first);
+    // Laid out as far as the view goes down: a key in a long paragraph costs
+    // the lines in view, not those below it.
+    LayOutThrough(first, bottom - y);
     if (repaint) {
       ParaRec& p = paras_.Para(k);
       const LineRec& a = p.lines.at(paras_.FindLine(k, first));
@@ -184,10 +189,10 @@ void HalvText::RedrawFrom(int pos, bool incremental, int delta) {
     // An insertion whose lines re-synchronised moved nothing below them: the
     // paragraphs further down are only counted, not painted again.
     if (incremental && last < paras_.ParaEnd(k)) repaint = false;
-    int start, end;
-    float height;
-    ParagraphExtent(first, start, end, height);
-    if (IsWPAtLeast(y + height, bottom)) {
+    const int start = paras_.ParaStart(k), end = paras_.ParaEnd(k);
+    const ParaRec& laid = paras_.Para(k);
+    const float height = laid.lines.back().y;
+    if (laid.partial || IsWPAtLeast(y + height, bottom)) {
       lastVisible = LastPositionAbove(start, bottom - y);
       textBottom = -1;  // the text goes on below the view
       break;
@@ -231,7 +236,7 @@ int HalvText::PageUpTarget(float height, int from) {
       --i;
     } else if (k > 0) {
       --k;
-      FormatParagraphAt(paras_.ParaStart(k));
+      LayOutThrough(paras_.ParaStart(k), kWholeParagraph);
       i = static_cast<int>(paras_.Para(k).lines.size()) - 2;
     } else {
       return 0;  // the walk reached the start of the text
@@ -314,7 +319,7 @@ void HalvText::Scroll(CHalvView* view, int sel[2], int kind, int pos) {
       break;
     case 7: {
       if (lastLine) return;
-      FormatParagraphAt(paras_.ParaStart(lastPara));
+      LayOutThrough(paras_.ParaStart(lastPara), kWholeParagraph);
       const ParaRec& p = paras_.Para(lastPara);
       target = p.lines.at(p.lines.size() - 2).start;
       break;
@@ -429,7 +434,7 @@ int HalvText::LineStartAbove(int pos) {
   const int i = paras_.FindLine(k, pos);
   if (i > 0) return paras_.Para(k).lines[i - 1].start;
   if (k == 0) return -1;
-  FormatParagraphAt(paras_.ParaStart(k - 1));
+  LayOutThrough(paras_.ParaStart(k - 1), kWholeParagraph);
   const ParaRec& p = paras_.Para(k - 1);
   return p.lines.at(p.lines.size() - 2).start;
 }

@@ -196,9 +196,18 @@ class HalvText : public CHalvText {
   // of positions to repaint: from pos (or the first re-laid line, when
   // earlier) to the paragraph's end, or, for an insertion (incremental) whose
   // lines kept their heights, to the last re-laid line. The edits themselves
-  // are known to the paragraph: delta is not needed.
-  void FormatParagraph(int pos, bool incremental, int delta, int& first, int& last);
-  void FormatParagraphAt(int pos);
+  // are known to the paragraph: delta is not needed. Layout stops once a
+  // line after pos's line starts at or below reach (paragraph coordinates)
+  // and, after an edit, a view's height below the first re-laid line: the
+  // rest of a long paragraph waits (partial) until something asks for it.
+  void FormatParagraph(int pos, bool incremental, int delta, int& first, int& last, float reach = 0);
+  // The paragraph holding pos laid out through the line after pos's line and
+  // until a line starts at or below y (paragraph coordinates), or to its end;
+  // kWholeParagraph: to its end.
+  void LayOutThrough(int pos, float y);
+  static constexpr float kWholeParagraph = 3.0e38f;
+  void FormatParagraphAt(int pos) { LayOutThrough(pos, 0); }
+  // Its height needs every line: the whole paragraph is laid out.
   void ParagraphExtent(int pos, int& first, int& last, float& height);
   static float TabWidth(float x);
 

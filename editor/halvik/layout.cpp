@@ -231,7 +231,7 @@ int HalvText::LayoutLine(int k, LineRec& line, const CWPRect& area, int& next) {
   return 1;
 }
 
-void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first, int& last) {
+void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first, int& last, float reach) {
   first = last = pos;
   const int k = paras_.FindParagraph(pos);
   if (k >= paras_.Count() - 1 || !view_ || !manager_) return;
@@ -239,64 +239,88 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
   const int ps = p.start;
   const int e = paras_.ParaEnd(k);
   last = e;
-  if (!p.marked) return;
+  // Unedited and laid out as far as it goes, or a part of it: what is left
+  // goes on from where the lines stop.
+  const bool resume = !p.marked && p.partial;
+  if (!p.marked && !resume) return;
 
-  // Layout starts at the first edit since the last layout, wherever the
-  // caller asks from: the lines before it stand (an import that hands its
-  // text over in pieces lays each piece out once). Lines that no longer hold
-  // (other fonts or width) are laid out from where the caller asks, or from
-  // an earlier edit.
-  const bool stale = p.oldEnd == ParaRec::kNoEdit || p.editFrom == ParaRec::kNoEdit;
-  const int from = std::max(stale ? std::min(pos, p.editFrom) : p.editFrom, ps);
   CWPPoint origin(0, 0);
   int i = 0;
-  const bool hadLines = p.lines.size() >= 2;
-  if (hadLines) {
-    i = paras_.FindLine(k, from);
+  // The old line records from o on may be taken over (the sentinel never).
+  size_t o = 0, oldCount = 0;
+  int shift = 0;
+  if (resume) {
+    i = static_cast<int>(p.lines.size()) - 1;
     origin = CWPPoint(p.lines[i].x, p.lines[i].y);
-  }
-  if (e == ps) {
-    // Only its "\n": one line of its language's height.
-    const int lang = runs_.LanguageAt(ps);
-    const float a = view_->GetFontAscent(lang), d = view_->GetFontDescent(lang);
-    p.lines = {LineRec{ps, origin.x, origin.y, a, d, 0}, LineRec{e + 1, origin.x, origin.y + a + d, 0, 0, 0}};
-    p.LaidOut();
-    p.cachedLine = 0;
-    first = std::min(pos, ps);
-    return;
-  }
-  if (!hadLines) p.lines = {LineRec{ps, 0, 0, 0, 0, 0}, LineRec{e + 1, 0, 0, 0, 0, 0}};
-  // The old line records after the edits are netDelta off.
-  const int shift = p.netDelta;
-
-  // The first word of the edited line may now fit on the line above.
-  if (i > 0) {
-    const LineRec& line = p.lines[i];
-    const int oldNext = i + 1 < static_cast<int>(p.lines.size()) - 1 ? p.lines[i + 1].start + shift : e + 1;
-    const int lineEnd = std::min(e, std::max(oldNext - 1, line.start));
-    bool restart = line.start >= e;
-    if (!restart) {
-      int blank = -1;
-      for (int q = line.start; q <= lineEnd && blank < 0; ++q)
-        if (IsBlankAt(q)) blank = q;
-      restart = blank < 0 || from <= blank;
-    }
-    if (restart) {
-      --i;
+  } else {
+    // Layout starts at the first edit since the last layout, wherever the
+    // caller asks from: the lines before it stand (an import that hands its
+    // text over in pieces lays each piece out once). Lines that no longer
+    // hold (other fonts or width) are laid out from where the caller asks,
+    // or from an earlier edit.
+    const bool stale = p.oldEnd == ParaRec::kNoEdit || p.editFrom == ParaRec::kNoEdit;
+    const int from = std::max(stale ? std::min(pos, p.editFrom) : p.editFrom, ps);
+    const bool hadLines = p.lines.size() >= 2;
+    if (hadLines) {
+      i = paras_.FindLine(k, from);
       origin = CWPPoint(p.lines[i].x, p.lines[i].y);
     }
+    if (e == ps) {
+      // Only its "\n": one line of its language's height.
+      const int lang = runs_.LanguageAt(ps);
+      const float a = view_->GetFontAscent(lang), d = view_->GetFontDescent(lang);
+      p.lines = {LineRec{ps, origin.x, origin.y, a, d, 0}, LineRec{e + 1, origin.x, origin.y + a + d, 0, 0, 0}};
+      p.LaidOut();
+      p.partial = false;
+      p.cachedLine = 0;
+      first = std::min(pos, ps);
+      return;
+    }
+    if (!hadLines) {
+      p.lines = {LineRec{ps, 0, 0, 0, 0, 0}, LineRec{e + 1, 0, 0, 0, 0, 0}};
+      p.partial = false;
+    }
+    // The old line records after the edits are netDelta off.
+    shift = p.netDelta;
+
+    // The first word of the edited line may now fit on the line above. The
+    // last line laid of a part is not known to end where it did: it is laid
+    // again from the line above.
+    if (i > 0) {
+      const LineRec& line = p.lines[i];
+      const int oldNext = i + 1 < static_cast<int>(p.lines.size()) - 1 ? p.lines[i + 1].start + shift : e + 1;
+      const int lineEnd = std::min(e, std::max(oldNext - 1, line.start));
+      bool restart = line.start >= e || (p.partial && i + 2 >= static_cast<int>(p.lines.size()));
+      if (!restart) {
+        int blank = -1;
+        for (int q = line.start; q <= lineEnd && blank < 0; ++q)
+          if (IsBlankAt(q)) blank = q;
+        restart = blank < 0 || from <= blank;
+      }
+      if (restart) {
+        --i;
+        origin = CWPPoint(p.lines[i].x, p.lines[i].y);
+      }
+    }
+    o = static_cast<size_t>(i) + 1;
+    oldCount = p.lines.size();
   }
 
   CWPRect area;
   view_->GetFormatRect(&origin, &area);
+  if (!resume) {
+    // An edit lays out at least a view's height of lines before it stops, so
+    // that old lines further on can be met again and kept.
+    CWPRect client;
+    view_->GetClientRect(&client);
+    reach = std::max(reach, origin.y + client.Height());
+  }
   int start = p.lines[i].start;
   first = std::min(pos, start);  // the caller repaints from pos in any case
   float y = origin.y;
   // The new lines from line i on; the old ones after i stay in place until
   // the new lines meet one of them again (o walks them, the sentinel last).
   std::vector<LineRec> fresh;
-  const size_t oldCount = p.lines.size();
-  size_t o = static_cast<size_t>(i) + 1;
   for (;;) {
     LineRec line{start, 0, 0, 0, 0, 0};
     CWPRect lineArea = area;
@@ -309,6 +333,7 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
       p.lines.erase(p.lines.begin() + i, p.lines.end());
       p.lines.insert(p.lines.end(), fresh.begin(), fresh.end());
       p.lines.push_back(LineRec{e + 1, area.left, bottom, 0, 0, 0});
+      p.partial = false;
       last = e;
       break;
     }
@@ -330,6 +355,16 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
       last = incremental && IsWPEqual(dy, 0) ? line.start : e;
       break;
     }
+    // Far enough: the lines below wait, and no old record past here is kept
+    // (none of them is known to start a line any more).
+    if (line.start > pos && IsWPAtLeast(line.y, reach)) {
+      p.lines.erase(p.lines.begin() + i, p.lines.end());
+      p.lines.insert(p.lines.end(), fresh.begin(), fresh.end());
+      p.lines.push_back(LineRec{next, area.left, bottom, 0, 0, 0});
+      p.partial = true;
+      last = e;
+      break;
+    }
     start = next;
     y = bottom;
   }
@@ -337,16 +372,24 @@ void HalvText::FormatParagraph(int pos, bool incremental, int delta, int& first,
   p.cachedLine = 0;
 }
 
-void HalvText::FormatParagraphAt(int pos) {
+void HalvText::LayOutThrough(int pos, float y) {
   const int k = paras_.FindParagraph(pos);
-  if (k >= paras_.Count() - 1 || !paras_.Para(k).marked) return;
-  int first, last;
-  FormatParagraph(pos, false, 0, first, last);
+  if (k >= paras_.Count() - 1 || !view_ || !manager_) return;
+  for (;;) {
+    const ParaRec& p = paras_.Para(k);
+    if (!p.marked) {
+      if (!p.partial) return;
+      const int n = static_cast<int>(p.lines.size());
+      if (n >= 3 && paras_.FindLine(k, pos) + 2 < n && IsWPAtLeast(p.lines[n - 2].y, y)) return;
+    }
+    int first, last;
+    FormatParagraph(pos, false, 0, first, last, y);
+  }
 }
 
 void HalvText::ParagraphExtent(int pos, int& first, int& last, float& height) {
   const int k = paras_.FindParagraph(pos);
-  FormatParagraphAt(pos);
+  LayOutThrough(pos, kWholeParagraph);
   first = paras_.ParaStart(k);
   last = paras_.ParaEnd(k);
   const ParaRec& p = paras_.Para(k);

@@ -113,6 +113,7 @@ void CParaList::DeleteRange(int pos, int n) {
     ParaRec& last = paras_.at(r);
     if (last.start <= q) {
       last.lines.clear();  // its head went: lay it out anew
+      last.partial = false;
       last.cachedLine = 0;
       last.LaidOut();
       last.marked = 1;

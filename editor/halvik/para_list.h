@@ -2,7 +2,9 @@
 // start to the next record's start - 1, its "\n"; the list ends with a
 // sentinel record whose start is the text length. A paragraph's lines end
 // with a sentinel line whose start is the paragraph's end + 1 and whose y is
-// the paragraph's height; a paragraph never laid out has no lines. Line
+// the paragraph's height; a paragraph never laid out has no lines. Layout may
+// stop below the view: then the last record is not a line but where the next
+// line is to start, its y the bottom of the lines laid so far. Line
 // coordinates are relative to the paragraph's top-left: no absolute y is
 // stored anywhere.
 #pragma once
@@ -22,6 +24,9 @@ struct ParaRec {
   std::vector<LineRec> lines;
   int cachedLine = 0;
   int marked = 1;  // needs layout
+  // Its lines stop before its end (see above): the rest is laid out when
+  // something asks for it.
+  bool partial = false;
   // Since its last layout: the first position an edit touched, the bytes the
   // edits added (less those they removed), and where the edited text ended in
   // the line records' own positions (-1 before any edit). A line record that

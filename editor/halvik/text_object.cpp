@@ -262,7 +262,7 @@ int HalvText::FormatAll(int) {
   TextChanged();
   view_ = viewInfo_.view;
   if (!view_) return text_.GetLength();
-  for (int k = 0; k + 1 < paras_.Count(); ++k) FormatParagraphAt(paras_.ParaStart(k));
+  for (int k = 0; k + 1 < paras_.Count(); ++k) LayOutThrough(paras_.ParaStart(k), kWholeParagraph);
   return text_.GetLength();
 }
 

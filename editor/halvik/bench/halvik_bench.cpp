@@ -4,7 +4,7 @@
 // staged engine and filters; one key typed in the middle of the mixed text:
 // our incremental re-layout of the line beside what an editor without it does,
 // re-laying the whole paragraph or the whole document, on the same document in
-// one run; and caret moves in a long word and a long paragraph, and the import
+// one run; and caret moves and keys in a long word and a long paragraph, and the import
 // of a page of one long paragraph, each at two sizes with the ratio of their
 // times (./bench.sh runs it).
 //
@@ -290,6 +290,7 @@ Document& MoveDocument(int text, size_t bytes) {
 // Ten moves an iteration. At the start: Ctrl+Home from the end, then Right;
 // at the end: Ctrl+End from the start, then Left; in the middle: Left, then
 // Shift+Left (selection steps), from a caret put there by a centring scroll.
+// Or ten keys typed in the middle, from there (their Backspaces are not timed).
 void CaretMoves(benchmark::State& state, int text, size_t bytes, int place) {
   Document& doc = MoveDocument(text, bytes);
   if (!doc.ok()) return state.SkipWithError("the staged script engine does not start");
@@ -299,7 +300,7 @@ void CaretMoves(benchmark::State& state, int text, size_t bytes, int place) {
   for (auto _ : state) {
     state.PauseTiming();
     if (place == 0) t.MoveTextEnd(&v, 0);
-    if (place == 1) {
+    if (place == 1 || place == 3) {
       v.sel[0] = v.sel[1] = middle;
       t.Scroll(&v, v.sel, 4, middle);
     }
@@ -312,15 +313,23 @@ void CaretMoves(benchmark::State& state, int text, size_t bytes, int place) {
     } else if (place == 2) {
       t.MoveTextEnd(&v, 0);
       for (int i = 0; i < 9; ++i) t.MoveCharLeft(&v, 0);
+    } else if (place == 3) {
+      t.SetLanguage(kLangEnglish);
+      for (int i = 0; i < 10; ++i) t.OnChar(&v, 'x', 1, 0x2D, 0);
     } else {
       for (int i = 0; i < 5; ++i) t.MoveCharLeft(&v, 0);
       for (int i = 0; i < 5; ++i) t.MoveCharLeft(&v, 1);
     }
     benchmark::DoNotOptimize(v.sel[1]);
+    if (place == 3) {
+      state.PauseTiming();
+      t.OnBackspace(&v, 10);
+      state.ResumeTiming();
+    }
   }
 }
 
-const char* const kPlaces[] = {"start", "middle", "end"};
+const char* const kPlaces[] = {"start", "middle", "end", "keys in the middle"};
 
 std::string SizeName(size_t bytes) {
   return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes >> 10) + " KB";
@@ -368,13 +377,14 @@ int main(int argc, char** argv) {
   };
   std::vector<Pair> pairs;
   for (int text = 0; text < 3; ++text) {
-    for (int place = 0; place < 3; ++place) {
+    for (int place = 0; place < 4; ++place) {
       for (size_t bytes : {kSmall, kLarge}) {
         benchmark::RegisterBenchmark(MoveRunName(text, place, bytes).c_str(), [=](benchmark::State& state) {
           CaretMoves(state, text, bytes, place);
         })->Unit(benchmark::kMicrosecond);
       }
-      pairs.push_back({std::string("10 moves, ") + kMoveTexts[text].name + ", " + kPlaces[place],
+      pairs.push_back({std::string(place == 3 ? "10 keys, " : "10 moves, ") + kMoveTexts[text].name + ", " +
+                           (place == 3 ? "middle" : kPlaces[place]),
                        MoveRunName(text, place, kSmall), MoveRunName(text, place, kLarge), 2});
     }
   }

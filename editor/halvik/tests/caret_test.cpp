@@ -104,6 +104,7 @@ TEST_F(CaretTest, SelectAllLeavesTheFinalBreakOut) {
 TEST_F(CaretTest, ASelectionInvertsTheLinesThatShow) {
   Put({{std::string(20000, 'a'), kLangEnglish}});
   text_->Reformat(&view_);
+  text_->FormatAll(0);  // every line laid out, not only those in view
   ASSERT_GT(text_->Paras().Para(0).lines.size(), 1000u);
   view_.Reset();
   text_->SelectAll(&view_);

@@ -110,15 +110,17 @@ class EngineTest : public ::testing::Test {
   std::string Text() const { return std::string(text_->Text()); }
 
   // The starts of the lines of the paragraph holding pos, laid out first.
+  // Every line of the paragraph holding pos: what is not laid out yet is laid
+  // out now.
   std::vector<int> LineStarts(int pos) {
-    text_->FormatParagraphAt(pos);
+    text_->LayOutThrough(pos, HalvText::kWholeParagraph);
     ParaRec& p = text_->Paras().Para(text_->Paras().FindParagraph(pos));
     std::vector<int> starts;
     for (size_t i = 0; i + 1 < p.lines.size(); ++i) starts.push_back(p.lines[i].start);
     return starts;
   }
   const LineRec& Line(int pos, int i) {
-    text_->FormatParagraphAt(pos);
+    text_->LayOutThrough(pos, HalvText::kWholeParagraph);
     return text_->Paras().Para(text_->Paras().FindParagraph(pos)).lines.at(i);
   }
 

@@ -238,9 +238,6 @@ TEST_F(EngineTest, MovesAndKeysAskTheViewForTheirLineOnly) {
   const char* const kWhat[] = {"Ctrl+Home, then Right", "Left and Shift+Left in the middle", "Ctrl+End, then Left",
                                "keys and Backspace in the middle"};
   for (const auto& c : LongTexts()) {
-    // Keys only between words: a key typed in a word many lines long moves
-    // every line break after it in the word.
-    const bool keys = c.unit.find(' ') != std::string::npos;
     auto work = [&](size_t bytes) {
       Start();
       view_.client = CWPRect(0, 0, 3000, 2000);
@@ -270,22 +267,98 @@ TEST_F(EngineTest, MovesAndKeysAskTheViewForTheirLineOnly) {
       text_->MoveTextEnd(&view_, 0);
       for (int i = 0; i < 9; ++i) text_->MoveCharLeft(&view_, 0);
       w.push_back(asked());
-      if (keys) {
-        view_.sel[0] = view_.sel[1] = middle;
-        text_->Scroll(&view_, view_.sel, 4, middle);
-        text_->SetLanguage(kLangEnglish);
-        asked();
-        for (int i = 0; i < 5; ++i) EXPECT_NE(text_->OnChar(&view_, 'x', 1, 0x2D, 0), 0);
-        for (int i = 0; i < 5; ++i) text_->OnBackspace(&view_, 1);
-        w.push_back(asked());
-        EXPECT_EQ(Text(), text + "\n") << "the keys and their Backspaces";
-      }
+      // In a word many lines long a key moves every line break after it: the
+      // lines below the view wait until something needs them.
+      view_.sel[0] = view_.sel[1] = middle;
+      text_->Scroll(&view_, view_.sel, 4, middle);
+      text_->SetLanguage(kLangEnglish);
+      asked();
+      for (int i = 0; i < 5; ++i) EXPECT_NE(text_->OnChar(&view_, 'x', 1, 0x2D, 0), 0);
+      for (int i = 0; i < 5; ++i) text_->OnBackspace(&view_, 1);
+      w.push_back(asked());
+      EXPECT_EQ(Text(), text + "\n") << "the keys and their Backspaces";
       return w;
     };
     const std::vector<double> small = work(4000), large = work(64000);
     for (size_t i = 0; i < small.size(); ++i) {
       EXPECT_GT(small[i], 0) << c.name << ": " << kWhat[i];
       EXPECT_LT(large[i] / small[i], 2.0) << c.name << ": " << kWhat[i] << ", " << small[i] << " then " << large[i];
+    }
+  }
+}
+
+// After keys, Backspaces and an Enter in the middle of a long word, the lines
+// below the view are laid out when a page down, Ctrl+End, painting or a click
+// needs them, and they are the lines a layout from scratch gives.
+TEST_F(EngineTest, LinesBelowTheViewAreLaidOutWhenAskedFor) {
+  const char* const kAsks[] = {"Page Down", "Ctrl+End", "painting", "a click at the bottom"};
+  for (const auto& c : LongTexts()) {
+    for (int ask = 0; ask < 4; ++ask) {
+      const std::string what = std::string(c.name) + ", " + kAsks[ask];
+      Start();
+      view_.client = CWPRect(0, 0, 3000, 2000);
+      std::string text;
+      while (text.size() < 16000) text += c.unit;
+      Put({{text, c.lang}});
+      text_->FormatAll(0);
+      text_->Reformat(&view_);
+      int middle = text_->GetLength() / 2;
+      view_.sel[0] = view_.sel[1] = middle;
+      text_->Scroll(&view_, view_.sel, 4, middle);
+      text_->SetLanguage(kLangEnglish);
+      for (int i = 0; i < 3; ++i) text_->OnChar(&view_, 'x', 1, 0x2D, 0);
+      text_->OnBackspace(&view_, 1);
+      text_->OnChar(&view_, 13, 1, 0x1C, 0);  // Enter: the word's tail is a paragraph
+      text_->OnChar(&view_, 'x', 1, 0x2D, 0);
+      text_->OnBackspace(&view_, 1);
+      const std::string typed = text.substr(0, middle) + "xx\n" + text.substr(middle) + "\n";
+      ASSERT_EQ(Text(), typed) << what;
+      const int tail = middle + 3;
+      EXPECT_TRUE(text_->Paras().Para(1).partial) << what << ": laid out below the view";
+      view_.Reset();
+      float lowest = -1;  // the top of the lowest line painted
+      switch (ask) {
+        case 0:
+          for (int i = 0; i < 3; ++i) text_->MovePageDown(&view_, 0);
+          break;
+        case 1:
+          text_->MoveTextEnd(&view_, 0);
+          EXPECT_EQ(view_.sel[1], text_->GetLength() - 1) << what;
+          break;
+        case 2: {
+          const CWPRect all(0, 0, 3000, 2000);
+          text_->Draw(&view_, 0, &all);
+          for (const auto& call : view_.textOuts) lowest = std::max(lowest, call.y);
+          break;
+        }
+        case 3: {
+          const CWPPoint bottom(10, 1990);
+          text_->OnLButtonDown(&view_, 0, &bottom);
+          text_->OnLButtonUp(&view_, 0, &bottom);
+          break;
+        }
+      }
+      if (ask != 2) {
+        EXPECT_GE(view_.caret.y, 0) << what;
+        EXPECT_LE(view_.caret.y + view_.caretSize.cy, 2000) << what << ": the caret in view";
+      }
+      const int caret = view_.sel[1];
+      // Every line, what was not laid out yet laid out now, against a layout
+      // from scratch.
+      const Starts lazy = LineStarts(tail);
+      const std::vector<LineRec> lines = text_->Paras().Para(1).lines;
+      text_->FormatAll(0);
+      EXPECT_EQ(lazy, LineStarts(tail)) << what;
+      if (ask == 2) {
+        EXPECT_GE(lowest + lines.at(0).Height(), 2000) << what << ": the view painted to its bottom";
+      }
+      if (ask == 3) {
+        // The click's line is the one at y 1990 in the view.
+        const float top = text_->ParagraphTop(tail);
+        size_t j = 0;
+        while (j + 2 < lines.size() && top + lines[j + 1].y <= 1990) ++j;
+        EXPECT_EQ(caret, lines[j].start) << what;
+      }
     }
   }
 }
