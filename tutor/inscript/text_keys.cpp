@@ -9,6 +9,7 @@
 #include "display_units.h"
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
+#include "platform/forms/form.h"
 #include "platform/keyboard.h"
 #include "platform/module.h"
 #include "unit_cut.h"
