@@ -279,13 +279,17 @@ subject_typewriter_drill_10_4() {
   help "ctrl+f ctrl+l" 10 312 && shot help7
   label help7 53 24 506 46 14 1 kHelpHeading7
   label help7 72 107 548 353 14.25 0 kHelpBody7
-  # From that page its help drill 10.4: after the first word on the lesson's
-  # keys the second begins with KHA, typed as the keys [ and k: the hint
-  # lights the key [ and then k, each alone; the two words come out black.
+  # From that page its help drill 10.4, typed up to its first KHA, the keys
+  # [ and k: the hint lights the key [ and then k, each alone; what is typed
+  # comes out black.
   xdotool key Return
   if wait_for "form frmTyping"; then
-    words=$(head -n 1 "$here/../../../data/tutor/Txt-keys/Ty/w1004.txt" | cut -d ' ' -f 1-2)
-    xdotool type --delay 80 "${words%% *} "
+    local text before rest
+    text=$(tr -d '\r\n' < "$here/../../../data/tutor/Txt-keys/Ty/w1004.txt")
+    before=${text%%\[*}
+    [ "$before" != "$text" ] || fail "typewriter drill 10.4: its text has no KHA"
+    rest=${text#*\[}
+    xdotool type --delay 80 "$before"
     shot tw-kha
     [ "$(lit tw-kha 492 230 40 34)" -gt 100 ] || fail "typewriter drill 10.4: the key [ is not lit for KHA"
     [ "$(lit tw-kha 452 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key beside [ is lit"
@@ -293,8 +297,7 @@ subject_typewriter_drill_10_4() {
     shot tw-kha2
     [ "$(lit tw-kha2 385 266 40 36)" -gt 100 ] || fail "typewriter drill 10.4: the key k is not lit after ["
     [ "$(lit tw-kha2 492 230 40 34)" -eq 0 ] || fail "typewriter drill 10.4: the key [ stays lit"
-    second=${words#* }
-    xdotool type --delay 80 "${second:1} "
+    xdotool type --delay 80 "${rest%% *} "
     typed_right tw-kha3 "typewriter drill 10.4"
   fi
   finish help7
