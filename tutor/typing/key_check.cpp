@@ -87,12 +87,13 @@ bool AwaitsRaSign(const std::string& typed, const std::string& unit) {
 // slip, not a step on the way to the unit (a letter typed whole before it
 // turns half, a rakaar letter typed plain, the virama and stems between).
 bool ForeignTo(const std::string& typed, const std::string& unit) {
-  for (char ch : typed) {
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const char ch = typed[i];
     const auto b = static_cast<unsigned char>(ch);
     if (b == ' ' || b == 't' || b == 0xE1 || b == 0xF2 || IsTrailingCode(b) || unit.find(ch) != std::string::npos)
       continue;
     // The virama's own form, not a sign written alone.
-    if (b == 0x88 && &ch + 1 < typed.data() + typed.size() && static_cast<unsigned char>(*(&ch + 1)) == 0xE1) continue;
+    if (b == 0x88 && i + 1 < typed.size() && static_cast<unsigned char>(typed[i + 1]) == 0xE1) continue;
     bool plain = false;
     for (const auto& [rakaar, letter] : kRakaar)
       if (b == letter && unit.find(static_cast<char>(rakaar)) != std::string::npos) plain = true;
