@@ -16,6 +16,21 @@ namespace platform {
 void SetAsyncKeyState(int virtualKey, bool down) {
   if (virtualKey >= 0 && virtualKey <= 255) g_down[virtualKey].store(down);
 }
+
+namespace {
+std::atomic<bool> g_keypadHeld{false};
+}
+
+void HoldKeypadForDigits(bool on) { g_keypadHeld.store(on); }
+
+int KeypadKey(int numLockKey, bool numLock) {
+  if (numLock || g_keypadHeld.load()) return numLockKey;
+  // Insert End Down PgDn Left Clear Right Home Up PgUp, then Delete for the point.
+  static const int kMoves[10] = {45, 35, 40, 34, 37, 12, 39, 36, 38, 33};
+  if (numLockKey >= 0x60 && numLockKey <= 0x69) return kMoves[numLockKey - 0x60];
+  if (numLockKey == 0x6E) return 46;
+  return numLockKey;
+}
 }  // namespace platform
 
 namespace {

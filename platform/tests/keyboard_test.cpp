@@ -52,4 +52,22 @@ TEST(Keyboard, KeyStateIsSettable) {
   EXPECT_EQ(GetAsyncKeyState(-1), 0);
 }
 
+// The keypad's keys, named by their keys with Num Lock on: with Num Lock off
+// the digits and the point carry the moving keys, unless a screen holds the
+// keypad for its digits; the signs are the same either way.
+TEST(Keyboard, KeypadKeysFollowNumLockUnlessHeldForDigits) {
+  struct Case {
+    int key, moving;
+  } cases[] = {{0x60, 45}, {0x61, 35}, {0x62, 40}, {0x63, 34}, {0x64, 37}, {0x65, 12}, {0x66, 39}, {0x67, 36},
+               {0x68, 38}, {0x69, 33}, {0x6E, 46}, {0x6A, 0x6A}, {0x6B, 0x6B}, {0x6D, 0x6D}, {0x6F, 0x6F}};
+  for (bool held : {false, true}) {
+    platform::HoldKeypadForDigits(held);
+    for (const Case& c : cases) {
+      EXPECT_EQ(platform::KeypadKey(c.key, true), c.key) << c.key;
+      EXPECT_EQ(platform::KeypadKey(c.key, false), held ? c.key : c.moving) << c.key << " held " << held;
+    }
+  }
+  platform::HoldKeypadForDigits(false);
+}
+
 }  // namespace

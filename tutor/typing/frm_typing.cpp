@@ -14,6 +14,7 @@
 #include "main_menu.h"
 #include "msg_box.h"
 #include "picture_button.h"
+#include "platform/keyboard.h"
 #include "program_state.h"
 #include "stand_ins.h"
 #include "typing_texts.h"
@@ -193,6 +194,9 @@ void FrmTyping::Form_Load() {
   OpenWrongUnits.clear();
   UnitRecords.clear();
   JudgedWords.clear();
+  // The keypad course is typed on the keypad's digits and signs, whichever
+  // way Num Lock stands: its moving keys would type nothing here.
+  platform::HoldKeypadForDigits(app.NumPadRun != 0);
   Overruns.clear();
   UnitKeys = 0;
   EnglishTrail.clear();
@@ -371,6 +375,7 @@ void FrmTyping::RunModeSetUp() {
 }
 
 void FrmTyping::Form_Unload() {
+  platform::HoldKeypadForDigits(false);
   Skip([] { dakrove::UninitDakrove(); });
 }
 

@@ -179,7 +179,6 @@ class FrmTyping : public forms::Form {
   void StagedHint();
   void WordCounter();
   int BlanksReached(int position) const;
-  void NumPadCheck();
 
   bool activated_ = false;  // the run's set-up ran for this load
   int keyTemplateStart_ = -1;  // the template's selection start before the key

@@ -153,8 +153,12 @@ void FrmTyping::TxEditor_KeyPress(int16_t& keyAscii) {
   keyTemplateStart_ = keyAscii == 8 && backspaceFrom_ >= 0 ? backspaceFrom_ : TxTemplate.SelStart();
   backspaceFrom_ = -1;
   // An error ends the handling of the key; what changed so far stays.
+  // The keypad's digits and signs are the same on every layout: each is a
+  // character of its own, judged as the English keys are.
   forms::Trap([&] {
-    if (app.SecondCheckPath && app.LayoutKind == kLayoutEnglish)
+    if (app.NumPadRun)
+      EnglishKey(keyAscii);
+    else if (app.SecondCheckPath && app.LayoutKind == kLayoutEnglish)
       ComposerKey(keyAscii);
     else if (app.LayoutKind == kLayoutEnglish)
       EnglishKey(keyAscii);
@@ -183,11 +187,6 @@ void FrmTyping::WordCounter() {
   if (change == 0 || app.WordCountChanged || app.SyntheticKey) return;
   app.WordCount += change;
   app.WordCountChanged = kTrue;
-}
-
-void FrmTyping::NumPadCheck() {
-  if (!App().NumPadRun) return;
-  TxEditor.SelColor(TxEditor.SelText() != TxTemplate.SelText() ? kRed : kBlack);
 }
 
 // ---- English ----
@@ -269,7 +268,6 @@ void FrmTyping::EnglishKey(int16_t& keyAscii) {
   });
   forms::Err().Clear();
   WordCounter();
-  NumPadCheck();
   Hint();
 }
 
@@ -446,11 +444,6 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
         word = " ";
         record();
       }
-      if (app.NumPadRun && (std::strchr("*+-/", c) || (c >= '0' && c <= '9')) && c != '\0') {
-        word = std::string(1, c);
-        r = 0;
-        record();
-      }
       if (signKey) {
         word = signDue;
         r = 0;
@@ -551,7 +544,7 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
       // units of the template's word not yet typed end as wrong, so that
       // the next word is checked against the next keys (one slip does not
       // put every later unit out of step).
-      if (blankKey && !app.NumPadRun && !U().empty() && U() != " ") {
+      if (blankKey && !U().empty() && U() != " ") {
         while (!U().empty() && U() != " " && UnitStart < static_cast<int>(text.size())) {
           EndUnit();
           nextEditorStart = -1;
@@ -618,7 +611,7 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
       // The blank between words waits for the blank key: letters typed on
       // past the end of a word stay red in the box and count as one wrong
       // unit, and the next word is checked from the blank on.
-      if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 && U() == " " && !blankKey && !app.NumPadRun) {
+      if (UnitKeyCount == Value(UnitLength) && UnitMatchState != 1 && U() == " " && !blankKey) {
         --UnitKeyCount;
         if (!BlankOverrun) {
           BlankOverrun = kTrue;
@@ -723,10 +716,9 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
     }
   });
   forms::Err().Clear();
-  if (!app.NumPadRun) forms::Trap([&] { RecountErrors(); });
+  forms::Trap([&] { RecountErrors(); });
   forms::Err().Clear();
   WordCounter();
-  NumPadCheck();
   return true;
 }
 

@@ -35,4 +35,14 @@ PLATFORM_API void SetAsyncKeyState(int virtualKey, bool down);
 // The character a virtual key types on the US keyboard, unshifted or with
 // Shift; 0 when it types none (letters answer their capital with Shift).
 PLATFORM_API char UsKeyChar(int virtualKey, bool shift);
+
+// The key the window gives for a key of the numeric keypad, named by its key
+// with Num Lock on (0x60 to 0x6F): with Num Lock off the digits and the point
+// are the moving keys they carry (End, Down, ..., Insert, Delete), unless a
+// screen that teaches the keypad holds it for its digits: then the keypad
+// types its digits and signs whichever way Num Lock stands. Other keys are
+// returned as they are.
+PLATFORM_API int KeypadKey(int numLockKey, bool numLock);
+// Set while such a screen is up; cleared when it goes.
+PLATFORM_API void HoldKeypadForDigits(bool on);
 }

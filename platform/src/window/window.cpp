@@ -34,17 +34,14 @@ using namespace platform::forms;
 namespace {
 
 // The virtual key of a physical key on the US keyboard, 0 for none. The
-// keypad's digits and point follow Num Lock as the desktop has it: with it on
-// they are the keypad's own keys, with it off the moving keys they carry.
+// keypad's digits and point follow Num Lock as the desktop has it, unless a
+// screen holds the keypad for its digits (KeypadKey).
 int VirtualKey(SDL_Scancode sc, uint16_t mod) {
   const bool numLock = (mod & KMOD_NUM) != 0;
-  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
-    static const int kMoves[9] = {35, 40, 34, 37, 12, 39, 36, 38, 33};  // End Down PgDn Left Clear Right Home Up PgUp
-    return numLock ? 0x61 + (sc - SDL_SCANCODE_KP_1) : kMoves[sc - SDL_SCANCODE_KP_1];
-  }
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return KeypadKey(0x61 + (sc - SDL_SCANCODE_KP_1), numLock);
   switch (sc) {
-    case SDL_SCANCODE_KP_0: return numLock ? 0x60 : 45;
-    case SDL_SCANCODE_KP_PERIOD: return numLock ? 0x6E : 46;
+    case SDL_SCANCODE_KP_0: return KeypadKey(0x60, numLock);
+    case SDL_SCANCODE_KP_PERIOD: return KeypadKey(0x6E, numLock);
     case SDL_SCANCODE_KP_MULTIPLY: return 0x6A;
     case SDL_SCANCODE_KP_PLUS: return 0x6B;
     case SDL_SCANCODE_KP_MINUS: return 0x6D;

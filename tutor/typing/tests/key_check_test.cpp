@@ -10,6 +10,7 @@
 
 #include "codec_display.h"
 #include "key_guide.h"
+#include "platform/keyboard.h"
 #include "typing_fixture.h"
 
 namespace vorpel {
@@ -292,6 +293,63 @@ TEST_F(Checking, KeypadKeysAreWrittenAsTyped) {
   EXPECT_EQ(r.typed, "12-3");
   EXPECT_EQ(RedRuns(r), 1);
   EXPECT_EQ(r.colours[2], 255u);
+}
+
+// Every keypad key types its digit or sign in the keypad course, whichever way
+// Num Lock stands and whatever came before it: a right key or a wrong one, on
+// each layout the course runs on. The keys come as the window gives them for
+// the keypad's physical keys (KP_Enter is Enter, the blank of the course).
+TEST_F(Checking, EveryKeypadKeyTypesItsSignWhateverCameBefore) {
+  struct Pad {
+    int key;  // with Num Lock on
+    char sign;
+  };
+  const Pad pads[] = {{0x60, '0'}, {0x61, '1'}, {0x62, '2'}, {0x63, '3'}, {0x64, '4'}, {0x65, '5'},
+                      {0x66, '6'}, {0x67, '7'}, {0x68, '8'}, {0x69, '9'}, {0x6E, '.'}, {0x6B, '+'},
+                      {0x6D, '-'}, {0x6A, '*'}, {0x6F, '/'}, {VK_RETURN, ' '}};
+  for (int16_t layout : {kLayoutInscript, kLayoutEnglish}) {
+    for (bool numLock : {true, false}) {
+      for (bool wrongFirst : {false, true}) {
+        // Each key follows a 5 due: typed with the keypad's 5, or with its 3.
+        std::string text, expected;
+        for (const Pad& p : pads) {
+          text += std::string("5") + p.sign;
+          expected += std::string(wrongFirst ? "3" : "5") + p.sign;
+        }
+        App().NumPadRun = kTrue;
+        App().LayoutKind = layout;
+        Result r;
+        // The keys are read as the screen being up has them read.
+        script.Do([&] {
+          std::vector<forms::InputEvent> keys;
+          for (const Pad& p : pads) {
+            for (int k : {wrongFirst ? 0x63 : 0x65, p.key}) {
+              forms::InputEvent e;
+              e.keyCode = static_cast<int16_t>(platform::KeypadKey(k, numLock));
+              e.ch = -1;
+              keys.push_back(e);
+            }
+          }
+          forms::App().QueueKeys(std::move(keys));
+        });
+        script.Do([&] {
+          r.typed = typing.TxEditor.Text();
+          r.colours = typing.TxEditor.Colors();
+          typing.Unload();
+        });
+        Open(text);
+        const std::string what = std::string(layout == kLayoutEnglish ? "English" : "Inscript") +
+                                 (numLock ? ", Num Lock on" : ", Num Lock off") +
+                                 (wrongFirst ? ", after a wrong key" : ", after a right key");
+        EXPECT_EQ(r.typed, expected) << what;
+        ASSERT_EQ(r.colours.size(), r.typed.size()) << what;
+        for (size_t i = 0; i < r.typed.size() && i < expected.size(); ++i)
+          EXPECT_EQ(r.colours[i] == 255u, expected[i] != text[i]) << what << " at " << i;
+        // Once the course is gone, the keypad follows Num Lock again.
+        EXPECT_EQ(platform::KeypadKey(0x64, numLock), numLock ? 0x64 : 37) << what;
+      }
+    }
+  }
 }
 
 // The staged path leads a unit of several keys through its step forms: the
