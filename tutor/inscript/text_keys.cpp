@@ -96,12 +96,12 @@ class Reader {
 std::string TypeInscript(const std::string& keys) {
   std::string drawn;
   // The engine may not be there; the word is then read as display units.
-  forms::Trap([&] {
+  platform::forms::Trap([&] {
     if (!dakrove::SetLanguage("Hindi") || !dakrove::SetKeyboardType("Inscript")) return;
     drawn = inscriptunits::TypeThrough(
         {dakrove::ConvertKeystroke, dakrove::GetGlyphWordSize, dakrove::GetGlyphWord, dakrove::ClearBuffers}, keys);
   });
-  forms::Err().Clear();
+  platform::forms::Err().Clear();
   return drawn;
 }
 
