@@ -833,6 +833,23 @@ void PaintListBar(cairo_t* cr, ListBar& bar, const Rect& r) {
   cairo_restore(cr);
 }
 
+// A cell shows one line, which must be read whole: a text whose ink is
+// taller or wider than the cell is drawn smaller, at the largest size (in
+// quarter points) whose ink fits, so a descender (g j p q y) or a mark above
+// or below a letter is never cut at the cell's edge.
+void FitCellFont(cairo_t* cr, const std::string& text, const Rect& box, Font& f) {
+  if (text.empty() || box.w <= 0 || box.h <= 0) return;
+  const std::string u = ToUtf8(text);
+  cairo_save(cr);
+  for (; f.size > 1.0f; f.size = std::max(1.0f, f.size - 0.25f)) {
+    UseFont(cr, f);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, u.c_str(), &te);
+    if (te.height <= box.h && te.width <= box.w) break;
+  }
+  cairo_restore(cr);
+}
+
 void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
   Fill(cr, r, kWhite);
   const int cwTw = g.ColWidth() > 0 ? g.ColWidth() : 64 * kTw;
@@ -863,7 +880,9 @@ void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
       cairo_rectangle(cr, cell.x + 0.5, cell.y + 0.5, cell.w, cell.h);
       cairo_stroke(cr);
       Font f{c.fontName.empty() ? g.FontName() : c.fontName, c.fontSize > 0 ? c.fontSize : g.FontSize(), c.bold};
-      DrawText(cr, c.text, Inset(cell, 2), f, ToRgb(c.fontColor), c.centred ? 2 : 0, VAlign::Middle, false);
+      const Rect box = Inset(cell, 2);
+      FitCellFont(cr, c.text, box, f);
+      DrawText(cr, c.text, box, f, ToRgb(c.fontColor), c.centred ? 2 : 0, VAlign::Middle, false);
     }
 }
 

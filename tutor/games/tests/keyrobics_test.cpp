@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "game_pools.h"
 #include "games_fixture.h"
@@ -273,6 +274,64 @@ TEST_F(Keyrobics, EscLeavesTheGame) {
     EXPECT_FALSE(game.IsLoaded());
     EXPECT_EQ(App().GameMenuRun, kFalse);
   }
+}
+
+// Every key a layout's game can show, under every game code, fits its cell
+// whole as the screen's own check sees it: in a row of the shorter height,
+// in the last row and in the last column (descenders, capitals, signs drawn
+// on their circle).
+class KeyrobicsEveryKey : public Keyrobics {
+ protected:
+  void ShowsEveryKeyWhole(int16_t layout, std::string& code, std::initializer_list<const char*> codes) {
+    if (!paint::Available()) GTEST_SKIP() << "this build has no painter";
+    App().LayoutKind = layout;
+    // Rows of 325 twips draw 22 and 21 pixels high by turns: row 2 is a
+    // short one. The last row and column at their last free cells.
+    auto freeIn = [](int row, int column, int dr, int dc) {
+      while (IsBlockedCell(row, column)) row += dr, column += dc;
+      return std::pair{row, column};
+    };
+    const std::pair<int, int> cells[] = {freeIn(2, 1, 0, 1), freeIn(kGridRows, kGridColumns, 0, -1),
+                                         freeIn(kGridRows, kGridColumns, -1, 0)};
+    int checked = 0;
+    script_.Do([&] {
+      std::set<std::string> seen;
+      for (const char* c : codes) {
+        code = c;
+        const std::vector<std::string>& pool = KeyrobicsPool(layout, code);
+        const int n = static_cast<int>(pool.size());
+        for (int k = 0; k < n; ++k) {
+          if (!seen.insert(pool[k]).second) continue;
+          for (const auto& [row, column] : cells) {
+            Draws(Key(k, n, row, column));
+            game.NextKeyrobicsKey();
+            EXPECT_EQ(game.TargetKey, pool[k]);
+            EXPECT_FALSE(game.fbkey.TextRC(row, column).empty());
+            for (const paint::CutText& cut : paint::CutTexts())
+              if (cut.control == &game.fbkey)
+                ADD_FAILURE() << "code " << code << " key \"" << pool[k] << "\" cut in cell " << row << ","
+                              << column << ": " << cut.text;
+            ++checked;
+          }
+        }
+      }
+      game.ExitButton_Click();
+    });
+    App().GameMenuRun = kTrue;
+    game.Show(forms::vbModal);
+    EXPECT_GT(checked, 0);
+  }
+};
+
+TEST_F(KeyrobicsEveryKey, English) {
+  ShowsEveryKeyWhole(kLayoutEnglish, App().EnglishGameCode, {"0203", "0503", "0704", "0902", "1203"});
+}
+TEST_F(KeyrobicsEveryKey, Inscript) {
+  ShowsEveryKeyWhole(kLayoutInscript, App().InscriptGameCode, {"0402", "0505", "0605", "0905", "1304", "1401", ""});
+}
+TEST_F(KeyrobicsEveryKey, Typewriter) {
+  ShowsEveryKeyWhole(kLayoutTypewriter, App().TypewriterGameCode,
+                     {"0303", "0504", "0803", "0905", "1104", "1201", ""});
 }
 
 }  // namespace
