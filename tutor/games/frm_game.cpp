@@ -42,7 +42,6 @@ FrmGame::FrmGame() : Form("frmGame") {
   txtChar.Change = [this] { txtChar_Change(); };
   txtChar.Click = [] { App().TypewriterComposeState = {}; };
   cmdExit.Click = [this] { cmdExit_Click(); };
-  cmdExit.KeyDown = [](int16_t& k, int16_t s) { EndOnAltF4(k, s); };
   WirePictureButton(cmdExit, "Exit0.bmp", "Exit1.bmp", false);
 }
 

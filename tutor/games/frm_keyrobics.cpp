@@ -45,7 +45,6 @@ FrmKeyrobics::FrmKeyrobics() : Form("frmKeyrobics") {
   for (forms::Control* c : std::initializer_list<forms::Control*>{&Picture1, &Picture2, &txtScore})
     c->GotFocus = [this] { FocusBox(); };
   fbkey.Click = [this] { FocusBox(); };
-  Picture1.KeyDown = [](int16_t& k, int16_t s) { EndOnAltF4(k, s); };
   WirePictureButton(ExitButton, "Exit0.bmp", "Exit1.bmp", false);
 }
 

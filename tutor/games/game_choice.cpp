@@ -21,16 +21,11 @@ constexpr forms::OLE_COLOR kCardWhite = forms::Rgb(251, 253, 252);
 
 }  // namespace
 
-void EndOnAltF4(int16_t keyCode, int16_t shift) {
-  if (keyCode == 115 && (shift & forms::kAltMask)) forms::End();
-}
-
 // ---- frmGameOption -----------------------------------------------------------
 
 FrmGameOption::FrmGameOption() : Form("frmGameOption") {
   cmdNext.Click = [this] { cmdNext_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
-  Picture1.KeyDown = [](int16_t& k, int16_t s) { EndOnAltF4(k, s); };
   WirePictureButton(cmdNext, "Next0.gif", "Next1.gif", true);
   WirePictureButton(cmdCancel, "cancel0.gif", "cancel1.gif", true);
 }
@@ -101,7 +96,6 @@ FrmGameOption& TheGameOption() {
 FrmGameLevel::FrmGameLevel() : Form("frmGameLevel") {
   cmdStart.Click = [this] { cmdStart_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
-  Picture1.KeyDown = [](int16_t& k, int16_t s) { EndOnAltF4(k, s); };
   WirePictureButton(cmdStart, "next0.gif", "next1.gif", true);
   WirePictureButton(cmdCancel, "cancel0.gif", "cancel1.gif", true);
 }

@@ -49,8 +49,4 @@ class FrmGameLevel : public forms::Form {
 FrmGameOption& TheGameOption();
 FrmGameLevel& TheGameLevel();
 
-// Alt+F4 (key code 115 with Alt) on a game screen ends the program, as on
-// most screens of the tutor.
-void EndOnAltF4(int16_t keyCode, int16_t shift);
-
 }  // namespace vorpel

@@ -19,7 +19,6 @@ namespace {
 constexpr int kEntries = 10;
 // The title of the Hindi table: "the top 10 players' list".
 constexpr const char kHindiTitle[] = "MettVt A\342G\362 Yttet\347 10 gtt\347Itt\352 G\347\362 Xttdt";
-constexpr int kAltF4 = 115;
 
 std::string TrimBlanks(const std::string& s) {
   size_t a = s.find_first_not_of(' ');
@@ -155,9 +154,6 @@ void SaveTopScore(TopTenGame game, int32_t score) {
 
 FrmPoints::FrmPoints() : Form("frmPoints") {
   cmdOk.Click = [this] { cmdOk_Click(); };
-  Picture1.KeyDown = [](int16_t& keyCode, int16_t shift) {
-    if (keyCode == kAltF4 && (shift & forms::kAltMask)) forms::End();
-  };
   WirePictureButton(cmdOk, "ok0.gif", "ok1.gif", true);
 }
 

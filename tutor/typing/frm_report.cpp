@@ -50,9 +50,6 @@ std::string ShortName(const std::string& name, bool displayCode) {
 
 FrmReport::FrmReport() : Form("frmReport") {
   cmdOk.Click = [this] { cmdOk_Click(); };
-  Picture1.KeyDown = [](int16_t& k, int16_t shift) {
-    if (k == 115 && (shift & forms::kAltMask)) forms::End();
-  };
   // The picture on leaving is the normal one (ok0.gif), not the highlighted
   // one again: the button would look pressed for ever.
   WirePictureButton(cmdOk, "ok0.gif", "ok1.gif", true);

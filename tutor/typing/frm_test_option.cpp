@@ -49,9 +49,6 @@ const std::vector<TestText>& TestTexts(int16_t layout) {
 FrmTestOption::FrmTestOption() : Form("frmTestOption") {
   cmdTstNext.Click = [this] { cmdTstNext_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
-  Picture1.KeyDown = [](int16_t& k, int16_t shift) {
-    if (k == 115 && (shift & forms::kAltMask)) forms::End();
-  };
   lstTestExercise.DblClick = [this] { cmdTstNext_Click(); };
   txtTimer.KeyPress = [](int16_t& k) {
     if (!(k >= '0' && k <= '9') && k != 8) k = 0;
