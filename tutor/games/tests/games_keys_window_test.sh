@@ -68,9 +68,12 @@ if wait_for "form frmKeyrobics"; then
   settle
   look keyrobics-typewriter
   # The key on show, in red in a cell of the grid (1620,1630 and 6330 x 3960
-  # twips): as large as a letter of 14 points, not a mark of a few pixels.
-  ink=$(probe "$shots/keyrobics-typewriter.png" red 108 108 422 264)
-  [ "$ink" -gt 40 ] || fail "keyrobics: the typewriter key on show is $ink red pixels"
+  # twips): as large as a letter of 14 points (about 19 pixels to the em),
+  # not a mark of a few pixels. The key is drawn at random and may be a
+  # small one (a digit zero), so its extent is what is measured: at least a
+  # third of the em across or down (every key is measured in the unit test).
+  read -r inkw inkh < <(probe "$shots/keyrobics-typewriter.png" redbox 108 108 422 264)
+  [ "$inkw" -ge 6 ] || [ "$inkh" -ge 6 ] || fail "keyrobics: the typewriter key on show is $inkw x $inkh red pixels"
   game_over equal && look keyrobics-game-over
   xdotool key Return
   wait_for "form frmPoints" 2 && settle && look top-ten-keyrobics

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "game_pools.h"
@@ -282,6 +283,27 @@ TEST_F(Keyrobics, EscLeavesTheGame) {
 // on their circle).
 class KeyrobicsEveryKey : public Keyrobics {
  protected:
+  // Every key but a punctuation mark is as large as a letter of the game's
+  // 14 points (about 19 pixels to the em on the 96-dot screen): at least a
+  // third of the em across or down, where a sign drawn as a bare mark spans
+  // a few pixels.
+  static constexpr int kLeastExtent = 19 / 3;
+  static bool IsPunctuation(const std::string& key) {
+    return key.size() == 1 && std::ispunct(static_cast<unsigned char>(key[0]));
+  }
+  // The box around the red pixels of the grid, as the screen shows it.
+  std::pair<int, int> RedInk() {
+    const paint::Image screen = paint::PaintScreen();
+    const paint::Rect r = paint::ScreenRect(game.fbkey);
+    int x0 = screen.width, y0 = screen.height, x1 = -1, y1 = -1;
+    for (int y = std::max(0, r.y); y < std::min(screen.height, r.y + r.h); ++y)
+      for (int x = std::max(0, r.x); x < std::min(screen.width, r.x + r.w); ++x) {
+        const uint32_t p = screen.At(x, y);
+        if (((p >> 16) & 255) >= 160 && ((p >> 8) & 255) <= 100 && (p & 255) <= 100)
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    return {x1 < 0 ? 0 : x1 - x0 + 1, y1 < 0 ? 0 : y1 - y0 + 1};
+  }
   void ShowsEveryKeyWhole(int16_t layout, std::string& code, std::initializer_list<const char*> codes) {
     if (!paint::Available()) GTEST_SKIP() << "this build has no painter";
     App().LayoutKind = layout;
@@ -307,6 +329,14 @@ class KeyrobicsEveryKey : public Keyrobics {
             game.NextKeyrobicsKey();
             EXPECT_EQ(game.TargetKey, pool[k]);
             EXPECT_FALSE(game.fbkey.TextRC(row, column).empty());
+            if (row == cells[0].first && column == cells[0].second) {
+              const auto [w, h] = RedInk();
+              if (!IsPunctuation(pool[k]))
+                EXPECT_GE(std::max(w, h), kLeastExtent)
+                    << "code " << code << " key \"" << pool[k] << "\" drawn " << w << " x " << h << " pixels";
+              else
+                EXPECT_GT(w * h, 0) << "code " << code << " key \"" << pool[k] << "\" not drawn";
+            }
             for (const paint::CutText& cut : paint::CutTexts())
               if (cut.control == &game.fbkey)
                 ADD_FAILURE() << "code " << code << " key \"" << pool[k] << "\" cut in cell " << row << ","

@@ -5,6 +5,7 @@ usage: png_probe.py FILE size
        png_probe.py FILE count RRGGBB [X Y W H]   pixels of exactly that colour
        png_probe.py FILE lit [X Y W H]            pixels that are not black
        png_probe.py FILE red [X Y W H]            pixels of red text, edges included
+       png_probe.py FILE redbox [X Y W H]         "W H": the box around those pixels
        png_probe.py FILE dark [X Y W H]           pixels darker than 80 in each channel
        png_probe.py FILE rings X Y W H D          dotted circles of text ink no wider than D
        png_probe.py FILE diff OTHER X Y W H       pixels that differ from OTHER's
@@ -150,18 +151,24 @@ def main():
         args = args[1:]
     x0, y0, w, h = (int(v) for v in args) if args else (0, 0, width, height)
     n = 0
+    box = [width, height, -1, -1]
     for y in range(max(0, y0), min(height, y0 + h)):
         row = rows[y]
         for x in range(max(0, x0), min(width, x0 + w)):
             px = tuple(row[x * channels:x * channels + 3])
-            if what == "red":
-                n += px[0] >= 160 and px[1] <= 100 and px[2] <= 100
+            if what in ("red", "redbox"):
+                if px[0] >= 160 and px[1] <= 100 and px[2] <= 100:
+                    n += 1
+                    box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
             elif what == "dark":
                 n += max(px) < 80
             elif colour:
                 n += px == colour
             else:
                 n += px != (0, 0, 0)
+    if what == "redbox":
+        print(max(0, box[2] - box[0] + 1), max(0, box[3] - box[1] + 1))
+        return
     print(n)
 
 
