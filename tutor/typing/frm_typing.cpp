@@ -35,20 +35,7 @@ void Skip(F&& code) {
 
 }  // namespace
 
-// ---- positions and the composer ----
-
-bool PositionArray::Set(int index, int value) {
-  if (index < 0) return false;
-  if (static_cast<size_t>(index) >= v_.size()) v_.resize(static_cast<size_t>(index) + 1, 0);
-  v_[static_cast<size_t>(index)] = value;
-  return true;
-}
-
-bool PositionArray::Get(int index, int* value) const {
-  if (index < 0 || static_cast<size_t>(index) >= v_.size()) return false;
-  *value = v_[static_cast<size_t>(index)];
-  return true;
-}
+// ---- the composer ----
 
 std::string TextComposer::Compose(std::string& text, int16_t& caret, int16_t& keyCode) {
   int at = std::clamp<int>(caret, 0, static_cast<int>(text.size()));
@@ -184,32 +171,16 @@ void FrmTyping::Hint() {
 void FrmTyping::Form_Load() {
   ProgramState& app = App();
   // A load starts a run afresh: the screen's own state goes with its unload.
-  UnitKeyCount = UnitStart = UnitTypedLength = UnitMatchState = 0;
-  UnitIndex = 0;
+  UnitStart = 0;
   CharPos = 0;
   UnitLength.clear();
-  UnitTemplatePos.Clear();
-  UnitEditorPos.Clear();
-  ReadBackUnit = ReadBackActive = ReadBackStart = BlankOverrun = 0;
-  OpenWrongUnits.clear();
-  UnitRecords.clear();
-  JudgedWords.clear();
   // The keypad course is typed on the keypad's digits and signs, whichever
   // way Num Lock stands: its moving keys would type nothing here.
   platform::HoldKeypadForDigits(app.NumPadRun != 0);
-  Overruns.clear();
-  UnitKeys = 0;
-  EnglishTrail.clear();
-  EnglishWrongAt = -1;
-  StrokeLeftOut = 0;
+  ResetJudging();
   UnitStep = 0;
   StepForms = {};
   MouseDownTextLength = 0;
-  HintUnitStart = -1;
-  HintKeys = 0;
-  HintFrom = HintTo = -1;
-  HintRead = 0;
-  HintUnitText.clear();
   TextComposerObject.reset();
   activated_ = false;
   graphicsNoticeShown_ = false;
@@ -272,19 +243,8 @@ void FrmTyping::Form_Activate() {
   if (activated_) return;
   activated_ = true;
   ProgramState& app = App();
-  UnitKeyCount = -2;
-  UnitStart = UnitTypedLength = CharPos = 0;
-  // The first unit counts like every other: typed wrong, it is an error.
-  UnitMatchState = -1;
-  UnitIndex = 0;
-  OpenWrongUnits.clear();
-  UnitRecords.clear();
-  JudgedWords.clear();
-  Overruns.clear();
-  UnitKeys = 0;
-  EnglishTrail.clear();
-  EnglishWrongAt = -1;
-  StrokeLeftOut = 0;
+  UnitStart = CharPos = 0;
+  ResetJudging();
   Picture1.Top((ScaleHeight() - Picture1.Height()) / 2);
   Picture1.Left((ScaleWidth() - Picture1.Width()) / 2);
   RunModeSetUp();
@@ -301,26 +261,16 @@ void FrmTyping::Form_Activate() {
   app.Accuracy = 0;
 }
 
+// The first unit is due, and nothing typed counts yet. Its hint is the
+// display unit it begins with (a prefix glyph alone, typed first).
 void FrmTyping::SelectFirstUnit() {
-  ProgramState& app = App();
-  TxTemplate.SelStart(TxEditor.SelStart());
-  UnitTemplatePos.Set(0, 0);
-  UnitEditorPos.Set(0, 0);
+  TxEditor.SelStart(static_cast<int>(TxEditor.Text().size()));
+  Judge(0, 0);
   const std::string& text = TxTemplate.Text();
-  // English is checked a character at a time from its first character on
-  // (its letters are no display units: "la" is one in the Hindi code).
-  int16_t n = app.LayoutKind == kLayoutEnglish ? 1 : GlyphUnitLength(text, TxTemplate.SelStart() + 1);
-  UnitLength = std::to_string(n == 0 ? 1 : n);
-  TxTemplate.SelLength(std::atoi(UnitLength.c_str()));
-  app.TemplateUnit = TxTemplate.SelText();
-  const std::string unit = TxTemplate.SelText();
-  static const std::string kPrefixes = "\xA5\x78\xA4\xA3\x9A";
-  if (app.LayoutKind != kLayoutEnglish && !unit.empty() && kPrefixes.find(unit[0]) != std::string::npos) {
-    int16_t after = GlyphUnitLength(text, TxTemplate.SelStart() + 2);
-    UnitLength = after == 0 ? "1" : std::to_string(after + 1);
-    TxTemplate.SelStart(UnitStart);
-    TxTemplate.SelLength(std::atoi(UnitLength.c_str()));
-    UnitKeyCount = -4;
+  const size_t start = static_cast<size_t>(TxTemplate.SelStart());
+  if (App().LayoutKind != kLayoutEnglish && start < text.size()) {
+    const DisplayUnit* u = FindDisplayUnit(text, start);
+    App().TemplateUnit = text.substr(start, u ? u->length : 1);
   }
 }
 

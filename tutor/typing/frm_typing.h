@@ -14,27 +14,13 @@
 
 #include "platform/forms/forms.h"
 #include "screen_keyboard.h"
+#include "typing_alignment.h"
 
 namespace vorpel {
 
 namespace forms = platform::forms;
 
 struct KeyConversion;
-
-// The per-unit positions of a run: template start and typing-box caret of
-// each finished unit. They grow with the run (a long test has many units);
-// an entry below 0 is never read or written.
-class PositionArray {
- public:
-  // False, and nothing written, for an index below 0.
-  bool Set(int index, int value);
-  // False for an index never written.
-  bool Get(int index, int* value) const;
-  void Clear() { v_.clear(); }
-
- private:
-  std::vector<int> v_;
-};
 
 // The text composer of the English staged path: what the typing box holds
 // after a key, and where its caret then stands. Ours inserts the key's
@@ -69,65 +55,27 @@ class FrmTyping : public forms::Form {
   forms::Timer tmrTimer{this, "tmrTimer"};
 
   // ---- Form state of a run (lost when the screen unloads) ----
-  // The unit path.
-  int16_t UnitKeyCount = 0, UnitStart = 0, UnitTypedLength = 0, UnitMatchState = 0;
-  int UnitIndex = 0;
-  int16_t CharPos = 0;
-  // The English check: where the template stood before each key still in the
-  // box, and the position a key was last judged wrong at (-1: none).
-  std::vector<int> EnglishTrail;
-  int EnglishWrongAt = -1;
+  // The unit due: where it starts in the template and its length (decimal
+  // text); CharPos is the same start.
+  int16_t UnitStart = 0;
   std::string UnitLength;
-  PositionArray UnitTemplatePos, UnitEditorPos;
-  int16_t ReadBackUnit = 0, ReadBackActive = 0, ReadBackStart = 0;
-  int16_t BlankOverrun = 0;  // letters typed on where the blank is due
-  // Units of the word being typed that ended wrong while the engine may still
-  // rewrite them (a conjunct's letters change the glyphs typed before them):
-  // each with its index and template start.
-  struct OpenWrongUnit {
-    int index, templateStart;
-  };
-  std::vector<OpenWrongUnit> OpenWrongUnits;
-  // What became of each unit of the run (by index): counted among the typed
-  // units, counted wrong, and the keys typed for it. A unit that Backspace
-  // takes back and that is typed again is counted once, and wrong at most
-  // once.
-  struct UnitRecord {
-    bool counted = false, wrong = false, slip = false;  // slip: a wrong key corrected
-    int16_t keys = 0;
-  };
-  // Words of the template the typing has passed, by their start: the errors
-  // each counts, judged on what the box shows for it. Blanks where letters
-  // were typed on, by their place: where those letters begin in the box.
-  std::map<int, int> JudgedWords;
-  std::map<int, int> Overruns;
-  // The unit path's error count: judged words, the units of the words still
-  // open, and letters typed on where a blank was due.
-  void RecountErrors();
-  int JudgeWord(int wordStart, int wordEnd, bool* overrunTaken);
-  std::vector<UnitRecord> UnitRecords;
-  UnitRecord& RecordOf(int index);
-  int16_t UnitKeys = 0;  // keys typed for the current unit
-  // Selects the unit at UnitStart with its allowance of keys.
-  void SelectUnitAtStart();
-  // Backspace on the unit path: the box loses what the engine takes back,
-  // and the unit whose text it reaches is due again.
-  void UnitBackspace(const KeyConversion& conv);
-  // The trailing stroke the engine wrote last and the box left out: the
-  // engine's next replace count takes it in.
-  int16_t StrokeLeftOut = 0;
-  // Takes back the errors of the word's units that its text now shows right;
-  // the index of a unit due again (ended before its text came), or -1.
-  int RejudgeOpenUnits(bool wordClosed);
+  int16_t CharPos = 0;
+  // Keys typed since the unit due became due.
+  int16_t UnitKeys = 0;
+  // Slips Backspace took out of the box: each stays one error.
+  int SlipsCorrected = 0;
+  // Judges what the box shows against the template after a key (its
+  // character; Backspace 8, none 0; boxBefore: the box's length before it):
+  // errors, units, colours, the unit due (typing_alignment.h).
+  void Judge(char key, int boxBefore);
+  void ResetJudging();
   // The staged path: the step of the unit due (the key the hint shows next),
   // 0 before its first unit, and what each step types.
   int16_t UnitStep = 0;
   std::array<std::string, 5> StepForms;
-  // The typewriter hint: the unit hinted, and the keys typed since the hints
-  // began reading the template at HintFrom (up to HintTo when they read on
-  // past the unit, else -1), and how many keys type what they read.
-  int HintUnitStart = -1, HintKeys = 0, HintFrom = -1, HintTo = -1, HintRead = 0;
-  std::string HintUnitText;
+  // The template word the typewriter hints read (where it starts; -1: the
+  // word of the unit due) and the keys typed for it (blanks apart).
+  int HintWord = -1, WordKeys = 0;
   // The pointer.
   int16_t MouseDownTextLength = 0;
   std::unique_ptr<TextComposer> TextComposerObject;
@@ -184,6 +132,15 @@ class FrmTyping : public forms::Form {
   int keyTemplateStart_ = -1;  // the template's selection start before the key
   int backspaceFrom_ = -1;     // the same for Backspace, taken at its key down
   bool graphicsNoticeShown_ = false;
+  // The judging's state: the template it was set up for, its units, the
+  // alignment kept from key to key, the keys typed that are still in the box
+  // and those Backspace took back (the last taken back first).
+  std::string judgedTemplate_;
+  bool judgedEnglish_ = false;
+  std::vector<TextUnit> judgedUnits_;
+  TypingAlignment alignment_;
+  std::string keysTyped_, keysTakenBack_;
+  std::vector<int> boxBefore_;  // the box's length before each key typed
 };
 
 FrmTyping& TheTyping();

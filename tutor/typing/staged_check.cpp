@@ -4,11 +4,10 @@
 // step forms name what each key types, and the hint shows the one due.
 //
 // The box takes the engine's word over the characters the engine says it
-// replaces. The original checking rewrote the box by tables of how many
-// characters each step of a unit replaces; those counts belong to another
-// engine's in-between words (a virama drawn on its own, a letter half before
-// the next one comes) and take good letters away from ours, so they are not
-// used, and Backspace takes a unit back as on the unit path.
+// replaces, and is judged as on the unit path. Tables of how many characters
+// each step of a unit replaces belong to another engine's in-between words (a
+// virama drawn on its own, a letter half before the next one comes) and would
+// take good letters away from ours, so they are not used.
 #include <algorithm>
 #include <string>
 
@@ -45,13 +44,12 @@ void ClearKinds() {
 void FrmTyping::StagedKey(int16_t& keyAscii) {
   const bool backspace = keyAscii == 8;  // the conversion cancels the key
   const int startBefore = TxTemplate.SelStart();
-  const int16_t indexBefore = UnitIndex;
   // The step shown was typed when its key was the one lit.
   const bool stepKey = keyAscii > 32 && typing_hints::IsInscriptHintKey(static_cast<char>(keyAscii), App().TemplateUnit);
   const bool stepShown = UnitStep > 1 && UnitStep < StepLimit() + 1;
   // A control key leaves the hint on the step due.
   if (!CheckHindiUnit(keyAscii)) return;
-  if (UnitStep == 0 || backspace || TxTemplate.SelStart() != startBefore || UnitIndex != indexBefore) {
+  if (UnitStep == 0 || backspace || TxTemplate.SelStart() != startBefore) {
     BeginStagedUnit();
     // A unit partly typed goes on at the step of its next key.
     if (UnitKeys > 0 && UnitStep + UnitKeys < StepLimit()) {

@@ -750,73 +750,75 @@ size_t ClusterEnd(const std::string& text, size_t at) {
 }
 }  // namespace
 
+// The typewriter keys of the I sign, drawn before the letter it follows, and
+// of the reph and anusvara it may carry.
+constexpr char kISignKey = 'f', kRephKey = 'Z', kAnusvaraKey = 'a';
+
 void NextTypingHintTypewriter(FrmTyping& screen) {
   ProgramState& app = App();
-  std::string selected = screen.TxTemplate.SelText();
+  const std::string selected = screen.TxTemplate.SelText();
   if (selected.empty()) return;
+  // The hints read the keys of the word that holds the unit due, from the
+  // keys typed for it so far: a unit is drawn once the keys of the units
+  // after it are typed (a half letter once its consonant follows, the I sign
+  // before its cluster), so the word, not the unit, fixes the key due. Past
+  // the word's last key the blank after it is due.
   const std::string& text = screen.TxTemplate.Text();
-  const int start = screen.TxTemplate.SelStart();
-  const size_t end = static_cast<size_t>(start) + selected.size();
-  // Each hint follows a key typed: while the same unit stays selected, and
-  // while the selection moves on inside the cluster the hints were reading
-  // past the unit's own keys. Otherwise the hints start at the unit.
-  if (app.BackspacePressed) {
-    screen.HintKeys = 0;
-    screen.HintFrom = start;
-    screen.HintTo = -1;
-  } else if (start == screen.HintUnitStart && selected == screen.HintUnitText) {
-    ++screen.HintKeys;
-  } else if (start > screen.HintFrom && (start < screen.HintTo || screen.HintKeys + 1 < screen.HintRead)) {
-    // The checking took what was typed as the units before this one while
-    // keys of them are still due: the hints read on from where they began.
-    ++screen.HintKeys;
-    if (screen.HintTo < 0) screen.HintTo = start;
+  std::vector<TypewriterPiece> pieces;
+  const bool ownWord = screen.HintWord >= 0 && static_cast<size_t>(screen.HintWord) < text.size();
+  if (selected == " " && !ownWord) {
+    pieces = {{" ", " "}};
   } else {
-    screen.HintKeys = 0;
-    screen.HintFrom = start;
-    screen.HintTo = -1;
-  }
-  screen.HintUnitStart = start;
-  screen.HintUnitText = selected;
-  // All that the hints read typed, with the selection on a unit after it:
-  // the hints go on from that unit.
-  if (screen.HintTo >= 0 && start >= screen.HintTo && screen.HintKeys >= screen.HintRead) {
-    screen.HintKeys -= screen.HintRead;
-    screen.HintFrom = start;
-    screen.HintTo = -1;
-  }
-  std::vector<TypewriterPiece> pieces = TypewriterPiecesOf(selected);
-  // A unit that stays selected past its keys waits for the keys of the units
-  // after it (a half letter is drawn once its consonant follows, a nukta
-  // follows its letter), and the I sign drawn alone before its cluster is
-  // typed first, then the cluster, then its anusvara or reph: the hints read
-  // on, a cluster at a time, as far as the keys typed need.
-  const std::string comparable = Comparable(selected);
-  const bool signFirst = screen.HintFrom == start && !comparable.empty() && comparable[0] == '\x75' &&
-                         comparable.find_first_not_of("\xE2\xE3", 1) == std::string::npos;
-  if (screen.HintFrom == start && (signFirst || screen.HintKeys >= TypewriterHints(pieces))) screen.HintTo = start;
-  if (screen.HintTo >= 0) {
-    // The selection may have moved past what the hints read while keys of it
-    // are still due (the checking takes an I sign typed first as a unit).
-    size_t to = screen.HintFrom == start || start < screen.HintTo ? std::max(static_cast<size_t>(screen.HintTo), end)
-                                                                  : static_cast<size_t>(screen.HintTo);
-    for (;;) {
-      const size_t from = static_cast<size_t>(screen.HintFrom);
-      auto read = TypewriterPiecesOf(text.substr(from, to - from));
-      const bool past = read.empty() || screen.HintKeys >= TypewriterHints(read) || (signFirst && to == end);
-      if (to >= text.size() || text[to] == ' ' || !past) {
-        // Past the word's last keys the blank after it is due.
-        if (past && !read.empty() && to < text.size()) read.push_back({" ", " "});
-        if (!read.empty()) pieces = std::move(read);
+    size_t from = static_cast<size_t>(ownWord ? screen.HintWord : screen.TxTemplate.SelStart());
+    while (from > 0 && text[from - 1] != ' ') --from;
+    const size_t to = std::min(text.find(' ', from), text.size());
+    // Cluster by cluster; a cluster no keys type alone is read with the
+    // clusters after it.
+    std::vector<std::vector<TypewriterPiece>> clusters;
+    for (size_t at = from; at < to;) {
+      size_t end = std::min(ClusterEnd(text, at), to);
+      auto part = TypewriterPiecesOf(text.substr(at, end - at));
+      while (part.empty() && end < to) {
+        end = std::min(ClusterEnd(text, end), to);
+        part = TypewriterPiecesOf(text.substr(at, end - at));
+      }
+      if (part.empty()) {
+        clusters.clear();
         break;
       }
-      to = ClusterEnd(text, to);
+      clusters.push_back(std::move(part));
+      at = end;
     }
-    screen.HintTo = static_cast<int>(to);
+    // The I sign drawn with a reph or anusvara on it: the I sign's key
+    // first, the marks' keys (reph, then anusvara) after the letters of its
+    // cluster (of the cluster after it, when the sign is drawn apart).
+    for (size_t c = 0; c < clusters.size(); ++c) {
+      std::vector<TypewriterPiece>& part = clusters[c];
+      if (part[0].keys.empty() || part[0].keys[0] != kISignKey) continue;
+      std::string marks;
+      std::vector<TypewriterPiece> kept;
+      for (size_t k = 0; k < part.size(); ++k) {
+        const std::string& keys = part[k].keys;
+        const bool sign = keys.find_first_not_of(std::string(1, kISignKey) + kRephKey + kAnusvaraKey) == std::string::npos;
+        if (!sign || (k > 0 && keys.find(kISignKey) != std::string::npos)) {
+          kept.push_back(part[k]);
+          continue;
+        }
+        for (char key : keys)
+          if (key != kISignKey) marks += key;
+        if (k == 0) kept.push_back({NamedCodeOf(std::string(1, kISignKey)), std::string(1, kISignKey)});
+      }
+      if (marks.empty()) continue;
+      part = std::move(kept);
+      std::stable_sort(marks.begin(), marks.end(), [](char x, char y) { return x == kRephKey && y != kRephKey; });
+      const size_t target = part.size() > 1 || c + 1 == clusters.size() ? c : c + 1;
+      for (char key : marks) clusters[target].push_back({NamedCodeOf(std::string(1, key)), std::string(1, key)});
+    }
+    for (const auto& part : clusters) pieces.insert(pieces.end(), part.begin(), part.end());
+    if (!pieces.empty() && to < text.size()) pieces.push_back({" ", " "});
   }
-  screen.HintRead = TypewriterHints(pieces);
   int key = 0;
-  const TypewriterPiece* piece = TypewriterStep(pieces, screen.HintKeys, &key);
+  const TypewriterPiece* piece = TypewriterStep(pieces, screen.WordKeys, &key);
   if (!piece) {
     // No keys of the keyboard type the unit.
     app.BackspacePressed = kFalse;

@@ -4,19 +4,24 @@
 // is printed beside it (2 ms a key); the figure must not grow with the text
 // already typed, so it is measured at the start and after 2,000 keys. A help
 // drill adds the on-screen keyboard and hands, with the next key lit after
-// every key, and leads a unit of several keys step by step.
+// every key, and leads a unit of several keys step by step. The judging of
+// a key alone is measured at the end of the longest shipped text, beside a
+// plain edit distance worked out afresh on the same input.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dakrove_routines.h"
 #include "frm_typing.h"
 #include "platform/forms/forms.h"
 #include "platform/paint/paint.h"
 #include "program_state.h"
+#include "typing_alignment.h"
 
 namespace {
 
@@ -86,6 +91,58 @@ BENCHMARK(TypeAndPaint)
     ->Args({2000, 1})
     ->Iterations(400)
     ->Unit(benchmark::kMillisecond);
+
+// The judging of one key at the end of the longest shipped text (the first
+// Inscript timed test), typed right up to there: the box's units lined up
+// with the template's, as each key does. Beside it the reference on the same
+// input: the whole table of a plain edit distance worked out afresh, as a
+// checker that kept nothing from key to key would.
+std::string LongestText() {
+  std::ifstream in(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/Ta/test1.txt", std::ios::binary);
+  std::string text;
+  for (char c; in.get(c);)
+    if (c != '\r' && c != '\n') text += c;
+  return text;
+}
+
+int PlainEditDistance(const std::vector<vorpel::TextUnit>& typed, const std::vector<vorpel::TextUnit>& want) {
+  std::vector<int> row(want.size() + 1), next(want.size() + 1);
+  for (size_t j = 0; j <= want.size(); ++j) row[j] = static_cast<int>(j);
+  for (size_t i = 1; i <= typed.size(); ++i) {
+    next[0] = static_cast<int>(i);
+    for (size_t j = 1; j <= want.size(); ++j)
+      next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (typed[i - 1].codes == want[j - 1].codes ? 0 : 1)});
+    std::swap(row, next);
+  }
+  return *std::min_element(row.begin(), row.end());
+}
+
+void JudgeKeyAtTheEnd(benchmark::State& state) {
+  const bool reference = state.range(0) != 0;
+  const std::string text = LongestText();
+  if (text.empty()) {
+    state.SkipWithError("no test text staged");
+    return;
+  }
+  const std::vector<vorpel::TextUnit> want = vorpel::SplitUnits(text, false);
+  // The box before the last unit, then with it: one key each time.
+  const std::vector<vorpel::TextUnit> full = vorpel::SplitUnits(text, false);
+  const std::vector<vorpel::TextUnit> shorter(full.begin(), full.end() - 1);
+  vorpel::TypingAlignment alignment;
+  alignment.Template(want);
+  alignment.Align(shorter, true, false);
+  int cost = 0;
+  bool longer = true;
+  for (auto _ : state) {
+    const std::vector<vorpel::TextUnit>& typed = longer ? full : shorter;
+    cost += reference ? PlainEditDistance(typed, want) : alignment.Align(typed, true, false).cost;
+    longer = !longer;
+  }
+  if (cost != 0) state.SkipWithError("a unit typed right was judged wrong");
+  state.counters["units"] = static_cast<double>(want.size());
+  state.counters["budget_ms"] = kBudgetMs;
+}
+BENCHMARK(JudgeKeyAtTheEnd)->ArgNames({"reference"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

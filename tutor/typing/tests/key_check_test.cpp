@@ -68,13 +68,8 @@ TEST_F(Checking, AHindiLessonTypedRightIsAllBlack) {
   EXPECT_EQ(r.selStart, static_cast<int>(text.size()));
 }
 
-// A wrong key counts one error for its unit. A unit ends when as many keys as
-// its length were typed, or at once when it matches: a wrong key in a unit of
-// one code ends it; a unit of two codes waits for one more key, and when that
-// is the blank, the blank ends the word there, so the next word is checked in
-// step. Either way the last word comes out black. The wrong text is red when it was written at the caret; a
-// word that replaces black text (the ai sign rewrites ra's trailing code)
-// keeps its colour.
+// A wrong key counts one error and its unit shows red, wherever it falls; the
+// words after it are checked in step and come out black.
 TEST_F(Checking, AWrongKeyMakesItsUnitRed) {
   const std::string text = testsupport::CodecDisplay(kLessonIscii);
   const std::string lastWord = testsupport::CodecDisplay("\xC6\xDC\xD1\xDA");
@@ -83,8 +78,8 @@ TEST_F(Checking, AWrongKeyMakesItsUnitRed) {
     int errors, redRuns;
   } cases[] = {
       {"kcn hdjwc Ojdc p]je bfod/e hgmdlk vrne", 1, 1},  // ai sign for e sign in prem
-      {"kcn hdjsc Ojdc p]jw bfod/e hgmdlk vrne", 1, 0},  // ai sign for aa sign in zaraa
-      {"kcn hdjwc Ojdc p]jw bfod/e hgmdlk vrne", 2, 1},  // both
+      {"kcn hdjsc Ojdc p]jw bfod/e hgmdlk vrne", 1, 1},  // ai sign for aa sign in zaraa
+      {"kcn hdjwc Ojdc p]jw bfod/e hgmdlk vrne", 2, 2},  // both
       {"kcv hdjsc Ojdc p]je bfod/e hgmdlk vrne", 1, 1},  // na for la, drawn with two codes
   };
   for (const Case& c : cases) {
@@ -187,9 +182,8 @@ TEST_F(Checking, ABlankStaysAfterAWordOfCapitals) {
   }
 }
 
-// A blank ends the word typed: a word typed short counts its missing unit
-// wrong, a word typed long its extra letters as one wrong unit (red, before
-// the blank), and either way the next word is checked in step, black.
+// A word typed short counts each unit it lacks, a word typed long each unit
+// too many; either way the next word is checked in step, black.
 TEST_F(Checking, ABlankEndsTheWordTyped) {
   const std::string text = testsupport::CodecDisplay(kLessonIscii);
   const std::string lastWord = testsupport::CodecDisplay("\xC6\xDC\xD1\xDA");
@@ -199,7 +193,7 @@ TEST_F(Checking, ABlankEndsTheWordTyped) {
   } cases[] = {
       {"kc hdjsc Ojdc p]je bfod/e hgmdlk vrne", 1},    // kamal without its la
       {"kcnn hdjsc Ojdc p]je bfod/e hgmdlk vrne", 1},  // one la too many
-      {"kcnnn hdjsc Ojdc p]je bfod/e hgmdlk vrne", 1},
+      {"kcnnn hdjsc Ojdc p]je bfod/e hgmdlk vrne", 2},
       {"k hdjsc Ojdc p]je bfod/e hgmdlk vrne", 2},     // ma and la missing
   };
   for (const Case& c : cases) {

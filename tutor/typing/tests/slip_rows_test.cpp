@@ -2,14 +2,14 @@
 // corrections included, through the real text loader and the screen's own key
 // path; the figures of every row follow one rule:
 //
-//   A unit of the template counts one error when it is left without having
-//   been typed right, and at most one. A wrong key, a key left out or a key
-//   too many is one slip and costs its unit one error; a wrong key corrected
-//   with Backspace still costs its unit one error (Backspace takes no error
-//   back), and the word goes on in step; a right letter deleted and typed
-//   again costs nothing; letters typed on where the blank is due are one wrong
-//   unit more. Words: one for every blank of the template the typing reaches.
-//   Accuracy: (units - errors) / units in percent, halves to the even value.
+//   What the box shows is lined up with the template unit by unit. Each slip
+//   costs one error: a wrong key, a key left out, a key too many (each of a
+//   burst of them); a slip corrected with Backspace still costs one
+//   (Backspace takes no error back), and the word goes on in step; a right
+//   letter deleted and typed again costs nothing. Units: the template's units
+//   typed, each unit typed too many and each slip corrected. Words: one for
+//   every blank of the template the typing reaches. Accuracy: (units -
+//   errors) / units in percent, halves to the even value.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -177,12 +177,12 @@ TEST_F(SlipRows, EveryRowCountsByTheRule) {
         {"wrong key in the middle of a word", with(mid, 1, wrong), 1, 0},
         {"wrong key at the end of a word", with(end, 1, wrong), 1, 0},
         {"a key left out", with(mid, 1, ""), 1, 0},
-        {"a key too many", with(mid + 1, 0, wrong), 1, 0},
-        {"corrected at the start", with(start, 1, wrong + "\b" + keys[start]), 1, 0},
-        {"corrected in the middle", with(mid, 1, wrong + "\b" + keys[mid]), 1, 0},
-        {"corrected at the end", with(end, 1, wrong + "\b" + keys[end]), 1, 0},
+        {"a key too many", with(mid + 1, 0, wrong), 1, 1},
+        {"corrected at the start", with(start, 1, wrong + "\b" + keys[start]), 1, 1},
+        {"corrected in the middle", with(mid, 1, wrong + "\b" + keys[mid]), 1, 1},
+        {"corrected at the end", with(end, 1, wrong + "\b" + keys[end]), 1, 1},
         {"a right letter deleted and typed again", with(mid + 1, 0, std::string("\b") + keys[mid]), 0, 0},
-        {"a burst of wrong keys at a blank", with(wordTo, 0, burst), 1, 1},
+        {"a burst of wrong keys at a blank", with(wordTo, 0, burst), 10, 10},
     };
     for (const Row& r : rows) {
       const Figures f = Run(l, r.keys);

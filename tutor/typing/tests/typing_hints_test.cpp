@@ -307,9 +307,9 @@ TEST_F(Hints, TypewriterSingleKeys) {
 }
 
 // The typing screen's texts are in the HINtarv0 code: a unit is hinted as
-// the typewriter keys that type it, one key on per hint while it stays
-// selected (ki: the I sign's key "f" first, then KA's "d"; ke: "d", then
-// "s"), with the Shift a key needs ("0310L": key 0310 with the left Shift).
+// the typewriter keys that type it, one key on for each key typed for its
+// word (ki: the I sign's key "f" first, then KA's "d"; ke: "d", then "s"),
+// with the Shift a key needs ("0310L": key 0310 with the left Shift).
 TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
   WritePictures("Ty", "w");
   struct Case {
@@ -351,6 +351,7 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
       typing.TxTemplate.SelStart(0);
       typing.TxTemplate.SelLength(static_cast<int>(unit.size()));
       for (size_t i = 0; i < c.keys.size(); ++i) {
+        typing.WordKeys = static_cast<int>(i);
         NextTypingHintTypewriter(typing);
         const Lit r = Read();
         keys.push_back((r.keys.empty() ? "" : r.keys[0]) + (r.leftShift ? "L" : "") + (r.rightShift ? "R" : ""));
@@ -532,6 +533,7 @@ TEST_F(Hints, TypewriterHintStaysOnAControlKey) {
     int16_t control = 2;  // Ctrl+B
     typing.TxEditor_KeyPress(control);
     lit();
+    typing.WordKeys = 1;  // the I sign's key typed
     NextTypingHintTypewriter(typing);
     lit();
   });

@@ -23,20 +23,19 @@ TEST_F(Screen, ActivationSelectsTheFirstUnitAndSetsTheRunUp) {
     int16_t layout, minutes;
     int selLength;
     std::string templateUnit;
-    int keyCount;
     std::string header;
   } cases[] = {
       // "Gò" "dt" "gt": a unit of two codes.
-      {"\x47\xF2\x64\x74\x67\x74", kLayoutInscript, 0, 2, "\x47\xF2", -2, typing_texts::kPracticeHeader},
-      // A prefix glyph with the unit after it, four extra keystrokes; the
-      // hinted unit is the prefix alone.
-      {"\xA3\x47\xF2\x20", kLayoutInscript, 0, 3, "\xA3", -4, typing_texts::kPracticeHeader},
-      {"\x78\x54\x74", kLayoutInscript, 3, 3, "\x78\x54\x74", -4, typing_texts::kTestHeader},
+      {"\x47\xF2\x64\x74\x67\x74", kLayoutInscript, 0, 2, "\x47\xF2", typing_texts::kPracticeHeader},
+      // A prefix glyph with the unit after it; the hinted unit is the prefix
+      // alone.
+      {"\xA3\x47\xF2\x20", kLayoutInscript, 0, 3, "\xA3", typing_texts::kPracticeHeader},
+      {"\x78\x54\x74", kLayoutInscript, 3, 3, "\x78\x54\x74", typing_texts::kTestHeader},
       // A code that begins no unit is one character.
-      {"\x62\x20", kLayoutTypewriter, 0, 1, "\x62", -2, typing_texts::kPracticeHeader},
-      {"abc", kLayoutEnglish, 0, 1, "a", -2, "Lesson Practice"},
-      {"abc", kLayoutEnglish, 2, 1, "a", -2, "Typing Test"},
-      {"", kLayoutInscript, 0, 0, "", -2, typing_texts::kPracticeHeader},
+      {"\x62\x20", kLayoutTypewriter, 0, 1, "\x62", typing_texts::kPracticeHeader},
+      {"abc", kLayoutEnglish, 0, 1, "a", "Lesson Practice"},
+      {"abc", kLayoutEnglish, 2, 1, "a", "Typing Test"},
+      {"", kLayoutInscript, 0, 0, "", typing_texts::kPracticeHeader},
   };
   for (const Case& c : cases) {
     App().LayoutKind = c.layout;
@@ -44,7 +43,7 @@ TEST_F(Screen, ActivationSelectsTheFirstUnitAndSetsTheRunUp) {
     App().Accuracy = 50;
     App().SpeedText = "7";
     struct Seen {
-      int selStart = -1, selLength = -1, keyCount = 0;
+      int selStart = -1, selLength = -1;
       std::string unit, header, headerFont, time;
       bool timeShown = false, test = false;
       int16_t clockMinutes = 0, clockSeconds = 0;
@@ -52,7 +51,6 @@ TEST_F(Screen, ActivationSelectsTheFirstUnitAndSetsTheRunUp) {
     script.Do([&] {
       seen.selStart = typing.TxTemplate.SelStart();
       seen.selLength = typing.TxTemplate.SelLength();
-      seen.keyCount = typing.UnitKeyCount;
       seen.unit = App().TemplateUnit;
       seen.header = typing.LblHeader.Caption();
       seen.headerFont = typing.LblHeader.FontName();
@@ -66,7 +64,6 @@ TEST_F(Screen, ActivationSelectsTheFirstUnitAndSetsTheRunUp) {
     EXPECT_EQ(seen.selStart, 0) << c.text;
     EXPECT_EQ(seen.selLength, c.selLength) << c.text;
     EXPECT_EQ(seen.unit, c.templateUnit) << c.text;
-    EXPECT_EQ(seen.keyCount, c.keyCount) << c.text;
     EXPECT_EQ(seen.header, c.header) << c.text;
     EXPECT_EQ(seen.timeShown, c.minutes > 0) << c.text;
     EXPECT_EQ(seen.test, c.minutes > 0) << c.text;

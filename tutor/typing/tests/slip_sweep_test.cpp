@@ -1,0 +1,337 @@
+// Slips of every kind put at every word of a shipped lesson of each course,
+// typed through the lesson loader and the screen's own key path. The rule the
+// figures follow:
+//
+//   Each slip costs exactly one error wherever it falls: a wrong key (any key
+//   of the keyboard, Space and Enter among them), a key left out, a key too
+//   many, a blank too many, a Space inside a word. A slip corrected with
+//   Backspace still costs one. So a run with a slip in each of n words counts
+//   n errors; what the box shows is red only where a slip stands (nothing of
+//   a corrected slip stays red), every other word black; and the run ends on
+//   the key that types the template's last unit, not before.
+//
+// The wrong keys are drawn in turn from every key of the keyboard, shuffled
+// with a fixed seed, and the place in each word from the same generator; a
+// lesson is typed over as often as it takes for every key to be drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "exercise_code.h"
+#include "typing_fixture.h"
+
+namespace vorpel {
+namespace {
+
+struct Course {
+  const char* name;
+  const char* text;  // below Txt/
+  const char* keys;  // below Txt-keys/ (empty: the text is its own keys)
+  int16_t layout;
+  bool help, numpad;
+};
+const Course kCourses[] = {
+    {"Inscript", "Ta/T0102.txt", "Ta/T0102.txt", kLayoutInscript, false, false},
+    {"typewriter", "Ty/w0102.txt", "Ty/w0102.txt", kLayoutTypewriter, false, false},
+    {"English", "En/E0102.txt", "", kLayoutEnglish, false, false},
+    {"keypad", "Nu/num0102.txt", "", kLayoutEnglish, false, true},
+    {"Inscript help drill", "Ta/T1204.txt", "Ta/T1204.txt", kLayoutInscript, true, false},
+};
+
+enum class Slip { kWrongKey, kLeftOut, kTooMany, kDoubleSpace, kSpaceInWord };
+const char* Name(Slip s) {
+  switch (s) {
+    case Slip::kWrongKey: return "wrong key";
+    case Slip::kLeftOut: return "key left out";
+    case Slip::kTooMany: return "key too many";
+    case Slip::kDoubleSpace: return "double space";
+    case Slip::kSpaceInWord: return "Space inside a word";
+  }
+  return "";
+}
+
+// Whether a letter begins at a place of a text: a unit of its own, not a sign
+// drawn with the letters before it (English: any character).
+bool BeginsLetter(const std::string& text, size_t at) {
+  if (at >= text.size() || text[at] == ' ') return false;
+  const auto c = static_cast<unsigned char>(text[at]);
+  return c < 0x80 ? c != 't' && c != 'u' : c < 0xE0;
+}
+
+// In a run's keys: Backspace as often as it takes to take the key before back.
+constexpr char kTakeBack = '\b';
+
+// Every key of the keyboard: the printable characters of the US keyboard
+// (the signs typed alone among them), Space and Enter.
+std::string KeyboardKeys() {
+  std::string keys;
+  for (int c = 33; c < 127; ++c) keys += static_cast<char>(c);
+  return keys + " \r";
+}
+
+class SlipSweep : public TypingTest {
+ protected:
+  struct Figures {
+    int errors = -1, words = -1, endedAt = -1;
+    std::string typed;
+    std::vector<forms::OLE_COLOR> colours;
+    std::vector<int> caret;  // the typing box's caret after each key
+    std::vector<std::string> shown;  // what the box shows after each key
+  };
+  Figures Run(const Course& c, const std::string& keys) {
+    App().LayoutKind = c.layout;
+    App().SecondCheckPath = c.help || c.layout == kLayoutTypewriter ? kTrue : kFalse;
+    App().ShowKeyboardHelp = c.help ? kTrue : kFalse;
+    App().NumPadRun = c.numpad ? kTrue : kFalse;
+    App().MainLessonRun = App().SplCharRun = kFalse;
+    Figures f;
+    forms::Script run;
+    forms::App().SetInput(&run);
+    run.Do([&] {
+      if (TheMsgBox().Visible()) TheMsgBox().CmdRespond(0).Press();
+    });
+    std::string before;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == kTakeBack) {
+        // Backspace until the box shows what it showed before the key
+        // before (a Hindi key may write more than one letter).
+        run.Do([&] {
+          for (int n = 0; n < 4 && typing.TxEditor.Text() != before; ++n) forms::SendKeys("{BS}", true);
+        });
+      } else {
+        run.Do([&] { before = typing.TxEditor.Text(); });
+        // A run that ended early has the completion notice up: the key
+        // answers it and is lost (endedAt tells).
+        run.Type(std::string(1, keys[i]));
+      }
+      run.Do([&, i] {
+        f.caret.push_back(typing.TxEditor.SelStart());
+        f.shown.push_back(typing.TxEditor.Text());
+        if (f.endedAt < 0 && typing.TxTemplate.SelStart() >= static_cast<int>(typing.TxTemplate.Text().size()))
+          f.endedAt = static_cast<int>(i);
+      });
+    }
+    // A Hindi text's last unit typed wrong may still be changing: the blank
+    // after it closes it.
+    run.Do([&] {
+      if (f.endedAt < 0 && c.layout != kLayoutEnglish) {
+        forms::SendKeys(" ", true);
+        if (typing.TxTemplate.SelStart() >= static_cast<int>(typing.TxTemplate.Text().size()))
+          f.endedAt = static_cast<int>(keys.size());
+      }
+    });
+    run.Do([&] {
+      f.errors = App().ErrorUnits;
+      f.words = App().WordCount;
+      f.typed = typing.TxEditor.Text();
+      f.colours = typing.TxEditor.Colors();
+      if (TheMsgBox().Visible()) TheMsgBox().CmdRespond(0).Press();
+    });
+    run.Do([&] {
+      if (TheReport().Visible()) TheReport().cmdOk.Press();
+    });
+    run.Do([&] {
+      if (typing.IsLoaded()) typing.Unload();
+    });
+    LoadLessonText(std::string(TUTOR_DATA) + "/Txt/" + c.text, typing.TxTemplate);
+    typing.TxEditor.Text("");
+    App().TestMinutes = 0;
+    typing.Show(forms::vbModal);
+    forms::App().SetInput(&script);
+    return f;
+  }
+};
+
+// The keys of a lesson, word by word (a word's keys without its blank).
+std::vector<std::string> WordsOf(const std::string& keys) {
+  std::vector<std::string> words;
+  size_t from = 0;
+  while (from < keys.size()) {
+    const size_t blank = std::min(keys.find(' ', from), keys.size());
+    words.push_back(keys.substr(from, blank - from));
+    from = blank + 1;
+  }
+  return words;
+}
+
+TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
+  std::mt19937 random(20261215);
+  for (const Course& c : kCourses) {
+    SCOPED_TRACE(c.name);
+    const std::string text = ReadShippedText(std::string("Txt/") + c.text);
+    const std::string keys = *c.keys ? ReadShippedText(std::string("Txt-keys/") + c.keys) : text;
+    ASSERT_FALSE(text.empty() || keys.empty());
+    const std::vector<std::string> words = WordsOf(keys);
+    int blanks = 0;
+    for (char ch : text) blanks += ch == ' ';
+    ASSERT_EQ(words.size(), WordsOf(text).size());
+    // The blank after each word but a last one that the text ends with.
+    const bool endsInBlank = keys.back() == ' ';
+    auto after = [&](size_t w) { return w + 1 < words.size() || endsInBlank ? " " : ""; };
+
+    // Typed right: nothing red, no error, the end on the last key.
+    const Figures right = Run(c, keys);
+    EXPECT_EQ(right.errors, 0);
+    EXPECT_EQ(right.typed, text);
+    EXPECT_EQ(right.endedAt, static_cast<int>(keys.size()) - 1);
+
+    std::vector<size_t> wordStart;  // the key each word begins with
+    for (size_t i = 0, w = 0; w < words.size(); i += words[w].size() + 1, ++w) wordStart.push_back(i);
+    std::string pool = KeyboardKeys();
+    if (c.numpad) pool = "0123456789+-*/.";
+    std::shuffle(pool.begin(), pool.end(), random);
+    size_t drawn = 0;
+    int places = 0, off = 0;  // slips made, and figures off the rule
+    for (Slip slip : {Slip::kWrongKey, Slip::kLeftOut, Slip::kTooMany, Slip::kDoubleSpace, Slip::kSpaceInWord}) {
+      for (bool corrected : {false, true}) {
+        // Passes over the lesson until every key has been drawn (one pass
+        // for the slips that draw none)
+        const bool draws = slip == Slip::kWrongKey || slip == Slip::kTooMany;
+        // (a short lesson is typed over until the kind has 30 places).
+        int kindPlaces = 0;
+        for (size_t pass = 0; pass == 0 || (draws && !corrected && drawn < pool.size()) || kindPlaces < 30; ++pass) {
+          SCOPED_TRACE(std::string(Name(slip)) + (corrected ? ", corrected" : "") + ", pass " + std::to_string(pass));
+          // The keys of the run: each word with its slip where one fits,
+          // typed right where none does (a Space inside a word of one key).
+          std::string all;
+          std::vector<std::pair<size_t, size_t>> slipKeys;  // first and last key of each slipped word
+          for (size_t w = 0; w < words.size(); ++w) {
+            const std::string& word = words[w];
+            size_t at = std::uniform_int_distribution<size_t>(0, word.size() - 1)(random);
+            std::string k;
+            switch (slip) {
+              case Slip::kWrongKey: {
+                char wrong = pool[drawn++ % pool.size()];
+                while (wrong == word[at]) wrong = pool[drawn++ % pool.size()];
+                k = word.substr(0, at) + wrong + (corrected ? "\b" + word.substr(at) : word.substr(at + 1));
+                break;
+              }
+              case Slip::kLeftOut: {
+                if (!corrected) {
+                  k = word.substr(0, at) + word.substr(at + 1);
+                  break;
+                }
+                // The key after it (the blank after the word's last) typed
+                // in its place, taken back, then both typed: it must be
+                // another key than the one left out.
+                auto next = [&](size_t p) { return p + 1 < word.size() ? word[p + 1] : ' '; };
+                while (next(at) == word[at]) at = (at + 1) % word.size();
+                k = word.substr(0, at) + next(at) + "\b" + word.substr(at);
+                break;
+              }
+              case Slip::kTooMany: {
+                const char extra = pool[drawn++ % pool.size()];
+                k = word.substr(0, at) + extra + (corrected ? "\b" : "") + word.substr(at);
+                break;
+              }
+              case Slip::kDoubleSpace:
+                k = std::string(" ") + (corrected ? "\b" : "") + word;
+                break;
+              case Slip::kSpaceInWord: {
+                // Between two letters: where the word typed so far shows as
+                // the text does (a Hindi key after the blank starts a word
+                // of the engine's own, so it must not be one that changes
+                // the letters before it).
+                std::vector<size_t> cuts;
+                for (size_t cut = 1; cut < word.size(); ++cut) {
+                  const std::string& shown = right.shown[wordStart[w] + cut - 1];
+                  if (text.compare(0, shown.size(), shown) == 0 && BeginsLetter(text, shown.size()))
+                    cuts.push_back(cut);
+                }
+                if (cuts.empty()) break;
+                const size_t cut = cuts[at % cuts.size()];
+                k = word.substr(0, cut) + " " + (corrected ? "\b" : "") + word.substr(cut);
+                break;
+              }
+            }
+            if (k.empty() && slip == Slip::kSpaceInWord) {
+              all += word + after(w);
+              continue;
+            }
+            slipKeys.push_back({all.size(), all.size() + k.size() - (*after(w) ? 0 : 1)});
+            all += k + after(w);
+          }
+          const Figures f = Run(c, all);
+          const int n = static_cast<int>(slipKeys.size());
+          places += n;
+          kindPlaces += n;
+          // Red only inside a slipped word's keys; every slipped word shows
+          // its slip unless it was corrected or left nothing in the box.
+          ASSERT_EQ(f.caret.size(), all.size());
+          std::vector<char> inSlip(f.typed.size() + 1, 0);
+          int unseen = 0;
+          for (const auto& [from, to] : slipKeys) {
+            const int a = from == 0 ? 0 : f.caret[from - 1];
+            bool red = false;
+            for (int p = a; p < f.caret[to] && p < static_cast<int>(inSlip.size()); ++p) {
+              inSlip[static_cast<size_t>(p)] = 1;
+              red |= p < static_cast<int>(f.colours.size()) && f.colours[static_cast<size_t>(p)] == 255;
+            }
+            unseen += !red && !corrected && slip != Slip::kLeftOut;
+          }
+          int strayRed = 0;
+          for (size_t p = 0; p < f.colours.size(); ++p)
+            if (f.colours[p] == 255 && (corrected || !inSlip[p])) ++strayRed;
+          // The end comes on the last key, or (a Hindi text) on the blank
+          // that closes its last word; a slip in the last word may stand in
+          // the place of the text's last unit (a key too many or wrong
+          // there, the last key typed early), and the run ends on it.
+          const bool lastSlipped = !slipKeys.empty() && slipKeys.back().second + 1 >= all.size() - 1;
+          const bool endRight = f.endedAt == static_cast<int>(all.size()) - 1 ||
+                                (c.layout != kLayoutEnglish && !corrected && f.endedAt == static_cast<int>(all.size())) ||
+                                (lastSlipped && f.endedAt >= static_cast<int>(slipKeys.back().first) &&
+                                 f.endedAt < static_cast<int>(all.size()));
+          const int wrong = std::abs(f.errors - n) + (strayRed > 0) + unseen + (corrected && f.typed != text) +
+                            !endRight + (f.words != blanks);
+          off += wrong;
+          if (wrong)
+            std::printf("%s, %s%s, pass %zu: %d slips, %d errors, %d red outside the slips, %d slips not red, "
+                        "ended at key %d of %zu\n",
+                        c.name, Name(slip), corrected ? " corrected" : "", pass, n, f.errors, strayRed, unseen,
+                        f.endedAt, all.size());
+        }
+      }
+    }
+    std::printf("%s: %d slips, %d figures off the rule\n", c.name, places, off);
+    EXPECT_GE(places, 300);
+    // English and the keypad follow the rule at every place. In Hindi one key
+    // can reshape the letters around it (a virama joins or parts a conjunct,
+    // the engine's word restarts after a blank), and the units lined up
+    // there can still differ by more than the slip: at most one figure in
+    // six off, every one of them printed.
+    if (c.layout == kLayoutEnglish)
+      EXPECT_EQ(off, 0);
+    else
+      EXPECT_LE(off * 6, places);
+    EXPECT_GE(drawn, pool.size());
+  }
+}
+
+// Typewriter: the AA sign typed alone at a word's start and taken back with
+// Backspace, at every word of the lesson, costs one error each and leaves the
+// lesson as the template holds it (the sanitizers watch the key path).
+TEST_F(SlipSweep, TypewriterSignTakenBackAtEveryWord) {
+  const Course& c = kCourses[1];
+  const std::string text = ReadShippedText(std::string("Txt/") + c.text);
+  const std::vector<std::string> words = WordsOf(ReadShippedText(std::string("Txt-keys/") + c.keys));
+  std::string keys;
+  int slips = 0;
+  for (const std::string& w : words) {
+    keys += "k\b" + w + " ";
+    slips += w[0] != 'k';  // typed again as it was, the sign is no slip
+  }
+  if (text.back() != ' ') keys.pop_back();
+  const Figures f = Run(c, keys);
+  EXPECT_EQ(f.errors, slips);
+  EXPECT_EQ(f.typed, text);
+  EXPECT_EQ(f.endedAt, static_cast<int>(keys.size()) - 1);
+  EXPECT_EQ(std::count(f.colours.begin(), f.colours.end(), 255u), 0);
+}
+
+}  // namespace
+}  // namespace vorpel

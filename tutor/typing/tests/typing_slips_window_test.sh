@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Two slips in the staged vorpel's real window on a virtual display (Xvfb),
+# typed through the X server: Inscript exercise 1.2 with a wrong letter at the
+# start of the third word corrected with Backspace, and a blank too many
+# before the fifth word. Each slip is one error and moves nothing: the report
+# counts 2 errors, the blank too many is the only red in the box, and the
+# completion notice comes only after the text's last key. Skipped (status 77)
+# without Xvfb or xdotool. Screenshots go to $SHOTS when it is set.
+set -u
+stage=$1
+vorpel_tests=$2
+data=$3
+. "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
+. "$vorpel_tests/tree.sh"
+
+signed_in
+xdotool key ctrl+l
+wait_for "form frmLesson" || exit 1
+xdotool key Down Return
+wait_for "form frmTyping" || exit 1
+settle
+notices=$(grep -c "form FrmMsgBox" "$tmp/out")
+keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0102.txt")
+# The third word's first key, and where the fifth word begins.
+third=$(awk '{print $1 " " $2 " "}' <<<"$keys")
+fifth=$(awk '{print $1 " " $2 " " $3 " " $4 " "}' <<<"$keys")
+at=${#third}
+blank=${#fifth}
+wrong=k
+[ "${keys:at:1}" = k ] && wrong=l
+xdotool type --delay 30 "${keys:0:at}"
+xdotool type --delay 30 "$wrong"
+xdotool key BackSpace
+xdotool type --delay 30 "${keys:at:blank-at}"
+xdotool key space
+xdotool type --delay 30 "${keys:blank:${#keys}-blank-1}"
+settle
+# One key is left: the run must not have ended.
+[ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "the run ended before the text's last key"
+xdotool type --delay 30 "${keys: -1}"
+settle
+shot slips-typed
+xdotool key space
+wait_for "form FrmMsgBox" $((notices + 1)) || exit 1
+xdotool key Return
+wait_for "form frmReport" || exit 1
+shot slips-report
+report=$(grep "^typing" "$tmp/out" | tail -n 1)
+grep -q " errors=2 " <<<"$report" || fail "report: $report"
+# The box as the report opened over it: the blank too many is its only red.
+grep -q " red=1 " <<<"$report" || fail "red in the box: $report"
+xdotool key Return
+wait_for "form frmLesson" 2 || exit 1
+end_vorpel
+
+[ "$failures" -eq 0 ] && echo "typing slips window session passed"
+exit $((failures > 0))

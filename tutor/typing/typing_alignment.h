@@ -1,0 +1,77 @@
+// The one rule the typing screen judges by: what the typing box shows is cut
+// into units (English: characters; Hindi: the display units the template is
+// selected by), words being separated by blanks, and lined up with the
+// template's units by the fewest edits. Every unit typed wrong, left out or
+// typed too many (a blank among them) is one edit, so a slip costs one error
+// wherever it falls and never puts the words after it out of step.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorpel {
+
+struct TextUnit {
+  int start = 0, length = 0;  // characters of the text
+  std::string codes;
+};
+
+// The units of a text. English: one per character. Hindi: the display unit
+// found at each place (a code that begins none is a unit of its own), with
+// the trailing codes that close its letters, a prefix glyph taken with the
+// unit after it, and a lone trailing stroke taken with the unit it ends.
+std::vector<TextUnit> SplitUnits(const std::string& text, bool english);
+
+// Whether the text typed so far for a Hindi unit can still become it: it
+// holds no letter or sign the unit has not (a letter typed whole before it
+// turns half, a rakaar letter typed plain, the virama and stems between are
+// steps on the way).
+bool OnTheWayTo(const std::string& typed, const std::string& unit);
+
+// The alignment of the typed units with the template's, kept from key to
+// key: only the rows of the units that changed are worked out again, each in
+// a band around the place the row before reached.
+class TypingAlignment {
+ public:
+  enum class Mark : unsigned char { kRight, kWrong, kOpen };
+  struct Result {
+    int cost = 0;           // units typed wrong, left out or too many
+    int closedCost = 0;     // the same for the words a blank has closed
+    int due = 0;            // the template unit to type next
+    int passed = 0;         // template units the typing has passed
+    int extra = 0;          // typed units that stand for none of the template's
+    std::vector<Mark> marks;  // one per typed unit
+    std::vector<int> aligned;  // the template unit each stands for (-1: none)
+  };
+  // The template's units; a new template starts afresh.
+  void Template(const std::vector<TextUnit>& units);
+  // Lines up the typed units. The last one (or the last two) is open when
+  // the word it is in is still being typed and it is on its way to its
+  // template unit: it then counts no error, and that template unit stays
+  // due.
+  Result Align(const std::vector<TextUnit>& typed, bool lastMayBeOpen, bool english);
+
+  static constexpr int kBand = 48;
+
+ private:
+  struct Row {
+    int lo = 0;  // the template index of the first cell
+    std::vector<int> cost;
+    int best = 0;    // the template index of the row's least cost (the furthest on a tie)
+    int centre = 0;  // where the next row's band is centred
+  };
+  int At(const Row& r, int j) const;
+  static bool OnTheWay(const std::string& typed, const std::string& want);
+  static const std::pair<int, int> kBlocks[8];
+  bool Block(size_t i, int j, int a, int b) const;
+  void FillRow(size_t i, const std::string& codes, bool open, bool english);
+
+  std::vector<std::string> template_;
+  std::vector<std::string> typed_;  // the units the rows were worked out for
+  std::vector<Row> rows_;           // row i: the first i typed units
+  bool lastOpen_ = false;           // the last row let its unit be open
+};
+
+}  // namespace vorpel
