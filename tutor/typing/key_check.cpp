@@ -40,6 +40,10 @@ void FrmTyping::TxEditor_KeyPress(int16_t& keyAscii) {
   // Backspace has moved the selection back already (key down).
   keyTemplateStart_ = keyAscii == 8 && backspaceFrom_ >= 0 ? backspaceFrom_ : TxTemplate.SelStart();
   backspaceFrom_ = -1;
+  // Enter is typed as a blank: at a line's end it is the blank the text has
+  // there (the lines of a text are one run of words), elsewhere one blank
+  // too many, one error like any other slip.
+  if (keyAscii == 13) keyAscii = 32;
   // An error ends the handling of the key; what changed so far stays.
   // The keypad's digits and signs are the same on every layout: each is a
   // character of its own, judged as the English keys are.

@@ -261,6 +261,30 @@ TEST_F(Checking, EnglishKeysAndWords) {
   }
 }
 
+// Enter is typed as a blank: in the place of the blank at a line's end it
+// is that blank; after the blank, or inside a word, it is one blank too many
+// and costs one error, as any slip does.
+TEST_F(Checking, EnterIsTypedAsABlank) {
+  struct Case {
+    int16_t layout;
+    std::string text, keys, typed;
+    int errors;
+  } cases[] = {
+      {kLayoutEnglish, "the cat", "the\rcat", "the cat", 0},
+      {kLayoutEnglish, "the cat", "the \rcat", "the  cat", 1},
+      {kLayoutEnglish, "the cat", "th\re cat", "th e cat", 1},
+      {kLayoutInscript, testsupport::CodecDisplay("\xB3\xCC\xD1 \xC6\xDC\xD1\xDA"), "kcn\rvrne",
+       testsupport::CodecDisplay("\xB3\xCC\xD1 \xC6\xDC\xD1\xDA"), 0},
+      {kLayoutInscript, testsupport::CodecDisplay("\xB3\xCC\xD1 \xC6\xDC\xD1\xDA"), "kcn \rvrne",
+       testsupport::CodecDisplay("\xB3\xCC\xD1  \xC6\xDC\xD1\xDA"), 1},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.text, c.keys, c.layout);
+    EXPECT_EQ(r.typed, c.typed) << c.keys;
+    EXPECT_EQ(r.errors, c.errors) << c.keys;
+  }
+}
+
 // The English staged path: the composer writes the key at the caret; the
 // template moves on with the caret, so the run can end.
 TEST_F(Checking, TheComposerInsertsAtTheCaret) {
