@@ -522,8 +522,8 @@ class Writer {
         }
     // What the learner meets that is no sentence or no word, said here.
     if (len.sentences && spec.course != "NumPad" && !prose && hindi)
-      std::printf("%s: sentences of single words: too few phrases of the prose are typed with the keys of %s\n",
-                  spec.file.c_str(), spec.code.c_str());
+      std::printf("%s: sentences of single words: the keys of %s type %zu phrases of the prose, %d wanted\n",
+                  spec.file.c_str(), spec.code.c_str(), phrasesTyped_, len.lines * 3);
     // Words of the word list that the prose never writes: the lesson's keys
     // type too few that it does.
     size_t rare = 0, hindiWords = 0;
@@ -580,6 +580,7 @@ class Writer {
       }
       if (tokens.size() == phrase.size()) phrases.push_back(tokens);
     }
+    phrasesTyped_ = phrases.size();
     if (phrases.size() < static_cast<size_t>(len.lines) * 3) return false;
     auto holds = [](const std::vector<Token>& p, char k) {
       return std::any_of(p.begin(), p.end(), [k](const Token& t) { return t.keys.find(k) != std::string::npos; });
@@ -1037,6 +1038,7 @@ class Writer {
   const Plan& plan_;
   inscriptunits::Cutter cutter_;
   std::string proseTexts_, keysLeft_;
+  size_t phrasesTyped_ = 0;  // by the keys of the last text that asked for prose
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, englishSorted_, names_;
