@@ -1,15 +1,20 @@
 // lesson_texts: remakes the tutor's lesson texts and the Hindi lesson captions
 // that the courses leave to us, through the suite's own engine.
 //
-//   lesson_texts SUITE CAPTIONS.cpp TXT-FOLDER [HINDI-WORDS ENGLISH-WORDS]
+//   lesson_texts SUITE CAPTIONS.cpp TXT-FOLDER [HINDI-WORDS ENGLISH-WORDS ENGLISH-HINDI]
+//   lesson_texts --check SUITE TEXT [HINDI-WORDS ENGLISH-WORDS ENGLISH-HINDI]
 //
 // SUITE is the staged suite (build/stage/suite); CAPTIONS.cpp is written with
 // the display-code captions (tutor/lessons/written_captions.cpp); TXT-FOLDER
 // receives Ta/, Ty/, En/, Sp/ and Nu/ (data/tutor/Txt). The word lists are
 // Debian's hunspell-hi dictionary (/usr/share/hunspell/hi_IN.dic) and
-// wamerican (/usr/share/dict/american-english), the defaults. The Hindi prose
+// wamerican (/usr/share/dict/american-english), and the English-Hindi
+// dictionary of dict-freedict-eng-hin (/usr/share/dictd/freedict-eng-hin.dict.dz),
+// whose Hindi words confirm the Hindi list's, the defaults. The Hindi prose
 // is the Hindi translation of the messages of a few Debian packages
-// (prose.h), which must be installed.
+// (prose.h), which must be installed. With --check it checks the words of a
+// text of UTF-8 words as it checks the texts' words, and exits 1 naming those
+// that do not pass.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,8 +49,17 @@ bool WriteTextFile(const std::string& path, const std::string& bytes, std::strin
 }  // namespace lessontexts
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 6) {
-    std::fprintf(stderr, "usage: %s SUITE CAPTIONS.cpp TXT-FOLDER [HINDI-WORDS ENGLISH-WORDS]\n", argv[0]);
+  const bool check = argc > 1 && std::string(argv[1]) == "--check";
+  if (check) {
+    --argc;
+    ++argv;
+  }
+  // The arguments before the word lists, which come all three or not at all.
+  const int lists = check ? 3 : 4;
+  if (argc != lists && argc != lists + 3) {
+    std::fprintf(stderr,
+                 "usage: lesson_texts SUITE CAPTIONS.cpp TXT-FOLDER [HINDI-WORDS ENGLISH-WORDS ENGLISH-HINDI]\n"
+                 "       lesson_texts --check SUITE TEXT [HINDI-WORDS ENGLISH-WORDS ENGLISH-HINDI]\n");
     return 2;
   }
   suiteengine::Engine engine(argv[1]);
@@ -54,14 +68,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
+  const bool given = argc > lists;
+  const std::string hindi = given ? argv[lists] : "/usr/share/hunspell/hi_IN.dic";
+  const std::string english = given ? argv[lists + 1] : "/usr/share/dict/american-english";
+  const std::string englishHindi = given ? argv[lists + 2] : "/usr/share/dictd/freedict-eng-hin.dict.dz";
+  if (check) {
+    if (lessontexts::CheckText(engine, LESSON_TEXTS_DATA, hindi, english, englishHindi, lessontexts::ProseCatalogues(),
+                               argv[2], &error))
+      return 0;
+    std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
+    return 1;
+  }
   if (!lessontexts::WriteCaptions(engine, argv[2], &error)) {
     std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
     return 1;
   }
-  const std::string hindi = argc == 6 ? argv[4] : "/usr/share/hunspell/hi_IN.dic";
-  const std::string english = argc == 6 ? argv[5] : "/usr/share/dict/american-english";
-  if (!lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, hindi, english, lessontexts::ProseCatalogues(), argv[3],
-                               &error)) {
+  if (!lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, hindi, english, englishHindi, lessontexts::ProseCatalogues(),
+                               argv[3], &error)) {
     std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
     return 1;
   }

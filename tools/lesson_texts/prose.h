@@ -16,6 +16,11 @@ std::vector<std::string> ProseCatalogues();
 // tool made of phrases of the prose.
 inline const char* ProseList() { return "prose.txt"; }
 
+// The name of the list, beside it, of the keys that texts of their lesson
+// leave to the key drills, which teach a key alone: keys that type a letter
+// no word the text may take holds. A line each: the text's file and the key.
+inline const char* KeysLeftList() { return "keys_left.txt"; }
+
 // The translated messages of a compiled message catalogue (a .mo file), each
 // the first of its forms; false when the file is not one.
 bool ReadCatalogue(const std::string& path, std::vector<std::string>* messages);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include <hunspell/hunspell.h>
+#include <zlib.h>
 
 #include "code_choice.h"
 #include "inscript_signs.h"
@@ -69,7 +70,7 @@ struct Token {
   // The words the token writes (a Hindi one in the script code, an English
   // one in lower case), which the dictionary must know.
   std::vector<std::string> words{};
-  bool group = false;  // a group of keys that is no word
+  bool number = false;  // a number (or a sum's operator): no word to check
 };
 
 // The key that types a sign in the Inscript special-character course's
@@ -103,6 +104,21 @@ bool Within(const std::string& keys, const std::set<char>& allowed) {
 
 bool HasAny(const std::string& keys, const std::string& wanted) {
   return keys.find_first_of(wanted) != std::string::npos;
+}
+
+// A number as a reader meets it, of the kind given: 0 a year, 1 a count of
+// ten to 999, 2 an amount in tens or hundreds (grouped by thousands with
+// the comma where comma is set).
+std::string ReaderNumber(int kind, Random& random, bool comma) {
+  auto between = [&random](int low, int high) {
+    return low + static_cast<int>(random.Below(static_cast<size_t>(high - low + 1)));
+  };
+  if (kind == 0) return std::to_string(between(1901, 2030));
+  if (kind == 1) return std::to_string(between(10, 999));
+  const int amount = between(11, 990) * (random.Below(2) ? 10 : 100);
+  std::string text = std::to_string(amount);
+  if (comma && amount >= 1000) text.insert(text.size() - 3, ",");
+  return text;
 }
 
 // The phrases of a message: its runs of three to twelve Hindi words between
@@ -148,13 +164,46 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
   return out;
 }
 
+// The runs of Devanagari letters and signs of a text (the danda, the double
+// danda and the digits end a run), added to words.
+void DevanagariWords(const std::string& text, std::set<std::string>* words) {
+  std::string word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    // U+0900..U+097F is E0 A4 80..E0 A5 BF; U+0964..U+096F is E0 A5 A4..AF.
+    const unsigned char c1 = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const unsigned char c2 = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+    if (c == 0xE0 && (c1 == 0xA4 || c1 == 0xA5) && !(c1 == 0xA5 && c2 >= 0xA4 && c2 <= 0xAF)) {
+      word += text.substr(i, 3);
+      i += 2;
+    } else {
+      if (!word.empty()) words->insert(word);
+      word.clear();
+    }
+  }
+}
+
+// The same of a file that may be gzip-compressed (a dictd dictionary).
+bool ReadDevanagariWords(const std::string& path, std::set<std::string>* words) {
+  gzFile in = gzopen(path.c_str(), "rb");
+  if (!in) return false;
+  std::string text;
+  char buffer[65536];
+  int n;
+  while ((n = gzread(in, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  const bool good = n == 0 && gzclose(in) == Z_OK;
+  if (!good || text.empty()) return false;
+  DevanagariWords(text, words);
+  return true;
+}
+
 class Writer {
  public:
   Writer(suiteengine::Engine& engine, const Plan& plan)
       : engine_(engine), plan_(plan), cutter_([&engine](const std::string& keys) { return engine.Type("Inscript", keys); }) {}
 
   bool Load(const std::string& data, const std::string& hindiWords, const std::string& englishWords,
-            const std::vector<std::string>& hindiProse, std::string* error) {
+            const std::string& englishHindi, const std::vector<std::string>& hindiProse, std::string* error) {
     // Words no lesson may teach: a word as written, or, ending in "*", every
     // word it begins (the forms of a Hindi word).
     std::ifstream unfit(data + "/tutor/unfit_words.txt");
@@ -179,20 +228,33 @@ class Writer {
       *error = "cannot open the Hindi dictionary " + hindiWords;
       return false;
     }
-    std::set<std::vector<std::string>> phrases;
+    // The spelling list is made from a corpus and keeps its names, brands
+    // and slips: a word is Hindi where a second source, written apart from
+    // it, writes it the same way: the English-Hindi dictionary (its meanings
+    // and examples) or the prose.
+    if (!ReadDevanagariWords(englishHindi, &attested_)) {
+      *error = "cannot read the English-Hindi dictionary " + englishHindi;
+      return false;
+    }
+    std::vector<std::vector<std::string>> catalogues;
     for (const std::string& path : hindiProse) {
-      std::vector<std::string> messages;
-      if (!ReadCatalogue(path, &messages)) {
+      catalogues.emplace_back();
+      if (!ReadCatalogue(path, &catalogues.back())) {
         *error = "cannot read the message catalogue " + path;
         return false;
       }
+      for (const std::string& m : catalogues.back())
+        DevanagariWords(m, &attested_);
+    }
+    std::set<std::vector<std::string>> phrases;
+    for (const std::vector<std::string>& messages : catalogues) {
       for (const std::string& m : messages)
         for (const auto& words : Phrases(m)) {
           // A phrase with a word the dictionary does not know (a slip of the
           // translation) or no lesson may teach is left out whole.
           std::vector<std::string> iscii;
           for (const std::string& w : words) {
-            iscii.push_back(hindiSpeller_.Knows(w) ? engine_.ToIscii(w) : std::string());
+            iscii.push_back(KnownHindi(w) ? engine_.ToIscii(w) : std::string());
             for (unsigned char c : iscii.back())
               if (c < 0xA1 || c > 0xEA) iscii.back().clear();
             if (!iscii.back().empty() && Unfit(iscii.back())) iscii.back().clear();
@@ -221,7 +283,7 @@ class Writer {
     while (std::getline(hindi, line)) {
       line = line.substr(0, line.find('/'));
       std::string iscii = engine_.ToIscii(line);
-      bool good = iscii.size() >= 2 && iscii.size() <= 12 && !Unfit(iscii);
+      bool good = iscii.size() >= 2 && iscii.size() <= 12 && !Unfit(iscii) && KnownHindi(line);
       for (unsigned char c : iscii) good = good && c >= 0xA1 && c <= 0xEA;
       if (good && seen.insert(iscii).second) {
         hindi_.push_back(iscii);
@@ -251,6 +313,10 @@ class Writer {
     return true;
   }
 
+  // Whether the word (UTF-8) is Hindi as the texts take it: known to the
+  // spelling dictionary and written by a second source.
+  bool KnownHindi(const std::string& word) const { return attested_.count(word) && hindiSpeller_.Knows(word); }
+
   // Whether no lesson may teach the word (in the script code, or English).
   bool Unfit(const std::string& word) const {
     if (unfit_.count(word)) return true;
@@ -263,17 +329,46 @@ class Writer {
   // the word list. Lists what does not, by text.
   bool CheckWords(const TextSpec& spec, const std::vector<Token>& tokens, std::string* error) {
     std::string bad;
-    for (const Token& t : tokens)
+    for (const Token& t : tokens) {
+      // A group of keys, or a lone letter, is no word.
+      if (t.words.empty() && !t.number) bad += " \"" + t.text + "\" (keys " + t.keys + ")";
       for (const std::string& w : t.words) {
         const bool hindiWord = static_cast<unsigned char>(w[0]) >= 0xA1;
         auto it = written_.find(w);
-        const bool known = hindiWord ? it != written_.end() && hindiSpeller_.Knows(it->second)
+        const bool known = hindiWord ? it != written_.end() && KnownHindi(it->second)
                                      : std::binary_search(englishSorted_.begin(), englishSorted_.end(), w) ||
                                            std::binary_search(names_.begin(), names_.end(), w);
         if (!known || Unfit(w)) bad += " \"" + (!hindiWord ? w : it != written_.end() ? it->second : engine_.ToUtf8(w)) + "\"";
       }
+    }
     if (!bad.empty()) *error = spec.file + ": words the dictionary does not know or no lesson may teach:" + bad;
     return bad.empty();
+  }
+
+  // Checks the words of a text of UTF-8 words written by hand, as the
+  // texts' words are checked.
+  bool CheckText(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      *error = "cannot read " + path;
+      return false;
+    }
+    std::vector<Token> tokens;
+    for (std::string w; in >> w;) {
+      Token t;
+      t.text = t.keys = w;
+      if (static_cast<unsigned char>(w[0]) >= 0x80) {
+        const std::string iscii = engine_.ToIscii(w);
+        written_.emplace(iscii, w);  // as the text writes it
+        t.words = {iscii};
+      } else {
+        t.words = {w};
+      }
+      tokens.push_back(t);
+    }
+    TextSpec spec;
+    spec.file = path;
+    return CheckWords(spec, tokens, error);
   }
 
   bool Write(const TextSpec& spec, const std::string& folder, std::string* error) {
@@ -284,11 +379,14 @@ class Writer {
     // The Inscript special-character course's keys are signs, typed with
     // the keys its key practice asks for them (InscriptSignKey).
     const bool signs = spec.course == "InscriptSpecial" && !newest.empty();
+    std::string signKeys;
+    for (char k : signs ? newest : std::string())
+      if (InscriptSignKey(k)) signKeys += InscriptSignKey(k);
     std::vector<Token> pool;
     if (spec.course == "NumPad")
       pool = Numbers(allowed, random);  // joined into sums line by line
     else if (keyboard.empty())
-      pool = EnglishWords(spec.course, allowed, newest);
+      pool = EnglishWords(spec.file, spec.course, allowed, newest);
     else
       pool = HindiWords(spec.course, keyboard, allowed, newest, spec.kind != "joined");
     // A text in the typewriter code takes only words whose every key has a code.
@@ -321,7 +419,7 @@ class Writer {
     // The Hindi special-character courses owe every sign of their lesson too.
     const bool specialHindi = !keyboard.empty() && !Plan::MainOf(spec.course).empty() && !newest.empty();
     if ((hindi && !prose && spec.kind != "joined") || specialHindi)
-      owed = Owed(keyboard, newest, keyCodes, signs, owedRandom, &pool);
+      owed = Owed(spec.file, keyboard, newest, keyCodes, signs, owedRandom, &pool);
     const int owedFrom = len.lines - static_cast<int>((owed.size() + static_cast<size_t>(len.min) - 1) / static_cast<size_t>(len.min));
     // Prose has few numbers: the digits of a lesson that its phrases do not
     // type close the last lines as numbers of up to three digits.
@@ -343,6 +441,7 @@ class Writer {
         t.keys = missing.substr(i, length);
         i += length;
         t.text = engine_.Type(keyboard, t.keys);
+        t.number = true;
         if (!t.text.empty() && t.text.find(' ') == std::string::npos) numbers.push_back(t);
       }
       if (numbers.size() > static_cast<size_t>(len.lines)) numbers.resize(static_cast<size_t>(len.lines));
@@ -380,10 +479,14 @@ class Writer {
               }
             break;
           }
-        for (int tries = 0; tries < 8 && !owed; ++tries) {
+        // (The text's last word holds no key of the lesson's signs: the
+        // typing screen ends the text on its last key, which must be one
+        // thing, not a sign's key or a letter.)
+        const bool closing = signs && l + 1 == len.lines && w + 1 == count;
+        for (int tries = 0; tries < (closing ? 64 : 8) && !owed; ++tries) {
           pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
                                                           : random.Below(pool.size());
-          if (pick != last) break;
+          if (pick != last && (!closing || !HasAny(pool[pick].keys, signKeys))) break;
         }
         last = pick;
         line.push_back(pool[pick]);
@@ -419,8 +522,8 @@ class Writer {
         }
     // What the learner meets that is no sentence or no word, said here.
     if (len.sentences && spec.course != "NumPad" && !prose && hindi)
-      std::printf("%s: sentences of single words: too few phrases of the prose are typed with the keys of %s\n",
-                  spec.file.c_str(), spec.code.c_str());
+      std::printf("%s: sentences of single words: the keys of %s type %zu phrases of the prose, %d wanted\n",
+                  spec.file.c_str(), spec.code.c_str(), phrasesTyped_, len.lines * 3);
     // Words of the word list that the prose never writes: the lesson's keys
     // type too few that it does.
     size_t rare = 0, hindiWords = 0;
@@ -433,12 +536,6 @@ class Writer {
     if (rare * 2 > hindiWords)
       std::printf("%s: %zu of %zu words are of the word list alone, not of the prose\n", spec.file.c_str(), rare,
                   hindiWords);
-    std::string groups;
-    for (const Token& t : placed)
-      if (t.group && groups.find(" " + t.keys + " ") == std::string::npos) groups += " " + t.keys + " ";
-    if (!groups.empty())
-      std::printf("%s: keys that no word of the lists types come as groups of keys:%s\n", spec.file.c_str(),
-                  groups.c_str());
     if (prose) proseTexts_ += spec.file + "\r\n";
     if (!WriteTextFile(folder + "/" + spec.file, text, error)) return false;
     return keyboard.empty() || WriteTextFile(folder + "-keys/" + spec.file, keys, error);
@@ -446,6 +543,9 @@ class Writer {
 
   // The texts made of phrases of the prose, a line each.
   const std::string& ProseTexts() const { return proseTexts_; }
+  // The keys of their lesson that texts leave to the key drills, a line each:
+  // the text's file and the key.
+  const std::string& KeysLeft() const { return keysLeft_; }
 
  private:
   // A text of real Hindi phrases, where the keys allowed type enough of
@@ -480,6 +580,7 @@ class Writer {
       }
       if (tokens.size() == phrase.size()) phrases.push_back(tokens);
     }
+    phrasesTyped_ = phrases.size();
     if (phrases.size() < static_cast<size_t>(len.lines) * 3) return false;
     auto holds = [](const std::vector<Token>& p, char k) {
       return std::any_of(p.begin(), p.end(), [k](const Token& t) { return t.keys.find(k) != std::string::npos; });
@@ -526,12 +627,12 @@ class Writer {
 
   // A word of the pool for each of the lesson's newest keys, to come in the
   // text, so that it practises every key the lesson brings. A key that no
-  // word types comes after a word where it types a mark of its own (a stop),
-  // else alone.
+  // word types comes after a word where it types a mark of its own (a stop);
+  // one that types a letter is left to the key drills (KeysLeft).
   // (With signs, the newest are signs of the text, typed apart from the
   // engine: a word is owed for each sign it writes.)
-  std::vector<Token> Owed(const std::string& keyboard, const std::string& newest, bool keyCodes, bool signs,
-                          Random& random, std::vector<Token>* pool) {
+  std::vector<Token> Owed(const std::string& file, const std::string& keyboard, const std::string& newest, bool keyCodes,
+                          bool signs, Random& random, std::vector<Token>* pool) {
     std::vector<Token> owed;
     std::string coded;
     for (char k : newest) {
@@ -543,16 +644,24 @@ class Writer {
         if (holds((*pool)[i])) with.push_back(i);
       if (signs && with.empty()) continue;
       if (with.empty() && !pool->empty()) {
+        // A key that types a stop (the danda) or a mark of the US keyboard
+        // closes a word; one that types a letter no word of the lists has
+        // stays with the key drills, which teach it alone.
         const std::string alone = engine_.Type(keyboard, key);
-        const bool mark = !alone.empty() && std::all_of(alone.begin(), alone.end(), [](char c) { return c > ' ' && c < 0x7F; });
-        const std::string keys = mark ? pool->front().keys + k : key;
-        const std::string typed = mark ? engine_.Type(keyboard, keys) : alone;
-        if (typed.empty() || typed.find(' ') != std::string::npos ||
-            (keyCodes && !TypewriterKeysText(typewriterCodes_, keys, &coded)))
+        const std::vector<KeyRun>& runs = keyboard == "Typewriter" ? typewriter_ : inscript_;
+        const bool stop = std::any_of(runs.begin(), runs.end(), [&](const KeyRun& r) { return r.keys == key && r.iscii == "\xEA"; });
+        const bool mark = stop || (!alone.empty() && std::all_of(alone.begin(), alone.end(), [](char c) { return c > ' ' && c < 0x7F; }));
+        const std::string keys = pool->front().keys + k;
+        const std::string typed = engine_.Type(keyboard, keys);
+        if (!mark || typed.empty() || typed.find(' ') != std::string::npos ||
+            (keyCodes && !TypewriterKeysText(typewriterCodes_, keys, &coded))) {
+          std::printf("%s: no word this text may take types the key %c: it is left to the key drills, which teach it alone\n",
+                      file.c_str(), k);
+          keysLeft_ += file + ' ' + k + "\r\n";
           continue;
+        }
         Token token{typed, keys};
-        if (mark) token.words = pool->front().words;
-        token.group = !mark;
+        token.words = pool->front().words;
         pool->push_back(token);
         with.push_back(pool->size() - 1);
       }
@@ -655,6 +764,18 @@ class Writer {
           if (t.text.find(unhinted) != std::string::npos) return true;
         return false;
       });
+    // The typing screen does not yet take two typewriter units: the AA sign
+    // with the reph mark after a letter that the codec closes with a trailing
+    // code (its checking splits the unit at that code), and the halant mark
+    // of a half letter that ends a word (its hints light no key for it).
+    if (keyboard == "Typewriter")
+      std::erase_if(pool, [](const Token& t) {
+        for (size_t i = 0; i + 2 < t.text.size(); ++i) {
+          const unsigned char c = static_cast<unsigned char>(t.text[i]);
+          if (c >= 0xF0 && c <= 0xFE && c != 0xF2 && t.text.compare(i + 1, 2, "\x74\xE3") == 0) return true;
+        }
+        return t.text.find('\xE1') != std::string::npos;
+      });
     if (!Plan::MainOf(course).empty()) {
       // The signs of a special-character lesson round words or after them,
       // as they are written. The Inscript keyboard has no key of its own for
@@ -726,24 +847,22 @@ class Writer {
           rare += k;
       std::erase_if(pool, [&](const Token& t) { return !t.common && !HasAny(t.keys, rare); });
     }
-    // Too few real words, or none with the newest keys: repeated key groups of
-    // the newest keys.
-    size_t withNewest = 0;
-    for (const Token& t : pool) withNewest += HasAny(t.keys, newest);
-    if (pool.size() >= 12 && withNewest >= 4) return pool;
-    for (char k : newest.empty() ? std::string(allowed.begin(), allowed.end()) : newest) {
-      for (const std::string& keys : {std::string(2, k), std::string(3, k)}) {
+    // The lesson's digits come in numbers as a reader meets them (the keys
+    // are those of the digits: the keyboard types its own).
+    if (HasAny(newest, "0123456789")) {
+      Random random(course + " numbers " + newest);
+      for (int i = 0; i < 45; ++i) {
         Token t;
-        t.keys = keys;
-        t.text = engine_.Type(keyboard, keys);
-        t.group = true;
-        if (!t.text.empty() && t.text.find(' ') == std::string::npos) pool.push_back(t);
+        t.keys = ReaderNumber(i % 3, random, false);
+        t.text = engine_.Type(keyboard, t.keys);
+        t.number = true;
+        if (Within(t.keys, allowed) && !t.text.empty() && t.text.find(' ') == std::string::npos) pool.push_back(t);
       }
     }
     return pool;
   }
 
-  std::vector<Token> EnglishWords(const std::string& course, const std::set<char>& allowed,
+  std::vector<Token> EnglishWords(const std::string& file, const std::string& course, const std::set<char>& allowed,
                                   const std::string& newest) {
     std::vector<Token> pool;
     for (const std::string& w : english_)
@@ -774,6 +893,7 @@ class Writer {
             Token token{t, t};
             if (k == '@' || !std::strchr("$%#", k)) token.words = {a};
             if (k == '@' || !std::strchr("()[]{}\"';:?!$%#", k)) token.words.push_back(b);
+            token.number = token.words.empty();  // an amount, a share, a number
             pool.push_back(token);
           }
         }
@@ -805,22 +925,15 @@ class Writer {
             plurals.push_back(t.text);
         for (int i = 0; i < 60; ++i) {
           Token t;
+          t.number = true;
           switch (i % 4) {
-            case 0: t.text = std::to_string(between(1901, 2030)); break;  // a year
-            case 1:
+            case 1:  // a count of things
               if (plurals.empty()) continue;
               t.text = plurals[random.Below(plurals.size())];
               t.words = {t.text};
               t.text = std::to_string(between(2, 90)) + " " + t.text;
               break;
-            case 2: t.text = std::to_string(between(10, 999)); break;
-            default: {
-              const int amount = between(11, 990) * (random.Below(2) ? 10 : 100);
-              t.text = std::to_string(amount);
-              if (allowed.count(',') && amount >= 1000)
-                t.text.insert(t.text.size() - 3, ",");
-              break;
-            }
+            default: t.text = ReaderNumber(i % 4 == 0 ? 0 : i % 4 - 1, random, allowed.count(',') > 0); break;
           }
           t.keys = t.text;
           std::string typed = t.text;
@@ -836,12 +949,14 @@ class Writer {
             const std::string t = w + k;
             if (Within(t, allowed)) pool.push_back({t, t, false, false, "", {w}});
           }
-      // A key no word brings comes as a group of its own.
-      for (char k : newest) {
-        bool any = false;
-        for (const Token& t : pool) any = any || t.text.find(k) != std::string::npos;
-        if (!any || pool.size() < 12) pool.push_back({std::string(3, k), std::string(3, k), false, false, "", {}, true});
-      }
+      // A key no word brings is left to the key drills, which teach it alone.
+      for (char k : newest)
+        if (std::none_of(pool.begin(), pool.end(), [k](const Token& t) { return t.text.find(k) != std::string::npos; }))
+        {
+          std::printf("%s: no word this text may take types the key %c: it is left to the key drills, which teach it alone\n",
+                      file.c_str(), k);
+          keysLeft_ += file + ' ' + k + "\r\n";
+        }
     }
     return pool;
   }
@@ -860,7 +975,9 @@ class Writer {
         if (!(n.empty() && d == '0')) n += d;
       }
       if (allowed.count('.') && random.Below(3) == 0) n += std::string(".") + digits[random.Below(digits.size())];
-      pool.push_back({n, n});
+      Token t{n, n};
+      t.number = true;
+      pool.push_back(t);
     }
     return pool;
   }
@@ -874,7 +991,9 @@ class Writer {
     for (int w = 0; w < count; ++w) {
       if (w > 0 && !operators.empty()) {
         const std::string op(1, operators[random.Below(operators.size())]);
-        line.push_back({op, op});
+        Token t{op, op};
+        t.number = true;  // the sum's operator
+        line.push_back(t);
       }
       line.push_back(numbers[random.Below(numbers.size())]);
     }
@@ -918,12 +1037,14 @@ class Writer {
   suiteengine::Engine& engine_;
   const Plan& plan_;
   inscriptunits::Cutter cutter_;
-  std::string proseTexts_;
+  std::string proseTexts_, keysLeft_;
+  size_t phrasesTyped_ = 0;  // by the keys of the last text that asked for prose
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, englishSorted_, names_;
   std::set<std::string> unfit_, unfitStems_;
   Speller hindiSpeller_;
+  std::set<std::string> attested_;  // Hindi words of the second sources, UTF-8
   std::vector<std::vector<std::string>> prose_;  // phrases, word by word in ISCII
   std::set<std::string> proseWords_;  // in ISCII
   std::map<std::string, std::string> written_;  // the Hindi words in ISCII, as written
@@ -934,16 +1055,26 @@ class Writer {
 
 }  // namespace
 
+bool CheckText(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
+               const std::string& englishWords, const std::string& englishHindi,
+               const std::vector<std::string>& hindiProse, const std::string& text, std::string* error) {
+  Plan plan;
+  Writer writer(engine, plan);
+  return writer.Load(data, hindiWords, englishWords, englishHindi, hindiProse, error) &&
+         writer.CheckText(text, error);
+}
+
 bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
-                const std::string& englishWords, const std::vector<std::string>& hindiProse,
-                const std::string& folder, std::string* error) {
+                const std::string& englishWords, const std::string& englishHindi,
+                const std::vector<std::string>& hindiProse, const std::string& folder, std::string* error) {
   Plan plan;
   if (!ReadPlan(data + "/tutor/lesson_plan.txt", &plan, error)) return false;
   Writer writer(engine, plan);
-  if (!writer.Load(data, hindiWords, englishWords, hindiProse, error)) return false;
+  if (!writer.Load(data, hindiWords, englishWords, englishHindi, hindiProse, error)) return false;
   for (const TextSpec& spec : plan.texts)
     if (!writer.Write(spec, folder, error)) return false;
-  return WriteTextFile(folder + "-keys/" + ProseList(), writer.ProseTexts(), error);
+  return WriteTextFile(folder + "-keys/" + ProseList(), writer.ProseTexts(), error) &&
+         WriteTextFile(folder + "-keys/" + KeysLeftList(), writer.KeysLeft(), error);
 }
 
 }  // namespace lessontexts

@@ -18,9 +18,18 @@ namespace lessontexts {
 // folder receives the texts, and folder + "-keys" the keys that type the
 // words of each Hindi text, line by line, and the list of the texts made of
 // the prose (ProseList), for the test that checks them.
+// englishHindi: an English-Hindi dictionary (dictd, gzip-compressed or not),
+// whose Hindi words, with those of the prose, confirm the spelling list's.
 // hindiProse: compiled message catalogues (.mo) of Hindi translations.
 bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
-                const std::string& englishWords, const std::vector<std::string>& hindiProse,
-                const std::string& folder, std::string* error);
+                const std::string& englishWords, const std::string& englishHindi,
+                const std::vector<std::string>& hindiProse, const std::string& folder, std::string* error);
+
+// Checks the words of a text (UTF-8 words between blanks) as the texts'
+// words are checked: false, naming each word that the dictionaries do not
+// know or no lesson may teach, when one does not pass.
+bool CheckText(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
+               const std::string& englishWords, const std::string& englishHindi,
+               const std::vector<std::string>& hindiProse, const std::string& text, std::string* error);
 
 }  // namespace lessontexts

@@ -143,6 +143,23 @@ TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
 // typewriter's by the keys that type them (its display font draws the codes
 // of its titles as those keys type).
 TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
+  // The keys the tool lists as typed by no word a text of their lesson may
+  // take are left to the key drills, which teach a key alone.
+  std::map<std::string, std::string> left;  // course and newest keys: the keys left to the drills
+  std::istringstream leftList(Read(kData + "/tutor/Txt-keys/" + KeysLeftList()));
+  for (std::string line; std::getline(leftList, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t blank = line.rfind(' ');
+    ASSERT_TRUE(blank != std::string::npos && blank + 2 == line.size()) << line;
+    const std::string file = line.substr(0, blank);
+    const TextSpec* spec = nullptr;
+    for (const TextSpec& t : plan_.texts)
+      if (t.file == file) spec = &t;
+    ASSERT_NE(spec, nullptr) << file << " is not in the plan";
+    const std::string newest = plan_.Newest(spec->course, spec->code);
+    EXPECT_NE(newest.find(line.back()), std::string::npos) << line << ": not a key of the text's lesson";
+    left[spec->course + " " + newest] += line.back();
+  }
   std::map<std::string, std::string> seen;  // course and newest keys: the keys typed in their texts
   std::set<std::string> specials;
   for (const TextSpec& t : plan_.texts) {
@@ -157,7 +174,9 @@ TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
   EXPECT_EQ(specials.size(), 3u) << "the special-character courses of the three layouts";
   for (const auto& [lesson, keys] : seen) {
     const std::string newest = lesson.substr(lesson.find(' ') + 1);
-    for (char k : newest) EXPECT_NE(keys.find(k), std::string::npos) << lesson << ": no text types " << k;
+    for (char k : newest)
+      if (left[lesson].find(k) == std::string::npos)
+        EXPECT_NE(keys.find(k), std::string::npos) << lesson << ": no text types " << k;
   }
 }
 

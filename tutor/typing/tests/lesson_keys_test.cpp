@@ -111,11 +111,20 @@ TEST_F(LessonKeys, HindiLessonsTypeEveryKeyTheirKeyPracticesBring) {
       ASSERT_FALSE(TypingPart(c.layout, code).empty()) << c.name << " " << code;
       // The lesson's texts from this practice on (the lesson is the code's
       // first two digits), the typing part among them.
-      std::string typed;
+      // Keys that the lesson text tool lists as typed by no word a text may
+      // take are left to the key drills, which teach a key alone.
+      std::string typed, left;
       for (const auto& [textCode, file] : texts)
-        if (textCode.compare(0, 2, code, 0, 2) == 0 && textCode >= code) typed += ReadKeys(file);
+        if (textCode.compare(0, 2, code, 0, 2) == 0 && textCode >= code) {
+          typed += ReadKeys(file);
+          std::istringstream list(ReadKeys("keys_left.txt"));
+          for (std::string line; std::getline(list, line);)
+            if (line.size() > file.size() + 1 && line.compare(0, file.size() + 1, file + " ") == 0)
+              left += line[file.size() + 1];
+        }
       for (char k : keys)
-        EXPECT_NE(typed.find(k), std::string::npos) << c.name << " " << code << ": key '" << k << "' is never typed";
+        if (left.find(k) == std::string::npos)
+          EXPECT_NE(typed.find(k), std::string::npos) << c.name << " " << code << ": key '" << k << "' is never typed";
     }
   }
   EXPECT_GT(practices, 30);
