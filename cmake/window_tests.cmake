@@ -18,8 +18,10 @@
 #   vorpel_window_test(typing_window_test typing_window_test.sh LOADED 100 ARGS ${VORPEL_STAGE})
 #
 # replaces an add_test of `bash <script> <arguments>` and its properties. The
-# times given in the tree were taken with four window entries at once beside
-# other builds and tests (a load of 20 to 35 on 8 cores), the most seen.
+# times given in the tree are the most seen of two kinds of run: four window
+# entries at once beside other builds and tests (a load of 20 to 35 on 8
+# cores), and one entry at a time beside `stress-ng --cpu 0` on a machine
+# that other work kept at a load of about 20.
 #
 # Every entry's time limit follows one rule, kept here alone: five times its
 # loaded time, and never less than the room for two waits that each use the
