@@ -112,10 +112,11 @@ chmod -R u+w "$tmp/t/vorpel/Txt"
 mkdir -p "$tmp/t/vorpel/Txt/En"
 printf 'the sky is blue and the sun is bright\r\n' >"$tmp/t/vorpel/Txt/En/aeroplane.txt"
 run typing_session.txt 0
-grep -q "^typing unit=uKt at=0 typed= red=0" "$tmp/out" || fail "typing: the first unit is not selected"
-grep -q "^typing unit=uot at=3 typed=uKt red=0 clock= .* units=1 errors=0" "$tmp/out" ||
+# Exercise 1.2 begins with LA ("Tt"), then KA with the reph (at 2).
+grep -q "^typing unit=Tt at=0 typed= red=0" "$tmp/out" || fail "typing: the first unit is not selected"
+grep -q "^typing unit=G.xE3.xF2 at=2 typed=Tt red=0 clock= .* units=1 errors=0" "$tmp/out" ||
   fail "typing: the first unit was not typed right: $(grep '^typing' "$tmp/out" | tr '\n' '|')"
-grep -q "^typing unit=uot at=3 .*clock=00:03" "$tmp/out" || fail "typing: the clock did not run"
+grep -q "^typing unit=G.xE3.xF2 at=2 .*clock=00:03" "$tmp/out" || fail "typing: the clock did not run"
 grep -q "^typing closed" "$tmp/out" || fail "typing: Esc did not close the screen"
 grep -q "form FrmMsgBox: Time expired" "$tmp/out" || fail "test: no time-out"
 grep -q "^typing closed .*units=15 errors=0 words=4 speed=4 accuracy=100 grade=Beginner" "$tmp/out" ||

@@ -304,46 +304,63 @@ subject_typewriter_drill_10_4() {
 }
 
 # The typewriter course's help drill 2.3 after its help page: the typing
-# screen shows the typewriter keyboard with the key of the first unit lit
-# (the orange border of a key to press next), and the first words typed on
-# the typewriter keys come out black, none red.
+# screen shows the typewriter keyboard with the key due lit (the orange
+# border of a key to press next), and the words typed on the typewriter keys
+# come out black, none red.
 subject_typewriter_drill_2_3() {
   pages_built || return 0
   help "ctrl+f ctrl+l" 2 277 && xdotool key Return
   if wait_for "form frmTyping"; then
+    # The drill typed up to its first word that begins on the home row: that
+    # word's first key (its place on the 640 x 480 design, a s d f ... 40
+    # pixels apart from 96) has the lit border, the key beside it has not.
+    local home="asdfghjkl;" words=() before="" w first at other
+    read -r -a words <<<"$(tr -d '\r' <"$here/../../../data/tutor/Txt-keys/Ty/w0203.txt" | tr '\n' ' ')"
+    for w in "${words[@]}"; do
+      first=${w:0:1}
+      [ "${home#*"$first"}" != "$home" ] && break
+      before+="$w "
+    done
+    at=${home%%"$first"*}
+    at=${#at}
+    other=$((at < 9 ? at + 1 : at - 1))
+    [ -n "$before" ] && xdotool type --delay 80 "$before"
     shot tw-hint
-    # The first unit is KA: the key d (its place on the 640 x 480 design) has
-    # the lit border, the key f beside it has not.
-    [ "$(lit tw-hint 176 266 40 36)" -gt 100 ] || fail "typewriter drill: KA's key is not lit"
-    [ "$(lit tw-hint 216 266 40 36)" -eq 0 ] || fail "typewriter drill: another key is lit"
-    words=$(head -n 1 "$here/../../../data/tutor/Txt-keys/Ty/w0203.txt" | cut -d ' ' -f 1-3)
-    xdotool type --delay 80 "$words "
+    [ "$(lit tw-hint $((96 + 40 * at)) 266 40 36)" -gt 100 ] || fail "typewriter drill: the key $first of the word due is not lit"
+    [ "$(lit tw-hint $((96 + 40 * other)) 266 40 36)" -eq 0 ] || fail "typewriter drill: another key is lit"
+    xdotool type --delay 80 "$w "
     typed_right tw-typed "typewriter drill"
   fi
   finish tw-typed
 }
 
 # The Inscript course's help drill 3.3 (joined letters) leads a conjunct key
-# by key: after the first word and PA, the hint lights the key of the RA
-# sign PA joins next (Shift+3, with the right Shift) and no other; the word
-# typed to its end on the lesson's keys is black, none of it red.
+# by key: typed up to its first PRA (the keys h d j) and its PA, the hint
+# lights the key of the RA sign PA joins next (Shift+3, with the right Shift)
+# and no other; the word typed to its end on the lesson's keys is black, none
+# of it red.
 subject_inscript_drill() {
   pages_built || return 0
   help ctrl+l 3 277 && xdotool key Return
   if wait_for "form frmTyping"; then
-    xdotool type --delay 80 "kh h"
+    local text before rest
+    text=$(tr -d '\r\n' < "$here/../../../data/tutor/Txt-keys/Ta/T0303.txt")
+    before=${text%%hdj*}
+    [ "$before" != "$text" ] || fail "Inscript drill 3.3: its text has no PRA"
+    rest=${text#"$before"h}
+    xdotool type --delay 60 "${before}h"
     shot in-step
     [ "$(lit in-step 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
     [ "$(lit in-step 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
     [ "$(lit in-step 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
-    xdotool type --delay 80 "djlfjahfl "
+    xdotool type --delay 80 "${rest%% *} "
     typed_right in-typed "Inscript drill"
   fi
   finish in-typed
 }
 
 # The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
-# first unit typed right (";" "f") and the next key wrong, in red. Then an
+# first unit typed right ("l", LA) and the next key wrong (";", CA), in red. Then an
 # English exercise typed to its end with one wrong key: "Lesson Completed"
 # and the report with its two bars.
 subject_report() {
@@ -354,7 +371,7 @@ subject_report() {
   click 192 208
   click 607 441
   wait_for "form frmTyping"
-  xdotool type --delay 80 ";fj"
+  xdotool type --delay 80 "l;"
   shot typing
   # The boxes on the 640 x 480 screen: template at 54,80, typing box at 327,79.
   [ "$(probe "$shots/typing.png" dark 56 82 250 150)" -gt 2000 ] || fail "typing: no lesson text in the template box"
