@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "exercise_code.h"
 #include "key_conversion.h"
 #include "platform/keyboard.h"
@@ -30,20 +31,12 @@
 namespace vorpel {
 namespace {
 
+using testsupport::Hex;
+
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> out;
   for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
-std::string Hex(const std::string& s) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : s) {
-    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-    out += b;
-  }
   return out;
 }
 
@@ -192,43 +185,28 @@ TEST_F(CorrectedSlips, LeaveTheWordAsTypedStraight) {
           Report("straight", keys, expected, straight.text);
         }
         for (size_t at = 0; at <= keys.size(); ++at) {
-          // A wrong key before the key at this place (after the word's
-          // last key at the end), taken back.
-          {
+          // The slip struck before the key at this place, taken back, then
+          // the word's keys from this place on.
+          auto Slip = [&](const char* kind, char slip, int& failures) {
             Box box = Fresh();
             std::string typed = keys.substr(0, at);
             box.Keys(typed);
             const std::string shownBefore = box.text;
-            const char wrong = WrongKey(at < keys.size() ? keys[at] : '\0');
-            box.Key(wrong);
-            typed += wrong;
+            box.Key(slip);
+            typed += slip;
             const bool back = TakeBack(box, shownBefore, typed);
             box.Keys(keys.substr(at));
             typed += keys.substr(at);
             ++coursePlaces;
             if (!back || box.text != expected) {
-              ++wrongFailures;
-              Report(back ? "wrong key" : "wrong key (never taken back)", typed, expected, box.text);
+              ++failures;
+              Report(back ? kind : "never taken back:", typed, expected, box.text);
             }
-          }
-          // The key at this place left out: the one after it typed, taken
-          // back, then the keys from the one left out on.
-          if (at + 1 < keys.size()) {
-            Box box = Fresh();
-            std::string typed = keys.substr(0, at);
-            box.Keys(typed);
-            const std::string shownBefore = box.text;
-            box.Key(keys[at + 1]);
-            typed += keys[at + 1];
-            const bool back = TakeBack(box, shownBefore, typed);
-            box.Keys(keys.substr(at));
-            typed += keys.substr(at);
-            ++coursePlaces;
-            if (!back || box.text != expected) {
-              ++leftOutFailures;
-              Report(back ? "left out" : "left out (never taken back)", typed, expected, box.text);
-            }
-          }
+          };
+          // A wrong key (after the word's last key at the end).
+          Slip("wrong key", WrongKey(at < keys.size() ? keys[at] : '\0'), wrongFailures);
+          // The key at this place left out: the key after it is struck first.
+          if (at + 1 < keys.size()) Slip("left out", keys[at + 1], leftOutFailures);
         }
       }
     }
