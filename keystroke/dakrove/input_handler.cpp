@@ -48,6 +48,7 @@ ILogMessage* CInputHandler::SetLogger(ILogMessage* logger) {
 int CInputHandler::ClearBuffers() {
   lcWord_.Clear();
   fcWord_.Clear();
+  keyCodeCounts_.clear();
   displayText_.Clear();
   toDelete_ = 0;
   extraDeletes_ = 0;
@@ -93,6 +94,8 @@ int CInputHandler::ConvertKeystroke(int vk, int keyFlags) {
     }
     LOG_TRACE(logger_, kSource, __LINE__, "\tLC length for this char = %d", keyCodes_.GetLength());
     lcWord_ += keyCodes_;
+    // A key that gives no code changes nothing: there is nothing to take back.
+    if (!keyCodes_.IsEmpty()) keyCodeCounts_.push_back(keyCodes_.GetLength());
   }
 
   LOG_TRACE(logger_, kSource, __LINE__, "\tLC length for current word = %d", lcWord_.GetLength());
@@ -193,14 +196,23 @@ void CInputHandler::HandleBackSpace() {
   LOG_TRACE(logger_, kSource, __LINE__, "\tfc length=%d", fcWord_.GetLength());
   extraDeletes_ = 1;
   if (lcWord_.IsEmpty()) return;  // the caller deletes one character of its own text
-  CSmartString last;
-  last += lcWord_[lcWord_.GetLength() - 1];
+  // The codes of the last key (one code when the word was not built here key
+  // by key, which cannot happen but costs nothing to bound).
+  int codes = 1;
+  if (!keyCodeCounts_.empty()) {
+    codes = keyCodeCounts_.back();
+    keyCodeCounts_.pop_back();
+  }
+  codes = std::clamp(codes, 1, lcWord_.GetLength());
+  CSmartString last = lcWord_.Mid(lcWord_.GetLength() - codes);
   CSmartString lastFc;
   LC2FC(last, lastFc);
-  int n = std::min(fcWord_.GetLength(), lastFc.GetLength());
+  lcWord_.Empty(lcWord_.GetLength() - codes);
+  // A word taken back whole takes its whole glyph word from the caller's text.
+  int n = lcWord_.IsEmpty() ? fcWord_.GetLength() : std::min(fcWord_.GetLength(), lastFc.GetLength());
   fcWord_.Empty(fcWord_.GetLength() - n);
   extraDeletes_ = n;
-  lcWord_.Empty(lcWord_.GetLength() - 1);
+  if (lcWord_.IsEmpty()) keyCodeCounts_.clear();
   LOG_TRACE(logger_, kSource, __LINE__, "\tafter deleting last char");
   LOG_TRACE(logger_, kSource, __LINE__, "\tlc length=%d", lcWord_.GetLength());
   LOG_TRACE(logger_, kSource, __LINE__, "\tfc length=%d", fcWord_.GetLength());

@@ -64,6 +64,11 @@ class CInputHandler {
   ILogMessage* logger_ = nullptr;
   int extraDeletes_ = 0;
   CSmartString keyCodes_;  // the language codes of the current key
+  // How many codes each key of the word appended, in order: Backspace takes
+  // back the last key whole, so that the word is again exactly what it was
+  // before that key (a key of several codes, the virama with RA say, would
+  // otherwise leave a code that shows nothing and changes the next letter).
+  std::vector<int> keyCodeCounts_;
   // Conversion buffers, kept so that a keystroke seldom allocates.
   std::vector<char> scriptBuffer_;
   std::vector<char> fontBuffer_;

@@ -367,6 +367,9 @@ TEST_F(Dakrove, SentencesTypeToTheirFontCode) {
       {"भारत एक बड\u093Cा देश है", "Yejl Sk y[]e osM uw"},
       // A slip mended with Backspace inside a word.
       {"किताब", "kfle\b\bley"},
+      // One Backspace takes back a key of two codes (the virama with RA)
+      // whole: no virama is left to join the next letter.
+      {"पत्थर", "hld#\bLj"},
   };
   for (const auto& c : cases) {
     api_.ClearBuffers();
