@@ -94,12 +94,12 @@ std::map<std::string, std::string> PlannedKinds() {
   return out;
 }
 
-struct Course {
+struct EngineCourse {
   const char* folder;  // below Txt/ and Txt-keys/
   const char* keyboard;
   int16_t layout;
 };
-const Course kCourses[] = {{"Ta", "Inscript", kLayoutInscript}, {"Ty", "Typewriter", kLayoutTypewriter}};
+const EngineCourse kEngineCourses[] = {{"Ta", "Inscript", kLayoutInscript}, {"Ty", "Typewriter", kLayoutTypewriter}};
 
 class CorrectedSlips : public TypingTest {};
 
@@ -146,7 +146,7 @@ TEST_F(CorrectedSlips, LeaveTheWordAsTypedStraight) {
 
   std::map<std::string, std::string> kinds = PlannedKinds();
   int words = 0, places = 0;
-  for (const Course& c : kCourses) {
+  for (const EngineCourse& c : kEngineCourses) {
     SCOPED_TRACE(c.folder);
     // As the typing screen starts the engine.
     ASSERT_EQ(dakrove::InitDakrove(), 1);

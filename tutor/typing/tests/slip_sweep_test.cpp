@@ -98,10 +98,13 @@ class SlipSweep : public TypingTest {
     std::string before;
     for (size_t i = 0; i < keys.size(); ++i) {
       if (keys[i] == kTakeBack) {
-        // Backspace until the box shows what it showed before the key
-        // before (a Hindi key may write more than one letter).
+        // Backspace once, and again until the box shows what it showed
+        // before the key before (a Hindi key may write more than one
+        // letter, or change none that shows: a virama).
         run.Do([&] {
-          for (int n = 0; n < 4 && typing.TxEditor.Text() != before; ++n) forms::SendKeys("{BS}", true);
+          int n = 0;
+          do forms::SendKeys("{BS}", true);
+          while (++n < 4 && typing.TxEditor.Text() != before);
         });
       } else {
         run.Do([&] { before = typing.TxEditor.Text(); });
