@@ -304,8 +304,28 @@ TEST_P(EachMenu, FinishingEachExerciseTicksItsOptionAndNoOther) {
 
 void PrintTo(const MenuWalk& w, std::ostream* out) { *out << w.name; }
 
-INSTANTIATE_TEST_SUITE_P(Courses, EachMenu, ::testing::ValuesIn(Walks()),
-                         [](const auto& info) { return info.param.name; });
+// One suite a menu, so that the menus are walked side by side.
+std::vector<MenuWalk> WalkNamed(const std::string& name) {
+  std::vector<MenuWalk> walks = Walks();
+  std::erase_if(walks, [&](const MenuWalk& w) { return w.name != name; });
+  return walks;
+}
+std::string WalkName(const ::testing::TestParamInfo<MenuWalk>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Main0, EachMenu, ::testing::ValuesIn(WalkNamed("main0")), WalkName);
+INSTANTIATE_TEST_SUITE_P(Main1, EachMenu, ::testing::ValuesIn(WalkNamed("main1")), WalkName);
+INSTANTIATE_TEST_SUITE_P(Main2, EachMenu, ::testing::ValuesIn(WalkNamed("main2")), WalkName);
+INSTANTIATE_TEST_SUITE_P(Special0, EachMenu, ::testing::ValuesIn(WalkNamed("special0")), WalkName);
+INSTANTIATE_TEST_SUITE_P(Special1, EachMenu, ::testing::ValuesIn(WalkNamed("special1")), WalkName);
+INSTANTIATE_TEST_SUITE_P(Special2, EachMenu, ::testing::ValuesIn(WalkNamed("special2")), WalkName);
+INSTANTIATE_TEST_SUITE_P(Keypad, EachMenu, ::testing::ValuesIn(WalkNamed("keypad")), WalkName);
+
+// Every menu the walks know is walked by one of the suites above.
+TEST(EachMenuSuites, CoverEveryWalk) {
+  size_t covered = 0;
+  for (const char* name : {"main0", "main1", "main2", "special0", "special1", "special2", "keypad"})
+    covered += WalkNamed(name).size();
+  EXPECT_EQ(covered, Walks().size());
+}
 
 }  // namespace
 }  // namespace vorpel
