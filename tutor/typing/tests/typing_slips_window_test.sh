@@ -40,12 +40,7 @@ settle
 xdotool type --delay 30 "${keys: -1}"
 settle
 shot slips-typed
-xdotool key space
-wait_for "form FrmMsgBox" $((notices + 1)) || exit 1
-xdotool key Return
-wait_for "form frmReport" || exit 1
-shot slips-report
-report=$(grep "^typing" "$tmp/out" | tail -n 1)
+to_report $((notices + 1)) slips-report 1
 grep -q " errors=2 " <<<"$report" || fail "report: $report"
 # The box as the report opened over it: the blank too many is its only red.
 grep -q " red=1 " <<<"$report" || fail "red in the box: $report"

@@ -14,17 +14,6 @@ vorpel_tests=$2
 data=$3
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
-# to_report N SHOT: the Space that ends a text, the completion notice answered
-# and the report shown (each the Nth time), screenshot SHOT; $report is the
-# report's trace line.
-to_report() {
-  xdotool key space
-  wait_for "form FrmMsgBox" "$1" || exit 1
-  xdotool key Return
-  wait_for "form frmReport" "$1" || exit 1
-  shot "$2"
-  report=$(grep "^typing" "$tmp/out" | tail -n 1)
-}
 
 signed_in
 xdotool key ctrl+l

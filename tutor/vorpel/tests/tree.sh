@@ -63,3 +63,15 @@ end_vorpel() {
   reap "${what}Alt+F4 ending the program"
   [ "$status" -eq 0 ] || fail "${what}exit status $status ($(cat "$tmp/err"))"
 }
+# to_report N SHOT [R]: the Space that ends a typing screen's text, the
+# completion notice answered and the report shown (the notice the Nth time,
+# the report the Rth, N unless given), screenshot SHOT; $report is the
+# report's trace line.
+to_report() {
+  xdotool key space
+  wait_for "form FrmMsgBox" "$1" || exit 1
+  xdotool key Return
+  wait_for "form frmReport" "${3:-$1}" || exit 1
+  shot "$2"
+  report=$(grep "^typing" "$tmp/out" | tail -n 1)
+}
