@@ -209,7 +209,7 @@ void FrmTyping::Judge(char key, int boxBefore) {
   if (!box.empty() && box.back() != ' ') {
     const auto blank = std::find(keysTyped_.rbegin(), keysTyped_.rend(), ' ');
     WordKeys = static_cast<int>(blank - keysTyped_.rbegin());
-    const size_t from = box.rfind(' ') == std::string::npos ? 0 : box.rfind(' ') + 1;
+    const size_t from = box.rfind(' ') + 1;  // npos + 1: the box's start
     for (size_t k = 0; k < typed.size(); ++k)
       if (static_cast<size_t>(typed[k].start) >= from && r.aligned[k] >= 0) {
         HintWord = judgedUnits_[static_cast<size_t>(std::min<int>(r.aligned[k], static_cast<int>(judgedUnits_.size()) - 1))].start;

@@ -685,12 +685,6 @@ namespace {
 int HintsOf(const TypewriterPiece& p) { return p.code.empty() ? static_cast<int>(p.keys.size()) : HintsOf(p.code); }
 }  // namespace
 
-int TypewriterHints(const std::vector<TypewriterPiece>& pieces) {
-  int hints = 0;
-  for (const TypewriterPiece& p : pieces) hints += HintsOf(p);
-  return hints;
-}
-
 const TypewriterPiece* TypewriterStep(const std::vector<TypewriterPiece>& pieces, int keysTyped, int* keyOfPiece) {
   *keyOfPiece = 0;
   if (pieces.empty()) return nullptr;

@@ -82,15 +82,14 @@ struct TypewriterPiece {
 std::vector<TypewriterPiece> TypewriterPiecesOf(const std::string& unit);
 // The piece a learner is at after keysTyped hints on the unit's pieces, and
 // which of its hints is due (null when there are no pieces).
-// How many hints the pieces take, one after the other.
-int TypewriterHints(const std::vector<TypewriterPiece>& pieces);
 const TypewriterPiece* TypewriterStep(const std::vector<TypewriterPiece>& pieces, int keysTyped, int* keyOfPiece);
 // What the typewriter display font draws for a code of the typewriter course,
 // in the HINtarv0 code ("" for a byte that is no code of the course).
 std::string TypewriterCodeInHintarv0(char code);
 
-// Typewriter: steps through the two-key units, the shifted units and the
-// key table on the typewriter code of the template's selection.
+// Typewriter: the key due in the word being typed (the screen's HintWord,
+// else the word of its selection, after WordKeys keys), hinted through the
+// two-key units, the shifted units and the key table.
 void NextTypingHintTypewriter(FrmTyping& screen);
 // The hint of one unit in the typewriter code.
 void HintTypewriterUnit(FrmTyping& screen, const std::string& unit);
