@@ -40,6 +40,7 @@ std::vector<std::pair<std::string, char>> ScriptReader::Keys(const char* keyboar
   std::vector<std::pair<std::string, char>> keys;
   const int id = manager_ ? manager_->GetKeyboardID(kLangHindi, keyboard) : -1;
   if (id < 0) return keys;
+  const bool rules = manager_->NeedsLC2SC(kLangHindi, id) != 0;
   for (int c = 0x21; c < 0x7F; ++c) {
     const SHORT scan = VkKeyScanA(static_cast<char>(c));
     if (scan == -1) continue;
@@ -48,7 +49,18 @@ std::vector<std::pair<std::string, char>> ScriptReader::Keys(const char* keyboar
     char out[64] = {};
     int length = 0;
     manager_->KC2LC(kLangHindi, id, vk, 1, code, (scan & 0x100) ? 1 : 0, out, &length);
-    if (length > 0 && length < static_cast<int>(sizeof out)) keys.emplace_back(std::string(out, static_cast<size_t>(length)), static_cast<char>(c));
+    if (length <= 0 || length >= static_cast<int>(sizeof out)) continue;
+    std::string typed(out, static_cast<size_t>(length));
+    // A keyboard of rules gives the key's own character: its rules make the
+    // script's code of it.
+    if (rules) {
+      std::vector<char> script(typed.size() * 4 + 1, '\0');
+      manager_->LC2SC(kLangHindi, id, typed.c_str(), script.data());
+      script.back() = '\0';
+      typed = script.data();
+      if (typed.empty()) continue;
+    }
+    keys.emplace_back(std::move(typed), static_cast<char>(c));
   }
   return keys;
 }

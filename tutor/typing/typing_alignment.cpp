@@ -26,11 +26,12 @@ constexpr std::pair<unsigned char, unsigned char> kRakaar[] = {
 
 // Codes drawn with the letter before them: the vowel signs in their forms
 // (with the nasal or the reph), the nasal signs and the visarga, the nukta,
-// the virama, the reph, the rakaar mark and the trailing codes.
+// the virama, the reph, the rakaar mark, the YA drawn after the letters
+// without a stem (joined to them by a virama) and the trailing codes.
 bool JoinsLetterBefore(unsigned char c) {
   static const std::string kJoining =
       "\x74\x76\x79\x7A\xA6\x95\x96\x97\x98\xE7\xEA\xEB\xA7\xE8\xEC\xED\xA8\xE9\x99\xA1\x9B\xA9\x93\x91"
-      "\xE4\xAA\x94\x92\xE5\xE6\xAC\x87\xE1\xEE\xE2\x85\xAB\xE3\xE0";
+      "\xE4\xAA\x94\x92\xE5\xE6\xAC\x87\xE1\xEE\xE2\x85\xAB\xE3\xE0\xD7";
   return c == 0xF2 || IsTrailingCode(c) || kJoining.find(static_cast<char>(c)) != std::string::npos;
 }
 
@@ -55,6 +56,10 @@ std::string Drawn(const std::string& unit) {
     if (static_cast<unsigned char>(c) != 0x88) out += c;
   return out;
 }
+
+// The placeholder a sign typed alone is drawn on is read as a letter of no
+// sound.
+bool NoLetter(char c) { return c == '\xD9'; }
 
 }  // namespace
 
@@ -145,12 +150,12 @@ bool ISignToCome(const std::string& typed, const std::string& unit) {
 void TypingAlignment::ReadLetters(std::function<std::string(const std::string&)> letters, std::vector<std::string> keys) {
   letters_ = std::move(letters);
   lettersOf_.clear();
+  letterSlips_.clear();
   severalLetterKeys_.clear();
-  for (std::string& k : keys)
-    if (k.size() > 1) {
-      std::sort(k.begin(), k.end());
-      severalLetterKeys_.push_back(std::move(k));
-    }
+  for (std::string& k : keys) {
+    std::erase_if(k, NoLetter);
+    if (k.size() > 1) severalLetterKeys_.push_back(std::move(k));
+  }
   ReadTemplateSyllables();
 }
 
@@ -174,6 +179,7 @@ void TypingAlignment::Template(const std::vector<TextUnit>& units) {
     template_.push_back(u.codes);
   }
   ReadTemplateSyllables();
+  letterSlips_.clear();
   typed_.clear();
   rows_.clear();
   lastOpen_ = false;
@@ -185,16 +191,13 @@ const std::string& TypingAlignment::DrawnOf(const std::string& codes) const {
   return at->second;
 }
 
-// The letters of a piece of display code, sorted: the codes of its script
-// text, one for each letter and sign; a blank is one of its own.
+// The letters of a piece of display code in their order: the codes of its
+// script text, one for each letter and sign; a blank is one of its own.
 const TypingAlignment::Letters& TypingAlignment::LettersOf(const std::string& codes) const {
   auto [at, added] = lettersOf_.try_emplace(codes);
   if (!added) return at->second;
   at->second = codes == " " ? codes : letters_ ? letters_(codes) : std::string();
-  // The placeholder a sign typed alone is drawn on is read as a letter of
-  // no sound, and the nukta is part of its letter.
-  std::erase_if(at->second, [](char c) { return c == '\xD9' || c == '\xE9'; });
-  std::sort(at->second.begin(), at->second.end());
+  std::erase_if(at->second, NoLetter);
   return at->second;
 }
 
@@ -244,50 +247,101 @@ TypingAlignment::Syllables TypingAlignment::TemplateBefore(int j) const {
 // typed for a sign makes a syllable of its own, and the engine draws the
 // signs of a letter typed wrong in other places. So slips are counted by the
 // syllables (a letter with the half letters before it and its signs) a block
-// of them stands for. A syllable typed right is no part of a slip. One
-// syllable typed for another, or for two, or two for one, no blank among
-// them, is one slip (a key of several letters, as a conjunct's, among them).
-// Any other block, and a syllable too many or left out, is as many slips as
-// the letters one side has and the other has not, counted as they are, not
-// in their order (a letter may jump to the syllable beside it, as an I sign
-// does past a letter typed wrong; a transposition is no slip fewer than its
-// syllables), the letters of a key that types several as one. Without the
-// letters, such a block is no block, but a syllable too many or left out is
-// one slip.
+// of them stands for:
+// - A syllable typed right, with as many syllables before it in the block on
+//   both sides or as many after it, is no part of a slip: it lines up alone.
+// - Letters do not cross a blank both sides have: each word counts alone.
+// - One syllable typed for another, or for two, or two for one, no blank
+//   among them, is one slip (a key of several letters, as a conjunct's,
+//   among them).
+// - Any other block, and a syllable too many or left out, is as many slips
+//   as it takes to turn the letters of one side into the other's, in their
+//   order (LetterSlips). Without the letters, such a block is no block, but a
+//   syllable too many or left out is one slip.
 int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& want, int b) const {
-  bool blank = false;
+  bool typedBlank = false, wantBlank = false;
   for (int x = 0; x < a; ++x) {
-    blank |= *typed.drawn[x] == " ";
+    typedBlank |= *typed.drawn[x] == " ";
     for (int y = 0; y < b; ++y)
-      if (*typed.drawn[x] == *want.drawn[y]) return 0;
+      if (*typed.drawn[x] == *want.drawn[y] && (x == y || a - x == b - y)) return 0;
   }
-  for (int y = 0; y < b; ++y) blank |= *want.drawn[y] == " ";
+  for (int y = 0; y < b; ++y) wantBlank |= *want.drawn[y] == " ";
+  if (typedBlank && wantBlank) return 0;
+  const bool blank = typedBlank || wantBlank;
   const bool alone = a == 0 || b == 0;
   int cost = a + b <= 3 && !alone && !blank ? 1 : alone && !letters_ ? 1 : kFar;
+  // The letters of each side in their order (the nearest syllable is the
+  // first held).
   Letters mine, theirs;
-  for (int x = 0; x < a; ++x) mine += *typed.letters[x];
-  for (int y = 0; y < b; ++y) theirs += *want.letters[y];
+  for (int x = a; x-- > 0;) mine += *typed.letters[x];
+  for (int y = b; y-- > 0;) theirs += *want.letters[y];
   if (letters_ && (alone || (mine.size() > static_cast<size_t>(blank) && theirs.size() > static_cast<size_t>(blank)))) {
-    std::sort(mine.begin(), mine.end());
-    std::sort(theirs.begin(), theirs.end());
-    Letters onlyMine, onlyTheirs;
-    std::set_difference(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(onlyMine));
-    std::set_difference(theirs.begin(), theirs.end(), mine.begin(), mine.end(), std::back_inserter(onlyTheirs));
-    auto slips = [&](Letters only) {
-      int n = static_cast<int>(only.size());
-      for (const std::string& key : severalLetterKeys_)
-        while (std::includes(only.begin(), only.end(), key.begin(), key.end())) {
-          Letters rest;
-          std::set_difference(only.begin(), only.end(), key.begin(), key.end(), std::back_inserter(rest));
-          only = std::move(rest);
-          n -= static_cast<int>(key.size()) - 1;
-        }
-      return n;
-    };
-    const int differ = std::max(slips(std::move(onlyMine)), slips(std::move(onlyTheirs)));
+    const int differ = LetterSlips(mine, theirs);
     if (differ > 0) cost = std::min(cost, differ);
   }
   return cost == kFar ? 0 : cost;
+}
+
+// The fewest slips that turn one run of letters into the other, in their
+// order: a letter typed wrong, left out or too many is one, and so are the
+// letters of a key that types several, in the place of a letter or of
+// another such key's, or left out or too many together. The I sign may also
+// be counted apart, by number: it is drawn before the letters it follows,
+// and the engine hangs it on whichever letter ends up there.
+int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs) const {
+  std::string pair = mine;
+  pair += '\0';
+  pair += theirs;
+  auto [at, added] = letterSlips_.try_emplace(std::move(pair), 0);
+  if (!added) return at->second;
+  // The lengths of the runs that end at each place of a run of letters and
+  // are one key's (a letter, or a key's several letters), bit n for n.
+  auto ends = [&](const Letters& letters, std::vector<unsigned>& out) {
+    out.assign(letters.size() + 1, 0);
+    for (size_t end = 1; end <= letters.size(); ++end) {
+      out[end] = 1u << 1;
+      for (const std::string& key : severalLetterKeys_)
+        if (key.size() <= end && key.size() < 32 && letters.compare(end - key.size(), key.size(), key) == 0)
+          out[end] |= 1u << key.size();
+    }
+  };
+  std::vector<unsigned> mineEnds, theirEnds;
+  std::vector<int> d;
+  auto inOrder = [&](const Letters& x, const Letters& y) {
+    ends(x, mineEnds);
+    ends(y, theirEnds);
+    const size_t width = y.size() + 1;
+    d.assign((x.size() + 1) * width, kFar);
+    d[0] = 0;
+    auto each = [](unsigned lengths, auto f) {
+      for (size_t n = 1; n < 32; ++n)
+        if (lengths & (1u << n)) f(n);
+    };
+    for (size_t u = 0; u <= x.size(); ++u)
+      for (size_t v = 0; v <= y.size(); ++v) {
+        int& here = d[u * width + v];
+        if (u > 0 && v > 0 && x[u - 1] == y[v - 1]) here = std::min(here, d[(u - 1) * width + v - 1]);
+        each(mineEnds[u], [&](size_t p) {
+          here = std::min(here, d[(u - p) * width + v] + 1);  // too many
+          each(theirEnds[v], [&](size_t q) { here = std::min(here, d[(u - p) * width + v - q] + 1); });  // for another
+        });
+        each(theirEnds[v], [&](size_t q) { here = std::min(here, d[u * width + v - q] + 1); });  // left out
+      }
+    return d[x.size() * width + y.size()];
+  };
+  constexpr char kISign = '\xDB';
+  auto withoutISigns = [](const Letters& letters) {
+    Letters out;
+    std::copy_if(letters.begin(), letters.end(), std::back_inserter(out), [](char c) { return c != kISign; });
+    return out;
+  };
+  int slips = inOrder(mine, theirs);
+  const Letters x = withoutISigns(mine), y = withoutISigns(theirs);
+  if (x.size() != mine.size() || y.size() != theirs.size()) {
+    const int signs = std::abs(static_cast<int>(mine.size() - x.size()) - static_cast<int>(theirs.size() - y.size()));
+    slips = std::min(slips, inOrder(x, y) + signs);
+  }
+  return at->second = slips;
 }
 
 bool TypingAlignment::OnTheWay(const std::string& typed, const std::string& want) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,7 +90,7 @@ class TypingAlignment {
   int At(const Row& r, int j) const;
   static bool OnTheWay(const std::string& typed, const std::string& want);
   // The syllables before a place, the nearest first: where each begins,
-  // what it draws and its letters (sorted); none when the place is inside a
+  // what it draws and its letters in their order; none when the place is inside a
   // syllable of the template.
   static constexpr int kBlockSyllables = 4;
   using Letters = std::string;
@@ -104,6 +105,7 @@ class TypingAlignment {
   Syllables TemplateBefore(int j) const;
   const std::string& DrawnOf(const std::string& codes) const;
   const Letters& LettersOf(const std::string& codes) const;
+  int LetterSlips(const Letters& mine, const Letters& theirs) const;
   // The slips a block of the a typed syllables before a place stands for
   // against the b template syllables before another; 0: no block.
   int BlockCost(const Syllables& typed, int a, const Syllables& want, int b) const;
@@ -133,6 +135,7 @@ class TypingAlignment {
   std::function<std::string(const std::string&)> letters_;
   mutable std::map<std::string, std::string> drawnOf_;  // by display code
   mutable std::map<std::string, Letters> lettersOf_;
+  mutable std::unordered_map<std::string, int> letterSlips_;  // by the two runs of letters
   std::vector<std::string> severalLetterKeys_;  // each sorted
   std::vector<std::string> typed_;  // the units the rows were worked out for
   std::vector<Row> rows_;           // row i: the first i typed units

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "exercise_code.h"
+#include "typing_alignment.h"
 #include "typing_fixture.h"
 
 namespace vorpel {
@@ -308,17 +309,136 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
     }
     std::printf("%s: %d slips, %d figures off the rule\n", c.name, places, off);
     EXPECT_GE(places, 300);
-    // English and the keypad follow the rule at every place. In Hindi one key
-    // can reshape the syllables around it, and the letters the screen reads
-    // them back to tell the slips apart; a key that types several letters
-    // (a conjunct's) in a block of syllables that is not one for one can
-    // still read as more than one: at most one figure in fifty off, every
-    // one of them printed.
-    if (c.layout == kLayoutEnglish)
-      EXPECT_EQ(off, 0);
-    else
-      EXPECT_LE(off * 50, places);
+    EXPECT_EQ(off, 0);
     EXPECT_GE(drawn, pool.size());
+  }
+}
+
+// The fewest keys typed wrong, left out or too many between two runs of keys.
+int KeyEdits(const std::string& a, const std::string& b) {
+  std::vector<int> row(b.size() + 1);
+  for (size_t v = 0; v <= b.size(); ++v) row[v] = static_cast<int>(v);
+  for (size_t u = 1; u <= a.size(); ++u) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(u);
+    for (size_t v = 1; v <= b.size(); ++v) {
+      const int here = std::min({row[v] + 1, row[v - 1] + 1, diagonal + (a[u - 1] == b[v - 1] ? 0 : 1)});
+      diagonal = row[v];
+      row[v] = here;
+    }
+  }
+  return row[b.size()];
+}
+
+// Two slips in one word, with a syllable typed right between them, cost two:
+// the syllable keeps them apart, wherever the two fall and whatever they
+// reshape on either side. The keys of that syllable are a run that stands on
+// its own: the box after the key before it shows the text up to the
+// syllable, and no later key of the word changes that. Both slips are of a
+// kind drawn in turn (a wrong key drawn from every key of the keyboard but
+// the blanks, a key left out, a key too many), at places drawn with a fixed
+// seed, in every word that has such a run, over each lesson until each
+// course has 300 words with two slips. Two slips that one would make (a key
+// typed wrong and then left out) are not counted as two; nor is the text's
+// last word slipped, since a key left out at its end leaves the run waiting.
+TEST_F(SlipSweep, TwoSlipsApartInAWordCostTwo) {
+  std::mt19937 random(20261216);
+  for (const Course& c : kCourses) {
+    SCOPED_TRACE(c.name);
+    const std::string text = ReadShippedText(std::string("Txt/") + c.text);
+    const std::string keys = *c.keys ? ReadShippedText(std::string("Txt-keys/") + c.keys) : text;
+    const std::vector<std::string> words = WordsOf(keys);
+    int blanks = 0;
+    for (char ch : text) blanks += ch == ' ';
+    const bool endsInBlank = keys.back() == ' ';
+    auto after = [&](size_t w) { return w + 1 < words.size() || endsInBlank ? " " : ""; };
+    const Figures right = Run(c, keys);
+    ASSERT_EQ(right.typed, text);
+    std::string pool = c.numpad ? "0123456789+-*/." : KeyboardKeys();
+    std::erase_if(pool, [](char k) { return k == ' ' || k == '\r'; });
+    std::shuffle(pool.begin(), pool.end(), random);
+    size_t drawn = 0;
+    auto wrongFor = [&](char key) {
+      char k = pool[drawn++ % pool.size()];
+      while (k == key) k = pool[drawn++ % pool.size()];
+      return k;
+    };
+    // The places where a syllable of the text begins (English: a letter).
+    std::vector<char> syllableAt(text.size() + 1, 0);
+    const std::vector<TextUnit> units = SplitUnits(text, c.layout == kLayoutEnglish);
+    for (size_t u = 0; u < units.size(); ++u)
+      syllableAt[static_cast<size_t>(units[u].start)] =
+          units[u].codes != " " && StartsSyllable(u > 0 ? &units[u - 1].codes : nullptr, units[u].codes);
+    // The places where a word's keys part into runs that stand on their own,
+    // each ending before a syllable.
+    std::vector<std::vector<size_t>> cuts(words.size());
+    for (size_t w = 0, from = 0; w < words.size(); from += words[w].size() + 1, ++w)
+      for (size_t cut = 1; cut < words[w].size(); ++cut) {
+        const std::string& shown = right.shown[from + cut - 1];
+        bool stands = text.compare(0, shown.size(), shown) == 0 && syllableAt[shown.size()];
+        for (size_t k = cut; stands && k < words[w].size(); ++k)
+          stands = right.shown[from + k].compare(0, shown.size(), shown) == 0;
+        if (stands) cuts[w].push_back(cut);
+      }
+    int places = 0, off = 0, kind = 0;
+    while (places < 300) {
+      std::string all;
+      int n = 0;
+      std::vector<std::pair<size_t, size_t>> slipKeys;
+      for (size_t w = 0; w < words.size(); ++w) {
+        std::string word = words[w];
+        if (cuts[w].size() < 2 || w + 1 == words.size()) {
+          all += word + after(w);
+          continue;
+        }
+        // The run between two cuts stays right; a slip before it, one after.
+        const size_t first = std::uniform_int_distribution<size_t>(0, cuts[w].size() - 2)(random);
+        const size_t second = std::uniform_int_distribution<size_t>(first + 1, cuts[w].size() - 1)(random);
+        const size_t at[2] = {std::uniform_int_distribution<size_t>(0, cuts[w][first] - 1)(random),
+                              std::uniform_int_distribution<size_t>(cuts[w][second], word.size() - 1)(random)};
+        for (int s = 1; s >= 0; --s) {
+          const size_t p = at[s];
+          switch (kind++ % 3) {
+            case 0: word[p] = wrongFor(word[p]); break;
+            case 1: word.erase(p, 1); break;
+            case 2: word.insert(p, 1, wrongFor('\0')); break;
+          }
+        }
+        if (KeyEdits(word, words[w]) < 2) {
+          all += words[w] + after(w);
+          continue;
+        }
+        slipKeys.push_back({all.size(), all.size() + word.size()});
+        all += word + after(w);
+        ++n;
+      }
+      ASSERT_GT(n, 0) << "no word parts into runs";
+      const Figures f = Run(c, all);
+      places += n;
+      int strayRed = 0;
+      std::vector<char> inSlip(f.typed.size() + 1, 0);
+      for (const auto& [from, to] : slipKeys)
+        for (int p = from == 0 ? 0 : f.caret[from - 1]; p < f.caret[std::min(to, all.size()) - 1]; ++p)
+          if (p < static_cast<int>(inSlip.size())) inSlip[static_cast<size_t>(p)] = 1;
+      for (size_t p = 0; p < f.colours.size(); ++p) strayRed += f.colours[p] == 255 && !inSlip[p];
+      const int wrong = std::abs(f.errors - 2 * n) + (strayRed > 0) + (f.words != blanks);
+      off += wrong;
+      if (wrong) {
+        std::printf("%s: %d words with two slips, %d errors, %d red outside them, %d words; typed:", c.name, n,
+                    f.errors, strayRed, f.words);
+        for (const auto& [from, to] : slipKeys) std::printf(" %s", all.substr(from, to - from).c_str());
+        std::printf("\n");
+      }
+    }
+    std::printf("%s: %d words with two slips, %d figures off the rule\n", c.name, places, off);
+    // On the typewriter a few pairs still read otherwise: a half letter typed
+    // wrong can join the syllable typed right after it, and one syllable
+    // typed for two reads as one slip. At most one figure in forty off,
+    // every one printed.
+    if (c.layout == kLayoutTypewriter)
+      EXPECT_LE(off * 40, places);
+    else
+      EXPECT_EQ(off, 0);
   }
 }
 
@@ -345,4 +465,5 @@ TEST_F(SlipSweep, TypewriterSignTakenBackAtEveryWord) {
 
 }  // namespace
 }  // namespace vorpel
+
 
