@@ -90,8 +90,8 @@ class TypingAlignment {
   int At(const Row& r, int j) const;
   static bool OnTheWay(const std::string& typed, const std::string& want);
   // The syllables before a place, the nearest first: where each begins,
-  // what it draws and its letters in their order; none when the place is inside a
-  // syllable of the template.
+  // what it draws and its letters in their order; none when the place is
+  // inside a syllable of the template.
   static constexpr int kBlockSyllables = 4;
   using Letters = std::string;
   struct Syllables {
@@ -136,7 +136,7 @@ class TypingAlignment {
   mutable std::map<std::string, std::string> drawnOf_;  // by display code
   mutable std::map<std::string, Letters> lettersOf_;
   mutable std::unordered_map<std::string, int> letterSlips_;  // by the two runs of letters
-  std::vector<std::string> severalLetterKeys_;  // each sorted
+  std::vector<std::string> severalLetterKeys_;  // the letters of each, in their order
   std::vector<std::string> typed_;  // the units the rows were worked out for
   std::vector<Row> rows_;           // row i: the first i typed units
   bool lastOpen_ = false;           // the last row let its unit be open

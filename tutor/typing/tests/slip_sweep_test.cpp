@@ -163,20 +163,70 @@ std::vector<std::string> WordsOf(const std::string& keys) {
   return words;
 }
 
+// A course's shipped lesson and the keys that type it, word by word.
+struct ShippedLesson {
+  std::string text, keys;
+  std::vector<std::string> words;  // the keys of each word
+  int blanks = 0;                  // of the text
+  // The blank after each word but a last one that the text ends with.
+  const char* After(size_t w) const { return w + 1 < words.size() || keys.back() == ' ' ? " " : ""; }
+};
+ShippedLesson ReadLesson(const Course& c) {
+  ShippedLesson l;
+  l.text = ReadShippedText(std::string("Txt/") + c.text);
+  l.keys = *c.keys ? ReadShippedText(std::string("Txt-keys/") + c.keys) : l.text;
+  l.words = WordsOf(l.keys);
+  l.blanks = static_cast<int>(std::count(l.text.begin(), l.text.end(), ' '));
+  return l;
+}
+
+// Wrong keys drawn in turn from every key of a course's keyboard, shuffled.
+struct KeyDraws {
+  std::string pool;
+  size_t drawn = 0;
+  KeyDraws(const Course& c, std::mt19937& random, bool blanks) : pool(c.numpad ? "0123456789+-*/." : KeyboardKeys()) {
+    if (!blanks) std::erase_if(pool, [](char k) { return k == ' ' || k == '\r'; });
+    std::shuffle(pool.begin(), pool.end(), random);
+  }
+  // The next key drawn that is not the key given.
+  char Unlike(char key) {
+    char k = pool[drawn++ % pool.size()];
+    while (k == key) k = pool[drawn++ % pool.size()];
+    return k;
+  }
+};
+
+// The places of the box that the keys of each slipped word wrote (the first
+// and the last key of each).
+using SlipKeys = std::vector<std::pair<size_t, size_t>>;
+std::vector<std::pair<int, int>> BoxSpans(const std::vector<int>& caret, const SlipKeys& slipKeys) {
+  std::vector<std::pair<int, int>> spans;
+  for (const auto& [from, to] : slipKeys) spans.push_back({from == 0 ? 0 : caret[from - 1], caret[to]});
+  return spans;
+}
+bool RedWithin(const std::vector<forms::OLE_COLOR>& colours, std::pair<int, int> span) {
+  for (int p = span.first; p < span.second && p < static_cast<int>(colours.size()); ++p)
+    if (colours[static_cast<size_t>(p)] == 255) return true;
+  return false;
+}
+int RedOutside(const std::vector<forms::OLE_COLOR>& colours, const std::vector<std::pair<int, int>>& spans) {
+  int red = 0;
+  for (size_t p = 0; p < colours.size(); ++p) {
+    const int at = static_cast<int>(p);
+    red += colours[p] == 255 && std::none_of(spans.begin(), spans.end(), [&](auto s) { return at >= s.first && at < s.second; });
+  }
+  return red;
+}
+
 TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
   std::mt19937 random(20261215);
   for (const Course& c : kCourses) {
     SCOPED_TRACE(c.name);
-    const std::string text = ReadShippedText(std::string("Txt/") + c.text);
-    const std::string keys = *c.keys ? ReadShippedText(std::string("Txt-keys/") + c.keys) : text;
+    const ShippedLesson lesson = ReadLesson(c);
+    const std::string &text = lesson.text, &keys = lesson.keys;
     ASSERT_FALSE(text.empty() || keys.empty());
-    const std::vector<std::string> words = WordsOf(keys);
-    int blanks = 0;
-    for (char ch : text) blanks += ch == ' ';
+    const std::vector<std::string>& words = lesson.words;
     ASSERT_EQ(words.size(), WordsOf(text).size());
-    // The blank after each word but a last one that the text ends with.
-    const bool endsInBlank = keys.back() == ' ';
-    auto after = [&](size_t w) { return w + 1 < words.size() || endsInBlank ? " " : ""; };
 
     // Typed right: nothing red, no error, the end on the last key.
     const Figures right = Run(c, keys);
@@ -186,10 +236,7 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
 
     std::vector<size_t> wordStart;  // the key each word begins with
     for (size_t i = 0, w = 0; w < words.size(); i += words[w].size() + 1, ++w) wordStart.push_back(i);
-    std::string pool = KeyboardKeys();
-    if (c.numpad) pool = "0123456789+-*/.";
-    std::shuffle(pool.begin(), pool.end(), random);
-    size_t drawn = 0;
+    KeyDraws keyDraws(c, random, true);
     int places = 0, off = 0;  // slips made, and figures off the rule
     for (Slip slip : {Slip::kWrongKey, Slip::kLeftOut, Slip::kTooMany, Slip::kDoubleSpace, Slip::kSpaceInWord}) {
       for (bool corrected : {false, true}) {
@@ -198,20 +245,20 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
         const bool draws = slip == Slip::kWrongKey || slip == Slip::kTooMany;
         // (a short lesson is typed over until the kind has 30 places).
         int kindPlaces = 0;
-        for (size_t pass = 0; pass == 0 || (draws && !corrected && drawn < pool.size()) || kindPlaces < 30; ++pass) {
+        for (size_t pass = 0; pass == 0 || (draws && !corrected && keyDraws.drawn < keyDraws.pool.size()) || kindPlaces < 30;
+             ++pass) {
           SCOPED_TRACE(std::string(Name(slip)) + (corrected ? ", corrected" : "") + ", pass " + std::to_string(pass));
           // The keys of the run: each word with its slip where one fits,
           // typed right where none does (a Space inside a word of one key).
           std::string all;
-          std::vector<std::pair<size_t, size_t>> slipKeys;  // first and last key of each slipped word
+          SlipKeys slipKeys;
           for (size_t w = 0; w < words.size(); ++w) {
             const std::string& word = words[w];
             size_t at = std::uniform_int_distribution<size_t>(0, word.size() - 1)(random);
             std::string k;
             switch (slip) {
               case Slip::kWrongKey: {
-                char wrong = pool[drawn++ % pool.size()];
-                while (wrong == word[at]) wrong = pool[drawn++ % pool.size()];
+                const char wrong = keyDraws.Unlike(word[at]);
                 k = word.substr(0, at) + wrong + (corrected ? "\b" + word.substr(at) : word.substr(at + 1));
                 break;
               }
@@ -231,8 +278,7 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
               case Slip::kTooMany: {
                 // Corrected, it must be another key than the one typed after
                 // it: a right key deleted and typed again is no slip.
-                char extra = pool[drawn++ % pool.size()];
-                while (corrected && extra == word[at]) extra = pool[drawn++ % pool.size()];
+                const char extra = keyDraws.Unlike(corrected ? word[at] : '\0');
                 k = word.substr(0, at) + extra + (corrected ? "\b" : "") + word.substr(at);
                 break;
               }
@@ -257,11 +303,11 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
               }
             }
             if (k.empty() && slip == Slip::kSpaceInWord) {
-              all += word + after(w);
+              all += word + lesson.After(w);
               continue;
             }
-            slipKeys.push_back({all.size(), all.size() + k.size() - (*after(w) ? 0 : 1)});
-            all += k + after(w);
+            slipKeys.push_back({all.size(), all.size() + k.size() - (*lesson.After(w) ? 0 : 1)});
+            all += k + lesson.After(w);
           }
           const Figures f = Run(c, all);
           const int n = static_cast<int>(slipKeys.size());
@@ -270,20 +316,10 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
           // Red only inside a slipped word's keys; every slipped word shows
           // its slip unless it was corrected or left nothing in the box.
           ASSERT_EQ(f.caret.size(), all.size());
-          std::vector<char> inSlip(f.typed.size() + 1, 0);
+          const std::vector<std::pair<int, int>> spans = BoxSpans(f.caret, slipKeys);
           int unseen = 0;
-          for (const auto& [from, to] : slipKeys) {
-            const int a = from == 0 ? 0 : f.caret[from - 1];
-            bool red = false;
-            for (int p = a; p < f.caret[to] && p < static_cast<int>(inSlip.size()); ++p) {
-              inSlip[static_cast<size_t>(p)] = 1;
-              red |= p < static_cast<int>(f.colours.size()) && f.colours[static_cast<size_t>(p)] == 255;
-            }
-            unseen += !red && !corrected && slip != Slip::kLeftOut;
-          }
-          int strayRed = 0;
-          for (size_t p = 0; p < f.colours.size(); ++p)
-            if (f.colours[p] == 255 && (corrected || !inSlip[p])) ++strayRed;
+          for (const auto& span : spans) unseen += !RedWithin(f.colours, span) && !corrected && slip != Slip::kLeftOut;
+          const int strayRed = RedOutside(f.colours, corrected ? std::vector<std::pair<int, int>>() : spans);
           // The end comes on the last key, or (a Hindi text) on the blank
           // that closes its last word; a slip in the last word may stand in
           // the place of the text's last unit (a key too many or wrong
@@ -297,7 +333,7 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
                                 (lastSlipped && f.endedAt >= static_cast<int>(slipKeys.back().first) &&
                                  f.endedAt < static_cast<int>(all.size()));
           const int wrong = std::abs(f.errors - n) + (strayRed > 0) + unseen + (corrected && f.typed != text) +
-                            !endRight + (f.words != blanks);
+                            !endRight + (f.words != lesson.blanks);
           off += wrong;
           if (wrong)
             std::printf("%s, %s%s, pass %zu: %d slips, %d errors, %d red outside the slips, %d slips not red, "
@@ -310,7 +346,7 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
     std::printf("%s: %d slips, %d figures off the rule\n", c.name, places, off);
     EXPECT_GE(places, 300);
     EXPECT_EQ(off, 0);
-    EXPECT_GE(drawn, pool.size());
+    EXPECT_GE(keyDraws.drawn, keyDraws.pool.size());
   }
 }
 
@@ -345,24 +381,12 @@ TEST_F(SlipSweep, TwoSlipsApartInAWordCostTwo) {
   std::mt19937 random(20261216);
   for (const Course& c : kCourses) {
     SCOPED_TRACE(c.name);
-    const std::string text = ReadShippedText(std::string("Txt/") + c.text);
-    const std::string keys = *c.keys ? ReadShippedText(std::string("Txt-keys/") + c.keys) : text;
-    const std::vector<std::string> words = WordsOf(keys);
-    int blanks = 0;
-    for (char ch : text) blanks += ch == ' ';
-    const bool endsInBlank = keys.back() == ' ';
-    auto after = [&](size_t w) { return w + 1 < words.size() || endsInBlank ? " " : ""; };
-    const Figures right = Run(c, keys);
+    const ShippedLesson lesson = ReadLesson(c);
+    const std::string& text = lesson.text;
+    const std::vector<std::string>& words = lesson.words;
+    const Figures right = Run(c, lesson.keys);
     ASSERT_EQ(right.typed, text);
-    std::string pool = c.numpad ? "0123456789+-*/." : KeyboardKeys();
-    std::erase_if(pool, [](char k) { return k == ' ' || k == '\r'; });
-    std::shuffle(pool.begin(), pool.end(), random);
-    size_t drawn = 0;
-    auto wrongFor = [&](char key) {
-      char k = pool[drawn++ % pool.size()];
-      while (k == key) k = pool[drawn++ % pool.size()];
-      return k;
-    };
+    KeyDraws keyDraws(c, random, false);
     // The places where a syllable of the text begins (English: a letter).
     std::vector<char> syllableAt(text.size() + 1, 0);
     const std::vector<TextUnit> units = SplitUnits(text, c.layout == kLayoutEnglish);
@@ -384,11 +408,11 @@ TEST_F(SlipSweep, TwoSlipsApartInAWordCostTwo) {
     while (places < 300) {
       std::string all;
       int n = 0;
-      std::vector<std::pair<size_t, size_t>> slipKeys;
+      SlipKeys slipKeys;
       for (size_t w = 0; w < words.size(); ++w) {
         std::string word = words[w];
         if (cuts[w].size() < 2 || w + 1 == words.size()) {
-          all += word + after(w);
+          all += word + lesson.After(w);
           continue;
         }
         // The run between two cuts stays right; a slip before it, one after.
@@ -399,34 +423,29 @@ TEST_F(SlipSweep, TwoSlipsApartInAWordCostTwo) {
         for (int s = 1; s >= 0; --s) {
           const size_t p = at[s];
           switch (kind++ % 3) {
-            case 0: word[p] = wrongFor(word[p]); break;
+            case 0: word[p] = keyDraws.Unlike(word[p]); break;
             case 1: word.erase(p, 1); break;
-            case 2: word.insert(p, 1, wrongFor('\0')); break;
+            case 2: word.insert(p, 1, keyDraws.Unlike('\0')); break;
           }
         }
         if (KeyEdits(word, words[w]) < 2) {
-          all += words[w] + after(w);
+          all += words[w] + lesson.After(w);
           continue;
         }
-        slipKeys.push_back({all.size(), all.size() + word.size()});
-        all += word + after(w);
+        slipKeys.push_back({all.size(), all.size() + word.size() - 1});
+        all += word + lesson.After(w);
         ++n;
       }
       ASSERT_GT(n, 0) << "no word parts into runs";
       const Figures f = Run(c, all);
       places += n;
-      int strayRed = 0;
-      std::vector<char> inSlip(f.typed.size() + 1, 0);
-      for (const auto& [from, to] : slipKeys)
-        for (int p = from == 0 ? 0 : f.caret[from - 1]; p < f.caret[std::min(to, all.size()) - 1]; ++p)
-          if (p < static_cast<int>(inSlip.size())) inSlip[static_cast<size_t>(p)] = 1;
-      for (size_t p = 0; p < f.colours.size(); ++p) strayRed += f.colours[p] == 255 && !inSlip[p];
-      const int wrong = std::abs(f.errors - 2 * n) + (strayRed > 0) + (f.words != blanks);
+      const int strayRed = RedOutside(f.colours, BoxSpans(f.caret, slipKeys));
+      const int wrong = std::abs(f.errors - 2 * n) + (strayRed > 0) + (f.words != lesson.blanks);
       off += wrong;
       if (wrong) {
         std::printf("%s: %d words with two slips, %d errors, %d red outside them, %d words; typed:", c.name, n,
                     f.errors, strayRed, f.words);
-        for (const auto& [from, to] : slipKeys) std::printf(" %s", all.substr(from, to - from).c_str());
+        for (const auto& [from, to] : slipKeys) std::printf(" %s", all.substr(from, to + 1 - from).c_str());
         std::printf("\n");
       }
     }
@@ -447,11 +466,11 @@ TEST_F(SlipSweep, TwoSlipsApartInAWordCostTwo) {
 // lesson as the template holds it (the sanitizers watch the key path).
 TEST_F(SlipSweep, TypewriterSignTakenBackAtEveryWord) {
   const Course& c = kCourses[1];
-  const std::string text = ReadShippedText(std::string("Txt/") + c.text);
-  const std::vector<std::string> words = WordsOf(ReadShippedText(std::string("Txt-keys/") + c.keys));
+  const ShippedLesson lesson = ReadLesson(c);
+  const std::string& text = lesson.text;
   std::string keys;
   int slips = 0;
-  for (const std::string& w : words) {
+  for (const std::string& w : lesson.words) {
     keys += "k\b" + w + " ";
     slips += w[0] != 'k';  // typed again as it was, the sign is no slip
   }
