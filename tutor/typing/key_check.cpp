@@ -4,6 +4,7 @@
 // (typing_alignment.h): the errors, the red and black of every unit, the
 // unit due, the words typed and the end of the run all follow from it.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "frm_typing.h"
 #include "inscript_signs.h"
 #include "key_conversion.h"
+#include "key_letters.h"
 #include "keyboard_select.h"
 #include "platform/keyboard.h"
 #include "program_state.h"
@@ -24,26 +26,6 @@ using namespace unit_text;
 // (inscript_signs.h); 0 for anything else.
 static int16_t InscriptSignKey(const std::string& sign) {
   return sign.size() == 1 ? inscriptsigns::KeyOf(sign[0]) : 0;
-}
-
-// The script's letters as the typewriter's keys type them: a half letter
-// (the consonant and the virama) is one key, and the O and AU signs are the
-// AA sign's key and the E or AI sign's (each a code of its own here).
-static std::string TypewriterLetters(const std::string& iscii) {
-  std::string out;
-  for (size_t k = 0; k < iscii.size(); ++k) {
-    const auto c = static_cast<unsigned char>(iscii[k]);
-    if (c >= 0xB3 && c <= 0xD8 && k + 1 < iscii.size() && static_cast<unsigned char>(iscii[k + 1]) == 0xE8) {
-      out += static_cast<char>(c - 0xB2);  // below the blank: no letter of the text
-      ++k;
-    } else if (c == 0xE5 || c == 0xE6 || c == 0xE7) {
-      out += '\xDA';
-      out += c == 0xE5 ? '\xE1' : c == 0xE6 ? '\xE2' : '\xE3';
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 // ---- dispatch ----
@@ -157,13 +139,16 @@ void FrmTyping::Judge(char key, int boxBefore) {
     if (!english) {
       if (!scriptReader_) scriptReader_ = std::make_unique<ScriptReader>();
       const bool typewriter = app.LayoutKind == kLayoutTypewriter;
+      const char* keyboard = typewriter ? "Typewriter" : "Inscript";
       std::vector<std::string> keys;
-      for (const auto& [letters, key] : scriptReader_->Keys(typewriter ? "Typewriter" : "Inscript"))
-        keys.push_back(typewriter ? TypewriterLetters(letters) : letters);
+      for (auto& [letters, key] : scriptReader_->Keys(keyboard)) keys.push_back(std::move(letters));
+      auto keyLetters = std::make_shared<const KeyLetters>();
+      if (typewriter) keyLetters = std::make_shared<const KeyLetters>(keys, scriptReader_->KeyRuns(keyboard));
+      for (std::string& k : keys) k = keyLetters->Of(k);
       alignment_.ReadLetters(
-          [reader = scriptReader_.get(), typewriter](const std::string& codes) {
-            std::string letters = reader->Iscii(codes);
-            return typewriter ? TypewriterLetters(letters) : letters;
+          [reader = scriptReader_.get(), keyLetters](const std::string& codes) {
+            const std::string letters = reader->Iscii(codes);
+            return TypingAlignment::LetterReadings{keyLetters->Of(letters), keyLetters->RephFirst(letters)};
           },
           std::move(keys));
     }

@@ -1,5 +1,6 @@
 #include "script_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/reg_ini.h"
@@ -36,11 +37,11 @@ std::string ScriptReader::Iscii(const std::string& displayCodes) const {
   return std::string(buffer.data());
 }
 
-std::vector<std::pair<std::string, char>> ScriptReader::Keys(const char* keyboard) const {
-  std::vector<std::pair<std::string, char>> keys;
-  const int id = manager_ ? manager_->GetKeyboardID(kLangHindi, keyboard) : -1;
-  if (id < 0) return keys;
-  const bool rules = manager_->NeedsLC2SC(kLangHindi, id) != 0;
+std::vector<ScriptReader::Key> ScriptReader::ReadKeys(const char* keyboard, int* id) const {
+  std::vector<Key> keys;
+  *id = manager_ ? manager_->GetKeyboardID(kLangHindi, keyboard) : -1;
+  if (*id < 0) return keys;
+  const bool rules = manager_->NeedsLC2SC(kLangHindi, *id) != 0;
   for (int c = 0x21; c < 0x7F; ++c) {
     const SHORT scan = VkKeyScanA(static_cast<char>(c));
     if (scan == -1) continue;
@@ -48,21 +49,64 @@ std::vector<std::pair<std::string, char>> ScriptReader::Keys(const char* keyboar
     const int code = static_cast<int>(MapVirtualKeyA(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
     char out[64] = {};
     int length = 0;
-    manager_->KC2LC(kLangHindi, id, vk, 1, code, (scan & 0x100) ? 1 : 0, out, &length);
+    manager_->KC2LC(kLangHindi, *id, vk, 1, code, (scan & 0x100) ? 1 : 0, out, &length);
     if (length <= 0 || length >= static_cast<int>(sizeof out)) continue;
-    std::string typed(out, static_cast<size_t>(length));
+    Key key{std::string(out, static_cast<size_t>(length)), {}, static_cast<char>(c)};
     // A keyboard of rules gives the key's own character: its rules make the
     // script's code of it.
-    if (rules) {
-      std::vector<char> script(typed.size() * 4 + 1, '\0');
-      manager_->LC2SC(kLangHindi, id, typed.c_str(), script.data());
-      script.back() = '\0';
-      typed = script.data();
-      if (typed.empty()) continue;
-    }
-    keys.emplace_back(std::move(typed), static_cast<char>(c));
+    key.letters = rules ? Script(*id, key.typed) : key.typed;
+    if (!key.letters.empty()) keys.push_back(std::move(key));
+  }
+  if (!rules) {
+    for (Key& key : keys) key.typed.clear();
   }
   return keys;
+}
+
+std::string ScriptReader::Script(int id, const std::string& typed) const {
+  std::vector<char> script(typed.size() * 4 + 1, '\0');
+  manager_->LC2SC(kLangHindi, id, typed.c_str(), script.data());
+  script.back() = '\0';
+  return script.data();
+}
+
+std::vector<std::pair<std::string, char>> ScriptReader::Keys(const char* keyboard) const {
+  int id = -1;
+  std::vector<std::pair<std::string, char>> keys;
+  for (Key& key : ReadKeys(keyboard, &id)) keys.emplace_back(std::move(key.letters), key.key);
+  return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> ScriptReader::KeyRuns(const char* keyboard) const {
+  // Read once a keyboard: every pair of keys is typed through the rules.
+  auto [known, added] = keyRuns_.try_emplace(keyboard);
+  std::vector<std::pair<std::string, std::string>>& runs = known->second;
+  if (!added) return runs;
+  int id = -1;
+  const std::vector<Key> keys = ReadKeys(keyboard, &id);
+  // Whether the keys' letters, one after another, read otherwise as a run:
+  // letters merged or changed, not only put in another order, nor only
+  // without the invisible letter a sign typed alone stands on.
+  auto differs = [](std::string run, std::string each) {
+    std::erase(run, '\xD9');
+    std::erase(each, '\xD9');
+    return !run.empty() && !std::is_permutation(run.begin(), run.end(), each.begin(), each.end());
+  };
+  for (const Key& first : keys) {
+    if (first.typed.empty()) continue;  // a keyboard without rules
+    for (const Key& second : keys) {
+      const std::string run = Script(id, first.typed + second.typed);
+      if (!differs(run, first.letters + second.letters)) continue;
+      runs.emplace_back(run, first.letters + second.letters);
+      // A third key may change such a run again.
+      for (const Key& third : keys) {
+        const std::string longer = Script(id, first.typed + second.typed + third.typed);
+        if (differs(longer, run + third.letters) && differs(longer, first.letters + second.letters + third.letters))
+          runs.emplace_back(longer, first.letters + second.letters + third.letters);
+      }
+    }
+  }
+  return runs;
 }
 
 }  // namespace vorpel

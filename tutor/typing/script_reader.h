@@ -2,6 +2,7 @@
 // for as long as a screen reads display code back as the script's code.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,8 +26,21 @@ class ScriptReader {
   // What each key of a keyboard of the language types, in the script's
   // code, with the key's character; none where the keyboard is not there.
   std::vector<std::pair<std::string, char>> Keys(const char* keyboard) const;
+  // On a keyboard of rules, the runs of two or three keys that type other
+  // letters than their keys' letters one after another (a half letter and
+  // the stem make the full letter): each run's letters, and its keys'
+  // letters in the order typed. None on a keyboard without rules.
+  std::vector<std::pair<std::string, std::string>> KeyRuns(const char* keyboard) const;
 
  private:
+  struct Key {
+    std::string typed;    // what the key gives a keyboard of rules ("": no rules)
+    std::string letters;  // in the script's code
+    char key = 0;
+  };
+  std::vector<Key> ReadKeys(const char* keyboard, int* id) const;
+  std::string Script(int id, const std::string& typed) const;
+  mutable std::map<std::string, std::vector<std::pair<std::string, std::string>>> keyRuns_;  // by keyboard
   HMODULE vok_ = nullptr;
   CAppLSM* manager_ = nullptr;
   void (*free_)(CAppLSM*) = nullptr;

@@ -147,7 +147,7 @@ bool ISignToCome(const std::string& typed, const std::string& unit) {
   return have >= 0 && have != want && (have & want) == have && typed.compare(1, std::string::npos, unit, 1) == 0;
 }
 
-void TypingAlignment::ReadLetters(std::function<std::string(const std::string&)> letters, std::vector<std::string> keys) {
+void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string&)> letters, std::vector<std::string> keys) {
   letters_ = std::move(letters);
   lettersOf_.clear();
   letterSlips_.clear();
@@ -193,12 +193,16 @@ const std::string& TypingAlignment::DrawnOf(const std::string& codes) const {
 
 // The letters of a piece of display code in their order: the codes of its
 // script text, one for each letter and sign; a blank is one of its own.
-const TypingAlignment::Letters& TypingAlignment::LettersOf(const std::string& codes) const {
+const TypingAlignment::LetterReadings& TypingAlignment::LettersOf(const std::string& codes) const {
   auto [at, added] = lettersOf_.try_emplace(codes);
   if (!added) return at->second;
-  at->second = codes == " " ? codes : letters_ ? letters_(codes) : std::string();
-  std::erase_if(at->second, NoLetter);
-  return at->second;
+  LetterReadings& r = at->second;
+  if (codes == " ") r.keys = codes;
+  else if (letters_) r = letters_(codes);
+  std::erase_if(r.keys, NoLetter);
+  std::erase_if(r.other, NoLetter);
+  if (r.other == r.keys) r.other.clear();
+  return r;
 }
 
 // The syllables before a place, the nearest first: a blank is one, and a
@@ -251,13 +255,12 @@ TypingAlignment::Syllables TypingAlignment::TemplateBefore(int j) const {
 // - A syllable typed right, with as many syllables before it in the block on
 //   both sides or as many after it, is no part of a slip: it lines up alone.
 // - Letters do not cross a blank both sides have: each word counts alone.
-// - One syllable typed for another, or for two, or two for one, no blank
-//   among them, is one slip (a key of several letters, as a conjunct's,
-//   among them).
-// - Any other block, and a syllable too many or left out, is as many slips
-//   as it takes to turn the letters of one side into the other's, in their
-//   order (LetterSlips). Without the letters, such a block is no block, but a
-//   syllable too many or left out is one slip.
+// - Any other block, syllables too many or left out among them, is as many
+//   slips as it takes keys to turn the letters of one side into the other's,
+//   in the order they are typed (LetterSlips).
+// - Without the letters, one syllable typed for another, or for two, or two
+//   for one, no blank among them, is one slip, and so is a syllable too many
+//   or left out; no other block is.
 int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& want, int b) const {
   bool typedBlank = false, wantBlank = false;
   for (int x = 0; x < a; ++x) {
@@ -269,25 +272,32 @@ int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& w
   if (typedBlank && wantBlank) return 0;
   const bool blank = typedBlank || wantBlank;
   const bool alone = a == 0 || b == 0;
-  int cost = a + b <= 3 && !alone && !blank ? 1 : alone && !letters_ ? 1 : kFar;
-  // The letters of each side in their order (the nearest syllable is the
-  // first held).
-  Letters mine, theirs;
-  for (int x = a; x-- > 0;) mine += *typed.letters[x];
-  for (int y = b; y-- > 0;) theirs += *want.letters[y];
-  if (letters_ && (alone || (mine.size() > static_cast<size_t>(blank) && theirs.size() > static_cast<size_t>(blank)))) {
-    const int differ = LetterSlips(mine, theirs);
-    if (differ > 0) cost = std::min(cost, differ);
-  }
-  return cost == kFar ? 0 : cost;
+  if (!letters_) return alone || (a + b <= 3 && !blank) ? 1 : 0;
+  // The letters of each side in the order typed (the nearest syllable is the
+  // first held), in each reading.
+  Letters mine, theirs, mineOther, theirOther;
+  bool other = false;
+  auto add = [&other](const LetterReadings& r, Letters& keys, Letters& otherKeys) {
+    keys += r.keys;
+    otherKeys += r.other.empty() ? r.keys : r.other;
+    other |= !r.other.empty();
+  };
+  for (int x = a; x-- > 0;) add(*typed.letters[x], mine, mineOther);
+  for (int y = b; y-- > 0;) add(*want.letters[y], theirs, theirOther);
+  // A blank with nothing beside it is no block: the blank lines up alone.
+  if (!alone && (mine.size() <= static_cast<size_t>(blank) || theirs.size() <= static_cast<size_t>(blank))) return 0;
+  int slips = LetterSlips(mine, theirs);
+  if (other) slips = std::min({slips, LetterSlips(mineOther, theirs), LetterSlips(mine, theirOther)});
+  return slips;
 }
 
-// The fewest slips that turn one run of letters into the other, in their
-// order: a letter typed wrong, left out or too many is one, and so are the
-// letters of a key that types several, in the place of a letter or of
-// another such key's, or left out or too many together. The I sign may also
-// be counted apart, by number: it is drawn before the letters it follows,
-// and the engine hangs it on whichever letter ends up there.
+// The fewest slips that turn the letters typed into the template's, in
+// their order: a letter typed wrong, left out or too many is one, and so are
+// the letters of a key that types several, in the place of a letter or of
+// another such key's, or left out or too many together. A half letter left
+// out is one too. The I sign may also be counted apart, by number: it is
+// drawn before the letters it follows, and the engine hangs it on whichever
+// letter ends up there.
 int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs) const {
   std::string pair = mine;
   pair += '\0';
@@ -305,11 +315,21 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs) con
           out[end] |= 1u << key.size();
     }
   };
-  std::vector<unsigned> mineEnds, theirEnds;
+  // A half letter left out is one slip: the virama typed after the letter
+  // left out has nothing to join and vanishes.
+  auto leftOutEnds = [](const Letters& letters, std::vector<unsigned>& out) {
+    for (size_t end = 2; end < out.size(); ++end)
+      if (letters[end - 1] == '\xE8' && static_cast<unsigned char>(letters[end - 2]) >= 0xB3 &&
+          static_cast<unsigned char>(letters[end - 2]) <= 0xD8)
+        out[end] |= 1u << 2;
+  };
+  std::vector<unsigned> mineEnds, theirEnds, theirLeftOutEnds;
   std::vector<int> d;
   auto inOrder = [&](const Letters& x, const Letters& y) {
     ends(x, mineEnds);
     ends(y, theirEnds);
+    theirLeftOutEnds = theirEnds;
+    leftOutEnds(y, theirLeftOutEnds);
     const size_t width = y.size() + 1;
     d.assign((x.size() + 1) * width, kFar);
     d[0] = 0;
@@ -325,7 +345,7 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs) con
           here = std::min(here, d[(u - p) * width + v] + 1);  // too many
           each(theirEnds[v], [&](size_t q) { here = std::min(here, d[(u - p) * width + v - q] + 1); });  // for another
         });
-        each(theirEnds[v], [&](size_t q) { here = std::min(here, d[u * width + v - q] + 1); });  // left out
+        each(theirLeftOutEnds[v], [&](size_t q) { here = std::min(here, d[u * width + v - q] + 1); });  // left out
       }
     return d[x.size() * width + y.size()];
   };

@@ -64,12 +64,18 @@ class TypingAlignment {
     std::vector<Mark> marks;  // one per typed unit
     std::vector<int> aligned;  // the template unit each stands for (-1: none)
   };
-  // What the letters of a piece of Hindi display code are (the script's
-  // codes), to count the slips in syllables a key has reshaped; without it
-  // such a block counts as one slip by the number of syllables alone.
-  // keys: the letters of each key of the keyboard that types more than one
-  // (a conjunct's, the reph's): typed for another key, they are one slip.
-  void ReadLetters(std::function<std::string(const std::string&)> letters, std::vector<std::string> keys = {});
+  // The letters of a piece of Hindi display code (the script's codes) as
+  // its keys type them, and as they may also be typed in another order that
+  // the engine draws the same ("": none).
+  struct LetterReadings {
+    std::string keys, other;
+  };
+  // What the letters of a piece of display code are, to count the slips in
+  // syllables a key has reshaped; without it such a block counts as one slip
+  // by the number of syllables alone. keys: the letters of each key of the
+  // keyboard (those that type more than one, as a conjunct's or a half
+  // letter's, count: typed for another key, they are one slip).
+  void ReadLetters(std::function<LetterReadings(const std::string&)> letters, std::vector<std::string> keys = {});
   // The template's units; a new template starts afresh.
   void Template(const std::vector<TextUnit>& units);
   // Lines up the typed units. The last one (or the last two) is open when
@@ -98,13 +104,14 @@ class TypingAlignment {
     int n = 0;
     int at[kBlockSyllables] = {};
     const std::string* drawn[kBlockSyllables] = {};
-    const Letters* letters[kBlockSyllables] = {};
+    const LetterReadings* letters[kBlockSyllables] = {};
   };
   void ReadTemplateSyllables();
   Syllables TypedBefore(size_t i) const;
   Syllables TemplateBefore(int j) const;
   const std::string& DrawnOf(const std::string& codes) const;
-  const Letters& LettersOf(const std::string& codes) const;
+  const LetterReadings& LettersOf(const std::string& codes) const;
+  // The slips between the letters typed and the template's.
   int LetterSlips(const Letters& mine, const Letters& theirs) const;
   // The slips a block of the a typed syllables before a place stands for
   // against the b template syllables before another; 0: no block.
@@ -116,8 +123,9 @@ class TypingAlignment {
     const Syllables want = TemplateBefore(j);
     for (int a = 0; a <= typed.n; ++a)
       for (int b = 0; b <= want.n; ++b) {
-        // A syllable too many or left out stands alone.
-        if ((a == 0 && b != 1) || (b == 0 && a != 1)) continue;
+        // Syllables too many or left out stand alone, unless their letters
+        // tell the keys they took.
+        if ((a == 0 && b == 0) || (!letters_ && ((a == 0 && b != 1) || (b == 0 && a != 1)))) continue;
         const int cost = BlockCost(typed, a, want, b);
         if (cost > 0 && f(a == 0 ? i : static_cast<size_t>(typed.at[a - 1]), b == 0 ? j : want.at[b - 1], cost)) return;
       }
@@ -129,12 +137,12 @@ class TypingAlignment {
   std::vector<bool> templateStarts_;  // whether each template unit begins a syllable
   struct Syllable {
     const std::string* drawn = nullptr;
-    const Letters* letters = nullptr;
+    const LetterReadings* letters = nullptr;
   };
   std::vector<Syllable> templateSyllables_;  // at each unit that begins one
-  std::function<std::string(const std::string&)> letters_;
+  std::function<LetterReadings(const std::string&)> letters_;
   mutable std::map<std::string, std::string> drawnOf_;  // by display code
-  mutable std::map<std::string, Letters> lettersOf_;
+  mutable std::map<std::string, LetterReadings> lettersOf_;
   mutable std::unordered_map<std::string, int> letterSlips_;  // by the two runs of letters
   std::vector<std::string> severalLetterKeys_;  // the letters of each, in their order
   std::vector<std::string> typed_;  // the units the rows were worked out for

@@ -3,6 +3,7 @@
 // the English keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "codec_display.h"
 #include "key_guide.h"
+#include "key_letters.h"
+#include "script_reader.h"
 #include "platform/keyboard.h"
 #include "typing_fixture.h"
 
@@ -135,6 +138,50 @@ TEST_F(Checking, TheTypewriterCourseTypesOnTheTypewriterKeyboard) {
     EXPECT_EQ(RedRuns(r), 0) << layout;
     EXPECT_EQ(r.errors, 0) << layout;
   }
+}
+
+// The typewriter's letters as its keys type them, so that a slip counts the
+// keys it took: the I sign before the letters it is drawn after and the reph
+// after its syllable's vowel signs (or before it all: typed there, it is
+// drawn the same); a letter that only a half letter's key and the stem key
+// type together written as those two keys' letters; a letter of its own key,
+// a half letter and a conjunct's key as they stand. Inscript's letters stand
+// as they are.
+TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
+  ScriptReader reader;
+  std::vector<std::string> keys;
+  for (const auto& [letters, key] : reader.Keys("Typewriter")) keys.push_back(letters);
+  ASSERT_FALSE(keys.empty());
+  const KeyLetters typewriter(keys, reader.KeyRuns("Typewriter"));
+  struct Case {
+    const char* letters;     // ISCII
+    const char* keys;        // what the keys type, in their order
+    const char* rephFirst;   // the same, the reph typed first
+    const char* keysTyped;   // on the typewriter
+  };
+  const Case cases[] = {
+      {"\xB3", "\xB3", "\xB3", "d"},                                              // ka: its own key
+      {"\xD5", "\xD5\xE8\xDA", "\xD5\xE8\xDA", "'k"},                             // sha: half sha, stem
+      {"\xD5\xE8\xCF", "\xD5\xE8\xCF", "\xD5\xE8\xCF", "J"},                      // shra: one key
+      {"\xB3\xE8\xD6", "\xB3\xE8\xD6\xE8\xDA", "\xB3\xE8\xD6\xE8\xDA", "{k"},     // ksha
+      {"\xB3\xDB", "\xDB\xB3", "\xDB\xB3", "fd"},                                 // ki
+      {"\xD5\xDB", "\xDB\xD5\xE8\xDA", "\xDB\xD5\xE8\xDA", "f'k"},                 // shi
+      {"\xB3\xE5", "\xB3\xDA\xE1", "\xB3\xDA\xE1", "dks"},                        // ko
+      {"\xCF\xE8\xD7", "\xD7\xCF\xE8", "\xCF\xE8\xD7", "lZ"},                      // rta
+      {"\xCF\xE8\xD7\xE1\xA2", "\xD7\xE1\xCF\xE8\xA2", "\xCF\xE8\xD7\xE1\xA2", "lsZa"},  // rten
+      {"\xCF\xE8\xB3\xDB", "\xDB\xB3\xCF\xE8", "\xCF\xE8\xDB\xB3", "fdZ"},          // rki
+      {"\xD7\xE8", "\xD7\xE8", "\xD7\xE8", "L"},                                  // half ta
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keysTyped);
+    EXPECT_EQ(typewriter.Of(c.letters), c.keys);
+    EXPECT_EQ(typewriter.RephFirst(c.letters), c.rephFirst);
+    EXPECT_EQ(KeyLetters().Of(c.letters), c.letters);
+  }
+  // Every run of keys the rules merge reads as its keys, unless a key of its
+  // own types it.
+  for (const auto& [run, runKeys] : reader.KeyRuns("Typewriter"))
+    if (std::find(keys.begin(), keys.end(), run) == keys.end()) EXPECT_EQ(typewriter.Of(run), runKeys);
 }
 
 // Units that a sign or a conjunct's last letter finishes: the engine hands

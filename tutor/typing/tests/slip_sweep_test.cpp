@@ -450,14 +450,7 @@ TEST_F(SlipSweep, TwoSlipsApartInAWordCostTwo) {
       }
     }
     std::printf("%s: %d words with two slips, %d figures off the rule\n", c.name, places, off);
-    // On the typewriter a few pairs still read otherwise: a half letter typed
-    // wrong can join the syllable typed right after it, and one syllable
-    // typed for two reads as one slip. At most one figure in forty off,
-    // every one printed.
-    if (c.layout == kLayoutTypewriter)
-      EXPECT_LE(off * 40, places);
-    else
-      EXPECT_EQ(off, 0);
+    EXPECT_EQ(off, 0);
   }
 }
 

@@ -1,0 +1,103 @@
+#include "key_letters.h"
+
+#include <algorithm>
+
+namespace vorpel {
+
+namespace {
+
+constexpr char kVirama = '\xE8', kNukta = '\xE9', kISign = '\xDB', kRa = '\xCF';
+
+// The consonants, and the invisible one a sign typed alone stands on.
+bool IsConsonant(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0xB3 && b <= 0xD9;
+}
+
+// What follows the letters of a syllable: the vowel signs, the nasal signs
+// and the visarga, the virama that ends a word's half letter, the nukta.
+bool IsSign(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0xDA && b <= 0xE9) || (b >= 0xA1 && b <= 0xA3);
+}
+
+// The typewriter's order: in each syllable the I sign first, then the
+// letters and the vowel signs, then the reph, then the nasal signs and the
+// visarga; or the reph first of all.
+std::string InKeyOrder(const std::string& s, bool rephFirst) {
+  auto isNasal = [](char c) { return static_cast<unsigned char>(c) >= 0xA1 && static_cast<unsigned char>(c) <= 0xA3; };
+  const std::string kReph = {kRa, kVirama};
+  std::string out;
+  const size_t n = s.size();
+  for (size_t i = 0; i < n;) {
+    if (!IsConsonant(s[i])) {
+      out += s[i++];
+      continue;
+    }
+    const bool reph = s.compare(i, 2, kReph) == 0 && i + 2 < n && IsConsonant(s[i + 2]);
+    if (reph) i += 2;
+    const size_t letters = i++;
+    if (i < n && s[i] == kNukta) ++i;
+    while (i + 1 < n && s[i] == kVirama && IsConsonant(s[i + 1])) {
+      i += 2;
+      if (i < n && s[i] == kNukta) ++i;
+    }
+    const size_t signs = i;
+    while (i < n && IsSign(s[i])) ++i;
+    std::string vowels = s.substr(signs, i - signs), nasals;
+    while (!vowels.empty() && isNasal(vowels.back())) {
+      nasals.insert(nasals.begin(), vowels.back());
+      vowels.pop_back();
+    }
+    if (reph && rephFirst) out += kReph;
+    if (const size_t iSign = vowels.find(kISign); iSign != std::string::npos) {
+      out += kISign;
+      vowels.erase(iSign, 1);
+    }
+    out.append(s, letters, signs - letters);
+    out += vowels;
+    if (reph && !rephFirst) out += kReph;
+    out += nasals;
+  }
+  return out;
+}
+
+}  // namespace
+
+KeyLetters::KeyLetters(const std::vector<std::string>& keys, std::vector<std::pair<std::string, std::string>> runs)
+    : rules_(true) {
+  // A letter a key types alone is written as that key types it.
+  std::erase_if(runs, [&](const auto& run) {
+    return run.first == run.second || std::find(keys.begin(), keys.end(), run.first) != keys.end();
+  });
+  std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  runs_ = std::move(runs);
+}
+
+std::string KeyLetters::Of(const std::string& letters) const { return Keyed(letters, false); }
+
+std::string KeyLetters::RephFirst(const std::string& letters) const { return Keyed(letters, true); }
+
+std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst) const {
+  if (!rules_) return letters;
+  const std::string s = InKeyOrder(letters, rephFirst);
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const auto run = std::find_if(runs_.begin(), runs_.end(), [&](const auto& r) {
+      if (s.compare(i, r.first.size(), r.first) != 0) return false;
+      // A consonant that goes on as a half letter or with the nukta is not
+      // the full letter the run types.
+      const size_t next = i + r.first.size();
+      return !IsConsonant(r.first.back()) || next >= s.size() || (s[next] != kVirama && s[next] != kNukta);
+    });
+    if (run == runs_.end()) {
+      out += s[i++];
+    } else {
+      out += run->second;
+      i += run->first.size();
+    }
+  }
+  return out;
+}
+
+}  // namespace vorpel

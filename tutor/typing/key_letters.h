@@ -1,0 +1,39 @@
+// The letters of a piece of Hindi (the script's code) in the form and order
+// a keyboard's keys type them, so that the typing screen can count a slip as
+// the keys it took. On the Inscript keyboard that is the letters as they
+// stand. On the typewriter, whose keys follow rules, it is not:
+// - the I sign is typed before the letters it is drawn after, and the reph
+//   after the syllable it is drawn on;
+// - some letters are typed by a run of keys whose letters, one after
+//   another, read otherwise (a half letter and the stem make the full
+//   letter, the AA sign and the E sign the O sign); such a letter is written
+//   as the run's keys' letters, where no key types it alone.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorpel {
+
+class KeyLetters {
+ public:
+  // Letters as they stand.
+  KeyLetters() = default;
+  // A keyboard of rules: the letters each key types, and the runs of keys
+  // that type other letters than theirs (each run's letters, and its keys'
+  // letters in the order typed).
+  KeyLetters(const std::vector<std::string>& keys, std::vector<std::pair<std::string, std::string>> runs);
+
+  std::string Of(const std::string& letters) const;
+  // The same with each reph before its letters: typed there too, the engine
+  // draws it on the letters after it all the same.
+  std::string RephFirst(const std::string& letters) const;
+
+ private:
+  std::string Keyed(const std::string& letters, bool rephFirst) const;
+  bool rules_ = false;
+  std::vector<std::pair<std::string, std::string>> runs_;  // the longest first
+};
+
+}  // namespace vorpel
