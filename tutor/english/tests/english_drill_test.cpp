@@ -244,7 +244,9 @@ TEST_P(EachSpecialDrill, RunsToItsCompletion) {
     if (o.entry == lessons::kNewKeys && o.exercise == e.code[3] - '0') named = o.keys;
   ASSERT_FALSE(named.empty());
   for (char c : named)
-    if (c != ' ') EXPECT_TRUE(asked.count(c)) << e.code << " never asks for " << c;
+    if (c != ' ') {
+      EXPECT_TRUE(asked.count(c)) << e.code << " never asks for " << c;
+    }
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], "Lesson Completed");
   // The bar's last value is 99.75, shown "100 %" with or without the full bar.

@@ -99,8 +99,9 @@ TEST_F(LessonMenus, OnlyTheExercisesOfTheLessonShownCarryTicks) {
       menu.SetUpLesson(layout, n);
       for (int k = 0; k < menu.EntryCount(); ++k) {
         const std::string caption = menu.optLesson(k).Caption();
-        if (navigation(caption, course.previous, course.next, course.finish))
+        if (navigation(caption, course.previous, course.next, course.finish)) {
           EXPECT_EQ(menu.optLesson(k).Tag(), "") << layout << " lesson " << n << " entry " << k;
+        }
       }
     }
     const auto& spl = lessons::SpecialTable(layout);
@@ -108,8 +109,9 @@ TEST_F(LessonMenus, OnlyTheExercisesOfTheLessonShownCarryTicks) {
       special.SetUpLesson(layout, n);
       for (int k = 0; k < special.EntryCount(); ++k) {
         const std::string caption = special.optLesson(k).Caption();
-        if (navigation(caption, spl.previous, spl.next, spl.finish))
+        if (navigation(caption, spl.previous, spl.next, spl.finish)) {
           EXPECT_EQ(special.optLesson(k).Tag(), "") << layout << " special lesson " << n << " entry " << k;
+        }
       }
     }
   }

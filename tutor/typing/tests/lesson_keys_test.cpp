@@ -123,8 +123,9 @@ TEST_F(LessonKeys, HindiLessonsTypeEveryKeyTheirKeyPracticesBring) {
               left += line[file.size() + 1];
         }
       for (char k : keys)
-        if (left.find(k) == std::string::npos)
+        if (left.find(k) == std::string::npos) {
           EXPECT_NE(typed.find(k), std::string::npos) << c.name << " " << code << ": key '" << k << "' is never typed";
+        }
     }
   }
   EXPECT_GT(practices, 30);
