@@ -159,14 +159,14 @@ void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string
   ReadTemplateSyllables();
 }
 
-// What each syllable of the template draws and its letters, once a template.
+// What each syllable of the template draws and its codes, once a template.
 void TypingAlignment::ReadTemplateSyllables() {
   templateSyllables_.assign(template_.size(), {});
   for (size_t k = template_.size(), end = k; k-- > 0;) {
     if (!templateStarts_[k]) continue;
     std::string codes;
     for (size_t u = k; u < end; ++u) codes += template_[u];
-    templateSyllables_[k] = {&DrawnOf(codes), &LettersOf(codes)};
+    templateSyllables_[k] = {&DrawnOf(codes), codes};
     end = k;
   }
 }
@@ -210,6 +210,7 @@ const TypingAlignment::LetterReadings& TypingAlignment::LettersOf(const std::str
 TypingAlignment::Syllables TypingAlignment::TypedBefore(size_t i) const {
   Syllables out;
   bool blank = false;
+  std::string block;
   for (size_t k = i, end = i; k-- > 0 && out.n < kBlockSyllables;) {
     if (typed_[k] == " ") {
       if (blank) break;
@@ -219,9 +220,10 @@ TypingAlignment::Syllables TypingAlignment::TypedBefore(size_t i) const {
     }
     std::string codes;
     for (size_t u = k; u < end; ++u) codes += typed_[u];
+    block.insert(0, codes);
     out.at[out.n] = static_cast<int>(k);
     out.drawn[out.n] = &DrawnOf(codes);
-    out.letters[out.n++] = &LettersOf(codes);
+    out.letters[out.n++] = &LettersOf(block);
     end = k;
   }
   return out;
@@ -232,6 +234,7 @@ TypingAlignment::Syllables TypingAlignment::TemplateBefore(int j) const {
   Syllables out;
   if (j < static_cast<int>(template_.size()) && !templateStarts_[static_cast<size_t>(j)]) return out;
   bool blank = false;
+  std::string block;
   for (int k = j; k-- > 0 && out.n < kBlockSyllables;) {
     const size_t u = static_cast<size_t>(k);
     if (!templateStarts_[u]) continue;
@@ -239,9 +242,10 @@ TypingAlignment::Syllables TypingAlignment::TemplateBefore(int j) const {
       if (blank) break;
       blank = true;
     }
+    block.insert(0, templateSyllables_[u].codes);
     out.at[out.n] = k;
     out.drawn[out.n] = templateSyllables_[u].drawn;
-    out.letters[out.n++] = templateSyllables_[u].letters;
+    out.letters[out.n++] = &LettersOf(block);
   }
   return out;
 }
@@ -273,21 +277,16 @@ int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& w
   const bool blank = typedBlank || wantBlank;
   const bool alone = a == 0 || b == 0;
   if (!letters_) return alone || (a + b <= 3 && !blank) ? 1 : 0;
-  // The letters of each side in the order typed (the nearest syllable is the
-  // first held), in each reading.
-  Letters mine, theirs, mineOther, theirOther;
-  bool other = false;
-  auto add = [&other](const LetterReadings& r, Letters& keys, Letters& otherKeys) {
-    keys += r.keys;
-    otherKeys += r.other.empty() ? r.keys : r.other;
-    other |= !r.other.empty();
-  };
-  for (int x = a; x-- > 0;) add(*typed.letters[x], mine, mineOther);
-  for (int y = b; y-- > 0;) add(*want.letters[y], theirs, theirOther);
+  // The letters of each side's block, read together, in each reading.
+  static const LetterReadings kNone;
+  const LetterReadings& mineRead = a > 0 ? *typed.letters[a - 1] : kNone;
+  const LetterReadings& theirRead = b > 0 ? *want.letters[b - 1] : kNone;
+  const Letters &mine = mineRead.keys, &theirs = theirRead.keys;
   // A blank with nothing beside it is no block: the blank lines up alone.
   if (!alone && (mine.size() <= static_cast<size_t>(blank) || theirs.size() <= static_cast<size_t>(blank))) return 0;
   int slips = LetterSlips(mine, theirs);
-  if (other) slips = std::min({slips, LetterSlips(mineOther, theirs), LetterSlips(mine, theirOther)});
+  if (!mineRead.other.empty()) slips = std::min(slips, LetterSlips(mineRead.other, theirs));
+  if (!theirRead.other.empty()) slips = std::min(slips, LetterSlips(mine, theirRead.other));
   return slips;
 }
 

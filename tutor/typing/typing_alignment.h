@@ -104,7 +104,7 @@ class TypingAlignment {
     int n = 0;
     int at[kBlockSyllables] = {};
     const std::string* drawn[kBlockSyllables] = {};
-    const LetterReadings* letters[kBlockSyllables] = {};
+    const LetterReadings* letters[kBlockSyllables] = {};  // of the syllables up to each, read together
   };
   void ReadTemplateSyllables();
   Syllables TypedBefore(size_t i) const;
@@ -137,7 +137,7 @@ class TypingAlignment {
   std::vector<bool> templateStarts_;  // whether each template unit begins a syllable
   struct Syllable {
     const std::string* drawn = nullptr;
-    const LetterReadings* letters = nullptr;
+    std::string codes;
   };
   std::vector<Syllable> templateSyllables_;  // at each unit that begins one
   std::function<LetterReadings(const std::string&)> letters_;

@@ -10,6 +10,12 @@
 //   a corrected slip stays red), every other word black; and the run ends on
 //   the key that types the template's last unit, not before.
 //
+//   The count is of what the box shows: a slip whose word the engine draws
+//   exactly as the right keys draw it (a virama typed twice, the rakaar key
+//   in the place of the virama and RA) is no error; each sweep prints how
+//   many of those it made. An English text's last key left out is due, not
+//   an error, while the run waits for it.
+//
 // The wrong keys are drawn in turn from every key of the keyboard, shuffled
 // with a fixed seed, and the place in each word from the same generator; a
 // lesson is typed over as often as it takes for every key to be drawn.
@@ -196,6 +202,29 @@ struct KeyDraws {
   }
 };
 
+// A text's words, blank by blank.
+std::vector<std::string> Blanked(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();  // the blank that closes a run
+  std::vector<std::string> words(1);
+  for (char ch : text) {
+    if (ch == ' ') words.emplace_back();
+    else words.back() += ch;
+  }
+  return words;
+}
+
+// The slipped words (by their number in the text) that the box shows as the
+// text has them: keys the engine draws as the right ones (a virama typed
+// twice, the rakaar key typed for the virama and RA), a slip no one can see.
+// Those words count no error. None where the slips moved a blank.
+std::vector<bool> Unseeable(const std::string& box, const std::string& text, const std::vector<size_t>& slipped) {
+  const std::vector<std::string> shown = Blanked(box), want = Blanked(text);
+  std::vector<bool> out(slipped.size(), false);
+  if (shown.size() != want.size()) return out;
+  for (size_t s = 0; s < slipped.size(); ++s) out[s] = shown[slipped[s]] == want[slipped[s]];
+  return out;
+}
+
 // The places of the box that the keys of each slipped word wrote (the first
 // and the last key of each).
 using SlipKeys = std::vector<std::pair<size_t, size_t>>;
@@ -238,6 +267,7 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
     for (size_t i = 0, w = 0; w < words.size(); i += words[w].size() + 1, ++w) wordStart.push_back(i);
     KeyDraws keyDraws(c, random, true);
     int places = 0, off = 0;  // slips made, and figures off the rule
+    int unseeableSlips = 0;
     for (Slip slip : {Slip::kWrongKey, Slip::kLeftOut, Slip::kTooMany, Slip::kDoubleSpace, Slip::kSpaceInWord}) {
       for (bool corrected : {false, true}) {
         // Passes over the lesson until every key has been drawn (one pass
@@ -252,6 +282,10 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
           // typed right where none does (a Space inside a word of one key).
           std::string all;
           SlipKeys slipKeys;
+          std::vector<size_t> slipped;  // the words slipped
+          // An English text's last key left out: the run waits for it, and
+          // a key not typed yet is no error yet.
+          bool lastKeyWaits = false;
           for (size_t w = 0; w < words.size(); ++w) {
             const std::string& word = words[w];
             size_t at = std::uniform_int_distribution<size_t>(0, word.size() - 1)(random);
@@ -307,6 +341,9 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
               continue;
             }
             slipKeys.push_back({all.size(), all.size() + k.size() - (*lesson.After(w) ? 0 : 1)});
+            slipped.push_back(w);
+            lastKeyWaits = slip == Slip::kLeftOut && !corrected && c.layout == kLayoutEnglish && w + 1 == words.size() &&
+                           at + 1 == word.size() && !*lesson.After(w);
             all += k + lesson.After(w);
           }
           const Figures f = Run(c, all);
@@ -317,8 +354,12 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
           // its slip unless it was corrected or left nothing in the box.
           ASSERT_EQ(f.caret.size(), all.size());
           const std::vector<std::pair<int, int>> spans = BoxSpans(f.caret, slipKeys);
+          const std::vector<bool> unseeable = corrected ? std::vector<bool>(slipped.size()) : Unseeable(f.typed, text, slipped);
+          const int shown = n - static_cast<int>(std::count(unseeable.begin(), unseeable.end(), true)) - lastKeyWaits;
+          unseeableSlips += n - shown - lastKeyWaits;
           int unseen = 0;
-          for (const auto& span : spans) unseen += !RedWithin(f.colours, span) && !corrected && slip != Slip::kLeftOut;
+          for (size_t s = 0; s < spans.size(); ++s)
+            unseen += !RedWithin(f.colours, spans[s]) && !corrected && slip != Slip::kLeftOut && !unseeable[s];
           const int strayRed = RedOutside(f.colours, corrected ? std::vector<std::pair<int, int>>() : spans);
           // The end comes on the last key, or (a Hindi text) on the blank
           // that closes its last word; a slip in the last word may stand in
@@ -332,7 +373,7 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
                                 (c.layout != kLayoutEnglish && !corrected && f.endedAt == static_cast<int>(all.size())) ||
                                 (lastSlipped && f.endedAt >= static_cast<int>(slipKeys.back().first) &&
                                  f.endedAt < static_cast<int>(all.size()));
-          const int wrong = std::abs(f.errors - n) + (strayRed > 0) + unseen + (corrected && f.typed != text) +
+          const int wrong = std::abs(f.errors - shown) + (strayRed > 0) + unseen + (corrected && f.typed != text) +
                             !endRight + (f.words != lesson.blanks);
           off += wrong;
           if (wrong)
@@ -343,7 +384,8 @@ TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
         }
       }
     }
-    std::printf("%s: %d slips, %d figures off the rule\n", c.name, places, off);
+    std::printf("%s: %d slips (%d the box shows as typed right), %d figures off the rule\n", c.name, places,
+                unseeableSlips, off);
     EXPECT_GE(places, 300);
     EXPECT_EQ(off, 0);
     EXPECT_GE(keyDraws.drawn, keyDraws.pool.size());
@@ -404,52 +446,70 @@ TEST_F(SlipSweep, TwoSlipsApartInAWordCostTwo) {
           stands = right.shown[from + k].compare(0, shown.size(), shown) == 0;
         if (stands) cuts[w].push_back(cut);
       }
-    int places = 0, off = 0, kind = 0;
+    int places = 0, off = 0, kind = 0, unseeableSlips = 0;
     while (places < 300) {
-      std::string all;
+      // The run, and the same with only the first slip of each word, and
+      // with only the second: which slips the box can show.
+      std::string all, firstOnly, secondOnly;
       int n = 0;
       SlipKeys slipKeys;
+      std::vector<size_t> slipped;
       for (size_t w = 0; w < words.size(); ++w) {
-        std::string word = words[w];
+        const std::string& right = words[w];
         if (cuts[w].size() < 2 || w + 1 == words.size()) {
-          all += word + lesson.After(w);
+          for (std::string* run : {&all, &firstOnly, &secondOnly}) *run += right + lesson.After(w);
           continue;
         }
         // The run between two cuts stays right; a slip before it, one after.
         const size_t first = std::uniform_int_distribution<size_t>(0, cuts[w].size() - 2)(random);
         const size_t second = std::uniform_int_distribution<size_t>(first + 1, cuts[w].size() - 1)(random);
         const size_t at[2] = {std::uniform_int_distribution<size_t>(0, cuts[w][first] - 1)(random),
-                              std::uniform_int_distribution<size_t>(cuts[w][second], word.size() - 1)(random)};
+                              std::uniform_int_distribution<size_t>(cuts[w][second], right.size() - 1)(random)};
+        std::string word = right, alone[2] = {right, right};
         for (int s = 1; s >= 0; --s) {
           const size_t p = at[s];
           switch (kind++ % 3) {
-            case 0: word[p] = keyDraws.Unlike(word[p]); break;
-            case 1: word.erase(p, 1); break;
-            case 2: word.insert(p, 1, keyDraws.Unlike('\0')); break;
+            case 0: word[p] = alone[s][p] = keyDraws.Unlike(right[p]); break;
+            case 1: word.erase(p, 1), alone[s].erase(p, 1); break;
+            case 2: {
+              const char extra = keyDraws.Unlike('\0');
+              word.insert(p, 1, extra), alone[s].insert(p, 1, extra);
+              break;
+            }
           }
         }
-        if (KeyEdits(word, words[w]) < 2) {
-          all += words[w] + lesson.After(w);
+        if (KeyEdits(word, right) < 2) {
+          for (std::string* run : {&all, &firstOnly, &secondOnly}) *run += right + lesson.After(w);
           continue;
         }
         slipKeys.push_back({all.size(), all.size() + word.size() - 1});
+        slipped.push_back(w);
         all += word + lesson.After(w);
+        firstOnly += alone[0] + lesson.After(w);
+        secondOnly += alone[1] + lesson.After(w);
         ++n;
       }
       ASSERT_GT(n, 0) << "no word parts into runs";
       const Figures f = Run(c, all);
+      int shown = 2 * n;
+      for (const std::string* run : {&firstOnly, &secondOnly}) {
+        const std::vector<bool> unseeable = Unseeable(Run(c, *run).typed, text, slipped);
+        shown -= static_cast<int>(std::count(unseeable.begin(), unseeable.end(), true));
+      }
+      unseeableSlips += 2 * n - shown;
       places += n;
       const int strayRed = RedOutside(f.colours, BoxSpans(f.caret, slipKeys));
-      const int wrong = std::abs(f.errors - 2 * n) + (strayRed > 0) + (f.words != lesson.blanks);
+      const int wrong = std::abs(f.errors - shown) + (strayRed > 0) + (f.words != lesson.blanks);
       off += wrong;
       if (wrong) {
-        std::printf("%s: %d words with two slips, %d errors, %d red outside them, %d words; typed:", c.name, n,
-                    f.errors, strayRed, f.words);
+        std::printf("%s: %d words with two slips, %d the box can show, %d errors, %d red outside them, %d words; typed:",
+                    c.name, n, shown, f.errors, strayRed, f.words);
         for (const auto& [from, to] : slipKeys) std::printf(" %s", all.substr(from, to + 1 - from).c_str());
         std::printf("\n");
       }
     }
-    std::printf("%s: %d words with two slips, %d figures off the rule\n", c.name, places, off);
+    std::printf("%s: %d words with two slips (%d slips the box shows as typed right), %d figures off the rule\n",
+                c.name, places, unseeableSlips, off);
     EXPECT_EQ(off, 0);
   }
 }
