@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "display_units.h"
@@ -161,6 +162,7 @@ void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string
 
 // What each syllable of the template draws and its codes, once a template.
 void TypingAlignment::ReadTemplateSyllables() {
+  templateBefore_.assign(template_.size() + 1, std::nullopt);
   templateSyllables_.assign(template_.size(), {});
   for (size_t k = template_.size(), end = k; k-- > 0;) {
     if (!templateStarts_[k]) continue;
@@ -229,8 +231,15 @@ TypingAlignment::Syllables TypingAlignment::TypedBefore(size_t i) const {
   return out;
 }
 
-// The same of the template, before a place that ends a syllable.
+// The same of the template, before a place that ends a syllable; read once
+// a place.
 TypingAlignment::Syllables TypingAlignment::TemplateBefore(int j) const {
+  std::optional<Syllables>& known = templateBefore_[static_cast<size_t>(j)];
+  if (!known) known = ReadTemplateBefore(j);
+  return *known;
+}
+
+TypingAlignment::Syllables TypingAlignment::ReadTemplateBefore(int j) const {
   Syllables out;
   if (j < static_cast<int>(template_.size()) && !templateStarts_[static_cast<size_t>(j)]) return out;
   bool blank = false;
@@ -465,6 +474,21 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
       ++r.extra;
       --i;
       continue;
+    }
+    // A blank stands for a blank where the count lets it: a letter left out
+    // before the blank typed, or one typed too many before the blank due,
+    // not a blank and a letter typed for each other.
+    if (j > 0 && (codes == " ") != (template_[static_cast<size_t>(j - 1)] == " ")) {
+      if (codes == " " && At(rows_[static_cast<size_t>(i)], j - 1) + 1 == here) {
+        --j;
+        continue;
+      }
+      if (codes != " " && At(rows_[static_cast<size_t>(i - 1)], j) + 1 == here) {
+        r.marks[static_cast<size_t>(i - 1)] = Mark::kWrong;
+        ++r.extra;
+        --i;
+        continue;
+      }
     }
     if (j > 0) {
       const std::string& want = template_[static_cast<size_t>(j - 1)];

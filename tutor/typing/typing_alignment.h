@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -109,6 +110,7 @@ class TypingAlignment {
   void ReadTemplateSyllables();
   Syllables TypedBefore(size_t i) const;
   Syllables TemplateBefore(int j) const;
+  Syllables ReadTemplateBefore(int j) const;
   const std::string& DrawnOf(const std::string& codes) const;
   const LetterReadings& LettersOf(const std::string& codes) const;
   // The slips between the letters typed and the template's.
@@ -140,6 +142,7 @@ class TypingAlignment {
     std::string codes;
   };
   std::vector<Syllable> templateSyllables_;  // at each unit that begins one
+  mutable std::vector<std::optional<Syllables>> templateBefore_;  // by place
   std::function<LetterReadings(const std::string&)> letters_;
   mutable std::map<std::string, std::string> drawnOf_;  // by display code
   mutable std::map<std::string, LetterReadings> lettersOf_;

@@ -180,8 +180,11 @@ TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
   }
   // Every run of keys the rules merge reads as its keys, unless a key of its
   // own types it.
-  for (const auto& [run, runKeys] : reader.KeyRuns("Typewriter"))
-    if (std::find(keys.begin(), keys.end(), run) == keys.end()) EXPECT_EQ(typewriter.Of(run), runKeys);
+  for (const auto& [run, runKeys] : reader.KeyRuns("Typewriter")) {
+    if (std::find(keys.begin(), keys.end(), run) == keys.end()) {
+      EXPECT_EQ(typewriter.Of(run), runKeys);
+    }
+  }
 }
 
 // Units that a sign or a conjunct's last letter finishes: the engine hands

@@ -514,6 +514,39 @@ TEST_F(SlipSweep, TwoSlipsApartInAWordCostTwo) {
   }
 }
 
+// Slips that other draws of the sweeps met, each typed alone in its lesson:
+// the errors are the keys slipped, and nothing outside the word is red.
+TEST_F(SlipSweep, SlipsMetInOtherDraws) {
+  struct Case {
+    int course;  // in kCourses
+    size_t word;
+    const char* keys;
+    int slips;
+  };
+  const Case cases[] = {
+      {3, 6, "855", 2},       // a key left out and a wrong one at a word's end: the blank after stays black
+      {0, 12, ";fXdj", 1},    // the anusvara for TA: drawn with the I sign, before its letter
+      {0, 41, ";ldjfX", 2},   // the I sign left out, and the anusvara for TA
+  };
+  for (const Case& t : cases) {
+    const Course& c = kCourses[t.course];
+    SCOPED_TRACE(std::string(c.name) + " " + t.keys);
+    const ShippedLesson lesson = ReadLesson(c);
+    ASSERT_LT(t.word + 1, lesson.words.size());
+    std::string all;
+    SlipKeys slipKeys;
+    for (size_t w = 0; w < lesson.words.size(); ++w) {
+      const std::string word = w == t.word ? t.keys : lesson.words[w];
+      if (w == t.word) slipKeys.push_back({all.size(), all.size() + word.size() - 1});
+      all += word + lesson.After(w);
+    }
+    ASSERT_EQ(KeyEdits(t.keys, lesson.words[t.word]), t.slips);
+    const Figures f = Run(c, all);
+    EXPECT_EQ(f.errors, t.slips);
+    EXPECT_EQ(RedOutside(f.colours, BoxSpans(f.caret, slipKeys)), 0);
+  }
+}
+
 // Typewriter: the AA sign typed alone at a word's start and taken back with
 // Backspace, at every word of the lesson, costs one error each and leaves the
 // lesson as the template holds it (the sanitizers watch the key path).
