@@ -37,11 +37,11 @@ std::string ScriptReader::Iscii(const std::string& displayCodes) const {
   return std::string(buffer.data());
 }
 
-std::vector<ScriptReader::Key> ScriptReader::ReadKeys(const char* keyboard, int* id) const {
+std::vector<ScriptReader::Key> ScriptReader::ReadKeys(const char* keyboard, int* id, bool* rules) const {
   std::vector<Key> keys;
   *id = manager_ ? manager_->GetKeyboardID(kLangHindi, keyboard) : -1;
+  *rules = *id >= 0 && manager_->NeedsLC2SC(kLangHindi, *id) != 0;
   if (*id < 0) return keys;
-  const bool rules = manager_->NeedsLC2SC(kLangHindi, *id) != 0;
   for (int c = 0x21; c < 0x7F; ++c) {
     const SHORT scan = VkKeyScanA(static_cast<char>(c));
     if (scan == -1) continue;
@@ -54,11 +54,8 @@ std::vector<ScriptReader::Key> ScriptReader::ReadKeys(const char* keyboard, int*
     Key key{std::string(out, static_cast<size_t>(length)), {}, static_cast<char>(c)};
     // A keyboard of rules gives the key's own character: its rules make the
     // script's code of it.
-    key.letters = rules ? Script(*id, key.typed) : key.typed;
+    key.letters = *rules ? Script(*id, key.typed) : key.typed;
     if (!key.letters.empty()) keys.push_back(std::move(key));
-  }
-  if (!rules) {
-    for (Key& key : keys) key.typed.clear();
   }
   return keys;
 }
@@ -72,8 +69,9 @@ std::string ScriptReader::Script(int id, const std::string& typed) const {
 
 std::vector<std::pair<std::string, char>> ScriptReader::Keys(const char* keyboard) const {
   int id = -1;
+  bool rules = false;
   std::vector<std::pair<std::string, char>> keys;
-  for (Key& key : ReadKeys(keyboard, &id)) keys.emplace_back(std::move(key.letters), key.key);
+  for (Key& key : ReadKeys(keyboard, &id, &rules)) keys.emplace_back(std::move(key.letters), key.key);
   return keys;
 }
 
@@ -83,7 +81,9 @@ std::vector<std::pair<std::string, std::string>> ScriptReader::KeyRuns(const cha
   std::vector<std::pair<std::string, std::string>>& runs = known->second;
   if (!added) return runs;
   int id = -1;
-  const std::vector<Key> keys = ReadKeys(keyboard, &id);
+  bool rules = false;
+  const std::vector<Key> keys = ReadKeys(keyboard, &id, &rules);
+  if (!rules) return runs;
   // Whether the keys' letters, one after another, read otherwise as a run:
   // letters merged or changed, not only put in another order, nor only
   // without the invisible letter a sign typed alone stands on.
@@ -93,7 +93,6 @@ std::vector<std::pair<std::string, std::string>> ScriptReader::KeyRuns(const cha
     return !run.empty() && !std::is_permutation(run.begin(), run.end(), each.begin(), each.end());
   };
   for (const Key& first : keys) {
-    if (first.typed.empty()) continue;  // a keyboard without rules
     for (const Key& second : keys) {
       const std::string run = Script(id, first.typed + second.typed);
       if (!differs(run, first.letters + second.letters)) continue;

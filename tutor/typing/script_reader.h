@@ -34,11 +34,12 @@ class ScriptReader {
 
  private:
   struct Key {
-    std::string typed;    // what the key gives a keyboard of rules ("": no rules)
+    std::string typed;    // the key's character, as the keyboard gives it
     std::string letters;  // in the script's code
     char key = 0;
   };
-  std::vector<Key> ReadKeys(const char* keyboard, int* id) const;
+  // rules: whether the keyboard runs its keys through rules.
+  std::vector<Key> ReadKeys(const char* keyboard, int* id, bool* rules) const;
   std::string Script(int id, const std::string& typed) const;
   mutable std::map<std::string, std::vector<std::pair<std::string, std::string>>> keyRuns_;  // by keyboard
   HMODULE vok_ = nullptr;
