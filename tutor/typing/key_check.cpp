@@ -147,8 +147,10 @@ void FrmTyping::Judge(char key, int boxBefore) {
       for (std::string& k : keys) k = keyLetters->Of(k);
       alignment_.ReadLetters(
           [reader = scriptReader_.get(), keyLetters](const std::string& codes) {
-            const std::string letters = reader->Iscii(codes);
-            return TypingAlignment::LetterReadings{keyLetters->Of(letters), keyLetters->RephFirst(letters)};
+            std::vector<std::string> readings = keyLetters->Readings(reader->Iscii(codes));
+            std::string keys = std::move(readings.front());
+            readings.erase(readings.begin());
+            return TypingAlignment::LetterReadings{std::move(keys), std::move(readings)};
           },
           std::move(keys));
     }

@@ -66,31 +66,43 @@ std::string InKeyOrder(const std::string& s, bool rephFirst) {
 
 KeyLetters::KeyLetters(const std::vector<std::string>& keys, std::vector<std::pair<std::string, std::string>> runs)
     : rules_(true) {
-  // A letter a key types alone is written as that key types it.
-  std::erase_if(runs, [&](const auto& run) {
-    return run.first == run.second || std::find(keys.begin(), keys.end(), run.first) != keys.end();
-  });
+  std::erase_if(runs, [](const auto& run) { return run.first == run.second; });
   std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-  runs_ = std::move(runs);
+  // A letter a key types alone is written as that key types it; as the run,
+  // only in another reading.
+  for (auto& run : runs)
+    (std::find(keys.begin(), keys.end(), run.first) == keys.end() ? runs_ : asRuns_).push_back(std::move(run));
+  asRuns_.insert(asRuns_.end(), runs_.begin(), runs_.end());
+  std::stable_sort(asRuns_.begin(), asRuns_.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
-std::string KeyLetters::Of(const std::string& letters) const { return Keyed(letters, false); }
+std::string KeyLetters::Of(const std::string& letters) const { return Keyed(letters, false, false); }
 
-std::string KeyLetters::RephFirst(const std::string& letters) const { return Keyed(letters, true); }
+std::string KeyLetters::RephFirst(const std::string& letters) const { return Keyed(letters, true, false); }
 
-std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst) const {
+std::vector<std::string> KeyLetters::Readings(const std::string& letters) const {
+  std::vector<std::string> out;
+  for (bool asRuns : {false, true})
+    for (bool rephFirst : {false, true})
+      if (std::string r = Keyed(letters, rephFirst, asRuns); std::find(out.begin(), out.end(), r) == out.end())
+        out.push_back(std::move(r));
+  return out;
+}
+
+std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool asRuns) const {
   if (!rules_) return letters;
   const std::string s = InKeyOrder(letters, rephFirst);
+  const auto& runs = asRuns ? asRuns_ : runs_;
   std::string out;
   for (size_t i = 0; i < s.size();) {
-    const auto run = std::find_if(runs_.begin(), runs_.end(), [&](const auto& r) {
+    const auto run = std::find_if(runs.begin(), runs.end(), [&](const auto& r) {
       if (s.compare(i, r.first.size(), r.first) != 0) return false;
       // A consonant that goes on as a half letter or with the nukta is not
       // the full letter the run types.
       const size_t next = i + r.first.size();
       return !IsConsonant(r.first.back()) || next >= s.size() || (s[next] != kVirama && s[next] != kNukta);
     });
-    if (run == runs_.end()) {
+    if (run == runs.end()) {
       out += s[i++];
     } else {
       out += run->second;

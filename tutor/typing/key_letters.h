@@ -7,7 +7,9 @@
 // - some letters are typed by a run of keys whose letters, one after
 //   another, read otherwise (a half letter and the stem make the full
 //   letter, the AA sign and the E sign the O sign); such a letter is written
-//   as the run's keys' letters, where no key types it alone.
+//   as the run's keys' letters, where no key types it alone; where a key
+//   does (KA has its own key, and the half KA key with the stem types it
+//   too), the run is another reading.
 #pragma once
 
 #include <string>
@@ -29,11 +31,15 @@ class KeyLetters {
   // The same with each reph before its letters: typed there too, the engine
   // draws it on the letters after it all the same.
   std::string RephFirst(const std::string& letters) const;
+  // Every reading the engine draws the same, Of first, each once: the reph
+  // typed first or last, and the letters of their own keys typed as runs.
+  std::vector<std::string> Readings(const std::string& letters) const;
 
  private:
-  std::string Keyed(const std::string& letters, bool rephFirst) const;
+  std::string Keyed(const std::string& letters, bool rephFirst, bool asRuns) const;
   bool rules_ = false;
   std::vector<std::pair<std::string, std::string>> runs_;  // the longest first
+  std::vector<std::pair<std::string, std::string>> asRuns_;  // letters of their own keys, the same
 };
 
 }  // namespace vorpel

@@ -202,8 +202,8 @@ const TypingAlignment::LetterReadings& TypingAlignment::LettersOf(const std::str
   if (codes == " ") r.keys = codes;
   else if (letters_) r = letters_(codes);
   std::erase_if(r.keys, NoLetter);
-  std::erase_if(r.other, NoLetter);
-  if (r.other == r.keys) r.other.clear();
+  for (std::string& other : r.others) std::erase_if(other, NoLetter);
+  std::erase_if(r.others, [&](const std::string& other) { return other == r.keys; });
   return r;
 }
 
@@ -294,8 +294,8 @@ int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& w
   // A blank with nothing beside it is no block: the blank lines up alone.
   if (!alone && (mine.size() <= static_cast<size_t>(blank) || theirs.size() <= static_cast<size_t>(blank))) return 0;
   int slips = LetterSlips(mine, theirs);
-  if (!mineRead.other.empty()) slips = std::min(slips, LetterSlips(mineRead.other, theirs));
-  if (!theirRead.other.empty()) slips = std::min(slips, LetterSlips(mine, theirRead.other));
+  for (const Letters& other : mineRead.others) slips = std::min(slips, LetterSlips(other, theirs));
+  for (const Letters& other : theirRead.others) slips = std::min(slips, LetterSlips(mine, other));
   return slips;
 }
 

@@ -66,10 +66,11 @@ class TypingAlignment {
     std::vector<int> aligned;  // the template unit each stands for (-1: none)
   };
   // The letters of a piece of Hindi display code (the script's codes) as
-  // its keys type them, and as they may also be typed in another order that
-  // the engine draws the same ("": none).
+  // its keys type them, and as they may also be typed otherwise, in another
+  // order or by other keys, that the engine draws the same.
   struct LetterReadings {
-    std::string keys, other;
+    std::string keys;
+    std::vector<std::string> others;
   };
   // What the letters of a piece of display code are, to count the slips in
   // syllables a key has reshaped; without it such a block counts as one slip

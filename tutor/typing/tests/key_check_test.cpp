@@ -185,6 +185,17 @@ TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
       EXPECT_EQ(typewriter.Of(run), runKeys);
     }
   }
+  // A letter of its own key that a run types too reads both ways, the key
+  // first; each reading once.
+  const std::vector<std::string> ka = typewriter.Readings("\xB3");
+  ASSERT_EQ(ka.size(), 2u);
+  EXPECT_EQ(ka[0], "\xB3");
+  EXPECT_EQ(ka[1], "\xB3\xE8\xDA");  // half ka, the stem
+  const std::vector<std::string> rki = typewriter.Readings("\xCF\xE8\xB3\xDB");
+  const std::vector<std::string> rkiWant = {"\xDB\xB3\xCF\xE8", "\xCF\xE8\xDB\xB3", "\xDB\xB3\xE8\xDA\xCF\xE8",
+                                            "\xCF\xE8\xDB\xB3\xE8\xDA"};
+  EXPECT_EQ(rki, rkiWant);
+  EXPECT_EQ(typewriter.Readings("\xD7\xE8"), std::vector<std::string>{"\xD7\xE8"});
 }
 
 // Units that a sign or a conjunct's last letter finishes: the engine hands

@@ -527,6 +527,7 @@ TEST_F(SlipSweep, SlipsMetInOtherDraws) {
       {3, 6, "855", 2},       // a key left out and a wrong one at a word's end: the blank after stays black
       {0, 12, ";fXdj", 1},    // the anusvara for TA: drawn with the I sign, before its letter
       {0, 41, ";ldjfX", 2},   // the I sign left out, and the anusvara for TA
+      {1, 5, "dDk", 1},       // half KA for SA: with the stem it types KA, which has a key of its own
   };
   for (const Case& t : cases) {
     const Course& c = kCourses[t.course];
