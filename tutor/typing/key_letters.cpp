@@ -23,17 +23,23 @@ bool IsSign(char c) {
 
 // The typewriter's order: in each syllable the I sign first, then the
 // letters and the vowel signs, then the reph, then the nasal signs and the
-// visarga; or the reph first of all.
-std::string InKeyOrder(const std::string& s, bool rephFirst) {
+// visarga; or the reph first of all. An I sign the engine drew alone (on no
+// letter) was typed where it stands, or before the letters of the syllable
+// before it: the engine hangs only one I sign on a letter and draws a second
+// typed there after it (loneBefore).
+std::string InKeyOrder(const std::string& s, bool rephFirst, bool loneBefore) {
   auto isNasal = [](char c) { return static_cast<unsigned char>(c) >= 0xA1 && static_cast<unsigned char>(c) <= 0xA3; };
   const std::string kReph = {kRa, kVirama};
+  constexpr char kNoLetter = '\xD9';
   std::string out;
+  size_t last = std::string::npos;  // where the syllable before starts in out
   const size_t n = s.size();
   for (size_t i = 0; i < n;) {
     if (!IsConsonant(s[i])) {
       out += s[i++];
       continue;
     }
+    const size_t start = out.size();
     const bool reph = s.compare(i, 2, kReph) == 0 && i + 2 < n && IsConsonant(s[i + 2]);
     if (reph) i += 2;
     const size_t letters = i++;
@@ -51,13 +57,15 @@ std::string InKeyOrder(const std::string& s, bool rephFirst) {
     }
     if (reph && rephFirst) out += kReph;
     if (const size_t iSign = vowels.find(kISign); iSign != std::string::npos) {
-      out += kISign;
+      if (loneBefore && s[letters] == kNoLetter && last != std::string::npos) out.insert(last, 1, kISign);
+      else out += kISign;
       vowels.erase(iSign, 1);
     }
     out.append(s, letters, signs - letters);
     out += vowels;
     if (reph && !rephFirst) out += kReph;
     out += nasals;
+    last = start;
   }
   return out;
 }
@@ -76,22 +84,23 @@ KeyLetters::KeyLetters(const std::vector<std::string>& keys, std::vector<std::pa
   std::stable_sort(asRuns_.begin(), asRuns_.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
-std::string KeyLetters::Of(const std::string& letters) const { return Keyed(letters, false, false); }
+std::string KeyLetters::Of(const std::string& letters) const { return Keyed(letters, false, false, false); }
 
-std::string KeyLetters::RephFirst(const std::string& letters) const { return Keyed(letters, true, false); }
+std::string KeyLetters::RephFirst(const std::string& letters) const { return Keyed(letters, true, false, false); }
 
 std::vector<std::string> KeyLetters::Readings(const std::string& letters) const {
   std::vector<std::string> out;
   for (bool asRuns : {false, true})
-    for (bool rephFirst : {false, true})
-      if (std::string r = Keyed(letters, rephFirst, asRuns); std::find(out.begin(), out.end(), r) == out.end())
-        out.push_back(std::move(r));
+    for (bool loneBefore : {false, true})
+      for (bool rephFirst : {false, true})
+        if (std::string r = Keyed(letters, rephFirst, asRuns, loneBefore); std::find(out.begin(), out.end(), r) == out.end())
+          out.push_back(std::move(r));
   return out;
 }
 
-std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool asRuns) const {
+std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool asRuns, bool loneBefore) const {
   if (!rules_) return letters;
-  const std::string s = InKeyOrder(letters, rephFirst);
+  const std::string s = InKeyOrder(letters, rephFirst, loneBefore);
   const auto& runs = asRuns ? asRuns_ : runs_;
   std::string out;
   for (size_t i = 0; i < s.size();) {

@@ -32,11 +32,12 @@ class KeyLetters {
   // draws it on the letters after it all the same.
   std::string RephFirst(const std::string& letters) const;
   // Every reading the engine draws the same, Of first, each once: the reph
-  // typed first or last, and the letters of their own keys typed as runs.
+  // typed first or last, the letters of their own keys typed as runs, an I
+  // sign drawn alone typed before the syllable before it.
   std::vector<std::string> Readings(const std::string& letters) const;
 
  private:
-  std::string Keyed(const std::string& letters, bool rephFirst, bool asRuns) const;
+  std::string Keyed(const std::string& letters, bool rephFirst, bool asRuns, bool loneBefore) const;
   bool rules_ = false;
   std::vector<std::pair<std::string, std::string>> runs_;  // the longest first
   std::vector<std::pair<std::string, std::string>> asRuns_;  // letters of their own keys, the same

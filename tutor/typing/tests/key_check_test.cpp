@@ -196,6 +196,10 @@ TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
                                             "\xCF\xE8\xDB\xB3\xE8\xDA"};
   EXPECT_EQ(rki, rkiWant);
   EXPECT_EQ(typewriter.Readings("\xD7\xE8"), std::vector<std::string>{"\xD7\xE8"});
+  // An I sign drawn alone after RI: typed where it stands, or before RI's
+  // letters (a second I sign typed before RA is drawn after it).
+  const std::vector<std::string> loneWant = {"\xDB\xCF\xDB\xD9", "\xDB\xDB\xCF\xD9"};
+  EXPECT_EQ(typewriter.Readings("\xCF\xDB\xD9\xDB"), loneWant);
 }
 
 // Units that a sign or a conjunct's last letter finishes: the engine hands

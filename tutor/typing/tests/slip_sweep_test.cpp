@@ -528,6 +528,7 @@ TEST_F(SlipSweep, SlipsMetInOtherDraws) {
       {0, 12, ";fXdj", 1},    // the anusvara for TA: drawn with the I sign, before its letter
       {0, 41, ";ldjfX", 2},   // the I sign left out, and the anusvara for TA
       {1, 5, "dDk", 1},       // half KA for SA: with the stem it types KA, which has a key of its own
+      {1, 6, "ffjs", 1},      // the I sign for SA: the engine draws the second I sign alone after RI
   };
   for (const Case& t : cases) {
     const Course& c = kCourses[t.course];
