@@ -270,7 +270,8 @@ TypingAlignment::Syllables TypingAlignment::ReadTemplateBefore(int j) const {
 // - Letters do not cross a blank both sides have: each word counts alone.
 // - Any other block, syllables too many or left out among them, is as many
 //   slips as it takes keys to turn the letters of one side into the other's,
-//   in the order they are typed (LetterSlips).
+//   in the order they are typed (LetterSlips), and one at least where the
+//   same letters are drawn otherwise.
 // - Without the letters, one syllable typed for another, or for two, or two
 //   for one, no blank among them, is one slip, and so is a syllable too many
 //   or left out; no other block is.
@@ -296,7 +297,14 @@ int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& w
   int slips = LetterSlips(mine, theirs);
   for (const Letters& other : mineRead.others) slips = std::min(slips, LetterSlips(other, theirs));
   for (const Letters& other : theirRead.others) slips = std::min(slips, LetterSlips(mine, other));
-  return slips;
+  if (slips > 0) return slips;
+  // The same letters drawn otherwise (the rakaar key typed after a virama
+  // parts the conjunct, and reads back as the same letters): a key made the
+  // difference. Drawn the same, there is none to see.
+  std::string mineDrawn, theirDrawn;
+  for (int x = a; x-- > 0;) mineDrawn += *typed.drawn[x];
+  for (int y = b; y-- > 0;) theirDrawn += *want.drawn[y];
+  return mineDrawn == theirDrawn ? 0 : 1;
 }
 
 // The fewest slips that turn the letters typed into the template's, in
