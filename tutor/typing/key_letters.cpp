@@ -23,26 +23,32 @@ bool IsSign(char c) {
 
 // The typewriter's order: in each syllable the I sign first, then the
 // letters and the vowel signs, then the reph, then the nasal signs and the
-// visarga; or the reph first of all. An I sign the engine drew alone (on no
-// letter) was typed where it stands, or before the letters of the syllable
-// before it: the engine hangs only one I sign on a letter and draws a second
-// typed there after it (loneBefore).
-std::string InKeyOrder(const std::string& s, bool rephFirst, bool loneBefore) {
+// visarga; or the reph first of all. The I sign key waits for a letter, so
+// where an I sign was typed may be earlier than it is drawn (early): one
+// drawn alone (on no letter) before the syllable before it, since the
+// engine hangs only one I sign on a letter and draws a second typed there
+// after it; one on a letter before the signs drawn alone just before it,
+// typed while it waited.
+std::string InKeyOrder(const std::string& s, bool rephFirst, bool early) {
   auto isNasal = [](char c) { return static_cast<unsigned char>(c) >= 0xA1 && static_cast<unsigned char>(c) <= 0xA3; };
   const std::string kReph = {kRa, kVirama};
   constexpr char kNoLetter = '\xD9';
   std::string out;
-  size_t last = std::string::npos;  // where the syllable before starts in out
+  // Where in out the syllable before starts, and the signs drawn alone just
+  // before.
+  size_t last = std::string::npos, alone = std::string::npos;
   const size_t n = s.size();
   for (size_t i = 0; i < n;) {
     if (!IsConsonant(s[i])) {
       out += s[i++];
+      last = alone = std::string::npos;
       continue;
     }
     const size_t start = out.size();
     const bool reph = s.compare(i, 2, kReph) == 0 && i + 2 < n && IsConsonant(s[i + 2]);
     if (reph) i += 2;
     const size_t letters = i++;
+    const bool onNoLetter = s[letters] == kNoLetter;
     if (i < n && s[i] == kNukta) ++i;
     while (i + 1 < n && s[i] == kVirama && IsConsonant(s[i + 1])) {
       i += 2;
@@ -57,7 +63,8 @@ std::string InKeyOrder(const std::string& s, bool rephFirst, bool loneBefore) {
     }
     if (reph && rephFirst) out += kReph;
     if (const size_t iSign = vowels.find(kISign); iSign != std::string::npos) {
-      if (loneBefore && s[letters] == kNoLetter && last != std::string::npos) out.insert(last, 1, kISign);
+      const size_t at = !early ? std::string::npos : onNoLetter ? last : alone;
+      if (at != std::string::npos) out.insert(at, 1, kISign);
       else out += kISign;
       vowels.erase(iSign, 1);
     }
@@ -66,6 +73,8 @@ std::string InKeyOrder(const std::string& s, bool rephFirst, bool loneBefore) {
     if (reph && !rephFirst) out += kReph;
     out += nasals;
     last = start;
+    if (!onNoLetter) alone = std::string::npos;
+    else if (alone == std::string::npos) alone = start;
   }
   return out;
 }
@@ -91,16 +100,16 @@ std::string KeyLetters::RephFirst(const std::string& letters) const { return Key
 std::vector<std::string> KeyLetters::Readings(const std::string& letters) const {
   std::vector<std::string> out;
   for (bool asRuns : {false, true})
-    for (bool loneBefore : {false, true})
+    for (bool early : {false, true})
       for (bool rephFirst : {false, true})
-        if (std::string r = Keyed(letters, rephFirst, asRuns, loneBefore); std::find(out.begin(), out.end(), r) == out.end())
+        if (std::string r = Keyed(letters, rephFirst, asRuns, early); std::find(out.begin(), out.end(), r) == out.end())
           out.push_back(std::move(r));
   return out;
 }
 
-std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool asRuns, bool loneBefore) const {
+std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool asRuns, bool early) const {
   if (!rules_) return letters;
-  const std::string s = InKeyOrder(letters, rephFirst, loneBefore);
+  const std::string s = InKeyOrder(letters, rephFirst, early);
   const auto& runs = asRuns ? asRuns_ : runs_;
   std::string out;
   for (size_t i = 0; i < s.size();) {

@@ -33,11 +33,12 @@ class KeyLetters {
   std::string RephFirst(const std::string& letters) const;
   // Every reading the engine draws the same, Of first, each once: the reph
   // typed first or last, the letters of their own keys typed as runs, an I
-  // sign drawn alone typed before the syllable before it.
+  // sign typed before it is drawn (alone, after the syllable it was typed
+  // before; or on a letter, after signs drawn alone typed while it waited).
   std::vector<std::string> Readings(const std::string& letters) const;
 
  private:
-  std::string Keyed(const std::string& letters, bool rephFirst, bool asRuns, bool loneBefore) const;
+  std::string Keyed(const std::string& letters, bool rephFirst, bool asRuns, bool early) const;
   bool rules_ = false;
   std::vector<std::pair<std::string, std::string>> runs_;  // the longest first
   std::vector<std::pair<std::string, std::string>> asRuns_;  // letters of their own keys, the same

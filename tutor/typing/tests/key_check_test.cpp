@@ -196,10 +196,14 @@ TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
                                             "\xCF\xE8\xDB\xB3\xE8\xDA"};
   EXPECT_EQ(rki, rkiWant);
   EXPECT_EQ(typewriter.Readings("\xD7\xE8"), std::vector<std::string>{"\xD7\xE8"});
-  // An I sign drawn alone after RI: typed where it stands, or before RI's
-  // letters (a second I sign typed before RA is drawn after it).
+  // The I sign key waits for a letter. An I sign drawn alone after RI:
+  // typed where it stands, or before RI's letters (a second I sign typed
+  // before RA is drawn after it). RI after the AA sign drawn alone: the I
+  // sign may have been typed before the AA sign, while it waited.
   const std::vector<std::string> loneWant = {"\xDB\xCF\xDB\xD9", "\xDB\xDB\xCF\xD9"};
   EXPECT_EQ(typewriter.Readings("\xCF\xDB\xD9\xDB"), loneWant);
+  const std::vector<std::string> waitedWant = {"\xD9\xDA\xDB\xCF", "\xDB\xD9\xDA\xCF"};
+  EXPECT_EQ(typewriter.Readings("\xD9\xDA\xCF\xDB"), waitedWant);
 }
 
 // Units that a sign or a conjunct's last letter finishes: the engine hands

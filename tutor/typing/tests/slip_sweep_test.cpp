@@ -529,6 +529,7 @@ TEST_F(SlipSweep, SlipsMetInOtherDraws) {
       {0, 41, ";ldjfX", 2},   // the I sign left out, and the anusvara for TA
       {1, 5, "dDk", 1},       // half KA for SA: with the stem it types KA, which has a key of its own
       {1, 6, "ffjs", 1},      // the I sign for SA: the engine draws the second I sign alone after RI
+      {1, 46, "fkj", 1},      // the I sign for KA: it waits past the AA sign drawn alone, for RA
       {0, 21, ";jfld#", 1},   // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
   };
   for (const Case& t : cases) {
