@@ -79,6 +79,18 @@ std::string InKeyOrder(const std::string& s, bool rephFirst, bool early) {
   return out;
 }
 
+// The engine draws the candrabindu as the bindu over a vowel or vowel sign
+// that reaches above the line, and it reads back as the bindu: there the
+// bindu may have been typed as the candrabindu.
+std::string CandrabinduTyped(const std::string& s) {
+  constexpr char kBindu = '\xA2', kCandrabindu = '\xA1';
+  static const std::string kAbove = "\xA7\xAD\xAE\xAF\xB0\xB1\xB2\xDB\xDC\xE0\xE1\xE2\xE3\xE4\xE5\xE6";
+  std::string out = s;
+  for (size_t i = 1; i < out.size(); ++i)
+    if (out[i] == kBindu && kAbove.find(out[i - 1]) != std::string::npos) out[i] = kCandrabindu;
+  return out;
+}
+
 }  // namespace
 
 KeyLetters::KeyLetters(const std::vector<std::string>& keys, std::vector<std::pair<std::string, std::string>> runs)
@@ -99,11 +111,12 @@ std::string KeyLetters::RephFirst(const std::string& letters) const { return Key
 
 std::vector<std::string> KeyLetters::Readings(const std::string& letters) const {
   std::vector<std::string> out;
-  for (bool asRuns : {false, true})
-    for (bool early : {false, true})
-      for (bool rephFirst : {false, true})
-        if (std::string r = Keyed(letters, rephFirst, asRuns, early); std::find(out.begin(), out.end(), r) == out.end())
-          out.push_back(std::move(r));
+  for (const std::string& read : {letters, CandrabinduTyped(letters)})
+    for (bool asRuns : {false, true})
+      for (bool early : {false, true})
+        for (bool rephFirst : {false, true})
+          if (std::string r = Keyed(read, rephFirst, asRuns, early); std::find(out.begin(), out.end(), r) == out.end())
+            out.push_back(std::move(r));
   return out;
 }
 

@@ -34,7 +34,9 @@ class KeyLetters {
   // Every reading the engine draws the same, Of first, each once: the reph
   // typed first or last, the letters of their own keys typed as runs, an I
   // sign typed before it is drawn (alone, after the syllable it was typed
-  // before; or on a letter, after signs drawn alone typed while it waited).
+  // before; or on a letter, after signs drawn alone typed while it waited),
+  // the candrabindu that is drawn as the bindu over a sign above the line.
+  // On any keyboard.
   std::vector<std::string> Readings(const std::string& letters) const;
 
  private:

@@ -311,9 +311,10 @@ int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& w
 // their order: a letter typed wrong, left out or too many is one, and so are
 // the letters of a key that types several, in the place of a letter or of
 // another such key's, or left out or too many together. A half letter left
-// out is one too. The I sign may also be counted apart, by number: it is
-// drawn before the letters it follows, and the engine hangs it on whichever
-// letter ends up there.
+// out is one too, and so is a key that ends in the virama typed for a letter
+// with the nukta (the nukta vanishes after it). The I sign may also be
+// counted apart, by number: it is drawn before the letters it follows, and
+// the engine hangs it on whichever letter ends up there.
 int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs) const {
   std::string pair = mine;
   pair += '\0';
@@ -331,13 +332,13 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs) con
           out[end] |= 1u << key.size();
     }
   };
+  constexpr char kVirama = '\xE8', kNukta = '\xE9', kISign = '\xDB', kApart = '\x01';
+  auto IsLetter = [](char c) { return static_cast<unsigned char>(c) >= 0xB3 && static_cast<unsigned char>(c) <= 0xD8; };
   // A half letter left out is one slip: the virama typed after the letter
   // left out has nothing to join and vanishes.
-  auto leftOutEnds = [](const Letters& letters, std::vector<unsigned>& out) {
+  auto leftOutEnds = [&](const Letters& letters, std::vector<unsigned>& out) {
     for (size_t end = 2; end < out.size(); ++end)
-      if (letters[end - 1] == '\xE8' && static_cast<unsigned char>(letters[end - 2]) >= 0xB3 &&
-          static_cast<unsigned char>(letters[end - 2]) <= 0xD8)
-        out[end] |= 1u << 2;
+      if (letters[end - 1] == kVirama && IsLetter(letters[end - 2])) out[end] |= 1u << 2;
   };
   std::vector<unsigned> mineEnds, theirEnds, theirLeftOutEnds;
   std::vector<int> d;
@@ -357,26 +358,35 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs) con
       for (size_t v = 0; v <= y.size(); ++v) {
         int& here = d[u * width + v];
         if (u > 0 && v > 0 && x[u - 1] == y[v - 1]) here = std::min(here, d[(u - 1) * width + v - 1]);
+        if (u > 0 && x[u - 1] == kApart) here = std::min(here, d[(u - 1) * width + v]);
+        if (v > 0 && y[v - 1] == kApart) here = std::min(here, d[u * width + v - 1]);
         each(mineEnds[u], [&](size_t p) {
           here = std::min(here, d[(u - p) * width + v] + 1);  // too many
           each(theirEnds[v], [&](size_t q) { here = std::min(here, d[(u - p) * width + v - q] + 1); });  // for another
         });
         each(theirLeftOutEnds[v], [&](size_t q) { here = std::min(here, d[u * width + v - q] + 1); });  // left out
+        // A key that ends in the virama typed for a letter with the nukta:
+        // the nukta typed after it has nothing to take it and vanishes.
+        if (u > 0 && v > 1 && x[u - 1] == kVirama && y[v - 1] == kNukta && IsLetter(y[v - 2]))
+          each(mineEnds[u], [&](size_t p) { here = std::min(here, d[(u - p) * width + v - 2] + 1); });
       }
     return d[x.size() * width + y.size()];
   };
-  constexpr char kISign = '\xDB';
-  auto withoutISigns = [](const Letters& letters) {
-    Letters out;
-    std::copy_if(letters.begin(), letters.end(), std::back_inserter(out), [](char c) { return c != kISign; });
+  // Counted apart, each I sign leaves a mark that either side passes over
+  // free, so that the letters on either side of it do not make one key's.
+  auto apart = [](const Letters& letters, int& signs) {
+    Letters out = letters;
+    for (char& c : out)
+      if (c == kISign) {
+        c = kApart;
+        ++signs;
+      }
     return out;
   };
   int slips = inOrder(mine, theirs);
-  const Letters x = withoutISigns(mine), y = withoutISigns(theirs);
-  if (x.size() != mine.size() || y.size() != theirs.size()) {
-    const int signs = std::abs(static_cast<int>(mine.size() - x.size()) - static_cast<int>(theirs.size() - y.size()));
-    slips = std::min(slips, inOrder(x, y) + signs);
-  }
+  int mineSigns = 0, theirSigns = 0;
+  const Letters x = apart(mine, mineSigns), y = apart(theirs, theirSigns);
+  if (mineSigns + theirSigns > 0) slips = std::min(slips, inOrder(x, y) + std::abs(mineSigns - theirSigns));
   return at->second = slips;
 }
 

@@ -204,6 +204,14 @@ TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
   EXPECT_EQ(typewriter.Readings("\xCF\xDB\xD9\xDB"), loneWant);
   const std::vector<std::string> waitedWant = {"\xD9\xDA\xDB\xCF", "\xDB\xD9\xDA\xCF"};
   EXPECT_EQ(typewriter.Readings("\xD9\xDA\xCF\xDB"), waitedWant);
+  // The engine draws the candrabindu over AU as the bindu, which reads back
+  // as the bindu: typed either way, on either keyboard. Over the AA sign it
+  // is drawn as itself.
+  const std::vector<std::string> auWant = {"\xB1\xA2", "\xB1\xA1"};
+  EXPECT_EQ(KeyLetters().Readings("\xB1\xA2"), auWant);
+  const std::vector<std::string> au = typewriter.Readings("\xB1\xA2");
+  EXPECT_NE(std::find(au.begin(), au.end(), typewriter.Of("\xB1\xA1")), au.end());
+  EXPECT_EQ(KeyLetters().Readings("\xB3\xDA\xA2"), std::vector<std::string>{"\xB3\xDA\xA2"});
 }
 
 // Units that a sign or a conjunct's last letter finishes: the engine hands

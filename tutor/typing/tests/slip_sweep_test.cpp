@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "exercise_code.h"
+#include "script_reader.h"
 #include "typing_alignment.h"
 #include "typing_fixture.h"
 
@@ -81,8 +82,17 @@ std::string KeyboardKeys() {
   return keys + " \r";
 }
 
+// A course's lesson typed with one word's keys in place of the text's:
+// the errors, and the red outside that word.
+struct WordFigures {
+  int errors = -1, redOutside = -1;
+};
+
+struct ShippedLesson;
+
 class SlipSweep : public TypingTest {
  protected:
+  WordFigures TypeWord(const Course& c, const ShippedLesson& lesson, size_t word, const std::string& keys);
   struct Figures {
     int errors = -1, words = -1, endedAt = -1;
     std::string typed;
@@ -245,6 +255,18 @@ int RedOutside(const std::vector<forms::OLE_COLOR>& colours, const std::vector<s
     red += colours[p] == 255 && std::none_of(spans.begin(), spans.end(), [&](auto s) { return at >= s.first && at < s.second; });
   }
   return red;
+}
+
+WordFigures SlipSweep::TypeWord(const Course& c, const ShippedLesson& lesson, size_t word, const std::string& keys) {
+  std::string all;
+  SlipKeys slipKeys;
+  for (size_t w = 0; w < lesson.words.size(); ++w) {
+    const std::string& k = w == word ? keys : lesson.words[w];
+    if (w == word) slipKeys.push_back({all.size(), all.size() + k.size() - 1});
+    all += k + lesson.After(w);
+  }
+  const Figures f = Run(c, all);
+  return {f.errors, RedOutside(f.colours, BoxSpans(f.caret, slipKeys))};
 }
 
 TEST_F(SlipSweep, EverySlipAtEveryWordCostsOneAndStaysWhereItIs) {
@@ -530,24 +552,43 @@ TEST_F(SlipSweep, SlipsMetInOtherDraws) {
       {1, 5, "dDk", 1},       // half KA for SA: with the stem it types KA, which has a key of its own
       {1, 6, "ffjs", 1},      // the I sign for SA: the engine draws the second I sign alone after RI
       {1, 46, "fkj", 1},      // the I sign for KA: it waits past the AA sign drawn alone, for RA
+      {1, 14, "Zlkfjk", 2},   // the reph too many, KA left out: no key's letters across the I sign
       {0, 21, ";jfld#", 1},   // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
+      {4, 8, "kueQX", 1},     // AU too many: the candrabindu after it is drawn as the bindu
+      {4, 14, "G$]evs", 1},   // the reph key for DDA: the nukta after its virama vanishes
   };
   for (const Case& t : cases) {
-    const Course& c = kCourses[t.course];
-    SCOPED_TRACE(std::string(c.name) + " " + t.keys);
-    const ShippedLesson lesson = ReadLesson(c);
+    SCOPED_TRACE(std::string(kCourses[t.course].name) + " " + t.keys);
+    const ShippedLesson lesson = ReadLesson(kCourses[t.course]);
     ASSERT_LT(t.word + 1, lesson.words.size());
-    std::string all;
-    SlipKeys slipKeys;
-    for (size_t w = 0; w < lesson.words.size(); ++w) {
-      const std::string word = w == t.word ? t.keys : lesson.words[w];
-      if (w == t.word) slipKeys.push_back({all.size(), all.size() + word.size() - 1});
-      all += word + lesson.After(w);
-    }
     ASSERT_EQ(KeyEdits(t.keys, lesson.words[t.word]), t.slips);
-    const Figures f = Run(c, all);
+    const WordFigures f = TypeWord(kCourses[t.course], lesson, t.word, t.keys);
     EXPECT_EQ(f.errors, t.slips);
-    EXPECT_EQ(RedOutside(f.colours, BoxSpans(f.caret, slipKeys)), 0);
+    EXPECT_EQ(f.redOutside, 0);
+  }
+}
+
+// Every vowel key of the Inscript keyboard typed in the place of the AA sign
+// before a candrabindu costs one error, though the engine draws the
+// candrabindu as the bindu over the vowels that reach above the line.
+TEST_F(SlipSweep, EveryVowelKeyBeforeTheCandrabinduCostsOne) {
+  const Course& c = kCourses[4];
+  const ShippedLesson lesson = ReadLesson(c);
+  const size_t word = 8;
+  ASSERT_EQ(lesson.words[word], "kueX");  // KA, HA, the AA sign, the candrabindu
+  ScriptReader reader;
+  std::string vowels;
+  for (const auto& [letters, key] : reader.Keys("Inscript")) {
+    const auto b = letters.size() == 1 ? static_cast<unsigned char>(letters[0]) : 0;
+    if (key != 'e' && ((b >= 0xA4 && b <= 0xB2) || (b >= 0xDA && b <= 0xE7))) vowels += key;
+  }
+  ASSERT_GE(vowels.size(), 20u);
+  for (char v : vowels) {
+    const std::string keys = std::string("ku") + v + "X";
+    SCOPED_TRACE(keys);
+    const WordFigures f = TypeWord(c, lesson, word, keys);
+    EXPECT_EQ(f.errors, 1);
+    EXPECT_EQ(f.redOutside, 0);
   }
 }
 
