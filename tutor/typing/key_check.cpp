@@ -147,7 +147,7 @@ void FrmTyping::Judge(char key, int boxBefore) {
       for (std::string& k : keys) k = keyLetters->Of(k);
       alignment_.ReadLetters(
           [reader = scriptReader_.get(), keyLetters](const std::string& codes) {
-            std::vector<std::string> readings = keyLetters->Readings(reader->Iscii(codes));
+            std::vector<std::string> readings = keyLetters->Readings(reader->ShownLetters(codes));
             std::string keys = std::move(readings.front());
             readings.erase(readings.begin());
             return TypingAlignment::LetterReadings{std::move(keys), std::move(readings)};

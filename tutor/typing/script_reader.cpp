@@ -37,6 +37,37 @@ std::string ScriptReader::Iscii(const std::string& displayCodes) const {
   return std::string(buffer.data());
 }
 
+std::string ScriptReader::ShownLetters(const std::string& displayCodes) const {
+  constexpr char kVirama = '\xE8';
+  std::string letters = Iscii(displayCodes);
+  auto letter = [&](size_t i) {
+    const auto b = static_cast<unsigned char>(letters[i]);
+    return (b >= 0xB3 && b <= 0xD8) || b == 0xE9;  // a consonant, or the nukta after one
+  };
+  bool drawnAsRead = false, compared = false;
+  for (size_t i = 1; i + 1 < letters.size(); ++i) {
+    if (letters[i] != kVirama || !letter(i - 1) || !letter(i + 1)) continue;
+    if (!compared) {
+      compared = true;
+      drawnAsRead = Display(letters) == displayCodes;
+    }
+    if (drawnAsRead) break;
+    // The script's code for a virama that joins nothing is the virama twice.
+    std::string apart = letters;
+    apart.insert(i, 1, kVirama);
+    if (Display(apart) == displayCodes) return apart;
+  }
+  return letters;
+}
+
+std::string ScriptReader::Display(const std::string& iscii) const {
+  if (!manager_ || iscii.empty()) return "";
+  std::vector<char> buffer(iscii.size() * kAppLSMFontCodePerByte + 1, 0);
+  manager_->SC2FC(kScriptDevanagari, iscii.c_str(), static_cast<int>(iscii.size()), buffer.data(), "HINtarv0");
+  buffer.back() = 0;
+  return buffer.data();
+}
+
 std::vector<ScriptReader::Key> ScriptReader::ReadKeys(const char* keyboard, int* id, bool* rules) const {
   std::vector<Key> keys;
   *id = manager_ ? manager_->GetKeyboardID(kLangHindi, keyboard) : -1;

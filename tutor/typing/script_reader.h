@@ -23,6 +23,10 @@ class ScriptReader {
   // The script code (ISCII) of a piece of HINtarv0 display code; "" where
   // the manager is not there or reads nothing.
   std::string Iscii(const std::string& displayCodes) const;
+  // The same as the box shows it: where it draws a virama apart that the
+  // letters read back would join into a conjunct (typed twice, or the
+  // rakaar key after it), the virama twice, the script's code for it.
+  std::string ShownLetters(const std::string& displayCodes) const;
   // What each key of a keyboard of the language types, in the script's
   // code, with the key's character; none where the keyboard is not there.
   std::vector<std::pair<std::string, char>> Keys(const char* keyboard) const;
@@ -41,7 +45,10 @@ class ScriptReader {
   // rules: whether the keyboard runs its keys through rules.
   std::vector<Key> ReadKeys(const char* keyboard, int* id, bool* rules) const;
   std::string Script(int id, const std::string& typed) const;
+  // The HINtarv0 display code of a piece of script code.
+  std::string Display(const std::string& iscii) const;
   mutable std::map<std::string, std::vector<std::pair<std::string, std::string>>> keyRuns_;  // by keyboard
+
   HMODULE vok_ = nullptr;
   CAppLSM* manager_ = nullptr;
   void (*free_)(CAppLSM*) = nullptr;

@@ -554,6 +554,8 @@ TEST_F(SlipSweep, SlipsMetInOtherDraws) {
       {1, 46, "fkj", 1},      // the I sign for KA: it waits past the AA sign drawn alone, for RA
       {1, 14, "Zlkfjk", 2},   // the reph too many, KA left out: no key's letters across the I sign
       {0, 21, ";jfld#", 1},   // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
+      {0, 21, "jfld#", 2},    // CHA left out too: the box draws the virama apart, the virama twice
+      {4, 10, "je<d#", 1},    // TTA left out between the virama and the rakaar key: the same
       {4, 8, "kueQX", 1},     // AU too many: the candrabindu after it is drawn as the bindu
       {4, 14, "G$]evs", 1},   // the reph key for DDA: the nukta after its virama vanishes
   };
