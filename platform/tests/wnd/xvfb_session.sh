@@ -209,15 +209,15 @@ own_window() {
   return 1
 }
 # focus_window [NAME]: the program's window (title NAME, default Vorpel)
-# focused; the script ends when there is none.
+# focused; the script ends when there is none. A window found may be gone by
+# the time it is focused (one the program replaces): then it looks again.
 focus_window() {
   local until
   wait_deadline
-  until window=$(own_window "${1:-Vorpel}"); do
+  until window=$(own_window "${1:-Vorpel}") && xdotool windowfocus --sync "$window" 2>/dev/null; do
     [ "$SECONDS" -lt "$until" ] || { gave_up "no window on the display"; exit 1; }
     nap
   done
-  xdotool windowfocus --sync "$window"
 }
 # fills_display: the focused window covers the whole display (for wait_until).
 fills_display() {
