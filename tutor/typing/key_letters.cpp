@@ -1,6 +1,7 @@
 #include "key_letters.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vorpel {
 
@@ -99,10 +100,9 @@ KeyLetters::KeyLetters(const std::vector<std::string>& keys, std::vector<std::pa
   std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
   // A letter a key types alone is written as that key types it; as the run,
   // only in another reading.
-  for (auto& run : runs)
-    (std::find(keys.begin(), keys.end(), run.first) == keys.end() ? runs_ : asRuns_).push_back(std::move(run));
-  asRuns_.insert(asRuns_.end(), runs_.begin(), runs_.end());
-  std::stable_sort(asRuns_.begin(), asRuns_.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  std::copy_if(runs.begin(), runs.end(), std::back_inserter(runs_),
+               [&](const auto& run) { return std::find(keys.begin(), keys.end(), run.first) == keys.end(); });
+  asRuns_ = std::move(runs);
 }
 
 std::string KeyLetters::Of(const std::string& letters) const { return Keyed(letters, false, false, false); }

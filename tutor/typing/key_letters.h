@@ -43,7 +43,7 @@ class KeyLetters {
   std::string Keyed(const std::string& letters, bool rephFirst, bool asRuns, bool early) const;
   bool rules_ = false;
   std::vector<std::pair<std::string, std::string>> runs_;  // the longest first
-  std::vector<std::pair<std::string, std::string>> asRuns_;  // letters of their own keys, the same
+  std::vector<std::pair<std::string, std::string>> asRuns_;  // every run, letters of their own keys too
 };
 
 }  // namespace vorpel

@@ -44,14 +44,11 @@ std::string ScriptReader::ShownLetters(const std::string& displayCodes) const {
     const auto b = static_cast<unsigned char>(letters[i]);
     return (b >= 0xB3 && b <= 0xD8) || b == 0xE9;  // a consonant, or the nukta after one
   };
-  bool drawnAsRead = false, compared = false;
-  for (size_t i = 1; i + 1 < letters.size(); ++i) {
-    if (letters[i] != kVirama || !letter(i - 1) || !letter(i + 1)) continue;
-    if (!compared) {
-      compared = true;
-      drawnAsRead = Display(letters) == displayCodes;
-    }
-    if (drawnAsRead) break;
+  std::vector<size_t> joining;  // the viramas between two letters
+  for (size_t i = 1; i + 1 < letters.size(); ++i)
+    if (letters[i] == kVirama && letter(i - 1) && letter(i + 1)) joining.push_back(i);
+  if (joining.empty() || Display(letters) == displayCodes) return letters;
+  for (size_t i : joining) {
     // The script's code for a virama that joins nothing is the virama twice.
     std::string apart = letters;
     apart.insert(i, 1, kVirama);
