@@ -16,6 +16,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -733,78 +734,136 @@ const std::vector<unsigned short>& IsciiUtf16(const Texts& t) {
   return it->second;
 }
 
-// Runs an API call over the text; one failure skips the path.
-template <class Call>
-void ThroughApi(benchmark::State& state, size_t bytes, Call call) {
+// The API and the converter it calls, timed in turn in one loop (the order
+// changing every round), so that both see the same machine: a ratio of two
+// runs minutes apart measures the machine's load as much as the API.
+template <class Api, class Converter>
+void ApiBesideConverter(benchmark::State& state, size_t bytes, Api api, Converter converter) {
   if (!TheApi().Ready()) {
     state.SkipWithError("the staged qexcnvapi.so did not load");
     return;
   }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration apiTime{}, converterTime{};
+  bool apiFirst = false;
   for (auto _ : state) {
     int error = 0;
-    if (!call(&error)) {
+    bool ok = true;
+    auto timeApi = [&] {
+      const auto start = Clock::now();
+      ok = api(&error);
+      apiTime += Clock::now() - start;
+    };
+    auto timeConverter = [&] {
+      const auto start = Clock::now();
+      converter();
+      converterTime += Clock::now() - start;
+    };
+    apiFirst = !apiFirst;
+    if (apiFirst) {
+      timeApi();
+      timeConverter();
+    } else {
+      timeConverter();
+      timeApi();
+    }
+    if (!ok) {
       state.SkipWithError(("the API failed with code " + std::to_string(error)).c_str());
       return;
     }
   }
-  Bytes(state, bytes);
+  auto rate = [&](Clock::duration d) {
+    const double seconds = std::chrono::duration<double>(d).count();
+    return seconds > 0 ? static_cast<double>(bytes) * static_cast<double>(state.iterations()) / seconds : 0.0;
+  };
+  state.counters["api_bytes_per_second"] = rate(apiTime);
+  state.counters["converter_bytes_per_second"] = rate(converterTime);
 }
 
 void IsciiToUtf16Api(benchmark::State& state, const Texts& t) {
-  std::vector<unsigned short> dst(3 * t.iscii.size() + 1);
-  ThroughApi(state, t.iscii.size(), [&](int* error) {
-    unsigned length = static_cast<unsigned>(dst.size() - 1);
-    return TheApi().iscii2Unicode("Hindi", t.iscii.c_str(), static_cast<int>(t.iscii.size()), dst.data(), &length,
-                                  error, 1);
-  });
-}
-
-void IsciiUtf16ToIsciiOurs(benchmark::State& state, const Texts& t) {
-  const std::vector<unsigned short>& src = IsciiUtf16(t);
-  std::vector<char> dst(4 * src.size() + 1);
-  int length = 0;
-  for (auto _ : state) {
-    TheSuite().manager->UC2SC(src.data(), 0, static_cast<int>(src.size()) - 2, dst.data(), static_cast<int>(dst.size()),
-                              &length, 0, kLangBengali, kLangHindi);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  Bytes(state, 2 * (src.size() - 1));
+  std::vector<unsigned short> dst(3 * t.iscii.size() + 1), ours(dst.size());
+  ApiBesideConverter(
+      state, t.iscii.size(),
+      [&](int* error) {
+        unsigned length = static_cast<unsigned>(dst.size() - 1);
+        return TheApi().iscii2Unicode("Hindi", t.iscii.c_str(), static_cast<int>(t.iscii.size()), dst.data(),
+                                      &length, error, 1);
+      },
+      [&] {
+        int length = 0;
+        TheSuite().manager->SC2UC(t.iscii.data(), 0, static_cast<int>(t.iscii.size()) - 1, ours.data(),
+                                  static_cast<int>(ours.size()), &length, 0, kLangHindi);
+        benchmark::DoNotOptimize(ours.data());
+      });
 }
 
 void IsciiUtf16ToIsciiApi(benchmark::State& state, const Texts& t) {
   const std::vector<unsigned short>& src = IsciiUtf16(t);
-  std::vector<char> dst(4 * src.size() + 1);
-  ThroughApi(state, 2 * (src.size() - 1), [&](int* error) {
-    unsigned length = static_cast<unsigned>(dst.size() - 1);
-    return TheApi().unicode2Iscii("Hindi", src.data(), static_cast<int>(src.size()) - 1, dst.data(), &length, error, 1);
-  });
+  std::vector<char> dst(4 * src.size() + 1), ours(dst.size());
+  ApiBesideConverter(
+      state, 2 * (src.size() - 1),
+      [&](int* error) {
+        unsigned length = static_cast<unsigned>(dst.size() - 1);
+        return TheApi().unicode2Iscii("Hindi", src.data(), static_cast<int>(src.size()) - 1, dst.data(), &length,
+                                      error, 1);
+      },
+      [&] {
+        int length = 0;
+        TheSuite().manager->UC2SC(src.data(), 0, static_cast<int>(src.size()) - 2, ours.data(),
+                                  static_cast<int>(ours.size()), &length, 0, kLangBengali, kLangHindi);
+        benchmark::DoNotOptimize(ours.data());
+      });
 }
 
 void Utf8ToUtf16Api(benchmark::State& state, const Texts& t) {
-  std::vector<unsigned short> dst(t.utf8.size() + 2);
-  ThroughApi(state, t.utf8.size(), [&](int* error) {
-    unsigned length = static_cast<unsigned>(dst.size() - 1);
-    return TheApi().utf82Unicode(t.utf8.c_str(), static_cast<int>(t.utf8.size()), dst.data(), &length, error, 1);
-  });
+  std::vector<unsigned short> dst(t.utf8.size() + 2), ours(dst.size());
+  ApiBesideConverter(
+      state, t.utf8.size(),
+      [&](int* error) {
+        unsigned length = static_cast<unsigned>(dst.size() - 1);
+        return TheApi().utf82Unicode(t.utf8.c_str(), static_cast<int>(t.utf8.size()), dst.data(), &length, error, 1);
+      },
+      [&] {
+        int count = 0, consumed = 0;
+        TheSuite().manager->UTF82UC(t.utf8.data(), 0, static_cast<int>(t.utf8.size()) - 1, ours.data(),
+                                    static_cast<int>(ours.size()), &count, &consumed);
+        benchmark::DoNotOptimize(ours.data());
+      });
 }
 
 void Utf16ToUtf8Api(benchmark::State& state, const Texts& t) {
   std::vector<unsigned short> src = t.utf16;
   src.push_back(0);
-  std::vector<char> dst(4 * t.utf16.size() + 2);
-  ThroughApi(state, 2 * t.utf16.size(), [&](int* error) {
-    unsigned length = static_cast<unsigned>(dst.size() - 1);
-    return TheApi().unicode2Utf8(src.data(), static_cast<int>(t.utf16.size()), dst.data(), &length, error, 1);
-  });
+  std::vector<char> dst(4 * t.utf16.size() + 2), ours(dst.size());
+  ApiBesideConverter(
+      state, 2 * t.utf16.size(),
+      [&](int* error) {
+        unsigned length = static_cast<unsigned>(dst.size() - 1);
+        return TheApi().unicode2Utf8(src.data(), static_cast<int>(t.utf16.size()), dst.data(), &length, error, 1);
+      },
+      [&] {
+        int length = 0;
+        TheSuite().manager->UC2UTF8(t.utf16.data(), 0, static_cast<int>(t.utf16.size()) - 1, ours.data(),
+                                    static_cast<int>(ours.size()), &length);
+        benchmark::DoNotOptimize(ours.data());
+      });
 }
 
 void CodecApi(benchmark::State& state, const Texts& t) {
-  std::vector<char> dst(kAppLSMFontCodePerByte * t.plain.size() + 1);
-  ThroughApi(state, t.plain.size(), [&](int* error) {
-    unsigned length = static_cast<unsigned>(dst.size() - 1);
-    return TheApi().iscii2Fc("Hindi", "HINtarv0", t.plain.c_str(), static_cast<int>(t.plain.size()), dst.data(),
-                             &length, error);
-  });
+  std::vector<char> dst(kAppLSMFontCodePerByte * t.plain.size() + 1), ours(dst.size());
+  ApiBesideConverter(
+      state, t.plain.size(),
+      [&](int* error) {
+        unsigned length = static_cast<unsigned>(dst.size() - 1);
+        return TheApi().iscii2Fc("Hindi", "HINtarv0", t.plain.c_str(), static_cast<int>(t.plain.size()), dst.data(),
+                                 &length, error);
+      },
+      [&] {
+        ours[0] = '\0';
+        TheSuite().manager->SC2FC(kScriptDevanagari, t.plain.data(), static_cast<int>(t.plain.size()), ours.data(),
+                                  "HINtarv0");
+        benchmark::DoNotOptimize(ours.data());
+      });
 }
 
 // ---- the table ----------------------------------------------------------------------------
@@ -821,9 +880,14 @@ class Collector : public benchmark::ConsoleReporter {
       std::string name = r.run_name.str();
       auto bytes = r.counters.find("bytes_per_second");
       auto items = r.counters.find("items_per_second");
-      if (bytes != r.counters.end()) {
-        double mb = bytes->second.value / 1e6;
-        if (!megabytes.count(name) || mb > megabytes[name]) megabytes[name] = mb;
+      auto keep = [&](const std::string& key, double mb) {
+        if (!megabytes.count(key) || mb > megabytes[key]) megabytes[key] = mb;
+      };
+      if (bytes != r.counters.end()) keep(name, bytes->second.value / 1e6);
+      // The two sides of a path timed in turn, each under its own name.
+      for (const char* side : {"api", "converter"}) {
+        auto figure = r.counters.find(std::string(side) + "_bytes_per_second");
+        if (figure != r.counters.end()) keep(name + "#" + side, figure->second.value / 1e6);
       }
       if (items != r.counters.end()) {
         double ns = 1e9 / items->second.value;
@@ -886,25 +950,18 @@ int main(int argc, char** argv) {
   }
   // The conversion API beside the converters it calls, on the same input.
   for (std::string text : {"hindi", "mixed"}) {
-    auto on = [text](void (*f)(benchmark::State&, const Texts&)) {
-      return [f, text](benchmark::State& s) { f(s, TextOf(text)); };
-    };
     std::string in = "/" + text;
-    Register("ISCII to UTF-16/API" + in, on(IsciiToUtf16Api));
-    Register("UTF-16 of the ISCII to ISCII/ours" + in, on(IsciiUtf16ToIsciiOurs));
-    Register("UTF-16 of the ISCII to ISCII/API" + in, on(IsciiUtf16ToIsciiApi));
-    Register("UTF-8 to UTF-16/API" + in, on(Utf8ToUtf16Api));
-    Register("UTF-16 to UTF-8/API" + in, on(Utf16ToUtf8Api));
-    Register("codec, ISCII to HINtarv0/API" + in, on(CodecApi));
-    auto kept = [](double o, double r) { return o >= 0.9 * r; };
-    const char* goal = ">= 0.9x converter";
-    rows.push_back({"API ISCII -> UTF-16" + in, "ISCII to UTF-16/API" + in, "ISCII to UTF-16/ours" + in, goal, kept, false});
-    rows.push_back({"API UTF-16 -> ISCII" + in, "UTF-16 of the ISCII to ISCII/API" + in,
-                    "UTF-16 of the ISCII to ISCII/ours" + in, goal, kept, false});
-    rows.push_back({"API UTF-8 -> UTF-16" + in, "UTF-8 to UTF-16/API" + in, "UTF-8 to UTF-16/ours" + in, goal, kept, false});
-    rows.push_back({"API UTF-16 -> UTF-8" + in, "UTF-16 to UTF-8/API" + in, "UTF-16 to UTF-8/ours" + in, goal, kept, false});
-    rows.push_back({"API ISCII -> HINtarv0" + in, "codec, ISCII to HINtarv0/API" + in, "codec, ISCII to HINtarv0/ours" + in,
-                    goal, kept, false});
+    auto pair = [&rows, in](const std::string& path, const std::string& name,
+                            void (*f)(benchmark::State&, const Texts&), const std::string& text) {
+      Register(name + in, [f, text](benchmark::State& s) { f(s, TextOf(text)); });
+      rows.push_back({path + in, name + in + "#api", name + in + "#converter", ">= 0.9x converter",
+                      [](double o, double r) { return o >= 0.9 * r; }, false});
+    };
+    pair("API ISCII -> UTF-16", "ISCII to UTF-16/API beside the converter", IsciiToUtf16Api, text);
+    pair("API UTF-16 -> ISCII", "UTF-16 of the ISCII to ISCII/API beside the converter", IsciiUtf16ToIsciiApi, text);
+    pair("API UTF-8 -> UTF-16", "UTF-8 to UTF-16/API beside the converter", Utf8ToUtf16Api, text);
+    pair("API UTF-16 -> UTF-8", "UTF-16 to UTF-8/API beside the converter", Utf16ToUtf8Api, text);
+    pair("API ISCII -> HINtarv0", "codec, ISCII to HINtarv0/API beside the converter", CodecApi, text);
   }
   Register("Brenvol, HINtarv0 rule file/ours/one word", [](benchmark::State& s) { BrenvolOurs(s, TextOf("hindi").oneWord); });
   rows.push_back({"Brenvol HINtarv0/one word", "Brenvol, HINtarv0 rule file/ours/one word", "", ">= 100 MB/s, linear",

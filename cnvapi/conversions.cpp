@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
@@ -79,13 +80,16 @@ BOOL IsciiToFontCode(const char* name, int id, const char* font, const char* tex
                      unsigned* length, int* error) {
   CAppLSM* m = Manager();
   const int script = m->GetLanguageScript(id);
-  // The engine reads the count bytes and the byte after them: a copy. Only a
-  // text with markup needs looking at, byte by byte.
-  std::string plain(text, n);
+  // The engine reads the count bytes alone (it converts a terminated copy of
+  // them); only a text with markup needs a copy of its own, stripped.
+  std::string stripped;
+  std::string_view plain(text, n);
   if (HasMarkup(text, n)) {
     if (HoldsOtherScript(text, n, id))
       return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds letters the font's script has not");
-    plain.resize(StripMarkup(plain.data(), n, plain.data()));
+    stripped.assign(text, n);
+    stripped.resize(StripMarkup(stripped.data(), n, stripped.data()));
+    plain = stripped;
   }
   if (plain.empty()) return Deliver("", 0, output, length, error, name);
   // Straight into the caller's buffer when it holds the longest result.

@@ -31,7 +31,7 @@ int BoundedLength(const char* text, int max) {
 
 // The bytes of the word at the front of the text, before its first blank or
 // NUL: up to 16, or 17 for a longer word. `readable` bytes may be read.
-int WordLength(const char* text, size_t readable) {
+[[gnu::always_inline]] inline int WordLength(const char* text, size_t readable) {
   const auto* t = reinterpret_cast<const unsigned char*>(text);
 #if defined(__SSE2__)
   // Sixteen bytes at once where the text holds them, and a word's end is
@@ -305,13 +305,66 @@ void CILScript::SC2FCSyllable(const char* source, char* output, int* consumed, i
   if (!extraFonts_.Empty()) ConvertForFont(output, outputLength, font);
 }
 
+// The codes of a word SC2FCText meets for the first time (out of the walk's
+// way: most words come again): its syllables one after the other, while
+// their codes fit the unit's room, the walk going on from there. `out`
+// holds the unit's lead blank, if any, in its first `lead` bytes.
+size_t CILScript::NewWord(const char* at, int n, size_t readable, char* out, size_t lead, int* consumed,
+                          const char* font) {
+  using Syllables = decltype(syllables_);
+  constexpr size_t kRoom = syllable_text::kUnitRoom - 1;  // a unit's codes, the terminator apart
+  size_t total = lead;
+  int used = 0;
+  while (used < n) {
+    // A letter or digit of ASCII stands for itself, and a syllable met
+    // before is found here without the call, its codes copied whole while
+    // their room allows.
+    if (IsAsciiLetterOrDigit(static_cast<unsigned char>(at[used])) && total < kRoom) {
+      out[total++] = at[used++];
+      continue;
+    }
+    if (cacheSyllables_ && total + Syllables::kValueRoom < kRoom) {
+      const devanagari::SyllableBounds bounds = devanagari::FindSyllable(at + used);
+      const auto length = static_cast<size_t>(bounds.length);
+      if (!bounds.cut && length <= Syllables::kKeyRoom && used + bounds.length <= n) {
+        const auto* kept = readable - static_cast<size_t>(used) >= Syllables::kKeyRoom
+                               ? syllables_.FindReadable(at + used, length)
+                               : syllables_.Find(at + used, length);
+        if (kept) {
+          std::memcpy(out + total, kept->value, sizeof kept->value);
+          total += kept->length;
+          used += bounds.length;
+          continue;
+        }
+      }
+    }
+    char codes[syllable_text::kUnitRoom];
+    int taken = 0, produced = 0, flag = 0;
+    CILScript::SC2FCSyllable(at + used, codes, &taken, &produced, &flag, used == 0 ? 1 : 0, font);
+    // Its own count: SC2FCSyllable ends the codes there, and no NUL comes before.
+    const auto k = static_cast<size_t>(produced);
+    if (total + k > kRoom) break;
+    if (k <= 32)
+      CopyShort(out + total, codes, k);
+    else
+      std::memcpy(out + total, codes, k);
+    total += k;
+    used += taken > 0 ? taken : 1;
+  }
+  out[total] = '\0';
+  // Kept while the script keeps syllables, when they end where the word does.
+  if (used == n && cacheSyllables_ && total - lead <= decltype(words_)::kValueRoom)
+    words_.Store(at, static_cast<size_t>(n), std::string_view(out + lead, total - lead), 0);
+  *consumed = static_cast<int>(lead) + used;
+  return total;
+}
+
 int CILScript::SC2FCText(const char* text, int length, char* dst, const char* font) {
   // Whole words are kept only where syllables are (their codes follow from
   // their bytes); a display converter works on each syllable's codes.
   if (!cacheSyllables_ || (!extraFonts_.Empty() && font && *font && ExtraFontIndex(font) >= 0)) return 0;
   using Words = decltype(words_);
   static_assert(Words::kKeyRoom == 16, "WordLength counts up to 16 bytes");
-  constexpr size_t kRoom = syllable_text::kUnitRoom - 1;  // a unit's codes, the terminator apart
   auto syllable = [&](const char* source, char* out, int* consumed, int mode) {
     int produced = 0;
     int flag = 0;
@@ -340,25 +393,7 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
             *consumed = static_cast<int>(lead) + n;
             return lead + kept->length;
           }
-          // Met for the first time: its syllables one after the other, while
-          // their codes fit the unit's room (the walk goes on from there).
-          size_t total = lead;
-          int used = 0;
-          while (used < n) {
-            char codes[syllable_text::kUnitRoom];
-            int taken = 0;
-            const size_t k = syllable(at + used, codes, &taken, used == 0 ? 1 : 0);
-            if (total + k > kRoom) break;
-            std::memcpy(out + total, codes, k);
-            total += k;
-            used += taken > 0 ? taken : 1;
-          }
-          out[total] = '\0';
-          // Kept while the script keeps syllables, when they end where the word does.
-          if (used == n && cacheSyllables_ && total - lead <= Words::kValueRoom)
-            words_.Store(at, bytes, std::string_view(out + lead, total - lead), 0);
-          *consumed = static_cast<int>(lead) + used;
-          return total;
+          return NewWord(at, n, readable, out, lead, consumed, font);
         }
       }
       if (lead) {
@@ -369,7 +404,27 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
     }
     return syllable(source, out, consumed, wordStart);
   };
-  syllable_text::Convert(text, length, dst, [this](char c) { return CILScript::IsBlankChar(c) != 0; }, unit);
+  // The common case in a tight loop: a blank and a word kept, again and again.
+  auto run = [&](const char* source, char* out, size_t room, int* consumed) -> size_t {
+    const char* p = source;
+    size_t produced = 0;
+    while (cacheSyllables_ && *p == ' ' && room - produced >= static_cast<size_t>(syllable_text::kUnitRoom)) {
+      const char* at = p + 1;
+      const size_t readable = static_cast<size_t>(text + length - at) + 1;  // with the terminator
+      if (readable <= Words::kKeyRoom) break;
+      const int n = WordLength(at, readable);
+      if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
+      const auto* kept = words_.FindReadable(at, static_cast<size_t>(n));
+      if (!kept) break;
+      out[produced] = ' ';
+      std::memcpy(out + produced + 1, kept->value, sizeof kept->value);  // fits: a unit's room is left
+      produced += 1 + kept->length;
+      p = at + n;
+    }
+    *consumed = static_cast<int>(p - source);
+    return produced;
+  };
+  syllable_text::Convert(text, length, dst, [this](char c) { return CILScript::IsBlankChar(c) != 0; }, unit, run);
   return 1;
 }
 

@@ -108,6 +108,8 @@ class CILScript : public CScript {
 
  private:
   int ExtraFontIndex(const char* font);
+  [[gnu::noinline]] size_t NewWord(const char* at, int n, size_t readable, char* out, size_t lead, int* consumed,
+                                   const char* font);
   void DrawSyllable(const char* source, char* output, int* consumed, int* outputLength, int mode);
   void ConvertForFont(char* output, int* outputLength, const char* font);
   void ConvertTwoStep(const ExtraFontEntry& entry, const char* source, int length, char* output, int outputSize);

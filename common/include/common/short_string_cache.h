@@ -15,8 +15,42 @@
 #include <memory>
 #include <string_view>
 
+// Copies n bytes, at most 64, in two fixed-size moves that may overlap. A
+// memcpy of a short length the compiler cannot see becomes a string
+// instruction whose start-up costs more than these few bytes.
+inline void CopyShort(char* dst, const char* src, size_t n) {
+  auto move = [&](auto word) {
+    using W = decltype(word);
+    W head, tail;
+    std::memcpy(&head, src, sizeof(W));
+    std::memcpy(&tail, src + n - sizeof(W), sizeof(W));
+    std::memcpy(dst, &head, sizeof(W));
+    std::memcpy(dst + n - sizeof(W), &tail, sizeof(W));
+  };
+  struct Bytes16 {
+    uint64_t a, b;
+  };
+  struct Bytes32 {
+    uint64_t a, b, c, d;
+  };
+  if (n >= 32) {
+    move(Bytes32{});
+  } else if (n >= 16) {
+    move(Bytes16{});
+  } else if (n >= 8) {
+    move(uint64_t{});
+  } else if (n >= 4) {
+    move(uint32_t{});
+  } else if (n >= 2) {
+    move(uint16_t{});
+  } else if (n == 1) {
+    dst[0] = src[0];
+  }
+}
+
 template <size_t kKeyBytes, size_t kValueBytes, int kSetBits, int kWays = 2>
 class ShortStringCache {
+  static_assert(kValueBytes <= 64, "values are copied by CopyShort");
   static_assert(kKeyBytes % 8 == 0 && kKeyBytes >= 8 && kKeyBytes <= 32);
   static_assert(kWays >= 1);
   static constexpr size_t kKeyWords = kKeyBytes / 8;
@@ -26,7 +60,6 @@ class ShortStringCache {
   static constexpr size_t kValueRoom = kValueBytes;
 
   struct Entry {
-    uint64_t key[kKeyWords];
     uint32_t tag;
     uint8_t length;
     char value[kValueBytes];  // zeros after the value's length
@@ -44,13 +77,7 @@ class ShortStringCache {
   // the length: the key is read in whole words, without a branch on its length.
   const Entry* FindReadable(const char* key, size_t length) const {
     if (!sets_ || length < 1 || length > kKeyBytes) return nullptr;
-    Key k;
-    for (size_t w = 0; w < kKeyWords; ++w) {
-      const size_t left = length > 8 * w ? length - 8 * w : 0;
-      const uint64_t mask = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
-      k.word[w] = Load<uint64_t>(key + 8 * w) & mask;
-    }
-    return FindKey(k);
+    return FindKey(ReadableKey(key, length));
   }
 
   void Store(const char* key, size_t length, std::string_view value, uint32_t tag) {
@@ -58,13 +85,16 @@ class ShortStringCache {
     if (value.size() > kValueBytes || !MakeKey(key, length, k)) return;
     if (!sets_) sets_.reset(new Set[size_t{1} << kSetBits]());
     Set& set = sets_[SetOf(k)];
-    for (int w = kWays - 1; w > 0; --w) set.way[w] = set.way[w - 1];
-    Entry& e = set.way[0];
-    std::memcpy(e.key, k.word, sizeof e.key);
+    for (int w = kWays - 1; w > 0; --w) {
+      std::memcpy(set.key[w], set.key[w - 1], sizeof set.key[w]);
+      set.entry[w] = set.entry[w - 1];
+    }
+    std::memcpy(set.key[0], k.word, sizeof set.key[0]);
+    Entry& e = set.entry[0];
     e.tag = tag;
     e.length = static_cast<uint8_t>(value.size());
     std::memset(e.value, 0, sizeof e.value);
-    std::memcpy(e.value, value.data(), value.size());
+    CopyShort(e.value, value.data(), value.size());
   }
 
  private:
@@ -73,21 +103,35 @@ class ShortStringCache {
   struct Key {
     uint64_t word[kKeyWords] = {};
   };
+  // The ways' keys side by side, before their entries: a look-up that
+  // misses reads the keys' cache line alone, one that hits one line more.
   struct alignas(64) Set {
-    Entry way[kWays];
+    uint64_t key[kWays][kKeyWords];
+    Entry entry[kWays];
   };
 
   // Every way compared, the newest match taken: no branch on which way holds it.
   const Entry* FindKey(const Key& k) const {
     const Set& set = sets_[SetOf(k)];
     unsigned hits = 0;
-    for (int w = 0; w < kWays; ++w) hits |= static_cast<unsigned>(Same(set.way[w], k)) << w;
-    return hits ? &set.way[__builtin_ctz(hits)] : nullptr;
+    for (int w = 0; w < kWays; ++w) hits |= static_cast<unsigned>(Same(set.key[w], k)) << w;
+    return hits ? &set.entry[__builtin_ctz(hits)] : nullptr;
   }
-  static bool Same(const Entry& e, const Key& k) {
+  static bool Same(const uint64_t (&key)[kKeyWords], const Key& k) {
     uint64_t diff = 0;
-    for (size_t w = 0; w < kKeyWords; ++w) diff |= e.key[w] ^ k.word[w];
+    for (size_t w = 0; w < kKeyWords; ++w) diff |= key[w] ^ k.word[w];
     return diff == 0;
+  }
+  // The key of `length` bytes (1 to kKeyBytes) at a place where kKeyBytes
+  // may be read.
+  static Key ReadableKey(const char* key, size_t length) {
+    Key k;
+    for (size_t w = 0; w < kKeyWords; ++w) {
+      const size_t left = length > 8 * w ? length - 8 * w : 0;
+      const uint64_t mask = left >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * left)) - 1;
+      k.word[w] = Load<uint64_t>(key + 8 * w) & mask;
+    }
+    return k;
   }
   // Read in whole words, from both ends of the bytes (overlapping), never
   // past them: bytes stored one by one and read back as a word would wait.

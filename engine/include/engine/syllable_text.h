@@ -30,13 +30,26 @@ constexpr int kUnitRoom = 256;
 // buffer of the walk, copied when it fits, and the walk stops at the first
 // unit that does not. A unit may consume more than one syllable only while
 // `direct`: near the end of the room the walk goes one syllable at a time.
-template <class IsBlank, class Unit>
-void Convert(const char* text, int length, char* dst, IsBlank isBlank, Unit unit) {
+//
+// run(source, out, room, &consumed), where given, converts the units at the
+// front of `source` it can take at once straight into `out` (room bytes, at
+// least kUnitRoom) and answers the length of their codes; it takes a unit
+// only as `unit` would take it with `direct`, and only while a unit's room is
+// left before it. The walk goes on with `unit` where it stops.
+template <class IsBlank, class Unit, class Run>
+void Convert(const char* text, int length, char* dst, IsBlank isBlank, Unit unit, Run run) {
   size_t end = std::strlen(dst);
   const size_t limit = end + static_cast<size_t>(length) * kAppLSMFontCodePerByte;
   char buffer[kUnitRoom];
   int pos = 0;
   while (pos < length) {
+    if (limit - end >= static_cast<size_t>(kUnitRoom)) {
+      int taken = 0;
+      end += run(text + pos, dst + end, limit - end, &taken);
+      dst[end] = '\0';
+      pos += taken;
+      if (pos >= length) break;
+    }
     const int wordStart = pos == 0 || isBlank(text[pos - 1]) || text[pos - 1] == '\t' || text[pos] == '\t';
     const bool direct = limit - end >= static_cast<size_t>(kUnitRoom);
     char* out = direct ? dst + end : buffer;
@@ -51,6 +64,11 @@ void Convert(const char* text, int length, char* dst, IsBlank isBlank, Unit unit
     dst[end] = '\0';
     pos += consumed > 0 ? consumed : 1;  // always move on, whatever the unit reports
   }
+}
+
+template <class IsBlank, class Unit>
+void Convert(const char* text, int length, char* dst, IsBlank isBlank, Unit unit) {
+  Convert(text, length, dst, isBlank, unit, [](const char*, char*, size_t, int*) { return size_t{0}; });
 }
 
 // The length of a unit's codes: read up to their terminator, never past the
