@@ -404,7 +404,7 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
     }
     return syllable(source, out, consumed, wordStart);
   };
-  // The common case in a tight loop: a blank and a word kept, again and again.
+  // The common case in a tight loop: a blank and a word, again and again.
   auto run = [&](const char* source, char* out, size_t room, int* consumed) -> size_t {
     const char* p = source;
     size_t produced = 0;
@@ -415,8 +415,15 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
       const int n = WordLength(at, readable);
       if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
       const auto* kept = words_.FindReadable(at, static_cast<size_t>(n));
-      if (!kept) break;
       out[produced] = ' ';
+      if (!kept) {
+        // A word met for the first time, worked out here as the walk would.
+        int taken = 0;
+        produced += NewWord(at, n, readable, out + produced, 1, &taken, font);
+        p += taken;
+        if (taken != 1 + n) break;  // cut short: the walk goes on from there
+        continue;
+      }
       std::memcpy(out + produced + 1, kept->value, sizeof kept->value);  // fits: a unit's room is left
       produced += 1 + kept->length;
       p = at + n;
