@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/machine.h"
@@ -35,7 +37,81 @@ bool FindNoCase(const std::string& folder, const std::string& name, std::string*
   return ok;
 }
 
+std::string LowerName(const std::string& name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// A folder as the walk in ResolvePath spells it: no empty names, a '/' last.
+std::string WalkedFolder(const std::string& native) {
+  std::string out;
+  for (char c : native)
+    if (c != '/' || out.empty() || out.back() != '/') out += c;
+  if (out.empty() || out.back() != '/') out += '/';
+  return out;
+}
+
 }  // namespace
+
+struct FolderNames::Index {
+  std::string folder;  // as WalkedFolder spells it
+  // The names of the folder by their lower-case form: those listed, and those
+  // this thread was answered with since (which may not have been made).
+  std::unordered_map<std::string, std::vector<std::string>> names;
+
+  // The existing name of the folder that equals name ignoring case (the
+  // smallest of several); when there is none, name is noted as one the
+  // caller may now make.
+  bool Find(const std::string& name, std::string* found) {
+    std::vector<std::string>& spellings = names[LowerName(name)];
+    spellings.erase(std::remove_if(spellings.begin(), spellings.end(),
+                                   [&](const std::string& n) { return !Exists(folder + n); }),
+                    spellings.end());
+    if (spellings.empty()) {
+      spellings.push_back(name);
+      return false;
+    }
+    *found = *std::min_element(spellings.begin(), spellings.end());
+    return true;
+  }
+};
+
+namespace {
+
+// The folders this thread is filling.
+thread_local std::vector<FolderNames::Index*> t_folders;
+
+FolderNames::Index* FolderBeingFilled(const std::string& folder) {
+  for (FolderNames::Index* index : t_folders)
+    if (index->folder == folder) return index;
+  return nullptr;
+}
+
+}  // namespace
+
+FolderNames::FolderNames(const char* folder) {
+  std::string native = ResolvePath(folder);
+  if (native.empty()) return;
+  std::string walked = WalkedFolder(native);
+  // A folder already being filled keeps its one listing.
+  if (FolderBeingFilled(walked)) return;
+  DIR* dir = opendir(native.c_str());
+  if (!dir) return;
+  auto index = std::make_unique<Index>();
+  index->folder = walked;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") index->names[LowerName(name)].push_back(name);
+  }
+  closedir(dir);
+  t_folders.push_back(index.get());
+  m_index = std::move(index);
+}
+
+FolderNames::~FolderNames() {
+  if (m_index) t_folders.erase(std::find(t_folders.begin(), t_folders.end(), m_index.get()));
+}
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -80,7 +156,8 @@ std::string ResolvePath(const char* path) {
       if (part != "." && part != ".." && !Exists(candidate)) {
         std::string found;
         std::string folder = out.empty() ? "." : out;
-        if (FindNoCase(folder, part, &found)) {
+        FolderNames::Index* filling = FolderBeingFilled(out);
+        if (filling ? filling->Find(part, &found) : FindNoCase(folder, part, &found)) {
           candidate = out + found;
         } else {
           // Nothing matches: the rest of the path stays as given.

@@ -165,6 +165,10 @@ UINT CabinetCallback(void* context, UINT notification, uintptr_t param1, uintptr
 // Walks a cabinet; a failure of the walk itself (the cabinet cannot be read
 // or extracted) is logged and recorded at the extraction step.
 bool Walk(const char* cabinet, CabinetWalk& walk) {
+  // A cabinet of n files fills its folder with n names: listed once, not once
+  // per file.
+  std::optional<platform::FolderNames> filling;
+  if (walk.mode != CabinetWalk::kList) filling.emplace(walk.folder);
   if (SetupIterateCabinetA(cabinet, 0, &CabinetCallback, &walk)) return true;
   if (!walk.mismatch.empty()) return false;
   DWORD e = GetLastError();
@@ -383,6 +387,8 @@ void CDownLoader::AddSection(const char* group, std::vector<CSmartString>& regis
     m_bRefused = true;
     return;
   }
+  // Each listed file is looked for in the group's folder: listed once for all.
+  platform::FolderNames listed(groupFolder);
   for (int n = 1;; ++n) {
     CSmartString section = ReadIni(m_szInstInfPath, group, Numbered("File", n));
     if (section.IsEmpty()) break;
@@ -1016,6 +1022,8 @@ int CDownLoader::CheckAndCopy(bool lockingListAvailable, std::vector<VersionReco
   const WriteGate* gate = m_pGate ? m_pGate : &made.emplace();
   if (m_listed.empty()) IndexVersions(versions);
   m_copiedRecords.clear();
+  // The cabinet's files go into one folder: it is listed once for all of them.
+  platform::FolderNames filling(g_extractTarget);
   int result = 1;
   for (size_t k = 0; k + 1 < g_extractedFiles.size() && result == 1; k += 2) {
     CSmartString finalPath = g_extractedFiles[k];

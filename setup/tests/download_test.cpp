@@ -319,6 +319,20 @@ TEST_F(CopyTest, FilesGoInPlaceWithTheirVersionsAndTheIniPair) {
   EXPECT_FALSE(fs::exists(Temp()));  // the temporary folder is gone
 }
 
+// The copy finds an installed file in any letter case, as Windows does: the
+// file is replaced under its own name, never doubled beside it.
+TEST_F(CopyTest, AnInstalledFileInAnotherLetterCaseIsReplacedNotDoubled) {
+  Prepare({{"words.txt", "new"}}, kSections);
+  Write(Dest() + "WORDS.TXT", "old");
+  Write(Dest() + "Other.txt", "kept");
+  std::vector<VersionRecord> versions;
+  CDownLoader loader = Loader();
+  EXPECT_EQ(loader.CopyFiles(versions, Dest().c_str(), "2,0,0,0", "spell.ver", "spell"), 0);
+  EXPECT_EQ(Read(Dest() + "WORDS.TXT"), "new");
+  EXPECT_FALSE(fs::exists(Dest() + "words.txt"));
+  EXPECT_EQ(Read(Dest() + "Other.txt"), "kept");
+}
+
 TEST(NormalizePath, RunsOfSeparatorsBecomeOneBackslash) {
   EXPECT_EQ(std::string(CDownLoader::NormalizePath("C:\\A\\\\B//c.dll")), "C:\\A\\B\\c.dll");
   CSmartString folder, name;
