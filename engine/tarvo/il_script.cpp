@@ -404,18 +404,21 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
     }
     return syllable(source, out, consumed, wordStart);
   };
-  // The common case in a tight loop: a blank and a word, again and again.
+  // The common case in a tight loop: a blank or a line's end and a word,
+  // again and again.
   auto run = [&](const char* source, char* out, size_t room, int* consumed) -> size_t {
     const char* p = source;
     size_t produced = 0;
-    while (cacheSyllables_ && *p == ' ' && room - produced >= static_cast<size_t>(syllable_text::kUnitRoom)) {
+    // The blanks the walk takes a whole word after (those IsBlankChar names).
+    auto leads = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    while (cacheSyllables_ && leads(*p) && room - produced >= static_cast<size_t>(syllable_text::kUnitRoom)) {
       const char* at = p + 1;
       const size_t readable = static_cast<size_t>(text + length - at) + 1;  // with the terminator
       if (readable <= Words::kKeyRoom) break;
       const int n = WordLength(at, readable);
       if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
       const auto* kept = words_.FindReadable(at, static_cast<size_t>(n));
-      out[produced] = ' ';
+      out[produced] = *p;
       if (!kept) {
         // A word met for the first time, worked out here as the walk would.
         int taken = 0;
