@@ -52,6 +52,27 @@ int BoundedLength(const char* text, int max) {
   return n;
 }
 
+#if defined(__SSE2__)
+// WordLength for a text of at least 17 readable bytes, and the word's first
+// 16 bytes as a cache key (two little-endian words, zeros after the word),
+// both from one load.
+[[gnu::always_inline]] inline int WordKey(const char* text, uint64_t (&key)[2]) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i controls = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(0x09)), _mm_set1_epi8(0x0D - 0x09));
+  const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x20))),
+                                    _mm_cmpeq_epi8(controls, zero));  // 0x09 to 0x0D
+  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+  const int n = mask ? __builtin_ctz(mask)
+                     : (text[16] && !devanagari::IsBlank(static_cast<unsigned char>(text[16])) ? 17 : 16);
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i word = _mm_and_si128(v, _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), places));
+  key[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(word));
+  key[1] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(word, word)));
+  return n;
+}
+#endif
+
 bool IsAsciiLetterOrDigit(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -415,9 +436,16 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
       const char* at = p + 1;
       const size_t readable = static_cast<size_t>(text + length - at) + 1;  // with the terminator
       if (readable <= Words::kKeyRoom) break;
+#if defined(__SSE2__)
+      uint64_t key[2];
+      const int n = WordKey(at, key);
+      if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
+      const auto* kept = words_.FindWords(key);
+#else
       const int n = WordLength(at, readable);
       if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
       const auto* kept = words_.FindReadable(at, static_cast<size_t>(n));
+#endif
       out[produced] = *p;
       if (!kept) {
         // A word met for the first time, worked out here as the walk would.

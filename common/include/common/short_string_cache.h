@@ -80,6 +80,15 @@ class ShortStringCache {
     return FindKey(ReadableKey(key, length));
   }
 
+  // The entry of a key the caller has made itself: its bytes in little-endian
+  // words, zeros after them (as FindReadable reads it).
+  const Entry* FindWords(const uint64_t (&words)[kKeyWords]) const {
+    if (!sets_) return nullptr;
+    Key k;
+    std::memcpy(k.word, words, sizeof k.word);
+    return FindKey(k);
+  }
+
   void Store(const char* key, size_t length, std::string_view value, uint32_t tag) {
     Key k;
     if (value.size() > kValueBytes || !MakeKey(key, length, k)) return;
@@ -93,7 +102,8 @@ class ShortStringCache {
     Entry& e = set.entry[0];
     e.tag = tag;
     e.length = static_cast<uint8_t>(value.size());
-    std::memset(e.value, 0, sizeof e.value);
+    static constexpr char kZeros[kValueBytes] = {};
+    std::memcpy(e.value, kZeros, sizeof e.value);  // a fixed copy: a memset of this size became a string instruction
     CopyShort(e.value, value.data(), value.size());
   }
 
