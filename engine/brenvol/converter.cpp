@@ -50,7 +50,7 @@ size_t ClusterStartBefore(const std::string& t, size_t i) {
 void CConverter::Linked::Load(const std::string& text, size_t from) {
   size_t n = text.size() - from;
   byte_.assign(Bytes(text) + from, Bytes(text) + text.size());
-  moved_.assign(n, 0);
+  loaded_ = n;
   nextGap_.assign(n, 0);
   prevGap_.assign(n, 0);
   head_ = n ? 0 : kEnd;
@@ -100,7 +100,6 @@ int CConverter::Linked::InsertBefore(int at, std::string_view bytes) {
   for (char c : bytes) {
     int node = static_cast<int>(byte_.size());
     byte_.push_back(static_cast<unsigned char>(c));
-    moved_.push_back(1);
     nextGap_.push_back(0);
     prevGap_.push_back(0);
     Join(at == kEnd ? tail_ : Prev(at), node);
@@ -337,9 +336,22 @@ bool CConverter::Direct() {
   char* base = output_.data();
   size_t room = output_.size() - kBlock;
   size_t checked = 0;
+  // The look-ups of both bytes at every place of a span are made before the
+  // walk through it: they do not wait on one another, and each step of the
+  // walk then waits for one read of them instead of two reads in a row.
+  constexpr size_t kSpan = 256;
+  uint32_t ahead[kSpan];
+  size_t spanStart = 0, spanEnd = 0;  // places in [spanStart, spanEnd) have their look-up
   for (size_t pos = 0; pos < n;) {
-    int row = 0;
-    int length = keys.pairs && pos + 1 < n ? keys.Match(in + pos, n - pos, row) : 0;
+    int row = 0, length = 0;
+    if (keys.pairs && pos + 1 < n) {
+      if (pos >= spanEnd) {
+        spanStart = pos;
+        spanEnd = std::min(n - 1, pos + kSpan);  // places with a byte after them
+        for (size_t i = spanStart; i < spanEnd; ++i) ahead[i - spanStart] = keys.Pair(in + i);
+      }
+      length = keys.Finish(ahead[pos - spanStart], in + pos, n - pos, row);
+    }
     if (length == 0) {
       length = table->Longest(in + pos, n - pos, row);
       if (length == 0) {
@@ -410,11 +422,7 @@ bool CConverter::Pseudo() {
   if (from == t.size()) return true;  // no key here
   linked_.Load(t, from);
   int pos = linked_.First();
-  while (pos != Linked::kEnd) {
-    if (!table->Starts(linked_.Byte(pos))) {  // most codes: no key begins there
-      pos = linked_.Next(pos);
-      continue;
-    }
+  while ((pos = linked_.NextStart(pos, table)) != Linked::kEnd) {  // most codes begin no key
     int row;
     int n = linked_.Longest(table, pos, true, row);
     if (n == 0) {
