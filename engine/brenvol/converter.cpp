@@ -313,6 +313,23 @@ void CConverter::DropInv() {
   input_.swap(scratch_);
 }
 
+// The longest key at text, or the byte itself, where the short keys leave it
+// open: row << 32 | length. Out of step D's loop, which it would crowd.
+uint64_t CConverter::KeyAt(const CRuleTable* table, const unsigned char* text, size_t avail) {
+  int row;
+  int length = table->Longest(text, avail, row);
+  if (length == 0) {
+    row = table->ByteRow(text[0]);
+    length = 1;
+  }
+  return static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32 | static_cast<uint32_t>(length);
+}
+
+char* CConverter::GrowOutput(size_t size) {
+  output_.resize(std::max(size, 2 * output_.size()));
+  return output_.data();
+}
+
 // D: the longest key at each position gives its value; other bytes are copied.
 // The output's length is held to the limit after each byte that begins a key,
 // as the text grows.
@@ -323,7 +340,7 @@ bool CConverter::Direct() {
     output_ += t;
     return !TooLong(output_);
   }
-  const unsigned char* in = Bytes(t);
+  const unsigned char* in = Bytes(t);  // t's NUL follows its last byte
   const size_t n = t.size();
   const size_t limit = limit_;
   const CRuleTable::ShortKeys keys = table->GetShortKeys();
@@ -336,33 +353,33 @@ bool CConverter::Direct() {
   char* base = output_.data();
   size_t room = output_.size() - kBlock;
   size_t checked = 0;
-  // The look-ups of both bytes at every place of a span are made before the
-  // walk through it: they do not wait on one another, and each step of the
-  // walk then waits for one read of them instead of two reads in a row.
+  // The short keys' answers at every place of a span (row << 2 | length;
+  // length 0: Longest decides) are worked out before the walk through it:
+  // they do not wait on one another, and each step of the walk then waits
+  // for one read of them instead of two or three reads in a row.
   constexpr size_t kSpan = 256;
   uint32_t ahead[kSpan];
-  size_t spanStart = 0, spanEnd = 0;  // places in [spanStart, spanEnd) have their look-up
+  size_t spanStart = 0, spanEnd = 0;  // places in [spanStart, spanEnd) have their answer
   for (size_t pos = 0; pos < n;) {
-    int row = 0, length = 0;
+    uint32_t answer = 0;
     if (keys.pairs && pos + 1 < n) {
       if (pos >= spanEnd) {
         spanStart = pos;
         spanEnd = std::min(n - 1, pos + kSpan);  // places with a byte after them
-        for (size_t i = spanStart; i < spanEnd; ++i) ahead[i - spanStart] = keys.Pair(in + i);
+        for (size_t i = spanStart; i < spanEnd; ++i) ahead[i - spanStart] = keys.Answer(in + i, n - i);
       }
-      length = keys.Finish(ahead[pos - spanStart], in + pos, n - pos, row);
+      answer = ahead[pos - spanStart];
     }
+    int row = static_cast<int>(answer >> 2);
+    size_t length = answer & 3;
     if (length == 0) {
-      length = table->Longest(in + pos, n - pos, row);
-      if (length == 0) {
-        row = table->ByteRow(in[pos]);
-        length = 1;
-      }
+      const uint64_t key = KeyAt(table, in + pos, n - pos);
+      row = static_cast<int>(key >> 32);
+      length = static_cast<uint32_t>(key);
     }
     const std::string_view value = values.Of(row);
     if (value.size() > room - at) {
-      output_.resize(std::max(at + value.size() + kBlock, 2 * output_.size()));
-      base = output_.data();
+      base = GrowOutput(at + value.size() + kBlock);
       room = output_.size() - kBlock;
     }
     if (value.size() <= kBlock)
@@ -373,7 +390,7 @@ bool CConverter::Direct() {
     const bool key = table->Starts(in[pos]);
     checked = key ? at : checked;
     if (at > limit && key) return false;
-    pos += static_cast<size_t>(length);
+    pos += length;
   }
   output_.resize(at);
   Over(checked);  // the length at the last byte that began a key

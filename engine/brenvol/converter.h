@@ -53,6 +53,10 @@ class CConverter {
   static int Longest(const CRuleTable* table, const std::string& text, size_t pos, size_t avail, int& row);
   // Where the first key of the table begins in the text (its size: nowhere).
   static size_t FirstStart(const CRuleTable* table, const std::string& text);
+  [[gnu::noinline]] static uint64_t KeyAt(const CRuleTable* table, const unsigned char* text, size_t avail);
+  // Makes the output at least `size` bytes long (twice as long at least);
+  // answers where it lies now.
+  [[gnu::noinline]] char* GrowOutput(size_t size);
 
   void NullFilter();
   bool GlyphReorder();
