@@ -50,7 +50,7 @@ size_t ClusterStartBefore(const std::string& t, size_t i) {
 void CConverter::Linked::Load(const std::string& text, size_t from) {
   size_t n = text.size() - from;
   byte_.assign(Bytes(text) + from, Bytes(text) + text.size());
-  moved_.assign(n, 0);
+  loaded_ = n;
   nextGap_.assign(n, 0);
   prevGap_.assign(n, 0);
   head_ = n ? 0 : kEnd;
@@ -100,7 +100,6 @@ int CConverter::Linked::InsertBefore(int at, std::string_view bytes) {
   for (char c : bytes) {
     int node = static_cast<int>(byte_.size());
     byte_.push_back(static_cast<unsigned char>(c));
-    moved_.push_back(1);
     nextGap_.push_back(0);
     prevGap_.push_back(0);
     Join(at == kEnd ? tail_ : Prev(at), node);
@@ -314,6 +313,23 @@ void CConverter::DropInv() {
   input_.swap(scratch_);
 }
 
+// The longest key at text, or the byte itself, where the short keys leave it
+// open: row << 32 | length. Out of step D's loop, which it would crowd.
+uint64_t CConverter::KeyAt(const CRuleTable* table, const unsigned char* text, size_t avail) {
+  int row;
+  int length = table->Longest(text, avail, row);
+  if (length == 0) {
+    row = table->ByteRow(text[0]);
+    length = 1;
+  }
+  return static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32 | static_cast<uint32_t>(length);
+}
+
+char* CConverter::GrowOutput(size_t size) {
+  output_.resize(std::max(size, 2 * output_.size()));
+  return output_.data();
+}
+
 // D: the longest key at each position gives its value; other bytes are copied.
 // The output's length is held to the limit after each byte that begins a key,
 // as the text grows.
@@ -324,7 +340,7 @@ bool CConverter::Direct() {
     output_ += t;
     return !TooLong(output_);
   }
-  const unsigned char* in = Bytes(t);
+  const unsigned char* in = Bytes(t);  // t's NUL follows its last byte
   const size_t n = t.size();
   const size_t limit = limit_;
   const CRuleTable::ShortKeys keys = table->GetShortKeys();
@@ -337,20 +353,33 @@ bool CConverter::Direct() {
   char* base = output_.data();
   size_t room = output_.size() - kBlock;
   size_t checked = 0;
+  // The short keys' answers at every place of a span (row << 2 | length;
+  // length 0: Longest decides) are worked out before the walk through it:
+  // they do not wait on one another, and each step of the walk then waits
+  // for one read of them instead of two or three reads in a row.
+  constexpr size_t kSpan = 256;
+  uint32_t ahead[kSpan];
+  size_t spanStart = 0, spanEnd = 0;  // places in [spanStart, spanEnd) have their answer
   for (size_t pos = 0; pos < n;) {
-    int row = 0;
-    int length = keys.pairs && pos + 1 < n ? keys.Match(in + pos, n - pos, row) : 0;
-    if (length == 0) {
-      length = table->Longest(in + pos, n - pos, row);
-      if (length == 0) {
-        row = table->ByteRow(in[pos]);
-        length = 1;
+    uint32_t answer = 0;
+    if (keys.pairs && pos + 1 < n) {
+      if (pos >= spanEnd) {
+        spanStart = pos;
+        spanEnd = std::min(n - 1, pos + kSpan);  // places with a byte after them
+        for (size_t i = spanStart; i < spanEnd; ++i) ahead[i - spanStart] = keys.Answer(in + i, n - i);
       }
+      answer = ahead[pos - spanStart];
+    }
+    int row = static_cast<int>(answer >> 2);
+    size_t length = answer & 3;
+    if (length == 0) {
+      const uint64_t key = KeyAt(table, in + pos, n - pos);
+      row = static_cast<int>(key >> 32);
+      length = static_cast<uint32_t>(key);
     }
     const std::string_view value = values.Of(row);
     if (value.size() > room - at) {
-      output_.resize(std::max(at + value.size() + kBlock, 2 * output_.size()));
-      base = output_.data();
+      base = GrowOutput(at + value.size() + kBlock);
       room = output_.size() - kBlock;
     }
     if (value.size() <= kBlock)
@@ -361,7 +390,7 @@ bool CConverter::Direct() {
     const bool key = table->Starts(in[pos]);
     checked = key ? at : checked;
     if (at > limit && key) return false;
-    pos += static_cast<size_t>(length);
+    pos += length;
   }
   output_.resize(at);
   Over(checked);  // the length at the last byte that began a key
@@ -410,11 +439,7 @@ bool CConverter::Pseudo() {
   if (from == t.size()) return true;  // no key here
   linked_.Load(t, from);
   int pos = linked_.First();
-  while (pos != Linked::kEnd) {
-    if (!table->Starts(linked_.Byte(pos))) {  // most codes: no key begins there
-      pos = linked_.Next(pos);
-      continue;
-    }
+  while ((pos = linked_.NextStart(pos, table)) != Linked::kEnd) {  // most codes begin no key
     int row;
     int n = linked_.Longest(table, pos, true, row);
     if (n == 0) {

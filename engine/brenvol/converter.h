@@ -53,6 +53,10 @@ class CConverter {
   static int Longest(const CRuleTable* table, const std::string& text, size_t pos, size_t avail, int& row);
   // Where the first key of the table begins in the text (its size: nowhere).
   static size_t FirstStart(const CRuleTable* table, const std::string& text);
+  [[gnu::noinline]] static uint64_t KeyAt(const CRuleTable* table, const unsigned char* text, size_t avail);
+  // Makes the output at least `size` bytes long (twice as long at least);
+  // answers where it lies now.
+  [[gnu::noinline]] char* GrowOutput(size_t size);
 
   void NullFilter();
   bool GlyphReorder();
@@ -89,7 +93,20 @@ class CConverter {
       return node + 1 + gap;
     }
     unsigned char Byte(int node) const { return byte_[static_cast<size_t>(node)]; }
-    bool Moved(int node) const { return moved_[static_cast<size_t>(node)] != 0; }
+    // Codes put in lie after the loaded ones in the array.
+    bool Moved(int node) const { return static_cast<size_t>(node) >= loaded_; }
+    // The first node from `node` on (in the list's order) whose code begins a
+    // key of the table, or kEnd. Along nodes that follow one another in the
+    // array, no step waits for a link to be read.
+    int NextStart(int node, const CRuleTable* table) const {
+      while (node != kEnd) {
+        auto k = static_cast<size_t>(node);
+        while (!table->Starts(byte_[k]) && nextGap_[k] == 0) ++k;
+        if (table->Starts(byte_[k])) return static_cast<int>(k);
+        node = Next(static_cast<int>(k));
+      }
+      return kEnd;
+    }
     size_t Size() const { return size_; }
     // Takes out `n` codes from `node` on; answers the node after them.
     int Erase(int node, int n);
@@ -108,10 +125,10 @@ class CConverter {
     void Join(int before, int after);
 
     std::vector<unsigned char> byte_;
-    std::vector<char> moved_;
     std::vector<int> nextGap_, prevGap_;
     int head_ = kEnd, tail_ = kEnd;
     size_t size_ = 0;
+    size_t loaded_ = 0;
   };
 
   const CTables* engine_;
@@ -124,8 +141,9 @@ class CConverter {
   size_t peak_ = 0;
   std::string_view result_;
   // Words of up to 24 bytes with results of up to 35, tagged with the room
-  // they need: 256 KB.
-  ShortStringCache<24, 35, 11> words_;
+  // they need: 512 KB. Four ways a set: with two, a text of a few thousand
+  // different words kept pushing its most frequent words out.
+  ShortStringCache<24, 35, 11, 4> words_;
   uint64_t work_ = 0;
   uint64_t workLimit_ = 0;
 };

@@ -87,21 +87,22 @@ class CRuleTable {
   void BuildShortKeys();
   // Step D's look-up for keys of up to three bytes, as plain pointers that a
   // loop can hold while it writes the output (which could be any memory to
-  // the compiler). Match answers the longest key of up to three bytes at
-  // text, of which `avail` (at least two) can be read: its length, and its row
-  // in `row`. Where none matches, the length is 1 and the row is ByteRow of
-  // the first byte, whose value is that byte. The length is 0 where a longer
-  // key may match: Longest decides there.
+  // the compiler). Answer gives the longest key of up to three bytes at text,
+  // of which `avail` (at least two) can be read, and the byte after them too
+  // (a NUL past the end): row << 2 | length. Where none matches, the length
+  // is 1 and the row is ByteRow of the first byte, whose value is that byte.
+  // The length is 0 where a longer key may match: Longest decides there. It
+  // needs nothing but the text, so a caller can work it out ahead for many
+  // places.
   struct ShortKeys {
     const uint32_t* pairs;    // by both bytes: row << 2 | length, or block << 2 | 3
     const uint32_t* triples;  // blocks of 256 by the third byte: row << 2 | length
-    int Match(const unsigned char* text, size_t avail, int& row) const {
+    uint32_t Answer(const unsigned char* text, size_t avail) const {
       // One look-up of both bytes gives both answers, without a branch: the
       // lengths 1 and 2 are both common.
       uint32_t pair = pairs[text[0] | text[1] << 8];
       if ((pair & 3) == 3) pair = avail > 2 ? triples[(pair >> 2) + text[2]] : 0;
-      row = static_cast<int>(pair >> 2);
-      return static_cast<int>(pair & 3);
+      return pair;
     }
   };
   ShortKeys GetShortKeys() const { return {pairs_.empty() ? nullptr : pairs_.data(), triples_.data()}; }
