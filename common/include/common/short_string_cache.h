@@ -164,10 +164,14 @@ class ShortStringCache {
     if (n >= 2) return Load<uint16_t>(p) | Load<uint16_t>(p + n - 2) << (8 * (n - 2));
     return static_cast<uint8_t>(p[0]);
   }
+  // Each word times its own odd constant, the products summed: every bit of
+  // a word reaches the top bits taken, and the products are worked out side
+  // by side (a look-up waits for one multiplication, not one a word).
   static size_t SetOf(const Key& key) {
-    uint64_t h = key.word[0];
-    for (size_t w = 1; w < kKeyWords; ++w) h = (h ^ (h >> 29)) * 0xC2B2AE3D27D4EB4Full + key.word[w];
-    h *= 0x9E3779B97F4A7C15ull;
+    static constexpr uint64_t kFactors[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                             0xD6E8FEB86659FD93ull};
+    uint64_t h = 0;
+    for (size_t w = 0; w < kKeyWords; ++w) h += key.word[w] * kFactors[w];
     return static_cast<size_t>(h >> (64 - kSetBits));
   }
 
