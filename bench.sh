@@ -13,8 +13,12 @@ cd "$(dirname "$0")"
 ./build.sh release -DVORPEL_BENCH=ON
 out=build-release/bench/output
 mkdir -p "$out"
-build-release/bench/engine_bench "$@" | tee "$out/engine_bench.txt"
-build-release/bench/tutor_bench | tee "$out/tutor_bench.txt"
-build-release/bench/halvik_bench | tee "$out/halvik_bench.txt"
-build-release/bench/setup_bench | tee "$out/setup_bench.txt"
+# Each program runs on one CPU, the last: moved between CPUs by the
+# scheduler, a pass finds its caches cold and its figure drops by a third.
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c "$(( $(nproc) - 1 ))")
+"${pin[@]}" build-release/bench/engine_bench "$@" | tee "$out/engine_bench.txt"
+"${pin[@]}" build-release/bench/tutor_bench | tee "$out/tutor_bench.txt"
+"${pin[@]}" build-release/bench/halvik_bench | tee "$out/halvik_bench.txt"
+"${pin[@]}" build-release/bench/setup_bench | tee "$out/setup_bench.txt"
 [ $# -gt 0 ] || bench/write_doc.py "$out" docs/benchmarks.md
