@@ -29,33 +29,11 @@ int BoundedLength(const char* text, int max) {
   return n;
 }
 
-// The bytes of the word at the front of the text, before its first blank or
-// NUL: up to 16, or 17 for a longer word. `readable` bytes may be read.
-[[gnu::always_inline]] inline int WordLength(const char* text, size_t readable) {
-  const auto* t = reinterpret_cast<const unsigned char*>(text);
 #if defined(__SSE2__)
-  // Sixteen bytes at once where the text holds them, and a word's end is
-  // found without a branch per byte.
-  if (readable >= 17) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i controls = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(0x09)), _mm_set1_epi8(0x0D - 0x09));
-    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x20))),
-                                      _mm_cmpeq_epi8(controls, zero));  // 0x09 to 0x0D
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
-    if (mask) return __builtin_ctz(mask);
-    return t[16] && !devanagari::IsBlank(t[16]) ? 17 : 16;
-  }
-#endif
-  int n = 0;
-  while (n < 17 && static_cast<size_t>(n) < readable && t[n] && !devanagari::IsBlank(t[n])) ++n;
-  return n;
-}
-
-#if defined(__SSE2__)
-// WordLength for a text of at least 17 readable bytes, and the word's first
-// 16 bytes as a cache key (two little-endian words, zeros after the word),
-// both from one load.
+// The bytes of the word at the front of a text of at least 17 readable bytes,
+// before its first blank or NUL (up to 16, or 17 for a longer word), and its
+// first 16 bytes as a cache key (two little-endian words, zeros after the
+// word), both from one load and without a branch per byte.
 [[gnu::always_inline]] inline int WordKey(const char* text, uint64_t (&key)[2]) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   const __m128i zero = _mm_setzero_si128();
@@ -72,6 +50,20 @@ int BoundedLength(const char* text, int max) {
   return n;
 }
 #endif
+
+// The same length, for a text of which `readable` bytes may be read.
+[[gnu::always_inline]] inline int WordLength(const char* text, size_t readable) {
+#if defined(__SSE2__)
+  if (readable >= 17) {
+    uint64_t key[2];
+    return WordKey(text, key);
+  }
+#endif
+  const auto* t = reinterpret_cast<const unsigned char*>(text);
+  int n = 0;
+  while (n < 17 && static_cast<size_t>(n) < readable && t[n] && !devanagari::IsBlank(t[n])) ++n;
+  return n;
+}
 
 bool IsAsciiLetterOrDigit(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
