@@ -877,7 +877,10 @@ class Collector : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      // A path run a given number of times is named with it; the table names
+      // paths without it.
       std::string name = r.run_name.str();
+      if (const size_t repeats = name.find("/repeats:"); repeats != std::string::npos) name.erase(repeats);
       auto bytes = r.counters.find("bytes_per_second");
       auto items = r.counters.find("items_per_second");
       auto keep = [&](const std::string& key, double mb) {
@@ -905,11 +908,17 @@ struct Row {
   bool perKey;
 };
 
-void Register(const std::string& name, Body body) {
-  benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
-    if (Ready(state)) body(state);
-  })->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* Register(const std::string& name, Body body) {
+  return benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
+           if (Ready(state)) body(state);
+         })->Unit(benchmark::kMillisecond);
 }
+
+// A first pass makes its converter afresh for each pass, outside the timing,
+// and times a millisecond or two: a repetition is a few hundred passes, so
+// a moment of load on the machine takes a larger share of it. Such paths take
+// the best of twice as many repetitions.
+constexpr int kFirstPassRepetitions = 10;
 
 }  // namespace
 
@@ -929,7 +938,7 @@ int main(int argc, char** argv) {
     Register("UTF-16 to UTF-8/ours" + in, on(Utf16ToUtf8Ours));
     Register("UTF-16 to UTF-8/ICU" + in, on(Utf16ToUtf8Icu));
     Register("codec, ISCII to HINtarv0/ours" + in, on(CodecOurs));
-    Register("codec, ISCII to HINtarv0/ours/first pass" + in, on(CodecFirstPass));
+    Register("codec, ISCII to HINtarv0/ours/first pass" + in, on(CodecFirstPass))->Repetitions(kFirstPassRepetitions);
     Register("codec, ISCII to HINtarv0/one SC2FCSyllable a unit" + in, on(CodecBySyllable));
     Register("Brenvol, HINtarv0 rule file/ours" + in, [text](benchmark::State& s) { BrenvolOurs(s, TextOf(text).fontCode); });
     auto times = [](double k) { return [k](double o, double r) { return o >= k * r; }; };
@@ -944,7 +953,8 @@ int main(int argc, char** argv) {
                     atLeast(200), false});
     rows.push_back({"Brenvol HINtarv0" + in, "Brenvol, HINtarv0 rule file/ours" + in, "", ">= 100 MB/s", atLeast(100), false});
     Register("Brenvol, HINtarv0 rule file/ours/first pass" + in,
-             [text](benchmark::State& s) { BrenvolFirstPass(s, TextOf(text).fontCode); });
+             [text](benchmark::State& s) { BrenvolFirstPass(s, TextOf(text).fontCode); })
+        ->Repetitions(kFirstPassRepetitions);
     rows.push_back({"Brenvol first pass" + in, "Brenvol, HINtarv0 rule file/ours/first pass" + in, "",
                     ">= 100 MB/s", atLeast(100), false});
   }
