@@ -13,10 +13,14 @@ cd "$(dirname "$0")"
 ./build.sh release -DVORPEL_BENCH=ON
 out=build-release/bench/output
 mkdir -p "$out"
-# Each program runs on one CPU, the last: moved between CPUs by the
-# scheduler, a pass finds its caches cold and its figure drops by a third.
+# Each program runs on one CPU: moved between CPUs by the scheduler, a pass
+# finds its caches cold and its figure drops by a third. The CPU is the one
+# that has spent the least time on interrupts (a machine's devices interrupt
+# one or two CPUs, and a program there is stopped for each).
 pin=()
-command -v taskset >/dev/null && pin=(taskset -c "$(( $(nproc) - 1 ))")
+cpu=$(awk '/^cpu[0-9]/ { t = $7 + $8; if (best == "" || t < least) { least = t; best = substr($1, 4) } }
+           END { print best }' /proc/stat 2>/dev/null || true)
+command -v taskset >/dev/null && [ -n "$cpu" ] && pin=(taskset -c "$cpu")
 "${pin[@]}" build-release/bench/engine_bench "$@" | tee "$out/engine_bench.txt"
 "${pin[@]}" build-release/bench/tutor_bench | tee "$out/tutor_bench.txt"
 "${pin[@]}" build-release/bench/halvik_bench | tee "$out/halvik_bench.txt"
