@@ -1022,14 +1022,19 @@ int main(int argc, char** argv) {
   rows.push_back({"one Hindi keystroke", "Hindi keystroke/ours (Dakrove)", "Hindi keystroke/m17n hi-inscript",
                   "<= 1 us", [](double o, double) { return o <= 1000; }, true});
 
-  // Five repetitions of a fifth of a second each, unless asked otherwise.
+  // Five repetitions of a fifth of a second each, unless asked otherwise,
+  // the repetitions of all paths run in a shuffled order: a spell of load on
+  // the machine then falls on a few repetitions of many paths, not on all of
+  // one path's, and each path's best repetition stays clear of it.
   std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5", minTime = "--benchmark_min_time=0.2";
+  std::string repetitions = "--benchmark_repetitions=5", minTime = "--benchmark_min_time=0.2",
+              interleaved = "--benchmark_enable_random_interleaving=true";
   bool given = false;
   for (char* a : args) given = given || std::strncmp(a, "--benchmark_repetitions", 23) == 0;
   if (!given) {
     args.push_back(repetitions.data());
     args.push_back(minTime.data());
+    args.push_back(interleaved.data());
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -287,7 +288,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("TARVO_ROOT", MakeRoot().c_str(), 1);
-  benchmark::Initialize(&argc, argv);
+  // Three repetitions, unless asked otherwise, in a shuffled order: a spell
+  // of load on the machine falls on one repetition of a path, and the best of
+  // its three stays clear of it.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=3", interleaved = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (char* a : args) given = given || std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+  if (!given) {
+    args.push_back(repetitions.data());
+    args.push_back(interleaved.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
