@@ -385,6 +385,16 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
     // Its own count: SC2FCSyllable ends the codes there, and no NUL comes before.
     return static_cast<size_t>(produced);
   };
+  // The codes of a whole word of n bytes (2 to 16) at `at`, behind the
+  // unit's `lead` bytes in out: kept ones copied, the others worked out.
+  auto word = [&](const char* at, int n, size_t readable, const Words::Entry* kept, char* out, size_t lead,
+                  int* consumed) -> size_t {
+    if (!kept) return NewWord(at, n, readable, out, lead, consumed, font);
+    std::memcpy(out + lead, kept->value, sizeof kept->value);  // fits: a unit's room is left
+    out[lead + kept->length] = '\0';
+    *consumed = static_cast<int>(lead) + n;
+    return lead + kept->length;
+  };
   auto unit = [&](const char* source, char* out, int* consumed, int wordStart, bool direct) -> size_t {
     if (cacheSyllables_) {
       // A blank stands for itself, as SC2FCSyllable gives it; the word after
@@ -400,13 +410,9 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
         const int n = WordLength(at, readable);
         if (n >= 2 && n <= static_cast<int>(Words::kKeyRoom)) {
           const size_t bytes = static_cast<size_t>(n);
-          if (const auto* kept = readable >= Words::kKeyRoom ? words_.FindReadable(at, bytes) : words_.Find(at, bytes)) {
-            std::memcpy(out + lead, kept->value, sizeof kept->value);  // fits: the unit's room is larger
-            out[lead + kept->length] = '\0';
-            *consumed = static_cast<int>(lead) + n;
-            return lead + kept->length;
-          }
-          return NewWord(at, n, readable, out, lead, consumed, font);
+          return word(at, n, readable,
+                      readable >= Words::kKeyRoom ? words_.FindReadable(at, bytes) : words_.Find(at, bytes), out,
+                      lead, consumed);
         }
       }
       if (lead) {
@@ -439,17 +445,10 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
       const auto* kept = words_.FindReadable(at, static_cast<size_t>(n));
 #endif
       out[produced] = *p;
-      if (!kept) {
-        // A word met for the first time, worked out here as the walk would.
-        int taken = 0;
-        produced += NewWord(at, n, readable, out + produced, 1, &taken, font);
-        p += taken;
-        if (taken != 1 + n) break;  // cut short: the walk goes on from there
-        continue;
-      }
-      std::memcpy(out + produced + 1, kept->value, sizeof kept->value);  // fits: a unit's room is left
-      produced += 1 + kept->length;
-      p = at + n;
+      int taken = 0;
+      produced += word(at, n, readable, kept, out + produced, 1, &taken);
+      p += taken;
+      if (taken != 1 + n) break;  // a new word cut short: the walk goes on from there
     }
     *consumed = static_cast<int>(p - source);
     return produced;
