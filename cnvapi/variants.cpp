@@ -14,7 +14,16 @@ using namespace qex;
 
 namespace {
 
-typedef void (*ByteConversion)(CAppLSM* manager, const char* src, char* dst);
+// A conversion of the manager's: nonzero when the whole text converted.
+typedef int (*ByteConversion)(CAppLSM* manager, const char* src, char* dst);
+
+// The room each conversion's contract asks of its destination, bytes a source
+// byte (and one): PC-ISCII and back byte for byte; towards ISCII four (a
+// word's ISCII may be longer than its 7-bit spelling); towards 7-bit ISCII four
+// a byte and two a run, and a run is at least a byte: six.
+constexpr int kSameSize = 1;
+constexpr int kToIsciiFromSevenBit = 4;
+constexpr int kToSevenBit = 6;
 
 BOOL ConvertBytes(const char* name, const char* text, int count, char* output, unsigned* length, int* error,
                   int factor, ByteConversion convert) {
@@ -24,7 +33,10 @@ BOOL ConvertBytes(const char* name, const char* text, int count, char* output, u
       return Fail(error, code, name, "");
     const std::string counted(text, static_cast<size_t>(count));
     char* result = Scratch(SizeFor(counted.size(), factor));
-    convert(Manager(), counted.c_str(), result);
+    // A word kept as it was written, or a run left out, is text not
+    // converted: the call says so, and writes nothing.
+    if (!convert(Manager(), counted.c_str(), result))
+      return Fail(error, QEX_ERROR_CONVERSION, name, " : a part of the text did not convert");
     return Deliver(result, std::strlen(result), output, length, error, name);
   });
 }
@@ -86,23 +98,23 @@ BOOL ConvertPhonetic(const char* name, bool toIscii, const char* language, const
 extern "C" {
 
 QEXAPI int QEXPCISCII2ISCII(const char* text, int count, char* output, unsigned* length, int* error) {
-  return ConvertBytes("QEXPCISCII2ISCII", text, count, output, length, error, 1,
-                      [](CAppLSM* m, const char* src, char* dst) { m->PCISCII2ISCII(src, dst); });
+  return ConvertBytes("QEXPCISCII2ISCII", text, count, output, length, error, kSameSize,
+                      [](CAppLSM* m, const char* src, char* dst) { return m->PCISCII2ISCII(src, dst) ? 1 : 0; });
 }
 
 QEXAPI int QEXISCII2PCISCII(const char* text, int count, char* output, unsigned* length, int* error) {
-  return ConvertBytes("QEXISCII2PCISCII", text, count, output, length, error, 1,
-                      [](CAppLSM* m, const char* src, char* dst) { m->ISCII2PCISCII(src, dst); });
+  return ConvertBytes("QEXISCII2PCISCII", text, count, output, length, error, kSameSize,
+                      [](CAppLSM* m, const char* src, char* dst) { return m->ISCII2PCISCII(src, dst) ? 1 : 0; });
 }
 
 QEXAPI int QEX7BITISCII2ISCII(const char* text, int count, char* output, unsigned* length, int* error) {
-  return ConvertBytes("QEX7BITISCII2ISCII", text, count, output, length, error, 1,
-                      [](CAppLSM* m, const char* src, char* dst) { m->SEVENBITISCII2ISCII(src, dst); });
+  return ConvertBytes("QEX7BITISCII2ISCII", text, count, output, length, error, kToIsciiFromSevenBit,
+                      [](CAppLSM* m, const char* src, char* dst) { return m->SEVENBITISCII2ISCII(src, dst); });
 }
 
 QEXAPI int QEXISCII27BITISCII(const char* text, int count, char* output, unsigned* length, int* error) {
-  return ConvertBytes("QEXISCII27BITISCII", text, count, output, length, error, 4,
-                      [](CAppLSM* m, const char* src, char* dst) { m->ISCII2SEVENBITISCII(src, dst); });
+  return ConvertBytes("QEXISCII27BITISCII", text, count, output, length, error, kToSevenBit,
+                      [](CAppLSM* m, const char* src, char* dst) { return m->ISCII2SEVENBITISCII(src, dst); });
 }
 
 QEXAPI int QEXPhonetic2Iscii(const char* language, const char* text, int count, char* output, unsigned* length,

@@ -195,7 +195,9 @@ void HalvText::DerivedExport(const int sel[2], void** out, BOOL selectionOnly, b
       manager_->StripAttributes(acii, plain.data());
       source = plain.data();
     }
-    const size_t size = encoding == Encoding::kSevenBit ? 4 * n + 1 : n + 1;
+    // The 7-bit form takes four bytes a byte and two a run (a run is a byte
+    // at least): six a byte.
+    const size_t size = encoding == Encoding::kSevenBit ? 6 * n + 1 : n + 1;
     if (char* result = NewTextBlock(size)) {
       if (encoding == Encoding::kSevenBit)
         manager_->ISCII2SEVENBITISCII(source, result);

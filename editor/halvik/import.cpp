@@ -197,7 +197,9 @@ void HalvText::InsertSevenBitISCII(CHalvView* view, const char* text, int len, i
   if (!initialised_ || !text || !*text || len <= 0) return;
   // Only the first len bytes are converted (a copy: the caller's text stays as it is).
   const std::string part(text, strnlen(text, static_cast<size_t>(len)));
-  std::vector<char> converted(part.size() + 1, 0);
+  // A word's ISCII may be longer than its 7-bit spelling: the manager's
+  // room is four bytes a byte.
+  std::vector<char> converted(4 * part.size() + 1, 0);
   manager_->SEVENBITISCII2ISCII(part.c_str(), converted.data());
   if (converted[0]) InsertACIIText(view, converted.data(), static_cast<int>(std::strlen(converted.data())), inserted);
 }

@@ -16,14 +16,19 @@ inline bool IsSevenBitSeparatorByte(unsigned char c) { return c >= 0x01 && c <= 
 // Where two words touch in the text (an English letter right before or after
 // an Indian-language word, an English word that begins with "x" and a letter),
 // the 7-bit form needs a separator between them that the text has not: this
-// one, which the reading drops (as an ACII reader drops it too).
+// one, right after the word's last byte, which the reading drops. The same
+// byte anywhere else is the text's own; where the text has one right after a
+// word, a joiner goes before it, so that it is kept too.
 constexpr char kJoiner = 0x1E;
 
 // In ISCII text the ASCII bytes separate the runs, except the byte after an
-// 0xEF escape.
+// 0xEF escape. A blank (or tab to CR) after it separates all the same: Brenvol
+// cuts its words there, so an escape before one names nothing and ends its run;
+// so does 0x01, the rule tables' own separator mark.
 bool IsIsciiSeparator(const char* s, size_t i) {
   auto c = static_cast<unsigned char>(s[i]);
-  return c >= 0x01 && c <= 0x7F && !(i > 0 && static_cast<unsigned char>(s[i - 1]) == 0xEF);
+  const bool blank = c == ' ' || (c >= '\t' && c <= '\r') || c == 0x01;
+  return c >= 0x01 && c <= 0x7F && (blank || !(i > 0 && static_cast<unsigned char>(s[i - 1]) == 0xEF));
 }
 
 std::string TablePath(const char* name) {
@@ -77,6 +82,9 @@ int CBrenvolBinding::SEVENBITISCII2ISCII(const char* src, char* dst) {
   };
   std::vector<Word> words;
   std::vector<char> buffer;
+  // The room: four bytes a source byte (no spelling gives more ISCII bytes
+  // than it has letters, four times over).
+  const size_t room = 4 * length;
   size_t total = length;
   int ok = 1;
   auto convert = [&](size_t begin, size_t end) {
@@ -115,7 +123,7 @@ int CBrenvolBinding::SEVENBITISCII2ISCII(const char* src, char* dst) {
     }
     i = end;
   }
-  for (size_t k = words.size(); total > length && k-- > 0;) {
+  for (size_t k = words.size(); total > room && k-- > 0;) {
     Word& w = words[k];
     size_t n = w.end - w.begin;
     if (!w.converted || w.iscii.size() <= n) continue;
@@ -123,18 +131,23 @@ int CBrenvolBinding::SEVENBITISCII2ISCII(const char* src, char* dst) {
     w.converted = false;
     ok = 0;
   }
-  size_t written = 0, from = 0;
-  // Copies the bytes between words, the joiners left out.
+  size_t written = 0, from = 0, wordEnd = 0;
+  // Copies the bytes between marked words, the joiners left out: a joiner is
+  // the 0x1E right after a word's last byte (a letter of an English word, or
+  // the end of a marked word).
   auto copy = [&](size_t to) {
-    for (; from < to; ++from)
-      if (src[from] != kJoiner) dst[written++] = src[from];
+    for (; from < to; ++from) {
+      const auto before = from > 0 ? static_cast<unsigned char>(src[from - 1]) : 0;
+      const bool afterWord = from > 0 && (from == wordEnd || IsAsciiLetter(before) || before >= 0x80);
+      if (src[from] != kJoiner || !afterWord) dst[written++] = src[from];
+    }
   };
   for (const Word& w : words) {
     copy(w.begin);
     const std::string& text = w.converted ? w.iscii : std::string(src + w.begin, w.end - w.begin);
     std::memcpy(dst + written, text.data(), text.size());
     written += text.size();
-    from = w.end;
+    from = wordEnd = w.end;
   }
   copy(length);
   dst[written] = '\0';
@@ -188,16 +201,26 @@ int CBrenvolBinding::ISCII2SEVENBITISCII(const char* src, char* dst) {
   size_t begin = 0;
   for (size_t i = 0; i < length; ++i) {
     if (!IsIsciiSeparator(src, i)) continue;
+    const size_t before = written;
     emit(begin, i, static_cast<unsigned char>(src[i]));
+    // The text's own 0x1E right after a word would read as a joiner: one goes
+    // before it (a separator byte has places to spare).
+    const bool afterWord = written > before || (written > 0 && IsAsciiLetter(static_cast<unsigned char>(dst[written - 1])));
+    if (src[i] == kJoiner && afterWord) dst[written++] = kJoiner;
     dst[written++] = src[i];
     begin = i + 1;
     // An English word that begins with 'x' and another letter would read as
     // a marked word: the joiner after its 'x' keeps it English (the byte has
     // three places of its four to spare).
     const bool wordStart = written == 1 || !IsAsciiLetter(static_cast<unsigned char>(dst[written - 2]));
-    if (src[i] == 'x' && wordStart && i + 1 < length && src[i + 1] != 'x' &&
-        IsAsciiLetter(static_cast<unsigned char>(src[i + 1])))
-      dst[written++] = kJoiner;
+    if (src[i] == 'x' && wordStart) {
+      // Marked are two letters with 'x' first, or more with a second that is not 'x'.
+      size_t letters = 1;
+      while (letters < 3 && i + letters < length && IsAsciiLetter(static_cast<unsigned char>(src[i + letters])))
+        ++letters;
+      if (letters == 2 || (letters == 3 && src[i + 1] != 'x'))
+        dst[written++] = kJoiner;
+    }
   }
   emit(begin, length, 0);
   dst[written] = '\0';

@@ -20,10 +20,11 @@ class CBrenvolBinding {
   int IsLoaded() const { return module_ != nullptr; }
 
   // The manager's slots carry no destination size, so they keep to the room
-  // their contract promises: the source length + 1 towards ISCII, and four
-  // bytes per source byte, two per converted run and one towards 7-bit ISCII.
-  // A marked word whose ISCII does not fit stays as it was written; a run whose
-  // 7-bit form does not fit is left out. Result 1 when every unit converted, 0 when
+  // their contract promises: four bytes per source byte and one towards ISCII
+  // (a word's ISCII may be longer than its spelling: "xstrI" is six bytes),
+  // and four bytes per source byte, two per converted run and one towards
+  // 7-bit ISCII. A marked word whose ISCII does not fit stays as it was
+  // written; a run whose 7-bit form does not fit is left out. Result 1 when every unit converted, 0 when
   // one did not, and when Brenvol or the direction's table file is missing
   // (then the output is empty: there is no fallback conversion). Nothing
   // happens for a null or empty source (result 0 and 1).

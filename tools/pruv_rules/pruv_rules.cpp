@@ -130,6 +130,20 @@ bool Add(Table& t, const std::string& key, const std::string& value) {
 // The attribute bytes that are written after ATR: printable ASCII.
 bool IsAttributeByte(int b) { return b >= 0x21 && b <= 0x7E; }
 
+// The bytes after ATR that the tables spell as a nameless escape: all but
+// the attribute bytes, the tables' own marker (01), and the blanks Brenvol
+// cuts words at (the text's converter cuts its runs there too).
+bool IsNamelessEscapeByte(int b) { return b > 0x01 && b <= 0xFF && !IsAttributeByte(b) && b != ' ' && !(b >= 0x09 && b <= 0x0D); }
+
+// An ATR byte with a byte after it that names no attribute (a blank, a
+// control, an ISCII byte) is kept with that byte: the attribute's spelling,
+// 'q' and the byte's two hex digits as the letters a to p, so that 7-bit text
+// stays ASCII and the byte is not read as a unit or a separator of its own.
+// An ATR byte at the text's end is its spelling alone.
+std::string NamelessEscape(const Spelling& s, int b) {
+  return s.attribute + "q" + static_cast<char>('a' + (b >> 4)) + static_cast<char>('a' + (b & 15));
+}
+
 bool BuildUnits(const Spelling& s, Tables& t) {
   auto unit = [&](const std::string& iscii, std::vector<std::string> keys, bool live = false) {
     t.units.push_back({iscii, std::move(keys)});
@@ -157,6 +171,10 @@ bool BuildUnits(const Spelling& s, Tables& t) {
     if (IsAttributeByte(b))
       unit(Byte(s.attributeByte) + Byte(static_cast<unsigned char>(b)),
            {s.attribute + "z" + Byte(static_cast<unsigned char>(b))});
+  for (int b = 0; b < 0x100; ++b)
+    if (IsNamelessEscapeByte(b))
+      unit(Byte(s.attributeByte) + Byte(static_cast<unsigned char>(b)), {NamelessEscape(s, b)});
+  unit(Byte(s.attributeByte), {s.attribute});
 
   // Forward: each key read back on its own.
   auto& fd = t.forwardDirect;
@@ -175,6 +193,10 @@ bool BuildUnits(const Spelling& s, Tables& t) {
     if (IsAttributeByte(b))
       ok &= Add(fd, s.attribute + "z" + Byte(static_cast<unsigned char>(b)),
                 Byte(s.attributeByte) + Byte(static_cast<unsigned char>(b)));
+  for (int b = 0; b < 0x100; ++b)
+    if (IsNamelessEscapeByte(b))
+      ok &= Add(fd, NamelessEscape(s, b), Byte(s.attributeByte) + Byte(static_cast<unsigned char>(b)));
+  ok &= Add(fd, s.attribute, Byte(s.attributeByte));
   if (!ok) return Fail("two units share one spelling");
   for (const auto& [v, roman] : s.vowels)
     t.forwardReplace[Byte(kHalant) + Byte(v)] = v == kVowelA ? "" : Byte(static_cast<unsigned char>(v + kSignOffset));

@@ -144,7 +144,7 @@ TEST_F(FilterTest, EncodingsConvertedFromAcii) {
   Insert("\x01" "0ab \x01" "1" + hindi + "\ncd");
   const std::string acii = Get(&HalvText::GetACII);
   EXPECT_EQ(acii, Lang(0) + "ab " + Lang(1) + hindi + "\r\ncd");  // "cd" went in still in Hindi
-  std::vector<char> plain(acii.size() + 1), pc(acii.size() + 1), seven(4 * acii.size() + 1), plainSeven(4 * acii.size() + 1),
+  std::vector<char> plain(acii.size() + 1), pc(acii.size() + 1), seven(6 * acii.size() + 1), plainSeven(6 * acii.size() + 1),
       plainPc(acii.size() + 1);
   manager_->StripAttributes(acii.c_str(), plain.data());
   EXPECT_EQ(std::string(plain.data()), "ab " + hindi + "\r\ncd");

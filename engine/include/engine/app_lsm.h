@@ -102,7 +102,9 @@ class CAppLSM {
   virtual int UC2UTF8(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength) = 0;  // 66
   virtual char* PCISCII2ISCII(const char* src, char* dst) = 0;                                   // 67
   virtual char* ISCII2PCISCII(const char* src, char* dst) = 0;                                   // 68
-  // 69, 70: 1 when every word or run converted (the result is an addition: callers may ignore it).
+  // 69, 70: 1 when every word or run converted, 0 when one was kept or left out. dst holds four
+  // bytes a source byte and one towards ISCII (a word's ISCII may outgrow its spelling); four
+  // bytes a source byte, two a run and one towards 7-bit ISCII (callers size it six a byte and one).
   virtual int SEVENBITISCII2ISCII(const char* src, char* dst) = 0;                               // 69
   virtual int ISCII2SEVENBITISCII(const char* src, char* dst) = 0;                               // 70
   virtual int NotifyScripts(int language) = 0;                                                   // 71

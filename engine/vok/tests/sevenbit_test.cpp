@@ -35,10 +35,10 @@ class SevenBit : public voktest::VokFolder {
     if (reverse) fs::copy_file(kStage + "pruv.ffr", Suite() + "pruv.ffr");
     ASSERT_NE(Make(kLangHindi), nullptr);
   }
-  // The slot with the room its callers give: length + 1 towards ISCII, four
-  // bytes per byte, two per run and one towards 7-bit; the rest of the buffer
-  // must stay as it was.
-  std::string Forward(const std::string& src) { return Call(src, src.size() + 1, true); }
+  // The slot with the room its callers give: four bytes per byte and one
+  // towards ISCII, four bytes per byte, two per run and one towards 7-bit; the
+  // rest of the buffer must stay as it was.
+  std::string Forward(const std::string& src) { return Call(src, 4 * src.size() + 1, true); }
   std::string Reverse(const std::string& src) { return Call(src, 4 * src.size() + 2 * Runs(src) + 1, false); }
   static size_t Runs(const std::string& iscii) {
     size_t runs = 0;
@@ -76,6 +76,9 @@ TEST_F(SevenBit, SevenBitToIscii) {
       {"quiz xka, jazz.", "quiz \xB3, jazz."},     // in an English word 'z' is a letter like any
       {"go\x1Exka\x1Ego", "go\xB3go"},           // the joiner of touching words is dropped
       {"x\x1Eray", "xray"},
+      {"\x1E" "a\x1E\x1E" "b. \x1E", "\x1E" "a\x1E" "b. \x1E"},  // a 0x1E after no word is the text's own
+      {"xkaz@ xka", "\xB3\xEF \xB3"},             // an escape before a blank names nothing
+      {"xz@qld", "\xEF\xB3"},
       {"xkamala, xnamaste!", ToIscii("कमल, नमस्ते!")},
       {"Tea xcAya 5", "Tea " + ToIscii("चाय") + " 5"},
   };
@@ -92,7 +95,11 @@ TEST_F(SevenBit, IsciiToSevenBit) {
       {"go \xB3.", "go xka."},
       {"\xB3 go", "xka go"},
       {"\xB3go", "xka\x1Ego"},        // a letter after the run is kept apart too
-      {"xray xx x \xB3", "x\x1Eray xx x xka"},  // an English word of 'x' and a letter stays English
+      {"xray xx x \xB3", "x\x1Eray x\x1Ex x xka"},  // an English word of 'x' and a letter stays English
+      {"a\x1E\xB3\x1E" "b", "a\x1E\x1E" "xka\x1E\x1E" "b"},  // the text's own 0x1E after a word, a joiner before it
+      {"\x1E\xB3 \x1E", "\x1E" "xka \x1E"},
+      {"\xB3\xEF \xB3", "xkaz@ xka"},             // an escape before a blank names nothing: its run ends
+      {"\xB3\xEF\xB3", "xkaz@qld"},               // nor before a letter: kept with the letter's code
       {"5\xB3", "5xka"},
       {ToIscii("कमल, नमस्ते!"), "xkamala, xnamaste!"},
   };
@@ -146,18 +153,18 @@ TEST_F(SevenBit, EmptySourceLeavesDstAlone) {
 }
 
 // The room the contract promises is kept, and no unit is lost for want of it:
-// a word gets what earlier words left over, and one whose ISCII does not fit
-// stays as it was written, with the failure result.
+// a word whose ISCII is longer than its spelling converts all the same.
 TEST_F(SevenBit, EveryUnitKeepsItsRoom) {
   Stage();
   struct Case {
     std::string src, expected;
     int result;
   } cases[] = {
-      {"xkt", "xkt", 0},                                         // four ISCII bytes for 3 + 1
-      {"ab xkt cd", "ab xkt cd", 0},                             // the words after it stay
-      {"xka xkt", "\xB3 \xB3\xE8\xC2\xE8", 1},                  // room left over by xka
+      {"xkt", "\xB3\xE8\xC2\xE8", 1},                            // four ISCII bytes for 3
+      {"ab xkt cd", "ab \xB3\xE8\xC2\xE8 cd", 1},
+      {"xka xkt", "\xB3 \xB3\xE8\xC2\xE8", 1},
       {"xkt xnamaste", ToIscii("क्त् नमस्ते"), 1},
+      {"xstrI", ToIscii("स्त्री"), 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Forward(c.src), c.expected) << c.src;
@@ -202,9 +209,9 @@ TEST_F(SevenBit, RandomText) {
     size_t n = 1 + random() % 40;
     for (size_t i = 0; i < n; ++i)
       text += round % 2 ? letters[random() % letters.size()] : static_cast<char>(1 + random() % 255);
-    auto forward = std::make_unique<char[]>(n + 1);
+    auto forward = std::make_unique<char[]>(4 * n + 1);
     manager_->SEVENBITISCII2ISCII(text.c_str(), forward.get());
-    EXPECT_LE(std::strlen(forward.get()), n);
+    EXPECT_LE(std::strlen(forward.get()), 4 * n);
     auto reverse = std::make_unique<char[]>(4 * n + 2 * Runs(text) + 1);
     manager_->ISCII2SEVENBITISCII(text.c_str(), reverse.get());
     EXPECT_LE(std::strlen(reverse.get()), 4 * n + 2 * Runs(text));
