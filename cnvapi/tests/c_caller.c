@@ -21,6 +21,9 @@
  * - The HTML of a request depends on the request alone, not on the requests
  *   (and languages) before it.
  *
+ * - Each export alone in a fresh process, its first call and its largest
+ *   (c_caller LIBRARY fresh EXPORT).
+ *
  * Usage: c_caller LIBRARY [CHECK] (one check alone: chains, counts, refusals,
  * substitutes, names, languages, empties, html or nulls). */
 #include <dlfcn.h>
@@ -747,9 +750,85 @@ static void language_names(void) {
   }
 }
 
+/* One export alone in a fresh process (c_caller LIBRARY fresh NAME). The
+ * buffers a conversion makes for itself keep their room between calls and
+ * grow with a larger call; so each call here is as large as the largest
+ * before it, and each is made with buffers of exactly its own size, as the
+ * first call of a process is: every one-element text (the first of them the
+ * process's first call), two-element texts, texts of three to 64 elements,
+ * and last a text of 64 Ki elements, the largest (for the HTML exports, a
+ * sample of each). The input lies in a heap
+ * block of exactly its elements, without a zero; the output has the room its
+ * kind may need. A success has code 0, a failure a code. */
+static unsigned long long fresh_seed = 96;
+static unsigned fresh_random(void) {
+  fresh_seed = fresh_seed * 6364136223846793005ULL + 1442695040888963407ULL;
+  return (unsigned)(fresh_seed >> 33);
+}
+
+static void fresh_call(const Export* x, const unsigned* elements, size_t n) {
+  const size_t unit = unit_of(x->from);
+  Text in = {x->from, n, malloc(n * unit)};
+  for (size_t i = 0; i < n; ++i) {
+    if (unit == 1) in.bytes[i] = (char)elements[i];
+    else ((QEXWCHAR*)in.bytes)[i] = (QEXWCHAR)elements[i];
+  }
+  const size_t room = room_for(&in);
+  char* out = malloc((room + 1) * unit_of(x->to));
+  unsigned length = (unsigned)room;
+  int error = -1;
+  const int ok = x->call(&in, (int)n, out, &length, &error);
+  CHECK(ok ? error == 0 : error > 0, "%s on a text of %zu elements (first %04X): %d with error %d", x->name, n,
+        elements[0], ok, error);
+  free(out);
+  free(in.bytes);
+}
+
+static void fresh(const char* name) {
+  const Export* x = NULL;
+  for (size_t i = 0; i < EXPORTS; ++i)
+    if (strcmp(kExports[i].name, name) == 0) x = &kExports[i];
+  if (!x) {
+    CHECK(0, "no export %s", name);
+    return;
+  }
+  /* The elements: every byte but the zero; for UTF-16 the Latin-1 range, the
+   * Devanagari block, lone surrogates, the byte-order marks, a noncharacter
+   * and the joiners. The first is a byte ISCII leaves open. */
+  static unsigned elements[512];
+  size_t count = 0;
+  if (unit_of(x->from) == 1) {
+    elements[count++] = 0x80;
+    for (unsigned b = 1; b < 256; ++b)
+      if (b != 0x80) elements[count++] = b;
+  } else {
+    const unsigned extra[] = {0x0080, 0xD800, 0xDC00, 0xDBFF, 0xDFFF, 0xFEFF, 0xFFFE, 0xFFFD, 0xFFFF, 0x200C, 0x200D};
+    for (size_t i = 0; i < sizeof extra / sizeof extra[0]; ++i) elements[count++] = extra[i];
+    for (unsigned u = 1; u < 0x100; ++u)
+      if (u != 0x80) elements[count++] = u;
+    for (unsigned u = 0x0900; u < 0x0980; ++u) elements[count++] = u;
+  }
+  /* An HTML document takes an editor's text object a call: a sample. */
+  const size_t step = x->to == HTML ? 16 : 1;
+  for (size_t i = 0; i < count; i += step) fresh_call(x, &elements[i], 1);
+  static unsigned text[65536];
+  for (size_t i = 0; i < 1024 / step; ++i) {
+    text[0] = elements[fresh_random() % count];
+    text[1] = elements[fresh_random() % count];
+    fresh_call(x, text, 2);
+  }
+  for (size_t n = 3; n <= 64; n += step == 1 ? 1 : 15)
+    for (int k = 0; k < (step == 1 ? 8 : 1); ++k) {
+      for (size_t i = 0; i < n; ++i) text[i] = elements[fresh_random() % count];
+      fresh_call(x, text, n);
+    }
+  for (size_t i = 0; i < 65536; ++i) text[i] = elements[fresh_random() % count];
+  fresh_call(x, text, 65536);
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    fprintf(stderr, "usage: c_caller LIBRARY [CHECK]\n");
+  if (argc != 2 && argc != 3 && !(argc == 4 && strcmp(argv[2], "fresh") == 0)) {
+    fprintf(stderr, "usage: c_caller LIBRARY [CHECK | fresh EXPORT]\n");
     return 2;
   }
   void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -777,6 +856,13 @@ int main(int argc, char** argv) {
   BIND(CnvApiInit, "QEXCnvApiInit");
   BIND(UnInit, "QEXUnInit");
   BIND(GetLanguageName, "QEXGetLanguageName");
+  if (argc == 4) {
+    fresh(argv[3]);
+    api.UnInit();
+    printf("fresh %s: %s\n", argv[3], failures ? "FAILED" : "passed");
+    dlclose(module);
+    return failures ? 1 : 0;
+  }
 
   struct {
     const char* name;

@@ -4,7 +4,8 @@
 // Each code point of U+0900 to U+097F and the digits of the nine scripts goes
 // alone, between English words, inside a Hindi word, and in a text with
 // English at its start, middle and end; the phonetic and font-code routes also
-// take every word of the Hindi dictionary. What comes back is what went in,
+// take every word of the Hindi dictionary, and 7-bit ISCII every byte and
+// every pair of bytes and every word of the dictionary, alone and together. What comes back is what went in,
 // or one of the exceptions listed below with its reason; each exception met
 // is counted and printed, and one that is never met fails (the list holds
 // nothing the routes do not need).
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -370,6 +372,73 @@ TEST_F(Sweep, EveryRouteGivesEveryCharacterBack) {
   EXPECT_TRUE(tally.failures.empty()) << tally.failures.size() << " answers are neither right nor an exception";
 }
 
+// ---- 7-bit ISCII, byte by byte --------------------------------------------------------------
+
+// ISCII to 7-bit ISCII and back, each call in a buffer of the room the
+// header's route needs; false when either call fails. The 7-bit text is
+// handed out too.
+bool ThroughSevenBit(const std::string& iscii, std::string* out, std::string* seven = nullptr) {
+  std::string middle;
+  if (!Run(6 * iscii.size() + 8, &middle, [&](char* o, unsigned* n, int* e) {
+        return api_.QEXISCII27BITISCII(iscii.c_str(), Count(iscii), o, n, e);
+      }))
+    return false;
+  if (seven) *seven = middle;
+  if (middle.empty()) return out->clear(), true;
+  return Run(4 * middle.size() + 8, out, [&](char* o, unsigned* n, int* e) {
+    return api_.QEX7BITISCII2ISCII(middle.c_str(), Count(middle), o, n, e);
+  });
+}
+
+std::string HexBytes(const std::string& s) {
+  std::string out;
+  char hex[4];
+  for (unsigned char c : s) std::snprintf(hex, sizeof hex, "%02X ", c), out += hex;
+  return out;
+}
+
+// Every byte and every pair of bytes (every text of one or two bytes, the
+// zero aside) goes to 7-bit ISCII, which is ASCII, and comes back as it was;
+// neither call fails.
+TEST_F(Sweep, SevenBitGivesEveryByteAndEveryPairBack) {
+  int checked = 0, wrong = 0;
+  auto check = [&](const std::string& iscii) {
+    ++checked;
+    std::string back, seven;
+    const bool ok = ThroughSevenBit(iscii, &back, &seven);
+    const bool ascii = std::all_of(seven.begin(), seven.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ok && ascii && back == iscii) return;
+    if (++wrong <= 30)
+      ADD_FAILURE() << HexBytes(iscii) << "-> \"" << seven << "\" -> " << (ok ? HexBytes(back) : "(failed)");
+  };
+  for (int a = 1; a < 256; ++a) {
+    check(std::string(1, static_cast<char>(a)));
+    for (int b = 1; b < 256; ++b) check(std::string{static_cast<char>(a), static_cast<char>(b)});
+  }
+  std::printf("7-bit ISCII: %d texts of one and two bytes, %d wrong\n", checked, wrong);
+  EXPECT_EQ(checked, 255 + 255 * 255);
+  EXPECT_EQ(wrong, 0);
+}
+
+// A marked word that has no ISCII is no success: the call fails with its code
+// and writes nothing; a word whose ISCII is longer than its spelling converts.
+TEST_F(Sweep, SevenBitThatDoesNotConvertFails) {
+  struct Case {
+    std::string seven;
+    bool ok;
+  } cases[] = {{"xq", false}, {"ab xq cd", false}, {"xstrI", true}, {"Visit xOsTreliyA now", true}};
+  for (const Case& c : cases) {
+    char out[64];
+    std::memset(out, 0x55, sizeof out);
+    unsigned length = sizeof out - 1;
+    int error = -1;
+    const int ok = api_.QEX7BITISCII2ISCII(c.seven.c_str(), Count(c.seven), out, &length, &error);
+    EXPECT_EQ(ok != 0, c.ok) << c.seven;
+    EXPECT_EQ(error, c.ok ? QEX_ERROR_NONE : QEX_ERROR_CONVERSION) << c.seven;
+    if (!c.ok) EXPECT_EQ(out[0], 0x55) << c.seven;
+  }
+}
+
 // ---- the dictionary ---------------------------------------------------------------------
 
 std::vector<std::string> DictionaryWords() {
@@ -402,7 +471,8 @@ std::vector<U16> Lines(const U16& text) {
 }
 
 // Every word of the Hindi spelling dictionary (Debian's hunspell-hi) through
-// the phonetic and the font-code routes, one word a line.
+// the phonetic, the font-code and the 7-bit routes, one word a line, and
+// through 7-bit ISCII each word alone.
 TEST_F(Sweep, EveryDictionaryWordComesBack) {
   const std::vector<std::string> words = DictionaryWords();
   if (words.empty()) GTEST_SKIP() << "no /usr/share/hunspell/hi_IN.dic (package hunspell-hi)";
@@ -442,7 +512,9 @@ TEST_F(Sweep, EveryDictionaryWordComesBack) {
     const char* route;
     bool (*through)(const std::string&, std::string*);
     const std::set<U16>* exceptions;
-  } routes[] = {{"phonetic", ThroughPhonetic, nullptr}, {"font code", ThroughFontCode, &kFontExceptions}};
+  } routes[] = {{"phonetic", ThroughPhonetic, nullptr},
+                {"font code", ThroughFontCode, &kFontExceptions},
+                {"7-bit ISCII", [](const std::string& in, std::string* out) { return ThroughSevenBit(in, out); }, nullptr}};
   for (const auto& route : routes) {
     std::string result;
     ASSERT_TRUE(route.through(iscii, &result)) << route.route;
@@ -466,6 +538,24 @@ TEST_F(Sweep, EveryDictionaryWordComesBack) {
       EXPECT_EQ(excepted, static_cast<int>(route.exceptions->size())) << route.route;
     }
   }
+  // 7-bit ISCII word by word: each word alone has no room but its own.
+  const std::vector<std::string> isciiWords = [&] {
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (size_t at; (at = iscii.find('\n', from)) != std::string::npos; from = at + 1) out.push_back(iscii.substr(from, at - from));
+    out.push_back(iscii.substr(from));
+    return out;
+  }();
+  ASSERT_EQ(isciiWords.size(), words.size());
+  int wrong = 0;
+  for (size_t i = 0; i < isciiWords.size(); ++i) {
+    std::string back, seven;
+    const bool ok = ThroughSevenBit(isciiWords[i], &back, &seven);
+    if (ok && back == isciiWords[i]) continue;
+    if (++wrong <= 20) ADD_FAILURE() << "7-bit ISCII word alone: " << words[i] << " -> " << seven << (ok ? "" : " (failed)");
+  }
+  std::printf("7-bit ISCII word by word: %zu words, %d wrong\n", words.size(), wrong);
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -97,6 +97,11 @@ int CBrenvolBinding::SEVENBITISCII2ISCII(const char* src, char* dst) {
     bool converted =
         brenvol_(word + 1, static_cast<int>(n - 1), buffer.data(), static_cast<int>(buffer.size()), table.c_str()) &&
         buffer[0];
+    // Letters no spelling takes pass through Brenvol as they are: an ASCII
+    // byte in the result that no escape takes is a letter left unconverted.
+    for (size_t k = 0; converted && buffer[k]; ++k)
+      if (static_cast<unsigned char>(buffer[k]) < 0x80 && !(k > 0 && static_cast<unsigned char>(buffer[k - 1]) == 0xEF))
+        converted = false;
     words.push_back({begin, end, converted ? buffer.data() : "", converted});
     if (converted) total = total - n + words.back().iscii.size();
     else ok = 0;  // kept as written: nothing is lost
