@@ -415,3 +415,102 @@ TEST_F(FiltersInABrowser, BlankLinesAndNamedReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// The code points of UTF-8 text (well-formed input only).
+std::u32string CodePoints(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (int k = 1; k < n && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += c;
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+std::string Shown(const std::u32string& text) {
+  std::string out;
+  char hex[12];
+  for (char32_t c : text) {
+    if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+    else std::snprintf(hex, sizeof hex, "<%04X>", static_cast<unsigned>(c)), out += hex;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Character references as a browser reads them: a page holding every numeric
+// reference from 128 to 159, the joiners after a halant by name and number,
+// and the named blanks, read by the HTML filter and shown by Chromium. The
+// rule each paragraph is held to, from the browser's innerText: a blank of any
+// width is a blank (the document has one width); a character that is neither
+// Devanagari, nor a joiner, nor a character of code page 1252 is "?" (the
+// document cannot hold it); every other character is itself.
+TEST_F(FiltersInABrowser, ReferencesReadAsABrowserReadsThem) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << "no browser engine installed";
+  std::vector<std::string> paragraphs;
+  for (int v = 128; v <= 159; ++v) paragraphs.push_back("a&#" + std::to_string(v) + ";b");
+  const std::string ka = "\xE0\xA4\x95\xE0\xA5\x8D", ssa = "\xE0\xA4\xB7";  // KA halant, SSA
+  for (const char* reference : {"&zwnj;", "&#8204;", "&#x200C;", "&zwj;", "&#8205;"})
+    paragraphs.push_back(ka + reference + ssa);
+  paragraphs.push_back("don&#146;t &#147;q&#148; &#150; &#128; &#x92;");
+  paragraphs.push_back("a&ensp;b&emsp;c&thinsp;d&nbsp;e&hairsp;f&numsp;g&puncsp;h&emsp13;i&emsp14;j&MediumSpace;k"
+                       "&ThinSpace;l&VeryThinSpace;m");
+  std::string body;
+  for (const std::string& p : paragraphs) body += "<p>" + p + "</p>";
+  const std::string page = Path("references.htm");
+  testsupport::WriteText(page, "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + body +
+                                   "<script>document.body.dataset.texts = [...document.querySelectorAll('p')]"
+                                   ".map(p => [...p.innerText].map(c => c.codePointAt(0)).join(',')).join(';');"
+                                   "</script></body></html>");
+  const Document doc = ReadPage(page);
+  ASSERT_EQ(doc.size(), paragraphs.size());
+
+  const std::string dom = BrowserDom(page);
+  const size_t at = dom.find("data-texts=\"");
+  ASSERT_NE(at, std::string::npos) << dom;
+  std::vector<std::u32string> shown(1);
+  for (size_t i = at + 12; i < dom.size() && dom[i] != '"';) {
+    if (dom[i] == ';') shown.emplace_back(), ++i;
+    else if (dom[i] == ',') ++i;
+    else {
+      size_t used = 0;
+      shown.back() += static_cast<char32_t>(std::stoul(dom.substr(i), &used));
+      i += used;
+    }
+  }
+  ASSERT_EQ(shown.size(), paragraphs.size()) << dom;
+
+  static const char16_t kCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  auto expected = [&](char32_t c) -> char32_t {
+    if (c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000) return U' ';
+    if ((c >= 0x0900 && c < 0x0980) || c == 0x200C || c == 0x200D || c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    for (char16_t k : kCp1252)
+      if (k && k == c) return c;
+    return U'?';
+  };
+  int same = 0, held = 0;
+  for (size_t p = 0; p < paragraphs.size(); ++p) {
+    std::u32string rule;
+    for (char32_t c : shown[p]) rule += expected(c);
+    std::string utf8;
+    for (const LanguageRun& r : doc[p])
+      utf8 += r.language ? Utf8(r.text, r.language) : Utf8("\xEF\x41" + r.text, kLangHindi);
+    const std::u32string got = CodePoints(utf8);
+    EXPECT_EQ(Shown(got), Shown(rule)) << paragraphs[p] << " (browser: " << Shown(shown[p]) << ")";
+    same += got == shown[p];
+    held += got == rule;
+    std::printf("[ reference ] %-28s browser %-34s editor %s\n", paragraphs[p].substr(0, 28).c_str(),
+                Shown(shown[p]).c_str(), Shown(got).c_str());
+  }
+  std::printf("[ compared  ] %zu paragraphs: %d as the browser shows them, %d by the rule\n", paragraphs.size(), same,
+              held);
+}

@@ -446,6 +446,10 @@ int CTextImport::ReadChar(char32_t* out) {
   return 1;
 }
 
+char32_t CTextImport::Windows1252Character(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? static_cast<char32_t>(kWindows1252[byte - 0x80]) : byte;
+}
+
 bool CTextImport::AppendIndian(const unsigned short* units, int n, std::string& out) {
   if (!manager_ || n <= 0) return false;
   std::vector<char> iscii(static_cast<size_t>(n) * 4 + 8, 0);
@@ -491,8 +495,20 @@ std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english)
       ++i;
       continue;
     }
-    if (c == 0xA0) {
+    // A no-break space, and the blanks of other widths (en, em, thin, hair,
+    // the ideographic space...), are a blank: the document has one width.
+    if (c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000) {
       out += ' ';
+      ++i;
+      continue;
+    }
+    // A joiner right after a halant (in a piece of its own, as a reference
+    // is) says how the consonants meet: ISCII writes the halant again to
+    // keep them apart, a nukta to join them softly.
+    if ((c == 0x200C || c == 0x200D) && (out.empty() ? afterHalant_ : out.back() == '\xE8')) {
+      out += c == 0x200C ? '\xE8' : '\xE9';
+      afterIndian = true;
+      roman = false;
       ++i;
       continue;
     }
@@ -521,6 +537,7 @@ std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english)
     }
     i = j;
   }
+  if (!out.empty()) afterHalant_ = out.back() == '\xE8' && (out.size() < 2 || out[out.size() - 2] != '\xE8');
   return out;
 }
 

@@ -54,12 +54,16 @@ class CTextImport : public IImportBase {
   // The document's form of Unicode text: ASCII as it is, Indian letters as
   // ISCII with a language escape in front of each stretch, the other letters
   // of code page 1252 as their bytes in English announced as Roman, a no-break
-  // space as a blank; a character the document cannot hold (the letter i with
+  // space and the blanks of other widths as a blank, a joiner after a halant
+  // (also one in a piece of its own) as ISCII writes it; a character the document cannot hold (the letter i with
   // diaeresis among them, whose byte is the escape) becomes "?", never another
   // letter or a markup byte.
   // english: the source marks the text English (its blanks and marks at the
   // start after Indian text are English too).
   std::string UnicodeToACII(const std::u32string& text, bool english = false);
+  // The character a byte of code page 1252 stands for (0x80 to 0x9F: the
+  // five bytes it leaves out stand for themselves; the rest for themselves).
+  static char32_t Windows1252Character(unsigned char byte);
   // ACII text handed to the sink at once, after what is pending.
   void InsertACII(const std::string& acii);
   void FlushBuffer();
@@ -141,4 +145,5 @@ class CTextImport : public IImportBase {
   bool latin_ = false;
   bool unknownCode_ = false;
   bool afterIndian_ = false;  // the ACII made last ends in Indian text
+  bool afterHalant_ = false;  // the ACII made last ends in a halant (a joiner may follow it)
 };

@@ -406,6 +406,8 @@ void CHTMLTextImport::CloseNumber(HtmlParserState& s) {
   s.Reset();
   // A number that names no character stands for the replacement character.
   if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) value = 0xFFFD;
+  // 128 to 159 name what they name in code page 1252, as a browser reads them.
+  if (value >= 0x80 && value < 0xA0) value = Windows1252Character(static_cast<unsigned char>(value));
   if (IsLineEnd(static_cast<char32_t>(value))) value = ' ';  // white space, as a line break written there
   TextChar(s, static_cast<char32_t>(value), true);
   Insert(s, false);
