@@ -15,6 +15,9 @@ using namespace qex;
 
 namespace {
 
+// The largest font size a document takes, in points (as a Windows font).
+constexpr int kLargestFontSize = 1638;
+
 // What differs between the two formats: the wrapper, the text object's
 // getter and the messages.
 struct Format {
@@ -50,6 +53,10 @@ BOOL RenderEx(const Format& f, const char* language, const char* indianFont, con
     CAppLSM* m = Manager();
     const int id = m->GetLanguageID(language ? language : "");
     if (int code = ValidateInput(text, kInput8Bit, count, output, id, kNoFont)) return Fail(error, code, f.exName, "");
+    // A size is written as the document's number of points: one the range
+    // does not hold would be written as another number.
+    if (indianSize > kLargestFontSize || englishSize > kLargestFontSize)
+      return Fail(error, QEX_ERROR_INPUT, f.exName, " : a font size beyond the largest");
     if (!indianFont || !*indianFont) {
       // English text still needs an Indian-language font: Hindi's. A language
       // the manager has not loaded has no default here (the manager would

@@ -12,7 +12,10 @@
  * "Tamil", "Telugu", "Assamese", "Oriya", "Kannada", "Malayalam", "Gujarati",
  * "Punjabi", "Sanskrit", "Arabic" (any letter case), whose ids are 0 to 13 in
  * this order. Only languages whose data is installed can be used: a conversion
- * in another fails with QEX_ERROR_BINDING. Fonts are passed by face name; an
+ * in another fails with QEX_ERROR_BINDING. A name the engine does not know
+ * fails the same way, and so does the empty name once the engine is bound;
+ * the call that binds it with the empty name binds every language and then
+ * finds none of that name: QEX_ERROR_LANGUAGE. Fonts are passed by face name; an
  * empty name means the language's default display font.
  *
  * Each conversion's output is valid input to the conversions that take its
@@ -76,7 +79,8 @@ enum {
   QEX_ERROR_BINDING = 4,    /* the script engine, the language or the HTML/RTF engine could not be bound */
   QEX_ERROR_CONVERSION = 5, /* the conversion produced nothing or reported failure */
   QEX_ERROR_MEMORY = 6,     /* memory ran out, or the conversion failed inside */
-  QEX_ERROR_INPUT = 7,      /* the input is missing, or a font or language name is empty */
+  QEX_ERROR_INPUT = 7,      /* the input is missing, a font name is empty, a font size is too large, or
+                               QEXGetLanguage's name is empty (for a conversion's language name see above) */
   QEX_ERROR_COUNT = 8       /* the count is 0 or larger than the input */
 };
 
@@ -183,7 +187,8 @@ QEX_CONVERSION(QEXIscii2Phonetic, (const char* language, const char* text, int c
  * request asked (the languages the text's escapes name are loaded for it
  * where their data is installed). The "Ex" forms take both fonts and both
  * sizes in points (0 or less: 18 for the Indian-language font, 10 for
- * English). A text that names a language whose data is not installed fails
+ * English; above 1638, the largest a font takes, the call fails with
+ * QEX_ERROR_INPUT). A text that names a language whose data is not installed fails
  * with QEX_ERROR_BINDING; SUB shows as "?". The HTML is in the display font's
  * 8-bit code and starts with <meta charset="x-user-defined">, which browsers
  * read byte for byte, where that code gives the text back; where it cannot

@@ -161,6 +161,25 @@ TEST_F(HtmlTest, InputChecksComeBeforeTheEngine) {
   EXPECT_EQ(error, QEX_ERROR_COUNT);
 }
 
+// A size is written as the number it was given, up to the largest a font
+// takes (1638 points); one beyond that is refused, never written as another.
+TEST_F(HtmlTest, SizesAreWrittenAsGivenOrRefused) {
+  for (int size : {1, 72, 1638}) {
+    const std::string html = HtmlEx("", "Verdana", size, size);
+    EXPECT_NE(html.find("font-size:" + std::to_string(size) + "pt"), std::string::npos) << size << html;
+  }
+  for (int size : {1639, 100000, INT_MAX}) {
+    for (bool indian : {true, false}) {
+      char out[4096];
+      unsigned length = sizeof out - 1;
+      int error = -1;
+      EXPECT_FALSE(api_.QEXIscii2HtmlEx("Hindi", "", "", indian ? size : 0, indian ? 0 : size, kMixed.c_str(),
+                                        static_cast<int>(kMixed.size()), out, &length, &error));
+      EXPECT_EQ(error, QEX_ERROR_INPUT) << size;
+    }
+  }
+}
+
 // The suite has no RTF filter: the engine produces nothing, so the request
 // fails as one that produced nothing.
 TEST_F(HtmlTest, RtfWithoutAFilterProducesNothing) {
