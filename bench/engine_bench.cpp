@@ -239,10 +239,22 @@ void Bytes(benchmark::State& state, size_t n) {
 
 // English spelling: a megabyte of prose checked from start to end, the caller
 // moving past each word reported (none is).
+// The speller checks words: a word no dictionary has is reported, and a
+// common one is not. Without its dictionaries it reports nothing, and a path
+// timed then would time nothing.
+bool SpellerChecks(CAppLSM* m) {
+  if (!m) return false;
+  SpellCheckResult wrong{}, right{};
+  const char* kWrong = "qzxvbnmq";
+  const char* kRight = "the";
+  return m->SpellCheckWord(kWrong, 0, static_cast<int>(std::strlen(kWrong)) - 1, kLangEnglish, &wrong) == 1 &&
+         m->SpellCheckWord(kRight, 0, static_cast<int>(std::strlen(kRight)) - 1, kLangEnglish, &right) != 1;
+}
+
 void EnglishSpelling(benchmark::State& state) {
   CAppLSM* m = TheSuite().english;
-  if (!m) {
-    state.SkipWithError("the staged English speller did not load");
+  if (!SpellerChecks(m)) {
+    state.SkipWithError("the staged English speller did not load: it reports no misspelt word");
     return;
   }
   const std::string paragraph = ReadFile(std::string(BENCH_TEXT_DIR) + "/english.txt");
@@ -275,8 +287,8 @@ void EnglishSpelling(benchmark::State& state) {
 // a run only once.
 void ApostropheRun(benchmark::State& state, size_t kilobytes) {
   CAppLSM* m = TheSuite().english;
-  if (!m) {
-    state.SkipWithError("the staged English speller did not load");
+  if (!SpellerChecks(m)) {
+    state.SkipWithError("the staged English speller did not load: it reports no misspelt word");
     return;
   }
   const std::string text = "a" + std::string(kilobytes << 10, '\'') + " a";
@@ -560,8 +572,11 @@ void BrenvolOurs(benchmark::State& state, const std::string& text) {
   Bytes(state, text.size());
 }
 
-// A rule file whose key is megabytes of bare '&' (refused as too long): Brenvol
-// reads it again on every call, in time linear in its size.
+// A rule file whose key is megabytes of bare '&' (refused as too long), read
+// on every call in time linear in its size. Brenvol does not read a refused
+// file again until its time stamp changes: the stamp moves on before each
+// call (outside the timing), so each call reads the file, and a stamp that
+// did not move stops the path.
 void BrenvolBareAmpersands(benchmark::State& state, size_t megabytes) {
   const std::string path = TheSuite().root + "/ampersands-" + std::to_string(megabytes) + ".rul";
   {
@@ -570,7 +585,17 @@ void BrenvolBareAmpersands(benchmark::State& state, size_t megabytes) {
         << std::string(megabytes << 20, '&') << "</I><O>x</O></P></DIRECT>\n</HEAD>\n";
   }
   char dst[16];
+  std::error_code ec;
+  auto stamp = fs::last_write_time(path, ec);
   for (auto _ : state) {
+    state.PauseTiming();
+    stamp += std::chrono::seconds(1);
+    fs::last_write_time(path, stamp, ec);
+    if (ec || fs::last_write_time(path, ec) != stamp) {
+      state.SkipWithError("the rule file's time stamp did not move: a call would not read it");
+      return;
+    }
+    state.ResumeTiming();
     int rc = TheSuite().convert("a", 1, dst, sizeof dst, path.c_str());
     if (rc != 0) state.SkipWithError("the rule file was not refused");
     benchmark::DoNotOptimize(dst);
@@ -1045,8 +1070,14 @@ int main(int argc, char** argv) {
   for (const Row& r : rows) {
     auto& figures = r.perKey ? collector.nanoseconds : collector.megabytes;
     auto ours = figures.find(r.ours);
-    if (ours == figures.end()) continue;
     auto ref = r.reference.empty() ? figures.end() : figures.find(r.reference);
+    // A path that did not run (or stopped with an error), or whose reference
+    // did not, has no figure: the row says so and is not met.
+    if (ours == figures.end() || (!r.reference.empty() && ref == figures.end())) {
+      std::printf("%-28s %14s %14s %8s  %-20s %s\n", r.path.c_str(), ours == figures.end() ? "did not run" : "-",
+                  !r.reference.empty() && ref == figures.end() ? "did not run" : "-", "-", r.goal, "NO");
+      continue;
+    }
     double refValue = ref == figures.end() ? 0 : ref->second;
     const char* unit = r.perKey ? "ns/key" : "MB/s";
     char oursText[32], refText[32], ratio[16] = "-";

@@ -875,30 +875,30 @@ int CUnicodeUTF8::UC2UTF8(const unsigned short* src, int start, int end, char* d
       const unsigned short* const stop = p + std::min<long long>(e - p, (room - length) / 3);
       while (p < stop) {
         uint32_t u = *p;
-        if (u < 0x80) {
-          uint64_t block;
-          if (stop - p >= 4 && (std::memcpy(&block, p, 8), !(block & 0xFF80FF80FF80FF80ull))) {
-            d[0] = static_cast<char>(p[0]);
-            d[1] = static_cast<char>(p[1]);
-            d[2] = static_cast<char>(p[2]);
-            d[3] = static_cast<char>(p[3]);
-            d += 4;
-            p += 4;
-            continue;
-          }
-          *d++ = static_cast<char>(u);
-        } else if (u < 0x800) {
-          d[0] = static_cast<char>(0xC0 | u >> 6);
-          d[1] = static_cast<char>(0x80 | (u & 0x3F));
-          d += 2;
-        } else if (u < 0xD800 || u > 0xDFFF) {
-          d[0] = static_cast<char>(0xE0 | u >> 12);
-          d[1] = static_cast<char>(0x80 | (u >> 6 & 0x3F));
-          d[2] = static_cast<char>(0x80 | (u & 0x3F));
-          d += 3;
-        } else {
-          break;
+        uint64_t block;
+        if (stop - p >= 4 && (std::memcpy(&block, p, 8), !(block & 0xFF80FF80FF80FF80ull))) {
+          d[0] = static_cast<char>(p[0]);
+          d[1] = static_cast<char>(p[1]);
+          d[2] = static_cast<char>(p[2]);
+          d[3] = static_cast<char>(p[3]);
+          d += 4;
+          p += 4;
+          continue;
         }
+        if (u - 0xD800 < 0x800) break;  // a surrogate: below
+        // One, two or three bytes, chosen without a branch (Indian text
+        // changes between letters and blanks every few characters, which a
+        // branch would guess wrong): all four bytes of a word are stored, the
+        // length moves on by the character's own. The room holds three bytes
+        // a character and the terminator's place, so the fourth byte lands
+        // inside the buffer and is overwritten or ends up past the result.
+        const uint32_t two = (0xC0 | u >> 6) | (0x80 | (u & 0x3F)) << 8;
+        const uint32_t three = (0xE0 | u >> 12) | (0x80 | (u >> 6 & 0x3F)) << 8 | (0x80 | (u & 0x3F)) << 16;
+        const uint32_t word = u < 0x80 ? u : u < 0x800 ? two : three;
+        const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+                                        static_cast<unsigned char>(word >> 16), 0};
+        std::memcpy(d, bytes, 4);
+        d += 1 + (u >= 0x80) + (u >= 0x800);
         ++p;
       }
       length = static_cast<int>(d - dst);
