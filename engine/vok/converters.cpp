@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define VOK_UTF8_BLOCKS 1
+#endif
 
 #include "converter_tables.h"
 
@@ -856,6 +860,87 @@ int CUnicodeUTF8::UTF82UC(const char* src, int start, int end, unsigned short* d
   return result;
 }
 
+#if VOK_UTF8_BLOCKS
+namespace {
+
+// Four characters at a time, none a surrogate: each one's one to three UTF-8
+// bytes are made in a 32-bit lane, and one shuffle packs the lanes' bytes
+// together. The shuffle is chosen by the four lanes' lengths (bit i: lane i
+// takes two bytes or more, bit 4 + i: three).
+struct Utf8Shuffles {
+  alignas(16) unsigned char mask[256][16];
+  unsigned char length[256];
+};
+
+constexpr Utf8Shuffles MakeUtf8Shuffles() {
+  Utf8Shuffles t{};
+  for (int key = 0; key < 256; ++key) {
+    int at = 0;
+    for (int lane = 0; lane < 4; ++lane) {
+      const int bytes = 1 + ((key >> lane) & 1) + ((key >> (4 + lane)) & 1);
+      for (int k = 0; k < bytes; ++k) t.mask[key][at++] = static_cast<unsigned char>(4 * lane + k);
+    }
+    t.length[key] = static_cast<unsigned char>(at);
+    for (int k = at; k < 16; ++k) t.mask[key][k] = 0x80;
+  }
+  return t;
+}
+
+constexpr Utf8Shuffles kUtf8Shuffles = MakeUtf8Shuffles();
+
+// Encodes blocks of four characters from p while p + 4 <= e and 16 bytes of
+// room are left before limit; stops before a block that holds a surrogate.
+// Returns where it stopped in the source; *out moves on past what it wrote.
+__attribute__((target("ssse3"))) const unsigned short* Utf8Blocks(const unsigned short* p,
+                                                                  const unsigned short* e, char** out,
+                                                                  const char* limit) {
+  char* d = *out;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i x7f = _mm_set1_epi32(0x7F), x7ff = _mm_set1_epi32(0x7FF);
+  const __m128i xd7ff = _mm_set1_epi32(0xD7FF), xe000 = _mm_set1_epi32(0xE000);
+  const __m128i x3f = _mm_set1_epi32(0x3F), x80 = _mm_set1_epi32(0x80);
+  const __m128i xc0 = _mm_set1_epi32(0xC0), xe0 = _mm_set1_epi32(0xE0);
+  while (e - p >= 4 && limit - d >= 16) {
+    const __m128i units = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    if (!(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)), zero)) |
+          _mm_movemask_epi8(_mm_cmplt_epi16(units, zero)))) {
+      // Four ASCII characters.
+      const __m128i bytes = _mm_packus_epi16(units, units);
+      const int word = _mm_cvtsi128_si32(bytes);
+      std::memcpy(d, &word, 4);
+      d += 4;
+      p += 4;
+      continue;
+    }
+    const __m128i u = _mm_unpacklo_epi16(units, zero);
+    const __m128i surrogate = _mm_and_si128(_mm_cmpgt_epi32(u, xd7ff), _mm_cmplt_epi32(u, xe000));
+    if (_mm_movemask_epi8(surrogate)) break;
+    const __m128i ge80 = _mm_cmpgt_epi32(u, x7f), ge800 = _mm_cmpgt_epi32(u, x7ff);
+    const __m128i low = _mm_or_si128(x80, _mm_and_si128(u, x3f));                        // last byte
+    const __m128i mid = _mm_or_si128(x80, _mm_and_si128(_mm_srli_epi32(u, 6), x3f));     // middle byte
+    const __m128i two = _mm_or_si128(_mm_or_si128(xc0, _mm_srli_epi32(u, 6)), _mm_slli_epi32(low, 8));
+    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_or_si128(xe0, _mm_srli_epi32(u, 12)), _mm_slli_epi32(mid, 8)),
+                                       _mm_slli_epi32(low, 16));
+    __m128i lanes = _mm_or_si128(_mm_andnot_si128(ge80, u), _mm_and_si128(_mm_andnot_si128(ge800, ge80), two));
+    lanes = _mm_or_si128(lanes, _mm_and_si128(ge800, three));
+    const int key = _mm_movemask_ps(_mm_castsi128_ps(ge80)) | _mm_movemask_ps(_mm_castsi128_ps(ge800)) << 4;
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kUtf8Shuffles.mask[key]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(lanes, shuffle));
+    d += kUtf8Shuffles.length[key];
+    p += 4;
+  }
+  *out = d;
+  return p;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+}  // namespace
+#endif
+
 // A surrogate that is not half of a pair inside the range is written as U+FFFD:
 // UTF-8 has no form for it.
 int CUnicodeUTF8::UC2UTF8(const unsigned short* src, int start, int end, char* dst, int dstSize,
@@ -873,32 +958,37 @@ int CUnicodeUTF8::UC2UTF8(const unsigned short* src, int start, int end, char* d
       const unsigned short* p = src + pos;
       const unsigned short* const e = src + end + 1;
       const unsigned short* const stop = p + std::min<long long>(e - p, (room - length) / 3);
+#if VOK_UTF8_BLOCKS
+      // Blocks of four while the room holds sixteen bytes more than the
+      // result may reach (the last store writes sixteen).
+      if (HasSsse3() && dst) p = Utf8Blocks(p, stop, &d, dst + room);
+#endif
       while (p < stop) {
         uint32_t u = *p;
-        uint64_t block;
-        if (stop - p >= 4 && (std::memcpy(&block, p, 8), !(block & 0xFF80FF80FF80FF80ull))) {
-          d[0] = static_cast<char>(p[0]);
-          d[1] = static_cast<char>(p[1]);
-          d[2] = static_cast<char>(p[2]);
-          d[3] = static_cast<char>(p[3]);
-          d += 4;
-          p += 4;
-          continue;
+        if (u < 0x80) {
+          uint64_t block;
+          if (stop - p >= 4 && (std::memcpy(&block, p, 8), !(block & 0xFF80FF80FF80FF80ull))) {
+            d[0] = static_cast<char>(p[0]);
+            d[1] = static_cast<char>(p[1]);
+            d[2] = static_cast<char>(p[2]);
+            d[3] = static_cast<char>(p[3]);
+            d += 4;
+            p += 4;
+            continue;
+          }
+          *d++ = static_cast<char>(u);
+        } else if (u < 0x800) {
+          d[0] = static_cast<char>(0xC0 | u >> 6);
+          d[1] = static_cast<char>(0x80 | (u & 0x3F));
+          d += 2;
+        } else if (u < 0xD800 || u > 0xDFFF) {
+          d[0] = static_cast<char>(0xE0 | u >> 12);
+          d[1] = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+          d[2] = static_cast<char>(0x80 | (u & 0x3F));
+          d += 3;
+        } else {
+          break;
         }
-        if (u - 0xD800 < 0x800) break;  // a surrogate: below
-        // One, two or three bytes, chosen without a branch (Indian text
-        // changes between letters and blanks every few characters, which a
-        // branch would guess wrong): all four bytes of a word are stored, the
-        // length moves on by the character's own. The room holds three bytes
-        // a character and the terminator's place, so the fourth byte lands
-        // inside the buffer and is overwritten or ends up past the result.
-        const uint32_t two = (0xC0 | u >> 6) | (0x80 | (u & 0x3F)) << 8;
-        const uint32_t three = (0xE0 | u >> 12) | (0x80 | (u >> 6 & 0x3F)) << 8 | (0x80 | (u & 0x3F)) << 16;
-        const uint32_t word = u < 0x80 ? u : u < 0x800 ? two : three;
-        const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
-                                        static_cast<unsigned char>(word >> 16), 0};
-        std::memcpy(d, bytes, 4);
-        d += 1 + (u >= 0x80) + (u >= 0x800);
         ++p;
       }
       length = static_cast<int>(d - dst);

@@ -527,6 +527,73 @@ TEST_F(Converters, Utf8FromAnyBytesIsWellFormed) {
   }
 }
 
+// UTF-16 to UTF-8 against the rule written out here one character at a time:
+// one to four bytes a code point, a surrogate that is no half of a pair as
+// U+FFFD. Random texts of every kind of character (ASCII, two and three
+// bytes, Devanagari, pairs and lone halves), at every room from none to
+// enough: a result that does not fit is the longest whole prefix, with 2.
+TEST_F(Converters, Utf16ToUtf8FollowsTheRule) {
+  auto encode = [](const Units& units, size_t from, std::string* out) {
+    uint32_t cp = units[from];
+    size_t used = 1;
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      if (cp <= 0xDBFF && from + 1 < units.size() && units[from + 1] >= 0xDC00 && units[from + 1] <= 0xDFFF)
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (units[from + 1] - 0xDC00u), used = 2;
+      else
+        cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      *out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      *out += static_cast<char>(0xC0 | cp >> 6), *out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      *out += static_cast<char>(0xE0 | cp >> 12), *out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      *out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *out += static_cast<char>(0xF0 | cp >> 18), *out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      *out += static_cast<char>(0x80 | (cp >> 6 & 0x3F)), *out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return used;
+  };
+  std::mt19937 random(816);
+  const unsigned short kEdges[] = {0x20, 0x41, 0x7F, 0x80, 0x7FF, 0x800, 0x0915, 0x094D, 0xD7FF,
+                                   0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0xFFFF};
+  for (int round = 0; round < 3000; ++round) {
+    Units units(1 + random() % 70);
+    for (auto& u : units) {
+      const unsigned kind = random() % 4;
+      u = static_cast<unsigned short>(kind == 0   ? kEdges[random() % std::size(kEdges)]
+                                      : kind == 1 ? 0x0900 + random() % 0x80
+                                      : kind == 2 ? 0x20 + random() % 0x5F
+                                                  : random() & 0xFFFF);
+    }
+    std::string whole;
+    std::vector<size_t> ends;  // the result's length after each character
+    for (size_t i = 0; i < units.size();) {
+      i += encode(units, i, &whole);
+      ends.push_back(whole.size());
+    }
+    const int rooms[] = {1, 2, 4, 7, static_cast<int>(whole.size()), static_cast<int>(whole.size()) + 1,
+                         static_cast<int>(whole.size()) + 16, static_cast<int>(4 * units.size() + 1)};
+    for (int room : rooms) {
+      if (room < 1) continue;
+      auto dst = std::make_unique<char[]>(static_cast<size_t>(room));
+      int length = -1;
+      const int result = m_->UC2UTF8(units.data(), 0, static_cast<int>(units.size()) - 1, dst.get(), room, &length);
+      const bool fits = whole.size() + 1 <= static_cast<size_t>(room);
+      size_t expected = whole.size();
+      if (!fits) {
+        expected = 0;
+        for (size_t end : ends)
+          if (end + 1 <= static_cast<size_t>(room)) expected = end;
+      }
+      ASSERT_EQ(result, fits ? 0 : 2) << round << " room " << room;
+      ASSERT_EQ(length, static_cast<int>(expected)) << round << " room " << room;
+      ASSERT_EQ(std::string(dst.get(), static_cast<size_t>(length)), whole.substr(0, expected)) << round;
+    }
+  }
+}
+
 // The rules of the UTF-8 decoder, worked out here one byte at a time: a lead
 // byte asks for its continuation bytes (C2..DF one, E0..EF two, F0..F4
 // three; the first of them within A0..BF after E0, 80..9F after ED, 90..BF
