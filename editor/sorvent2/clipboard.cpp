@@ -119,7 +119,9 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
   };
   for (size_t i = 0; i < length;) {
     const char16_t u = text[i];
-    if (u < 0x80) {
+    // A no-break space is a blank like any (the document has one), and goes
+    // with the words on either side as a blank does.
+    if (u < 0x80 || u == 0xA0) {
       if (!decided && !roman) {
         bool word = false;
         for (size_t j = i; j < length && !word && !indian(text[j]); ++j)
@@ -127,7 +129,7 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
         if (word) announce();
       }
       decided = true;
-      out += u == 0 ? '?' : static_cast<char>(u);
+      out += u == 0 ? '?' : u == 0xA0 ? ' ' : static_cast<char>(u);
       ++i;
     } else if (indian(u)) {
       size_t j = i;
@@ -138,9 +140,6 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
       }
       roman = decided = false;
       i = j;
-    } else if (u == 0xA0) {
-      out += ' ';
-      ++i;
     } else if (const int byte = acii::EnglishByte(u); byte > 0) {
       announce();
       decided = true;

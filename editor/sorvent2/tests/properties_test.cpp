@@ -1,6 +1,8 @@
 // The editor control's properties and methods, before and after the start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "devanagari.h"
 #include "editor_fixture.h"
 
@@ -99,6 +101,25 @@ TEST_F(EditorTest, UnicodeInAndOut) {
   EXPECT_EQ(hasIL, 1);
   EXPECT_EQ(PutWide(e, &CHalvILEditBase::put_Unicode, u""), S_OK);
   EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), u"");
+}
+
+// A no-break space is a blank: the document holds it as a blank in the
+// language a blank in its place would have (English before an English word
+// after Hindi), so the text keeps its languages through Unicode and back.
+TEST_F(EditorTest, ANoBreakSpaceIsABlankInItsPlace) {
+  RecordingEditor& e = NewEditor();
+  const std::u16string texts[] = {u"\u0915\u00A0abc", u"\u0915 \u00A0abc", u"abc\u00A0\u0915", u"\u0915\u00A0\u0915"};
+  for (const std::u16string& text : texts) {
+    std::u16string blank = text;
+    std::replace(blank.begin(), blank.end(), u'\u00A0', u' ');
+    ASSERT_EQ(PutWide(e, &CHalvILEditBase::put_Unicode, blank), S_OK);
+    const std::string withBlank = Get(e, &CHalvILEditBase::get_Text);
+    ASSERT_EQ(PutWide(e, &CHalvILEditBase::put_Unicode, text), S_OK);
+    EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), withBlank);
+    const std::u16string back = GetWide(e, &CHalvILEditBase::get_Unicode);
+    ASSERT_EQ(PutWide(e, &CHalvILEditBase::put_Unicode, back), S_OK);
+    EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text), withBlank);
+  }
 }
 
 TEST_F(EditorTest, WithHtmlTextTheMarkupIsParsed) {

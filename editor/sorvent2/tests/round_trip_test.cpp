@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <random>
 #include <functional>
 #include <map>
 #include <string>
@@ -254,6 +256,53 @@ TEST_F(RoundTrip, EveryFormatGivesTheDocumentBack) {
   const size_t alone = characters.size() - static_cast<size_t>(unheld) + (unheld > 0 ? 1 : 0);
   EXPECT_EQ(checked, static_cast<int>((characters.size() - static_cast<size_t>(unheld)) * std::size(kPlaces) +
                                       routes.size() * (alone + characters.size() * (std::size(kPlaces) - 1))));
+}
+
+// 7-bit ISCII in the editor reads back what it wrote: the Hindi dictionary
+// (Debian's hunspell-hi) as one document of a word a paragraph, and each word
+// alone in a document of its own (a fixed-seed sample of 400, each
+// with no room but its own), out through the SevenBitISCII property and in
+// again.
+TEST_F(RoundTrip, SevenBitGivesTheDictionaryBack) {
+  std::vector<std::u16string> words;
+  {
+    std::ifstream in("/usr/share/hunspell/hi_IN.dic");
+    std::string line;
+    std::getline(in, line);  // the count
+    while (std::getline(in, line)) {
+      line = line.substr(0, line.find('/'));
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+      if (!line.empty()) words.push_back(Utf16(line));
+    }
+  }
+  if (words.empty()) GTEST_SKIP() << "no /usr/share/hunspell/hi_IN.dic (package hunspell-hi)";
+  RecordingEditor& from = NewEditor();
+  RecordingEditor& to = NewEditor();
+  auto through = [&](const std::u16string& text) {
+    PutWide(from, &CHalvILEditBase::put_Unicode, text);
+    const std::string source = Get(from, &CHalvILEditBase::get_Text);
+    const std::u16string seven = GetWide(from, &CHalvILEditBase::get_SevenBitISCII);
+    to.ClearText();
+    PutWide(to, &CHalvILEditBase::put_SevenBitISCII, seven);
+    return std::make_pair(ReadDocument(source), ReadDocument(Get(to, &CHalvILEditBase::get_Text)));
+  };
+  std::u16string all;
+  for (const std::u16string& w : words) all += (all.empty() ? u"" : u"\r\n") + w;
+  const auto [source, back] = through(all);
+  ASSERT_EQ(source.size(), words.size());
+  int wrong = 0;
+  for (size_t i = 0; i < source.size(); ++i)
+    if ((i >= back.size() || back[i] != source[i]) && ++wrong <= 10)
+      ADD_FAILURE() << "whole: " << Utf8(words[i]) << " came back as " << (i < back.size() ? ShownBytes(back[i]) : "");
+  std::mt19937 random(96);
+  int alone = 0;
+  for (int k = 0; k < 400; ++k, ++alone) {
+    const std::u16string& w = words[random() % words.size()];
+    const auto [one, oneBack] = through(w);
+    if (oneBack != one && ++wrong <= 20) ADD_FAILURE() << "alone: " << Utf8(w);
+  }
+  std::printf("[ 7-bit     ] %zu words in one document, %d alone: %d wrong\n", words.size(), alone, wrong);
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
