@@ -11,6 +11,7 @@
 // with our figure, the reference's, and the goal.
 #include <benchmark/benchmark.h>
 #include <m17n.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
@@ -573,12 +574,14 @@ void BrenvolOurs(benchmark::State& state, const std::string& text) {
 }
 
 // A rule file whose key is megabytes of bare '&' (refused as too long), read
-// on every call in time linear in its size. Brenvol does not read a refused
-// file again until its time stamp changes: the stamp moves on before each
-// call (outside the timing), so each call reads the file, and a stamp that
-// did not move stops the path.
+// on every call in time linear in its size. Brenvol keeps the paths of the
+// files it refused and does not read one again while its time stamp stays:
+// the file takes a name no call has used before each call (a rename, outside
+// the timing), so each call reads and refuses it, as a first call does.
 void BrenvolBareAmpersands(benchmark::State& state, size_t megabytes) {
-  const std::string path = TheSuite().root + "/ampersands-" + std::to_string(megabytes) + ".rul";
+  static int renames = 0;
+  const std::string base = TheSuite().root + "/ampersands-" + std::to_string(megabytes) + "-";
+  std::string path = base + std::to_string(++renames) + ".rul";
   {
     std::ofstream out(path, std::ios::binary);
     out << "<!-- Tarvo rule XML -->\n<HEAD>\n<STEPS>D</STEPS>\n<DIRECT><ROWS>1</ROWS><P><I>"
@@ -586,20 +589,26 @@ void BrenvolBareAmpersands(benchmark::State& state, size_t megabytes) {
   }
   char dst[16];
   std::error_code ec;
-  auto stamp = fs::last_write_time(path, ec);
   for (auto _ : state) {
     state.PauseTiming();
-    stamp += std::chrono::seconds(1);
-    fs::last_write_time(path, stamp, ec);
-    if (ec || fs::last_write_time(path, ec) != stamp) {
-      state.SkipWithError("the rule file's time stamp did not move: a call would not read it");
+    // The memory freed by the calls before goes back to the system, so that
+    // every call finds what a first one finds, whatever its size and
+    // whatever ran before it (a read kept in memory freed by a larger one
+    // would cost a part of what it costs on its own).
+    malloc_trim(0);
+    const std::string fresh = base + std::to_string(++renames) + ".rul";
+    fs::rename(path, fresh, ec);
+    if (ec) {
+      state.SkipWithError("the rule file could not take a new name: a call would not read it");
       return;
     }
+    path = fresh;
     state.ResumeTiming();
     int rc = TheSuite().convert("a", 1, dst, sizeof dst, path.c_str());
     if (rc != 0) state.SkipWithError("the rule file was not refused");
     benchmark::DoNotOptimize(dst);
   }
+  fs::remove(path, ec);
   Bytes(state, megabytes << 20);
 }
 
