@@ -159,6 +159,111 @@ subject_special() {
   finish
 }
 
+# keys NAME...: the keys that carry those keysyms pressed by their X keycodes,
+# as a keyboard sends them (xdotool, given a keypad digit's name, switches Num
+# Lock itself to reach it).
+keys() { "$python" "$(dirname "$0")/xkeycodes.py" key "$@"; }
+numlock() { "$python" "$(dirname "$0")/xkeycodes.py" numlock "$@"; }
+
+# The keypad drill of 0101 (the keypad menu, 1.1, Next) typed on the keypad's
+# own keys, Num Lock on for one set and off for the next, by turns: every key
+# is taken either way, the drill completes and marks its slot of line 10.
+subject_keypad_numlock() {
+  signed_in
+  xdotool key ctrl+n
+  wait_for "form frmNumPad"
+  click 193 152
+  click 606 440
+  wait_for "form frmKeyPrac"
+  declare -A pad=([0]=KP_0 [1]=KP_1 [2]=KP_2 [3]=KP_3 [4]=KP_4 [5]=KP_5 [6]=KP_6 [7]=KP_7 [8]=KP_8 [9]=KP_9)
+  sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
+  n=0
+  for s in $sets; do
+    n=$((n + 1))
+    if [ $((n % 2)) -eq 1 ]; then numlock on; else numlock off; fi || fail "keypad: Num Lock not set"
+    names=()
+    for ((i = 0; i < ${#s}; i++)); do names+=("${pad[${s:i:1}]}"); done
+    keys "${names[@]}"
+    [ "$n" -eq 2 ] && shot keypad-numlock-off
+    keys KP_Enter
+  done
+  numlock on
+  wait_for "form FrmMsgBox" || exit 1
+  xdotool key Return
+  wait_for "form frmNumPad" 2
+  user=$(ls "$tmp/t/vorpel/User/Hindi" | head -n 1)
+  line=$(sed -n 10p "$tmp/t/vorpel/User/Hindi/$user" | tr -d '\r')
+  [ "${line:0:1}" = 1 ] || fail "keypad with Num Lock by turns: progress line 10 is \"$line\""
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  finish
+}
+
+# The Inscript course's 1.1 with keys alone: Enter on the menu opens its key
+# practice; Tab goes to Back, then Next, each with its focus mark, and Enter
+# presses Next: the second drill opens on its first cap alone. Tab and Enter
+# on Next twice more (the sequence, then the menu): the menu's focus box is on
+# the entry it selected. Screenshots of each.
+subject_buttons() {
+  signed_in
+  xdotool key ctrl+l
+  wait_for "form frmLesson"
+  xdotool key Return
+  wait_for "form frmKeyPrac"
+  shot buttons-drill1
+  # Through drill 1 to its third cap: the opening set a s d f and Space, a s.
+  xdotool type --delay 150 "asdf as"
+  xdotool key Tab
+  wait_for "^focus frmKeyPrac.cmdCancel" || fail "Tab: no focus on Back"
+  xdotool key Tab
+  wait_for "^focus frmKeyPrac.cmdNext" || fail "Tab: no focus on Next"
+  shot buttons-next-focused
+  xdotool key Return
+  wait_for "^focus frmKeyPrac.Picture1" 2 || fail "Enter on Next: the keys not given back"
+  shot buttons-drill2
+  # One cap current: white caption on the current cap's picture.
+  [ "$(grep -c '^focus frmKeyPrac.Picture1' "$tmp/out")" -ge 2 ] || fail "drill 2 not opened"
+  xdotool key Tab Tab Return
+  settle
+  shot buttons-sequence
+  xdotool key Tab Tab Return
+  wait_for "form frmLesson" 2
+  settle
+  shot buttons-menu
+  selected=$(grep '^menu frmLesson' "$tmp/out" | tail -n 1 | sed 's/.*selected=\([0-9-]*\).*/\1/')
+  focus=$(grep '^focus frmLesson' "$tmp/out" | tail -n 1)
+  [ "$focus" = "focus frmLesson.optLesson($selected)" ] || fail "menu: selected $selected, focus line \"$focus\""
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  finish
+}
+
+# The typewriter course (Ctrl+F, Ctrl+L), 1.1 opened by Enter on the menu:
+# the drill's screen as it opens, its keyboard with no key marked typed.
+subject_typewriter_first() {
+  signed_in
+  xdotool key ctrl+f ctrl+l
+  wait_for "form frmLesson"
+  xdotool key Return
+  wait_for "form frmKeyPrac"
+  # Enter, a key the drill does not ask for yet, and Back.
+  xdotool key Return
+  settle
+  shot typewriter-enter-typed
+  xdotool key Escape
+  wait_for "form frmLesson" 2
+  xdotool key Return
+  wait_for "form frmKeyPrac" 2
+  settle
+  shot typewriter-opened
+  [ "$(probe "$shots/typewriter-opened.png" red 0 180 640 200)" -lt 10 ] || fail "typewriter 1.1: a key of the keyboard is red as the screen opens"
+  xdotool key Escape
+  wait_for "form frmLesson" 2
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  finish
+}
+
 subjects
 [ "$failures" -eq 0 ] && echo "key practice window sessions passed"
 exit $((failures > 0))
