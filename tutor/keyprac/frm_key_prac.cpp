@@ -116,8 +116,9 @@ void FrmKeyPrac::Design() {
   txtTyping1.Visible(false);
   txtSequence1.Visible(false);
   lblFingName.Container(&PicBtn);
-  // Tall enough for a Hindi finger's name with its signs above and below.
-  lblFingName.Move(2490, 870, 3540, 480);
+  // Under the caps, wide enough for the longest name on one line (Shift and
+  // a finger) and tall enough for a Hindi name's signs above and below.
+  lblFingName.Move(1200, 870, 6120, 480);
   lblFingName.FontName("Tahoma");
   lblFingName.FontSize(12);
   lblFingName.FontBold(true);
