@@ -104,7 +104,10 @@ void FrmGame::Form_Load() {
   // games' one rule (game_text.h), at their sizes.
   LblText.FontSize(english ? 16 : 18);
   LblText.FontBold(!english);
-  LblLanded(0).FontSize(english ? 12 : 14);
+  // A landed text keeps to its row (30 field units): a Hindi text's signs
+  // above and below its letters stay clear of the texts landed above and
+  // below it.
+  LblLanded(0).FontSize(english ? 12 : 11);
   LblLanded(0).FontBold(true);
   LblPoints.FontName(english ? "Arial" : "HINTARV0");
   LblPoints.FontSize(english ? 12 : 14);

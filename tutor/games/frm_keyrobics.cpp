@@ -190,7 +190,7 @@ void FrmKeyrobics::NextKeyrobicsKey() {
   fbkey.SetSelection(row, column, row, column);
   // Drawn by the games' one rule for their texts (game_text.h).
   const ShownGameText shown = ShowGameText(layout, TargetKey);
-  fbkey.SetFont(shown.face, 14, true, kRed);
+  fbkey.SetFont(shown.face, GameKeyPoints(shown.text, 14), true, kRed);
   fbkey.TextRC(row, column, shown.text);
   fbkey.SetCentred(true);
 }

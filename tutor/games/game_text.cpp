@@ -20,6 +20,10 @@ bool IsHintarv0Mark(unsigned char code) {
   return code && kMarks.find(static_cast<char>(code)) != std::string::npos;
 }
 
+float GameKeyPoints(const std::string& text, float points) {
+  return text == "." || text == "," ? 2 * points : points;
+}
+
 ShownGameText ShowGameText(int16_t layout, const std::string& text) {
   if (layout == kLayoutEnglish) return {text, kEnglishGameFace};
   if (layout != kLayoutTypewriter) {

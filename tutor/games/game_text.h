@@ -32,6 +32,11 @@ struct ShownGameText {
 // draw it on the layout.
 ShownGameText ShowGameText(int16_t layout, const std::string& text);
 
+// The points a game key is drawn at (the text as drawn), from the game's size
+// for its keys: a lone dot or comma twice as large, so that it reads as a key
+// and not as a speck of a few pixels.
+float GameKeyPoints(const std::string& text, float points);
+
 // Whether the HINtarv0 face draws the code as a mark: over or under the
 // glyph before it, with no advance of its own (its glyph source,
 // data/fonts/hintarv0_glyphs.src, gives them the kind "mark").

@@ -11,6 +11,7 @@
 #include "keyprac_texts.h"
 #include "msg_box.h"
 #include "picture_button.h"
+#include "platform/keyboard.h"
 #include "platform/keystate.h"
 #include "platform/paint/paint.h"
 #include "practice_texts.h"
@@ -64,6 +65,14 @@ FrmKeyPrac::FrmKeyPrac() : Form("frmKeyPrac") {
   }
   WirePictureButton(cmdNext, "Next0.gif", "Next1.gif", true);
   WirePictureButton(cmdCancel, "Back0.gif", "Back1.gif", true);
+  // Tab and Shift+Tab on the buttons go on round them and the keys (Enter
+  // presses a button that has the focus).
+  for (forms::PictureButton* button : {&cmdCancel, &cmdNext})
+    button->KeyDown = [this, button](int16_t& k, int16_t shift) {
+      if (k != kKeyTab || (shift & (forms::kCtrlMask | forms::kAltMask))) return;
+      k = 0;
+      TabFrom(button, (shift & forms::kShiftMask) != 0);
+    };
 }
 
 void FrmKeyPrac::Design() {
@@ -107,7 +116,9 @@ void FrmKeyPrac::Design() {
   txtTyping1.Visible(false);
   txtSequence1.Visible(false);
   lblFingName.Container(&PicBtn);
-  lblFingName.Move(2490, 900, 3540, 330);
+  // Under the caps, wide enough for the longest name on one line (Shift and
+  // a finger) and tall enough for a Hindi name's signs above and below.
+  lblFingName.Move(1200, 870, 6120, 480);
   lblFingName.FontName("Tahoma");
   lblFingName.FontSize(12);
   lblFingName.FontBold(true);
@@ -195,6 +206,7 @@ void FrmKeyPrac::Form_Activate() {
 }
 
 void FrmKeyPrac::Form_Unload() {
+  platform::HoldKeypadForDigits(false);
   ProgramState& app = App();
   app.CurrentPanel = 0;
   app.KeyPanelMode = app.SequenceMode = app.NumPadRun = app.KeypadSequenceMode = kFalse;
@@ -263,6 +275,9 @@ void FrmKeyPrac::MarkFirstCap(int16_t layout) {
   static constexpr guide::PictureSet kCaps[] = {{"Ta", "t"}, {"Ty", "w"}, {"En", "e"}};
   const guide::PictureSet& set = kCaps[layout == kLayoutTypewriter ? 1 : layout == kLayoutEnglish ? 2 : 0];
   guide::MarkCap(*this, 0, guide::CapPicture(set, false, true), true);
+  // The other caps wait: a drill that follows another on Next must not keep
+  // the cap the drill before stood on marked current beside cap 0.
+  for (int i = 1; i <= 4; ++i) guide::MarkCap(*this, i, guide::CapPicture(set, i == 4, false), false);
 }
 
 void FrmKeyPrac::SetCaps(const char* const* caps, const char* lastCaption) {
@@ -474,6 +489,9 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
 
 void FrmKeyPrac::ActivateForm() {
   ProgramState& app = App();
+  // The keypad's drills are typed on the keypad's digits and signs whichever
+  // way Num Lock stands, as on the typing screen.
+  platform::HoldKeypadForDigits(!On(app.MainLessonRun) && On(app.NumPadRun));
   WrongKeyCount = 0;
   PracticeLength = 0;
   TextKeys = KeysTaken = 0;
@@ -554,7 +572,32 @@ void FrmKeyPrac::cmdNext_Click() {
 
 void FrmKeyPrac::Picture1_KeyDown(int16_t& keyCode, int16_t shift) {
   if (keyCode == kKeyF4 && (shift & forms::kAltMask)) forms::End();
-  if (keyCode == kKeyTab) keyCode = 0;
+  if (keyCode == kKeyTab) {
+    // Tab is no practice key: it goes round Back, Next and the keys.
+    keyCode = 0;
+    TabFrom(&Picture1, (shift & forms::kShiftMask) != 0);
+  }
+}
+
+void FrmKeyPrac::TabFrom(forms::Control* from, bool back) {
+  // The round, in order: the keys (Picture1), Back, Next. The keys are no tab
+  // stop of their own (a box holding the others), so the round is kept here.
+  forms::Control* const round[] = {&Picture1, &cmdCancel, &cmdNext};
+  int at = 0;
+  while (at < 3 && round[at] != from) ++at;
+  if (at == 3) return;
+  for (int step = 1; step < 3; ++step) {
+    forms::Control* to = round[(at + (back ? 3 - step : step)) % 3];
+    if (to == &Picture1) {
+      FocusKeys();
+      return;
+    }
+    if (to->Visible() && to->Enabled()) {
+      forms::Trap([&] { to->SetFocus(); });
+      forms::Err().Clear();
+      return;
+    }
+  }
 }
 
 void FrmKeyPrac::Picture1_KeyUp(int16_t& keyCode, int16_t) {

@@ -115,6 +115,9 @@ class FrmKeyPrac : public forms::Form {
   void ShowPanelControls();
   void SetCapsLabel();
   void FocusKeys();
+  // Tab (back: Shift+Tab) from the keys or a button to the next of the round
+  // of the keys, Back and Next.
+  void TabFrom(forms::Control* from, bool back);
   // The expected caption of the filters and whether the key matches it.
   bool Filter(int16_t keyAscii, bool hindiCaptions, bool typewriter);
   void CompleteSequence();

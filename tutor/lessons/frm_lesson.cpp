@@ -175,7 +175,7 @@ void FrmLesson::Form_Activate() {
   lblNum.FontBold(true);
   App().TestClockMode = kFalse;
   if (SelectedEntry() >= 0)
-    RefreshEntries();
+    FocusSelectedEntry();
   else
     SelectOpeningEntry();
 }

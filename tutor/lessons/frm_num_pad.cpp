@@ -82,7 +82,7 @@ void FrmNumPad::Form_Activate() {
   if (App().NumPadRun || App().ProgressChanged) ChooseLessonFromProgress();
   SetChangeButtons(english, lessons::kChangeLayoutHindi, lessons::kChangeLessonHindi);
   if (SelectedEntry() >= 0)
-    RefreshEntries();
+    FocusSelectedEntry();
   else
     SelectOpeningEntry();
 }

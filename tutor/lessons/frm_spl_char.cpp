@@ -101,7 +101,7 @@ void FrmSplChar::Form_Activate() {
   }
   SetChangeButtons(english, lessons::kChangeLayoutHindi, lessons::kChangeLessonHindi);
   if (SelectedEntry() >= 0)
-    RefreshEntries();
+    FocusSelectedEntry();
   else
     SelectOpeningEntry();
 }

@@ -110,6 +110,14 @@ void LessonMenu::SelectAndFocus(int index) {
   forms::Err().Clear();
 }
 
+void LessonMenu::FocusSelectedEntry() {
+  const int k = SelectedEntry();
+  RefreshEntries();
+  if (k < 0 || !Visible() || !entries_(k).Visible()) return;
+  forms::Trap([&] { entries_(k).SetFocus(); });
+  forms::Err().Clear();
+}
+
 std::string LessonMenu::Describe() {
   std::string ticked;
   for (int i = 0; i < count_; ++i) ticked += entries_(i).Tag() == "1" ? '1' : '0';

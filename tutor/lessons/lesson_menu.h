@@ -86,6 +86,9 @@ class LessonMenu : public forms::Form {
   // The captions of the change buttons, Hindi (display font) or English.
   void SetChangeButtons(bool english, const std::string& hindiLayout, const std::string& hindiLesson);
   void SelectAndFocus(int index);
+  // The selected entry's highlighting, and the focus on it: an entry a screen
+  // closed since selected has the focus box, not the one that had it before.
+  void FocusSelectedEntry();
   // Selects the opening entry when none is selected (end of the activation).
   void SelectOpeningEntry();
   // Gives the entry the picture of AppFolder\Gra\Pi\<name> and its Tag.

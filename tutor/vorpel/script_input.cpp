@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "frm_game.h"
 #include "frm_keyrobics.h"
 #include "frm_report.h"
 #include "frm_tutor.h"
@@ -172,6 +173,18 @@ void ScreenTrace::Update() {
       std::fflush(stdout);
     }
     lastFocus_ = focus;
+  }
+  // The Invader text falling and the score, whenever either changes (for the
+  // window tests, which type a text's keys only once they know it).
+  if (detail_ && active == &TheGame()) {
+    const FrmGame& g = TheGame();
+    const std::string game = "game text=" + Printable(g.InvaderActive ? g.InvaderText : std::string()) +
+                             " score=" + std::to_string(g.GameScore);
+    if (game != lastGame_) {
+      lastGame_ = game;
+      std::printf("%s\n", game.c_str());
+      std::fflush(stdout);
+    }
   }
   if (active == lastActive_ && message == lastMessage_) return;
   lastActive_ = active;

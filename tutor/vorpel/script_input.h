@@ -41,8 +41,9 @@ class ScreenTrace {
  public:
   // In detail, also "focus FORM.CONTROL" whenever the control with the keys
   // changes, the "menu" line when a lesson menu becomes active and the
-  // "typing" line when the typing screen does (for the window tests, which
-  // have only keys to send).
+  // "typing" line when the typing screen does, and the "game" line of the
+  // Invader text falling and the score (for the window tests, which have only
+  // keys to send).
   explicit ScreenTrace(bool detail = false) : detail_(detail) {}
   void Update();
 
@@ -51,6 +52,7 @@ class ScreenTrace {
   platform::forms::Form* lastActive_ = nullptr;
   platform::forms::Control* lastFocus_ = nullptr;
   std::string lastMessage_;
+  std::string lastGame_;
 };
 
 class ScriptInput : public platform::forms::InputSource {

@@ -329,6 +329,7 @@ struct TextCheck {
     const Control* control;
     Rect area;
     std::string text;  // empty for a control's area
+    bool ink = false;  // the ink of a drawn line (not a control's area or a grid's cell)
   };
   std::vector<Drawn> drawn;
 };
@@ -347,7 +348,7 @@ void CheckInk(cairo_t* cr, const std::string& utf8, double x, double y, const Re
   int y2 = static_cast<int>(std::ceil(y + te.y_bearing + te.height));
   // Anti-aliasing spreads a glyph's edge over a pixel it hardly touches: one
   // pixel is allowed on each side.
-  g_check.drawn.push_back({g_check.control, Intersect(shown, {x1, y1, x2 - x1, y2 - y1}), utf8});
+  g_check.drawn.push_back({g_check.control, Intersect(shown, {x1, y1, x2 - x1, y2 - y1}), utf8, true});
   if (x1 + 1 >= shown.x && y1 + 1 >= shown.y && x2 - 1 <= shown.x + shown.w && y2 - 1 <= shown.y + shown.h) return;
   for (const CutText& c : *g_check.cut)
     if (c.control == g_check.control && c.text == utf8) return;
@@ -1439,7 +1440,10 @@ std::vector<CutText> CutTexts() {
   g_check.cut = nullptr;
   // A line (or a grid's cell) is covered when a control painted after it,
   // other than its own, lies over its ink (a pixel of anti-aliasing allowed
-  // on each side).
+  // on each side), and so is a line whose ink runs into the ink of another
+  // control's line painted after it: two transparent labels drawn into each
+  // other read as one text (a pixel of anti-aliasing allowed between them,
+  // so that inks two pixels into each other are told).
   const auto& drawn = g_check.drawn;
   for (size_t i = 0; i < drawn.size(); ++i) {
     const auto& t = drawn[i];
@@ -1458,7 +1462,8 @@ std::vector<CutText> CutTexts() {
     };
     for (size_t j = 0; j < drawn.size(); ++j) {
       const auto& over = drawn[j];
-      if (j == i || over.control == t.control || !over.text.empty()) continue;
+      if (j == i || over.control == t.control) continue;
+      if (!over.text.empty() && (j < i || !over.ink || !t.ink)) continue;
       if (&t.control->Parent() != &over.control->Parent()) continue;
       if (j < i && (inside(t.control, over.control) || ground(over.control))) continue;
       Rect both = Intersect(ink, over.area);

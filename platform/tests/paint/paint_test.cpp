@@ -344,3 +344,62 @@ TEST_F(PaintTest, CutTextsNameTheGridCellsAControlLiesOver) {
   EXPECT_EQ(covered, std::vector<std::string>{"cell 2,2 by Over"});
   f.Unload();
 }
+
+// Two transparent labels whose texts run into each other are told: a label
+// painted over another's ink by two pixels is named with it (the pixel of
+// anti-aliasing allowed on each side leaves one), a label a clear pixel below
+// it is not.
+class FrmStacked : public Form {
+ public:
+  FrmStacked() : Form("frmStacked") {}
+  Label Upper{this, "Upper"};
+  Label Lower{this, "Lower"};
+
+ protected:
+  void Design() override {
+    WindowState(vbMaximized);
+    for (Label* l : {&Upper, &Lower}) {
+      l->AutoSize(true);
+      l->FontName("Arial");
+      l->FontSize(14);
+      l->Caption("Hg");
+    }
+    Upper.Move(600, 600, 900, 450);
+  }
+};
+
+TEST_F(PaintTest, CutTextsNameATextRunIntoAnothersInk) {
+  FrmStacked f;
+  f.Show();
+  // The ink's rows of the upper text, as the screen shows it alone.
+  f.Lower.Visible(false);
+  const paint::Rect box = paint::ScreenRect(f.Upper);
+  const paint::Image alone = paint::PaintScreen();
+  int top = -1, bottom = -1;
+  for (int y = box.y - 5; y < box.y + box.h + 5; ++y)
+    for (int x = box.x; x < box.x + box.w; ++x)
+      if ((alone.At(x, y) & 0xFFFFFF) != (alone.At(box.x + box.w + 20, box.y) & 0xFFFFFF)) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  ASSERT_GT(bottom, top);
+  f.Lower.Visible(true);
+  const int px = kTwipsPerPixel;
+  struct Case {
+    int overlap;  // pixels of the lower text's ink on the upper's
+    bool named;
+  } cases[] = {{2, true}, {4, true}, {-1, false}, {-3, false}};
+  for (const Case& c : cases) {
+    // The lower text's ink starts where the upper's would, one ink height on,
+    // less the overlap.
+    f.Lower.Move(600, 600 + (bottom - top + 1 - c.overlap) * px);
+    bool named = false;
+    for (const paint::CutText& cut : paint::CutTexts())
+      named = named || (cut.over && ((cut.control == &f.Upper && cut.over == &f.Lower) ||
+                                     (cut.control == &f.Lower && cut.over == &f.Upper)));
+    EXPECT_EQ(named, c.named) << "inks " << c.overlap << " pixels into each other";
+  }
+  f.Unload();
+}
+

@@ -89,7 +89,10 @@ class EveryKey : public Playing {
 };
 
 TEST_F(EveryKey, EveryInvaderTextIsHitOnItsKeys) {
-  for (int16_t layout : {kLayoutInscript, kLayoutTypewriter, kLayoutEnglish}) {
+  for (int16_t layout : {kLayoutInscript, kLayoutTypewriter, kLayoutEnglish})
+    for (int16_t path : {kFalse, kTrue}) {
+    // Whichever path the lesson menu last chose for the typing screen.
+    App().SecondCheckPath = path;
     FrmGame& game = TheGame();
     game.LastColumn = 3;
     std::set<std::string> done;
@@ -119,13 +122,16 @@ TEST_F(EveryKey, EveryInvaderTextIsHitOnItsKeys) {
       }
     script_.Do([&] { game.cmdExit_Click(); });
     game.Show(forms::vbModal);
-    EXPECT_EQ(missed, std::vector<std::string>()) << "layout " << layout;
-    EXPECT_EQ(static_cast<size_t>(hits), done.size()) << "layout " << layout;
+    EXPECT_EQ(missed, std::vector<std::string>()) << "layout " << layout << " second path " << path;
+    EXPECT_EQ(static_cast<size_t>(hits), done.size()) << "layout " << layout << " second path " << path;
   }
 }
 
 TEST_F(EveryKey, EveryKeyrobicsKeyIsHitOnItsKey) {
-  for (int16_t layout : {kLayoutInscript, kLayoutTypewriter, kLayoutEnglish}) {
+  for (int16_t layout : {kLayoutInscript, kLayoutTypewriter, kLayoutEnglish})
+    for (int16_t path : {kFalse, kTrue}) {
+    // Whichever path the lesson menu last chose for the typing screen.
+    App().SecondCheckPath = path;
     FrmKeyrobics& game = TheKeyrobics();
     std::set<std::string> done;
     std::vector<std::string> missed;
@@ -155,8 +161,8 @@ TEST_F(EveryKey, EveryKeyrobicsKeyIsHitOnItsKey) {
     script_.Do([&] { game.ExitButton_Click(); });
     App().GameMenuRun = kTrue;
     game.Show(forms::vbModal);
-    EXPECT_EQ(missed, std::vector<std::string>()) << "layout " << layout;
-    EXPECT_EQ(static_cast<size_t>(hits), done.size()) << "layout " << layout;
+    EXPECT_EQ(missed, std::vector<std::string>()) << "layout " << layout << " second path " << path;
+    EXPECT_EQ(static_cast<size_t>(hits), done.size()) << "layout " << layout << " second path " << path;
   }
 }
 

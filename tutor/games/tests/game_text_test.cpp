@@ -80,7 +80,7 @@ class GameTexts : public Playing {
       for (const std::string& t : InvaderPool(layout, c.code, c.spl, c.numPad))
         if (seen.insert(t).second) texts.push_back({c, t});
     const bool english = layout == kLayoutEnglish;
-    const int fallingEm = Em(english ? 16 : 18), landedEm = Em(english ? 12 : 14);
+    const int fallingEm = Em(english ? 16 : 18);
     int measured = 0;
     game.LastColumn = 3;
     for (const auto& [choice, text] : texts) {
@@ -126,7 +126,10 @@ class GameTexts : public Playing {
         check(game.LblText, fallingEm, "falling");
         game.InvaderRow = game.ColumnFloor[1];  // lands at the next tick
       });
-      script_.Wait(700).Do([&, check] { check(game.LblLanded(game.LblLanded.UBound()), landedEm, "landed"); });
+      script_.Wait(700).Do([&, check] {
+        forms::Label& landed = game.LblLanded(game.LblLanded.UBound());
+        check(landed, Em(landed.FontSize()), "landed");
+      });
     }
     script_.Do([&] { game.cmdExit_Click(); });
     App().GameMenuRun = kTrue;
@@ -138,6 +141,105 @@ class GameTexts : public Playing {
 TEST_F(GameTexts, EveryInvaderTextIsLegibleOnTheInscriptLayout) { EveryInvaderTextIsLegible(kLayoutInscript); }
 TEST_F(GameTexts, EveryInvaderTextIsLegibleOnTheTypewriterLayout) { EveryInvaderTextIsLegible(kLayoutTypewriter); }
 TEST_F(GameTexts, EveryInvaderTextIsLegibleOnTheEnglishLayout) { EveryInvaderTextIsLegible(kLayoutEnglish); }
+
+// The rows red ink covers, as the screen shows it, in the rectangle; {-1, -1}
+// for none.
+std::pair<int, int> RedRows(const paint::Image& screen, paint::Rect r) {
+  int y0 = -1, y1 = -1;
+  for (int y = std::max(0, r.y); y < std::min(screen.height, r.y + r.h); ++y)
+    for (int x = std::max(0, r.x); x < std::min(screen.width, r.x + r.w); ++x) {
+      const uint32_t p = screen.At(x, y);
+      if (((p >> 16) & 255) >= 160 && ((p >> 8) & 255) <= 100 && (p & 255) <= 100) {
+        if (y0 < 0) y0 = y;
+        y1 = y;
+        break;
+      }
+    }
+  return {y0, y1};
+}
+
+// Landed texts stacked in a column, each measured against its neighbours:
+// every text of every pool of the layout lands on the texts landed before it
+// in the column, four to a column as the game stacks them. Its red ink, as the
+// screen paints it, stays in its own row: it ends a clear pixel above the top
+// of the row below (where the text it landed on stands, and where any text of
+// the pools lands first), and begins no higher than the top of its own row
+// (where the text above it ends). Each text is drawn alike in every row, so a
+// text that keeps to its row keeps clear of every neighbour the pools can give
+// it. The program's own check finds no landed text over another.
+class LandedTexts : public GameTexts {
+ protected:
+  void KeepToTheirRows(int16_t layout) {
+    if (!paint::Available()) GTEST_SKIP() << "this build has no painter";
+    App().LayoutKind = layout;
+    std::vector<std::pair<PoolChoice, std::string>> texts;
+    std::set<std::string> seen;
+    for (const PoolChoice& c : Choices(layout))
+      for (const std::string& text : InvaderPool(layout, c.code, c.spl, c.numPad))
+        if (seen.insert(text).second) texts.push_back({c, text});
+    constexpr int kRow = 30 * FrmGame::kTwipsPerUnit / forms::kTwipsPerPixel;  // a row's height in pixels
+    int measured = 0;
+    std::vector<std::string> strays;
+    for (const auto& [choice, text] : texts) {
+      script_.Do([&, c = choice, tx = text] {
+        App().InscriptGameCode = App().TypewriterGameCode = App().EnglishGameCode = c.code;
+        App().SplCharRun = c.spl ? kTrue : kFalse;
+        App().NumPadRun = c.numPad ? kTrue : kFalse;
+        const std::vector<std::string>& pool = InvaderPool(layout, c.code, c.spl, c.numPad);
+        const int k = static_cast<int>(std::find(pool.begin(), pool.end(), tx) - pool.begin());
+        if (game.ColumnLanded[1] == 4) {
+          // A full column: its texts go out of sight and it starts again.
+          for (int l = 1; l <= game.LblLanded.UBound(); ++l) {
+            game.LblLanded(l).Visible(false);
+            game.LblPoint(l).Visible(false);
+          }
+          game.ColumnFloor.fill(20);
+          game.ColumnLanded.fill(0);
+          game.CmbList.clear();
+        }
+        game.LastColumn = 3;
+        Draws({Pick(1, 4), Pick(k, static_cast<int>(pool.size()))});
+      });
+      script_.Wait(700).Do([&] { game.InvaderRow = game.ColumnFloor[1]; });
+      script_.Wait(700).Do([&, tx = text] {
+        const int last = game.LblLanded.UBound();
+        forms::Label& landed = game.LblLanded(last);
+        ASSERT_TRUE(landed.Visible());
+        // The text's own ink: the others of the stack out of sight a moment.
+        std::vector<int> stack;
+        for (int l = 1; l < last; ++l)
+          if (game.LblLanded(l).Visible()) stack.push_back(l);
+        for (int l : stack) game.LblLanded(l).Visible(false);
+        const paint::Rect box = paint::ScreenRect(landed);
+        const auto [inkTop, inkBottom] =
+            RedRows(paint::PaintScreen(), {box.x - 8, box.y - 2 * kRow, box.w + 16, box.h + 4 * kRow});
+        for (int l : stack) game.LblLanded(l).Visible(true);
+        std::string codes;
+        for (unsigned char ch : tx) codes += std::to_string(ch) + " ";
+        const int rowBelow = box.y + kRow;
+        if (inkTop < 0)
+          strays.push_back(codes + "not drawn");
+        else if (inkTop < box.y || inkBottom > rowBelow - 2)
+          strays.push_back(codes + "ink rows " + std::to_string(inkTop - box.y) + " to " +
+                           std::to_string(inkBottom - box.y) + " of its row, the row below from " +
+                           std::to_string(kRow));
+        for (const paint::CutText& cut : paint::CutTexts())
+          if (cut.over && std::string(cut.over->Name()) == "LblLanded" && cut.control->Name() == "LblLanded")
+            strays.push_back(codes + "over a landed text: " + cut.text);
+        ++measured;
+      });
+    }
+    script_.Do([&] { game.cmdExit_Click(); });
+    App().GameMenuRun = kTrue;
+    game.Show(forms::vbModal);
+    EXPECT_EQ(measured, static_cast<int>(texts.size()));
+    EXPECT_EQ(strays, std::vector<std::string>()) << "layout " << layout;
+  }
+};
+
+TEST_F(LandedTexts, KeepToTheirRowsOnTheInscriptLayout) { KeepToTheirRows(kLayoutInscript); }
+TEST_F(LandedTexts, KeepToTheirRowsOnTheTypewriterLayout) { KeepToTheirRows(kLayoutTypewriter); }
+TEST_F(LandedTexts, KeepToTheirRowsOnTheEnglishLayout) { KeepToTheirRows(kLayoutEnglish); }
 
 // English l, I and 1 fall drawn unlike each other, as the screen shows them
 // (their red ink differs in a fifth of the pixels either inks at least), in

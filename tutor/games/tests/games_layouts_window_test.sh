@@ -74,6 +74,65 @@ subject_keyrobics_english() { play ctrl+e Down frmKeyrobics keyrobics-english eq
 # Keyrobics on the Inscript layout.
 subject_keyrobics_inscript() { play "" Down frmKeyrobics keyrobics-inscript equal; }
 
+# Invader on the Inscript layout, its lone vowel signs typed on their keys:
+# the E sign (s) and the I sign (f) falling are hits, each scoring 10, as the
+# program's trace of the falling text and the score tells; every other text
+# is dropped with "=". Games are played until each sign has fallen at least
+# once (a sign is one text of five of the pool).
+subject_invader_signs() {
+  signed_in
+  xdotool key ctrl+g
+  wait_for "form frmGameOption" && xdotool key Return
+  wait_for "form frmGameLevel" && xdotool key Return
+  wait_for "form frmGame" || return
+  local handled=0 games=1 e=0 i=0 until=$((SECONDS + patience)) n line text score key
+  while [ "$e" -eq 0 ] || [ "$i" -eq 0 ]; do
+    [ "$SECONDS" -lt "$until" ] || { fail "signs: E sign typed $e, I sign $i times in $games games"; break; }
+    running || { fail "signs: the program ended"; return; }
+    if [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -ge "$games" ]; then
+      # Game over: the table, and the next game.
+      xdotool key Return
+      wait_for "form frmPoints" "$games" && xdotool key Return
+      wait_for "form frmGameOption" $((games + 1)) && xdotool key Return
+      wait_for "form frmGameLevel" $((games + 1)) && xdotool key Return
+      games=$((games + 1))
+      wait_for "form frmGame" "$games" || return
+      [ "$games" -le 3 ] || { fail "signs: not both signs in 3 games"; break; }
+      continue
+    fi
+    n=$(grep -c '^game text=' "$tmp/out")
+    if [ "$n" -gt "$handled" ]; then
+      handled=$n
+      line=$(grep '^game text=' "$tmp/out" | tail -n 1)
+      text=${line#game text=}
+      text=${text% score=*}
+      score=${line##* score=}
+      case "$text" in
+        '\x88\xE7') key=s ;;
+        'u\x88') key=f ;;
+        '') continue ;;
+        *) xdotool key equal; continue ;;
+      esac
+      xdotool key "$key"
+      if wait_for "^game text= score=$((score + 10))\$"; then
+        [ "$key" = s ] && e=$((e + 1))
+        [ "$key" = f ] && i=$((i + 1))
+        [ "$((e + i))" -eq 1 ] && look invader-sign-hit
+      else
+        fail "signs: the sign $text typed by $key is no hit"
+        break
+      fi
+      handled=$(grep -c '^game text=' "$tmp/out")
+    fi
+    nap
+  done
+  xdotool key Escape
+  wait_for "form frmGameOption" $((games + 1))
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  end_vorpel "main menu"
+}
+
 subjects
 [ "$failures" -eq 0 ] && echo "both games on every layout are played to their end, their texts whole"
 exit $((failures > 0))

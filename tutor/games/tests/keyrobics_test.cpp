@@ -287,7 +287,8 @@ class KeyrobicsEveryKey : public Keyrobics {
   // 14 points (about 19 pixels to the em on the 96-dot screen): at least two
   // fifths of the em across or down, as every Invader text is
   // (game_text_test.cpp), where a sign drawn as a bare mark spans a few
-  // pixels.
+  // pixels; a punctuation mark at least a fifth of the em, where a dot of the
+  // game's size is a speck of three pixels.
   static constexpr int kEm = 14 * 96 / 72;
   static bool IsPunctuation(const std::string& key) {
     return key.size() == 1 && std::ispunct(static_cast<unsigned char>(key[0]));
@@ -335,8 +336,9 @@ class KeyrobicsEveryKey : public Keyrobics {
               if (!IsPunctuation(pool[k]))
                 EXPECT_GE(5 * std::max(w, h), 2 * kEm)
                     << "code " << code << " key \"" << pool[k] << "\" drawn " << w << " x " << h << " pixels";
-              else
-                EXPECT_GT(w * h, 0) << "code " << code << " key \"" << pool[k] << "\" not drawn";
+              else  // a mark of punctuation: a fifth of the em, no speck of a few pixels
+                EXPECT_GE(5 * std::max(w, h), kEm)
+                    << "code " << code << " key \"" << pool[k] << "\" drawn " << w << " x " << h << " pixels";
             }
             for (const paint::CutText& cut : paint::CutTexts())
               if (cut.control == &game.fbkey)

@@ -351,7 +351,8 @@ TEST_F(KeyPractice, DispatchByModeRunAndLayout) {
   for (const Row& r : rows) {
     for (auto& g : guides) g.calls.clear();
     Start(r.run, r.layout, r.modes, r.code);
-    script.Key(9)  // Tab never reaches a guide
+    script.Key(9)  // Tab never reaches a guide: it goes to Back, and Shift+Tab back to the keys
+        .Key(9, forms::kShiftMask)
         .Type("a")
         .Do([&] {
           std::string calls;
@@ -588,16 +589,61 @@ TEST_F(KeyPractice, BackClearsTheModesAndOneRunFlag) {
   Open();
 }
 
-TEST_F(KeyPractice, TabNeverLeavesThePictureAndAltF4EndsAtOnce) {
+// Tab and Shift+Tab go round the keys, Back and Next, as on every screen with
+// buttons; a click on the pictures gives the keys back.
+TEST_F(KeyPractice, TabGoesRoundTheKeysBackAndNextAndAltF4EndsAtOnce) {
   Start(kMain, 0, kPanels, "0101");
+  forms::Control* const round[] = {&screen.Picture1, &screen.cmdCancel, &screen.cmdNext};
+  for (int step = 1; step <= 3; ++step)
+    script.Key(9).Do([&, step] { EXPECT_TRUE(round[step % 3]->HasFocus()) << "Tab " << step; });
+  for (int step = 1; step <= 3; ++step)
+    script.Key(9, forms::kShiftMask).Do([&, step] {
+      EXPECT_TRUE(round[(3 - step) % 3]->HasFocus()) << "Shift+Tab " << step;
+    });
   script.Key(9)
-      .Do([&] { EXPECT_TRUE(screen.Picture1.HasFocus()); })
       .Click(screen.PicHand)
       .Do([&] { EXPECT_TRUE(screen.Picture1.HasFocus()); })
       .Key(115, forms::kAltMask);
   Open();
   EXPECT_TRUE(forms::App().Ended());
   EXPECT_EQ(App().KeyPanelMode, kTrue);  // no unload handler ran
+}
+
+// Enter presses the button Tab brought the focus to: Next moves on to the
+// next drill, Back leaves the screen.
+TEST_F(KeyPractice, EnterPressesTheButtonTabReached) {
+  Start(kMain, 0, kPanels, "0101");
+  script.Key(9).Key(9).Key(13).Do([&] {
+    EXPECT_TRUE(screen.IsLoaded());
+    EXPECT_EQ(App().InscriptCode, "0101a");
+    EXPECT_TRUE(screen.Picture1.HasFocus());  // the keys again, for the new drill
+  });
+  script.Key(9).Key(13).Do([&] { EXPECT_FALSE(screen.IsLoaded()); });
+  Open();
+}
+
+// A drill that Next opens starts from its own first cap: the cap the drill
+// before stood on is current no longer, and every other cap waits.
+TEST_F(KeyPractice, NextOpensTheDrillOnItsFirstCapAlone) {
+  Start(kMain, 0, kPanels, "0101");
+  script.Do([&] {
+    // The first drill stands on its third cap.
+    guide::MarkCap(screen, 0, guide::CapPicture({"Ta", "t"}, false, false), false);
+    guide::MarkCap(screen, 2, guide::CapPicture({"Ta", "t"}, false, true), true);
+    App().CurrentPanel = 2;
+  });
+  script.Click(screen.cmdNext).Do([&] {
+    ASSERT_EQ(App().InscriptCode, "0101a");
+    for (int i = 0; i <= 4; ++i) {
+      const bool current = i == 0;
+      EXPECT_EQ(screen.cmdButton(i).ForeColor(), current ? forms::Rgb(255, 255, 255) : 0u) << "cap " << i;
+      EXPECT_EQ(Shown(screen.cmdButton(i).PanelPicture()), std::string("t0") + (i == 4 ? "3" : "1") +
+                                                                   (current ? "b" : "a") + ".gif")
+          << "cap " << i;
+    }
+    screen.Unload();
+  });
+  Open();
 }
 
 }  // namespace

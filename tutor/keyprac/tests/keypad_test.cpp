@@ -4,6 +4,7 @@
 #include <map>
 
 #include "guide_core.h"
+#include "platform/keyboard.h"
 #include "keyprac_fixture.h"
 #include "lsan_suppressions.h"
 
@@ -368,6 +369,31 @@ TEST_F(Keypad, EveryShippedTextIsTypedOnTheKeysItsHintsLight) {
     EXPECT_EQ(notice, "Lesson Completed") << code;
     EXPECT_FALSE(text.empty()) << code;
     if (screen.IsLoaded()) screen.Unload();
+  }
+}
+
+// While a keypad drill or the keypad box is up, the keypad's keys are its
+// digits whichever way Num Lock stands, as on the typing screen; a drill of a
+// main course, and the screen gone, leave them to Num Lock.
+TEST_F(Keypad, TheKeypadIsHeldForItsDigitsWhileItsExercisesAreUp) {
+  struct Case {
+    bool keypad;
+    int modes;
+  } cases[] = {{true, 1}, {true, 4}, {false, 1}};
+  for (const Case& c : cases) {
+    Start(c.modes, c.modes == 1 ? "0101" : "0102");
+    App().NumPadRun = c.keypad ? kTrue : kFalse;
+    App().MainLessonRun = c.keypad ? kFalse : kTrue;
+    App().InscriptCode = "0101";
+    script.Do([&] {
+      for (int digit = 0; digit <= 9; ++digit)
+        EXPECT_EQ(platform::KeypadKey(0x60 + digit, false) == 0x60 + digit, c.keypad)
+            << "digit " << digit << " modes " << c.modes;
+      EXPECT_EQ(platform::KeypadKey(0x6E, false) == 0x6E, c.keypad);
+      screen.Unload();
+      EXPECT_EQ(platform::KeypadKey(0x68, false), 38) << "8 with Num Lock off is Up again";
+    });
+    Open();
   }
 }
 

@@ -2,7 +2,9 @@
 # The key practice screen in the staged vorpel's real window on a virtual
 # display (Xvfb), worked as a learner works it: xdotool's keys and clicks
 # reach the program as SDL2 events. Skipped (status 77) without Xvfb or
-# xdotool. Screenshots go to $SHOTS when it is set. Each subject below, a
+# xdotool. Screenshots go to $SHOTS when it is set; the program's own check of
+# each screen's texts (nothing cut by its box, nothing lying over a text)
+# passes on every one. Each subject below, a
 # learner who signs in and works one course's key practice, is a test entry of
 # its own; run by hand, the script works through all of them.
 set -u
@@ -33,7 +35,7 @@ subject_keypad() {
   click 193 152
   click 606 440
   wait_for "form frmKeyPrac"
-  shot keypad-start
+  look keypad-start
   sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
   n=0
   for s in $sets; do
@@ -42,7 +44,7 @@ subject_keypad() {
       # Half a set, a wrong key, and the screen as it stands.
       xdotool type --delay 150 "${s:0:2}"
       xdotool type --delay 150 1
-      shot keypad-drill
+      look keypad-drill
       xdotool type --delay 60 "${s:2:2}"
       xdotool key Return
       continue
@@ -50,10 +52,10 @@ subject_keypad() {
     set_of "$s"
   done
   wait_for "form FrmMsgBox" || exit 1
-  shot keypad-done
+  look keypad-done
   xdotool key Return
   wait_for "form frmNumPad" 2
-  shot keypad-menu
+  look keypad-menu
   user=$(ls "$tmp/t/vorpel/User/Hindi" | head -n 1)
   line=$(sed -n 10p "$tmp/t/vorpel/User/Hindi/$user" | tr -d '\r')
   [ "${line:0:1}" = 1 ] && [ "${line:100}" = 1 ] || fail "keypad: progress line 10 is \"$line\""
@@ -62,7 +64,7 @@ subject_keypad() {
   click 193 181
   click 606 440
   wait_for "form frmKeyPrac" 2
-  shot keypad-box
+  look keypad-box
   click 574 440
   wait_for "form frmNumPad" 3
   xdotool key Escape
@@ -79,14 +81,14 @@ subject_inscript() {
   click 192 173
   click 606 440
   wait_for "form frmKeyPrac"
-  shot inscript-panels
+  look inscript-panels
   # The opening set a s d f and Space, then a s of step 0: d is the key to
   # press next, with the left middle finger.
   xdotool type --delay 150 "asdf as"
-  shot inscript-drill
+  look inscript-drill
   click 607 440
   click 607 440
-  shot inscript-sequence
+  look inscript-sequence
   click 574 440
   wait_for "form frmLesson" 2
   xdotool key Escape
@@ -109,18 +111,18 @@ subject_inscript_text() {
   settle
   click 607 440
   settle
-  shot inscript-text-start
+  look inscript-text-start
   keys=$(tr -d '\r\n' <"$tutor_data/Txt-keys/Ta/T0101b.txt")
   [ -n "$keys" ] || fail "inscript text: no key file"
   # All but the last key: the text is still there, with no notice.
   notices=$(grep -c "form FrmMsgBox" "$tmp/out")
   xdotool type --delay 80 "${keys%?}"
   settle
-  shot inscript-text-last-due
+  look inscript-text-last-due
   [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "inscript text: a notice before the last key"
   xdotool type --delay 80 "${keys: -1}"
   wait_for "form FrmMsgBox: YttP ltdttYTt m" || fail "inscript text: no notice after the last key"
-  shot inscript-text-done
+  look inscript-text-done
   xdotool key Return
   wait_for "form frmLesson" 2
   user=$(ls "$tmp/t/vorpel/User/Hindi" | head -n 1)
@@ -140,7 +142,7 @@ subject_special() {
   wait_for "form frmSplChar"
   xdotool key Return
   wait_for "form frmKeyPrac"
-  shot inscript-special-semicolon
+  look inscript-special-semicolon
   # The opening set and steps 0 to 3 ask for ";" twice each (Shift and the
   # semicolon key) and the space.
   for set in 1 2 3 4 5; do
@@ -151,9 +153,114 @@ subject_special() {
     xdotool key space
     settle
   done
-  shot inscript-special-colon
+  look inscript-special-colon
   click 574 440
   wait_for "form frmSplChar" 2
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  finish
+}
+
+# keys NAME...: the keys that carry those keysyms pressed by their X keycodes,
+# as a keyboard sends them (xdotool, given a keypad digit's name, switches Num
+# Lock itself to reach it).
+keys() { "$python" "$(dirname "$0")/xkeycodes.py" key "$@"; }
+numlock() { "$python" "$(dirname "$0")/xkeycodes.py" numlock "$@"; }
+
+# The keypad drill of 0101 (the keypad menu, 1.1, Next) typed on the keypad's
+# own keys, Num Lock on for one set and off for the next, by turns: every key
+# is taken either way, the drill completes and marks its slot of line 10.
+subject_keypad_numlock() {
+  signed_in
+  xdotool key ctrl+n
+  wait_for "form frmNumPad"
+  click 193 152
+  click 606 440
+  wait_for "form frmKeyPrac"
+  declare -A pad=([0]=KP_0 [1]=KP_1 [2]=KP_2 [3]=KP_3 [4]=KP_4 [5]=KP_5 [6]=KP_6 [7]=KP_7 [8]=KP_8 [9]=KP_9)
+  sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
+  n=0
+  for s in $sets; do
+    n=$((n + 1))
+    if [ $((n % 2)) -eq 1 ]; then numlock on; else numlock off; fi || fail "keypad: Num Lock not set"
+    names=()
+    for ((i = 0; i < ${#s}; i++)); do names+=("${pad[${s:i:1}]}"); done
+    keys "${names[@]}"
+    [ "$n" -eq 2 ] && look keypad-numlock-off
+    keys KP_Enter
+  done
+  numlock on
+  wait_for "form FrmMsgBox" || exit 1
+  xdotool key Return
+  wait_for "form frmNumPad" 2
+  user=$(ls "$tmp/t/vorpel/User/Hindi" | head -n 1)
+  line=$(sed -n 10p "$tmp/t/vorpel/User/Hindi/$user" | tr -d '\r')
+  [ "${line:0:1}" = 1 ] || fail "keypad with Num Lock by turns: progress line 10 is \"$line\""
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  finish
+}
+
+# The Inscript course's 1.1 with keys alone: Enter on the menu opens its key
+# practice; Tab goes to Back, then Next, each with its focus mark, and Enter
+# presses Next: the second drill opens on its first cap alone. Tab and Enter
+# on Next twice more (the sequence, then the menu): the menu's focus box is on
+# the entry it selected. Screenshots of each.
+subject_buttons() {
+  signed_in
+  xdotool key ctrl+l
+  wait_for "form frmLesson"
+  xdotool key Return
+  wait_for "form frmKeyPrac"
+  look buttons-drill1
+  # Through drill 1 to its third cap: the opening set a s d f and Space, a s.
+  xdotool type --delay 150 "asdf as"
+  xdotool key Tab
+  wait_for "^focus frmKeyPrac.cmdCancel" || fail "Tab: no focus on Back"
+  xdotool key Tab
+  wait_for "^focus frmKeyPrac.cmdNext" || fail "Tab: no focus on Next"
+  look buttons-next-focused
+  xdotool key Return
+  wait_for "^focus frmKeyPrac.Picture1" 2 || fail "Enter on Next: the keys not given back"
+  look buttons-drill2
+  # One cap current: white caption on the current cap's picture.
+  [ "$(grep -c '^focus frmKeyPrac.Picture1' "$tmp/out")" -ge 2 ] || fail "drill 2 not opened"
+  xdotool key Tab Tab Return
+  settle
+  look buttons-sequence
+  xdotool key Tab Tab Return
+  wait_for "form frmLesson" 2
+  settle
+  look buttons-menu
+  selected=$(grep '^menu frmLesson' "$tmp/out" | tail -n 1 | sed 's/.*selected=\([0-9-]*\).*/\1/')
+  focus=$(grep '^focus frmLesson' "$tmp/out" | tail -n 1)
+  [ "$focus" = "focus frmLesson.optLesson($selected)" ] || fail "menu: selected $selected, focus line \"$focus\""
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  finish
+}
+
+# The typewriter course (Ctrl+F, Ctrl+L), 1.1 opened by Enter on the menu:
+# the drill's screen as it opens, its keyboard with no key marked typed.
+subject_typewriter_first() {
+  signed_in
+  xdotool key ctrl+f ctrl+l
+  wait_for "form frmLesson"
+  xdotool key Return
+  wait_for "form frmKeyPrac"
+  # Enter, a key the drill does not ask for yet, and Back.
+  xdotool key Return
+  settle
+  look typewriter-enter-typed
+  xdotool key Escape
+  wait_for "form frmLesson" 2
+  xdotool key Return
+  wait_for "form frmKeyPrac" 2
+  settle
+  look typewriter-opened
+  [ "$(probe "$shots/typewriter-opened.png" red 0 180 640 200)" -lt 10 ] || fail "typewriter 1.1: a key of the keyboard is red as the screen opens"
+  xdotool key Escape
+  wait_for "form frmLesson" 2
   xdotool key Escape
   wait_for "form frmTutor" 3
   finish
