@@ -811,7 +811,8 @@ TEST_F(DakroveRoot, SeparatelyStartedProcessesFollowTheSettingsFileByName) {
   // selections: the file renamed away (a copy of it kept under another name),
   // its name removed while a hard link keeps it, the sections folder renamed
   // away, and the folder replaced by another holding a copy of the file. The
-  // next selection by one process is seen by the other.
+  // next selection by one process is seen by the other, and by a process
+  // started after the change, whose selection the holders see too.
   const std::string folder = Path("sections");
   struct Way {
     const char* what;
@@ -848,9 +849,16 @@ TEST_F(DakroveRoot, SeparatelyStartedProcessesFollowTheSettingsFileByName) {
     EXPECT_EQ(b.Ask("type kf"), typewriter);
     EXPECT_TRUE(fs::is_regular_file(file));
     way.make();
-    EXPECT_EQ(a.Ask("keyboard Inscript"), "1");
-    EXPECT_EQ(b.Ask("type kf"), inscript);
+    Peer c;
+    ASSERT_EQ(c.Ask("language Hindi"), "1");
+    EXPECT_EQ(c.Ask("keyboard Inscript"), "1");
     EXPECT_EQ(a.Ask("type kf"), inscript);
+    EXPECT_EQ(b.Ask("type kf"), inscript);
+    EXPECT_EQ(b.Ask("keyboard Typewriter"), "1");
+    EXPECT_EQ(c.Ask("type kf"), typewriter);
+    ASSERT_EQ(a.Ask("keyboard Inscript"), "1");
+    EXPECT_EQ(c.Ask("type kf"), inscript);
+    EXPECT_EQ(c.Ask("quit"), "gone");
     EXPECT_TRUE(fs::is_regular_file(file));
   }
   for (const char* left : {"-moved", "-old"}) fs::remove_all(folder + left);

@@ -260,6 +260,8 @@ open_chooser() {
   look "$name"
   [ "$(grep '^focus ' "$tmp/out" | tail -n 1)" = "focus frmLayout.OptLayout($focus)" ] ||
     fail "$name: the focus is not on option $focus: $(grep '^focus ' "$tmp/out" | tail -n 1)"
+  # shellcheck disable=SC2086
+  [ "$(probe "$shots/$name.png" dark $title)" -gt 50 ] || fail "$name: no title drawn"
   first="$shots/chooser-first-$mode-$focus.png"
   if [ ! -e "$first" ]; then
     cp "$shots/$name.png" "$first"
