@@ -341,17 +341,23 @@ SectionFollow FollowSharedSection(void* section) {
   HeldSection& held = it->second;
   if (held.alone) return SectionFollow::kPrivate;
   // Called at every use (a keystroke engine's every key): one look at the
-  // held file. A file deleted, or replaced by another renamed over it, has no
-  // name left.
-  struct stat mine {};
-  if (fstat(held.fd, &mine) != 0 || mine.st_nlink > 0) return SectionFollow::kSame;
+  // held file and one at the name. The section is the file at the name only
+  // when the two are one file (device and inode): a file renamed away, or
+  // kept by another link while its name was removed, still has links but is
+  // no longer the one an opener finds; nor is it when the sections folder
+  // was renamed or replaced.
+  struct stat mine {}, named {};
+  if (fstat(held.fd, &mine) == 0 && lstat(held.path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+      mine.st_ino == named.st_ino)
+    return SectionFollow::kSame;
   GuardedSection* guard = nullptr;
   for (GuardedSection& g : g_guarded)
     if (g.start.load(std::memory_order_acquire) == reinterpret_cast<uintptr_t>(section)) guard = &g;
   if (!guard || guard->detached.load(std::memory_order_acquire)) return SectionFollow::kPrivate;
   const unsigned char* initial = guard->initial.load(std::memory_order_acquire);
-  // Deleted, or replaced by another file: the section joins the file at its
-  // name, or makes it again with what it holds. A name something else took
+  // Gone from the name (deleted, renamed away, its folder renamed) or replaced
+  // by another file: the section joins the file at its name, or makes it
+  // again (its folder too) with what it holds. A name something else took
   // (a folder, a link) leaves the holder alone with what it holds.
   for (int attempt = 0; attempt < 4; ++attempt) {
     int fd = OpenFollowed(held, initial);

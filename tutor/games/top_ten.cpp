@@ -1,6 +1,7 @@
 #include "top_ten.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -81,13 +82,20 @@ ScoreTable ReadScoreTable(const std::string& path, bool* unreadable) {
   std::vector<std::string> lines;
   // Lines ended by CR LF, LF or CR alone are read alike, as the tutor reads
   // its user files.
-  const bool read = ReadTextLines(path, &lines);
-  if (unreadable) *unreadable = !read && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  // A link is not read through (nor, then, replaced by a copy of its target).
+  const bool link = IsLink(path);
+  const bool read = !link && ReadTextLines(path, &lines);
+  if (unreadable) *unreadable = link || (!read && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
   // A last line without its CR LF is a line too; an empty one after the last
   // CR LF is not.
   for (size_t k = 0; k < static_cast<size_t>(kEntries) && 2 * k < lines.size(); ++k) {
     table[k].name = lines[2 * k];
     if (2 * k + 1 < lines.size()) table[k].score = lines[2 * k + 1];
+    // No game scores below 0 or beyond a 32-bit count: a score outside that
+    // was not written by a game, and written back it would be a number of
+    // hundreds of digits.
+    const double value = ScoreValue(table[k].score);
+    if (unreadable && (value < 0 || value > INT32_MAX)) *unreadable = true;
   }
   return table;
 }
@@ -131,6 +139,7 @@ void SaveTopScore(TopTenGame game, int32_t score) {
   const std::string path = TopScoreFile(game, hindi);
   bool unreadable = false;
   ScoreTable table = ReadScoreTable(path, &unreadable);
+  if (unreadable) table = ScoreTable{};  // a new table is begun
   // The name as the main window's box holds it; a control character would
   // break the two lines of the entry.
   std::string name;
@@ -138,7 +147,7 @@ void SaveTopScore(TopTenGame game, int32_t score) {
     if (static_cast<unsigned char>(ch) >= 32) name += ch;
   table = EnterScore(table, name, score);
   // A table that is there but cannot be read (a folder of its name, a file far
-  // larger than ten entries) is kept aside, not overwritten, and a new one
+  // larger than ten entries, a link, a score no game makes) is kept aside, not overwritten, and a new one
   // begun; the player is told.
   bool written = false;
   if (!unreadable || SetAsideUnreadable(path)) {

@@ -34,7 +34,9 @@ double ScoreValue(const std::string& line);
 
 // The table of a file. A file that is missing or cannot be read reads as an
 // empty table; *unreadable tells the second case (the file must then not be
-// replaced). A file whose lines end in CR alone is one that cannot be read.
+// replaced), and also a table that is a symbolic link (not read through) or
+// holds a score below 0 or above the largest 32-bit count, which no game
+// makes.
 ScoreTable ReadScoreTable(const std::string& path, bool* unreadable = nullptr);
 
 // Orders the table by score, highest first, and enters the player before

@@ -187,8 +187,12 @@ void LessonMenu::SelectOpeningEntry() {
 void LessonMenu::OpenChooser(const std::string& tag) {
   Unload();
   BeforeChooser(tag);
-  TheLayout().Tag(tag);
-  TheLayout().Show(forms::vbModal);
+  // Opened once this menu's handler has returned: the chooser then opens this
+  // menu again from outside its own handler too.
+  WhenHandlersReturn([tag] {
+    TheLayout().Tag(tag);
+    TheLayout().Show(forms::vbModal);
+  });
 }
 
 void LessonMenu::SetChangeButtons(bool english, const std::string& hindiLayout, const std::string& hindiLesson) {

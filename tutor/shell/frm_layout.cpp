@@ -181,7 +181,7 @@ void FrmLayout::CmdOk_Click() {
       App().SplCharRun = option == 2 ? kTrue : kFalse;
     }
     Unload();
-    OpenSchemeMenu(false);
+    WhenHandlersReturn([] { OpenSchemeMenu(false); });
   } else if (tag == "LYT") {
     FrmTutor& tutor = TheTutor();
     if (option == 0 || option == 2) {
@@ -191,14 +191,19 @@ void FrmLayout::CmdOk_Click() {
       App().ReselectLesson = kTrue;
     }
     Unload();
-    TheLesson().Unload();
-    TheLesson().Show(forms::vbModal);
+    WhenHandlersReturn([] {
+      TheLesson().Unload();
+      TheLesson().Show(forms::vbModal);
+    });
   }
 }
 
+// The next menu opens once this handler has returned and the chooser is
+// wholly unloaded: that menu's Change Layout and Change Lesson open the
+// chooser afresh, with the mode they set.
 void FrmLayout::cmdCancel_Click() {
   Unload();
-  OpenSchemeMenu(true);
+  WhenHandlersReturn([] { OpenSchemeMenu(true); });
 }
 
 FrmLayout& TheLayout() {

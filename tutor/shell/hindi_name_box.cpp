@@ -15,27 +15,6 @@ namespace forms = platform::forms;
 namespace {
 
 constexpr int16_t kBackspace = 8;
-constexpr char kVirama = '\xE8';
-
-bool Between(char c, unsigned char low, unsigned char high) {
-  const auto b = static_cast<unsigned char>(c);
-  return b >= low && b <= high;
-}
-
-// Whether a syllable begins with the letter at i (of the script's code). The
-// candrabindu, the anusvara and the visarga join whatever stands before them;
-// a vowel sign, a virama or a nukta joins a consonant (with its nukta) and
-// stands alone after anything else; a consonant after a virama joins the
-// consonant before it, unless the virama was typed twice.
-bool BeginsSyllable(const std::string& letters, size_t i) {
-  if (i == 0) return true;
-  const char c = letters[i], before = letters[i - 1];
-  if (Between(c, 0xA1, 0xA3)) return false;
-  if (Between(c, 0xDA, 0xE9)) return !(Between(before, 0xB3, 0xD8) || before == '\xE9');
-  if (Between(c, 0xB3, 0xD8) && before == kVirama && !(i > 1 && letters[i - 2] == kVirama)) return false;
-  return true;
-}
-
 // The key-message word the engine takes for a character of the keyboard: the
 // key's scan code, the repeat count 1; and whether the key needs Shift.
 void KeyOf(int16_t keyAscii, int* vk, int* keyFlags, bool* shift) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -74,18 +75,17 @@ bool Decode(const std::string& raw, std::string* text) {
 
 }  // namespace
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>* lines) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>* lines, size_t maxBytes) {
   lines->clear();
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   // The whole 64-bit size is looked at: a user file is a few lines, and a file
   // far larger is not one, rather than one whose size wrapped to a small number.
-  constexpr DWORD kMaxSize = 16u << 20;
   DWORD high = 0;
   DWORD size = GetFileSize(file, &high);
   std::string raw;
-  BOOL ok = size != INVALID_FILE_SIZE && high == 0 && size <= kMaxSize;
+  BOOL ok = size != INVALID_FILE_SIZE && high == 0 && size <= maxBytes;
   if (ok) {
     raw.resize(size);
     DWORD got = 0;
@@ -94,26 +94,61 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>* lines) {
   CloseHandle(file);
   std::string text;
   if (!ok || !Decode(raw, &text)) return false;
-  // Lines end in CR LF, LF or CR alone (as editors of other systems save them).
+  // Lines end in CR LF, LF CR, LF or CR alone (as editors of other systems
+  // save them), mixed as they come: a pair of the two is one line end.
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find_first_of("\r\n", start);
     lines->push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    const bool pair = end + 1 < text.size() && (text[end + 1] == '\r' || text[end + 1] == '\n') && text[end + 1] != text[end];
+    start = end + (pair ? 2 : 1);
   }
   return true;
 }
 
+bool IsLink(const std::string& path) {
+  struct stat st {};
+  return lstat(platform::ResolvePath(path.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+namespace {
+
+// A line of a user file as the tutor writes it, or as an editor leaves it:
+// printable, and no longer than the longest the tutor writes by far.
+constexpr size_t kLongestLine = 256;
+
+// A progress line: up to 100 flags "0" or "1", then the number of the slot
+// marked last (digits); an empty line is one not begun.
+bool IsProgressLine(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (i < static_cast<size_t>(kSlots) ? line[i] != '0' && line[i] != '1' : !isdigit(static_cast<unsigned char>(line[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 bool ReadUserFile(const std::string& path, std::vector<std::string>* lines) {
-  if (!ReadTextLines(path, lines)) return false;
+  lines->clear();
+  // A link is not followed: it would show another file's progress (another
+  // learner's) under this name.
+  if (IsLink(path) || !ReadTextLines(path, lines, kMaxUserFileBytes)) return false;
+  // Empty lines after the last carry nothing (an editor's last line end).
+  while (lines->size() > static_cast<size_t>(kLastProgressLine) && lines->back().empty()) lines->pop_back();
   // What the tutor writes begins with the user's name; a file of no lines is
   // a user file whose lines are still to come. Control characters are no
-  // text at all (a binary file, UTF-16 without its mark).
-  bool text = lines->empty() || lines->front().rfind("Name=", 0) == 0;
-  for (const std::string& line : *lines)
+  // text at all (a binary file, UTF-16 without its mark). The lines after the
+  // name are its two dates and the progress lines, no more.
+  bool text = (lines->empty() || lines->front().rfind("Name=", 0) == 0) &&
+              lines->size() <= static_cast<size_t>(kLastProgressLine);
+  for (size_t n = 0; text && n < lines->size(); ++n) {
+    const std::string& line = (*lines)[n];
+    if (line.size() > kLongestLine) text = false;
+    if (n + 1 >= static_cast<size_t>(kFirstProgressLine) && !IsProgressLine(line)) text = false;
     for (char c : line)
       if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') text = false;
+  }
   if (!text) lines->clear();
   return text;
 }

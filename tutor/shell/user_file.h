@@ -3,6 +3,7 @@
 // column 101 the number of the slot marked last.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,27 @@ constexpr int kFirstProgressLine = 4;
 constexpr int kLastProgressLine = 10;
 constexpr int kSlots = 100;
 
-// Lines of a text file, each ended by CR LF, LF or CR (the ends are not
-// kept); a file an editor saved as UTF-16 (either byte order) or as UTF-8,
-// with its byte-order mark, is read back in the 8-bit code page. False when
-// the file cannot be read, or holds a character that code page has not.
-bool ReadTextLines(const std::string& path, std::vector<std::string>* lines);
+// The largest user file read: ten short lines, saved by an editor in UTF-16
+// at most, are a few kilobytes.
+constexpr size_t kMaxUserFileBytes = 64u << 10;
+
+// Lines of a text file, each ended by CR LF, LF CR, LF or CR (the ends are
+// not kept); a file an editor saved as UTF-16 (either byte order) or as
+// UTF-8, with its byte-order mark, is read back in the 8-bit code page. False
+// when the file cannot be read, is larger than maxBytes, or holds a character
+// that code page has not.
+bool ReadTextLines(const std::string& path, std::vector<std::string>* lines, size_t maxBytes = 16u << 20);
+
+// Whether the name is a symbolic link (which the tutor's own files never are).
+bool IsLink(const std::string& path);
 
 // The lines of a user file as ReadTextLines reads them; false (and no lines)
 // when it cannot be read or is not what the tutor writes: text whose first
-// line names its user ("Name="), without control characters. A file without
-// lines is a user file whose lines are still to come.
+// line names its user ("Name="), without control characters, of no more than
+// ten lines (empty ones after them aside), each short, lines 4 to 10 progress
+// lines (flags "0"/"1", then digits); and never through a link nor over
+// kMaxUserFileBytes. A file without lines is a user file whose lines are
+// still to come.
 bool ReadUserFile(const std::string& path, std::vector<std::string>* lines);
 
 // Writes the lines, each ended by CR LF, to a new file beside path (created

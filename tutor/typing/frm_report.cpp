@@ -10,6 +10,7 @@
 #include "main_menu.h"
 #include "picture_button.h"
 #include "program_state.h"
+#include "script_reader.h"
 #include "typing_texts.h"
 
 namespace vorpel {
@@ -42,9 +43,15 @@ std::string ShortName(const std::string& name, bool displayCode, size_t shown) {
   size_t trimmed = a == std::string::npos ? 0 : b - a + 1;
   if (trimmed <= shown) return name;
   size_t keep = shown;
-  // A Hindi name is cut after a whole display unit, never inside one: the
+  // A Hindi name is cut after a whole syllable with its signs, where it reads
+  // back as letters; else after a whole display unit, never inside one: the
   // codes that close a unit's shape after its signs go with it.
-  if (displayCode) {
+  const std::vector<size_t> syllables = displayCode ? SyllableEnds(name) : std::vector<size_t>{};
+  if (!syllables.empty()) {
+    keep = 0;
+    for (size_t end : syllables)
+      if (end <= shown) keep = end;
+  } else if (displayCode) {
     size_t at = 0;
     while (at < shown) {
       size_t end = at + 1;

@@ -162,4 +162,40 @@ std::vector<std::pair<std::string, std::string>> ScriptReader::KeyRuns(const cha
   return runs;
 }
 
+namespace {
+
+bool Between(char c, unsigned char low, unsigned char high) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= low && b <= high;
+}
+
+constexpr char kVirama = '\xE8';
+
+}  // namespace
+
+bool BeginsSyllable(const std::string& letters, size_t i) {
+  if (i == 0) return true;
+  const char c = letters[i], before = letters[i - 1];
+  if (Between(c, 0xA1, 0xA3)) return false;
+  if (Between(c, 0xDA, 0xE9)) return !(Between(before, 0xB3, 0xD8) || before == '\xE9');
+  if (Between(c, 0xB3, 0xD8) && before == kVirama && !(i > 1 && letters[i - 2] == kVirama)) return false;
+  return true;
+}
+
+std::vector<size_t> SyllableEnds(const std::string& displayCodes) {
+  ScriptReader reader;
+  const std::string letters = reader.ShownLetters(displayCodes);
+  if (letters.empty() || reader.Display(letters) != displayCodes) return {};
+  std::vector<size_t> ends;
+  for (size_t i = 1; i < letters.size(); ++i) {
+    if (!BeginsSyllable(letters, i)) continue;
+    const std::string before = reader.Display(letters.substr(0, i));
+    if (!before.empty() && displayCodes.compare(0, before.size(), before) == 0 &&
+        (ends.empty() || before.size() > ends.back()))
+      ends.push_back(before.size());
+  }
+  ends.push_back(displayCodes.size());
+  return ends;
+}
+
 }  // namespace vorpel

@@ -56,4 +56,17 @@ class ScriptReader {
   void (*free_)(CAppLSM*) = nullptr;
 };
 
+// Whether a syllable begins with the letter at i of a text in the script's
+// code. The candrabindu, the anusvara and the visarga join whatever stands
+// before them; a vowel sign, a virama or a nukta joins a consonant (with its
+// nukta) and stands alone after anything else; a consonant after a virama
+// joins the consonant before it, unless the virama was typed twice.
+bool BeginsSyllable(const std::string& letters, size_t i);
+
+// Where the whole syllables of a text in HINtarv0 display code end (with
+// their signs, however the font orders their codes), as byte counts, the
+// text's size last; empty when the text does not read back as the script's
+// letters that draw it.
+std::vector<size_t> SyllableEnds(const std::string& displayCodes);
+
 }  // namespace vorpel

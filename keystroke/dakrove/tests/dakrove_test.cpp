@@ -807,6 +807,62 @@ TEST_F(DakroveRoot, SeparatelyStartedProcessesFollowTheSettingsFileByName) {
   EXPECT_EQ(b.Ask("type kf"), typewriter);
   EXPECT_EQ(a.Ask("type kf"), typewriter);
 
+  // Every other way the name can stop naming the held file, each between two
+  // selections: the file renamed away (a copy of it kept under another name),
+  // its name removed while a hard link keeps it, the sections folder renamed
+  // away, and the folder replaced by another holding a copy of the file. The
+  // next selection by one process is seen by the other, and by a process
+  // started after the change, whose selection the holders see too.
+  const std::string folder = Path("sections");
+  struct Way {
+    const char* what;
+    std::function<void()> make;
+  } ways[] = {
+      {"renamed away", [&] { ASSERT_EQ(rename(file.c_str(), (file + ".bak").c_str()), 0); }},
+      {"a hard link kept, the name removed",
+       [&] {
+         fs::remove(file + ".kept");
+         ASSERT_EQ(link(file.c_str(), (file + ".kept").c_str()), 0);
+         ASSERT_EQ(unlink(file.c_str()), 0);
+       }},
+      {"the folder renamed",
+       [&] {
+         fs::remove_all(folder + "-moved");
+         ASSERT_EQ(rename(folder.c_str(), (folder + "-moved").c_str()), 0);
+       }},
+      {"the folder replaced",
+       [&] {
+         fs::remove_all(folder + "-old");
+         ASSERT_EQ(rename(folder.c_str(), (folder + "-old").c_str()), 0);
+         fs::create_directories(folder);
+         fs::copy_file(folder + "-old/dakrovsh", file);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    // b on Typewriter, a on Inscript by turns: each way is met by both.
+    ASSERT_EQ(a.Ask("keyboard Inscript"), "1");
+    ASSERT_EQ(b.Ask("type kf"), inscript);
+    way.make();
+    EXPECT_EQ(b.Ask("keyboard Typewriter"), "1");
+    EXPECT_EQ(a.Ask("type kf"), typewriter);
+    EXPECT_EQ(b.Ask("type kf"), typewriter);
+    EXPECT_TRUE(fs::is_regular_file(file));
+    way.make();
+    Peer c;
+    ASSERT_EQ(c.Ask("language Hindi"), "1");
+    EXPECT_EQ(c.Ask("keyboard Inscript"), "1");
+    EXPECT_EQ(a.Ask("type kf"), inscript);
+    EXPECT_EQ(b.Ask("type kf"), inscript);
+    EXPECT_EQ(b.Ask("keyboard Typewriter"), "1");
+    EXPECT_EQ(c.Ask("type kf"), typewriter);
+    ASSERT_EQ(a.Ask("keyboard Inscript"), "1");
+    EXPECT_EQ(c.Ask("type kf"), inscript);
+    EXPECT_EQ(c.Ask("quit"), "gone");
+    EXPECT_TRUE(fs::is_regular_file(file));
+  }
+  for (const char* left : {"-moved", "-old"}) fs::remove_all(folder + left);
+
   // Deleted, and a process started meanwhile makes a new one: its selection
   // reaches the processes that held the old one.
   ASSERT_EQ(a.Ask("keyboard Inscript"), "1");

@@ -31,9 +31,11 @@ PLATFORM_API void* OpenSharedSection(const char* name, size_t size, const void* 
 // so that it is this process's private memory from then on.
 PLATFORM_API bool SharedSectionIsPrivate(void* section);
 
-// The section follows its file by name. Another process may delete the file
-// or put another in its place (a process started while none is there makes a
-// new one), which leaves the holder's file without a name: the holder then
+// The section follows its file by name. Another process may delete the file,
+// rename it away, remove its name while another link keeps it, rename or
+// replace the sections folder, or put another file in its place (a process
+// started while none is there makes a new one): whenever the file at the name
+// is not the holder's (by device and inode), the holder then
 // maps the file at the name now, at the same
 // address, and shares what that file holds; with nothing there, it makes the
 // file again holding the section's contents, for later openers to find. A

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -274,14 +275,31 @@ void Form::Touch() const {
 }
 
 void Form::Dispatch(const std::function<void()>& code) {
-  ++handlerDepth_;
-  struct Guard {
-    Form* f;
-    ~Guard() {
-      if (--f->handlerDepth_ == 0) f->zombie_ = false;
-    }
-  } guard{this};
-  code();
+  {
+    ++handlerDepth_;
+    struct Guard {
+      Form* f;
+      ~Guard() {
+        if (--f->handlerDepth_ != 0) return;
+        f->zombie_ = false;
+        // A program that ends inside the handler opens nothing after it.
+        if (std::uncaught_exceptions() > 0) f->afterHandlers_.clear();
+      }
+    } guard{this};
+    code();
+  }
+  // The last handler has returned: what it left to open, in its order (each
+  // may leave more, when it runs a handler of this form in turn).
+  while (handlerDepth_ == 0 && !afterHandlers_.empty()) {
+    std::function<void()> next = std::move(afterHandlers_.front());
+    afterHandlers_.erase(afterHandlers_.begin());
+    next();
+  }
+}
+
+void Form::WhenHandlersReturn(std::function<void()> code) {
+  if (handlerDepth_ == 0) return code();
+  afterHandlers_.push_back(std::move(code));
 }
 
 void Form::DoLoad() {

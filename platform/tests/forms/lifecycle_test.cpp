@@ -349,6 +349,67 @@ TEST_F(Lifecycle, ExplicitShowReloadsAFormUnloadedInItsOwnHandler) {
   EXPECT_EQ(script.Remaining(), 0u);
 }
 
+// Two screens that each unload themselves and open the other, as a menu and
+// its chooser do, round and round: each opens the other once its own handler
+// has returned, so the screen opened is loaded afresh with what is set on it
+// (its mode), whichever way it is opened again.
+class frmPicker;
+class frmList : public Form {
+ public:
+  explicit frmList(frmPicker* picker);
+  PictureButton cmdPick{this, "cmdPick"}, cmdClose{this, "cmdClose"};
+  bool inHandler = false;
+  void Form_Activate() override { g_log.push_back("list"); }
+};
+class frmPicker : public Form {
+ public:
+  frmPicker() : Form("frmPicker") {
+    cmdCancel.Click = [this] {
+      inHandler = true;
+      Unload();
+      WhenHandlersReturn([this] {
+        g_log.push_back(inHandler ? "list opened inside the picker's handler" : "list opened after it");
+        list->Show(vbModal);
+      });
+      inHandler = false;
+    };
+  }
+  frmList* list = nullptr;
+  PictureButton cmdCancel{this, "cmdCancel"};
+  bool inHandler = false;
+  void Form_Activate() override { g_log.push_back("picker mode=" + Tag()); }
+};
+frmList::frmList(frmPicker* picker) : Form("frmList") {
+  cmdPick.Click = [this, picker] {
+    inHandler = true;
+    Unload();
+    WhenHandlersReturn([this, picker] {
+      g_log.push_back(inHandler ? "picker opened inside the list's handler" : "picker opened after it");
+      picker->Tag("LYT");
+      picker->Show(vbModal);
+    });
+    inHandler = false;
+  };
+  cmdClose.Click = [this] { Unload(); };
+}
+
+TEST_F(Lifecycle, AScreenOpenedAsItsOpenerUnloadsOpensAfterTheOpenersHandler) {
+  frmPicker picker;
+  frmList list(&picker);
+  picker.list = &list;
+  for (int round = 0; round < 3; ++round) script.Click(list.cmdPick).Click(picker.cmdCancel);
+  script.Click(list.cmdClose);
+  list.Show(vbModal);
+  std::vector<std::string> want = {"list"};
+  for (int round = 0; round < 3; ++round)
+    for (const char* s : {"picker opened after it", "picker mode=LYT", "list opened after it", "list"})
+      want.push_back(s);
+  EXPECT_EQ(g_log, want);
+  EXPECT_FALSE(list.IsLoaded());
+  EXPECT_FALSE(picker.IsLoaded());
+  EXPECT_EQ(script.Remaining(), 0u);
+}
+
 TEST_F(Lifecycle, FormPropertiesAndCentring) {
   class frmBox : public Form {
    public:

@@ -11,13 +11,19 @@
 #include <new>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 
+#include "bytes.h"
+#include "devanagari.h"
 #include "display_units.h"
+#include "engine/syllable_codec.h"
 #include "frm_report.h"
 #include "games_fixture.h"
 #include "hindi_pages.h"
 #include "msg_box.h"
+#include "platform/module.h"
 #include "lsan_suppressions.h"
 #include "wait_until.h"
 
@@ -177,6 +183,61 @@ TEST_F(TopTen, LongHindiNamesAreCutBetweenSyllables) {
   EXPECT_EQ(Lines(HindiInvader())[0], name) << "the file keeps the name whole";
 }
 
+// A long Hindi name shows whole syllables with their signs only: the longest
+// run of its first syllables (as the staged codec draws them, one syllable
+// at a time) that fits in 12 codes, then "..". Over the names that came cut
+// inside a syllable (before the long I sign) and a fixed-seed sample of two
+// Hindi words put together as one name.
+TEST_F(TopTen, HindiNamesAreCutAfterAWholeSyllableWithItsSigns) {
+  static HMODULE codec = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
+  static auto convert = platform::GetProc<GetSyllableDisplayCodeProc>(codec, "GetSyllableDisplayCode");
+  ASSERT_NE(convert, nullptr);
+  auto syllables = [&](const std::string& iscii) {
+    std::vector<std::string> pieces;
+    for (size_t pos = 0; pos < iscii.size();) {
+      char codes[SYLLABLE_DISPLAY_CODE_MAX];
+      int consumed = 0, length = 0;
+      convert(iscii.c_str() + pos, codes, &consumed, &length, 1);
+      pieces.push_back(length == 0 ? std::string(1, iscii[pos]) : std::string(codes, static_cast<size_t>(length)));
+      pos += static_cast<size_t>(consumed > 0 ? consumed : 1);
+    }
+    return pieces;
+  };
+  std::vector<std::string> names = {"\u0936\u094D\u0930\u0940\u0935\u093E\u0938\u094D\u0924\u0935",
+                                    "\u0935\u093F\u091C\u092F\u0932\u0915\u094D\u0937\u094D\u092E\u0940"};
+  std::vector<std::string> words;
+  std::ifstream list(HINDI_WORDS);
+  for (std::string w; std::getline(list, w);)
+    if (!w.empty()) words.push_back(w);
+  ASSERT_GT(words.size(), 1000u);
+  std::mt19937 random(99);
+  for (int i = 0; i < 40; ++i) names.push_back(words[random() % words.size()] + words[random() % words.size()]);
+  int cut = 0;
+  for (const std::string& utf8 : names) {
+    SCOPED_TRACE(utf8);
+    const std::vector<std::string> pieces = syllables(testsupport::ToIscii(utf8));
+    std::string name, kept;
+    for (const std::string& p : pieces) name += p;
+    for (const std::string& p : pieces) {
+      if (kept.size() + p.size() > 12) break;
+      kept += p;
+    }
+    const std::string want = name.size() <= 12 ? name : kept + "..";
+    EXPECT_EQ(testsupport::Hex(ShortName(name, true, 12)), testsupport::Hex(want));
+    cut += name.size() > 12;
+  }
+  EXPECT_GT(cut, 30);
+  // The table shows the first one so, and its file keeps the name whole.
+  const std::vector<std::string> first = syllables(testsupport::ToIscii(names[0]));
+  std::string whole;
+  for (const std::string& p : first) whole += p;
+  App().HindiInterface = kTrue;
+  tutor.txtName.Text(whole);
+  Save(TopTenGame::kInvader, 12);
+  EXPECT_EQ(testsupport::Hex(shown_[0].first), testsupport::Hex(ShortName(whole, true, 12)));
+  EXPECT_EQ(Lines(HindiInvader())[0], whole);
+}
+
 TEST_F(TopTen, EachInterfaceAndGameHasItsOwnFile) {
   struct Case {
     bool hindi;
@@ -219,7 +280,8 @@ TEST_F(TopTen, ATableWithOtherLineEndsKeepsItsScores) {
 }
 
 TEST_F(TopTen, ATableThatCannotBeReadIsSetAsideAndANewOneBegun) {
-  // Far larger than any table, or a folder of its name: kept aside as it is
+  // Far larger than any table, a folder of its name, a link, or a table with
+  // a score no game makes: kept aside as it is
   // (never overwritten), the player told, and the score in a new table that
   // later games go on with.
   namespace fs = std::filesystem;
@@ -236,6 +298,23 @@ TEST_F(TopTen, ATableThatCannotBeReadIsSetAsideAndANewOneBegun) {
        },
        [&] { return fs::is_regular_file(aside) && fs::file_size(aside) == 20u << 20; }},
       {"a folder", [&] { fs::create_directories(path + "/inside"); }, [&] { return fs::is_directory(aside + "/inside"); }},
+      // A link is neither read through nor replaced by a copy of what it
+      // leads to; that stays as it was.
+      {"a link",
+       [&] {
+         Write(Path("elsewhere/table.txt"), "kmtlt\r\n500\r\n");
+         fs::create_symlink(Path("elsewhere/table.txt"), path);
+       },
+       [&] {
+         return fs::is_symlink(aside) && testsupport::ReadText(Path("elsewhere/table.txt")) == "kmtlt\r\n500\r\n";
+       }},
+      // Scores no game makes: below 0, or beyond a 32-bit count.
+      {"a score of -1e308", [&] { Write(path, "kmtlt\r\n-1e308\r\n"); },
+       [&] { return testsupport::ReadText(aside) == "kmtlt\r\n-1e308\r\n"; }},
+      {"a score of -1", [&] { Write(path, "kmtlt\r\n500\r\ngita\r\n-1\r\n"); },
+       [&] { return testsupport::ReadText(aside) == "kmtlt\r\n500\r\ngita\r\n-1\r\n"; }},
+      {"a score of 1e308", [&] { Write(path, "kmtlt\r\n1e308\r\n"); },
+       [&] { return testsupport::ReadText(aside) == "kmtlt\r\n1e308\r\n"; }},
   };
   App().HindiInterface = kTrue;
   tutor.txtName.Text("asha");

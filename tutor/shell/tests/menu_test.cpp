@@ -364,10 +364,11 @@ TEST_F(Shell, LayoutChooser) {
 
 // User files that are not what the tutor writes, through the real sign-in
 // (the name offered by the list, Enter) and the lesson menu: a file read where
-// it can be (any line ends; UTF-16 or UTF-8 with its mark) shows its ticks as
-// it holds them, without a word; a file that is no user file (binary, cut
-// before its name, UTF-16 without its mark) is told, set aside whole, and a
-// new one begun. Either way the next progress saved leaves a file the tutor
+// it can be (any line ends, mixed too; UTF-16 or UTF-8 with its mark) shows
+// its ticks as it holds them, without a word; a file that is no user file
+// (binary, cut before its name, UTF-16 without its mark, lines no user file
+// has, more lines than it has, larger than it can be, a link) is told, set
+// aside whole, and a new one begun. Either way the next progress saved leaves a file the tutor
 // writes, its first line the learner's name.
 TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) {
   // Exercises 1.2 (slot 4) and 1.3 (slots 5 and 6) done, slot 6 reached last,
@@ -410,6 +411,23 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
   std::string noise(4096, '\0');
   for (char& c : noise) c = static_cast<char>(random() & 0xFF);
   const std::string hindi = "\x75\x69\x74\xCD\x74\x55\x74\x7A";  // the panel's default name, bytes from 0x80
+  // Every line end there is, by turns, in one file.
+  auto mixed = [&](const std::string& name) {
+    const std::string ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    std::string text = file(name, "\n"), out;
+    size_t n = 0;
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      out += text.substr(at, end - at) + ends[n++ % 4];
+    return out;
+  };
+  std::string junk = "Name=Junk\r\n";
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>(' ' + random() % 95);
+  std::string prose = "Name=Prose\r\nDate Of Created=1/1/2004\r\nTime Of Created=x\r\n";
+  for (const char* line : {"Dear diary,", "today I typed.", "Tomorrow more."}) prose += std::string(line) + "\r\n";
+  std::string longer = file("Eleven", "\r\n");
+  longer += std::string(100, '0') + "\r\n";
+  std::string endless = file("Endless", "\r\n");
+  for (int i = 0; i < 2000000; ++i) endless += "\r\n";
   struct Case {
     const char* what;
     std::string name;
@@ -417,6 +435,7 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     std::string bytes;
     bool read;            // read as a user file (else told and set aside)
     const char* ticked;   // the lesson menu's ticks
+    std::string linkTo = "";  // the file is a link to this one, which holds the bytes
   };
   const std::vector<Case> cases = {
       {"CR LF, as the tutor writes", "Crlf", false, file("Crlf", "\r\n"), true, "0110000"},
@@ -432,6 +451,14 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
       {"random bytes", "Noise", false, noise, false, "0000000"},
       {"cut before its name", "Nam", false, "Nam", false, "0000000"},
       {"UTF-16 without its mark", "Bare", false, utf16(file("Bare", "\r\n"), true).substr(2), false, "0000000"},
+      {"LF CR", "Lfcr", false, file("Lfcr", "\n\r"), true, "0110000"},
+      {"LF CR, Hindi", hindi, true, file(hindi, "\n\r"), true, "0110000"},
+      {"line ends mixed", "Mixed", false, mixed("Mixed"), true, "0110000"},
+      {"4 KB of printable junk after the name", "Junk", false, junk, false, "0000000"},
+      {"lines that are no progress lines", "Prose", false, prose, false, "0000000"},
+      {"an eleventh line", "Eleven", false, longer, false, "0000000"},
+      {"two million empty lines more", "Endless", false, endless, false, "0000000"},
+      {"a link to another learner's file", "Linked", false, file("Other", "\r\n"), false, "0000000", "elsewhere/Other"},
   };
   struct Seen {
     std::string offered, told, menu, user, text;
@@ -448,7 +475,13 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
       for (const char* folder : {"tutor/User/Hindi", "tutor/User/English"})
         for (auto& e : fs::directory_iterator(Path(folder)))
           if (e.path().extension() != ".unreadable") fs::remove_all(e.path());
-      WriteText(path, c.bytes);
+      if (c.linkTo.empty()) {
+        WriteText(path, c.bytes);
+      } else {
+        fs::create_directories(fs::path(Path(c.linkTo)).parent_path());
+        WriteText(Path(c.linkTo), c.bytes);
+        fs::create_symlink(Path(c.linkTo), path);
+      }
     });
     script_.Click(c.hindi ? static_cast<forms::Control&>(tutor.OptEnglish) : tutor.OptTamil)
         .Click(c.hindi ? static_cast<forms::Control&>(tutor.OptTamil) : tutor.OptEnglish)
@@ -488,6 +521,11 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     EXPECT_EQ(fs::exists(path + ".unreadable"), !c.read);
     if (!c.read) {
       EXPECT_EQ(testsupport::ReadText(path + ".unreadable"), c.bytes);
+    }
+    // A link is set aside as a link; what it led to is left as it was.
+    if (!c.linkTo.empty()) {
+      EXPECT_TRUE(fs::is_symlink(path + ".unreadable"));
+      EXPECT_EQ(testsupport::ReadText(Path(c.linkTo)), c.bytes);
     }
     // The next progress: the file as the tutor writes it, the name first.
     EXPECT_TRUE(s.marked);

@@ -154,8 +154,9 @@ TEST_F(UserFile, FailuresLoseNothingAndAreVisible) {
 }
 
 // Rewriting the file follows no link: not one planted at a name beside it,
-// nor the user file itself being a link; the link's target (here a user
-// file the rewrite reads through the link) keeps its text.
+// nor the user file itself being a link, which is neither read through (it
+// would be another learner's progress) nor replaced by a copy of what it
+// leads to; the link's target (here a user file) keeps its text.
 TEST_F(UserFile, RewritingFollowsNoLink) {
   namespace fs = std::filesystem;
   const std::string victim = dir_ / "victim";
@@ -168,9 +169,13 @@ TEST_F(UserFile, RewritingFollowsNoLink) {
   EXPECT_FALSE(fs::is_symlink(App().UserFilePath));
   fs::remove(App().UserFilePath);
   fs::create_symlink(victim, App().UserFilePath);
-  ASSERT_TRUE(MarkProgress(4, 2));
+  EXPECT_FALSE(MarkProgress(4, 2));
   EXPECT_EQ(ReadText(victim), precious);
-  EXPECT_FALSE(fs::is_symlink(App().UserFilePath));
+  EXPECT_TRUE(fs::is_symlink(App().UserFilePath));
+  EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
+  std::vector<std::string> lines = {"old"};
+  EXPECT_FALSE(ReadUserFile(App().UserFilePath, &lines));
+  EXPECT_TRUE(lines.empty());
   // Nothing is left beside the files but the planted link.
   size_t entries = 0;
   for (auto& e : fs::directory_iterator(dir_ / "User/Hindi")) entries += e.path() != App().UserFilePath;

@@ -222,6 +222,133 @@ subject_chooser() {
   end_vorpel chooser
 }
 
+# The layout chooser left by every way (OK and Cancel by click and by Enter,
+# Alt+F4; Esc does nothing there) and opened again by every way (Change
+# Layout and Change Lesson, by click and by Tab and Enter, from the lesson
+# menu and from the keypad menu), a layout or scheme chosen each time. Each
+# opening must be the chooser whole: its mode's title and options drawn as
+# at its first opening, the option of the course focused, and its keys
+# alive; each leaving must open the menu it names, with the course chosen.
+count() { grep -c -- "$1" "$tmp/out"; }
+# by_tab FORM CONTROL: Tab until CONTROL of FORM has the keys, then Enter.
+by_tab() {
+  local i
+  for i in $(seq 1 24); do
+    [ "$(grep '^focus ' "$tmp/out" | tail -n 1)" = "focus $1.$2" ] && { xdotool key Return; return 0; }
+    xdotool key Tab
+    settle
+  done
+  fail "chooser: $1.$2 never took the keys by Tab"
+  return 1
+}
+# The chooser's picture: title, options and buttons, on the 640 x 480 screen.
+title="133 80 440 40"
+options="240 160 240 110"
+# open_chooser HOW MODE NAME FOCUS: opens the chooser from the active menu
+# (HOW: "click X Y" or "tab FORM CONTROL"), screenshot NAME, and checks it:
+# the option FOCUS has the keys, and the title and options are drawn as at
+# the first opening of that MODE with that option focused.
+open_chooser() {
+  local how=$1 mode=$2 name=$3 focus=$4 opened first region
+  opened=$(count "^form frmLayout")
+  case "$how" in
+    click*) set -- $how; click "$2" "$3" ;;
+    tab*) set -- $how; move_to 1 1; by_tab "$2" "$3" || return 1 ;;
+  esac
+  wait_for "^form frmLayout" $((opened + 1)) || return 1
+  settle
+  look "$name"
+  [ "$(grep '^focus ' "$tmp/out" | tail -n 1)" = "focus frmLayout.OptLayout($focus)" ] ||
+    fail "$name: the focus is not on option $focus: $(grep '^focus ' "$tmp/out" | tail -n 1)"
+  # shellcheck disable=SC2086
+  [ "$(probe "$shots/$name.png" dark $title)" -gt 50 ] || fail "$name: no title drawn"
+  first="$shots/chooser-first-$mode-$focus.png"
+  if [ ! -e "$first" ]; then
+    cp "$shots/$name.png" "$first"
+    return 0
+  fi
+  for region in "$title" "$options"; do
+    # shellcheck disable=SC2086
+    [ "$(probe "$shots/$name.png" diff "$first" $region)" -eq 0 ] ||
+      fail "$name: not drawn as at the first opening ($region)"
+  done
+}
+# The options' centres, OK and Cancel.
+option_at() { echo "300 $((174 + 40 * $1))"; }
+ok_at="607 441"
+cancel_at="574 441"
+# leave HOW OPTION: the option clicked, then the chooser left by HOW (ok,
+# enter, cancel, cancel_keys, alt_f4, or esc first and then cancel).
+leave() {
+  # shellcheck disable=SC2046
+  click $(option_at "$2")
+  case "$1" in
+    ok) click $ok_at ;;
+    enter) xdotool key Return ;;
+    cancel) click $cancel_at ;;
+    cancel_keys) by_tab frmLayout cmdCancel ;;
+    alt_f4) xdotool key alt+F4 ;;
+    esc_then_cancel)
+      xdotool key Escape
+      settle
+      [ "$(grep '^form ' "$tmp/out" | tail -n 1)" = "form frmLayout" ] || fail "chooser: Esc left the chooser"
+      click $cancel_at
+      ;;
+  esac
+}
+# expect_menu FORM LAYOUT WHAT SEEN: FORM is active again (its menu line
+# written after the SEEN there were) with the course LAYOUT.
+expect_menu() {
+  wait_for "^menu $1 " $(($4 + 1)) || { fail "$3: $1 did not come back"; return 1; }
+  running || { fail "$3: the program ended"; return 1; }
+  local menu
+  menu=$(grep "^menu " "$tmp/out" | tail -n 1)
+  case "$menu" in
+    "menu $1 layout=$2 "*) ;;
+    *) fail "$3: wanted $1 with layout $2, saw: $menu" ;;
+  esac
+}
+subject_chooser_again() {
+  start_with
+  wait_for "^focus frmTutor.txtName"
+  xdotool type --delay 60 kenk
+  xdotool key Return
+  wait_for "form frmInfo" && xdotool key Return
+  wait_for "^focus frmTutor.lbrMenu"
+  xdotool key ctrl+l
+  wait_for "^menu frmLesson layout=0" || return
+  local n=0 how mode focus way option form layout seen
+  # HOW (Change Layout at 403 308, Change Lesson at 513 308 on the lesson
+  # menu; Change Layout at 405 312 on the keypad menu), the mode, the option
+  # focused on opening, the way out, the option chosen, and the menu and
+  # course that must follow.
+  while read -r -u 3 how mode focus way option form layout; do
+    n=$((n + 1))
+    open_chooser "${how//_/ }" "$mode" "chooser-$n-open" "$focus" || return
+    seen=$(count "^menu $form ")
+    leave "$way" "$option"
+    expect_menu "$form" "$layout" "round $n ($how, $way)" "$seen" || return
+    settle
+    look "chooser-$n-after"
+  done 3<<'ROUNDS'
+click_403_308 LYT 0 ok 2 frmLesson 2
+click_403_308 LYT 2 cancel 0 frmLesson 2
+tab_frmLesson_CmdChngLyt LYT 2 esc_then_cancel 0 frmLesson 2
+tab_frmLesson_CmdChngLyt LYT 2 alt_f4 0 frmLesson 2
+click_403_308 LYT 2 enter 0 frmLesson 0
+tab_frmLesson_CmdChngLyt LYT 0 cancel_keys 2 frmLesson 0
+click_513_308 LSN 0 cancel 0 frmLesson 0
+tab_frmLesson_CmdChngLsn LSN 0 enter 0 frmLesson 0
+click_513_308 LSN 0 ok 1 frmNumPad 0
+click_405_312 LYT 0 alt_f4 2 frmNumPad 0
+tab_frmNumPad_CmdChngLyt LYT 0 cancel 2 frmNumPad 0
+click_405_312 LYT 0 ok 2 frmLesson 2
+ROUNDS
+  xdotool key Escape
+  wait_for "^focus frmTutor.lbrMenu" 2 || return
+  end_vorpel chooser_again
+}
+
 subjects
-[ "$failures" -eq 0 ] && echo "the name box edits as a text box does, damaged files are read or told, the chooser takes Alt+F4"
+[ "$failures" -eq 0 ] && echo "the name box edits as a text box does, damaged files are read or told, the chooser takes Alt+F4 and opens again whole however it was left"
 exit $((failures > 0))

@@ -372,6 +372,12 @@ class PLATFORM_API Form {
   // loading the form again and raise no events. Afterwards any touch loads it
   // afresh with its design values.
   void Unload();
+  // Runs code once every handler of this form that is running now has
+  // returned (at once when none is): a form that unloads itself and opens the
+  // next screen opens it from outside its own handler, so the screen opened
+  // never meets the form half unloaded (a form shown again from there loads
+  // afresh and keeps what is set on it).
+  void WhenHandlersReturn(std::function<void()> code);
   bool IsLoaded() const { return loaded_; }
   bool Visible() const;
   Control* ActiveControl() const;
@@ -450,6 +456,7 @@ class PLATFORM_API Form {
   Control* focus_ = nullptr;
   bool loaded_ = false, designed_ = false, designing_ = false, unloading_ = false, zombie_ = false;
   int handlerDepth_ = 0;
+  std::vector<std::function<void()>> afterHandlers_;
 };
 
 template <class... P, class... A>
