@@ -185,6 +185,7 @@ TEST_F(FetchTest, ABodyWithoutLengthOrThatStallsFails) {
   // least: the rest never comes while the fetch runs, so only the tools' own
   // least rate can end it, as the time-out at the step of receiving.
   WriteProfileStringA("tarvo", "FetchRateWindow", "1");
+  App("");  // a run of its own: the first failure of a run is the one it keeps
   EXPECT_EQ(Fetch(server.Base() + "/slow", Path("s"), 300), kFetchTimedOut);
   EXPECT_NE(Log().find("receive thread killed, its timed out"), std::string::npos);
   EXPECT_NE(Log().find("1 bytes came in 1 secs, less than 300 bytes a second"), std::string::npos);
