@@ -141,8 +141,8 @@ void CQVGetFileHTTP::StopSession() {
 }
 
 int CQVGetFileHTTP::MustStop(DWORD received, int step) {
+  // A cancel is the run's answer (0x7F), never a failure to report.
   if (Cancelled()) {
-    Record(ERROR_INTERNET_OPERATION_CANCELLED, step);
     Log("[Error] CQVGetFileHTTP: cancelled by user, m_szSrcURL='%s'", static_cast<const char*>(Safe(m_szSrcURL)));
     return kFetchCancelled;
   }
@@ -224,7 +224,6 @@ int CQVGetFileHTTP::Watched(BOOL (*call)(CQVGetFileHTTP*), int step, BOOL* ok) {
 int CQVGetFileHTTP::Connect(const char* source, const char* destination) {
   if (!source || !*source || !destination || !*destination) return kFetchBadArgument;
   if (Cancelled()) {
-    Record(ERROR_INTERNET_OPERATION_CANCELLED, kStepOpenUrl);
     Log("[Error] CQVGetFileHTTP::Connect(): Cancelled by user");
     return kFetchCancelled;
   }
@@ -372,13 +371,11 @@ int CQVGetFileHTTP::Reissue() {
 
 int CQVGetFileHTTP::GetFile() {
   if (Cancelled()) {
-    Record(ERROR_INTERNET_OPERATION_CANCELLED, kStepReceive);
     Log("[Error] CQVGetFileHTTP::GetFile(): Cancelled by user");
     return kFetchCancelled;
   }
   for (int attempt = 0;; ++attempt) {
     if (Cancelled()) {
-      Record(ERROR_INTERNET_OPERATION_CANCELLED, kStepReceive);
       Log("[Error] CQVGetFileHTTP::GetFile(): Cancelled by user");
       return kFetchCancelled;
     }
@@ -613,7 +610,6 @@ int CQVGetFileHTTP::GetLocalFile() {
     return kFetchWriteFailed;
   }
   if (Cancelled()) {
-    Record(ERROR_INTERNET_OPERATION_CANCELLED, kStepLocalCopy);
     Log("[Error] CQVGetFileHTTP::GetLocalFile(): Cancelled by user");
     return kFetchCancelled;
   }

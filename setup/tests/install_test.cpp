@@ -1291,6 +1291,9 @@ void SetFetchLimits(int deadline, int leastRate, int window) {
   WriteProfileStringA("tarvo", "FetchRateWindow", std::to_string(window).c_str());
 }
 
+// What a run the user cancelled answers, whatever it was doing.
+constexpr DWORD kCancelled = 0x7FFFFF7F;
+
 // The packed result of a run: the point (high byte), the error and the step.
 DWORD Packed(DWORD top, DWORD error, DWORD step) { return top << 24 | error << 8 | step; }
 
@@ -1440,7 +1443,7 @@ TEST_F(HostileServerSignalTest, ASignalEndsTheRunInEveryPhaseAndFreesTheLock) {
       run.Signal(signal);
       double seconds = 0;
       DWORD result = run.Wait(&seconds);
-      EXPECT_EQ(result, Packed(0x7F, ERROR_INTERNET_OPERATION_CANCELLED, phase.step))
+      EXPECT_EQ(result, kCancelled)
           << phase.name << " " << strsignal(signal);
       std::printf("%-10s in the %-19s phase: result 0x%08X, %.1f s after the signal\n", strsignal(signal), phase.name,
                   static_cast<unsigned>(result), seconds);
@@ -1477,7 +1480,7 @@ TEST_F(HostileServerFetchTest, TheWindowsCancelEndsTheRunInEveryPhaseAndFreesThe
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     user.join();
     EXPECT_TRUE(given) << phase.name << ": Cancel was never given";
-    EXPECT_EQ(result, Packed(0x7F, ERROR_INTERNET_OPERATION_CANCELLED, phase.step)) << phase.name;
+    EXPECT_EQ(result, kCancelled) << phase.name;
     std::printf("Cancel in the %-19s phase: result 0x%08X, the run took %.1f s\n", phase.name,
                 static_cast<unsigned>(result), seconds);
     HANDLE lock = CreateMutexA(nullptr, FALSE, "Rovamel");
