@@ -215,7 +215,10 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& informationVersion) 
     // A new installation information file waiting from an earlier run counts
     // only when it is of the version the component announces now; an older
     // one never comes into place.
-    bool pending = FileExists(newInf) && CompareVersions(ReadIni(newInf, "Setup", "Version"), newVersion) == 0;
+    // One this run fetched waits in the staging folder until its list is taken.
+    bool waits = InformationWaits();
+    bool pending =
+        waits || (FileExists(newInf) && CompareVersions(ReadIni(newInf, "Setup", "Version"), newVersion) == 0);
     if (FileExists(newInf) && !pending && !IsAction("VERIFY")) GatedDeleteFile(newInf, &gate);
     CSmartString usedName = pending ? Joined(instInfName, ".new") : instInfName;
 
@@ -223,6 +226,7 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& informationVersion) 
     std::vector<CSmartString> registerList;
     StatusWindow* status = g_pApp ? &g_pApp->status() : nullptr;
     CDownLoader loader(m_szSource, status, usedName, m_szDestPath, verName);
+    if (waits) loader.UseInstallationInformation(m_szInstInfPath);
 
     // The installed version is the one the installation information in place
     // records, and only when what that lists is in place at its versions: an
@@ -287,7 +291,7 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& informationVersion) 
           return Return(installedVersion, kRunModeRefused);
         }
       }
-      CSmartString instPath = Joined(m_szDestPath, usedName);
+      CSmartString instPath = waits ? m_szInstInfPath : Joined(m_szDestPath, usedName);
       for (int n = 1;; ++n) {
         char key[32];
         std::snprintf(key, sizeof key, "SECTION%d", n);
@@ -315,6 +319,15 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& informationVersion) 
         return Return(installedVersion, kRunCopyFailed);
       }
       loader.TakeListedSizes(m_szComponent);
+    }
+    // The list is taken: the new information comes into place now, and never
+    // for a list refused above.
+    if (waits) {
+      if (!PlaceInformation()) {
+        if (g_pApp) g_pApp->RecordFailure(ERROR_ACCESS_DENIED, kStepCopyDenied);
+        return Return(installedVersion, kRunCopyFailed);
+      }
+      loader.UseInstallationInformation(m_szInstInfPath);
     }
 
     if (status) status->SetTitle(m_szProductName);

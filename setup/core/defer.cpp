@@ -139,7 +139,8 @@ CSmartString DeferredCommand() {
   CSmartString self = ProgramPath();
   CSmartString command(platform::QuoteArgument(static_cast<const char*>(self)).c_str());
   command += " ";
-  if (g_pApp) command += g_pApp->m_szCommandLine;
+  // No password is kept in the registry store: the deferred run asks again.
+  if (g_pApp) command += WithoutCredentials(g_pApp->m_szCommandLine);
   return command;
 }
 

@@ -179,25 +179,6 @@ bool Walk(const char* cabinet, CabinetWalk& walk) {
   return false;
 }
 
-// Deletes every file of a folder (with its trailing backslash); folders in it
-// are left. A link is deleted as a link, never what it leads to.
-bool DeleteFilesIn(const char* folder, const WriteGate* gate = nullptr) {
-  std::optional<WriteGate> made;
-  if (!gate) gate = &made.emplace();
-  CSmartString pattern = Joined(folder, "*");
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA(pattern, &data);
-  std::vector<CSmartString> files;
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(Joined(folder, data.cFileName));
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-  }
-  for (const CSmartString& f : files)
-    if (!GatedDeleteFile(f, gate)) return false;
-  return true;
-}
 
 // The key the run read when it started; without a run, the setting now.
 std::string RunSigningKey() { return g_pApp ? g_pApp->m_signingKey : SigningKey(); }
@@ -490,7 +471,7 @@ bool CDownLoader::WriteDownloadList(std::vector<VersionRecord>& versions, const 
   g_bCancelPressed = 0;
   if (m_entries.empty()) return true;
   WriteGate gate;
-  CreateFolders(m_szWindowsFolder);
+  GatedCreateFolders(m_szWindowsFolder, &gate);
   CSmartString temp = TempFolder(component);
   if (!GatedCreateFolders(temp, &gate)) return false;
   CSmartString list = ListFilePath(component);
@@ -504,7 +485,8 @@ bool CDownLoader::WriteDownloadList(std::vector<VersionRecord>& versions, const 
     auto put = [&](const char* key, const CSmartString& value) {
       entries.push_back({"Download", std::string(Numbered(key, n)), std::string(value)});
     };
-    put("SrcFile", Joined(e.srcDir, e.name));
+    // The list outlives the run: its addresses keep no password.
+    put("SrcFile", WithoutCredentials(Joined(e.srcDir, e.name)));
     // The address below the component's source: a resumed download takes the
     // source of its own run, from its own product file.
     put("SrcName", Joined(e.srcName, e.name));
@@ -650,14 +632,25 @@ int CDownLoader::DownLoadFiles(IFileFetch& fetch, const char* destination, const
     CSmartString target = Joined(temp, name);
     bool good = false;
     for (int attempt = 1; attempt <= 3; ++attempt) {
-      if (fetch.Connect(source, target) != kFetchOk) {
+      if (int code = fetch.Connect(source, target); code != kFetchOk) {
         Log("[Error] CDownLoader::DownLoadFiles(): pQVGetFileHTTP->Connect() failed, szSrcFileName='%s', "
             "szDstFileName='%s'.",
             static_cast<const char*>(RedactForLog(source)), static_cast<const char*>(target));
+        // A server that held its headers past the tools' limits is given up.
+        if (code == kFetchTimedOut) {
+          fetch.Close();
+          break;
+        }
       } else if (int code = fetch.GetFile(); code != kFetchOk) {
         Log("[Error] CDownLoader::DownLoadFiles(): pQVGetFileHTTP->GetFile() failed, szSrcFileName='%s', "
             "szDstFileName='%s', GetFile() returned %d hex.",
             static_cast<const char*>(RedactForLog(source)), static_cast<const char*>(target), code);
+        // A server that held the file past its deadline is given up, not
+        // given the deadline again.
+        if (code == kFetchTimedOut) {
+          fetch.Close();
+          break;
+        }
       } else if (IsCabinet(target) && !TestCabinet(target, component, newVersion)) {
         GatedDeleteFile(target, &gate);  // damaged on the way, or not what was signed: fetch it again
       } else {

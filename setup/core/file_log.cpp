@@ -4,15 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
 #include "platform/files.h"
-#include "platform/handles.h"
+#include "platform/paths.h"
 #include "platform/time.h"
+#include "write_gate.h"
 
 namespace {
 
-HANDLE OpenForAppend(const char* path, DWORD disposition) {
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return h == INVALID_HANDLE_VALUE ? nullptr : h;
+// Opens for appending, never through a link in the log's place.
+int OpenForAppend(const std::string& native, bool create) {
+  int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
+  return ::open(native.c_str(), flags, 0644);
 }
 
 }  // namespace
@@ -23,27 +32,34 @@ CFileLog::CFileLog(const char* path, int limitKB, int enabled)
 }
 
 CFileLog::~CFileLog() {
-  if (file_) CloseHandle(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void CFileLog::Open() {
-  file_ = OpenForAppend(path_, OPEN_EXISTING);
-  if (!file_) file_ = OpenForAppend(path_, CREATE_ALWAYS);
-  if (!file_) return;
-  SetFilePointer(file_, 0, nullptr, FILE_END);
-  DWORD high = 0;
-  DWORD size = GetFileSize(file_, &high);
-  if (size == INVALID_FILE_SIZE || (high == 0 && size <= limit_)) return;
-  // Over the limit: keep the old text as .bak and start again.
-  CloseHandle(file_);
-  CSmartString backup(path_);
-  backup += ".bak";
-  CopyFileA(path_, backup, FALSE);
-  file_ = OpenForAppend(path_, CREATE_ALWAYS);
+  // The log passes the write gate as the tools' other files do: never a link,
+  // never another guarded file.
+  if (!WriteGate().MayWrite(path_, WriteUse::kLog)) return;
+  std::string native = platform::ResolvePath(path_);
+  fd_ = OpenForAppend(native, false);
+  if (fd_ < 0 && errno == ENOENT) fd_ = OpenForAppend(native, true);
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  if (st.st_size <= static_cast<off_t>(limit_)) return;
+  // Over the limit: the old text becomes the .bak by name (a link standing
+  // there is replaced, never followed) and the log starts again as a new file.
+  ::close(fd_);
+  fd_ = -1;
+  std::string backup = native + ".bak";
+  if (::rename(native.c_str(), backup.c_str()) != 0) return;
+  fd_ = OpenForAppend(native, true);
 }
 
 void CFileLog::Write(const char* text) {
-  if (!enabled_ || !file_ || !text || !*text) return;
+  if (!enabled_ || fd_ < 0 || !text || !*text) return;
   SYSTEMTIME t;
   GetLocalTime(&t);
   char stamp[64];
@@ -52,8 +68,8 @@ void CFileLog::Write(const char* text) {
   CSmartString line(stamp);
   line += text;
   line += "\r\n";
-  DWORD written = 0;
-  WriteFile(file_, static_cast<const char*>(line), static_cast<DWORD>(line.GetLength()), &written, nullptr);
+  ssize_t written = ::write(fd_, static_cast<const char*>(line), static_cast<size_t>(line.GetLength()));
+  (void)written;  // a log that cannot be written stays silent
 }
 
 void CFileLog::WriteFormat(const char* format, ...) {

@@ -1,9 +1,10 @@
 // CFileLog: the installation tools' trace file. Every line is time-stamped
 // ("%2d/%2d/%4d %2d:%2d:%2d = ", month, day, year, hour, minute, second) and ends
 // with CR LF; lines are only appended. A file found over its limit when it is
-// opened is copied to "<path>.bak" and started again empty; while open it grows
-// freely. The file is shared for reading only while it is open. Every failure
-// leaves the log silent.
+// opened is renamed "<path>.bak" and started again as a new file; while open it
+// grows freely. The file passes the write gate: a link in its place (or in the
+// place of its .bak) is never written through, nor any other file touched.
+// Every failure leaves the log silent.
 #pragma once
 
 #include "common/smart_string.h"
@@ -21,7 +22,7 @@ class CFileLog {
   // printf-style; the formatted text is cut at 1023 characters.
   void WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  int IsOpen() const { return file_ != nullptr; }
+  int IsOpen() const { return fd_ >= 0; }
 
  private:
   void Open();
@@ -29,5 +30,5 @@ class CFileLog {
   CSmartString path_;
   unsigned limit_;
   int enabled_;
-  HANDLE file_ = nullptr;
+  int fd_ = -1;
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/time.h"
 #include "updater_app.h"
 #include "write_gate.h"
@@ -72,7 +74,7 @@ int Response(ReceiveBlock* b) {
       return kFetchTransferFailed;
     }
     if (n == 0) {
-      SleepUnless(500, b->stop);
+      SleepUnless(100, b->stop);
       continue;
     }
     if (n > b->length - got) {
@@ -95,6 +97,17 @@ int Response(ReceiveBlock* b) {
 
 }  // namespace
 
+FetchLimits ReadFetchLimits(DWORD defaultRate) {
+  auto setting = [](const char* key, DWORD fallback) {
+    char text[32] = {};
+    GetProfileStringA("tarvo", key, "", text, sizeof text);
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text, &end, 10);
+    return *text && end && *end == '\0' && value > 0 && value <= 0x7FFFFFFFul ? static_cast<DWORD>(value) : fallback;
+  };
+  return {setting("FetchDeadline", 7200), setting("FetchLeastRate", defaultRate), setting("FetchRateWindow", 60)};
+}
+
 bool IsLocalSource(const char* source) {
   if (!source) return false;
   std::string head(source, strnlen(source, 10));
@@ -115,6 +128,96 @@ int CQVGetFileHTTP::Init(DWORD minimumRate, TransferCallbacks* callbacks, int re
   }
   m_nMinBps = minimumRate;
   m_pCallbacks = callbacks;
+  m_limits = ReadFetchLimits(minimumRate);
+  return kFetchOk;
+}
+
+void CQVGetFileHTTP::StopSession() {
+  // Closing the session ends whatever its requests are doing, on any thread.
+  if (m_hInternet) InternetCloseHandle(m_hInternet);
+  m_hInternet = nullptr;
+  if (m_hRequest) InternetCloseHandle(m_hRequest);
+  m_hRequest = nullptr;
+}
+
+int CQVGetFileHTTP::MustStop(DWORD received, int step) {
+  // A cancel is the run's answer (0x7F), never a failure to report.
+  if (Cancelled()) {
+    Log("[Error] CQVGetFileHTTP: cancelled by user, m_szSrcURL='%s'", static_cast<const char*>(Safe(m_szSrcURL)));
+    return kFetchCancelled;
+  }
+  auto now = std::chrono::steady_clock::now();
+  if (now >= m_deadline) {
+    m_deadlinePassed = true;
+    Record(ERROR_INTERNET_TIMEOUT, step);
+    Log("[Error] CQVGetFileHTTP: timed out, the deadline of %u secs passed, m_szSrcURL='%s'",
+        static_cast<unsigned>(m_limits.deadlineSeconds), static_cast<const char*>(Safe(m_szSrcURL)));
+    return kFetchTimedOut;
+  }
+  if (now - m_windowStart >= std::chrono::seconds(m_limits.windowSeconds)) {
+    unsigned long long least = static_cast<unsigned long long>(m_limits.leastRate) * m_limits.windowSeconds;
+    if (received - m_windowBytes < least) {
+      Record(ERROR_INTERNET_TIMEOUT, step);
+      Log("[Error] CQVGetFileHTTP: timed out, %u bytes came in %u secs, less than %u bytes a second, "
+          "m_szSrcURL='%s'",
+          static_cast<unsigned>(received - m_windowBytes), static_cast<unsigned>(m_limits.windowSeconds),
+          static_cast<unsigned>(m_limits.leastRate), static_cast<const char*>(Safe(m_szSrcURL)));
+      return kFetchTimedOut;
+    }
+    m_windowStart = now;
+    m_windowBytes = received;
+  }
+  return kFetchOk;
+}
+
+int CQVGetFileHTTP::Watched(BOOL (*call)(CQVGetFileHTTP*), int step, BOOL* ok) {
+  struct Shared {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool finished = false;
+    BOOL ok = FALSE;
+    DWORD error = 0;
+  };
+  auto shared = std::make_shared<Shared>();
+  std::thread worker;
+  try {
+    worker = std::thread([this, call, shared] {
+      BOOL answer = call(this);
+      DWORD error = GetLastError();
+      std::lock_guard<std::mutex> g(shared->lock);
+      shared->ok = answer;
+      shared->error = error;
+      shared->finished = true;
+      shared->ended.notify_all();
+    });
+  } catch (const std::system_error&) {
+    Record(ERROR_NOT_ENOUGH_MEMORY, kStepThread);
+    return kFetchThreadFailed;
+  }
+  // A new wait for headers starts a window of its own.
+  m_windowStart = std::chrono::steady_clock::now();
+  m_windowBytes = 0;
+  int stop = kFetchOk;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> g(shared->lock);
+      if (shared->ended.wait_for(g, std::chrono::milliseconds(100), [&] { return shared->finished; })) break;
+    }
+    stop = MustStop(0, step);
+    if (stop != kFetchOk) {
+      // Closing the session ends the call under way; the request it may
+      // have made is the worker's until it has ended.
+      if (m_hInternet) InternetCloseHandle(m_hInternet);
+      break;
+    }
+  }
+  worker.join();
+  if (stop != kFetchOk) {
+    StopSession();
+    return stop;
+  }
+  *ok = shared->ok;
+  SetLastError(shared->error);
   return kFetchOk;
 }
 
@@ -127,6 +230,8 @@ int CQVGetFileHTTP::Connect(const char* source, const char* destination) {
   m_szSrcURL = source;
   m_szDestPath = destination;
   m_bLocal = IsLocalSource(source);
+  m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limits.deadlineSeconds);
+  m_deadlinePassed = false;
   if (m_bLocal) {
     if (FileExists(source)) return kFetchOk;
     Log("[Error] CQVGetFileHTTP::Connect(): file does not exist, szSrcURL='%s'", static_cast<const char*>(m_szSrcURL));
@@ -139,11 +244,21 @@ int CQVGetFileHTTP::Connect(const char* source, const char* destination) {
     Log("[Error] CQVGetFileHTTP::Connect(): ::InternetOpen() failed., GetLastError()=%d", static_cast<int>(e));
     return kFetchOpenFailed;
   }
-  m_hRequest = InternetOpenUrlA(m_hInternet, source, nullptr, 0,
-                                INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
-                                    INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_PRAGMA_NOCACHE,
-                                0);
-  if (!m_hRequest) {
+  BOOL opened = FALSE;
+  if (int stop = Watched(
+          [](CQVGetFileHTTP* self) -> BOOL {
+            HINTERNET request = InternetOpenUrlA(self->m_hInternet, self->m_szSrcURL, nullptr, 0,
+                                                 INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT |
+                                                     INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
+                                                     INTERNET_FLAG_PRAGMA_NOCACHE,
+                                                 0);
+            self->m_hRequest = request;
+            return request != nullptr;
+          },
+          kStepOpenUrl, &opened);
+      stop != kFetchOk)
+    return stop;
+  if (!opened) {
     DWORD e = GetLastError();
     Record(e, kStepOpenUrl);
     Log("[Error] CQVGetFileHTTP::Connect(): ::InternetOpenUrl() failed., GetLastError()=%d", static_cast<int>(e));
@@ -156,20 +271,31 @@ int CQVGetFileHTTP::Connect(const char* source, const char* destination) {
 // for credentials on 401 and 407.
 int CQVGetFileHTTP::SendAndAuthenticate() {
   auto discardBody = [&](int step) {
-    char scrap[50];
-    for (;;) {
-      DWORD n = 0;
-      if (!InternetReadFile(m_hRequest, scrap, sizeof scrap, &n)) {
-        DWORD e = GetLastError();
-        Record(e, step);
-        Log("[Error] CQVGetFileHTTP::Connect(): ::InternetReadFile() failed., GetLastError()=%d", static_cast<int>(e));
-        return false;
-      }
-      if (n == 0) return true;
+    BOOL read = FALSE;
+    int stop = Watched(
+        [](CQVGetFileHTTP* self) -> BOOL {
+          char scrap[50];
+          for (;;) {
+            DWORD n = 0;
+            if (!InternetReadFile(self->m_hRequest, scrap, sizeof scrap, &n)) return FALSE;
+            if (n == 0) return TRUE;
+          }
+        },
+        step, &read);
+    if (stop != kFetchOk) return stop;
+    if (!read) {
+      DWORD e = GetLastError();
+      Record(e, step);
+      Log("[Error] CQVGetFileHTTP::Connect(): ::InternetReadFile() failed., GetLastError()=%d", static_cast<int>(e));
+      return static_cast<int>(kFetchRequestFailed);
     }
+    return static_cast<int>(kFetchOk);
   };
+  auto send = [](CQVGetFileHTTP* self) -> BOOL { return HttpSendRequestA(self->m_hRequest, nullptr, 0, nullptr, 0); };
   for (;;) {
-    if (!HttpSendRequestA(m_hRequest, nullptr, 0, nullptr, 0)) {
+    BOOL sent = FALSE;
+    if (int stop = Watched(send, kStepSendRequest, &sent); stop != kFetchOk) return stop;
+    if (!sent) {
       DWORD e = GetLastError();
       Record(e, kStepSendRequest);
       Log("[Error] CQVGetFileHTTP::Connect(): ::HttpSendRequest() failed., GetLastError()=%d", static_cast<int>(e));
@@ -183,11 +309,11 @@ int CQVGetFileHTTP::SendAndAuthenticate() {
       return kFetchRequestFailed;
     }
     if (status == 100) {
-      if (!discardBody(kStepRead100)) return kFetchRequestFailed;
+      if (int code = discardBody(kStepRead100); code != kFetchOk) return code;
       continue;
     }
     if (status != 401 && status != 407) return kFetchOk;
-    if (!discardBody(kStepRead401)) return kFetchRequestFailed;
+    if (int code = discardBody(kStepRead401); code != kFetchOk) return code;
     DWORD answer = InternetErrorDlg(nullptr, m_hRequest, ERROR_INTERNET_INCORRECT_PASSWORD,
                                     FLAGS_ERROR_UI_FILTER_FOR_ERRORS | FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS |
                                         FLAGS_ERROR_UI_FLAGS_GENERATE_DATA,
@@ -209,16 +335,34 @@ int CQVGetFileHTTP::SendAndAuthenticate() {
 // be read twice.
 int CQVGetFileHTTP::Reissue() {
   if (m_bLocal) return kFetchOk;
+  if (!m_hInternet) return kFetchRequestFailed;
   if (m_hRequest) {
-    if (HttpSendRequestA(m_hRequest, nullptr, 0, nullptr, 0)) return kFetchOk;
+    BOOL sent = FALSE;
+    if (int stop = Watched([](CQVGetFileHTTP* self) -> BOOL {
+          return HttpSendRequestA(self->m_hRequest, nullptr, 0, nullptr, 0);
+        },
+                           kStepSendRequest, &sent);
+        stop != kFetchOk)
+      return stop;
+    if (sent) return kFetchOk;
     DWORD e = GetLastError();
     Record(e, kStepSendRequest);
     Log("[Error] CQVGetFileHTTP::GetFile(): ::HttpSendRequest() failed., GetLastError()=%d", static_cast<int>(e));
     return kFetchRequestFailed;
   }
-  m_hRequest = InternetOpenUrlA(m_hInternet, m_szSrcURL, nullptr, 0,
-                                INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0);
-  if (m_hRequest) return kFetchOk;
+  BOOL opened = FALSE;
+  if (int stop = Watched(
+          [](CQVGetFileHTTP* self) -> BOOL {
+            self->m_hRequest = InternetOpenUrlA(self->m_hInternet, self->m_szSrcURL, nullptr, 0,
+                                                INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                                    INTERNET_FLAG_PRAGMA_NOCACHE,
+                                                0);
+            return self->m_hRequest != nullptr;
+          },
+          kStepOpenUrl, &opened);
+      stop != kFetchOk)
+    return stop;
+  if (opened) return kFetchOk;
   DWORD e = GetLastError();
   Record(e, kStepOpenUrl);
   Log("[Error] CQVGetFileHTTP::GetFile(): ::InternetOpenUrl() failed., GetLastError()=%d", static_cast<int>(e));
@@ -238,15 +382,22 @@ int CQVGetFileHTTP::GetFile() {
     int result = attempt == 0 ? kFetchOk : Reissue();
     if (result == kFetchOk) result = ReceiveResponse();
     if (result == kFetchOk) return kFetchOk;
-    if (result >= kFetchThreadFailed && result <= kFetchCancelled) {
+    if (result >= kFetchThreadFailed && result <= kFetchTimedOut) {
       Log("[Error] CQVGetFileHTTP::GetFile(): ReceiveResponse() failed, code %x hex", static_cast<unsigned>(result));
       return result;
     }
     if (attempt >= m_nRetries) return result;
     Log("[Error] CQVGetFileHTTP::GetFile(): Sleeping for %d secs ...", m_nWait);
-    // Timed by the clock: each cancel query may itself take a while.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(m_nWait);
+    // Timed by the clock: each cancel query may itself take a while. The
+    // deadline holds over the waits and retries too.
+    auto until = std::min(std::chrono::steady_clock::now() + std::chrono::seconds(m_nWait), m_deadline);
     while (std::chrono::steady_clock::now() < until && !Cancelled()) Sleep(100);
+    if (std::chrono::steady_clock::now() >= m_deadline) {
+      Record(ERROR_INTERNET_TIMEOUT, kStepReceive);
+      Log("[Error] CQVGetFileHTTP::GetFile(): timed out, the deadline of %u secs passed",
+          static_cast<unsigned>(m_limits.deadlineSeconds));
+      return kFetchTimedOut;
+    }
   }
 }
 
@@ -323,31 +474,26 @@ int CQVGetFileHTTP::ReceiveResponse() {
         static_cast<int>(ERROR_NOT_ENOUGH_MEMORY));
     return kFetchThreadFailed;
   }
-  // The time allowed, in seconds; never 0, so that a short or empty body is
-  // waited for at least one second.
-  DWORD timeout = length > 250 ? length / m_nMinBps : length;
-  if (timeout < 1) timeout = 1;
+  // The time allowed is the tools' own (the deadline and the least rate), never
+  // what the server declares; the body starts a rate window of its own.
+  m_windowStart = std::chrono::steady_clock::now();
+  m_windowBytes = 0;
   DWORD kept = TakeDone();
-  DWORD polls = 0;
-  bool finished = false, cancelled = false;
+  bool finished = false;
+  int stop = kFetchOk;
   int exitCode = 0;
   for (;;) {
     {
       std::unique_lock<std::mutex> g(block.lock);
+      block.ended.wait_for(g, std::chrono::milliseconds(100), [&] { return block.finished; });
       if (block.finished) {
         finished = true;
         exitCode = block.exitCode;
         break;
       }
-      if (polls / 2 == timeout) break;
-      ++polls;
-      block.ended.wait_for(g, std::chrono::milliseconds(500), [&] { return block.finished; });
     }
-    if (Cancelled()) {
-      Log("[Error] CQVGetFileHTTP::ReceiveResponse(): cancelled by user");
-      cancelled = true;
-      break;
-    }
+    stop = MustStop(block.received, kStepReceive);
+    if (stop != kFetchOk) break;
     if (m_pCallbacks) {
       m_pCallbacks->done = kept + block.received;
       if (m_pCallbacks->progress) m_pCallbacks->progress(m_pCallbacks->context, m_pCallbacks->total, m_pCallbacks->done);
@@ -359,13 +505,12 @@ int CQVGetFileHTTP::ReceiveResponse() {
     InternetCloseHandle(m_hRequest);
     m_hRequest = nullptr;
     receiver.join();
-    if (cancelled) {
+    if (stop == kFetchCancelled) {
       Log("[Error] CQVGetFileHTTP::ReceiveResponse(): receive thread killed as user cancelled the download.");
       return kFetchCancelled;
     }
-    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): receive thread killed, its timed out, timeout was %d secs",
-        static_cast<int>(timeout));
-    return kFetchTransferFailed;
+    Log("[Error] CQVGetFileHTTP::ReceiveResponse(): receive thread killed, its timed out");
+    return kFetchTimedOut;
   }
   receiver.join();
   if (m_pCallbacks) {

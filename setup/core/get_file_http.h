@@ -4,6 +4,7 @@
 // progress; only a complete body is written to the destination.
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "common/smart_string.h"
@@ -29,7 +30,22 @@ enum FetchResult : int {
   kFetchWriteFailed = 9,
   kFetchBadArgument = 10,
   kFetchCancelled = 11,
+  // The overall deadline passed, or less than the least rate came in a window.
+  kFetchTimedOut = 12,
 };
+
+// How long one file may take, whatever its server declares: an overall
+// deadline from Connect on (retries included), and a least rate over each
+// window of time, the wait for the headers included (no byte of the body has
+// come while they are awaited). The win.ini settings [tarvo] "FetchDeadline"
+// (seconds, 7200 when not set), "FetchLeastRate" (bytes a second; the caller's
+// rate when not set) and "FetchRateWindow" (seconds, 60 when not set).
+struct FetchLimits {
+  DWORD deadlineSeconds;
+  DWORD leastRate;
+  DWORD windowSeconds;
+};
+FetchLimits ReadFetchLimits(DWORD defaultRate);
 
 constexpr DWORD kNoSizeLimit = 0xFFFFFFFFu;
 
@@ -75,6 +91,15 @@ class CQVGetFileHTTP : public IFileFetch {
   int GetLocalFile();
   int Cancelled() const { return m_pCallbacks && m_pCallbacks->cancel && m_pCallbacks->cancel(m_pCallbacks->context); }
   DWORD TakeDone();
+  // Runs a blocking call of the Internet client on a thread of its own while
+  // this one watches Cancel, the deadline and the least rate (no byte counts
+  // while it runs); answers kFetchOk with what the call answered in *ok (its
+  // last error set here), else the code that ended it, with the session closed.
+  int Watched(BOOL (*call)(CQVGetFileHTTP*), int step, BOOL* ok);
+  // Why a transfer must stop now, given the bytes come so far: kFetchCancelled,
+  // kFetchTimedOut or kFetchOk to go on. Moves the rate window along.
+  int MustStop(DWORD received, int step);
+  void StopSession();
 
   CSmartString m_szSrcURL;
   CSmartString m_szDestPath;
@@ -85,4 +110,8 @@ class CQVGetFileHTTP : public IFileFetch {
   int m_bLocal = 0;
   int m_nRetries = 0;
   int m_nWait = 0;
+  FetchLimits m_limits{7200, 1, 60};
+  std::chrono::steady_clock::time_point m_deadline{}, m_windowStart{};
+  DWORD m_windowBytes = 0;
+  bool m_deadlinePassed = false;
 };

@@ -180,13 +180,6 @@ bool StaysWithin(const char* path, const char* folder) {
          platform::PathWithin(resolvedPath.c_str(), resolvedFolder.c_str());
 }
 
-bool IsLink(const char* path) {
-  std::string native = platform::ResolvePath(path);
-  while (native.size() > 1 && native.back() == '/') native.pop_back();
-  struct stat st;
-  return !native.empty() && lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 CSmartString AsFolder(const char* path) {
   CSmartString out(path);
   int n = out.GetLength();
@@ -218,9 +211,18 @@ int ShowRetryBox(const char* firstLine, const char* caption) {
   return RetryAnswer(text, caption, MB_ICONERROR);
 }
 
+namespace {
+
+// The information fetch answers Cancel as the downloads do: the window's
+// button, or the interrupt and end signals of a run nobody watches.
+int InformationCancelQuery(void*) { return g_pApp ? g_pApp->status().PumpMessages() : g_bCancelPressed.load(); }
+
+}  // namespace
+
 int CQVGet::GetFile(const char* name) {
   CQVGetFileHTTP fetch;
-  int code = fetch.Init(50, nullptr, m_nRetries, m_nWait);
+  TransferCallbacks callbacks{&InformationCancelQuery, nullptr, nullptr, 0, 0};
+  int code = fetch.Init(50, &callbacks, m_nRetries, m_nWait);
   if (code != kFetchOk) {
     Log("[Error] CQVGet::GetFile(): Breaking, oQVGetFileHTTP.Init() failed, Init() returned the code %x hex",
         static_cast<unsigned>(code));
@@ -256,13 +258,13 @@ int CQVGet::GetFile(const char* name) {
 // names, for this product, this component and version. A file that is not is
 // deleted, recorded (the data error at the step of writing what was received)
 // and logged.
-bool CQVGet::Verify(const char* name, const char* version) {
+bool CQVGet::Verify(const char* name, const char* version, std::string* signedVersion) {
   CSmartString file = Joined(m_szStaging, name);
   std::string why;
   std::string key = g_pApp ? g_pApp->m_signingKey : SigningKey();
   if (VerifyInformation(file, name, Joined(m_szStaging, InformationManifestName(name).c_str()),
                         Joined(m_szStaging, InformationSignatureName(name).c_str()), key, m_szProductName,
-                        m_szComponent, version, &why))
+                        m_szComponent, version, &why, signedVersion))
     return true;
   Log("[Error] CQVGet::GetInformation(): Breaking, '%s' %s, not taken", name, why.c_str());
   if (g_pApp) g_pApp->RecordFailure(ERROR_INVALID_DATA, kStepWriteFile);
@@ -274,16 +276,7 @@ void CQVGet::ClearStaging() {
   CSmartString folder = AsFolder(m_szStaging);
   if (m_szStaging.IsEmpty() || IsLink(folder) || !IsDirectory(folder)) return;
   WriteGate gate;
-  WIN32_FIND_DATAA data;
-  std::vector<CSmartString> files;
-  HANDLE find = FindFirstFileA(Joined(folder, "*"), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(Joined(folder, data.cFileName));
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-  }
-  for (const CSmartString& f : files) GatedDeleteFile(f, &gate);
+  DeleteFilesIn(folder, &gate);
   GatedRemoveFolder(folder, &gate);
   // The folder above it is the component's temporary folder: gone with it
   // when nothing else waits there.
@@ -292,8 +285,31 @@ void CQVGet::ClearStaging() {
   if (!parent.IsEmpty() && !IsLink(parent)) GatedRemoveFolder(parent, &gate);
 }
 
+bool CQVGet::PlaceInformation() {
+  if (!m_bPlaceLater) return true;
+  m_bPlaceLater = false;
+  WriteGate gate;
+  if (!GatedMoveFile(m_szInstInfPath, m_szPendingTarget, &gate)) {
+    Log("[Error] CQVGet::PlaceInformation(): Breaking, could not move '%s' to '%s'",
+        static_cast<const char*>(m_szInstInfPath), static_cast<const char*>(m_szPendingTarget));
+    return false;
+  }
+  m_szInstInfPath = m_szPendingTarget;
+  if (m_szInfoTarget.IsEmpty()) return true;
+  if (!GatedMoveFile(m_szInfoPath, m_szInfoTarget, &gate)) {
+    Log("[Error] CQVGet::PlaceInformation(): Breaking, could not move '%s' to '%s'",
+        static_cast<const char*>(m_szInfoPath), static_cast<const char*>(m_szInfoTarget));
+    return false;
+  }
+  m_szInfoPath = m_szInfoTarget;
+  return true;
+}
+
 DWORD CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion) {
   installedVersion.Empty();
+  m_bPlaceLater = false;
+  m_szPendingTarget.Empty();
+  m_szInfoTarget.Empty();
   WriteGate gate;
   CSmartString infoTarget = Joined(m_szDestPath, m_szInfoFileName);
   // The staging folder is the run's own: never used through a link.
@@ -316,8 +332,19 @@ DWORD CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion)
     return kInformationMissing;
   }
   CSmartString staged = Joined(m_szStaging, m_szInfoFileName);
+  // Not a byte of it is read before its signature holds; then the version it
+  // records must be the version it is signed for.
+  std::string signedVersion;
+  if (!Verify(m_szInfoFileName, nullptr, &signedVersion)) return kInformationMissing;
   CSmartString appVersion = ReadIni(staged, "Setup", "AppVersion");
-  if (!Verify(m_szInfoFileName, appVersion)) return kInformationMissing;
+  if (CompareVersions(appVersion, signedVersion.c_str()) != 0) {
+    Log("[Error] CQVGet::GetInformation(): Breaking, '%s' is signed for another product, component or version, "
+        "not taken",
+        static_cast<const char*>(m_szInfoFileName));
+    if (g_pApp) g_pApp->RecordFailure(ERROR_INVALID_DATA, kStepWriteFile);
+    GatedDeleteFile(staged);
+    return kInformationMissing;
+  }
   m_szInfoPath = staged;
   CSmartString instName = ReadIni(staged, "Setup", "AppInstInfName");
   if (instName.IsEmpty() || !IsPlainName(instName)) {
@@ -395,7 +422,11 @@ DWORD CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion)
     // A product's information older than what is in place serves this run
     // only: nothing older replaces what is newer.
     bool older = FileExists(installed) && CompareVersions(appVersion, installedVersion) == -1 && !(suffix && *suffix);
-    if (!IsAction("VERIFY") && !older) {
+    if (!IsAction("VERIFY") && !older && suffix && *suffix) {
+      // A component's comes into place only once its list is taken.
+      m_bPlaceLater = true;
+      m_szPendingTarget = pending;
+    } else if (!IsAction("VERIFY") && !older) {
       if (!GatedMoveFile(stagedInf, pending, &gate)) {
         Log("[Error] CQVGet::GetInformation(): Breaking, could not move '%s' to '%s'",
             static_cast<const char*>(stagedInf), static_cast<const char*>(pending));
@@ -404,7 +435,16 @@ DWORD CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion)
       m_szInstInfPath = pending;
     }
   }
-  if (!IsAction("VERIFY") && result == 1) {
+  // Nor does an information file older than the one in place replace it: it
+  // serves this run from the staging folder.
+  CSmartString placedVersion = FileExists(infoTarget) ? ReadIni(infoTarget, "Setup", "AppVersion") : CSmartString();
+  bool olderInfo = !placedVersion.IsEmpty() && CompareVersions(appVersion, placedVersion) == -1;
+  if (olderInfo)
+    Log("[Trace] CQVGet::GetInformation(): '%s' of version '%s' is older than the one in place, not put in place",
+        static_cast<const char*>(m_szInfoFileName), static_cast<const char*>(appVersion));
+  if (!IsAction("VERIFY") && result == 1 && !olderInfo && m_bPlaceLater) {
+    m_szInfoTarget = infoTarget;  // put in place with the installation information
+  } else if (!IsAction("VERIFY") && result == 1 && !olderInfo) {
     if (!GatedMoveFile(staged, infoTarget, &gate)) {
       Log("[Error] CQVGet::GetInformation(): Breaking, could not move '%s' to '%s'", static_cast<const char*>(staged),
           static_cast<const char*>(infoTarget));

@@ -75,6 +75,11 @@ class CQVGet {
   // Removes what the staging folder still holds, and the folder; its parent
   // too when that is then empty.
   void ClearStaging();
+  // A component's new information (given a suffix) waits in the staging
+  // folder until its list is taken: then this puts it in place. True when
+  // nothing waits or all of it was put in place.
+  bool PlaceInformation();
+  bool InformationWaits() const { return m_bPlaceLater; }
 
   bool IsAction(const char* action) const { return m_szAction.CompareNoCase(action) == 0; }
 
@@ -93,13 +98,17 @@ class CQVGet {
   int m_nWait = 0;
 
  protected:
+  bool m_bPlaceLater = false;
+  CSmartString m_szPendingTarget, m_szInfoTarget;
+
   // The folder the information is fetched into: the component's temporary
   // folder's "Info", or for a product the "Info" of a folder named after its
   // information file. Set by Init.
   CSmartString m_szStaging;
 
  private:
-  bool Verify(const char* name, const char* version);
+  // A null version: any the manifest is signed for, given in *signedVersion.
+  bool Verify(const char* name, const char* version, std::string* signedVersion = nullptr);
 };
 
 class CQVGetProduct : public CQVGet {

@@ -130,7 +130,7 @@ bool ReadSmallFile(const char* path, unsigned limit, std::string* bytes) {
 
 bool VerifyInformation(const char* file, const char* name, const char* manifestPath, const char* signaturePath,
                        const std::string& key, const char* product, const char* component, const char* version,
-                       std::string* why) {
+                       std::string* why, std::string* signedVersion) {
   auto fail = [&](const char* text) {
     if (why) *why = text;
     return false;
@@ -143,10 +143,12 @@ bool VerifyInformation(const char* file, const char* name, const char* manifestP
   if (!VerifyManifest(manifestText, signature, key, &manifest)) return fail("has a manifest that does not verify");
   if (Lower(manifest.product) != Lower(product ? product : "") ||
       Lower(manifest.component) != Lower(component ? component : "") ||
-      CompareVersions(manifest.version.c_str(), version) != 0)
+      (version && CompareVersions(manifest.version.c_str(), version) != 0) ||
+      (!version && CompareVersions(manifest.version.c_str(), manifest.version.c_str()) != 0))
     return fail("is signed for another product, component or version");
   std::string sum = FileSha256(file);
   if (sum.empty() || !manifest.files.count({Lower(name ? name : ""), sum}))
     return fail("is not what its signed manifest names");
+  if (signedVersion) *signedVersion = manifest.version;
   return true;
 }

@@ -56,7 +56,9 @@ bool ReadSmallFile(const char* path, unsigned limit, std::string* bytes);
 // Checks an information file fetched as name: its manifest (at manifestPath,
 // signed at signaturePath) verifies with key, is for this product, component
 // (empty for a product's own files) and version, and names the file with the
-// sum of its exact bytes. On failure, why says what failed.
+// sum of its exact bytes. On failure, why says what failed. A null version
+// takes the version the manifest is signed for, given in *signedVersion; so
+// the file's own text is read only once it is known to be what was signed.
 bool VerifyInformation(const char* file, const char* name, const char* manifestPath, const char* signaturePath,
                        const std::string& key, const char* product, const char* component, const char* version,
-                       std::string* why);
+                       std::string* why, std::string* signedVersion = nullptr);

@@ -15,7 +15,9 @@ std::atomic<int> g_bCancelPressed{0};
 
 namespace {
 
-struct sigaction g_previous;
+// The interrupt key and the end signal (how an unattended run is stopped) are
+// the Cancel button while a status window stands.
+struct sigaction g_previous, g_previousTerm;
 int g_windows = 0;
 
 void OnInterrupt(int) { g_bCancelPressed = 1; }
@@ -72,6 +74,7 @@ StatusWindow::StatusWindow(HMODULE instance, Deferred) : instance_(instance) {
     sa.sa_handler = &OnInterrupt;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &g_previous);
+    sigaction(SIGTERM, &sa, &g_previousTerm);
   }
 }
 
@@ -80,7 +83,10 @@ StatusWindow::~StatusWindow() {
     SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  if (--g_windows == 0) sigaction(SIGINT, &g_previous, nullptr);
+  if (--g_windows == 0) {
+    sigaction(SIGINT, &g_previous, nullptr);
+    sigaction(SIGTERM, &g_previousTerm, nullptr);
+  }
 }
 
 void StatusWindow::Create(DWORD style, DWORD exStyle, int width, int height, const char* title) {

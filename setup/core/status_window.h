@@ -9,7 +9,8 @@
 // button. Without a display the window lives on unseen (tests work it through
 // the platform's input), and what it shows goes to standard error instead:
 // texts as they change, progress at most twice a second with the rate and the
-// time left, and the interrupt key (Ctrl+C) is the Cancel button.
+// time left, and the interrupt key (Ctrl+C) and the end signal (SIGTERM) are
+// the Cancel button.
 #pragma once
 
 #include <atomic>

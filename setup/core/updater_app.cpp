@@ -88,7 +88,12 @@ CSmartString ProgramFolder() {
   return folder;
 }
 
-CSmartString RedactForLog(const char* text) {
+namespace {
+
+// Every address of a text (from its scheme to the next blank or quote) as
+// change makes it.
+template <class Change>
+CSmartString EachAddress(const char* text, Change change) {
   std::string in = text ? text : "";
   std::string out;
   size_t pos = 0;
@@ -99,11 +104,27 @@ CSmartString RedactForLog(const char* text) {
     size_t end = in.find_first_of(" \"'", scheme);
     if (end == std::string::npos) end = in.size();
     out += in.substr(pos, start - pos);
-    out += platform::RedactUrl(in.substr(start, end - start).c_str());
+    out += change(in.substr(start, end - start));
     pos = end;
   }
   out += in.substr(pos);
   return CSmartString(out.c_str());
+}
+
+}  // namespace
+
+CSmartString RedactForLog(const char* text) {
+  return EachAddress(text, [](const std::string& address) { return platform::RedactUrl(address.c_str()); });
+}
+
+CSmartString WithoutCredentials(const char* text) {
+  return EachAddress(text, [](std::string address) {
+    size_t host = address.find("://") + 3;
+    size_t path = address.find_first_of("/?#", host);
+    size_t at = address.rfind('@', path == std::string::npos ? std::string::npos : path);
+    if (at != std::string::npos && at >= host) address.erase(host, at + 1 - host);
+    return address;
+  });
 }
 
 CUpdaterApp::CUpdaterApp(HMODULE instance, const char* commandLine, const char* logName)

@@ -129,6 +129,9 @@ const char* EndOfRunMessage(int errorNumber);
 
 // A text fit for the log: every address in it loses its user, password and query.
 CSmartString RedactForLog(const char* text);
+// A text fit to keep for a later run: every address in it loses its user and
+// password (and keeps the rest); the later run asks for them again.
+CSmartString WithoutCredentials(const char* text);
 
 // Asks a Retry and Cancel question; answers IDRETRY or IDCANCEL. Retry comes
 // first and is the default, so a run that nobody watches (no display, and no

@@ -15,6 +15,7 @@
 #include "common/reg_ini.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/find.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -48,12 +49,27 @@ std::string ProfilePath(const std::string& windows, const char* name) {
   return n.find_first_of("/\\") == std::string::npos ? windows + "/" + n : n;
 }
 
+// The one link probe of the tools: whether anything stands at a native path
+// (trailing separators aside), and in *link whether it is a link itself.
+bool ProbeLink(std::string native, bool* link) {
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  struct stat st;
+  if (native.empty() || lstat(native.c_str(), &st) != 0) return false;
+  *link = S_ISLNK(st.st_mode);
+  return true;
+}
+
 BOOL Refused() {
   SetLastError(ERROR_ACCESS_DENIED);
   return FALSE;
 }
 
 }  // namespace
+
+bool IsLink(const char* path) {
+  bool link = false;
+  return ProbeLink(platform::ResolvePath(path), &link) && link;
+}
 
 std::string WherePath(const char* path) {
   std::string text(path ? path : "");
@@ -136,6 +152,15 @@ bool WriteGate::InRegion(const std::string& where, WriteUse use) const {
     }
     case WriteUse::kSetupFolder: return where != m_tools && Inside(where, m_tools);
     case WriteUse::kControl: return where == m_control;
+    case WriteUse::kLog: {
+      auto endsWith = [&](const char* tail) {
+        size_t n = std::strlen(tail);
+        return where.size() > n && where.compare(where.size() - n, n, tail) == 0;
+      };
+      if (!endsWith(".log") && !endsWith(".log.bak")) return false;
+      return ParentOf(where) == m_windows || (where != m_logs && Inside(where, m_logs)) ||
+             (where != m_standardLogs && Inside(where, m_standardLogs));
+    }
     case WriteUse::kDelivered: return false;
   }
   return false;
@@ -147,6 +172,7 @@ bool WriteGate::MayTouch(WriteUse use, PlaceId id) {
     case WriteUse::kLogSettings: return id == kLogs || id == kPathsIni || id == kWindows;
     case WriteUse::kSetupFolder: return id == kTools;
     case WriteUse::kControl: return id == kWindows;
+    case WriteUse::kLog: return id == kWindows || id == kLogs;
     case WriteUse::kDelivered: return false;
   }
   return false;
@@ -176,8 +202,9 @@ bool WriteGate::MayWrite(const char* path, WriteUse use, bool deleting) const {
 bool WriteGate::IsLinkHere(const char* path, const std::string& where) const {
   std::string native = platform::NativePath(path);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
+  bool link = false;
+  if (ProbeLink(native, &link)) return link;
   struct stat st;
-  if (lstat(native.c_str(), &st) == 0) return S_ISLNK(st.st_mode);
   std::string folder = ParentOf(where);
   auto it = m_links.find(folder);
   if (it == m_links.end()) {
@@ -260,4 +287,22 @@ bool GatedCreateFolders(const char* folder, const WriteGate* gate, WriteUse use)
     if (!CreateDirectoryA(part.c_str(), nullptr) && !IsDirectory(part.c_str())) return false;
   }
   return IsDirectory(folder) != 0;
+}
+
+bool DeleteFilesIn(const char* folder, const WriteGate* gate) {
+  std::optional<WriteGate> made;
+  if (!gate) gate = &made.emplace();
+  CSmartString pattern = Joined(folder, "*");
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern, &data);
+  std::vector<CSmartString> files;
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(Joined(folder, data.cFileName));
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  for (const CSmartString& f : files)
+    if (!GatedDeleteFile(f, gate)) return false;
+  return true;
 }

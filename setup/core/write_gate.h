@@ -32,6 +32,7 @@ enum class WriteUse {
   kLogSettings,  // Lomsiver: the files of the log folder, and the paths ini that names that folder
   kSetupFolder,  // Trellup unpacking its programs beside itself
   kControl,      // Trellup installing the process-runner control in the Windows folder
+  kLog,          // the tools' own logs: a "*.log" file and its ".bak" in the Windows folder or the log folder
 };
 
 class WriteGate {
@@ -87,3 +88,6 @@ BOOL GatedWriteIni(const char* file, const std::vector<platform::ProfileEntry>& 
                    const WriteGate* gate = nullptr, WriteUse use = WriteUse::kDelivered);
 // Creates the folder and every missing folder above it, each through the gate.
 bool GatedCreateFolders(const char* folder, const WriteGate* gate = nullptr, WriteUse use = WriteUse::kDelivered);
+// Deletes every file of a folder (with its trailing backslash); folders in it
+// are left. A link is deleted as a link, never what it leads to.
+bool DeleteFilesIn(const char* folder, const WriteGate* gate = nullptr);

@@ -181,10 +181,16 @@ TEST_F(FetchTest, ABodyWithoutLengthOrThatStallsFails) {
   EXPECT_EQ(app_->m_nFailedStep & 0x7F, kStepContentLength);
   EXPECT_EQ(app_->m_nErrorNo, 12150);
 
-  // 300 bytes at 300 bytes a second: one second, two polls. The rest never
-  // comes while the fetch runs, so only its own timeout can end it.
-  EXPECT_EQ(Fetch(server.Base() + "/slow", Path("s"), 300), kFetchTransferFailed);
-  EXPECT_NE(Log().find("receive thread killed, its timed out, timeout was 1 secs"), std::string::npos);
+  // One byte in the first window of a second, where 300 bytes a second are the
+  // least: the rest never comes while the fetch runs, so only the tools' own
+  // least rate can end it, as the time-out at the step of receiving.
+  WriteProfileStringA("tarvo", "FetchRateWindow", "1");
+  App("");  // a run of its own: the first failure of a run is the one it keeps
+  EXPECT_EQ(Fetch(server.Base() + "/slow", Path("s"), 300), kFetchTimedOut);
+  EXPECT_NE(Log().find("receive thread killed, its timed out"), std::string::npos);
+  EXPECT_NE(Log().find("1 bytes came in 1 secs, less than 300 bytes a second"), std::string::npos);
+  EXPECT_EQ(app_->m_nErrorNo, ERROR_INTERNET_TIMEOUT);
+  EXPECT_EQ(app_->m_nFailedStep & 0x7F, kStepReceive);
   EXPECT_FALSE(fs::exists(Path("s")));
 }
 

@@ -2,9 +2,15 @@
 // signed registration, a hostile or damaged cabinet, a background update
 // deferred to the next start, the deferral's registry entries and the deletion
 // lists.
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "defer.h"
 #include "downloader.h"
@@ -1172,6 +1178,482 @@ TEST_F(DeferTest, RegistryPathsNameTheirRoots) {
   EXPECT_EQ(key.SetString("T\\v", std::string(3000, 'z').c_str()), ERROR_SUCCESS);
   EXPECT_EQ(key.QueryString("T\\v", out), ERROR_SUCCESS);
   EXPECT_EQ(out.GetLength(), 2047);  // at most 2048 bytes with the terminator
+}
+
+}  // namespace
+}  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+// A server on 127.0.0.1 that serves the files of a FileServer at once and
+// holds the paths a test names: their headers sent one line every 100 ms, or
+// their headers at once with a large declared length and then one byte of the
+// body every 100 ms. It tells when a held path was asked for and when its
+// headers have all gone. Every loop is bounded; it stops with the object.
+class TrickleServer {
+ public:
+  enum class Hold { kHeaders, kBody };
+  explicit TrickleServer(FileServer& files) : files_(files) {
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(listen_, 16);
+    acceptor_ = std::thread([this] {
+      while (!stop_) {
+        pollfd p{listen_, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) workers_.emplace_back([this, fd] { Serve(fd); });
+      }
+    });
+  }
+  ~TrickleServer() {
+    stop_ = true;
+    acceptor_.join();
+    for (std::thread& t : workers_) t.join();
+    close(listen_);
+  }
+  void HoldPath(const std::string& path, Hold how) {
+    std::lock_guard<std::mutex> g(lock_);
+    held_[path] = how;
+  }
+  std::string Base(const std::string& credentials = "") const {
+    return "http://" + credentials + "127.0.0.1:" + std::to_string(port_);
+  }
+  bool Asked() const { return asked_; }
+  bool HeadersSent() const { return headersSent_; }
+  // Whether some of a held body has gone: the client is inside the body.
+  bool InTheBody() const { return bodyBytes_ >= 3; }
+
+ private:
+  bool Send(int fd, const std::string& data) {
+    return ::send(fd, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size());
+  }
+  void Serve(int fd) {
+    std::string request;
+    char buffer[4096];
+    for (int i = 0; i < 100 && request.find("\r\n\r\n") == std::string::npos; ++i) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<size_t>(n));
+    }
+    size_t start = request.find(' ') + 1;
+    std::string path = request.substr(start, request.find(' ', start) - start);
+    std::optional<Hold> how;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      if (auto it = held_.find(path); it != held_.end()) how = it->second;
+    }
+    if (!how) {
+      std::string body = files_.Get(path);
+      std::string head = body.empty() ? "HTTP/1.1 404 Not Found\r\n" : "HTTP/1.1 200 OK\r\n";
+      Send(fd, head + "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    } else {
+      bool going = Send(fd, "HTTP/1.1 200 OK\r\n");
+      asked_ = true;
+      if (*how == Hold::kBody) {
+        going = going && Send(fd, "Content-Length: 4000000\r\nConnection: close\r\n\r\n");
+        headersSent_ = true;
+      }
+      // At most five minutes of it; the client gives up long before.
+      for (int i = 0; going && !stop_ && i < 3000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        going = Send(fd, *how == Hold::kBody ? std::string("b") : std::string("X-Wait: 1\r\n"));
+        if (going && *how == Hold::kBody) ++bodyBytes_;
+      }
+    }
+    close(fd);
+  }
+
+  FileServer& files_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false}, asked_{false}, headersSent_{false};
+  std::atomic<int> bodyBytes_{0};
+  std::thread acceptor_;
+  std::vector<std::thread> workers_;
+  std::mutex lock_;
+  std::map<std::string, Hold> held_;
+};
+
+// The tools' limits for a fetch, as the win.ini settings give them.
+void SetFetchLimits(int deadline, int leastRate, int window) {
+  WriteProfileStringA("tarvo", "FetchDeadline", std::to_string(deadline).c_str());
+  WriteProfileStringA("tarvo", "FetchLeastRate", std::to_string(leastRate).c_str());
+  WriteProfileStringA("tarvo", "FetchRateWindow", std::to_string(window).c_str());
+}
+
+// What a run the user cancelled answers, whatever it was doing.
+constexpr DWORD kCancelled = 0x7FFFFF7F;
+
+// The packed result of a run: the point (high byte), the error and the step.
+DWORD Packed(DWORD top, DWORD error, DWORD step) { return top << 24 | error << 8 | step; }
+
+// Rovamel started from a shell in its own process, so that a test can signal
+// it; its printed result once it has ended.
+class RovamelProcess {
+ public:
+  RovamelProcess(const std::vector<std::string>& args, const std::string& folder) : printed_(folder + "/printed.txt") {
+    fs::remove(printed_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      int out = ::open(printed_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      std::string program = Program("rovamel");
+      std::vector<char*> argv{program.data()};
+      std::vector<std::string> copy = args;
+      for (std::string& a : copy) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~RovamelProcess() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  void Signal(int signal) { kill(pid_, signal); }
+  // Waits (one generous deadline) for the run to end; its result, or 0 when
+  // it did not end.
+  DWORD Wait(double* seconds) {
+    auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    while (!ended_ && std::chrono::steady_clock::now() - start < std::chrono::seconds(90)) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    unsigned result = 0;
+    if (!ended_ || std::sscanf(Read(printed_).c_str(), "Rovamel: result 0x%X", &result) != 1) return 0;
+    return result;
+  }
+
+ private:
+  std::string printed_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+// Waits (one generous deadline) until the condition holds.
+bool WaitFor(const std::function<bool()>& condition) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The phases a server can hold a run in: the information fetch (its headers),
+// the wait for a cabinet's headers, and a cabinet's body.
+struct Phase {
+  const char* name;
+  const char* path;
+  TrickleServer::Hold hold;
+  DWORD top;   // the point the run ends at: 9 (information) or 8 (download)
+  DWORD step;  // the step the fetch was in
+};
+const Phase kPhases[] = {
+    {"information headers", "/product.ini", TrickleServer::Hold::kHeaders, 0x92, kStepOpenUrl},
+    {"information body", "/product.ini", TrickleServer::Hold::kBody, 0x92, kStepReceive},
+    {"cabinet headers", "/cabs/g1.cab", TrickleServer::Hold::kHeaders, 0x82, kStepOpenUrl},
+    {"cabinet body", "/cabs/g1.cab", TrickleServer::Hold::kBody, 0x82, kStepReceive},
+};
+
+class HostileServerFetchTest : public InstallTest {
+ protected:
+  // The product, its cabinet listed at the 4,000,000 bytes the server
+  // declares for it.
+  void ServeLarge(FileServer& files) {
+    ServeProduct(files, "WINDIR\\Suite\\");
+    ServeGroups(files, {{"", "words.txt", "namaste"}});
+    PutInf(files,
+           "[Setup]\r\nVersion=2,0,0,0\r\n[SECTION]\r\nSECTION1=G1\r\n[G1]\r\nZipFileName=g1.cab\r\n"
+           "ZipSize=4000000\r\nSrcDir=cabs/\r\nDstDir=\r\nFile1=F1\r\n[F1]\r\nFileName=words.txt\r\n"
+           "Version=2,0,0,0\r\nZipFileName=f1.cab\r\nZipSize=4000000\r\n");
+  }
+  std::vector<std::string> TrickleArgs(TrickleServer& server) {
+    return {server.Base() + "/", "WINDIR\\Suite\\", "product.ini", "DOWNLOAD", "FOREGROUND", "Suite", "0", "0"};
+  }
+};
+
+// A server that trickles its headers, or a body under a large declared
+// length, holds no run: the tools' deadline, or their least rate over a
+// window (the wait for headers included), ends it with the time-out at the
+// step it was in, whatever length the server declared.
+TEST_F(HostileServerFetchTest, ATricklingServerIsGivenUpAtTheToolsLimits) {
+  struct Case {
+    const Phase& phase;
+    int deadline, leastRate, window;  // seconds, bytes a second, seconds
+    const char* limit;
+  } cases[] = {
+      {kPhases[0], 600, 50, 1, "least rate"}, {kPhases[0], 2, 1, 600, "deadline"},
+      {kPhases[1], 600, 50, 1, "least rate"}, {kPhases[1], 2, 1, 600, "deadline"},
+      {kPhases[2], 600, 50, 1, "least rate"}, {kPhases[2], 2, 1, 600, "deadline"},
+      {kPhases[3], 600, 50, 1, "least rate"}, {kPhases[3], 2, 1, 600, "deadline"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Suite());
+    SetFetchLimits(c.deadline, c.leastRate, c.window);
+    FileServer files;
+    ServeLarge(files);
+    TrickleServer server(files);
+    server.HoldPath(c.phase.path, c.phase.hold);
+    RovamelProcess run(TrickleArgs(server), Root());
+    double seconds = 0;
+    DWORD result = run.Wait(&seconds);
+    EXPECT_EQ(result, Packed(c.phase.top, ERROR_INTERNET_TIMEOUT, c.phase.step)) << c.phase.name << " " << c.limit;
+    EXPECT_TRUE(server.Asked()) << c.phase.name << " " << c.limit;
+    EXPECT_FALSE(fs::exists(Suite() + "words.txt")) << c.phase.name << " " << c.limit;
+    std::printf("trickled %-19s %-10s deadline %3d s, least rate %2d B/s over %3d s: result 0x%08X after %.1f s\n",
+                c.phase.name, c.limit, c.deadline, c.leastRate, c.window, static_cast<unsigned>(result), seconds);
+  }
+}
+
+// Its own entry of the suite, so that it runs beside the others.
+class HostileServerSignalTest : public HostileServerFetchTest {};
+
+// Ctrl+C (the interrupt signal) and the end signal an unattended run is
+// stopped with end the run in every phase, as the user's Cancel: the run
+// reports the cancel, and the one-instance lock is free for the next run.
+TEST_F(HostileServerSignalTest, ASignalEndsTheRunInEveryPhaseAndFreesTheLock) {
+  SetFetchLimits(600, 1, 600);  // only the signal can end these runs
+  for (const Phase& phase : kPhases) {
+    for (int signal : {SIGINT, SIGTERM}) {
+      fs::remove_all(Suite());
+      FileServer files;
+      ServeLarge(files);
+      TrickleServer server(files);
+      server.HoldPath(phase.path, phase.hold);
+      RovamelProcess run(TrickleArgs(server), Root());
+      ASSERT_TRUE(WaitFor([&] { return phase.hold == TrickleServer::Hold::kBody ? server.InTheBody() : server.Asked(); }))
+          << phase.name;
+      run.Signal(signal);
+      double seconds = 0;
+      DWORD result = run.Wait(&seconds);
+      EXPECT_EQ(result, kCancelled)
+          << phase.name << " " << strsignal(signal);
+      std::printf("%-10s in the %-19s phase: result 0x%08X, %.1f s after the signal\n", strsignal(signal), phase.name,
+                  static_cast<unsigned>(result), seconds);
+      // The lock is free: a check runs (and finds the update), not refused as a second run.
+      EXPECT_EQ(Run(files, "FOREGROUND", "VERIFY"), (Outcome{kExitUpdateAvailable, 2})) << phase.name;
+    }
+  }
+}
+
+// The window's Cancel, given while the server holds the run in each phase,
+// ends it there as cancelled, and the lock is free again. The button's command
+// (what its click sends the window) is posted from another thread, as the run
+// holds this one; the click itself under a display is rovamel_window_test's.
+TEST_F(HostileServerFetchTest, TheWindowsCancelEndsTheRunInEveryPhaseAndFreesTheLock) {
+  SetFetchLimits(600, 1, 600);
+  for (const Phase& phase : kPhases) {
+    fs::remove_all(Suite());
+    FileServer files;
+    ServeLarge(files);
+    TrickleServer server(files);
+    server.HoldPath(phase.path, phase.hold);
+    std::atomic<bool> given{false};
+    std::thread user([&] {
+      if (!WaitFor([&] { return phase.hold == TrickleServer::Hold::kBody ? server.InTheBody() : server.Asked(); }))
+        return;
+      HWND status = FindWindowA("StatusWindow", nullptr);
+      given = status && PostMessageA(status, WM_COMMAND, MAKEWPARAM(kStatusCancelId, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(GetDlgItem(status, kStatusCancelId)));
+    });
+    std::string line;
+    for (auto& a : TrickleArgs(server)) line += (line.empty() ? "" : " ") + platform::QuoteArgument(a);
+    auto start = std::chrono::steady_clock::now();
+    DWORD result = RovamelMain(line.c_str());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    user.join();
+    EXPECT_TRUE(given) << phase.name << ": Cancel was never given";
+    EXPECT_EQ(result, kCancelled) << phase.name;
+    std::printf("Cancel in the %-19s phase: result 0x%08X, the run took %.1f s\n", phase.name,
+                static_cast<unsigned>(result), seconds);
+    HANDLE lock = CreateMutexA(nullptr, FALSE, "Rovamel");
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << phase.name;
+    CloseHandle(lock);
+  }
+}
+
+}  // namespace
+}  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+class HostileServerStateTest : public InstallTest {
+ protected:
+  // The information files and the cabinet a server serves now, by path.
+  std::map<std::string, std::string> Release(FileServer& server) {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"/product.ini", "/product.inf", "/spell.ini", "/spell.inf"})
+      for (const char* tail : {"", ".SHA256", ".SIG"}) files[std::string(name) + tail] = server.Get(std::string(name) + tail);
+    files["/cabs/g1.cab"] = server.Get("/cabs/g1.cab");
+    return files;
+  }
+  std::string Ini(const std::string& file, const char* key) {
+    return std::string(ReadIni(file.c_str(), "Setup", key));
+  }
+};
+
+// The whole of an older release, every file of it signed, served again after
+// a newer one is installed: nothing of it replaces what is newer, the
+// information files included.
+TEST_F(HostileServerStateTest, AReplayedOlderSignedReleaseReplacesNothing) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "1,0,0,0");
+  ServeGroups(server, {{"", "words.txt", "one"}}, "1,0,0,0");
+  std::map<std::string, std::string> one = Release(server);
+  ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "2,0,0,0");
+  ServeGroups(server, {{"", "words.txt", "two"}}, "2,0,0,0");
+  ASSERT_EQ(Run(server), (Outcome{kExitSuccess, 0}));
+  std::string product = Ini(Suite() + "product.ini", "AppVersion");
+  for (auto& [path, bytes] : one) server.Put(path, bytes);
+  for (const char* mode : {"FOREGROUND", "BACKGROUND"}) {
+    EXPECT_EQ(Run(server, mode), (Outcome{kExitSuccess, 0})) << mode;
+    EXPECT_EQ(Ini(Suite() + "product.ini", "AppVersion"), product) << mode;
+    EXPECT_EQ(Ini(Suite() + "product.inf", "Version"), product) << mode;
+    EXPECT_EQ(Ini(Suite() + "spell.ini", "AppVersion"), "2,0,0,0") << mode;
+    EXPECT_EQ(Ini(Suite() + "spell.inf", "Version"), "2,0,0,0") << mode;
+    EXPECT_FALSE(fs::exists(Suite() + "spell.inf.new")) << mode;
+    EXPECT_EQ(Read(Suite() + "words.txt"), "two") << mode;
+  }
+}
+
+// A new version whose list is refused (a place outside the component's, a
+// guarded file, a name that is no file's) leaves nothing of itself in place:
+// the information files in place stay those of the installed version.
+TEST_F(HostileServerStateTest, ARefusedListLeavesNothingOfTheNewVersion) {
+  struct Case {
+    const char* what;
+    std::string dstDir, name;
+  } cases[] = {
+      {"a folder above the component's", "..\\..\\outside", "words.txt"},
+      {"win.ini", "WINDIR", "win.ini"},
+      {"a name with a folder", "", "..\\words.txt"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Suite());
+    FileServer server;
+    ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "1,0,0,0");
+    ServeGroups(server, {{"", "words.txt", "one"}}, "1,0,0,0");
+    ASSERT_EQ(Run(server), (Outcome{kExitSuccess, 0})) << c.what;
+    ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "2,0,0,0");
+    ServeGroups(server, {{c.dstDir, c.name, "two"}}, "2,0,0,0");
+    EXPECT_EQ(Run(server, "BACKGROUND"), (Outcome{0x42FFFF7Fu, 1})) << c.what;
+    EXPECT_EQ(Ini(Suite() + "spell.ini", "AppVersion"), "1,0,0,0") << c.what;
+    EXPECT_EQ(Ini(Suite() + "spell.inf", "Version"), "1,0,0,0") << c.what;
+    EXPECT_FALSE(fs::exists(Suite() + "spell.inf.new")) << c.what;
+    EXPECT_FALSE(fs::exists(Suite() + "spellTemp")) << c.what;
+    EXPECT_EQ(Read(Suite() + "words.txt"), "one") << c.what;
+  }
+}
+
+// An unsigned information file just under the size cap, made of the lines a
+// reader spends most on: refused before a byte of it is parsed, in about the
+// memory of a run that finds no file at all.
+TEST_F(HostileServerStateTest, AnOversizedUnsignedInformationFileIsRefusedUnparsed) {
+  std::string big = "[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n";
+  big.resize(kMaxInformationBytes - 64, '\n');
+  for (size_t i = 64; i + 1 < big.size(); i += 2) big[i] = '[';
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  server.Remove("/product.ini");
+  auto start = std::chrono::steady_clock::now();
+  MeasuredRun nothing = RunMeasured(Program("rovamel"), Args(server), Root());
+  double nothingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(nothing.outcome, (Outcome{0x9276C417u, 1}));  // the server's 404
+  server.Put("/product.ini", big);  // beside the real file's manifest: no manifest names it
+  start = std::chrono::steady_clock::now();
+  MeasuredRun run = RunMeasured(Program("rovamel"), Args(server), Root());
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(run.outcome, (Outcome{0x92000D1Au, 1}));  // not what a signed manifest names
+  EXPECT_LT(run.maxRssKb, nothing.maxRssKb + (16 << 10));
+  std::printf("no product.ini: %ld KB, %.2f s; unsigned product.ini of %zu bytes: %ld KB, %.2f s\n", nothing.maxRssKb,
+              nothingSeconds, big.size(), run.maxRssKb, seconds);
+}
+
+// A link in the place of a log, or of the copy a full log is rotated to, is
+// never written through: what it leads to stays as it was.
+TEST_F(HostileServerStateTest, ALinkInThePlaceOfALogIsNeverWrittenThrough) {
+  std::string victim = Root() + "/outside/victim.txt";
+  struct Case {
+    const char* link;
+    const char* full;  // a log over its limit beside it, or null
+    bool trellup;
+  } cases[] = {
+      {"rovamel.log", nullptr, false},
+      {"rovamel.log.bak", "rovamel.log", false},
+      {"Trellup.log", nullptr, true},
+      {"Trellup.log.bak", "Trellup.log", true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Root() + "/outside");
+    for (const char* name : {"rovamel.log", "rovamel.log.bak", "Trellup.log", "Trellup.log.bak"})
+      fs::remove(Windows() + "/" + name);
+    Write(victim, "victim");
+    fs::create_symlink(victim, Windows() + "/" + c.link);
+    if (c.full) Write(Windows() + "/" + c.full, std::string(40 << 10, 'x'));
+    FileServer server;
+    ServeProduct(server, "WINDIR\\Suite\\");
+    if (c.trellup)
+      RunProgram(Program("trellup"), {});
+    else
+      Run(server, "FOREGROUND", "VERIFY");
+    EXPECT_EQ(Read(victim), "victim") << c.link;
+    if (c.full) {
+      // Rotated by name: the link's place now holds the old log.
+      EXPECT_FALSE(fs::is_symlink(Windows() + "/" + c.link)) << c.link;
+      EXPECT_EQ(Read(Windows() + "/" + c.link), std::string(40 << 10, 'x')) << c.link;
+      EXPECT_LT(fs::file_size(Windows() + "/" + c.full), 40u << 10) << c.link;
+    } else {
+      EXPECT_TRUE(fs::is_symlink(Windows() + "/" + c.link)) << c.link;
+    }
+  }
+}
+
+// A password in the source's address is kept nowhere: a background update
+// that leaves its download list and its deferred start behind writes it into
+// no file under the machine root, the registry store's included.
+TEST_F(HostileServerStateTest, APasswordInTheSourceIsStoredNowhere) {
+  const std::string password = "S3cretPw";
+  FileServer files;
+  ServeProduct(files, "WINDIR\\Suite\\");
+  ServeGroups(files, {{"", "words.txt", "namaste"}});
+  Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");  // installed: the update runs in the background
+  TrickleServer server(files);  // the same files, with the address's credentials
+  std::vector<std::string> args = {server.Base("admin:" + password + "@") + "/", "WINDIR\\Suite\\", "product.ini",
+                                   "DOWNLOAD", "BACKGROUND", "Suite", "0", "0"};
+  EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0}));
+  // What the run left for later is there, without the password.
+  std::string list = Suite() + "spellTemp/DownloadFileList.ini.spell";
+  ASSERT_TRUE(fs::exists(list));
+  EXPECT_NE(Read(list).find("SrcFile1=" + server.Base() + "/cabs/g1.cab"), std::string::npos);
+  int checked = 0;
+  for (auto& e : fs::recursive_directory_iterator(Root())) {
+    if (!e.is_regular_file()) continue;
+    ++checked;
+    EXPECT_EQ(Read(e.path().string()).find(password), std::string::npos) << e.path();
+  }
+  bool deferred = false;
+  for (auto& e : fs::recursive_directory_iterator(Root()))
+    deferred = deferred || (e.is_regular_file() && Read(e.path().string()).find("Rovamel0") != std::string::npos);
+  EXPECT_TRUE(deferred);
+  std::printf("%d files under the machine root checked for the password\n", checked);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 //   ended (0 bytes read) or the receive time-out passed (ERROR_INTERNET_TIMEOUT).
 //   Closing a request from another thread ends a read under way with
 //   ERROR_INTERNET_OPERATION_CANCELLED: that is how a transfer is cancelled.
+//   Closing the session does the same for every request made from it,
+//   including an InternetOpenUrlA still waiting for its headers.
 // - There is no authentication dialog: InternetErrorDlg asks the credentials
 //   provider the program installed (SetInternetCredentialsProvider), and sends
 //   credentials by HTTP Basic authentication. What the provider answered is

@@ -32,6 +32,9 @@ struct Session {
   std::string agent;
   DWORD connectTimeout = 60000;
   DWORD receiveTimeout = 60000;
+  // Set when the session handle is closed: its requests, shared with it,
+  // end any call under way as a closed request does.
+  std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
 };
 
 std::string Lower(std::string s) {
@@ -236,7 +239,7 @@ struct Request {
     auto lastProgress = Clock::now();
     size_t seen = body.size() + rawHeaders.size() + block.size();
     for (;;) {
-      if (aborted) {
+      if (aborted || *settings.closed) {
         SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
         return false;
       }
@@ -549,7 +552,13 @@ extern "C" BOOL InternetCloseHandle(HINTERNET handle) {
   {
     std::lock_guard<std::mutex> g(platform::Table().lock);
     auto& t = platform::Table();
-    if (t.sessions.erase(handle)) return TRUE;
+    if (auto s = t.sessions.find(handle); s != t.sessions.end()) {
+      // As on Windows, closing a session ends what its requests are doing,
+      // even a request whose handle is not yet returned.
+      *s->second->closed = true;
+      t.sessions.erase(s);
+      return TRUE;
+    }
     auto it = t.requests.find(handle);
     if (it == t.requests.end()) {
       SetLastError(ERROR_INVALID_HANDLE);
