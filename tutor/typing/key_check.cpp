@@ -369,7 +369,7 @@ void FrmTyping::Judge(char key, int boxBefore) {
 // ground; a red wedge under the line where template units were left out (at
 // a word's end, before the blank); a red line under the place where a key
 // Backspace took back as a slip was typed (after the last character while
-// nothing is typed there).
+// nothing is typed there), in as many dashes as slips were taken back there.
 void FrmTyping::PaintUnits(size_t from) {
   const std::vector<TextUnit>& typed = typedUnits_;
   const size_t n = typed.size();
@@ -390,10 +390,14 @@ void FrmTyping::PaintUnits(size_t from) {
         for (size_t c = a; c < b; ++c) mark[c] |= forms::RichTextBox::kMarkBack;
     }
     if (alignment_.LeftOutBefore(k)) mark[a] |= forms::RichTextBox::kMarkGapBefore;
-    bool under = false;
-    for (; corrected != corrected_.end() && static_cast<size_t>(corrected->at) < first + b; ++corrected) under |= corrected->counts;
-    if (under)
+    // Each slip taken back there is a mark of its own: the line under the
+    // unit shows as many dashes (the count on its first character).
+    int under = 0;
+    for (; corrected != corrected_.end() && static_cast<size_t>(corrected->at) < first + b; ++corrected) under += corrected->counts;
+    if (under > 0) {
       for (size_t c = a; c < b; ++c) mark[c] |= forms::RichTextBox::kMarkUnder;
+      if (a < b) mark[a] |= forms::RichTextBox::UnderCount(under);
+    }
   }
   if (n > 0) {
     if (alignment_.LeftOutBefore(n)) mark.back() |= forms::RichTextBox::kMarkGapAfter;

@@ -373,9 +373,11 @@ int TypingAlignment::ReadingSlips(const LetterReadings& mine, const LetterReadin
 // The fewest slips that turn the letters typed into the template's, in
 // their order: a letter typed wrong, left out or too many is one, and so are
 // the letters of a key that types several, in the place of a letter or of
-// another such key's, or left out or too many together. A half letter left
-// out is one too, and so is a key that ends in the virama typed for a letter
-// with the nukta (the nukta vanishes after it). The letters are in the order
+// another such key's, or left out or too many together; and so is a key that
+// ends in the virama typed for a letter with the nukta (the nukta vanishes
+// after it). A half letter typed with two keys (the letter, the virama) is
+// two: left out, both keys slipped, for no key types the two together and
+// the engine draws a virama typed alone on its placeholder. The letters are in the order
 // their keys are typed (the typewriter's I sign before the letters it is
 // drawn after), so a sign on another letter than its own is a slip too
 // (but for the typewriter's I sign, see below).
@@ -405,19 +407,11 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
   };
   constexpr char kVirama = '\xE8', kNukta = '\xE9';
   auto IsLetter = [](char c) { return static_cast<unsigned char>(c) >= 0xB3 && static_cast<unsigned char>(c) <= 0xD8; };
-  // A half letter left out is one slip: the virama typed after the letter
-  // left out has nothing to join and vanishes.
-  auto leftOutEnds = [&](const Letters& letters, std::vector<unsigned>& out) {
-    for (size_t end = 2; end < out.size(); ++end)
-      if (letters[end - 1] == kVirama && IsLetter(letters[end - 2])) out[end] |= 1u << 2;
-  };
-  std::vector<unsigned>&mineEnds = scratch_.mineEnds, &theirEnds = scratch_.theirEnds, &theirLeftOutEnds = scratch_.theirLeftOutEnds;
+  std::vector<unsigned>&mineEnds = scratch_.mineEnds, &theirEnds = scratch_.theirEnds;
   std::vector<int>& d = scratch_.d;
   auto inOrder = [&](const Letters& x, const Letters& y) {
     ends(x, mineEnds);
     ends(y, theirEnds);
-    theirLeftOutEnds = theirEnds;
-    leftOutEnds(y, theirLeftOutEnds);
     const size_t width = y.size() + 1;
     d.assign((x.size() + 1) * width, kFar);
     d[0] = 0;
@@ -434,7 +428,7 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
           here = std::min(here, d[(u - p) * width + v] + 1);  // too many
           each(theirEnds[v], [&](size_t q) { here = std::min(here, d[(u - p) * width + v - q] + 1); });  // for another
         });
-        each(theirLeftOutEnds[v], [&](size_t q) { here = std::min(here, d[u * width + v - q] + 1); });  // left out
+        each(theirEnds[v], [&](size_t q) { here = std::min(here, d[u * width + v - q] + 1); });  // left out
         // A key that ends in the virama typed for a letter with the nukta:
         // the nukta typed after it has nothing to take it and vanishes.
         if (u > 0 && v > 1 && x[u - 1] == kVirama && y[v - 1] == kNukta && IsLetter(y[v - 2]))

@@ -209,7 +209,7 @@ class TypingAlignment {
   std::string singleLetterKeys_;                // the letters keys type alone
   bool iSignTypedFirst_ = false;
   struct Scratch {
-    std::vector<unsigned> mineEnds, theirEnds, theirLeftOutEnds;
+    std::vector<unsigned> mineEnds, theirEnds;
     std::vector<int> d;
     std::vector<bool> covered;
   };

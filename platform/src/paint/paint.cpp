@@ -692,11 +692,14 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       p.x -= dx;
       p.y -= dy;
       double w = adv[static_cast<unsigned char>(ch)];
+      const uint8_t mark = marks && static_cast<size_t>(i) < marks->size() ? (*marks)[static_cast<size_t>(i)] : 0;
+      // A marked blank that ends a line past the box's edge (the line broke
+      // after it) shows at the edge.
+      if (multi && mark && ch == ' ' && p.x + w > in.x + in.w) p.x = std::max(in.x + 0.0, in.x + in.w - w);
       if (p.y + lh <= in.y || p.y >= in.y + in.h || p.x + w <= in.x || p.x >= in.x + in.w) continue;
       // Only whole lines show (the first always, in a box lower than a line).
       if (multi && p.y + lh > in.y + in.h && p.y > in.y) continue;
       bool selected = i >= selA && i < selB && showSelection;
-      const uint8_t mark = marks && static_cast<size_t>(i) < marks->size() ? (*marks)[static_cast<size_t>(i)] : 0;
       std::string u = ToUtf8(std::string(1, ch));
       if (pass == 0) {
         if (!selected && !(mark & RichTextBox::kMarkBack)) continue;
@@ -719,9 +722,58 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       // The marks below the line: a line under the character (or the room
       // of a blank after it), a wedge pointing up where it begins or ends.
       SetColor(cr, markRgb);
-      const double base = std::floor(p.y + fe.ascent), below = std::max(2.0, std::floor(fe.descent));
+      // (Within the line's own cell: a face whose height is less than its
+      // ascent and descent would draw them on the line below.)
+      const double base = std::floor(p.y + fe.ascent),
+                   below = std::max(1.0, std::min(std::max(2.0, std::floor(fe.descent)), std::floor(p.y + lh) - 2 - base));
       const double thick = std::max(1.0, std::round(lh / 12));
-      if (mark & RichTextBox::kMarkUnder) cairo_rectangle(cr, p.x, base + below - thick, w, thick);
+      // The extent under character k (on the line of i): a code the font
+      // gives no width (a vowel sign drawn over the letter before it) is
+      // underlined where it shows, under its ink and the letter of its line
+      // it is drawn with.
+      auto underExtent = [&](int k) {
+        const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(k)]);
+        const double x = at(k).x - dx, cw = adv[c];
+        double from = x, to = x + cw;
+        if (cw < 1) {
+          cairo_text_extents_t ink;
+          cairo_text_extents(cr, ToUtf8(std::string(1, static_cast<char>(c))).c_str(), &ink);
+          if (ink.width > 0) from = std::floor(x + ink.x_bearing), to = std::ceil(x + ink.x_bearing + ink.width);
+          for (int b = k - 1; b >= 0 && at(b).y == at(k).y; --b) {
+            const unsigned char bc = static_cast<unsigned char>(text[static_cast<size_t>(b)]);
+            if (adv[bc] < 1) continue;
+            from = std::min(from, at(b).x - dx);
+            to = std::max(to, at(b).x - dx + adv[bc]);
+            break;
+          }
+        }
+        return std::pair{from, to};
+      };
+      auto markOf = [&](int k) { return static_cast<size_t>(k) < marks->size() ? (*marks)[static_cast<size_t>(k)] : 0; };
+      // A count on a run under the line: drawn by its first character.
+      bool inCountedRun = false;
+      if ((mark & RichTextBox::kMarkUnder) && !(mark & RichTextBox::kMarkUnderCount))
+        for (int k = i - 1; k >= 0 && at(k).y == at(i).y && (markOf(k) & RichTextBox::kMarkUnder); --k)
+          if (markOf(k) & RichTextBox::kMarkUnderCount) {
+            inCountedRun = true;
+            break;
+          }
+      if ((mark & RichTextBox::kMarkUnder) && (mark & RichTextBox::kMarkUnderCount)) {
+        const int count = ((mark & RichTextBox::kMarkUnderCount) >> RichTextBox::kUnderCountShift) + 1;
+        auto [from, to] = underExtent(i);
+        for (int k = i + 1; k < n && at(k).y == at(i).y && (markOf(k) & RichTextBox::kMarkUnder) &&
+                            !(markOf(k) & RichTextBox::kMarkUnderCount);
+             ++k) {
+          const auto [f, t] = underExtent(k);
+          from = std::min(from, f), to = std::max(to, t);
+        }
+        // As many dashes, each at least a pixel, a gap of two between.
+        const double gap = 2, dash = std::max(1.0, (to - from - gap * (count - 1)) / count);
+        for (int d = 0; d < count; ++d) cairo_rectangle(cr, from + d * (dash + gap), base + below - thick, dash, thick);
+      } else if ((mark & RichTextBox::kMarkUnder) && !inCountedRun) {
+        const auto [from, to] = underExtent(i);
+        cairo_rectangle(cr, from, base + below - thick, to - from, thick);
+      }
       if (mark & RichTextBox::kMarkUnderAfter) cairo_rectangle(cr, p.x + w, base + below - thick, adv[' '], thick);
       cairo_fill(cr);
       const double half = std::max(3.0, std::round(lh / 5));
@@ -1480,6 +1532,54 @@ Image PaintScreen(double scale) {
   Image im;
   PaintScreenInto(im, scale);
   return im;
+}
+
+WholeText PaintWholeText(const TextControl& box) {
+  WholeText out;
+  const Rect shown = ScreenRect(box);
+  if (shown.w <= 4) return out;
+  // The lines it lays the text out in at its width, measured first.
+  cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* pc = cairo_create(probe);
+  const Font font = FontOf(box);
+  UseFont(pc, font);
+  const std::array<double, 256>& adv = Advances(pc, font);
+  cairo_font_extents_t fe;
+  cairo_font_extents(pc, &fe);
+  const double lh = std::ceil(fe.height);
+  const std::string& text = box.Text();
+  const Rect in = Inset(Rect{0, 0, shown.w, shown.h}, 2);
+  const TextLayout& layout = LayOut(box, text, font, adv, true, in.w - 1);
+  const int lines = static_cast<int>(layout.lineStarts.size());
+  // Every line and the marks below the last.
+  const int height = std::max(shown.h, static_cast<int>(lh) * (lines + 1) + 4);
+  out.cells.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    double x = in.x + 1 + layout.x[i];
+    const double y = in.y + lh * layout.line[i];
+    // (A blank past the edge shows at the edge when it is marked.)
+    if (text[i] == ' ' && x + adv[' '] > in.x + in.w) x = std::max(in.x + 0.0, in.x + in.w - adv[' ']);
+    double from = x, to = x + adv[static_cast<unsigned char>(text[i])];
+    cairo_text_extents_t ink;
+    const std::string u = ToUtf8(std::string(1, text[i]));
+    cairo_text_extents(pc, u.c_str(), &ink);
+    if (ink.width > 0) from = std::min(from, x + ink.x_bearing), to = std::max(to, x + ink.x_bearing + ink.width);
+    out.cells[i] = {static_cast<int>(std::floor(from)), static_cast<int>(y), static_cast<int>(std::ceil(to - std::floor(from))),
+                    static_cast<int>(lh)};
+  }
+  cairo_destroy(pc);
+  cairo_surface_destroy(probe);
+  out.image.width = shown.w;
+  out.image.height = height;
+  out.image.pixels.assign(static_cast<size_t>(shown.w) * height, 0);
+  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.image.pixels.data()),
+                                                           CAIRO_FORMAT_ARGB32, shown.w, height, shown.w * 4);
+  cairo_t* cr = cairo_create(s);
+  PaintText(cr, box, Rect{0, 0, shown.w, height}, dynamic_cast<const RichTextBox*>(&box));
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  cairo_surface_destroy(s);
+  return out;
 }
 
 int TextHeight(const std::string& face, float size, bool bold, const std::string& text, int widthPx) {

@@ -8,6 +8,7 @@ namespace platform::paint {
 bool Available() { return false; }
 Image PaintScreen(double) { return {}; }
 void PaintScreenInto(Image& image, double) { image = {}; }
+WholeText PaintWholeText(const forms::TextControl&) { return {}; }
 int ScreenPixelsX() { return forms::ScreenWidth() / forms::kTwipsPerPixel; }
 int ScreenPixelsY() { return forms::ScreenHeight() / forms::kTwipsPerPixel; }
 int TextHeight(const std::string&, float size, bool, const std::string& text, int widthPx) {

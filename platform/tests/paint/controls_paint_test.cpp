@@ -414,6 +414,44 @@ TEST_F(ControlsPaint, RichTextMarksShowWhereTheyWereSet) {
   EXPECT_GT(Count(paint::PaintScreen(), r, red), 20);
 }
 
+// A line under a run of characters with a count shows that many dashes (a
+// mark for each slip at one place), and the box painted whole shows the same
+// marks at the cells it gives for the characters, every line of it.
+TEST_F(ControlsPaint, RichTextUnderlineCountsShowAsDashes) {
+  RichTextBox& box = f.rtbText;
+  box.FontName("Arial");
+  box.FontSize(14);
+  box.Text("abcdef ghijkl");
+  f.txtOther.SetFocus();
+  auto red = [](uint32_t c) { return Red(c) > 180 && Green(c) < 80 && Blue(c) < 80; };
+  for (int count : {1, 2, 3, 5}) {
+    SCOPED_TRACE(count);
+    box.SelStart(0), box.SelLength(13), box.SelMarks(0);
+    box.SelStart(1), box.SelLength(1), box.SelMarks(RichTextBox::kMarkUnder | RichTextBox::UnderCount(count));
+    box.SelStart(2), box.SelLength(3), box.SelMarks(RichTextBox::kMarkUnder);
+    box.SelStart(13), box.SelLength(0);
+    const paint::WholeText whole = paint::PaintWholeText(box);
+    ASSERT_EQ(whole.cells.size(), 13u);
+    const paint::Rect from = whole.cells[1], to = whole.cells[4];
+    // The row of the line: the lowest row with red under the run; the
+    // dashes are the runs of red along it.
+    int dashes = 0, row = -1;
+    for (int y = from.y; y < from.y + from.h + 2 && y < whole.image.height; ++y)
+      for (int x = from.x; x < to.x + to.w; ++x)
+        if (red(whole.image.At(x, y))) row = y;
+    ASSERT_GE(row, 0);
+    bool in = false;
+    for (int x = from.x - 1; x <= to.x + to.w; ++x) {
+      const bool r = red(whole.image.At(x, row));
+      dashes += r && !in;
+      in = r;
+    }
+    EXPECT_EQ(dashes, count);
+    // Nothing red under the rest.
+    EXPECT_EQ(Count(whole.image, {whole.cells[6].x, 0, whole.image.width - whole.cells[6].x, whole.image.height}, red), 0);
+  }
+}
+
 // A box of one line scrolls its text to the left to keep the caret in view;
 // a box of several lines scrolls up. The end of a long text then shows, the
 // start does not.

@@ -261,7 +261,15 @@ class PLATFORM_API RichTextBox : public TextControl {
   // begins or ends (a place where something is missing), kMarkUnder and
   // kMarkUnderAfter a line under it or under the room after it. Text written
   // comes without marks; setting SelMarks sets those of the selection.
+  // kMarkUnder with a count (UnderCount, on the first character of a run
+  // under the line) splits the line under that run, up to the next count,
+  // into as many dashes (up to kMaxUnderCount): a count of marks at one place.
   enum : uint8_t { kMarkBack = 1, kMarkGapBefore = 2, kMarkGapAfter = 4, kMarkUnder = 8, kMarkUnderAfter = 16 };
+  static constexpr int kUnderCountShift = 5, kMaxUnderCount = 8;
+  static constexpr uint8_t kMarkUnderCount = 0xE0;
+  static constexpr uint8_t UnderCount(int n) {
+    return static_cast<uint8_t>(((n < 1 ? 1 : n > kMaxUnderCount ? kMaxUnderCount : n) - 1) << kUnderCountShift);
+  }
   void SelMarks(uint8_t marks);
   const std::vector<uint8_t>& Marks() const;
   OLE_COLOR MarkColor() const;

@@ -9,6 +9,10 @@
 
 #include "platform/forms/form.h"
 
+namespace platform::forms {
+class TextControl;
+}
+
 namespace platform::paint {
 
 // Whether this build has the painter (cairo, gdk-pixbuf, fontconfig).
@@ -38,6 +42,16 @@ PLATFORM_API Image PaintScreen(double scale = 1.0);
 // The same into an image that is painted again and again (a window's frames):
 // its buffer is reused when the size stays.
 PLATFORM_API void PaintScreenInto(Image& image, double scale = 1.0);
+// A text box painted alone as it paints on the screen, every line of its
+// text laid out at its width (none scrolled out of sight): what each
+// character's place shows, for checks of the marks drawn there. cells[i]:
+// where character i lies in the image, its cell as high as its line and as
+// wide as its advance and its ink.
+struct WholeText {
+  Image image;
+  std::vector<Rect> cells;
+};
+PLATFORM_API WholeText PaintWholeText(const forms::TextControl& box);
 // Another facility's windows drawn over the forms (the platform's own windows,
 // wnd.h): called at the end of PaintScreen with the painted screen and its
 // scale.
