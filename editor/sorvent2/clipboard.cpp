@@ -43,6 +43,9 @@ std::string BlockBytes(HANDLE data) {
   return text;
 }
 
+// The control characters text holds: TAB and the line ends.
+bool IsTextControl(char16_t u) { return u == u'\t' || u == u'\r' || u == u'\n'; }
+
 std::u16string BlockUnits(HANDLE data) {
   const size_t units = GlobalSize(data) / 2;
   const char16_t* p = static_cast<const char16_t*>(GlobalLock(data));
@@ -77,7 +80,14 @@ std::u16string CHalvOcxView::AciiToUnicode(const std::string& acii) {
 // holds a word or a letter of code page 1252, which then goes in as its byte;
 // blanks and marks between Indian words stay Indian. A character the
 // document cannot hold (one ISCII has not, an emoji, a lone surrogate, U+FFFF,
-// a zero) becomes "?" in its place: nothing is dropped or cut off unsaid.
+// U+FFFD) becomes "?" in its place: nothing is dropped or cut off unsaid.
+//
+// Control characters, one rule for every way Unicode text comes in (a paste,
+// the Unicode property, a stored Unicode text): the document holds TAB, CR
+// and LF (line ends); every other control character (U+0000 to U+001F but
+// those, U+007F, and U+0080 to U+009F) is a character it cannot hold and
+// becomes "?". None reaches the document as its byte, where the ACII reader
+// would drop it or, for U+001F, drop the letter after it too.
 std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
   if (!manager_ || !text || length == 0) return {};
   const int language = props_.language;
@@ -129,7 +139,7 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
         if (word) announce();
       }
       decided = true;
-      out += u == 0 ? '?' : u == 0xA0 ? ' ' : static_cast<char>(u);
+      out += u == 0xA0 ? ' ' : IsTextControl(u) || (u >= 0x20 && u != 0x7F) ? static_cast<char>(u) : '?';
       ++i;
     } else if (indian(u)) {
       size_t j = i;
@@ -332,8 +342,17 @@ void CHalvOcxView::Paste() {
   if (!CanPaste()) return;
   const UINT format = GetPriorityCF();
   if (!format || !OpenClipboard(window_handle_)) return;
-  if (HANDLE data = GetClipboardData(format)) InsertClipboardData(format, data);
+  // What another program placed but could not all be read is said: nothing,
+  // or text with parts that were no text.
+  const char* failure = nullptr;
+  if (HANDLE data = GetClipboardData(format)) {
+    InsertClipboardData(format, data);
+    if (format == CF_UNICODETEXT && platform::ClipboardTextRepaired()) failure = platform::kClipboardTextRepaired;
+  } else {
+    failure = platform::ClipboardReadFailure(GetLastError());
+  }
   CloseClipboard();
+  if (failure) ReportError(failure);
 }
 
 void CHalvOcxView::PasteAsIndianText() {
@@ -344,6 +363,7 @@ void CHalvOcxView::PasteAsIndianText() {
     return;
   }
   if (!OpenClipboard(window_handle_)) return;
+  const char* failure = nullptr;
   if (HANDLE data = GetClipboardData(format)) {
     std::string bytes;
     if (format == CF_UNICODETEXT) {
@@ -361,8 +381,12 @@ void CHalvOcxView::PasteAsIndianText() {
                       iscii.data(), size, GetFont(1));
     DeleteSelectionForInsert();
     if (iscii[0]) text_->InsertText(this, iscii.data());
+    if (format == CF_UNICODETEXT && platform::ClipboardTextRepaired()) failure = platform::kClipboardTextRepaired;
+  } else {
+    failure = platform::ClipboardReadFailure(GetLastError());
   }
   CloseClipboard();
+  if (failure) ReportError(failure);
 }
 
 // Asked for a format placed without data: the data goes onto the clipboard

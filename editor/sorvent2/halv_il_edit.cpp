@@ -11,6 +11,7 @@
 #include "engine/app_lsm.h"
 #include "platform/codepage.h"
 #include "platform/global_memory.h"
+#include "platform/utf8.h"
 #include "resources.h"
 
 namespace {
@@ -45,46 +46,14 @@ std::string DeclaredCharset(const std::u16string& page) {
   return {};
 }
 
-bool IsUtf8(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    const int extra = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
-    if (extra < 0 || bytes.size() - i <= static_cast<size_t>(extra)) return false;
-    for (int k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return true;
-}
+bool IsUtf8(const std::string& bytes) { return platform::utf8::Valid(bytes); }
 
 // UTF-16 as UTF-8 behind a byte-order mark; a lone surrogate is U+FFFD, a zero
 // unit is left out (it would end the page).
 std::string MarkedUtf8(const std::u16string& text) {
-  std::string out = "\xEF\xBB\xBF";
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      c = 0xFFFD;
-    if (c == 0) continue;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | c >> 18);
-      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  std::u16string page = text;
+  page.erase(std::remove(page.begin(), page.end(), u'\0'), page.end());
+  return "\xEF\xBB\xBF" + platform::utf8::FromUtf16(page);
 }
 
 // The BSTR's characters as bytes of code page 1252, when every one is one.
@@ -138,25 +107,9 @@ std::string PageForFilter(BSTR value) {
   return MarkedUtf8(page);
 }
 
-// The characters of UTF-8 text (the editor's own pages: well-formed).
-std::u16string DecodedUtf8(const std::string& bytes) {
-  std::u16string out;
-  for (size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
-    for (int k = 1; k < n && i + static_cast<size_t>(k) < bytes.size(); ++k)
-      c = c << 6 | (static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0x3F);
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-    i += static_cast<size_t>(n);
-  }
-  return out;
-}
+// The characters of UTF-8 text (the editor's own pages: well-formed; were
+// one not, each ill-formed part would be U+FFFD).
+std::u16string DecodedUtf8(const std::string& bytes) { return platform::utf8::ToUtf16(bytes); }
 
 }  // namespace
 

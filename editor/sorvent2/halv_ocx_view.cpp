@@ -424,7 +424,11 @@ void CHalvOcxView::Clear() {
 
 void CHalvOcxView::ReportError(const char* text) {
   OnErrorEvent();
+  // The box is modal and takes the focus while it is up; the user then goes
+  // back to where they were.
+  HWND focus = GetFocus();
   MessageBoxA(window_handle_, text, "IL Edit", MB_OK);
+  if (focus && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
 }
 
 // ---- Messages ----------------------------------------------------------------

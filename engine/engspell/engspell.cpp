@@ -32,6 +32,7 @@
 #include "platform/handles.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -80,29 +81,19 @@ std::string Lower(const char* word) {
 // word holding them is simply unknown rather than mangled.
 std::string ToUtf8(const std::string& ansi) {
   std::string out;
-  for (unsigned char c : ansi) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (unsigned char c : ansi) platform::utf8::Append(out, c);
   return out;
 }
 
 // False when the text holds a character beyond Latin-1.
 bool FromUtf8(const char* utf8, std::string& ansi) {
   ansi.clear();
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p) {
-    if (*p < 0x80) {
-      ansi += static_cast<char>(*p);
-    } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
-      ansi += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
-      ++p;
-    } else {
-      return false;
-    }
+  const std::string_view text(utf8);
+  for (size_t i = 0; i < text.size();) {
+    const platform::utf8::Step st = platform::utf8::Decode(text, i);
+    if (!st.ok || st.cp > 0xFF) return false;
+    ansi += static_cast<char>(st.cp);
+    i += static_cast<size_t>(st.length);
   }
   return true;
 }

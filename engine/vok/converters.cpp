@@ -17,6 +17,7 @@
 #endif
 
 #include "converter_tables.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -700,29 +701,6 @@ void Utf8BlocksToUtf16(const unsigned char*& p, const unsigned char* e, unsigned
 }
 #endif
 
-// Bytes that may follow a lead byte as its first continuation: the ranges that
-// keep out overlong forms (E0, F0), surrogates (ED) and values past U+10FFFF (F4).
-inline bool FirstContinuationFits(unsigned char lead, unsigned char b) {
-  switch (lead) {
-    case 0xE0: return b >= 0xA0 && b <= 0xBF;
-    case 0xED: return b >= 0x80 && b <= 0x9F;
-    case 0xF0: return b >= 0x90 && b <= 0xBF;
-    case 0xF4: return b >= 0x80 && b <= 0x8F;
-    default: return b >= 0x80 && b <= 0xBF;
-  }
-}
-
-// Continuation bytes a lead byte takes; -1 for a byte that cannot begin a
-// sequence (a continuation byte, the overlong leads C0 and C1, F5 to FF).
-inline int ContinuationsOf(unsigned char lead) {
-  if (lead < 0x80) return 0;
-  if (lead < 0xC2) return -1;
-  if (lead < 0xE0) return 1;
-  if (lead < 0xF0) return 2;
-  if (lead < 0xF5) return 3;
-  return -1;
-}
-
 }  // namespace
 
 // Strict decoding: an ill-formed sequence (overlong, surrogate, past U+10FFFF,
@@ -730,6 +708,8 @@ inline int ContinuationsOf(unsigned char lead) {
 // bytes of it that were well formed so far, and the byte that broke it starts
 // afresh. A well-formed but unfinished sequence at the end of the range is left
 // for the next call (result 1).
+// The runs above take only well-formed text; every other sequence is judged
+// by the product's one UTF-8 decoder (platform/utf8.h).
 int CUnicodeUTF8::UTF82UC(const char* src, int start, int end, unsigned short* dst, int dstSize, int* dstCount,
                           int* consumed) const {
   int count = 0;
@@ -818,29 +798,13 @@ int CUnicodeUTF8::UTF82UC(const char* src, int start, int end, unsigned short* d
       ++p;
       continue;
     }
-    int extra = ContinuationsOf(lead);
-    int good = 1;  // bytes of the sequence found well formed
-    uint32_t ch = 0;
-    bool cut = false;
-    if (extra > 0) {
-      ch = lead & (0x3F >> extra);
-      for (int k = 1; k <= extra; ++k) {
-        if (p + k >= e) {
-          cut = true;
-          break;
-        }
-        unsigned char b = p[k];
-        if (k == 1 ? !FirstContinuationFits(lead, b) : (b & 0xC0) != 0x80) break;
-        ch = (ch << 6) | (b & 0x3F);
-        ++good;
-      }
-    }
-    if (cut) {
+    const platform::utf8::Step step = platform::utf8::Decode(p, e);
+    if (step.cut) {
       result = 1;
       break;
     }
-    bool whole = extra >= 0 && good == extra + 1;
-    if (!whole) ch = 0xFFFD;
+    const int good = step.length;  // bytes of the sequence found well formed
+    uint32_t ch = step.cp;
     int need = ch > 0xFFFF ? 2 : 1;
     if (count + need > room) {
       result = 2;
@@ -1005,17 +969,13 @@ int CUnicodeUTF8::UC2UTF8(const unsigned short* src, int start, int end, char* d
         cp = 0xFFFD;
       }
     }
-    int bytes = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    char form[4];
+    const int bytes = platform::utf8::Encode(cp, form);
     if (length + bytes > room) {
       result = 2;
       break;
     }
-    static const unsigned char kFirstMark[5] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
-    for (int i = bytes - 1; i > 0; --i) {
-      dst[length + i] = static_cast<char>(0x80 | (cp & 0x3F));
-      cp >>= 6;
-    }
-    dst[length] = static_cast<char>(cp | kFirstMark[bytes]);
+    std::memcpy(dst + length, form, static_cast<size_t>(bytes));
     length += bytes;
     pos += used;
   }

@@ -7,6 +7,7 @@
 #include "engine/app_lsm.h"
 #include "filter_log.h"
 #include "filters/acii_format.h"
+#include "platform/utf8.h"
 
 CTextImport::CTextImport(std::unique_ptr<DATASTORE> store) : store_(std::move(store)) { pending_.reserve(1024); }
 
@@ -381,32 +382,15 @@ int CTextImport::ReadChar(char32_t* out) {
       *out = b;
       return 1;
     }
-    int extra;
-    char32_t cp, least;
-    if (b >= 0xC2 && b <= 0xDF) {
-      extra = 1, cp = b & 0x1F, least = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      extra = 2, cp = b & 0x0F, least = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      extra = 3, cp = b & 0x07, least = 0x10000;
-    } else {
-      *out = kReplacement;
-      return 1;
-    }
-    for (int i = 0; i < extra; ++i) {
-      unsigned char c;
-      if (!RawNext(&c)) {
-        *out = kReplacement;
-        return 1;
-      }
-      if ((c & 0xC0) != 0x80) {
-        rawBack_.push_front(c);  // it starts the next character
-        *out = kReplacement;
-        return 1;
-      }
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    *out = cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp;
+    // The product's one decoder reads the sequence; bytes it did not take
+    // (the one that broke a sequence starts the next character) go back.
+    unsigned char seq[4] = {b};
+    int have = 1;
+    const int extra = platform::utf8::ContinuationsOf(b);
+    while (have <= extra && RawNext(&seq[have])) ++have;
+    const platform::utf8::Step st = platform::utf8::Decode(seq, seq + have);
+    for (int k = have - 1; k >= st.length; --k) rawBack_.push_front(seq[k]);
+    *out = st.cp;
     return 1;
   }
   if (encoding_ == EN_UNICODELE || encoding_ == EN_UNICODEBE) {

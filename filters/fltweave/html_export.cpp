@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/machine.h"
 #include "platform/module.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
 
 std::string Latin1ToUTF8(const std::string& text) {
   std::string out;
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out += ch;
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char ch : text) platform::utf8::Append(out, static_cast<unsigned char>(ch));
   return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/app_lsm.h"
 #include "filter_log.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -162,21 +163,10 @@ int CHTMLTextImport::EndTagName(HtmlParserState& s) {
 }
 
 void CHTMLTextImport::AppendWord(std::string& word, char32_t c) {
-  if (c < 0x80 || (InputIsFontCode() && c <= 0xFF)) {
+  if (c < 0x80 || (InputIsFontCode() && c <= 0xFF))
     word += static_cast<char>(c);
-  } else if (c < 0x800) {
-    word += static_cast<char>(0xC0 | (c >> 6));
-    word += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    word += static_cast<char>(0xE0 | (c >> 12));
-    word += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    word += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    word += static_cast<char>(0xF0 | (c >> 18));
-    word += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    word += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    word += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  else
+    platform::utf8::Append(word, c);
 }
 
 void CHTMLTextImport::AppendShown(HtmlParserState& s, const std::u32string& text) {

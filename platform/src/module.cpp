@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/errors.h"
@@ -23,6 +24,10 @@ struct Module {
   void* dl = nullptr;
   std::string path;  // real path of the object
   int refs = 0;      // LoadLibraryA references; 0 for a module found by address
+  // Exports already looked up: a caller may ask for the same one on every
+  // call it makes (a keystroke), and finding where a symbol lives costs a
+  // walk of the loaded objects and of its file's path.
+  std::map<std::string, void*, std::less<>> procs;
 };
 
 // Loading is serialised: DllMain runs under this lock, as under the loader lock
@@ -255,12 +260,17 @@ extern "C" FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     SetLastError(m ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return nullptr;
   }
+  if (auto it = m->procs.find(std::string_view(name)); it != m->procs.end())
+    return reinterpret_cast<FARPROC>(it->second);
+  // Only the module's own exports, not those of the objects it loaded.
   void* sym = dlsym(m->dl, name);
   Dl_info info{};
-  if (!sym || !dladdr(sym, &info) || !info.dli_fname || RealPath(info.dli_fname) != m->path) {
+  if (!sym || !dladdr(sym, &info) || !info.dli_fname ||
+      (info.dli_fname != m->path && RealPath(info.dli_fname) != m->path)) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
+  m->procs.emplace(name, sym);
   return reinterpret_cast<FARPROC>(sym);
 }
 

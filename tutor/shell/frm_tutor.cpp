@@ -16,6 +16,7 @@
 #include "msg_box.h"
 #include "picture_button.h"
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/keyboard.h"
@@ -83,13 +84,7 @@ std::string UserFileName(const std::string& name) {
     }
     WCHAR unit = 0;
     MultiByteToWideChar(1252, 0, &c, 1, &unit, 1);
-    if (unit < 0x800) {
-      file += static_cast<char>(0xC0 | (unit >> 6));
-    } else {
-      file += static_cast<char>(0xE0 | (unit >> 12));
-      file += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-    }
-    file += static_cast<char>(0x80 | (unit & 0x3F));
+    platform::utf8::Append(file, unit);
   }
   return file;
 }
@@ -103,14 +98,10 @@ std::string UserNameOfFile(const std::string& file) {
       continue;
     }
     // One character of two or three bytes that stands for a byte from 0x80.
-    const size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
-    if (n == 0 || i + n > file.size()) return file;
-    uint32_t unit = b & (n == 2 ? 0x1F : 0x0F);
-    for (size_t k = 1; k < n; ++k) {
-      const unsigned char t = static_cast<unsigned char>(file[i + k]);
-      if ((t & 0xC0) != 0x80) return file;
-      unit = unit << 6 | (t & 0x3F);
-    }
+    const platform::utf8::Step st = platform::utf8::Decode(file, i);
+    const size_t n = static_cast<size_t>(st.length);
+    if (!st.ok || n < 2 || n > 3) return file;
+    const uint32_t unit = st.cp;
     const WCHAR w = static_cast<WCHAR>(unit);
     char byte = 0;
     BOOL defaulted = FALSE;

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
@@ -56,16 +57,10 @@ bool Decode(const std::string& raw, std::string* text) {
   if (raw.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
     text->clear();
     for (size_t i = 3; i < raw.size();) {
-      const unsigned char b = byte(i);
-      const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
-      if (n == 0 || i + n > raw.size()) return false;
-      uint32_t unit = n == 1 ? b : b & (n == 2 ? 0x1F : 0x0F);
-      for (size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return false;
-        unit = unit << 6 | (byte(i + k) & 0x3F);
-      }
-      if (!PutByte(unit, text)) return false;
-      i += n;
+      // Ill-formed UTF-8, or a character beyond the BMP: not a user file.
+      const platform::utf8::Step st = platform::utf8::Decode(raw, i);
+      if (!st.ok || st.cp > 0xFFFF || !PutByte(st.cp, text)) return false;
+      i += static_cast<size_t>(st.length);
     }
     return true;
   }

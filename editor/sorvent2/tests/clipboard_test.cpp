@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "devanagari.h"
 #include "editor_fixture.h"
@@ -226,6 +227,39 @@ TEST_F(EditorTest, TextsKeepTheirCharactersAndLanguagesFromTheFirstOn) {
     RecordingEditor& p = NewEditor();
     Command(p, CHalvOcxView::kCmdPaste);
     EXPECT_EQ(Get(p, &CHalvILEditBase::get_Text), acii);
+  }
+}
+
+// Rule: Unicode text that comes in keeps TAB, CR and LF; every other control
+// character (U+0001 to U+001F, U+007F, U+0080 to U+009F; U+0000 too where the
+// route carries it) is one the document cannot hold: "?" in its place, and
+// the letters around it stay. The same through the Unicode property and
+// through a paste. Every control character is tried, between two letters.
+TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
+  std::vector<char16_t> controls;
+  for (char16_t u = 0; u < 0x20; ++u) controls.push_back(u);
+  for (char16_t u = 0x7F; u < 0xA0; ++u) controls.push_back(u);
+  for (char16_t u : controls) {
+    SCOPED_TRACE(static_cast<int>(u));
+    const std::u16string put = std::u16string(u"ab") + u + u"cd";
+    const bool kept = u == u'\t' || u == u'\r' || u == u'\n';
+    // The property carries a zero; a clipboard block ends at its first.
+    RecordingEditor& a = NewEditor();
+    EXPECT_EQ(PutWide(a, &CHalvILEditBase::put_Unicode, put), S_OK);
+    const std::u16string back = GetWide(a, &CHalvILEditBase::get_Unicode);
+    if (kept) {
+      EXPECT_EQ(back.substr(0, 2), u"ab");
+      EXPECT_EQ(back.substr(back.size() - 2), u"cd");
+      EXPECT_GE(back.size(), 5u);
+    } else {
+      EXPECT_EQ(back, u"ab?cd");
+    }
+    if (u == 0) continue;
+    const std::u16string block = put + u'\0';
+    Place(CF_UNICODETEXT, block.data(), block.size() * 2);
+    RecordingEditor& p = NewEditor();
+    Command(p, CHalvOcxView::kCmdPaste);
+    EXPECT_EQ(GetWide(p, &CHalvILEditBase::get_Unicode), back);
   }
 }
 

@@ -411,7 +411,7 @@ print("".join(line % i for i in range(n // len(line % 0))), end="")' 307200 >"$t
   printf 'refused' >"$tmp/refused"
   tk_owner "$case" "$tmp/refused" --refuse
   xdotool key ctrl+v
-  wait_for '^dialog Clipboard$'
+  wait_for '^dialog IL Edit$'
   shot message_unreadable
   xdotool key Return
   settle
@@ -419,6 +419,47 @@ print("".join(line % i for i in range(n // len(line % 0))), end="")' 307200 >"$t
   tk_done
   [ "$text" = "$before" ] || fail "$case: the document holds $text, not $before"
   [ "$focus" = 1 ] || fail "$case: the editor lost the focus"
+
+  # Text whose bytes are not all UTF-8, placed by xclip: each ill-formed
+  # sequence comes in as one replacement character (a "?" in the document,
+  # which holds no U+FFFD) by the maximal subpart rule, the bytes after it
+  # kept, and the paste says so; a zero inside the text is one character the
+  # text cannot carry, in its place, and said too; text offered only as
+  # text/plain (UTF-8) pastes in.
+  # odd_paste NAME KIND BYTES WANT SAID: BYTES (printf escapes) placed as
+  # KIND and pasted into a new English document, which must then hold WANT;
+  # SAID: whether the paste must say that parts were no text.
+  odd_paste() {
+    case=$1
+    local kind=$2 bytes=$3 want=$4 said=$5
+    printf "$bytes" >"$tmp/odd_$case"
+    fresh english
+    xclip -selection clipboard -t "$kind" -i "$tmp/odd_$case" >/dev/null 2>&1
+    wait_until "$case: xclip offering $kind" offers "$kind"
+    local told
+    told=$(grep -c '^dialog IL Edit$' "$tmp/out")
+    xdotool key ctrl+v
+    if [ "$said" = said ]; then
+      wait_for '^dialog IL Edit$' $((told + 1))
+      shot "odd_$case"
+      xdotool key Return
+      settle
+    fi
+    state
+    local boxes=$told
+    [ "$said" = said ] && boxes=$((told + 1))
+    [ "$(grep -c '^dialog IL Edit$' "$tmp/out")" = "$boxes" ] || fail "$case: the paste said something of well-formed text"
+    [ "$text" = "$(hex "$want")" ] || fail "$case: the document holds $text, not $(hex "$want") ($want)"
+    [ "$focus" = 1 ] || fail "$case: the editor lost the focus"
+  }
+  offers() {
+    wait_deadline
+    timeout $((until > SECONDS ? until - SECONDS : 1)) xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "$1"
+  }
+  odd_paste invalid_utf8 UTF8_STRING 'bad \xC3( \xE0\xA4 \xFF end' 'bad ?( ? ? end' said
+  odd_paste cut_in_character UTF8_STRING 'ab \xE0\xA4' 'ab ?' said
+  odd_paste plain_only text/plain 'plain text, only' 'plain text, only' no
+  odd_paste zero_inside UTF8_STRING 'one\0two' 'one?two' said
 
   # Text copied out has LF line ends in every text kind.
   case=copy_lines

@@ -15,7 +15,11 @@
 //   answers with SetClipboardData (allowed then without opening). When the owner
 //   window is destroyed it gets WM_RENDERALLFORMATS first; formats still not
 //   rendered after that are dropped.
-// - GetClipboardData answers a block the clipboard keeps owning.
+// - GetClipboardData answers a block the clipboard keeps owning. Data another
+//   program on the desktop offers is read from it then; when that fails the
+//   call returns null with ERROR_INVALID_DATA (the program refused, broke off
+//   or did not answer in time) or ERROR_NOT_ENOUGH_MEMORY, and shows nothing:
+//   the paste command a person started tells the person.
 // - CF_TEXT and CF_UNICODETEXT stand in for each other (code page 1252) as on
 //   Windows: either placed makes both available. The copy is made from the
 //   block's bytes up to its first terminator and never past GlobalSize.
@@ -74,4 +78,13 @@ namespace platform {
 PLATFORM_API void ClipboardOwnerDestroyed(HWND window);
 // Empties the clipboard and forgets owner and open state (tests).
 PLATFORM_API void ResetClipboard();
+// What a paste command tells the person when GetClipboardData failed with
+// ERROR (its last error): the sentence for data another program offered but
+// that could not be brought in, null for any other failure (nothing there).
+PLATFORM_API const char* ClipboardReadFailure(DWORD error);
+// True when the text another program offered came in with parts that were no
+// text (ill-formed UTF-8, a zero inside it): each such part is U+FFFD in the
+// data. The paste command then tells the person kClipboardTextRepaired.
+PLATFORM_API bool ClipboardTextRepaired();
+PLATFORM_API extern const char* const kClipboardTextRepaired;
 }  // namespace platform

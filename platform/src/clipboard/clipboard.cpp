@@ -10,7 +10,6 @@
 
 #include "clipboard/desktop.h"
 #include "platform/codepage.h"
-#include "platform/dialog.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -30,6 +29,7 @@ struct Clipboard {
   HWND openWindow = nullptr;
   HWND owner = nullptr;
   bool changed = false;       // contents changed while open
+  bool repaired = false;      // another program's text came in with parts that were no text
   int rendering = 0;          // inside WM_RENDERFORMAT / WM_RENDERALLFORMATS
   std::thread::id renderer;
   std::vector<Entry> entries;
@@ -139,6 +139,7 @@ void ImportDesktop(Clipboard& c) {
   if (!desktop::Look(&offer)) return;
   FreeAll(c);
   c.owner = nullptr;
+  c.repaired = false;
   if (offer.text) c.entries.push_back({CF_UNICODETEXT, nullptr, false, true});
   if (offer.html) c.entries.push_back({RegisterClipboardFormatA("HTML Format"), nullptr, false, true});
   ++c.sequence;
@@ -146,15 +147,19 @@ void ImportDesktop(Clipboard& c) {
 
 // The data of a kind another program offers, read from it when first asked
 // for. Data that cannot be read leaves nothing of that program on the
-// clipboard, and the user is told: a paste never quietly brings in nothing,
-// nor anything older.
-bool ReadDesktop(Clipboard& c, Entry& e, std::unique_lock<std::recursive_mutex>& held) {
+// clipboard, and the call fails with why (ERROR_INVALID_DATA: not read from
+// its owner; ERROR_NOT_ENOUGH_MEMORY): a paste never quietly brings in
+// anything older. Telling the user is the paste command's part: the caller
+// may be no person (a test, a conversion, a host).
+bool ReadDesktop(Clipboard& c, Entry& e) {
   bool ok = false;
   if (e.format == CF_UNICODETEXT) {
     std::u16string text;
-    ok = desktop::ReadText(&text);
+    bool repaired = false;
+    ok = desktop::ReadText(&text, &repaired);
     text.push_back(0);
     if (ok) e.data = NewBlock(text.data(), text.size() * 2);
+    if (e.data) c.repaired = repaired;
   } else {
     std::string html;
     ok = desktop::ReadHtml(&html);
@@ -164,15 +169,7 @@ bool ReadDesktop(Clipboard& c, Entry& e, std::unique_lock<std::recursive_mutex>&
   c.entries.erase(std::remove_if(c.entries.begin(), c.entries.end(), [](const Entry& x) { return x.desktop; }),
                   c.entries.end());
   ++c.sequence;
-  // The user goes back to where the paste was made: the box is modal and
-  // takes the focus while it is up.
-  HWND window = c.openWindow, focus = GetFocus();
-  held.unlock();
-  MessageBoxA(window, ok ? "There is not enough memory for the text on the clipboard."
-                         : "The text on the clipboard could not be read from the program that placed it there.",
-              "Clipboard", MB_OK | MB_ICONEXCLAMATION);
-  if (focus && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
-  held.lock();
+  SetLastError(ok ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_DATA);
   return false;
 }
 
@@ -229,6 +226,21 @@ void ClipboardOwnerDestroyed(HWND window) {
   c.owner = nullptr;
 }
 
+const char* ClipboardReadFailure(DWORD error) {
+  if (error == ERROR_INVALID_DATA) return "The text on the clipboard could not be read from the program that placed it there.";
+  if (error == ERROR_NOT_ENOUGH_MEMORY) return "There is not enough memory for the text on the clipboard.";
+  return nullptr;
+}
+
+bool ClipboardTextRepaired() {
+  Clipboard& c = Board();
+  std::lock_guard<std::recursive_mutex> g(c.lock);
+  return c.repaired;
+}
+
+const char* const kClipboardTextRepaired =
+    "Some of the text on the clipboard was not readable text; each such part was pasted as a replacement character.";
+
 void ResetClipboard() {
   Clipboard& c = Board();
   std::lock_guard<std::recursive_mutex> g(c.lock);
@@ -236,6 +248,7 @@ void ResetClipboard() {
   c.open = false;
   c.openWindow = c.owner = nullptr;
   c.changed = false;
+  c.repaired = false;
   c.rendering = 0;
   ++c.sequence;
 }
@@ -312,6 +325,7 @@ extern "C" BOOL EmptyClipboard() {
   FreeAll(c);
   c.owner = c.openWindow;
   c.changed = true;
+  c.repaired = false;
   return TRUE;
 }
 
@@ -349,11 +363,12 @@ extern "C" HANDLE GetClipboardData(UINT format) {
   }
   // Delayed data comes from its owner: this process's window, or another
   // program on the desktop.
+  DWORD unread = ERROR_SUCCESS;  // why another program's data did not come in
   auto fill = [&](Entry* e) {
-    if (e->desktop)
-      ReadDesktop(c, *e, g);
-    else
+    if (!e->desktop)
       Render(c, e->format, g);
+    else if (!ReadDesktop(c, *e))
+      unread = GetLastError();
   };
   Entry* e = FindEntry(c, format);
   if (e && !e->data) {
@@ -373,7 +388,7 @@ extern "C" HANDLE GetClipboardData(UINT format) {
     }
   }
   if (!e || !e->data) {
-    SetLastError(ERROR_INVALID_PARAMETER);  // not on the clipboard
+    SetLastError(unread != ERROR_SUCCESS ? unread : ERROR_INVALID_PARAMETER);  // unreadable, or not on the clipboard
     return nullptr;
   }
   return e->data;

@@ -29,7 +29,9 @@ bool Look(Offer* offer);
 // The offered text (CR LF line ends) or HTML (a CF_HTML block) of the owner
 // that Look last saw; false when it cannot be read (refused, broken off, not
 // answered, or too large), and then nothing at all.
-bool ReadText(std::u16string* text);
+// *repaired: the text was not all well-formed (each ill-formed part, and a
+// zero inside it, came in as U+FFFD).
+bool ReadText(std::u16string* text, bool* repaired);
 bool ReadHtml(std::string* cfHtml);
 // Answers other programs' requests for what we placed (called by the message
 // loop).

@@ -4,7 +4,7 @@
 namespace platform::desktop {
 void Publish(const Contents&) {}
 bool Look(Offer*) { return false; }
-bool ReadText(std::u16string*) { return false; }
+bool ReadText(std::u16string*, bool*) { return false; }
 bool ReadHtml(std::string*) { return false; }
 void Service() {}
 bool Serving() { return false; }

@@ -20,16 +20,21 @@
 #include <vector>
 
 #include "clipboard/desktop.h"
+#include "platform/utf8.h"
 #include "platform/window.h"
 
 namespace platform::desktop {
 namespace {
 
-// How long the owner may keep us waiting for an answer, or for the next piece
-// of a large one, before the transfer counts as broken off. Every step that
-// comes in starts the wait anew, so only an owner that stopped answering
-// meets it.
-constexpr auto kPatience = std::chrono::seconds(10);
+namespace u8 = platform::utf8;
+
+// How long one read of the owner's clipboard (its kinds, or its data with
+// every piece of a large answer) may take before it counts as broken off:
+// one deadline for the whole read, generous enough for a slow owner on a
+// busy machine, so that a paste never waits on a stuck owner for longer.
+constexpr auto kPatience = std::chrono::seconds(30);
+using Deadline = std::chrono::steady_clock::time_point;
+Deadline ReadDeadline() { return std::chrono::steady_clock::now() + kPatience; }
 // The most we take in: more is refused whole rather than cut.
 constexpr size_t kMostBytes = 64u << 20;
 
@@ -37,7 +42,7 @@ struct Bridge {
   std::recursive_mutex lock;  // every use of the connection
   Display* display = nullptr;
   Window window = 0;
-  Atom clipboard, targets, utf8, text, textPlain, html, incr, property;
+  Atom clipboard, targets, utf8, text, textPlain, plain, html, incr, property;
   std::string text8, html8;  // what we serve (UTF-8)
   bool owned = false;
   bool replied = false;
@@ -63,15 +68,13 @@ void Close() {
   b.source = b.silent = None;
 }
 
-std::string Latin1(const std::string& utf8) {
+// Text as Latin-1 (for STRING): a character beyond it is '?'.
+std::string Latin1(const std::string& text) {
   std::string latin;
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = utf8[i];
-    int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    uint32_t u = c;
-    if (len == 2 && i + 1 < utf8.size()) u = ((c & 0x1Fu) << 6) | (utf8[i + 1] & 0x3F);
-    latin += u < 0x100 && len <= 2 ? static_cast<char>(u) : '?';  // beyond Latin-1: '?'
-    i += static_cast<size_t>(len);
+  for (size_t i = 0; i < text.size();) {
+    const u8::Step st = u8::Decode(text, i);
+    latin += st.cp < 0x100 ? static_cast<char>(st.cp) : '?';
+    i += static_cast<size_t>(st.length);
   }
   return latin;
 }
@@ -164,60 +167,12 @@ Bridge* Active() {
   b.utf8 = XInternAtom(x, "UTF8_STRING", False);
   b.text = XInternAtom(x, "TEXT", False);
   b.textPlain = XInternAtom(x, "text/plain;charset=utf-8", False);
+  b.plain = XInternAtom(x, "text/plain", False);
   b.html = XInternAtom(x, "text/html", False);
   b.incr = XInternAtom(x, "INCR", False);
   b.property = XInternAtom(x, "VORPEL_CLIPBOARD", False);
   XFlush(x);
   return &b;
-}
-
-std::string ToUtf8(const std::u16string& w) {
-  std::string out;
-  for (size_t i = 0; i < w.size(); ++i) {
-    uint32_t u = w[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF)
-      u = 0x10000 + ((u - 0xD800) << 10) + (w[++i] - 0xDC00);
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 63));
-    } else if (u < 0x10000) {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 63));
-      out += static_cast<char>(0x80 | (u & 63));
-    } else {
-      out += static_cast<char>(0xF0 | (u >> 18));
-      out += static_cast<char>(0x80 | ((u >> 12) & 63));
-      out += static_cast<char>(0x80 | ((u >> 6) & 63));
-      out += static_cast<char>(0x80 | (u & 63));
-    }
-  }
-  return out;
-}
-
-std::u16string FromUtf8(const std::string& s) {
-  std::u16string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = s[i];
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    uint32_t u = 0xFFFD;
-    if (len && i + len <= s.size()) {
-      u = len == 1 ? c : c & (0x7F >> len);
-      for (int k = 1; k < len; ++k) u = (u << 6) | (s[i + k] & 0x3F);
-    } else {
-      len = 1;
-    }
-    if (u >= 0x10000) {
-      u -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (u >> 10));
-      out += static_cast<char16_t>(0xDC00 + (u & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(u);
-    }
-    i += static_cast<size_t>(len);
-  }
-  return out;
 }
 
 // Line ends: CR LF on the process's side, LF on the desktop's; a lone CR or
@@ -288,7 +243,7 @@ std::string HtmlUtf8(std::string html) {
       w[i] = static_cast<char16_t>(static_cast<unsigned char>(html[2 + 2 * i]) |
                                    (static_cast<unsigned char>(html[3 + 2 * i]) << 8));
     while (!w.empty() && w.back() == u'\0') w.pop_back();
-    return ToUtf8(w);
+    return u8::FromUtf16(w);
   }
   if (html.size() >= 3 && html.compare(0, 3, "\xEF\xBB\xBF") == 0) html.erase(0, 3);
   return html;
@@ -305,10 +260,9 @@ struct Reply {
 };
 
 // Waits for done() while serving the connection; false when the owner kept
-// us waiting for the whole patience.
+// us waiting past the read's deadline.
 template <class Done>
-bool Await(Bridge& b, Done done) {
-  const auto until = std::chrono::steady_clock::now() + kPatience;
+bool Await(Bridge& b, Deadline until, Done done) {
   while (true) {
     Drain(b);
     if (done()) return true;
@@ -363,7 +317,7 @@ bool TakeProperty(Bridge& b, Reply* r) {
 
 // Asks the owner for one kind and takes its answer whole, a large one piece
 // by piece.
-Reply Ask(Bridge& b, Atom target) {
+Reply Ask(Bridge& b, Atom target, Deadline until) {
   Reply r;
   b.replied = false;
   XDeleteProperty(b.display, b.window, b.property);
@@ -371,7 +325,7 @@ Reply Ask(Bridge& b, Atom target) {
   XFlush(b.display);
   // The answer to this request: one to an earlier request that came too
   // late is no answer to it.
-  const bool answered = Await(b, [&] {
+  const bool answered = Await(b, until, [&] {
     if (b.replied && b.reply.xselection.target != target) b.replied = false;
     return b.replied;
   });
@@ -389,7 +343,7 @@ Reply Ask(Bridge& b, Atom target) {
   b.newValues = 0;
   std::string whole;
   while (true) {
-    if (!Await(b, [&] { return b.newValues > 0; })) {
+    if (!Await(b, until, [&] { return b.newValues > 0; })) {
       r.state = Reply::Silent;
       return r;
     }
@@ -414,20 +368,32 @@ Reply Ask(Bridge& b, Atom target) {
 }
 
 // The text of an answer, by the kind it came as; false for a kind that is
-// not text we read.
-bool DecodeText(const Bridge& b, const Reply& r, std::u16string* out) {
+// not text we read. UTF-8 (UTF8_STRING, and text/plain, which programs that
+// name no character set send as UTF-8 too) goes through the product's one
+// decoder: each ill-formed sequence one U+FFFD. Zeros at the end are padding;
+// a zero inside the text would end the process's text there (its blocks end
+// at their first zero), so it comes in as U+FFFD too: nothing after it is
+// lost. *repaired tells whether any U+FFFD was made.
+bool DecodeText(const Bridge& b, const Reply& r, std::u16string* out, bool* repaired) {
   if (r.state != Reply::Got || r.format != 8) return false;
   std::string bytes = r.bytes;
   while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
-  if (r.type == b.utf8 || r.type == b.textPlain) {
-    *out = FromUtf8(bytes);
+  bool clean = true;
+  if (r.type == b.utf8 || r.type == b.textPlain || r.type == b.plain) {
+    *out = u8::ToUtf16(bytes, &clean);
   } else if (r.type == XA_STRING) {
     out->clear();
     for (unsigned char c : bytes) *out += static_cast<char16_t>(c);  // Latin-1
   } else {
     return false;
   }
+  for (char16_t& c : *out)
+    if (c == 0) {
+      c = static_cast<char16_t>(u8::kReplacement);
+      clean = false;
+    }
   *out = ToCrLf(*out);
+  *repaired = !clean;
   return true;
 }
 
@@ -459,7 +425,7 @@ void Publish(const Contents& contents) {
   Bridge& b = B();
   std::lock_guard<std::recursive_mutex> g(b.lock);
   if (!Active()) return;
-  b.text8 = ToUtf8(ToLf(contents.unicode));
+  b.text8 = u8::FromUtf16(ToLf(contents.unicode));
   b.html8 = contents.html.empty() ? "" : Fragment(contents.html);
   b.owned = true;
   b.source = None;
@@ -488,9 +454,9 @@ bool Look(Offer* offer) {
     return true;
   }
   b.silent = None;
-  const Reply r = Ask(b, b.targets);
+  const Reply r = Ask(b, b.targets, ReadDeadline());
   if (r.state == Reply::Got && r.format == 32) {
-    for (Atom kind : {b.utf8, b.textPlain, static_cast<Atom>(XA_STRING)})
+    for (Atom kind : {b.utf8, b.textPlain, b.plain, static_cast<Atom>(XA_STRING)})
       for (unsigned long a : r.items)
         if (a == kind) {
           b.textKinds.push_back(kind);
@@ -505,21 +471,22 @@ bool Look(Offer* offer) {
   return true;
 }
 
-bool ReadText(std::u16string* text) {
+bool ReadText(std::u16string* text, bool* repaired) {
   Bridge& b = B();
   std::lock_guard<std::recursive_mutex> g(b.lock);
   // The richest kind first; a kind refused is no reason to give up on the
   // next. A paste asks even an owner that kept Look waiting: it may answer
   // now.
   const std::vector<Atom> kinds = b.textKinds;
+  const Deadline until = ReadDeadline();
   for (Atom kind : kinds) {
     if (!Owner()) return false;
-    const Reply r = Ask(b, kind);
+    const Reply r = Ask(b, kind, until);
     if (r.state == Reply::Silent) {
       b.silent = b.source;
       return false;
     }
-    if (DecodeText(b, r, text)) {
+    if (DecodeText(b, r, text, repaired)) {
       if (b.silent == b.source) b.silent = None;
       return true;
     }
@@ -531,7 +498,7 @@ bool ReadHtml(std::string* cfHtml) {
   Bridge& b = B();
   std::lock_guard<std::recursive_mutex> g(b.lock);
   if (!Owner()) return false;
-  const Reply r = Ask(b, b.html);
+  const Reply r = Ask(b, b.html, ReadDeadline());
   if (r.state == Reply::Silent) b.silent = b.source;
   if (r.state != Reply::Got || r.format != 8) return false;
   if (b.silent == b.source) b.silent = None;

@@ -19,6 +19,7 @@
 #include "platform/forms/controls.h"
 #include "platform/gdi.h"
 #include "platform/machine.h"
+#include "platform/utf8.h"
 
 namespace platform::paint {
 
@@ -68,17 +69,7 @@ std::string ToUtf8(const std::string& s) {
                                    0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
   std::string out;
   for (unsigned char ch : s) {
-    uint32_t u = ch >= 0x80 && ch < 0xA0 ? k80[ch - 0x80] : ch;
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 63));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 63));
-      out += static_cast<char>(0x80 | (u & 63));
-    }
+    platform::utf8::Append(out, ch >= 0x80 && ch < 0xA0 ? k80[ch - 0x80] : ch);
   }
   return out;
 }

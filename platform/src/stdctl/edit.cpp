@@ -410,16 +410,27 @@ class Edit : public Control {
   void Paste() {
     if (!OpenClipboard(hwnd)) return;
     std::string s;
+    const char* failure = nullptr;
     if (HANDLE h = GetClipboardData(CF_TEXT)) {
       size_t size = GlobalSize(h);
       if (auto* p = static_cast<const char*>(GlobalLock(h))) {
         s.assign(p, strnlen(p, size));
         GlobalUnlock(h);
       }
+      if (platform::ClipboardTextRepaired()) failure = platform::kClipboardTextRepaired;
+    } else {
+      failure = platform::ClipboardReadFailure(GetLastError());
     }
     CloseClipboard();
     if (!Multi()) s = s.substr(0, s.find_first_of("\r\n"));
     if (!s.empty()) Replace(std::min(anchor_, caret_), std::max(anchor_, caret_), s, true);
+    if (failure) {
+      // The person who pasted is told, after what could be read went in; the
+      // box is modal and takes the focus, which then comes back to the box
+      // pasted into.
+      MessageBoxA(hwnd, failure, "Clipboard", MB_OK | MB_ICONEXCLAMATION);
+      if (IsWindow(hwnd) && GetFocus() != hwnd) SetFocus(hwnd);
+    }
   }
 
   void DeleteSelectionOr(int from, int to) {

@@ -9,6 +9,7 @@
 #include "paint/fonts.h"
 #include "platform/errors.h"
 #include "platform/paint/paint.h"
+#include "platform/utf8.h"
 #include "wnd/wnd_internal.h"
 
 namespace platform::wnd {
@@ -195,14 +196,7 @@ void PaintFrame(Window* w) {
     SetColor(cr, active ? kLight : kFace);
     cairo_move_to(cr, x + 4, y + f.caption - 6);
     std::string utf8;
-    for (unsigned char c : w->text) {
-      if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-      } else {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 63));
-      }
-    }
+    for (unsigned char c : w->text) platform::utf8::Append(utf8, c);
     cairo_show_text(cr, utf8.c_str());
     cairo_restore(cr);
     if (w->style & WS_SYSMENU) {

@@ -120,11 +120,12 @@ TEST_F(DesktopClipboard, TextAndHtmlGoOutAndComeIn) {
 namespace {
 
 // The clipboard's data of a format as bytes (up to its terminator), and
-// whether there was any.
-bool Data(UINT format, std::string* out, size_t unit = 1) {
+// whether there was any (when not, the call's last error in *error).
+bool Data(UINT format, std::string* out, size_t unit = 1, DWORD* error = nullptr) {
   out->clear();
   if (!OpenClipboard(nullptr)) return false;
   HANDLE h = GetClipboardData(format);
+  if (!h && error) *error = GetLastError();
   if (h) {
     const char* p = static_cast<const char*>(GlobalLock(h));
     const size_t size = GlobalSize(h);
@@ -268,9 +269,11 @@ TEST_F(DesktopOwners, TextComesInByTheKindsOffered) {
   EXPECT_TRUE(platform::MessageBoxesShown().empty());
 }
 
-// Rule: a paste that cannot be read says so (a message box) and gets
+// Rule: data that cannot be read is a failure of the call that says why
+// (ERROR_INVALID_DATA), never a box (the caller may be no person), and gets
 // nothing: never what an earlier owner, this process included, placed.
-// A program that offers no text leaves nothing to paste, and no message.
+// A program that offers no text leaves nothing to paste (an ordinary
+// failure, which a paste command does not report).
 TEST_F(DesktopOwners, WhatCannotBeReadBringsInNothingOlder) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
@@ -280,18 +283,21 @@ TEST_F(DesktopOwners, WhatCannotBeReadBringsInNothingOlder) {
   std::string got;
   Xclip("\x89PNG", "image/png");
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
-  EXPECT_FALSE(Data(CF_UNICODETEXT, &got, 2));
+  DWORD error = 0;
+  EXPECT_FALSE(Data(CF_UNICODETEXT, &got, 2, &error));
+  EXPECT_EQ(platform::ClipboardReadFailure(error), nullptr) << error;
   EXPECT_TRUE(platform::MessageBoxesShown().empty());
   if (!tk_) GTEST_SKIP() << "no Tk: no refusing owner";
   Tk("refused", "--refuse");
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << "text is offered";
-  platform::QueueMessageBoxAnswer(IDOK);
-  platform::QueueMessageBoxAnswer(IDOK);
-  EXPECT_FALSE(Data(CF_UNICODETEXT, &got, 2));
-  EXPECT_FALSE(Data(CF_TEXT, &got));
-  const auto boxes = platform::MessageBoxesShown();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "The text on the clipboard could not be read from the program that placed it there.");
+  for (UINT format : {CF_UNICODETEXT, CF_TEXT}) {
+    error = 0;
+    EXPECT_FALSE(Data(format, &got, format == CF_TEXT ? 1 : 2, &error)) << format;
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_DATA)) << format;
+  }
+  EXPECT_STREQ(platform::ClipboardReadFailure(ERROR_INVALID_DATA),
+               "The text on the clipboard could not be read from the program that placed it there.");
+  EXPECT_TRUE(platform::MessageBoxesShown().empty());
 }
 
 // Rule: text placed for other programs has LF line ends in every text kind.
