@@ -152,8 +152,8 @@ std::vector<Kind> Kinds() {
       {"lesson text", Stage("vorpel/Txt/Ta/T0101b.txt"), DataKind::Text, LoadText, {"empty", "truncated"}},
       // An empty, cut or zeroed picture is kept and drawn blank (not decoded), untold.
       {"picture", Stage("vorpel/Gra/Pi/Back0.gif"), DataKind::Picture, LoadPicture, {"empty", "truncated", "zero-filled"}},
-      // An empty or cut ini file is an ini file of fewer values.
-      {"ini file", Stage("suite/vok.ini"), DataKind::Ini, ReadIni, {"empty", "truncated", "damaged header"}},
+      // An empty, cut or zeroed ini file is an ini file of fewer values (read, not told).
+      {"ini file", Stage("suite/vok.ini"), DataKind::Ini, ReadIni, {"empty", "truncated", "zero-filled", "damaged header"}},
       {"rule file", Stage("suite/qel/Hindi/typewriter.rul"), DataKind::RuleFile, ConvertWithRules, {}},
       {"typing assistant data", Stage("suite/pruv.fff"), DataKind::AssistantData, ConvertWithRules, {}},
       {"keyboard table", Stage("suite/qel/Hindi/inscript.bin"), DataKind::KeyboardTable, ReadLayout, {}},

@@ -228,8 +228,6 @@ std::shared_ptr<const Parsed> Load(const char* file) {
     parsed->text.clear();
     return parsed;
   }
-  // Read as it is, but a NUL byte is no ini text: told by name.
-  if (parsed->text.find('\0') != std::string::npos) platform::TellDataFault(path, platform::DataFault::Damaged);
   parsed->lines = Parse(parsed->text);
   Index(*parsed);
   std::lock_guard<std::mutex> lock(CacheLock());
