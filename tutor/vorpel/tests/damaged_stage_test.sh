@@ -40,7 +40,7 @@ ln -s "$t/suite/dakrove.so" "$t/root/windows/system32/dakrove.so"
 
 # Within a memory limit: ulimit -v for a plain build; a sanitized build maps
 # terabytes of shadow memory, so there the allocator's own limits stand in.
-if grep -aq "AddressSanitizer" "$t/vorpel/vorpel"; then
+if ldd "$t/vorpel/vorpel" | grep -q libasan; then
   limit=(env ASAN_OPTIONS=detect_leaks=0:hard_rss_limit_mb=1500:max_allocation_size_mb=512:allocator_may_return_null=0)
   ulimit_kb=unlimited
 else
@@ -74,7 +74,7 @@ damage() {
       cp "$saved" "$f"
       case "$1" in
         *.gif) printf '\377\377\377\377' | dd of="$f" bs=1 seek=6 conv=notrunc status=none ;;
-        *) head -c 16 "$saved" | tr '\000-\377' '\377-\000' | dd of="$f" bs=1 conv=notrunc status=none ;;
+        *) head -c 16 "$saved" | perl -0777 -pe '$_ ^= "\xff" x length' | dd of="$f" bs=1 conv=notrunc status=none ;;
       esac ;;
   esac
 }
