@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/data_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/find.h"
@@ -164,15 +165,12 @@ int WriteBufferToFile(const void* buffer, const char* path, int count) {
          written == static_cast<DWORD>(count);
 }
 
+// A rule or data text: read by the shared data-file rule (a regular file of
+// at most the rule-file cap), so no size a damaged file claims is allocated.
 int ReadFileToString(const char* path, CSmartString& out) {
-  HandleGuard f(OpenFileHandle(path, kOpenRead));
-  if (!f.ok()) return 0;
-  DWORD high = 0;
-  DWORD size = GetFileSize(f.h, &high);
-  if (size == 0 || size == INVALID_FILE_SIZE || high != 0 || size > 0x7FFFFFF0u) return 0;
-  std::string content(size, '\0');
-  DWORD read = 0;
-  if (!ReadFile(f.h, content.data(), size, &read, nullptr) || read != size) return 0;
+  if (!path) return 0;
+  std::string content;
+  if (platform::ReadDataFile(path, platform::DataKind::RuleFile, &content) != platform::DataFault::None) return 0;
   out = content.c_str();  // the text ends at its first zero byte
   return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "common/file_helpers.h"
 #include "common/log_message.h"
+#include "platform/data_file.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/profile.h"
@@ -47,10 +48,14 @@ void CFileScrambler::XorBuffer(char* buffer, unsigned char key, int length) {
 }
 
 int CFileScrambler::ScrambleFile(const char* source, const char* destination) const {
-  int size = GetFileSizeByName(source);
-  if (size < 0) return 0;
-  std::vector<char> data(static_cast<size_t>(size) + 1);
-  if (size > 0 && !ReadFileToBuffer(source, size, data.data())) return 0;
+  // Ini and rule files pass here whole: the shared data-file rule bounds them
+  // (a regular file, at most the larger of the two caps).
+  std::string bytes;
+  platform::DataFault fault = platform::ReadDataFile(source, platform::DataKind::RuleFile, &bytes);
+  if (fault != platform::DataFault::None && fault != platform::DataFault::Empty) return 0;
+  int size = static_cast<int>(bytes.size());
+  std::vector<char> data(bytes.begin(), bytes.end());
+  data.push_back('\0');
   XorBuffer(data.data(), GetKeyByte(), size);
   return WriteBufferToFile(data.data(), destination, size);
 }

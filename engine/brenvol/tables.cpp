@@ -5,6 +5,7 @@
 #include "common/file_helpers.h"
 #include "common/ini_file.h"
 #include "common/log.h"
+#include "platform/data_file.h"
 #include "platform/files.h"
 #include "rule_file.h"
 #include "rule_marker.h"
@@ -33,17 +34,32 @@ BOOL CTables::Init() {
   CFileScrambler scrambler(key, kRuleMarker);
   CSmartString plain;
   int result = scrambler.DecryptToTemp(path_, plain);
-  if (!(result & kScrambleConverted)) return Parse(path_);
-  struct Remove {  // the deciphered copy goes, whatever happens
-    const char* path;
-    ~Remove() { DeleteFileA(path); }
-  } remove{plain};
-  return Parse(plain);
+  BOOL ok;
+  if (!(result & kScrambleConverted)) {
+    ok = Parse(path_);
+  } else {
+    struct Remove {  // the deciphered copy goes, whatever happens
+      const char* path;
+      ~Remove() { DeleteFileA(path); }
+    } remove{plain};
+    ok = Parse(plain);
+  }
+  // A rule file the engine cannot use is told by name, once (a fault of
+  // reading has been told with its own words already).
+  if (!ok) platform::TellDataFault(static_cast<const char*>(path_), platform::DataFault::Damaged);
+  return ok;
 }
 
 BOOL CTables::Parse(const char* fileName) {
-  CSmartString content;
-  if (!ReadFileToString(fileName, content)) return FALSE;
+  // The shared data-file rule: a regular file within the rule-file cap. A rule
+  // file that cannot be used is told by its stored name, once.
+  std::string bytes;
+  platform::DataFault fault = platform::ReadDataFile(fileName, platform::DataKind::RuleFile, &bytes);
+  if (fault != platform::DataFault::None) {
+    platform::TellDataFault(static_cast<const char*>(path_), fault);
+    return FALSE;
+  }
+  CSmartString content(bytes.c_str());  // the text ends at its first zero byte
   CRuleFile file(std::string(content, static_cast<size_t>(content.GetLength())));
   if (!file.IsValid()) {
     LogWriteFormat("CTables :: Init() : Invalid data file %s", static_cast<const char*>(path_));

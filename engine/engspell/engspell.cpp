@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/api.h"
+#include "platform/data_file.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
@@ -130,21 +131,27 @@ void Scratch(char* scratch, const char* text) {
 
 std::string Join(const char* folder, const char* name) { return platform::ResolvePath((std::string(folder) + name).c_str()); }
 
+// A dictionary file the speller may open: a regular file (a FIFO would hold
+// it) within the dictionary cap; one there but unusable is told by name.
 bool IsFile(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+  std::string bytes;
+  platform::DataFault fault = platform::ReadDataFile(path, platform::DataKind::Dictionary, &bytes);
+  if (fault != platform::DataFault::None && fault != platform::DataFault::Missing)
+    platform::TellDataFault(path, fault);
+  return fault == platform::DataFault::None;
 }
 
 // The words of a plain word list; blank lines and CRs are passed over.
 std::vector<std::string> ReadWords(const std::string& path) {
   std::vector<std::string> words;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return words;
+  // The shared data-file rule: a regular file within the dictionary cap; a
+  // list there but unusable is told by name and read as empty.
   std::string text;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-  CloseHandle(file);
+  platform::DataFault fault = platform::ReadDataFile(path, platform::DataKind::Dictionary, &text);
+  if (fault != platform::DataFault::None && fault != platform::DataFault::Empty &&
+      fault != platform::DataFault::Missing)
+    platform::TellDataFault(path, fault);
+  if (fault != platform::DataFault::None) return words;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);

@@ -1,10 +1,12 @@
 #include "eng_language.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/file_helpers.h"
 #include "common/log_message.h"
 #include "engine/ids.h"
+#include "platform/data_file.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 
@@ -28,16 +30,14 @@ void CEngKeyboard::FreeTable() {
 
 // Only a complete read of the two planes counts; anything less leaves no table.
 int CEngKeyboard::ReadTable() {
-  HANDLE file = CreateFileA(path_, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  char* table = new char[kTableSize];
-  DWORD read = 0;
-  BOOL ok = ReadFile(file, table, kTableSize, &read, nullptr);
-  CloseHandle(file);
-  if (!ok || read != kTableSize) {
-    delete[] table;
+  // Read by the shared data-file rule: a regular file of exactly the two
+  // planes (one byte more is read to tell a longer file) that types letters.
+  std::string bytes;
+  if (platform::ReadDataFileCapped(static_cast<const char*>(path_), kTableSize + 1, &bytes) != platform::DataFault::None ||
+      bytes.size() != static_cast<size_t>(kTableSize) || !platform::LayoutTableTypes(bytes, 10, kShiftOffset))
     return 0;
-  }
+  char* table = new char[kTableSize];
+  std::memcpy(table, bytes.data(), kTableSize);
   FreeTable();
   table_ = table;
   shiftOffset_ = kShiftOffset;

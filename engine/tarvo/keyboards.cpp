@@ -5,6 +5,7 @@
 
 #include "common/file_helpers.h"
 #include "common/log_message.h"
+#include "platform/data_file.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/keyboard.h"
@@ -49,17 +50,17 @@ int CTARVOKeyboard::ReadBinFile() {
     table_ = nullptr;
     return 0;
   };
-  HANDLE file = OpenFileHandle(layoutPath_, kOpenRead);
-  if (file == INVALID_HANDLE_VALUE) return fail("CTARVOKeyboard::ReadBinFile FAILED Could not open File = %s");
-  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile raeding bin file");
-  char bytes[kTableSize + 1];
-  DWORD read = 0;
-  BOOL ok = ReadFile(file, bytes, sizeof bytes, &read, nullptr);
-  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile closing bin file");
-  CloseHandle(file);
-  if (!ok || (read != 1080 && read != 1620))
+  // Read by the shared data-file rule: a regular file, never more than a table
+  // and one byte (to tell a longer file), that types letters.
+  std::string bytes;
+  platform::DataFault fault =
+      platform::ReadDataFileCapped(static_cast<const char*>(layoutPath_), kTableSize + 1, &bytes);
+  if (fault != platform::DataFault::None && fault != platform::DataFault::Empty)
+    return fail("CTARVOKeyboard::ReadBinFile FAILED Could not open File = %s");
+  const size_t read = bytes.size();
+  if ((read != 1080 && read != 1620) || !platform::LayoutTableTypes(bytes, kEntrySize, 54))
     return fail("CTARVOKeyboard::ReadBinFile FAILED Could not read File = %s");
-  std::memcpy(table_, bytes, read);
+  std::memcpy(table_, bytes.data(), read);
   thirdPlane_ = read == 1620;
   entriesPerPlane_ = static_cast<int>(read) / (thirdPlane_ ? 30 : 20);
   LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile returning with ret = %d", 1);
@@ -169,13 +170,18 @@ CTypewriterKeyboard::~CTypewriterKeyboard() {
 int CTypewriterKeyboard::Valid(ILogMessage* log) {
   if (log) LOG_TRACE(log, kSource, __LINE__, "CTypewriterKeyboard::Valid for file %s",
                      static_cast<const char*>(converterPath_));
-  return FileExists(converterPath_) && CTARVOKeyboard::Valid(log);
+  if (!FileExists(converterPath_) || !CTARVOKeyboard::Valid(log)) return 0;
+  // The rule file must be one the converter takes: the same check Brenvol makes
+  // before it converts (an empty text is converted only by an engine it built).
+  if (!converter_.IsLoaded()) converter_.Load(TarvoDataFolder());
+  char out[1] = {};
+  return converter_.Convert("", 0, out, sizeof out, converterPath_) == 1 ? 1 : 0;
 }
 
 void CTypewriterKeyboard::Load() {
   if (loaded_) return;
   CTARVOKeyboard::Load();
-  converter_.Load(TarvoDataFolder());
+  if (!converter_.IsLoaded()) converter_.Load(TarvoDataFolder());
 }
 
 int CTypewriterKeyboard::LC2SC(const char* text, char* output) {
@@ -214,6 +220,26 @@ int CPhoneticKeyboard::LoadDLL() {
   return 1;
 }
 
+// The phonetic library's rule files: without the basic rules (ptoac.ini) no
+// key converts and the keyboard is refused; without the whole of its own
+// rules (glimbar.ini) it types, without the alternative spellings and the
+// corrections. Either is told by name.
+bool CPhoneticKeyboard::RulesLoaded() {
+  using IsOkProc = int (*)();
+  auto isOk = platform::GetProc<IsOkProc>(library_, "IsOK");
+  if (!isOk) return false;
+  std::string folder(static_cast<const char*>(libraryPath_));
+  size_t cut = folder.find_last_of("\\/");
+  folder = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
+  const int state = isOk();
+  if (state == 0) {
+    platform::TellDataFault(folder + "ptoac.ini", "the phonetic rules are missing or damaged");
+    return false;
+  }
+  if (state == 1) platform::TellDataFault(folder + "glimbar.ini", "the phonetic rules are missing or damaged");
+  return true;
+}
+
 int CPhoneticKeyboard::Valid(ILogMessage* log) {
   if (log) log_ = log;
   LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid started");
@@ -227,8 +253,8 @@ int CPhoneticKeyboard::Valid(ILogMessage* log) {
     LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid - dll exists loading dll");
     if (LoadDLL()) {
       LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid - could load dll");
+      libraryOk = RulesLoaded();
       Unload();
-      libraryOk = true;
     } else {
       LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid FAILED - could not load dll");
     }

@@ -98,6 +98,7 @@ class CPhoneticKeyboard : public CTARVOKeyboard {
   int NeedsLC2SC() override { return 1; }
 
   int LoadDLL();
+  bool RulesLoaded();
 
  private:
   void Unload();

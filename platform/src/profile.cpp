@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "file_io.h"
+#include "platform/data_file.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
@@ -199,11 +200,29 @@ std::shared_ptr<const Parsed> Load(const char* file) {
   auto parsed = std::make_shared<Parsed>();
   int fd = platform::OpenRegularFile(path, O_RDONLY);
   if (fd < 0) {
-    platform::SetLastErrorFromErrno(errno == ENOTDIR ? ENOENT : errno);
+    const int err = errno;
+    // A missing ini file is a file of defaults; something else of its name
+    // (a folder, a FIFO, a device) is told.
+    struct stat there;
+    if (err == EISDIR || err == EACCES)
+      platform::TellDataFault(path, ::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)
+                                        ? platform::DataFault::NotAFile
+                                        : platform::DataFault::Unreadable);
+    platform::SetLastErrorFromErrno(err == ENOTDIR ? ENOENT : err);
     return parsed;
   }
-  bool ok = ::fstat(fd, &st) == 0 && platform::ReadAll(fd, &parsed->text);
+  bool ok = ::fstat(fd, &st) == 0;
+  // An ini file larger than the cap is no settings file: it reads as empty
+  // (every value its default), told once by name, and no memory is spent on it.
+  bool tooLarge = ok && static_cast<unsigned long long>(st.st_size) > platform::DataFileCap(platform::DataKind::Ini);
+  ok = ok && !tooLarge && platform::ReadAll(fd, &parsed->text) &&
+       parsed->text.size() <= platform::DataFileCap(platform::DataKind::Ini);
   ::close(fd);
+  if (tooLarge || (ok == false && parsed->text.size() > platform::DataFileCap(platform::DataKind::Ini))) {
+    platform::TellDataFault(path, platform::DataFault::TooLarge);
+    parsed->text.clear();
+    return parsed;
+  }
   if (!ok) {
     SetLastError(ERROR_ACCESS_DENIED);
     parsed->text.clear();

@@ -1,5 +1,6 @@
 #include "exercise_code.h"
 
+#include "hindi_pages.h"
 #include "msg_box.h"
 #include "program_state.h"
 
@@ -81,10 +82,15 @@ void LoadLessonText(const std::string& path, forms::TextControl& box) {
 }
 
 bool IsMissingText(int errorNumber) {
-  // A text that is there but is no text (a folder or FIFO of its name, a file
-  // far too large or holding NUL bytes) is as good as missing.
-  return errorNumber == forms::kErrFileNotFound || errorNumber == forms::kErrPathNotFound ||
-         errorNumber == forms::kErrPathFileAccess;
+  return errorNumber == forms::kErrFileNotFound || errorNumber == forms::kErrPathNotFound;
+}
+
+bool NothingToType(const std::string& text) { return text.find_first_not_of("\r\n") == std::string::npos; }
+
+void ShowNothingToType(const std::string& path) {
+  ShowMessage(pages::kNothingToType,
+              "The text " + path + " holds nothing to type, so the exercise cannot start. Install Vorpel again to restore the file.",
+              64, 6);
 }
 
 namespace {
@@ -93,5 +99,12 @@ constexpr char kTextMissingHindi[] = "\x64\x74\xE5\x67\x74\x20\x6C\x74\xE2\x75\x
 }  // namespace
 
 void ShowTextFolderNotice(const std::string& englishText) { ShowMessage(kTextMissingHindi, englishText, 64, 6); }
+
+void TellTextFault(int errorNumber, const std::string& description, const std::string& folderNotice) {
+  if (IsMissingText(errorNumber))
+    ShowTextFolderNotice(folderNotice);
+  else if (errorNumber == forms::kErrPathFileAccess)
+    ShowMessage(pages::kDataFileUnusable, description, 64, 6);
+}
 
 }  // namespace vorpel

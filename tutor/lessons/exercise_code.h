@@ -59,9 +59,20 @@ void LoadLessonText(const std::string& path, platform::forms::TextControl& box);
 void ShowTextFolderNotice(const std::string& englishText);
 
 // Whether a run-time error number means that a lesson text is not there: the
-// file missing (53), its folder (76), or something there that is no text the
-// opener takes (75); all read to the learner as the text folder not being
-// found.
+// file missing (53) or its folder (76). Something there that is no text the
+// opener takes (75: a folder or FIFO of its name, a file over the cap, NUL
+// bytes) is not a missing folder: its description names the file and the fault.
 bool IsMissingText(int errorNumber);
+
+// Tells a text that could not be loaded for an exercise or test: a missing
+// text by the folder notice in the menu's words, a text that is there but no
+// text by its failure's description (which names the file).
+void TellTextFault(int errorNumber, const std::string& description, const std::string& folderNotice);
+
+// Whether a loaded text leaves nothing to type: empty, or line ends only.
+bool NothingToType(const std::string& text);
+// The notice of such a text, naming its file; the exercise or test is then
+// not started (nor graded, nor ticked).
+void ShowNothingToType(const std::string& path);
 
 }  // namespace vorpel

@@ -273,13 +273,25 @@ void FrmLesson::StartTextDrill(Course course, const std::string& code) {
     return;
   }
   // A failure while reading is reported and the exercise goes on with what was read.
+  std::string read;
   if (forms::Trap([&] {
-        while (!forms::FileEof(n)) typing.TxTemplate.SelText(forms::LineInput(n));
+        while (!forms::FileEof(n)) {
+          const std::string line = forms::LineInput(n);
+          read += line;
+          typing.TxTemplate.SelText(line);
+        }
       })) {
     ShowErrorBox(forms::Err().Description);
     forms::Err().Clear();
   }
   forms::CloseFile(n);
+  // A text with nothing to type is told, and the exercise is not started:
+  // one key would otherwise complete, grade and tick it.
+  if (NothingToType(read)) {
+    typing.Unload();
+    ShowNothingToType(path);
+    return;
+  }
   typing.TxEditor.Text("");
   App().TestMinutes = 0;
   typing.Show(forms::vbModal);

@@ -181,9 +181,16 @@ void FrmNumPad::cmdLsnNext_Click() {
         app.NumPadCode = o.code;
         FrmTyping& typing = TheTyping();
         const int err = forms::Trap([&] { LoadLessonText(LessonTextFile(Course::kNumPad, o.code), typing.TxTemplate); });
+        const std::string why = forms::Err().Description;
         forms::Err().Clear();
         if (err) {
-          if (IsMissingText(err)) ShowTextFolderNotice("Text Folder is not found");
+          TellTextFault(err, why, "Text Folder is not found");
+          return;
+        }
+        // A text with nothing to type is told, and the exercise is not started.
+        if (NothingToType(typing.TxTemplate.Text())) {
+          typing.Unload();
+          ShowNothingToType(LessonTextFile(Course::kNumPad, o.code));
           return;
         }
         app.TestMinutes = 0;

@@ -193,9 +193,16 @@ void FrmSplChar::cmdLsnNext_Click() {
       CodeVariable(special) = code;
       FrmTyping& typing = TheTyping();
       const int err = forms::Trap([&] { LoadLessonText(LessonTextFile(special, code), typing.TxTemplate); });
+      const std::string why = forms::Err().Description;
       forms::Err().Clear();
       if (err) {
-        if (IsMissingText(err)) ShowTextFolderNotice("Text Folder is not found");
+        TellTextFault(err, why, "Text Folder is not found");
+        return;
+      }
+      // A text with nothing to type is told, and the exercise is not started.
+      if (NothingToType(typing.TxTemplate.Text())) {
+        typing.Unload();
+        ShowNothingToType(LessonTextFile(special, code));
         return;
       }
       app.TestMinutes = 0;

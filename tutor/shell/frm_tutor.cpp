@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dakrove_routines.h"
+#include "data_notice.h"
 #include "frm_info.h"
 #include "frm_layout.h"
 #include "frm_report.h"
@@ -17,6 +18,7 @@
 #include "picture_button.h"
 #include "platform/codepage.h"
 #include "platform/utf8.h"
+#include "platform/data_file.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/keyboard.h"
@@ -144,6 +146,7 @@ void FrmTutor::ShowUserNames() {
 }
 
 FrmTutor::FrmTutor() : Form("frmTutor") {
+  InstallDataNotice();
   OptTamil.Click = [this] { OptTamil_Click(); };
   OptEnglish.Click = [this] { OptEnglish_Click(); };
   txtName.KeyPress = [this](int16_t& k) { txtName_KeyPress(k); };
@@ -617,7 +620,14 @@ void FrmTutor::OpenModal(forms::Form& screen) { screen.Show(forms::vbModal); }
 
 void FrmTutor::OpenHelp(const char* document) {
   std::string path = App().AppFolder + "/" + document;
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  // A help document missing or unusable (no regular file, over its cap, empty)
+  // is told each time it is asked for: the opener would only fail on it.
+  std::string bytes;
+  if (platform::DataFault fault = platform::ReadDataFile(path, platform::DataKind::Help, &bytes);
+      fault != platform::DataFault::None) {
+    ShowDataNotice(path, platform::DataFaultText(fault));
+    return;
+  }
   if (!OpenDocument(platform::ResolvePath(path.c_str()), App().AppFolder))
     ShowMessage(texts::kNoHelpProgram, "No program was found to open the help", 64, 6);
 }

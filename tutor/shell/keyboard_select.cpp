@@ -2,14 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "common/ini_file.h"
 #include "common/reg_ini.h"
 #include "dakrove_routines.h"
+#include "data_notice.h"
 #include "hindi_pages.h"
 #include "msg_box.h"
+#include "platform/data_file.h"
 #include "platform/machine.h"
 #include "platform/module.h"
 #include "platform/paths.h"
@@ -29,27 +30,27 @@ std::string LanguageFolder() {
   return slash == std::string::npos ? std::string() : vok.substr(0, slash + 1) + "qel/Hindi/";
 }
 
+// A keyboard's file by the shared data-file rule: a layout table must type
+// letters; another file (a rule file) must be a regular, non-empty file
+// within its cap.
 bool Readable(const std::string& path) {
-  const std::string resolved = platform::ResolvePath(path.c_str());
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(resolved, ec)) return false;
-  std::ifstream file(resolved, std::ios::binary);
-  char byte;
-  file.read(&byte, 1);
-  return !file.bad() && file.is_open();
+  std::string bytes;
+  const bool table = path.size() > 4 && CSmartString(path.substr(path.size() - 4).c_str()).CompareNoCase(".bin") == 0;
+  if (table)
+    return platform::ReadDataFileCapped(path, 1621, &bytes) == platform::DataFault::None &&
+           (bytes.size() == 1080 || bytes.size() == 1620) && platform::LayoutTableTypes(bytes, 10, 54);
+  return platform::ReadDataFile(path, platform::DataKind::RuleFile, &bytes) == platform::DataFault::None;
 }
 
-// An ini file holding bytes no text has (a NUL, another control character):
-// values read from it are cut or spoilt.
+// An ini file that is no regular file within the cap, or holds bytes no text
+// has (a NUL, another control character): values read from it are cut or spoilt.
 bool Damaged(const std::string& ini) {
-  std::ifstream file(platform::ResolvePath(ini.c_str()), std::ios::binary);
-  char buffer[4096];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    for (std::streamsize i = 0; i < file.gcount(); ++i) {
-      const auto b = static_cast<unsigned char>(buffer[i]);
-      if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return true;
-    }
-    if (!file) break;
+  std::string bytes;
+  const platform::DataFault fault = platform::ReadDataFile(ini, platform::DataKind::Ini, &bytes);
+  if (fault != platform::DataFault::None && fault != platform::DataFault::Empty) return true;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return true;
   }
   return false;
 }
@@ -107,15 +108,22 @@ std::string KeyboardFileAtFault(const char* keyboard) {
     if (fields.size() < 3 || CSmartString(fields[1].c_str()).CompareNoCase(keyboard) != 0) continue;
     for (size_t f = 2; f < fields.size() && f < 4; ++f)
       if (!fields[f].empty() && !Readable(folder + fields[f])) return folder + fields[f];
+    // Both can be read: the engine refused what the other file holds (a rule
+    // file it cannot use) when there is one, else the layout.
+    if (fields.size() > 3 && !fields[3].empty()) return folder + fields[3];
     return folder + fields[2];
   }
   return folder + "lsm.ini";
 }
 
 int SelectKeyboard(const char* keyboard) {
+  // The engine's data faults met while it takes the keyboard are told here:
+  // in the refusal notice when the keyboard is refused, after it otherwise.
+  HeldDataNotices held;
   const int selected = dakrove::SetKeyboardType(keyboard);
   g_refused = selected != 1;
   if (!g_refused) return selected;
+  const std::vector<std::pair<std::string, std::string>> faults = held.Take();
   const bool typewriter = CSmartString(keyboard).CompareNoCase("Typewriter") == 0;
   // The installation's own file when the language engine cannot be reached
   // through it, else the keyboard's.
@@ -126,8 +134,10 @@ int SelectKeyboard(const char* keyboard) {
                 64, 6);
   else
     ShowMessage(typewriter ? pages::kTypewriterKeyboardRefused : pages::kInscriptKeyboardRefused,
-                std::string("The ") + keyboard + " keyboard cannot be used: its file " + KeyboardFileAtFault(keyboard) +
-                    " is missing, unreadable or damaged. Install Vorpel again to restore the file.",
+                std::string("The ") + keyboard + " keyboard cannot be used: its file " +
+                    (faults.empty() ? KeyboardFileAtFault(keyboard) + " is missing, unreadable or damaged"
+                                    : faults.front().first + ": " + faults.front().second) +
+                    ". Install Vorpel again to restore the file.",
                 64, 6);
   return selected;
 }

@@ -192,12 +192,24 @@ void FrmTestOption::cmdTstNext_Click() {
   const int item = lstTestExercise.ListIndex();
   const std::vector<TestText>& texts = TestTexts(app.LayoutKind);
   if (item < 0 || item >= static_cast<int>(texts.size())) return;
-  int error = forms::Trap([&] { LoadLessonText(app.AppFolder + texts[static_cast<size_t>(item)].file, TheTyping().TxTemplate); });
+  const std::string path = app.AppFolder + texts[static_cast<size_t>(item)].file;
+  int error = forms::Trap([&] { LoadLessonText(path, TheTyping().TxTemplate); });
+  const std::string why = forms::Err().Description;
   forms::Err().Clear();
   if (error) {
     // Nothing of the test stays behind: the screen is loaded afresh next time.
     TheTyping().Unload();
-    if (IsMissingText(error)) ShowMessage(typing_texts::kTextNotFound, "Text Folder is not found", 64, 6);
+    if (IsMissingText(error))
+      ShowMessage(typing_texts::kTextNotFound, "Text Folder is not found", 64, 6);
+    else
+      TellTextFault(error, why, "Text Folder is not found");
+    return;
+  }
+  // A test with nothing to type is told and not started: it would otherwise
+  // end at the first key with a graded report.
+  if (NothingToType(TheTyping().TxTemplate.Text())) {
+    TheTyping().Unload();
+    ShowNothingToType(path);
     return;
   }
   // The run is a test from the moment its screen shows, not before (a test

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/data_file.h"
 #include "platform/forms/controls.h"
 #include "platform/keyboard.h"
 #include "platform/keystate.h"
@@ -34,13 +35,23 @@ InputSource::~InputSource() = default;
 Picture LoadPicture(const std::string& path) {
   Picture p;
   if (path.empty()) return p;
-  std::string native = ResolvePath(path.c_str());
-  struct stat st;
-  if (stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) Raise(kErrFileNotFound, "File not found: " + path);
-  std::ifstream in(native, std::ios::binary);
-  if (!in) Raise(kErrPathFileAccess, "Path/File access error: " + path);
-  p.bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  DataFault fault = ReadDataFile(path, DataKind::Picture, &bytes);
+  // A missing picture is a missing file for the screens, which tell it in
+  // their own words.
+  if (fault == DataFault::Missing) Raise(kErrFileNotFound, "File not found: " + path);
   p.path_ = path;
+  // Anything else that is no picture to draw leaves the place blank: told
+  // once by name, and the program goes on.
+  long long w = 0, h = 0;
+  if (fault == DataFault::None && PictureHeaderSize(bytes, &w, &h) && !PictureSizeFits(bytes)) {
+    TellDataFault(path, "the picture declares a size of " + std::to_string(w) + " x " + std::to_string(h) +
+                            " pixels, more than a screen shows");
+    bytes.clear();
+  } else if (fault != DataFault::None && fault != DataFault::Empty) {
+    TellDataFault(path, fault);
+  }
+  p.bytes_ = std::move(bytes);
   p.digest_ = std::hash<std::string>()(p.bytes_);
   return p;
 }

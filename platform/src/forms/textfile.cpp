@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/data_file.h"
 #include "platform/forms/text_limits.h"
 #include "platform/paths.h"
 
@@ -17,8 +18,10 @@ namespace platform::forms {
 
 namespace {
 struct OpenText {
-  FILE* file = nullptr;
+  FILE* file = nullptr;  // written files
   FileMode mode = FileMode::Input;
+  std::string text;  // a read file, whole
+  size_t at = 0;
 };
 std::map<int, OpenText>& Table() {
   static std::map<int, OpenText> table;
@@ -42,41 +45,26 @@ OpenText& Lookup(int number) {
 }  // namespace
 
 namespace {
-// Reading: a regular file of at most kMaxTextSize bytes without a NUL byte.
-// Anything else is refused before a byte of it is taken, so that a FIFO
-// cannot hold the program, a folder does not read as an empty text, a huge
-// file does not fill the memory, and nothing is cut at a NUL.
-FILE* OpenForReading(const std::string& native, const std::string& path) {
-  int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) Raise(kErrFileNotFound, "File not found: " + path);
-    Raise(kErrPathFileAccess, "Path/File access error: " + path);
-  }
-  struct stat st;
+// Reading takes the shared data-file rule (a regular file, opened without
+// blocking, of at most kMaxTextSize bytes) and then refuses a NUL byte: a
+// FIFO cannot hold the program, a folder does not read as an empty text, a
+// huge file does not fill the memory, and nothing is cut at a NUL.
+std::string ReadText(const std::string& path) {
+  std::string bytes;
+  DataFault fault = ReadDataFileCapped(path, static_cast<size_t>(kMaxTextSize), &bytes);
+  if (fault == DataFault::Missing) Raise(kErrFileNotFound, "File not found: " + path);
+  if (fault == DataFault::Empty) return bytes;
   const char* refusal = nullptr;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+  if (fault == DataFault::NotAFile)
     refusal = "not a text file";
-  else if (st.st_size > static_cast<off_t>(kMaxTextSize))
+  else if (fault == DataFault::TooLarge)
     refusal = "the file is too large for a text";
-  if (!refusal) {
-    // Blocking reads from here on (a regular file never blocks for long).
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    char buffer[65536];
-    ssize_t n = 0;
-    off_t total = 0;
-    while (!refusal && (n = read(fd, buffer, sizeof buffer)) > 0) {
-      total += n;
-      if (memchr(buffer, 0, static_cast<size_t>(n)) || total > static_cast<off_t>(kMaxTextSize))
-        refusal = total > static_cast<off_t>(kMaxTextSize) ? "the file is too large for a text" : "the file holds NUL bytes";
-    }
-    if (!refusal && (n < 0 || lseek(fd, 0, SEEK_SET) != 0)) refusal = "the file cannot be read";
-  }
-  FILE* f = refusal ? nullptr : fdopen(fd, "rb");
-  if (!f) {
-    close(fd);
-    Raise(kErrPathFileAccess, "Path/File access error: " + path + (refusal ? std::string(": ") + refusal : std::string()));
-  }
-  return f;
+  else if (fault != DataFault::None)
+    refusal = "the file cannot be read";
+  else if (bytes.find('\0') != std::string::npos)
+    refusal = "the file holds NUL bytes";
+  if (refusal) Raise(kErrPathFileAccess, "Path/File access error: " + path + ": " + refusal);
+  return bytes;
 }
 }  // namespace
 
@@ -86,49 +74,48 @@ void OpenFile(int fileNumber, const std::string& path, FileMode mode) {
   std::string native = ResolvePath(path.c_str());
   if (!FolderExists(native)) Raise(kErrPathNotFound, "Path not found: " + path);
   if (mode == FileMode::Input) {
-    Table()[fileNumber] = {OpenForReading(native, path), mode};
+    OpenText t;
+    t.text = ReadText(path);
+    Table()[fileNumber] = std::move(t);
     return;
   }
   FILE* f = fopen(native.c_str(), mode == FileMode::Output ? "wb" : "ab");
   if (!f) Raise(kErrPathFileAccess, "Path/File access error: " + path);
-  Table()[fileNumber] = {f, mode};
+  OpenText t;
+  t.file = f;
+  t.mode = mode;
+  Table()[fileNumber] = std::move(t);
 }
 
 void CloseFile(int fileNumber) {
   auto it = Table().find(fileNumber);
   if (it == Table().end()) return;
-  fclose(it->second.file);
+  if (it->second.file) fclose(it->second.file);
   Table().erase(it);
 }
 
 void CloseAllFiles() {
-  for (auto& [n, t] : Table()) fclose(t.file);
+  for (auto& [n, t] : Table())
+    if (t.file) fclose(t.file);
   Table().clear();
 }
 
 bool FileEof(int fileNumber) {
   OpenText& t = Lookup(fileNumber);
   if (t.mode != FileMode::Input) return true;
-  int c = fgetc(t.file);
-  if (c == EOF) return true;
-  ungetc(c, t.file);
-  return false;
+  return t.at >= t.text.size();
 }
 
 std::string LineInput(int fileNumber) {
   OpenText& t = Lookup(fileNumber);
   if (t.mode != FileMode::Input) Raise(kErrBadFileMode, "Bad file mode");
-  int c = fgetc(t.file);
-  if (c == EOF) Raise(kErrInputPastEnd, "Input past end of file");
-  std::string line;
-  while (c != EOF && c != '\r' && c != '\n') {
-    line += static_cast<char>(c);
-    c = fgetc(t.file);
-  }
-  if (c == '\r') {
-    int next = fgetc(t.file);
-    if (next != '\n' && next != EOF) ungetc(next, t.file);
-  }
+  if (t.at >= t.text.size()) Raise(kErrInputPastEnd, "Input past end of file");
+  size_t end = t.text.find_first_of("\r\n", t.at);
+  if (end == std::string::npos) end = t.text.size();
+  std::string line = t.text.substr(t.at, end - t.at);
+  // CR LF, a lone CR or a lone LF ends the line.
+  t.at = end;
+  if (t.at < t.text.size()) t.at += (t.text[t.at] == '\r' && t.at + 1 < t.text.size() && t.text[t.at + 1] == '\n') ? 2 : 1;
   return line;
 }
 

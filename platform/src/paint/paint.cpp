@@ -1,5 +1,7 @@
 #include "platform/paint/paint.h"
 
+#include "platform/data_file.h"
+
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -1290,44 +1292,11 @@ std::string FontFile(const std::string& face, bool bold) {
   return file;
 }
 
-namespace {
-
-uint64_t Le(const std::string& b, size_t at, int bytes) { return LittleEndian(b, at, bytes); }
-
-// gdk-pixbuf shows what it got of a cut bitmap or icon file as if it were
-// whole; such a file is refused, as the other formats' readers do.
-bool Truncated(const std::string& b) {
-  const uint64_t size = b.size();
-  if (size >= 2 && b[0] == 'B' && b[1] == 'M') {
-    if (size < 30) return true;
-    uint64_t offset = Le(b, 10, 4), header = Le(b, 14, 4);
-    uint64_t width, height, bits, compression = 0, image = 0;
-    if (header == 12) {
-      width = Le(b, 18, 2), height = Le(b, 20, 2), bits = Le(b, 24, 2);
-    } else {
-      if (size < 38) return true;
-      width = Le(b, 18, 4), bits = Le(b, 28, 2), compression = Le(b, 30, 4), image = Le(b, 34, 4);
-      height = static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(Le(b, 22, 4)))));
-    }
-    if (compression == 0 || compression == 3 || compression == 6)
-      image = (width * bits + 31) / 32 * 4 * height;  // rows are padded to 4 bytes
-    return offset + image > size;
-  }
-  if (size >= 4 && Le(b, 0, 2) == 0 && (Le(b, 2, 2) == 1 || Le(b, 2, 2) == 2)) {
-    if (size < 6) return true;
-    uint64_t count = Le(b, 4, 2);
-    if (size < 6 + 16 * count) return true;
-    for (uint64_t i = 0; i < count; ++i)
-      if (Le(b, 6 + 16 * i + 12, 4) + Le(b, 6 + 16 * i + 8, 4) > size) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 Image DecodePicture(const Picture& p) {
   Image im;
-  if (p.Bytes().empty() || Truncated(p.Bytes())) return im;
+  // Only a picture whose header declares a bounded size is decoded: the
+  // decoder would otherwise allocate whatever a damaged header claims.
+  if (p.Bytes().empty() || !PictureWhole(p.Bytes()) || !PictureSizeFits(p.Bytes())) return im;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(p.Bytes().data()), p.Bytes().size(),
                                     nullptr);

@@ -21,6 +21,7 @@
 #include "forms/idle_wait.h"
 #include "little_endian.h"
 #include "paint/layout.h"
+#include "platform/data_file.h"
 #include "platform/forms/controls.h"
 #include "platform/keyboard.h"
 #include "platform/keystate.h"
@@ -841,31 +842,16 @@ void ScreenToWindow(int x, int y, int* wx, int* wy) {
   g_window->ToWindow(x, y, wx, wy);
 }
 
-namespace {
-
-// Every chunk of a RIFF WAVE file up to its samples lies inside the file:
-// SDL would take a data size from the header on trust and allocate it.
-bool WholeWave(const std::string& b) {
-  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
-  bool format = false;
-  for (uint64_t at = 12; at + 8 <= b.size();) {
-    uint64_t size = LittleEndian(b, at + 4, 4);
-    if (at + 8 + size > b.size()) return false;
-    if (b.compare(at, 4, "fmt ") == 0) format = true;
-    if (b.compare(at, 4, "data") == 0) return format;
-    at += 8 + size + (size & 1);
-  }
-  return false;
-}
-
-}  // namespace
-
 bool PlayWave(const std::string& path, DWORD flags) {
   if (!g_window) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return false;
-  if (!WholeWave(bytes)) return false;
+  std::string bytes;
+  // A sound that cannot be played is silence, told once by name.
+  DataFault fault = ReadDataFile(path, DataKind::Sound, &bytes);
+  if (fault == DataFault::None && !SoundWhole(bytes)) fault = DataFault::Damaged;
+  if (fault != DataFault::None) {
+    TellDataFault(path, fault);
+    return false;
+  }
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 len = 0;

@@ -247,8 +247,9 @@ TEST_F(Dispatch, MissingTextGivesTheNoticeOnceAndShowsNoTypingScreen) {
 }
 
 // What stands at a lesson text's name but is no text the tutor can take is
-// as good as missing: the learner is told, no typing screen opens, and
-// nothing hangs (a FIFO would wait for a writer for ever) or is cut.
+// told by the failure's description, which names the file and what is wrong
+// (it is no missing folder, so no folder notice follows); no typing screen
+// opens, and nothing hangs (a FIFO would wait for a writer for ever) or is cut.
 TEST_F(Dispatch, ALessonTextThatIsNoTextGivesTheNotice) {
   namespace fs = std::filesystem;
   const std::string text = Path("tutor/Txt/Ta/T0102.txt");
@@ -279,12 +280,37 @@ TEST_F(Dispatch, ALessonTextThatIsNoTextGivesTheNotice) {
         },
         1, App().InscriptCode);
     RunModal(menu);
-    ASSERT_EQ(shown_.size(), 2u);
+    ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].form, "MsgBox");
-    EXPECT_EQ(shown_[1].form, "FrmMsgBox");
+    EXPECT_NE(shown_[0].message.find("T0102.txt"), std::string::npos) << shown_[0].message;
     EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
   }
   fs::remove_all(text);
+}
+
+// A lesson text with nothing to type (empty, or line ends only) is told by
+// its name and the exercise is not started: one key would otherwise complete,
+// grade and tick it.
+TEST_F(Dispatch, ALessonTextWithNothingToTypeIsToldAndNotStarted) {
+  const std::string text = Path("tutor/Txt/Ta/T0102.txt");
+  FrmLesson& menu = TheLesson();
+  for (const char* contents : {"", "\r\n", "\r\n\r\n\r\n", "\n\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(contents)));
+    WriteLessonText("Ta/T0102.txt", contents);
+    shown_.clear();
+    Start(
+        menu, [&] {
+          App().LayoutKind = kLayoutInscript;
+          menu.SetUpLesson(kLayoutInscript, 1);
+        },
+        1, App().InscriptCode);
+    RunModal(menu);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].form, "FrmMsgBox");
+    EXPECT_NE(shown_[0].message.find("T0102.txt"), std::string::npos) << shown_[0].message;
+    EXPECT_NE(shown_[0].message.find("nothing to type"), std::string::npos) << shown_[0].message;
+    EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
+  }
 }
 
 TEST_F(Dispatch, SpecialCharacterExercises) {

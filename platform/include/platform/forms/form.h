@@ -107,9 +107,12 @@ class PLATFORM_API Picture {
 };
 
 // Reads the file every time (nothing is cached). "" gives the empty picture.
-// A file that cannot be found, also below a missing folder, is error 53; a
-// file that exists but cannot be read is error 75. The bytes are not checked
-// here: a file that is no picture is kept and the painter draws nothing for it.
+// A file that cannot be found, also below a missing folder, is error 53.
+// Anything else that is not a picture file within the data-file rule (a
+// folder, FIFO or device of its name, a file over the picture cap, a header
+// declaring a size beyond any screen) is told once by name and gives a picture
+// of that path with no bytes: its place stays blank. Other bytes (an empty
+// file, a cut or damaged picture) are kept: the painter draws nothing for them.
 PLATFORM_API Picture LoadPicture(const std::string& path);
 
 // ---- Colours, keys, twips --------------------------------------------------

@@ -1,0 +1,93 @@
+// The one rule by which the suite and the tutor read their data files
+// (pictures, sounds, help documents, lesson and test texts, keyboard tables,
+// rule files, ini files, the typing assistant's tables and dictionaries):
+// - only a regular file is read: it is opened without blocking and the opened
+//   descriptor is checked, so a FIFO, a device or a folder under a data file's
+//   name is refused before a byte of it is taken and never holds the program;
+// - a file larger than its kind's cap is refused before anything is allocated;
+// - the caller then checks what the contents must hold (DataFault::Damaged);
+// - a failure is told once per file and run, naming the file and what is
+//   wrong, through the teller the program installs (its own message box in
+//   its interface's language); without a teller it goes to standard error.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/api.h"
+
+namespace platform {
+
+enum class DataKind { Text, Picture, Sound, Help, KeyboardTable, RuleFile, Ini, AssistantData, Dictionary };
+
+// The largest file of each kind: far above any shipped file of the kind, far
+// below what would weigh on the memory.
+PLATFORM_API size_t DataFileCap(DataKind kind);
+
+enum class DataFault { None, Missing, NotAFile, TooLarge, Empty, Unreadable, Damaged };
+
+// What is wrong, in English words ("the file is missing", ...).
+PLATFORM_API const char* DataFaultText(DataFault fault);
+
+// Reads the whole file at path (resolved as every file open is: letter case,
+// "\" for "/") into *bytes when it is a regular file of at most the kind's cap.
+// An empty file is DataFault::Empty (bytes then empty), not an error of
+// reading. On any other fault *bytes is left empty.
+PLATFORM_API DataFault ReadDataFile(const std::string& path, DataKind kind, std::string* bytes);
+
+// The same with a cap of the caller's own (a table of a fixed size reads its
+// size and one byte more to tell a longer file).
+PLATFORM_API DataFault ReadDataFileCapped(const std::string& path, size_t cap, std::string* bytes);
+
+// Tells a fault of a data file: once per file name in a run, whatever the
+// number of readers that meet it. `what` names what is wrong.
+PLATFORM_API void TellDataFault(const std::string& path, const std::string& what);
+PLATFORM_API void TellDataFault(const std::string& path, DataFault fault);
+using DataFaultTeller = std::function<void(const std::string& path, const std::string& what)>;
+// Installs the program's teller (an empty function restores standard error).
+PLATFORM_API void SetDataFaultTeller(DataFaultTeller teller);
+// Forgets which files were told (tests, a new run of the same process).
+PLATFORM_API void ForgetToldDataFaults();
+
+}  // namespace platform
+
+namespace platform {
+
+// The largest picture drawn: wider or taller than any screen the program
+// meets, yet its pixels fit easily in memory.
+constexpr int kMaxPictureSide = 8192;
+constexpr long long kMaxPicturePixels = 16LL << 20;
+
+// Reads the width and height a picture file's header declares (GIF, with each
+// of its frames; PNG; BMP; JPEG; the entries of an ICO or CUR file) without
+// decoding it. Answers false when the bytes are none of these formats or too
+// short to tell, true with the largest declared width and height otherwise.
+PLATFORM_API bool PictureHeaderSize(const std::string& bytes, long long* width, long long* height);
+
+// A picture whose header declares a size within the bounds: the only kind
+// that is decoded, so that nothing is allocated for a size no screen shows.
+PLATFORM_API bool PictureSizeFits(const std::string& bytes);
+
+// A picture file that holds all its header promises: a GIF up to its
+// trailer, a PNG up to its end chunk, a JPEG up to its end marker, a bitmap
+// with all its rows, an icon with all its images. (The decoder would show
+// what it got of a cut bitmap or icon as if it were whole.)
+PLATFORM_API bool PictureWhole(const std::string& bytes);
+
+// A RIFF WAVE file whose chunks up to its samples lie inside the file (the
+// player would take a data size from the header on trust and allocate it).
+PLATFORM_API bool SoundWhole(const std::string& bytes);
+
+}  // namespace platform
+
+namespace platform {
+
+// A keyboard layout table (entries of entrySize bytes, each a text ended by a
+// zero byte, planes of perPlane entries) that types letters: every entry ends
+// within its bytes, and the first plane gives text for most of the keys that
+// carry letters. A table of zeros types nothing; one of 0xFF bytes, or any
+// other noise, has entries without an end.
+PLATFORM_API bool LayoutTableTypes(const std::string& bytes, size_t entrySize, size_t perPlane);
+
+}  // namespace platform

@@ -1,0 +1,334 @@
+#include "platform/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+#include "platform/paths.h"
+
+namespace platform {
+
+size_t DataFileCap(DataKind kind) {
+  switch (kind) {
+    case DataKind::Text: return size_t{4} << 20;
+    case DataKind::Picture: return size_t{16} << 20;
+    case DataKind::Sound: return size_t{32} << 20;
+    case DataKind::Help: return size_t{32} << 20;
+    case DataKind::KeyboardTable: return size_t{64} << 10;
+    case DataKind::RuleFile: return size_t{16} << 20;
+    case DataKind::Ini: return size_t{256} << 10;
+    case DataKind::AssistantData: return size_t{16} << 20;
+    case DataKind::Dictionary: return size_t{64} << 20;
+  }
+  return 0;
+}
+
+const char* DataFaultText(DataFault fault) {
+  switch (fault) {
+    case DataFault::None: return "";
+    case DataFault::Missing: return "the file is missing";
+    case DataFault::NotAFile: return "it is not a file (a folder, a device or a pipe)";
+    case DataFault::TooLarge: return "the file is too large";
+    case DataFault::Empty: return "the file is empty";
+    case DataFault::Unreadable: return "the file cannot be read";
+    case DataFault::Damaged: return "the file is damaged";
+  }
+  return "";
+}
+
+DataFault ReadDataFileCapped(const std::string& path, size_t cap, std::string* bytes) {
+  bytes->clear();
+  if (path.empty()) return DataFault::Missing;
+  std::string native = ResolvePath(path.c_str());
+  // Not blocking for the open itself: a FIFO opened for reading would wait
+  // for a writer. The opened descriptor is what is checked, not the name.
+  int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return DataFault::Missing;
+    if (errno == EISDIR || errno == ENXIO) return DataFault::NotAFile;
+    return DataFault::Unreadable;
+  }
+  struct stat st;
+  DataFault fault = DataFault::None;
+  if (::fstat(fd, &st) != 0)
+    fault = DataFault::Unreadable;
+  else if (!S_ISREG(st.st_mode))
+    fault = DataFault::NotAFile;
+  else if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > cap)
+    fault = DataFault::TooLarge;
+  if (fault == DataFault::None) {
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    // The size is only a hint (the file may grow while it is read): the cap
+    // holds for what is read, not for what fstat said.
+    bytes->reserve(static_cast<size_t>(st.st_size));
+    char buffer[1 << 15];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fault = DataFault::Unreadable;
+        break;
+      }
+      if (bytes->size() + static_cast<size_t>(n) > cap) {
+        fault = DataFault::TooLarge;
+        break;
+      }
+      bytes->append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (fault != DataFault::None) {
+    bytes->clear();
+    bytes->shrink_to_fit();
+    return fault;
+  }
+  return bytes->empty() ? DataFault::Empty : DataFault::None;
+}
+
+DataFault ReadDataFile(const std::string& path, DataKind kind, std::string* bytes) {
+  return ReadDataFileCapped(path, DataFileCap(kind), bytes);
+}
+
+namespace {
+std::mutex& TellLock() {
+  static std::mutex m;
+  return m;
+}
+std::set<std::string>& Told() {
+  static auto* told = new std::set<std::string>;
+  return *told;
+}
+DataFaultTeller& Teller() {
+  static auto* teller = new DataFaultTeller;
+  return *teller;
+}
+}  // namespace
+
+void TellDataFault(const std::string& path, const std::string& what) {
+  DataFaultTeller teller;
+  {
+    std::lock_guard<std::mutex> lock(TellLock());
+    // One file, one notice: a picture drawn on every screen, or a table read
+    // by every keyboard, is told the first time only.
+    if (!Told().insert(ResolvePath(path.c_str())).second) return;
+    teller = Teller();
+  }
+  if (teller)
+    teller(path, what);
+  else
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), what.c_str());
+}
+
+void TellDataFault(const std::string& path, DataFault fault) { TellDataFault(path, DataFaultText(fault)); }
+
+void SetDataFaultTeller(DataFaultTeller teller) {
+  std::lock_guard<std::mutex> lock(TellLock());
+  Teller() = std::move(teller);
+}
+
+void ForgetToldDataFaults() {
+  std::lock_guard<std::mutex> lock(TellLock());
+  Told().clear();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+uint64_t Le(const std::string& b, size_t at, int n) {
+  uint64_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+uint64_t Be(const std::string& b, size_t at, int n) {
+  uint64_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+void Widen(long long w, long long h, long long* width, long long* height) {
+  if (w > *width) *width = w;
+  if (h > *height) *height = h;
+}
+
+// GIF: the logical screen and every frame; a frame past the data ends the walk.
+// *whole tells whether the walk met the trailer.
+bool GifSize(const std::string& b, long long* width, long long* height, bool* whole = nullptr) {
+  if (whole) *whole = false;
+  if (b.size() < 13) return false;
+  Widen(static_cast<long long>(Le(b, 6, 2)), static_cast<long long>(Le(b, 8, 2)), width, height);
+  size_t at = 13;
+  if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);
+  while (at < b.size()) {
+    unsigned char block = static_cast<unsigned char>(b[at]);
+    if (block == 0x3B) {
+      if (whole) *whole = true;
+      break;
+    }
+    if (block == 0x21) {
+      at += 2;
+    } else if (block == 0x2C) {
+      if (at + 10 > b.size()) break;
+      Widen(static_cast<long long>(Le(b, at + 1, 2) + Le(b, at + 5, 2)),
+            static_cast<long long>(Le(b, at + 3, 2) + Le(b, at + 7, 2)), width, height);
+      unsigned char flags = static_cast<unsigned char>(b[at + 9]);
+      at += 10;
+      if (flags & 0x80) at += 3u << ((flags & 7) + 1);
+      at += 1;  // the LZW code size
+    } else {
+      break;
+    }
+    // Data sub-blocks up to the empty one.
+    while (at < b.size() && b[at] != 0) at += 1 + static_cast<unsigned char>(b[at]);
+    ++at;
+  }
+  return true;
+}
+
+bool JpegSize(const std::string& b, long long* width, long long* height) {
+  bool found = false;
+  for (size_t at = 2; at + 4 <= b.size();) {
+    if (static_cast<unsigned char>(b[at]) != 0xFF) return found;
+    unsigned char marker = static_cast<unsigned char>(b[at + 1]);
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return found;
+    size_t length = static_cast<size_t>(Be(b, at + 2, 2));
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (at + 9 > b.size()) return found;
+      long long h = static_cast<long long>(Be(b, at + 5, 2)), w = static_cast<long long>(Be(b, at + 7, 2));
+      // A height of 0 is given later by the data: no bound can be known.
+      Widen(w, h == 0 ? kMaxPictureSide + 1LL : h, width, height);
+      found = true;
+    }
+    at += 2 + length;
+  }
+  return found;
+}
+}  // namespace
+
+bool PictureHeaderSize(const std::string& b, long long* width, long long* height) {
+  *width = *height = 0;
+  if (b.compare(0, 4, "GIF8") == 0) return GifSize(b, width, height);
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+    Widen(static_cast<long long>(Be(b, 16, 4)), static_cast<long long>(Be(b, 20, 4)), width, height);
+    return true;
+  }
+  if (b.size() >= 26 && b.compare(0, 2, "BM") == 0) {
+    long long w = static_cast<int32_t>(Le(b, 18, 4)), h = static_cast<int32_t>(Le(b, 22, 4));
+    // An old core header holds 16-bit sizes.
+    if (Le(b, 14, 4) == 12) w = static_cast<long long>(Le(b, 18, 2)), h = static_cast<long long>(Le(b, 20, 2));
+    Widen(w < 0 ? -w : w, h < 0 ? -h : h, width, height);
+    return true;
+  }
+  if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8)
+    return JpegSize(b, width, height);
+  if (b.size() >= 6 && Le(b, 0, 2) == 0 && (Le(b, 2, 2) == 1 || Le(b, 2, 2) == 2)) {
+    uint64_t count = Le(b, 4, 2);
+    for (uint64_t i = 0; i < count && 6 + 16 * i + 16 <= b.size(); ++i) {
+      size_t e = static_cast<size_t>(6 + 16 * i);
+      long long w = static_cast<unsigned char>(b[e]), h = static_cast<unsigned char>(b[e + 1]);
+      Widen(w ? w : 256, h ? h : 256, width, height);
+      // An entry may hold a whole PNG, which declares its own size.
+      uint64_t off = Le(b, e + 12, 4);
+      if (off + 24 <= b.size() && b.compare(off, 8, "\x89PNG\r\n\x1a\n") == 0)
+        Widen(static_cast<long long>(Be(b, off + 16, 4)), static_cast<long long>(Be(b, off + 20, 4)), width, height);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool PictureSizeFits(const std::string& bytes) {
+  long long w = 0, h = 0;
+  if (!PictureHeaderSize(bytes, &w, &h)) return false;
+  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool LayoutTableTypes(const std::string& bytes, size_t entrySize, size_t perPlane) {
+  if (entrySize == 0 || perPlane == 0 || bytes.size() < entrySize * perPlane || bytes.size() % entrySize != 0) return false;
+  for (size_t at = 0; at < bytes.size(); at += entrySize)
+    if (bytes.find('\0', at) >= at + entrySize) return false;
+  // The 26 letter keys of the first plane at the least.
+  size_t typing = 0;
+  for (size_t i = 0; i < perPlane; ++i) {
+    unsigned char first = static_cast<unsigned char>(bytes[i * entrySize]);
+    if (first != 0 && first != 0xFF) ++typing;
+  }
+  return typing >= 26;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool PictureWhole(const std::string& b) {
+  const uint64_t size = b.size();
+  long long w = 0, h = 0;
+  if (!PictureHeaderSize(b, &w, &h)) return false;
+  if (b.compare(0, 4, "GIF8") == 0) {
+    bool whole = false;
+    GifSize(b, &w, &h, &whole);
+    return whole;
+  }
+  if (b.compare(0, 4, "\x89PNG") == 0) return b.find("IEND") != std::string::npos;
+  if (size >= 2 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8)
+    return b.find("\xFF\xD9") != std::string::npos;
+  if (size >= 2 && b[0] == 'B' && b[1] == 'M') {
+    if (size < 30) return false;
+    uint64_t offset = Le(b, 10, 4), header = Le(b, 14, 4);
+    uint64_t width, height, bits, compression = 0, image = 0;
+    if (header == 12) {
+      width = Le(b, 18, 2), height = Le(b, 20, 2), bits = Le(b, 24, 2);
+    } else {
+      if (size < 38) return false;
+      width = Le(b, 18, 4), bits = Le(b, 28, 2), compression = Le(b, 30, 4), image = Le(b, 34, 4);
+      int64_t signedHeight = static_cast<int32_t>(Le(b, 22, 4));
+      height = static_cast<uint64_t>(signedHeight < 0 ? -signedHeight : signedHeight);
+    }
+    if (compression == 0 || compression == 3 || compression == 6)
+      image = (width * bits + 31) / 32 * 4 * height;  // rows are padded to 4 bytes
+    return offset + image <= size;
+  }
+  if (size >= 4 && Le(b, 0, 2) == 0 && (Le(b, 2, 2) == 1 || Le(b, 2, 2) == 2)) {
+    if (size < 6) return false;
+    uint64_t count = Le(b, 4, 2);
+    if (size < 6 + 16 * count) return false;
+    for (uint64_t i = 0; i < count; ++i)
+      if (Le(b, 6 + 16 * i + 12, 4) + Le(b, 6 + 16 * i + 8, 4) > size) return false;
+  }
+  return true;
+}
+
+bool SoundWhole(const std::string& b) {
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
+  bool format = false;
+  for (uint64_t at = 12; at + 8 <= b.size();) {
+    uint64_t size = Le(b, static_cast<size_t>(at + 4), 4);
+    if (at + 8 + size > b.size()) return false;
+    if (b.compare(at, 4, "fmt ") == 0) format = true;
+    if (b.compare(at, 4, "data") == 0) return format;
+    at += 8 + size + (size & 1);
+  }
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,352 @@
+// Every kind of data file through its real loader, damaged in every way a disk
+// or a bad update leaves it: each damage is refused or read within the kind's
+// cap, told by the file's name, and never holds the program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <malloc.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data_file.h"
+#include "platform/forms/forms.h"
+#include "platform/module.h"
+#include "platform/paint/paint.h"
+#include "platform/profile.h"
+#include "platform/sound.h"
+#include "temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace forms = platform::forms;
+using platform::DataFault;
+using platform::DataKind;
+
+std::string Stage(const std::string& relative) { return std::string(VORPEL_STAGE_DIR) + "/" + relative; }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_heap_size();
+#endif
+
+// The heap's high-water mark as the allocator keeps it.
+size_t HeapSize() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_heap_size();  // ASan's own allocator
+#else
+  struct mallinfo2 m = mallinfo2();
+  return m.arena + m.hblkhd;
+#endif
+}
+
+// What the teller was told, by file.
+struct Told {
+  std::vector<std::pair<std::string, std::string>> notices;
+  Told() {
+    platform::ForgetToldDataFaults();
+    platform::SetDataFaultTeller([this](const std::string& path, const std::string& what) {
+      notices.emplace_back(path, what);
+    });
+  }
+  ~Told() {
+    platform::SetDataFaultTeller({});
+    platform::ForgetToldDataFaults();
+  }
+  bool Names(const std::string& path) const {
+    for (const auto& n : notices)
+      if (n.first == path && !n.second.empty()) return true;
+    return false;
+  }
+};
+
+// One run of a loader over a damaged file: whether it refused the file (or
+// left its place blank), and the words it told it with when it tells it
+// itself (an error's description); empty when told through the teller.
+struct Outcome {
+  bool refused = false;
+  std::string description;
+};
+
+struct Kind {
+  const char* name;
+  std::string sample;  // a shipped file of the kind
+  DataKind kind;
+  std::function<Outcome(const std::string& path)> load;
+  // The damages the loader reads as a file of its kind (a truncated text is
+  // still a text); all others must be refused and told.
+  std::vector<std::string> readable;
+};
+
+Outcome LoadText(const std::string& path) {
+  Outcome o;
+  int n = forms::FreeFile();
+  int error = forms::Trap([&] {
+    forms::OpenFile(n, path, forms::FileMode::Input);
+    while (!forms::FileEof(n)) forms::LineInput(n);
+  });
+  forms::CloseFile(n);
+  o.refused = error != 0;
+  o.description = forms::Err().Description;
+  forms::Err().Clear();
+  return o;
+}
+
+Outcome LoadPicture(const std::string& path) {
+  Outcome o;
+  forms::Picture p;
+  int error = forms::Trap([&] { p = forms::LoadPicture(path); });
+  forms::Err().Clear();
+  o.refused = error != 0 || platform::paint::DecodePicture(p).width == 0;
+  return o;
+}
+
+
+Outcome ReadIni(const std::string& path) {
+  char value[64] = {};
+  GetPrivateProfileStringA("VOK", "V0", "default", value, sizeof value, path.c_str());
+  return {std::string(value) == "default", ""};
+}
+
+using BrenvolProc = int (*)(const char*, int, char*, int, const char*);
+BrenvolProc Brenvol() {
+  static HMODULE module = LoadLibraryA(Stage("suite/qel/brenvol.dll").c_str());
+  return module ? platform::GetProc<BrenvolProc>(module, "Brenvol") : nullptr;
+}
+
+Outcome ConvertWithRules(const std::string& path) {
+  char out[64] = {};
+  return {Brenvol()("ka", 2, out, sizeof out, path.c_str()) != 1, ""};
+}
+
+// The keyboard's own reader: a table of the layout's size that types letters.
+Outcome ReadLayout(const std::string& path) {
+  std::string bytes;
+  DataFault fault = platform::ReadDataFileCapped(path, 1621, &bytes);
+  bool ok = fault == DataFault::None && (bytes.size() == 1080 || bytes.size() == 1620) &&
+            platform::LayoutTableTypes(bytes, 10, 54);
+  if (!ok) platform::TellDataFault(path, fault == DataFault::None ? DataFault::Damaged : fault);
+  return {!ok, ""};
+}
+
+std::vector<Kind> Kinds() {
+  return {
+      {"lesson text", Stage("vorpel/Txt/Ta/T0101b.txt"), DataKind::Text, LoadText, {"empty", "truncated"}},
+      // An empty, cut or zeroed picture is kept and drawn blank (not decoded), untold.
+      {"picture", Stage("vorpel/Gra/Pi/Back0.gif"), DataKind::Picture, LoadPicture, {"empty", "truncated", "zero-filled"}},
+      // An empty, cut or zeroed ini file is an ini file of fewer values (read, not told).
+      {"ini file", Stage("suite/vok.ini"), DataKind::Ini, ReadIni, {"empty", "truncated", "zero-filled", "damaged header"}},
+      {"rule file", Stage("suite/qel/Hindi/typewriter.rul"), DataKind::RuleFile, ConvertWithRules, {}},
+      {"typing assistant data", Stage("suite/pruv.fff"), DataKind::AssistantData, ConvertWithRules, {}},
+      {"keyboard table", Stage("suite/qel/Hindi/inscript.bin"), DataKind::KeyboardTable, ReadLayout, {}},
+  };
+}
+
+// The damages, each made at `path` from the sample's bytes.
+struct Damage {
+  const char* name;
+  std::function<void(const std::string& path, const std::string& sample, const Kind& kind)> make;
+};
+
+std::vector<Damage> Damages() {
+  return {
+      {"empty", [](const std::string& p, const std::string&, const Kind&) { WriteBytes(p, ""); }},
+      {"truncated", [](const std::string& p, const std::string& s, const Kind&) { WriteBytes(p, s.substr(0, s.size() / 2)); }},
+      {"zero-filled", [](const std::string& p, const std::string& s, const Kind&) { WriteBytes(p, std::string(s.size(), '\0')); }},
+      {"folder", [](const std::string& p, const std::string&, const Kind&) { fs::create_directory(p); }},
+      {"FIFO", [](const std::string& p, const std::string&, const Kind&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const std::string& p, const std::string&, const Kind&) { fs::create_symlink("/dev/zero", p); }},
+      // Sparse, and far over the cap: a reader that took it whole would show
+      // in the heap.
+      {"over the cap",
+       [](const std::string& p, const std::string&, const Kind& k) {
+         WriteBytes(p, "");
+         fs::resize_file(p, 16 * platform::DataFileCap(k.kind));
+       }},
+      // A picture claiming 65535 x 65535; any other file with bytes no file
+      // of its kind starts with.
+      {"damaged header",
+       [](const std::string& p, const std::string& s, const Kind& k) {
+         std::string b = s;
+         if (k.kind == DataKind::Picture) {
+           for (int i = 6; i < 10; ++i) b[static_cast<size_t>(i)] = '\xFF';
+         } else if (k.kind == DataKind::Text) {
+           b[0] = '\0';
+         } else {
+           // A rule file's head is its steps (the comment before them is no part of it).
+           size_t at = b.find("<STEPS>");
+           if (at == std::string::npos || (k.kind != DataKind::RuleFile && k.kind != DataKind::AssistantData)) at = 0;
+           for (size_t i = at; i < at + 16 && i < b.size(); ++i) b[i] = static_cast<char>(b[i] ^ 0xFF);
+         }
+         WriteBytes(p, b);
+       }},
+  };
+}
+
+TEST(DataFiles, EveryDamageOfEveryKindIsRefusedOrReadWithinTheCapAndToldByName) {
+  testsupport::TempDir dir;
+  int cases = 0;
+  for (const Kind& kind : Kinds()) {
+    const std::string sample = ReadBytes(kind.sample);
+    ASSERT_FALSE(sample.empty()) << kind.sample;
+    {
+      // The shipped file itself is read and not told.
+      Told told;
+      EXPECT_FALSE(kind.load(kind.sample).refused) << kind.name;
+      EXPECT_TRUE(told.notices.empty()) << kind.name << ": " << told.notices.front().second;
+    }
+    for (const Damage& damage : Damages()) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + damage.name);
+      // A name of its own per case: the engines keep what they built from a file by its name.
+      const std::string path =
+          dir / (std::to_string(cases++) + "-" + fs::path(kind.sample).filename().string());
+      damage.make(path, sample, kind);
+      Told told;
+      const size_t before = HeapSize();
+      Outcome o = kind.load(path);
+      const size_t grown = HeapSize() - std::min(HeapSize(), before);
+      EXPECT_LE(grown, platform::DataFileCap(kind.kind) + (size_t{32} << 20));
+      bool readable = false;
+      for (const std::string& r : kind.readable) readable = readable || r == damage.name;
+      if (readable) continue;
+      EXPECT_TRUE(o.refused);
+      // Told by the file's name: in the error the loader raises, or through the teller.
+      EXPECT_TRUE(o.description.find(path) != std::string::npos || told.Names(path))
+          << "told: " << (told.notices.empty() ? o.description : told.notices.front().first + ": " + told.notices.front().second);
+    }
+  }
+  EXPECT_EQ(cases, 6 * 8);
+}
+
+// A fault is told once per file in a run, however often the file is met.
+TEST(DataFiles, AFaultIsToldOncePerFile) {
+  testsupport::TempDir dir;
+  Told told;
+  const std::string path = dir / "big.gif";
+  WriteBytes(path, "");
+  fs::resize_file(path, platform::DataFileCap(DataKind::Picture) + 1);
+  for (int i = 0; i < 5; ++i) LoadPicture(path);
+  ASSERT_EQ(told.notices.size(), 1u);
+  EXPECT_EQ(told.notices[0].first, path);
+  EXPECT_EQ(told.notices[0].second, platform::DataFaultText(DataFault::TooLarge));
+}
+
+// A picture's declared size is read from its header without decoding it,
+// and only a size a screen shows is decoded.
+TEST(DataFiles, PictureSizesComeFromTheHeaderAndAreBounded) {
+  const std::string gif = ReadBytes(Stage("vorpel/Gra/Pi/Back0.gif"));
+  long long w = 0, h = 0;
+  ASSERT_TRUE(platform::PictureHeaderSize(gif, &w, &h));
+  EXPECT_EQ(w, static_cast<long long>(static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8));
+  EXPECT_TRUE(platform::PictureSizeFits(gif));
+  struct Case {
+    int width, height;
+    bool fits;
+  };
+  for (const Case& c : {Case{1, 1, true}, Case{platform::kMaxPictureSide, 2, true},
+                        Case{platform::kMaxPictureSide + 1, 1, false}, Case{4096, 4096, true},
+                        Case{8192, 8192, false}, Case{65535, 65535, false}}) {
+    std::string b = gif;
+    b[6] = static_cast<char>(c.width & 0xFF), b[7] = static_cast<char>(c.width >> 8);
+    b[8] = static_cast<char>(c.height & 0xFF), b[9] = static_cast<char>(c.height >> 8);
+    // The logical screen's size at the least; frames may reach further.
+    const bool fits = platform::PictureSizeFits(b);
+    if (!c.fits) {
+      EXPECT_FALSE(fits) << c.width << "x" << c.height;
+    }
+  }
+}
+
+// A keyboard table types letters: one of zeros or of 0xFF bytes does not.
+TEST(DataFiles, AKeyboardTableMustTypeLetters) {
+  for (const char* table : {"suite/qel/Hindi/inscript.bin", "suite/qel/Hindi/roman.bin", "suite/eng/enqwk.bin"}) {
+    const std::string bytes = ReadBytes(Stage(table));
+    EXPECT_TRUE(platform::LayoutTableTypes(bytes, 10, 54)) << table;
+    EXPECT_FALSE(platform::LayoutTableTypes(std::string(bytes.size(), '\0'), 10, 54)) << table;
+    EXPECT_FALSE(platform::LayoutTableTypes(std::string(bytes.size(), '\xFF'), 10, 54)) << table;
+  }
+}
+
+// Every shipped picture and sound is whole and within its bounds: none of
+// them is ever told.
+TEST(DataFiles, EveryShippedPictureAndSoundPasses) {
+  int pictures = 0, sounds = 0;
+  for (const auto& e : fs::recursive_directory_iterator(Stage("vorpel"))) {
+    if (!e.is_regular_file()) continue;
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string bytes = ReadBytes(e.path().string());
+    if (ext == ".gif" || ext == ".jpg" || ext == ".bmp" || ext == ".ico" || ext == ".cur" || ext == ".png") {
+      ++pictures;
+      EXPECT_TRUE(platform::PictureWhole(bytes) && platform::PictureSizeFits(bytes)) << e.path();
+    } else if (ext == ".wav") {
+      ++sounds;
+      EXPECT_TRUE(platform::SoundWhole(bytes)) << e.path();
+    }
+  }
+  EXPECT_GT(pictures, 100);
+  EXPECT_GE(sounds, 5);
+}
+
+// Fuzz rounds with fixed seeds: truncations, bit flips and inserts of every
+// kind's shipped file, each through its loader. A round may be read or
+// refused; none may crash, hang or take more than the cap allows, and a text
+// refused is refused by an error naming it.
+TEST(DataFiles, FuzzRoundsOverEveryLoader) {
+  testsupport::TempDir dir;
+  constexpr int kRounds = 60;
+  int total = 0, refused = 0, told = 0;
+  for (const Kind& kind : Kinds()) {
+    const std::string sample = ReadBytes(kind.sample);
+    std::mt19937 random(0x95u + static_cast<unsigned>(total));
+    for (int round = 0; round < kRounds; ++round) {
+      std::string b = sample;
+      const int how = round % 3;
+      if (how == 0) {
+        b.resize(std::uniform_int_distribution<size_t>(0, b.size())(random));
+      } else if (how == 1) {
+        for (int flips = 0; flips < 1 + round % 8 && !b.empty(); ++flips)
+          b[std::uniform_int_distribution<size_t>(0, b.size() - 1)(random)] ^=
+              static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
+      } else {
+        std::string insert(std::uniform_int_distribution<size_t>(1, 64)(random), '\0');
+        for (char& c : insert) c = static_cast<char>(random());
+        b.insert(std::uniform_int_distribution<size_t>(0, b.size())(random), insert);
+      }
+      const std::string path = dir / (std::to_string(total++) + "-" + fs::path(kind.sample).filename().string());
+      WriteBytes(path, b);
+      Told notices;
+      const size_t before = HeapSize();
+      Outcome o = kind.load(path);
+      EXPECT_LE(HeapSize() - std::min(HeapSize(), before), platform::DataFileCap(kind.kind) + (size_t{32} << 20));
+      if (o.refused) ++refused;
+      if (o.description.find(path) != std::string::npos || notices.Names(path)) ++told;
+      if (o.refused && kind.kind == DataKind::Text) {
+        EXPECT_NE(o.description.find(path), std::string::npos);
+      }
+    }
+  }
+  std::printf("fuzz rounds: %d (%d kinds x %d): %d refused, %d told by name\n", total,
+              static_cast<int>(Kinds().size()), kRounds, refused, told);
+  EXPECT_EQ(total, static_cast<int>(Kinds().size()) * kRounds);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The staged tutor started headless on a copy of its stage in which one data
+# file at a time is damaged (empty, truncated, zero-filled, a folder, a FIFO,
+# a link to /dev/zero, over its cap, a damaged header), within a memory limit
+# and a generous deadline per run: it starts or tells (a message box), never
+# hangs, crashes or reports a sanitizer error.
+#   damaged_stage_test.sh STAGE SCRIPTS [FILE...]
+set -u
+stage=$1
+scripts=$2
+shift 2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+runs=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The files, one of each kind the tutor reads on this path, relative to the tree.
+files=("$@")
+[ ${#files[@]} -gt 0 ] || files=(vorpel/Gra/Pi/Main.jpg vorpel/Gra/Pi/Back0.gif vorpel/Start.wav
+  vorpel/Txt/Ta/T0102.txt vorpel/Txt/Ta/test1.txt suite/qel/Hindi/inscript.bin suite/qel/Hindi/lsm.ini
+  suite/qel/Hindi/typewriter.rul suite/vok.ini suite/ptoac.ini suite/glimbar.ini suite/pruv.fff)
+damages=(empty truncated zero-filled folder fifo dev-zero over-cap header)
+
+# The tree: hard links to the stage (same file system, so every library finds
+# its data beside itself by its own path), the ini pair pointing into it. A
+# damaged file is always a new file: a hard link is never written through.
+t=$tmp/t
+mkdir -p "$t/root/windows/system32" "$t/root/windows/Fonts" "$t/vorpel/User/Hindi" "$t/vorpel/User/English"
+cp -al "$stage/suite" "$t/suite"
+cp -al "$stage/lib" "$t/lib"
+for d in Gra Txt; do cp -al "$stage/vorpel/$d" "$t/vorpel/$d"; done
+for f in "$stage/vorpel/"*; do [ -f "$f" ] && ln "$f" "$t/vorpel/$(basename "$f")"; done
+for f in "$stage/root/windows/"*.ini; do sed "s|$stage/|$t/|g" "$f" >"$t/root/windows/$(basename "$f")"; done
+cp "$stage/root/windows/Fonts/"*.ttf "$t/root/windows/Fonts/"
+ln -s "$t/suite/dakrove.so" "$t/root/windows/system32/dakrove.so"
+
+# Within a memory limit: ulimit -v for a plain build; a sanitized build maps
+# terabytes of shadow memory, so there the allocator's own limits stand in.
+if ldd "$t/vorpel/vorpel" | grep -q libasan; then
+  limit=(env ASAN_OPTIONS=detect_leaks=0:hard_rss_limit_mb=1500:max_allocation_size_mb=512:allocator_may_return_null=0)
+  ulimit_kb=unlimited
+else
+  limit=(env)
+  ulimit_kb=2000000
+fi
+
+cap_of() {
+  case "$1" in
+    *.gif | *.jpg | *.bmp) echo $((16 << 20)) ;;
+    *.wav) echo $((32 << 20)) ;;
+    *.txt) echo $((4 << 20)) ;;
+    *.ini) echo $((256 << 10)) ;;
+    *.bin) echo 1621 ;;
+    *) echo $((16 << 20)) ;;
+  esac
+}
+
+damage() {
+  local f=$t/$1 how=$2 saved=$tmp/saved
+  rm -rf "$f"
+  case "$how" in
+    empty) : >"$f" ;;
+    truncated) head -c $(($(stat -c %s "$saved") / 2)) "$saved" >"$f" ;;
+    zero-filled) head -c "$(stat -c %s "$saved")" /dev/zero >"$f" ;;
+    folder) mkdir "$f" ;;
+    fifo) mkfifo "$f" ;;
+    dev-zero) ln -s /dev/zero "$f" ;;
+    over-cap) truncate -s $((16 * $(cap_of "$1"))) "$f" ;;
+    header)
+      cp "$saved" "$f"
+      case "$1" in
+        *.gif) printf '\377\377\377\377' | dd of="$f" bs=1 seek=6 conv=notrunc status=none ;;
+        *) head -c 16 "$saved" | perl -0777 -pe '$_ ^= "\xff" x length' | dd of="$f" bs=1 conv=notrunc status=none ;;
+      esac ;;
+  esac
+}
+
+printf '%-32s %-12s %s\n' FILE DAMAGE OUTCOME
+for file in "${files[@]}"; do
+  cp "$t/$file" "$tmp/saved"
+  for how in "${damages[@]}"; do
+    damage "$file" "$how"
+    rm -rf "$t/vorpel/User/Hindi/"* "$t/vorpel/User/English/"*
+    (ulimit -v "$ulimit_kb"; TARVO_ROOT="$t/root" VORPEL_RECORD_OPEN=1 "${limit[@]}" \
+      timeout 120 "$t/vorpel/vorpel" --script "$scripts/damaged_start.txt" >"$tmp/out" 2>"$tmp/err" </dev/null)
+    status=$?
+    runs=$((runs + 1))
+    if [ "$status" -eq 124 ]; then
+      outcome="HANG"
+      fail "$file $how: no end within 120 s"
+    elif grep -qE "AddressSanitizer|runtime error:|LeakSanitizer" "$tmp/err" || [ "$status" -ge 128 ]; then
+      outcome="CRASH ($status)"
+      fail "$file $how: $(head -c 400 "$tmp/err")"
+    elif grep -q "form FrmMsgBox\|form MsgBox" "$tmp/out"; then
+      outcome="told (status $status)"
+    elif [ "$status" -eq 0 ] || [ "$status" -eq 1 ]; then
+      outcome="started (status $status)"
+    else
+      outcome="status $status: $(head -c 200 "$tmp/err")"
+      fail "$file $how: $outcome"
+    fi
+    printf '%-32s %-12s %s\n' "$file" "$how" "$outcome"
+    rm -rf "${t:?}/$file"
+    ln "$stage/${file}" "$t/$file" 2>/dev/null || cp "$tmp/saved" "$t/$file"
+  done
+done
+echo "runs: $runs, failures: $failures"
+[ "$failures" -eq 0 ]
