@@ -283,6 +283,8 @@ def main():
         reason = None
         if backstop_of(w):
             reason = "backstop list"
+        if w in STRUCK:
+            reason = "struck out after reading the texts"
         for part in w.split("-"):
             for lemma, p in lemmas(part, index, exc):
                 # A word's two most frequent senses of each part of speech
@@ -352,6 +354,16 @@ def main():
                     sample = sorted(rnd.sample(sorted(hs), min(10, len(hs))))
                     out.write(f"  Hindi: {len(hs)} refused; ten: {', '.join(f'{h} ({hs[h]})' for h in sample)}\n")
 
+
+# Words struck out by hand after reading the texts made from the list: a
+# field the sort did not see (an insult, a crime, a danger), abbreviations.
+STRUCK = set("""virgin idiotic illegal accused accuses accuse allege alleged alleges theology swear swears scum dread
+dreaded dreads dreadful famine hacked hacking hack havoc censor censors innocent ignorant inferior selfish sneaky
+gullible contempt trigger trapped traps trapping trap grief crisis dangers danger hazards hazard females female
+tripos em com duff thous baud pedant mangle mangled secular liberal elect nominate treaty civil peasant crush
+crushed smash dumped moaned moan screams scream crying cried cries monsters monster harsh slag jerk dummy fiver
+clique medical clinic anatomy weasels insecure unsafe risky obsesses dismal deprived deprive distort disturb
+havoc hardship mercy""".split())
 
 FUNCTION_WORDS = set("""a an the and or but if of to in on at by for with from up down out off over under
 into onto upon about above below after before since until than then there here this that these those
