@@ -801,23 +801,12 @@ class Writer {
       if (std::any_of(newest.begin(), newest.end(), [&](char k) { return holds(phrases[i], k); })) favoured.push_back(i);
     std::set<size_t> used;
     std::vector<size_t> queue;
-    // Phrases that type each newest key several times, first.
-    auto times = [&](char k) {
-      size_t n = 0;
-      for (size_t q : queue)
-        for (const Token& t : phrases[q]) n += static_cast<size_t>(std::count(t.keys.begin(), t.keys.end(), k));
-      return n;
-    };
-    for (char k : newest)
-      while (times(k) < kSeveral && queue.size() < static_cast<size_t>(len.lines)) {
-        std::vector<size_t> with;
-        for (size_t i : favoured)
-          if (holds(phrases[i], k) && !used.count(i)) with.push_back(i);
-        if (with.empty()) break;
-        const size_t pick = with[random.Below(with.size())];
-        queue.push_back(pick);
-        used.insert(pick);
-      }
+    // Phrases that type each newest key several times, first: each the one
+    // that brings most of the times still wanted.
+    std::vector<std::string> keysOf(phrases.size());
+    for (size_t i = 0; i < phrases.size(); ++i)
+      for (const Token& t : phrases[i]) keysOf[i] += t.keys;
+    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines), random, &queue, &used);
     size_t next = 0;
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
@@ -861,6 +850,34 @@ class Writer {
     return !(keyboard == "Inscript" && t.text.find("\x9A\x67\x47\xF2") != std::string::npos);
   }
 
+  // Queues, from the candidates (indexes into texts, the keys each types),
+  // the text that brings most of the times each key is still wanted (several
+  // times each), until none brings more or the queue holds most.
+  static void Greedy(const std::vector<std::string>& texts, const std::vector<size_t>& candidates,
+                     const std::string& keys, size_t most, Random& random, std::vector<size_t>* queue,
+                     std::set<size_t>* used) {
+    std::map<char, size_t> wanted;
+    for (char k : keys) wanted[k] = kSeveral;
+    while (queue->size() < most && !candidates.empty()) {
+      size_t best = 0, bestGain = 0;
+      const size_t from = random.Below(candidates.size());
+      for (size_t n = 0; n < candidates.size(); ++n) {
+        const size_t i = candidates[(from + n) % candidates.size()];
+        if (used->count(i)) continue;
+        size_t gain = 0;
+        for (const auto& [k, w] : wanted) gain += std::min(w, static_cast<size_t>(std::count(texts[i].begin(), texts[i].end(), k)));
+        if (gain > bestGain) {
+          best = i;
+          bestGain = gain;
+        }
+      }
+      if (bestGain == 0) break;
+      queue->push_back(best);
+      used->insert(best);
+      for (auto& [k, w] : wanted) w -= std::min(w, static_cast<size_t>(std::count(texts[best].begin(), texts[best].end(), k)));
+    }
+  }
+
   // A text of English sentences of the prose (englishProse_) whose every key
   // is taught: a sentence with each newest key first, then sentences with
   // the newest keys one time in two or more, none twice; a line holds one,
@@ -886,20 +903,7 @@ class Writer {
     for (size_t i = 0; i < sentences.size(); ++i)
       if (HasAny(sentences[i], newest)) favoured.push_back(i);
     std::set<size_t> used;
-    auto times = [&](char k) {
-      size_t n = 0;
-      for (size_t q : queue) n += static_cast<size_t>(std::count(sentences[q].begin(), sentences[q].end(), k));
-      return n;
-    };
-    for (char k : newest)
-      while (times(k) < kSeveral) {
-        std::vector<size_t> with;
-        for (size_t i : favoured)
-          if (sentences[i].find(k) != std::string::npos && !used.count(i)) with.push_back(i);
-        if (with.empty()) break;
-        queue.push_back(with[random.Below(with.size())]);
-        used.insert(queue.back());
-      }
+    Greedy(sentences, favoured, newest, static_cast<size_t>(len.lines) * 3, random, &queue, &used);
     size_t next = 0;
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
@@ -912,9 +916,12 @@ class Writer {
       used.insert(pick);
       return pick;
     };
+    // The sentences queued are spread over the lines.
+    const size_t perLine = (queue.size() + static_cast<size_t>(len.lines) - 1) / static_cast<size_t>(len.lines);
     for (int l = 0; l < len.lines; ++l) {
       std::vector<Token> line;
-      while (static_cast<int>(line.size()) < len.min - 1) {
+      for (size_t taken = 0; static_cast<int>(line.size()) < len.min - 1 || (taken < perLine && next < queue.size());
+           ++taken) {
         std::istringstream words(sentences[take()]);
         for (std::string w; words >> w;) {
           Token t{w, w};
