@@ -418,14 +418,20 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
     say("The practice text " + file + " cannot be read.", keyprac_texts::kPracticeTextUnreadable);
   std::string text = box.Text();
   bool changed = false;
-  std::vector<std::string> leftOut, leftOutDrawn;
+  std::vector<std::string> leftOut, leftOutDrawn, words;
   // A control character is no key's: it goes, and parts the words beside it.
+  // The Hindi notice names it in words (its font draws no code).
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
       leftOut.push_back(ShownWord(std::string(1, c)));
+      leftOutDrawn.push_back(c == '\t' ? keyprac_texts::kTabName : keyprac_texts::kControlSignName);
       c = ' ';
       changed = true;
     }
+  // A text of nothing but blanks (or nothing at all) is told: there is
+  // nothing to type.
+  if (loadError == 0 && text.find_first_not_of(' ') == std::string::npos && !file.empty())
+    say("The practice text " + file + " is empty: there is nothing to type.", keyprac_texts::kPracticeTextEmpty);
   if (text.size() > kMaxPracticeLength) {
     const size_t blank = text.rfind(' ', kMaxPracticeLength);
     text.resize(blank == std::string::npos || blank == 0 ? kMaxPracticeLength : blank);
@@ -450,7 +456,7 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
       while (next < untypeable.size() && static_cast<size_t>(untypeable[next].second) <= at) ++next;
       if (next < untypeable.size() && static_cast<size_t>(untypeable[next].first) < end) {
         leftOut.push_back("\"" + ShownWord(word) + "\"");
-        leftOutDrawn.push_back(word.size() <= kWordShown ? word : word.substr(0, kWordShown));
+        words.push_back(word.size() <= kWordShown ? word : word.substr(0, kWordShown));
       } else {
         kept += (kept.empty() ? "" : " ") + word;
       }
@@ -462,11 +468,16 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
   if (!leftOut.empty()) {
     // The words as the text draws them where that is the Hindi text's own
     // code; the typewriter's code is another font's.
+    // The typewriter's words are in another font's code: the Hindi notice
+    // names them by their count, which its font draws.
     const bool drawn = App().LayoutKind == kLayoutInscript || On(App().NumPadRun);
+    if (drawn)
+      leftOutDrawn.insert(leftOutDrawn.end(), words.begin(), words.end());
+    else if (!words.empty())
+      leftOutDrawn.push_back(std::to_string(words.size()));
     say("The practice text " + file + " has what no keys type; it is left out: " + NamedWords(leftOut, ", ") + "." +
             (text.empty() ? " Nothing is left to type." : ""),
-        std::string(keyprac_texts::kPracticeWordsLeftOut) +
-            (drawn && !leftOutDrawn.empty() ? " " + NamedWords(leftOutDrawn, ", ") : ""));
+        std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + NamedWords(leftOutDrawn, ", "));
   }
   if (changed) box.Text(text);
   if (!english.empty()) ShowMessage(hindi, english, 48, 6);

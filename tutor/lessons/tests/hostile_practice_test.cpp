@@ -2,7 +2,7 @@
 // lies and read by the real loader as the exercise starts: Latin letters in a
 // Hindi text, a tab, control and stray bytes between the words, a NUL byte,
 // codes no typewriter key types, a word of a thousand letters, a text of a
-// megabyte. The rule: the learner is told, in one notice naming the file and
+// megabyte, an empty text. The rule: the learner is told, in one notice naming the file and
 // what cannot be typed, and the practice goes on with the rest, which the
 // learner types to its end and the "Lesson Completed" notice; a text with
 // nothing left to type is left with Back. Nothing makes the screen stop
@@ -217,6 +217,9 @@ std::vector<Hostile> HostileCases() {
        {{"77", "77", ""}, {"\t", "", "<09>"}, {"64", "\r64", ""}}, true, false, true},
       {"KeypadBoxNothingTypeable", kLayoutEnglish, true, "0102", "Txt/Nu/num0102.txt",
        {{"abc", "", "abc"}}, true, false, true},
+      // An empty text, and one of blanks alone, are told: nothing to type.
+      {"InscriptEmpty", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{"", "", "is empty"}}},
+      {"EnglishBlanksOnly", kLayoutEnglish, false, "0101b", "Txt/En/E0101.txt", {{"    ", "", "is empty"}}},
   };
 }
 
