@@ -9,7 +9,9 @@
 // answering: each case ends within its own budget of script steps.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "dakrove_routines.h"
 #include "keyprac_fixture.h"
 #include "mod_tn99_pic.h"
+#include "script_reader.h"
 #include "unit_cut.h"
 
 namespace vorpel {
@@ -173,6 +176,40 @@ TEST(LongWords, CostAFewKeysAKey) {
   dakrove::Release();
 }
 
+// A long word's signs are weighed by the letters around them, not by the
+// whole word: the reading is the one the whole word gives. Words past that
+// reach, drawn with a fixed seed from the course's own words run together
+// and from stray bytes of the script's range.
+TEST(LongWords, ReadAsTheWholeWordReads) {
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi") && dakrove::SetKeyboardType("Inscript"));
+  {
+    const ScriptReader reader;
+    std::vector<std::string> words;
+    for (const auto& [code, file] : coursekeys::PracticeTexts(Course::kInscript))
+      for (const std::string& word : TextWords(coursekeys::ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + file)))
+        words.push_back(word);
+    ASSERT_FALSE(words.empty());
+    std::mt19937 random(94);
+    const size_t longer = 3 * ScriptReader::kSignReach;
+    int read = 0;
+    for (int i = 0; i < 60; ++i) {
+      std::string word;
+      while (word.size() < longer) {
+        if (i % 3 == 2)
+          word += static_cast<char>(0xA1 + random() % 0x5E);
+        else
+          word += words[random() % words.size()];
+      }
+      const std::string whole = reader.Iscii(word, SIZE_MAX);
+      EXPECT_EQ(reader.Iscii(word), whole) << i;
+      read += whole.empty() ? 0 : 1;
+    }
+    EXPECT_GT(read, 40);  // the reader was there and read them
+  }
+  dakrove::UninitDakrove();
+  dakrove::Release();
+}
+
 std::vector<Hostile> HostileCases() {
   const std::string ta = coursekeys::ReadJoined(std::string(TUTOR_DATA) + "/Txt/Ta/T0101b.txt");
   const std::string taKeys = coursekeys::KeysOf("Ta/T0101b.txt");
@@ -182,6 +219,13 @@ std::vector<Hostile> HostileCases() {
   const std::string ka = "G\xF2";  // ka in the Inscript text's code
   std::string thousand;
   for (int i = 0; i < 1000; ++i) thousand += ka;
+  // A text of one word as long as the screen takes, of the script's bytes
+  // (a fixed seed): no key types it, and it is told at once.
+  std::mt19937 random(8000);
+  std::string noBlank;
+  while (noBlank.size() < 8000) noBlank += static_cast<char>(0xA1 + random() % 0x5E);
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string noBlankStart = std::string("\"<") + kHex[(noBlank[0] >> 4) & 15] + kHex[noBlank[0] & 15] + ">";
   std::string big;
   while (big.size() < (1u << 20)) big += ta + " ";
   // Every practice text of the course, over and over, to forty kilobytes.
@@ -202,6 +246,7 @@ std::vector<Hostile> HostileCases() {
        false, false, true},
       {"InscriptThousandLetters", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
        {{thousand, std::string(1000, 'k'), ""}}},
+      {"InscriptLongWordNoBlank", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{noBlank, "", noBlankStart}}},
       {"InscriptMegabyte", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{big, "", "too long"}}, true, true},
       {"InscriptFortyKilobytes", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{all, "", "too long"}}, true,
        true},
