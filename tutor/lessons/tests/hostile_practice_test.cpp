@@ -89,7 +89,7 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
   else
     testsupport::WriteText(Path("tutor/") + h.file, content);
   StartAsMenu(h);
-  std::string told, ended, shown;
+  std::string told, ended, shown, latin;
   size_t typed = 0;
   long steps = 0;
   bool opened = false, strayKey = false;
@@ -99,6 +99,7 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
     if (++steps > 20000) return;
     script.Do(act);
     if (TheMsgBox().Visible()) {
+      if (typed == 0 && told.empty() && TheMsgBox().LblLatin.Visible()) latin = TheMsgBox().LblLatin.Caption();
       (typed == 0 && told.empty() ? told : ended) = TheMsgBox().LblMsg.ToolTipText();
       TheMsgBox().CmdRespond(0).Press();
       return;
@@ -129,6 +130,17 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
   } else {
     EXPECT_NE(told.find(h.file), std::string::npos) << h.name << ": " << told;
     for (const std::string& n : named) EXPECT_NE(told.find(n), std::string::npos) << h.name << ": " << told;
+    // A Hindi notice (its font draws no Latin letters) has a Latin line under
+    // it naming the file and what is left out, as the English notice does.
+    if (h.layout != kLayoutEnglish) {
+      EXPECT_NE(latin.find(h.file), std::string::npos) << h.name << ": " << latin;
+      const size_t list = told.find("left out: ");
+      for (const std::string& n : named)
+        if (list != std::string::npos && told.find(n, list) != std::string::npos)
+          EXPECT_NE(latin.find(n), std::string::npos) << h.name << ": " << latin;
+    } else {
+      EXPECT_EQ(latin, "") << h.name;
+    }
   }
   if (h.shortened) {
     // The first part of the text, at a blank, within what the screen takes.
