@@ -28,6 +28,9 @@ struct Shown {
   int16_t keyPanel = 0, sequence = 0, keypadSequence = 0, mainRun = 0, splRun = 0, numRun = 0, keyboardHelp = 0,
           secondPath = 0, drillStep = -1, testMinutes = -1;
   std::string editor, message;
+  // The English text of the box: the message box's own (its tool tip, whatever
+  // language shows), or the plain error box's description.
+  std::string english;
   int selected = -1;  // of the menu behind it
 };
 
@@ -44,7 +47,11 @@ class Dispatch : public LessonMenus {
       s.gameCode = GameCodeVariable(App().LayoutKind);
       s.templateText = TheTyping().TxTemplate.Text();
       s.editor = TheTyping().TxEditor.Text();
-      if (top == &TheMsgBox()) s.message = TheMsgBox().LblMsg.Caption();
+      if (top == &TheMsgBox()) {
+        s.message = TheMsgBox().LblMsg.Caption();
+        s.english = TheMsgBox().LblMsg.ToolTipText();
+      }
+      if (top == &TheErrorBox()) s.english = TheErrorBox().lblText.Caption();
       s.helpHeading = TheHelp().LblHead.Caption();
       s.helpBodyLeft = TheHelp().LblTamCap.Left();
       s.keyPanel = App().KeyPanelMode;
@@ -282,7 +289,7 @@ TEST_F(Dispatch, ALessonTextThatIsNoTextGivesTheNotice) {
     RunModal(menu);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].form, "MsgBox");
-    EXPECT_NE(shown_[0].message.find("T0102.txt"), std::string::npos) << shown_[0].message;
+    EXPECT_NE(shown_[0].english.find("T0102.txt"), std::string::npos) << shown_[0].english;
     EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
   }
   fs::remove_all(text);
@@ -307,8 +314,10 @@ TEST_F(Dispatch, ALessonTextWithNothingToTypeIsToldAndNotStarted) {
     RunModal(menu);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].form, "FrmMsgBox");
-    EXPECT_NE(shown_[0].message.find("T0102.txt"), std::string::npos) << shown_[0].message;
-    EXPECT_NE(shown_[0].message.find("nothing to type"), std::string::npos) << shown_[0].message;
+    // Inscript shows the Hindi text; the English one names the file.
+    EXPECT_EQ(shown_[0].message, pages::kNothingToType);
+    EXPECT_NE(shown_[0].english.find("T0102.txt"), std::string::npos) << shown_[0].english;
+    EXPECT_NE(shown_[0].english.find("nothing to type"), std::string::npos) << shown_[0].english;
     EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
   }
 }

@@ -182,7 +182,17 @@ TEST_F(Shell, HindiMenuLayoutItemsSwitchTheEngineLanguage) {
     EXPECT_EQ(Marks(tutor.lbrMenu), "01");
     EXPECT_TRUE(tutor.lbrMenu.Visible());
   });
-  Item(tutor.lbrMenu, 0, texts::kMenuHelp);  // no Help_hindi.rtf: nothing
+  // No Help_hindi.rtf in this root: the missing document is told by name
+  // (in English, the layout chosen being English) and nothing is opened.
+  Item(tutor.lbrMenu, 0, texts::kMenuHelp);
+  script_.Do([&] {
+    ASSERT_TRUE(TheMsgBox().Visible());
+    std::string told = TheMsgBox().LblMsg.Caption();
+    EXPECT_NE(told.find(Path("tutor/Help_hindi.rtf")), std::string::npos) << told;
+    EXPECT_EQ(told, TheMsgBox().LblMsg.ToolTipText());
+    TheMsgBox().CmdRespond(0).Press();
+  });
+  script_.Do([&] { EXPECT_TRUE(opened_.empty()); });
   Item(tutor.lbrMenu, 0, texts::kMenuLessons);
   script_.Do([&] { EXPECT_EQ(TheInfo().Tag(), "ENGINFO"); })
       .Click(TheInfo().cmdCancel)
