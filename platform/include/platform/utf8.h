@@ -17,6 +17,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform::utf8 {
 
@@ -133,33 +134,34 @@ inline char32_t NextUtf16(std::u16string_view w, size_t& i) {
 }
 
 // Whole texts. *clean (when given) tells whether the input was well formed
-// (no U+FFFD was made).
-inline std::u16string ToUtf16(std::string_view s, bool* clean = nullptr) {
-  std::u16string out;
+// (no U+FFFD was made). One loop serves both widths; only how a code point is
+// stored differs.
+namespace detail {
+template <class Text>
+Text DecodeAll(std::string_view s, bool* clean) {
+  Text out;
   out.reserve(s.size());
   bool ok = true;
   for (size_t i = 0; i < s.size();) {
     const Step st = Decode(s, i);
     ok = ok && st.ok;
-    Append(out, st.cp);
+    if constexpr (std::is_same_v<Text, std::u32string>)
+      out += st.cp;
+    else
+      Append(out, st.cp);
     i += static_cast<size_t>(st.length);
   }
   if (clean) *clean = ok;
   return out;
 }
+}  // namespace detail
+
+inline std::u16string ToUtf16(std::string_view s, bool* clean = nullptr) {
+  return detail::DecodeAll<std::u16string>(s, clean);
+}
 
 inline std::u32string ToUtf32(std::string_view s, bool* clean = nullptr) {
-  std::u32string out;
-  out.reserve(s.size());
-  bool ok = true;
-  for (size_t i = 0; i < s.size();) {
-    const Step st = Decode(s, i);
-    ok = ok && st.ok;
-    out += st.cp;
-    i += static_cast<size_t>(st.length);
-  }
-  if (clean) *clean = ok;
-  return out;
+  return detail::DecodeAll<std::u32string>(s, clean);
 }
 
 inline std::string FromUtf16(std::u16string_view w, bool* clean = nullptr) {
