@@ -1195,15 +1195,7 @@ class TrickleServer {
  public:
   enum class Hold { kHeaders, kBody };
   explicit TrickleServer(FileServer& files) : files_(files) {
-    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(listen_, 16);
+    listen_ = testsupport::ListenOnLoopback(&port_);
     acceptor_ = std::thread([this] {
       while (!stop_) {
         pollfd p{listen_, POLLIN, 0};
