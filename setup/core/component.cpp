@@ -75,18 +75,10 @@ int ShowDownloadInterrupted(const char* caption) {
 void CQVGetComponent::Init(const char* source, const char* destination, const char* infoFile, const char* action,
                            const char* product, const char* lowestBackground, const char* mode, const char* component,
                            int retries, int wait) {
-  m_szSource = source;
-  m_szDestPath = ExpandDestination(destination);
-  m_szInfoFileName = infoFile;
-  m_szAction = action;
-  m_szProductName = product;
+  InitCommon(source, destination, infoFile, action, product, retries, wait, component);
   m_szLSV = lowestBackground;
   m_szMode = mode;
   m_szComponent = component;
-  m_nRetries = retries;
-  m_nWait = wait;
-  m_szStaging = Joined(m_szDestPath, component);
-  m_szStaging += "Temp\\Info\\";
   Log("[Trace] CQVGetComponent::Init(): m_szDestPath is '%s'", static_cast<const char*>(m_szDestPath));
 }
 

@@ -455,20 +455,25 @@ DWORD CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion)
   return result;
 }
 
-void CQVGetProduct::Init(const char* source, const char* destination, const char* infoFile, const char* action,
-                         const char* product, const char* mode, const std::vector<CSmartString>& components,
-                         int retries, int wait) {
+void CQVGet::InitCommon(const char* source, const char* destination, const char* infoFile, const char* action,
+                        const char* product, int retries, int wait, const char* stagingName) {
   m_szSource = source;
   m_szDestPath = ExpandDestination(destination);
   m_szInfoFileName = infoFile;
   m_szAction = action;
   m_szProductName = product;
-  m_szMode = mode;
-  m_optional = components;
   m_nRetries = retries;
   m_nWait = wait;
-  m_szStaging = Joined(m_szDestPath, infoFile);
+  m_szStaging = Joined(m_szDestPath, stagingName);
   m_szStaging += "Temp\\Info\\";
+}
+
+void CQVGetProduct::Init(const char* source, const char* destination, const char* infoFile, const char* action,
+                         const char* product, const char* mode, const std::vector<CSmartString>& components,
+                         int retries, int wait) {
+  InitCommon(source, destination, infoFile, action, product, retries, wait, infoFile);
+  m_szMode = mode;
+  m_optional = components;
   Log("[Trace] CQVGetProduct::Init(): m_szDestPath is '%s'", static_cast<const char*>(m_szDestPath));
 }
 

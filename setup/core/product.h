@@ -106,6 +106,12 @@ class CQVGet {
   // information file. Set by Init.
   CSmartString m_szStaging;
 
+  // What every Init sets alike: the source, the destination (expanded), the
+  // information file, the action, the product, the retries and the wait, and
+  // the staging folder, the "Temp\\Info" of stagingName in the destination.
+  void InitCommon(const char* source, const char* destination, const char* infoFile, const char* action,
+                  const char* product, int retries, int wait, const char* stagingName);
+
  private:
   // A null version: any the manifest is signed for, given in *signedVersion.
   bool Verify(const char* name, const char* version, std::string* signedVersion = nullptr);
