@@ -273,20 +273,26 @@ void FrmTutor::Design() {
 
 bool FrmTutor::NameBoxHasName() const { return !Trim(txtName.Text()).empty(); }
 
+// Lists the users of the language's folder and empties the name box, with
+// the language's note for a name too long.
+void FrmTutor::ShowNamesOf(bool hindi, const std::string& limitNote) {
+  // The pattern first: it re-reads the folder shown before, which may be gone.
+  forms::Trap([&] { File1.Pattern("*."); });
+  forms::Trap([&] { File1.Path(UserFolder(hindi)); });
+  forms::Err().Clear();
+  ShowUserNames();
+  txtName.Text("");
+  txtName.MaxLength(kNameLimit);
+  txtName.LimitNote(limitNote);
+}
+
 void FrmTutor::HindiState() {
   App().HindiInterface = kTrue;
   File1.FontName("HINTARV0");
   File1.FontSize(12);
   txtName.FontName("HINTARV0");
   txtName.FontSize(12);
-  // The pattern first: it re-reads the folder shown before, which may be gone.
-  forms::Trap([&] { File1.Pattern("*."); });
-  forms::Trap([&] { File1.Path(UserFolder(true)); });
-  forms::Err().Clear();
-  ShowUserNames();
-  txtName.Text("");
-  txtName.MaxLength(kNameLimit);
-  txtName.LimitNote(pages::kNameFull);
+  ShowNamesOf(true, pages::kNameFull);
   ChkSound.FontName("HINTARV0");
   ChkSound.FontSize(12);
   ChkSound.Caption(texts::kSoundCaption);
@@ -317,14 +323,7 @@ void FrmTutor::EnglishState() {
   txtName.FontSize(11);
   File1.FontName("ARIAL");
   File1.FontSize(11);
-  // The pattern first: it re-reads the folder shown before, which may be gone.
-  forms::Trap([&] { File1.Pattern("*."); });
-  forms::Trap([&] { File1.Path(UserFolder(false)); });
-  forms::Err().Clear();
-  ShowUserNames();
-  txtName.Text("");
-  txtName.MaxLength(kNameLimit);
-  txtName.LimitNote("A name has no more than 20 characters.");
+  ShowNamesOf(false, "A name has no more than 20 characters.");
   ChkSound.FontName("Arial");
   ChkSound.FontSize(10);
   ChkSound.Caption("Sound");

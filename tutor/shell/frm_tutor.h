@@ -64,6 +64,7 @@ class FrmTutor : public forms::Form {
   void OpenHelp(const char* document);
   void HindiState();
   void EnglishState();
+  void ShowNamesOf(bool hindi, const std::string& limitNote);
   void DeleteUser();
   bool NameBoxHasName() const;
   void SelectWholeName();
