@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,5 +55,34 @@ inline std::vector<std::string> Fields(const std::string& line) {
   }
   return out;
 }
+
+// A table source read a row at a time: a row is the fields of a line, blank
+// and comment-only lines passed over, a CR before the line's end dropped.
+// Fail tells why a row is refused, naming the file and the line.
+class RowReader {
+ public:
+  explicit RowReader(const std::string& path) : path_(path), in_(path) {}
+  bool Opened() const { return static_cast<bool>(in_); }
+  bool Next(std::vector<std::string>* fields) {
+    std::string line;
+    while (std::getline(in_, line)) {
+      ++number_;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      *fields = Fields(line);
+      if (!fields->empty()) return true;
+    }
+    return false;
+  }
+  // Always 1, the tools' exit code for a refused source.
+  int Fail(const std::string& why) const {
+    std::cerr << path_ << ":" << number_ << ": " << why << "\n";
+    return 1;
+  }
+
+ private:
+  std::string path_;
+  std::ifstream in_;
+  int number_ = 0;
+};
 
 }  // namespace tablesource

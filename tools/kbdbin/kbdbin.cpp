@@ -23,7 +23,6 @@ namespace {
 constexpr int kEntries = 54;
 constexpr int kEntrySize = 10;
 
-using tablesource::Fields;
 using tablesource::ParseField;
 
 }  // namespace
@@ -33,46 +32,37 @@ int main(int argc, char** argv) {
     std::cerr << "usage: kbdbin <layout source> <layout file>\n";
     return 2;
   }
-  std::ifstream in(argv[1]);
-  if (!in) {
+  tablesource::RowReader in(argv[1]);
+  if (!in.Opened()) {
     std::cerr << "kbdbin: cannot read " << argv[1] << "\n";
     return 1;
   }
   int planes = 0;
   std::vector<char> table;
   std::vector<bool> seen(kEntries, false);
-  std::string line;
-  int number = 0;
-  auto fail = [&](const std::string& why) {
-    std::cerr << argv[1] << ":" << number << ": " << why << "\n";
-    return 1;
-  };
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> f = Fields(line);
-    if (f.empty()) continue;
+  std::vector<std::string> f;
+  while (in.Next(&f)) {
     if (planes == 0) {
-      if (f.size() != 2 || f[0] != "planes" || (f[1] != "2" && f[1] != "3")) return fail("expected: planes 2|3");
+      if (f.size() != 2 || f[0] != "planes" || (f[1] != "2" && f[1] != "3")) return in.Fail("expected: planes 2|3");
       planes = std::atoi(f[1].c_str());
       table.assign(static_cast<size_t>(planes * kEntries * kEntrySize), '\0');
       continue;
     }
-    if (f.size() < 2 || f.size() > static_cast<size_t>(planes) + 1) return fail("wrong number of fields");
+    if (f.size() < 2 || f.size() > static_cast<size_t>(planes) + 1) return in.Fail("wrong number of fields");
     char* end = nullptr;
     long scan = std::strtol(f[0].c_str(), &end, 16);
-    if (*end || scan < 0 || scan >= kEntries) return fail("bad scan code " + f[0]);
-    if (seen[static_cast<size_t>(scan)]) return fail("scan code given twice: " + f[0]);
+    if (*end || scan < 0 || scan >= kEntries) return in.Fail("bad scan code " + f[0]);
+    if (seen[static_cast<size_t>(scan)]) return in.Fail("scan code given twice: " + f[0]);
     seen[static_cast<size_t>(scan)] = true;
     for (size_t p = 1; p < f.size(); ++p) {
       std::string bytes;
-      if (!ParseField(f[p], &bytes)) return fail("bad field " + f[p]);
-      if (bytes.size() > kEntrySize - 1) return fail("more than 9 bytes: " + f[p]);
+      if (!ParseField(f[p], &bytes)) return in.Fail("bad field " + f[p]);
+      if (bytes.size() > kEntrySize - 1) return in.Fail("more than 9 bytes: " + f[p]);
       size_t at = ((p - 1) * kEntries + static_cast<size_t>(scan)) * kEntrySize;
       std::copy(bytes.begin(), bytes.end(), table.begin() + static_cast<long>(at));
     }
   }
-  if (planes == 0) return fail("no planes line");
+  if (planes == 0) return in.Fail("no planes line");
   std::ofstream out(argv[2], std::ios::binary);
   out.write(table.data(), static_cast<std::streamsize>(table.size()));
   if (!out) {

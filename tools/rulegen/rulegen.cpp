@@ -22,7 +22,6 @@
 
 namespace {
 
-using tablesource::Fields;
 using tablesource::ParseField;
 
 // Text of the rule file: its markup characters are written as entities.
@@ -45,8 +44,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: rulegen <source> <rule file>\n";
     return 2;
   }
-  std::ifstream in(argv[1]);
-  if (!in) {
+  tablesource::RowReader in(argv[1]);
+  if (!in.Opened()) {
     std::cerr << "rulegen: cannot read " << argv[1] << "\n";
     return 1;
   }
@@ -54,19 +53,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> order;
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> tables;
   std::map<std::string, std::map<std::string, std::string>> seen;
-  std::string line;
-  int number = 0;
-  auto fail = [&](const std::string& why) {
-    std::cerr << argv[1] << ":" << number << ": " << why << "\n";
-    return 1;
-  };
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> f = Fields(line);
-    if (f.empty()) continue;
+  std::vector<std::string> f;
+  while (in.Next(&f)) {
     if (steps.empty()) {
-      if (f.size() != 2 || f[0] != "steps") return fail("expected: steps <letters>");
+      if (f.size() != 2 || f[0] != "steps") return in.Fail("expected: steps <letters>");
       steps = f[1];
       continue;
     }
@@ -76,16 +66,16 @@ int main(int argc, char** argv) {
       tables[table];
       continue;
     }
-    if (table.empty()) return fail("a row before any [TABLE]");
-    if (f.size() != 2) return fail("a row is a key and a value");
+    if (table.empty()) return in.Fail("a row before any [TABLE]");
+    if (f.size() != 2) return in.Fail("a row is a key and a value");
     std::string key, value;
     if (!ParseField(f[0], &key) || !ParseField(f[1], &value) || key.empty() || value.empty())
-      return fail("bad key or value");
-    if (seen[table].count(key)) return fail("key given twice: " + f[0]);
+      return in.Fail("bad key or value");
+    if (seen[table].count(key)) return in.Fail("key given twice: " + f[0]);
     seen[table][key] = value;
     tables[table].emplace_back(key, value);
   }
-  if (steps.empty()) return fail("no steps line");
+  if (steps.empty()) return in.Fail("no steps line");
   std::ofstream out(argv[2], std::ios::binary);
   out << kRuleMarker << "<HEAD>\n<STEPS>" << steps << "</STEPS>\n";
   for (const std::string& name : order) {
