@@ -84,6 +84,15 @@ class Dispatch : public LessonMenus {
     CloseScreen(menu, code);
     CloseScreen(menu, code);
   }
+  // The set-up of an exercise of a course's lesson: its layout chosen and the
+  // lesson's options shown.
+  template <class Menu>
+  static std::function<void()> InLesson(Menu& menu, int16_t layout, int lesson) {
+    return [&menu, layout, lesson] {
+      App().LayoutKind = layout;
+      menu.SetUpLesson(layout, lesson);
+    };
+  }
   std::vector<Shown> shown_;
 };
 
@@ -224,12 +233,7 @@ TEST_F(Dispatch, NavigationEntriesMoveBetweenLessons) {
 TEST_F(Dispatch, MissingTextGivesTheNoticeOnceAndShowsNoTypingScreen) {
   // No Txt folder at all.
   FrmLesson& menu = TheLesson();
-  Start(
-      menu, [&] {
-        App().LayoutKind = kLayoutInscript;
-        menu.SetUpLesson(kLayoutInscript, 1);
-      },
-      1, App().InscriptCode);
+  Start(menu, InLesson(menu, kLayoutInscript, 1), 1, App().InscriptCode);
   RunModal(menu);
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0].form, "MsgBox");
@@ -241,12 +245,7 @@ TEST_F(Dispatch, MissingTextGivesTheNoticeOnceAndShowsNoTypingScreen) {
 
   shown_.clear();
   FrmSplChar& special = TheSplChar();
-  Start(
-      special, [&] {
-        App().LayoutKind = kLayoutEnglish;
-        special.SetUpLesson(kLayoutEnglish, 1);
-      },
-      1, App().EnglishSplCode);
+  Start(special, InLesson(special, kLayoutEnglish, 1), 1, App().EnglishSplCode);
   RunModal(special);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].form, "FrmMsgBox");
@@ -280,12 +279,7 @@ TEST_F(Dispatch, ALessonTextThatIsNoTextGivesTheNotice) {
     fs::remove_all(text);
     c.make();
     shown_.clear();
-    Start(
-        menu, [&] {
-          App().LayoutKind = kLayoutInscript;
-          menu.SetUpLesson(kLayoutInscript, 1);
-        },
-        1, App().InscriptCode);
+    Start(menu, InLesson(menu, kLayoutInscript, 1), 1, App().InscriptCode);
     RunModal(menu);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].form, "MsgBox");
@@ -305,12 +299,7 @@ TEST_F(Dispatch, ALessonTextWithNothingToTypeIsToldAndNotStarted) {
     SCOPED_TRACE(testing::PrintToString(std::string(contents)));
     WriteLessonText("Ta/T0102.txt", contents);
     shown_.clear();
-    Start(
-        menu, [&] {
-          App().LayoutKind = kLayoutInscript;
-          menu.SetUpLesson(kLayoutInscript, 1);
-        },
-        1, App().InscriptCode);
+    Start(menu, InLesson(menu, kLayoutInscript, 1), 1, App().InscriptCode);
     RunModal(menu);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].form, "FrmMsgBox");
@@ -326,12 +315,7 @@ TEST_F(Dispatch, SpecialCharacterExercises) {
   WriteLessonText("Sp/ST0102.txt", "ab\r\ncd\r\n");
   WriteLessonText("Sp/SW0205.txt", "x\r\n");
   FrmSplChar& menu = TheSplChar();
-  auto in = [&](int16_t layout, int lesson) {
-    return [&menu, layout, lesson] {
-      App().LayoutKind = layout;
-      menu.SetUpLesson(layout, lesson);
-    };
-  };
+  auto in = [&](int16_t layout, int lesson) { return InLesson(menu, layout, lesson); };
   std::string none;
   Start(menu, in(kLayoutInscript, 1), 1, App().InscriptSplCode);      // 1.2 word drill
   Start(menu, in(kLayoutInscript, 1), 0, App().InscriptSplCode);      // 1.1 new keys
