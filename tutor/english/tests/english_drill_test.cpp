@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "drill_fixture.h"
 #include "guide_core.h"
 #include "keyprac_fixture.h"
 #include "lesson_tables.h"
@@ -43,7 +44,7 @@ const SpecialEnd kSpecialEnds[] = {
     {"0301", 11, 2, 3, true}, {"0303", 13, 4, 3, true}, {"0401", 15, 2, 4, true}, {"0403", 17, 4, 4, true},
 };
 
-class Drills : public KeyPracTest {
+class Drills : public DrillTest<KeyPracTest> {
  protected:
   // What the learner does at each step: answers a notice, types the key of
   // the current panel, or on a sequence part types its text (typeText) or
@@ -51,12 +52,7 @@ class Drills : public KeyPracTest {
   void Learn(int steps, bool typeText = false) {
     for (int i = 0; i < steps; ++i)
       script.Do([this, typeText] {
-        if (TheMsgBox().Visible()) {
-          notices.push_back(TheMsgBox().LblMsg.ToolTipText());
-          labelsAtNotice.push_back(screen.LblPcnt.Caption());
-          TheMsgBox().CmdRespond(0).Press();
-          return;
-        }
+        if (AnswerNotice()) return;
         if (!screen.Visible()) return;
         if (App().SequenceMode) {
           if (sequenceCodes.empty() || sequenceCodes.back() != App().EnglishCode) {
@@ -81,9 +77,7 @@ class Drills : public KeyPracTest {
         const std::string key = caption == "Space" ? " " : caption == "&&" ? "&" : caption;
         ASSERT_EQ(key.size(), 1u) << caption;
         asked.insert(key[0]);
-        ++keys;
-        TypeKey(key[0]);
-        labels.push_back(screen.LblPcnt.Caption());
+        TypeCapKey(key[0]);
       });
   }
   std::string Caps() {
@@ -99,15 +93,10 @@ class Drills : public KeyPracTest {
   }
   void Begin(const std::string& code, bool special) {
     English();
-    ProgramState& app = App();
-    app.LayoutKind = kLayoutEnglish;
-    (special ? app.SplCharRun : app.MainLessonRun) = kTrue;
-    (special ? app.EnglishSplCode : app.EnglishCode) = code;
-    app.KeyPanelMode = kTrue;
-    app.DrillStep = 0;
+    BeginDrill(kLayoutEnglish, code, special);
   }
-  std::vector<std::string> notices, labelsAtNotice, labels, sequenceCodes, sets;
-  int keys = 0, sequenceKeys = 0, sequenceLength = 0;
+  std::vector<std::string> sets;
+  int sequenceKeys = 0, sequenceLength = 0;
   std::set<char> asked;  // the keys of the caps the learner typed on
 };
 

@@ -10,6 +10,7 @@
 
 #include "course_knowledge.h"
 #include "dakrove_routines.h"
+#include "drill_fixture.h"
 #include "guide_core.h"
 #include "inscript_tables.h"
 #include "keyprac_fixture.h"
@@ -74,7 +75,7 @@ const SpecialEnd kSpecialEnds[] = {
     {"0403", 17, 4, 4},
 };
 
-class Drills : public KeyPracTest {
+class Drills : public DrillTest<KeyPracTest> {
  protected:
   // What the learner does at each step: answers a notice, or types the key
   // of the current cap, or, on the screen shown for a sequence part, goes
@@ -87,9 +88,7 @@ class Drills : public KeyPracTest {
             practice.noticeAfter = practice.typed;
             if (practice.typed > practice.taken && screen.SSPnlComp.Value() > practice.bar) ++practice.taken;
           }
-          notices.push_back(TheMsgBox().LblMsg.ToolTipText());
-          labelsAtNotice.push_back(screen.LblPcnt.Caption());
-          TheMsgBox().CmdRespond(0).Press();
+          AnswerNotice();
           return;
         }
         if (!screen.Visible()) return;
@@ -128,29 +127,19 @@ class Drills : public KeyPracTest {
         ASSERT_NE(key, 0) << "no key for the cap " << cap << ": " << caption;
         asked.insert(caption == "&&" ? "&" : caption);
         ++askedTimes[caption == "&&" ? "&" : caption];
-        ++keys;
         if (key != ' ') ++capKeys;
-        TypeKey(key);
-        labels.push_back(screen.LblPcnt.Caption());
+        TypeCapKey(key);
       });
   }
   void WalkToPracticeText(const std::string& code, const std::string& keys);
-  void Begin(const std::string& code, bool special) {
-    ProgramState& app = App();
-    app.LayoutKind = kLayoutInscript;
-    (special ? app.SplCharRun : app.MainLessonRun) = kTrue;
-    (special ? app.InscriptSplCode : app.InscriptCode) = code;
-    app.KeyPanelMode = kTrue;
-    app.DrillStep = 0;
-  }
-  std::vector<std::string> notices, labelsAtNotice, labels, sequenceCodes;
+  void Begin(const std::string& code, bool special) { BeginDrill(kLayoutInscript, code, special); }
   std::string sequenceText;
   std::set<std::string> asked;  // the captions of the caps the learner typed on
   std::map<std::string, int> askedTimes;
   // The captions of caps 0 to 3 of each set shown (empty for a hidden cap),
   // by the drill step that stood when it was typed.
   std::map<int, std::vector<std::string>> shownSets;
-  int keys = 0, capKeys = 0;
+  int capKeys = 0;
   // The keys of the practice text the sequence part is typed with (none:
   // the learner goes Back there), and what came of them.
   std::string sequenceKeys;

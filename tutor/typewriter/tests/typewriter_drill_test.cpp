@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "drill_fixture.h"
 #include "guide_core.h"
 #include "typewriter_tables.h"
 #include "lsan_suppressions.h"
@@ -45,7 +46,7 @@ const SpecialEnd kSpecialEnds[] = {
     {"0101", 1, 1, 1}, {"0103", 3, 3, 1}, {"0201", 6, 2, 2}, {"0301", 10, 2, 3}, {"0401", 14, 2, 4},
 };
 
-class Drills : public TypewriterTest {
+class Drills : public DrillTest<TypewriterTest> {
  protected:
   // What the learner does at each step: answers a notice; types the key of
   // the current cap; on a sequence part types the key of the selected unit,
@@ -53,12 +54,7 @@ class Drills : public TypewriterTest {
   void Learn(int steps, bool typeSequence = false) {
     for (int i = 0; i < steps; ++i)
       script.Do([this, typeSequence] {
-        if (TheMsgBox().Visible()) {
-          notices.push_back(TheMsgBox().LblMsg.ToolTipText());
-          labelsAtNotice.push_back(screen.LblPcnt.Caption());
-          TheMsgBox().CmdRespond(0).Press();
-          return;
-        }
+        if (AnswerNotice()) return;
         if (!screen.Visible()) return;
         if (App().SequenceMode) {
           if (sequenceCodes.empty() || sequenceCodes.back() != App().TypewriterCode)
@@ -80,13 +76,10 @@ class Drills : public TypewriterTest {
         const std::string caption = screen.cmdButton(cap).Caption();
         const int16_t key = KeyOfCaption(caption);
         ASSERT_NE(key, 0) << "no key for the cap " << cap << ": " << caption;
-        ++keys;
-        TypeKey(key);
-        labels.push_back(screen.LblPcnt.Caption());
+        TypeCapKey(key);
       });
   }
-  std::vector<std::string> notices, labelsAtNotice, labels, sequenceCodes;
-  int keys = 0, sequenceKeys = 0;
+  int sequenceKeys = 0;
 };
 
 TEST_F(Drills, Drill0101FromTheLessonMenuToTheEndOfItsSequencePart) {
