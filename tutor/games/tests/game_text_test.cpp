@@ -68,39 +68,52 @@ class GameTexts : public Playing {
  protected:
   FrmGame& game = TheGame();
 
+  // Every text of the layout's pools once, with a pool choice that has it.
+  static std::vector<std::pair<PoolChoice, std::string>> EveryPoolText(int16_t layout) {
+    std::vector<std::pair<PoolChoice, std::string>> texts;
+    std::set<std::string> seen;
+    for (const PoolChoice& c : Choices(layout))
+      for (const std::string& t : InvaderPool(layout, c.code, c.spl, c.numPad))
+        if (seen.insert(t).second) texts.push_back({c, t});
+    return texts;
+  }
+  // The texts landed before out of sight and every column's floor low again.
+  void ClearTheField() {
+    for (int l = 1; l <= game.LblLanded.UBound(); ++l) {
+      game.LblLanded(l).Visible(false);
+      game.LblPoint(l).Visible(false);
+    }
+    game.ColumnFloor.fill(20);
+    game.ColumnLanded.fill(0);
+    game.CmbList.clear();
+  }
+  // The next invader is the text, drawn from the chosen pool, in column 1.
+  void FallsInColumnOne(int16_t layout, const PoolChoice& c, const std::string& text) {
+    App().InscriptGameCode = App().TypewriterGameCode = App().EnglishGameCode = c.code;
+    App().SplCharRun = c.spl ? kTrue : kFalse;
+    App().NumPadRun = c.numPad ? kTrue : kFalse;
+    const std::vector<std::string>& pool = InvaderPool(layout, c.code, c.spl, c.numPad);
+    const int k = static_cast<int>(std::find(pool.begin(), pool.end(), text) - pool.begin());
+    game.LastColumn = 3;
+    Draws({Pick(1, 4), Pick(k, static_cast<int>(pool.size()))});
+  }
+
   // Every text of every pool of the layout falls, is measured, lands and is
   // measured again: each as large as a letter of its face and size, and
   // nothing cut by its box.
   void EveryInvaderTextIsLegible(int16_t layout) {
     if (!paint::Available()) GTEST_SKIP() << "this build has no painter";
     App().LayoutKind = layout;
-    std::vector<std::pair<PoolChoice, std::string>> texts;
-    std::set<std::string> seen;
-    for (const PoolChoice& c : Choices(layout))
-      for (const std::string& t : InvaderPool(layout, c.code, c.spl, c.numPad))
-        if (seen.insert(t).second) texts.push_back({c, t});
+    const std::vector<std::pair<PoolChoice, std::string>> texts = EveryPoolText(layout);
     const bool english = layout == kLayoutEnglish;
     const int fallingEm = Em(english ? 16 : 18);
     int measured = 0;
     game.LastColumn = 3;
     for (const auto& [choice, text] : texts) {
       script_.Do([&, c = choice, t = text] {
-        App().InscriptGameCode = App().TypewriterGameCode = App().EnglishGameCode = c.code;
-        App().SplCharRun = c.spl ? kTrue : kFalse;
-        App().NumPadRun = c.numPad ? kTrue : kFalse;
-        const std::vector<std::string>& pool = InvaderPool(layout, c.code, c.spl, c.numPad);
-        const int k = static_cast<int>(std::find(pool.begin(), pool.end(), t) - pool.begin());
-        // Column 1 each time, its floor low again and the texts landed
-        // before out of sight: the text falls and lands on a clear field.
-        for (int l = 1; l <= game.LblLanded.UBound(); ++l) {
-          game.LblLanded(l).Visible(false);
-          game.LblPoint(l).Visible(false);
-        }
-        game.ColumnFloor.fill(20);
-        game.ColumnLanded.fill(0);
-        game.CmbList.clear();
-        game.LastColumn = 3;
-        Draws({Pick(1, 4), Pick(k, static_cast<int>(pool.size()))});
+        // Column 1 each time, on a clear field.
+        ClearTheField();
+        FallsInColumnOne(layout, c, t);
       });
       auto check = [&, t = text](forms::Label& label, int em, const char* where) {
         const paint::Image screen = paint::PaintScreen();
@@ -172,33 +185,15 @@ class LandedTexts : public GameTexts {
   void KeepToTheirRows(int16_t layout) {
     if (!paint::Available()) GTEST_SKIP() << "this build has no painter";
     App().LayoutKind = layout;
-    std::vector<std::pair<PoolChoice, std::string>> texts;
-    std::set<std::string> seen;
-    for (const PoolChoice& c : Choices(layout))
-      for (const std::string& text : InvaderPool(layout, c.code, c.spl, c.numPad))
-        if (seen.insert(text).second) texts.push_back({c, text});
+    const std::vector<std::pair<PoolChoice, std::string>> texts = EveryPoolText(layout);
     constexpr int kRow = 30 * FrmGame::kTwipsPerUnit / forms::kTwipsPerPixel;  // a row's height in pixels
     int measured = 0;
     std::vector<std::string> strays;
     for (const auto& [choice, text] : texts) {
       script_.Do([&, c = choice, tx = text] {
-        App().InscriptGameCode = App().TypewriterGameCode = App().EnglishGameCode = c.code;
-        App().SplCharRun = c.spl ? kTrue : kFalse;
-        App().NumPadRun = c.numPad ? kTrue : kFalse;
-        const std::vector<std::string>& pool = InvaderPool(layout, c.code, c.spl, c.numPad);
-        const int k = static_cast<int>(std::find(pool.begin(), pool.end(), tx) - pool.begin());
-        if (game.ColumnLanded[1] == 4) {
-          // A full column: its texts go out of sight and it starts again.
-          for (int l = 1; l <= game.LblLanded.UBound(); ++l) {
-            game.LblLanded(l).Visible(false);
-            game.LblPoint(l).Visible(false);
-          }
-          game.ColumnFloor.fill(20);
-          game.ColumnLanded.fill(0);
-          game.CmbList.clear();
-        }
-        game.LastColumn = 3;
-        Draws({Pick(1, 4), Pick(k, static_cast<int>(pool.size()))});
+        // A full column: its texts go out of sight and it starts again.
+        if (game.ColumnLanded[1] == 4) ClearTheField();
+        FallsInColumnOne(layout, c, tx);
       });
       script_.Wait(700).Do([&] { game.InvaderRow = game.ColumnFloor[1]; });
       script_.Wait(700).Do([&, tx = text] {
@@ -294,18 +289,7 @@ TEST_F(GameTexts, EnglishLAndCapitalIAndOneFallUnlike) {
   App().GameMenuRun = kTrue;
   game.Show(forms::vbModal);
   ASSERT_EQ(inks.size(), 3u);
-  const char* names[] = {"l", "I", "1"};
-  for (int a = 0; a < 3; ++a)
-    for (int b = a + 1; b < 3; ++b) {
-      int differ = 0, either = 0;
-      for (size_t i = 0; i < inks[a].size(); ++i) {
-        differ += inks[a][i] != inks[b][i];
-        either += inks[a][i] || inks[b][i];
-      }
-      EXPECT_GT(either, 20) << names[a] << " and " << names[b] << " show no ink";
-      EXPECT_GE(5 * differ, either) << names[a] << " and " << names[b] << " look alike: " << differ << " of " << either
-                                    << " pixels differ";
-    }
+  ExpectLIAndOneUnlike(inks);
   EXPECT_EQ(textFace, kEnglishGameFace);
   EXPECT_EQ(boxFace, textFace);
 }

@@ -94,4 +94,22 @@ class Playing : public Games {
   }
 };
 
+// The inks of the English l, I and 1 (where red ink stands, pixel by pixel,
+// in the same place for each) are unlike: every two of them show ink, and
+// differ in at least a fifth of the pixels either of them inks.
+inline void ExpectLIAndOneUnlike(const std::vector<std::vector<bool>>& inks) {
+  const char* names[] = {"l", "I", "1"};
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b) {
+      int differ = 0, either = 0;
+      for (size_t i = 0; i < inks[a].size(); ++i) {
+        differ += inks[a][i] != inks[b][i];
+        either += inks[a][i] || inks[b][i];
+      }
+      EXPECT_GT(either, 20) << names[a] << " and " << names[b] << " show no ink";
+      EXPECT_GE(5 * differ, either) << names[a] << " and " << names[b] << " look alike: " << differ << " of " << either
+                                    << " pixels differ";
+    }
+}
+
 }  // namespace vorpel

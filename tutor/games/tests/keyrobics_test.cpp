@@ -250,18 +250,7 @@ TEST_F(Keyrobics, EnglishKeysLAndCapitalIAndOneLookUnlike) {
   App().GameMenuRun = kTrue;
   game.Show(forms::vbModal);
   ASSERT_EQ(inks.size(), 3u);
-  const char* names[] = {"l", "I", "1"};
-  for (int a = 0; a < 3; ++a)
-    for (int b = a + 1; b < 3; ++b) {
-      int differ = 0, either = 0;
-      for (size_t i = 0; i < inks[a].size(); ++i) {
-        differ += inks[a][i] != inks[b][i];
-        either += inks[a][i] || inks[b][i];
-      }
-      EXPECT_GT(either, 20) << names[a] << " and " << names[b] << " show no ink";
-      EXPECT_GE(5 * differ, either) << names[a] << " and " << names[b] << " look alike: " << differ << " of "
-                                    << either << " pixels differ";
-    }
+  ExpectLIAndOneUnlike(inks);
   EXPECT_EQ(boxFace, cellFace);
 }
 
