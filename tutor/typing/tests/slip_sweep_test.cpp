@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "exercise_code.h"
+#include "frm_test_option.h"
 #include "platform/gdi.h"
 #include "platform/paint/paint.h"
 #include "script_reader.h"
@@ -423,12 +424,14 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
   }
   struct Figures {
     int errors = -1, words = -1, endedAt = -1;
+    int completedAt = -1;  // the key the completion notice came up on
     int closedAt = -1;  // the caret after the blank that closed a Hindi run waiting for its last unit
     std::string typed;
     Shown shown;
     std::vector<int> errorsAfter;  // after each key
     std::vector<int> caret;           // the typing box's caret after each key
     std::vector<std::string> boxes;   // what the box shows after each key
+    std::vector<Shown> shownAfter;    // what it shows after each of the keys painted (paintKeys_)
   };
   Figures Run(const Course& c, const ShippedLesson& lesson, const std::string& keys) {
     App().LayoutKind = c.layout;
@@ -465,8 +468,12 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
         f.caret.push_back(typing.TxEditor.SelStart());
         f.errorsAfter.push_back(App().ErrorUnits);
         f.boxes.push_back(typing.TxEditor.Text());
+        if (i >= paintKeys_.first && i < paintKeys_.second)
+          f.shownAfter.push_back({typing.TxEditor.Colors(), typing.TxEditor.Marks(),
+                                  platform::paint::PaintWholeText(typing.TxEditor), typing.TxEditor.Text()});
         if (f.endedAt < 0 && typing.TxTemplate.SelStart() >= static_cast<int>(typing.TxTemplate.Text().size()))
           f.endedAt = static_cast<int>(i);
+        if (f.completedAt < 0 && TheMsgBox().Visible()) f.completedAt = static_cast<int>(i);
       });
     }
     // A Hindi text's last unit typed wrong may still be changing: the blank
@@ -536,6 +543,7 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
     return offAlone;
   }
   bool timed_ = false;  // runs are timed tests
+  std::pair<size_t, size_t> paintKeys_{0, 0};  // the keys after which the box is painted
 };
 
 // One slip of a kind at a word of a lesson, at the place drawn: the keys
@@ -680,11 +688,8 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
         {Slip::kThreeTakenBack, false}};
     for (const auto& [slip, corrected] : kinds) {
       // Slips taken back are typed in timed tests too: a lesson's and a
-      // timed test's Backspace differ. (Not on the English course: there a
-      // timed test with a key too many taken back in its last word ends
-      // before the text's last key, which is still to be mended.)
-      timed_ = (corrected || slip == Slip::kThreeTakenBack) && file == c.lessons.back() &&
-               (c.layout != kLayoutEnglish || c.numpad);
+      // timed test's Backspace differ.
+      timed_ = (corrected || slip == Slip::kThreeTakenBack) && file == c.lessons.back();
       // Passes over the lesson until every key has been drawn (one pass for
       // the slips that draw none; a short lesson is typed over until the
       // kind has 30 places).
@@ -842,7 +847,7 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
     }
     timed_ = false;
     std::printf("%s %s%s: %d slips (%d the box shows as typed right), %d figures off the rule\n", c.name, file,
-                file == c.lessons.back() && (c.layout != kLayoutEnglish || c.numpad) ? " (slips taken back in a timed test)" : "",
+                file == c.lessons.back() ? " (slips taken back in a timed test)" : "",
                 places, unseeableSlips, off);
     EXPECT_GE(places, 300);
     EXPECT_EQ(off, 0);
@@ -1341,6 +1346,78 @@ TEST_F(SlipCases, TypewriterSignTakenBackAtEveryWord) {
             std::count_if(f.shown.marks.begin(), f.shown.marks.end(),
                           [](uint8_t m) { return m == forms::RichTextBox::kMarkUnder; }));
   EXPECT_GE(f.shown.Places(0, static_cast<int>(f.typed.size())), slips > 0 ? 1 : 0);
+}
+
+// A run ends on the key after its whole text is typed, never before: a
+// wrong key typed at a place of the text's last word and taken back with
+// Backspace, the right key then typed, leaves the run going until the box
+// holds the whole text, and the key after that brings up the completion
+// notice; the slip taken back is one error. In timed tests (where
+// Backspace leaves the template's selection where it is) and in a lesson.
+// Every place of one English text's last word; places drawn with a fixed
+// seed in the last words of every English test text and of Hindi lessons of
+// both courses drawn the same way.
+TEST_F(SlipCases, RunEndsOnlyOnceItsWholeTextIsTyped) {
+  struct Text {
+    const Course* course;
+    std::string file, data;
+    bool timed;
+    size_t places;  // 0: every place
+  };
+  std::vector<Text> texts = {{&kEnglish, "En/E1204.txt", TUTOR_DATA, true, 0},
+                             {&kEnglish, "En/E1204.txt", TUTOR_DATA, false, 0}};
+  std::mt19937 random(20261216);
+  // The English test texts the test options screen offers, staged.
+  const std::string staged = std::string(VORPEL_STAGE_DIR) + "/vorpel";
+  ASSERT_GE(TestTexts(kLayoutEnglish).size(), 8u);
+  for (const TestText& test : TestTexts(kLayoutEnglish)) {
+    ASSERT_EQ(test.file.rfind("/Txt/", 0), 0u) << test.file;
+    texts.push_back({&kEnglish, test.file.substr(5), staged, true, 2});
+  }
+  for (const auto& [course, folder] : {std::pair{&kInscript, "Ta"}, std::pair{&kTypewriter, "Ty"}}) {
+    std::vector<std::string> lessons;
+    // (Not the help drills' texts, named with a letter after the number.)
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
+      if (e.path().stem().string().find_first_not_of("0123456789", 1) == std::string::npos)
+        lessons.push_back(std::string(folder) + "/" + e.path().filename().string());
+    std::sort(lessons.begin(), lessons.end());
+    std::shuffle(lessons.begin(), lessons.end(), random);
+    for (size_t l = 0; l < 2; ++l) texts.push_back({course, lessons[l], TUTOR_DATA, true, 3});
+  }
+  int runs = 0;
+  for (const Text& t : texts) {
+    const ShippedLesson lesson = ReadLesson(*t.course, t.file.c_str(), t.data);
+    ASSERT_FALSE(lesson.words.empty()) << t.file;
+    timed_ = t.timed;
+    // The last word's keys, with the blank the text may end with: each is
+    // a place.
+    const std::string& last = lesson.words.back();
+    const size_t from = lesson.keys.size() - last.size() - (*lesson.After(lesson.words.size() - 1) ? 1 : 0);
+    const std::string before = lesson.keys.substr(0, from), lastKeys = lesson.keys.substr(from);
+    std::vector<size_t> places(lastKeys.size());
+    for (size_t p = 0; p < places.size(); ++p) places[p] = p;
+    if (t.places > 0) {
+      std::shuffle(places.begin(), places.end(), random);
+      places.resize(std::min(places.size(), t.places));
+    }
+    KeyDraws keyDraws(*t.course, random, t.course->layout == kLayoutEnglish,
+                      t.course->layout == kLayoutTypewriter ? "fZ" : "");
+    for (size_t p : places) {
+      const char wrong = keyDraws.Unlike(lastKeys[p]);
+      // The keys, and one after the text, which ends the run.
+      const std::string all = before + lastKeys.substr(0, p) + wrong + kTakeBack + lastKeys.substr(p) + "x";
+      SCOPED_TRACE(t.file + (t.timed ? " (timed): " : ": ") + wrong + " at " + std::to_string(p) + " of " + lastKeys);
+      const Figures f = Run(*t.course, lesson, all);
+      ++runs;
+      ASSERT_EQ(f.boxes.size(), all.size());
+      EXPECT_EQ(f.boxes[all.size() - 2], lesson.text);
+      EXPECT_EQ(f.completedAt, static_cast<int>(all.size()) - 1);
+      EXPECT_EQ(f.errors, 1);
+      EXPECT_EQ(f.words, lesson.blanks);
+    }
+  }
+  timed_ = false;
+  std::printf("%d runs, each ended on the key after its text\n", runs);
 }
 
 }  // namespace
