@@ -770,12 +770,18 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       if (mark & RichTextBox::kMarkUnderAfter) cairo_rectangle(cr, p.x + w, base + below - thick, adv[' '], thick);
       cairo_fill(cr);
       const double half = std::max(3.0, std::round(lh / 5));
+      // A wedge ends two rows above the next line's cell: the display fonts
+      // draw the signs above a line (the I and E signs, the reph) from the
+      // very top of its cell, and a wedge reaching that far reads as
+      // touching them.
+      const double wedgeFoot = std::min(base + below + 1, std::floor(p.y + lh) - 2),
+                   wedgeTip = std::min(base + 1, wedgeFoot - 3);
       for (const uint8_t side : {RichTextBox::kMarkGapBefore, RichTextBox::kMarkGapAfter}) {
         if (!(mark & side)) continue;
         const double x = std::round(side == RichTextBox::kMarkGapBefore ? p.x : p.x + w);
-        cairo_move_to(cr, x, base + 1);
-        cairo_line_to(cr, x + half, base + below + 1);
-        cairo_line_to(cr, x - half, base + below + 1);
+        cairo_move_to(cr, x, wedgeTip);
+        cairo_line_to(cr, x + half, wedgeFoot);
+        cairo_line_to(cr, x - half, wedgeFoot);
         cairo_close_path(cr);
         cairo_fill(cr);
       }

@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -487,6 +488,7 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
       }
     });
     run.Do([&] {
+      if (atEnd_) atEnd_();
       f.errors = App().ErrorUnits;
       f.words = App().WordCount;
       f.typed = typing.TxEditor.Text();
@@ -544,6 +546,7 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
   }
   bool timed_ = false;  // runs are timed tests
   std::pair<size_t, size_t> paintKeys_{0, 0};  // the keys after which the box is painted
+  std::function<void()> atEnd_;  // called after the run's last key, on the screen
 };
 
 // One slip of a kind at a word of a lesson, at the place drawn: the keys
@@ -1418,6 +1421,86 @@ TEST_F(SlipCases, RunEndsOnlyOnceItsWholeTextIsTyped) {
   }
   timed_ = false;
   std::printf("%d runs, each ended on the key after its text\n", runs);
+}
+
+// Wedges stay on their own line: the display fonts draw signs above the
+// top of their line (the I and E signs, the reph), into the line above, and
+// a wedge under a line must end above the highest of them, with two rows
+// clear between (a row apart reads as touching). Every line of Hindi
+// lessons of both courses (drawn with a fixed seed) in the typing box as the
+// screen shows it, with a wedge before and after each of the line's words:
+// the wedges' red ink ends two rows above the topmost ink of the next line
+// (painted blue to tell it), and each wedge shows.
+TEST_F(SlipCases, WedgesStayAboveTheNextLinesInk) {
+  std::mt19937 random(20261218);
+  auto is = [](uint32_t px, int channel) {
+    const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+    // (Any tint of either, the edges the fonts and the wedges blend in.)
+    return channel == 0 ? r > g + 40 && r > b + 40 : b > r + 40 && b > g + 40;
+  };
+  int lines = 0, wedges = 0;
+  for (const auto& [course, folder] : {std::pair{&kInscript, "Ta"}, std::pair{&kTypewriter, "Ty"}}) {
+    std::vector<std::string> lessons;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
+      if (e.path().stem().string().find_first_not_of("0123456789", 1) == std::string::npos)
+        lessons.push_back(std::string(folder) + "/" + e.path().filename().string());
+    std::sort(lessons.begin(), lessons.end());
+    std::shuffle(lessons.begin(), lessons.end(), random);
+    for (size_t l = 0; l < 3; ++l) {
+      SCOPED_TRACE(lessons[l]);
+      const ShippedLesson lesson = ReadLesson(*course, lessons[l].c_str());
+      atEnd_ = [&] {
+        forms::RichTextBox& box = typing.TxEditor;
+        const std::string text = box.Text();
+        const int n = static_cast<int>(text.size());
+        const std::vector<platform::paint::Rect> cells = platform::paint::PaintWholeText(box).cells;
+        ASSERT_EQ(static_cast<int>(cells.size()), n);
+        std::vector<int> lineTops;  // where each line begins, by its cells
+        for (int i = 0; i < n; ++i)
+          if (lineTops.empty() || cells[static_cast<size_t>(i)].y > lineTops.back()) lineTops.push_back(cells[static_cast<size_t>(i)].y);
+        for (size_t line = 0; line + 1 < lineTops.size(); ++line) {
+          // The line's words wedged, the next line blue, the rest black.
+          box.SelStart(0), box.SelLength(n), box.SelMarks(0), box.SelColor(0);
+          std::vector<std::pair<int, int>> placed;  // x of each wedge, and its line's top
+          for (int i = 0; i < n; ++i) {
+            const platform::paint::Rect& c = cells[static_cast<size_t>(i)];
+            if (text[static_cast<size_t>(i)] == ' ') continue;
+            if (c.y == lineTops[line + 1]) box.SelStart(i), box.SelLength(1), box.SelColor(forms::Rgb(0, 0, 255));
+            if (c.y != lineTops[line]) continue;
+            const bool first = i == 0 || text[static_cast<size_t>(i) - 1] == ' ';
+            const bool last = i + 1 == n || text[static_cast<size_t>(i) + 1] == ' ';
+            uint8_t m = 0;
+            if (first) m |= forms::RichTextBox::kMarkGapBefore, placed.push_back({c.x, c.y});
+            if (last) m |= forms::RichTextBox::kMarkGapAfter, placed.push_back({c.x + c.w, c.y});
+            if (m) box.SelStart(i), box.SelLength(1), box.SelMarks(m);
+          }
+          box.SelStart(n), box.SelLength(0);
+          const platform::paint::Image im = platform::paint::PaintWholeText(box).image;
+          int redBottom = -1, blueTop = im.height;
+          for (int y = 0; y < im.height; ++y)
+            for (int x = 0; x < im.width; ++x) {
+              if (is(im.At(x, y), 0)) redBottom = std::max(redBottom, y);
+              if (is(im.At(x, y), 1)) blueTop = std::min(blueTop, y);
+            }
+          ++lines;
+          EXPECT_GE(blueTop - redBottom, 3) << "line " << line << ": the wedges' foot at " << redBottom
+                                            << ", the next line's ink from " << blueTop;
+          for (const auto& [x, top] : placed) {
+            int red = 0;
+            for (int y = top; y < std::min(im.height, blueTop); ++y)
+              for (int dx = -2; dx <= 2; ++dx)
+                red += x + dx >= 0 && x + dx < im.width && is(im.At(x + dx, y), 0);
+            ++wedges;
+            EXPECT_GT(red, 0) << "line " << line << ", the wedge at x " << x;
+          }
+        }
+      };
+      Run(*course, lesson, lesson.keys);
+      atEnd_ = nullptr;
+    }
+  }
+  std::printf("%d lines, %d wedges\n", lines, wedges);
+  EXPECT_GE(lines, 12);
 }
 
 }  // namespace
