@@ -16,8 +16,9 @@
 //
 //   Every slip counted shows where it was made and nothing shows anywhere
 //   else: a unit typed wrong or too many is red, a blank among them on a red
-//   ground, a wedge under the line marks where units were left out, a line
-//   under a unit marks where a slip was taken back (as many dashes as slips
+//   ground, a wedge under the line for each key left out marks where units
+//   were left out, a line under a unit marks where a slip was taken back
+//   (as many dashes as slips
 //   taken back there). What shows is what the box paints: red ink at the
 //   slip's place in the box painted in the course's display font. Where
 //   units are single characters (English, the keypad) each slip is one such
@@ -338,7 +339,7 @@ int FewestSlips(const std::vector<std::string>& typed, const std::vector<std::st
 // painted, every line of it.
 struct Shown {
   std::vector<forms::OLE_COLOR> colours;
-  std::vector<uint8_t> marks;
+  std::vector<uint16_t> marks;
   platform::paint::WholeText painted;
   std::string text;  // the box's
   // The red pixels painted at the places [from, to) of the box: in the
@@ -380,10 +381,13 @@ struct Shown {
     int n = 0;
     for (int p = std::max(from, 0); p < to && p < static_cast<int>(colours.size()); ++p) {
       const auto at = static_cast<size_t>(p);
-      const uint8_t m = marks[at];
+      const uint16_t m = marks[at];
       n += colours[at] == 255 || (m & forms::RichTextBox::kMarkUnder);
-      n += (m & forms::RichTextBox::kMarkGapBefore) != 0;
-      n += (m & forms::RichTextBox::kMarkGapAfter) != 0;
+      // (A wedge for each key left out there.)
+      if (m & forms::RichTextBox::kMarkGapBefore)
+        n += ((m & forms::RichTextBox::kMarkGapBeforeCount) >> forms::RichTextBox::kGapBeforeCountShift) + 1;
+      if (m & forms::RichTextBox::kMarkGapAfter)
+        n += ((m & forms::RichTextBox::kMarkGapAfterCount) >> forms::RichTextBox::kGapAfterCountShift) + 1;
       n += (m & forms::RichTextBox::kMarkUnderAfter) != 0;
     }
     return n;
@@ -439,7 +443,8 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
     App().SecondCheckPath = c.help || c.layout == kLayoutTypewriter ? kTrue : kFalse;
     App().ShowKeyboardHelp = c.help ? kTrue : kFalse;
     App().NumPadRun = c.numpad ? kTrue : kFalse;
-    App().MainLessonRun = App().SplCharRun = kFalse;
+    App().MainLessonRun = kFalse;
+    App().SplCharRun = special_ ? kTrue : kFalse;
     Figures f;
     forms::Script run;
     forms::App().SetInput(&run);
@@ -545,6 +550,7 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
     return offAlone;
   }
   bool timed_ = false;  // runs are timed tests
+  bool special_ = false;  // runs are special-character exercises
   std::pair<size_t, size_t> paintKeys_{0, 0};  // the keys after which the box is painted
   std::function<void()> atEnd_;  // called after the run's last key, on the screen
 };
@@ -1345,9 +1351,9 @@ TEST_F(SlipCases, TypewriterSignTakenBackAtEveryWord) {
   EXPECT_EQ(f.typed, text);
   EXPECT_EQ(f.endedAt, static_cast<int>(keys.size()) - 1);
   EXPECT_EQ(std::count(f.shown.colours.begin(), f.shown.colours.end(), 255u), 0);
-  EXPECT_EQ(std::count_if(f.shown.marks.begin(), f.shown.marks.end(), [](uint8_t m) { return m != 0; }),
+  EXPECT_EQ(std::count_if(f.shown.marks.begin(), f.shown.marks.end(), [](uint16_t m) { return m != 0; }),
             std::count_if(f.shown.marks.begin(), f.shown.marks.end(),
-                          [](uint8_t m) { return m == forms::RichTextBox::kMarkUnder; }));
+                          [](uint16_t m) { return m == forms::RichTextBox::kMarkUnder; }));
   EXPECT_GE(f.shown.Places(0, static_cast<int>(f.typed.size())), slips > 0 ? 1 : 0);
 }
 
@@ -1469,7 +1475,7 @@ TEST_F(SlipCases, WedgesStayAboveTheNextLinesInk) {
             if (c.y != lineTops[line]) continue;
             const bool first = i == 0 || text[static_cast<size_t>(i) - 1] == ' ';
             const bool last = i + 1 == n || text[static_cast<size_t>(i) + 1] == ' ';
-            uint8_t m = 0;
+            uint16_t m = 0;
             if (first) m |= forms::RichTextBox::kMarkGapBefore, placed.push_back({c.x, c.y});
             if (last) m |= forms::RichTextBox::kMarkGapAfter, placed.push_back({c.x + c.w, c.y});
             if (m) box.SelStart(i), box.SelLength(1), box.SelMarks(m);
@@ -1501,6 +1507,169 @@ TEST_F(SlipCases, WedgesStayAboveTheNextLinesInk) {
   }
   std::printf("%d lines, %d wedges\n", lines, wedges);
   EXPECT_GE(lines, 12);
+}
+
+// Two keys left out at a word's end are counted and shown together, and
+// every slip counted is shown at the moment it is counted: after each key
+// from the word's first to the blank after the next word, in the words a
+// blank has closed (a Hindi word is counted when its blank closes it), the
+// marks painted are the errors counted where a unit is a character (each
+// red unit, each wedge: one for each key left out), and elsewhere there are
+// marks when, and only when, errors are counted, and the count changes only
+// with the marks; there is red ink in the box when, and only when, an error
+// is counted. Words drawn with a fixed seed from lessons of
+// English, Inscript and the typewriter, one word a run (the typewriter's
+// words with keys the engine moves left aside, as in the sweeps).
+TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
+  std::mt19937 random(20261219);
+  auto redPixels = [](const platform::paint::Image& im) {
+    int red = 0;
+    for (uint32_t px : im.pixels) red += ((px >> 16) & 0xFF) >= 0xB0 && ((px >> 8) & 0xFF) < 0x70 && (px & 0xFF) < 0x70;
+    return red;
+  };
+  int runs = 0, moments = 0;
+  for (const auto& [course, file] : {std::pair{&kEnglish, "En/E0705.txt"}, std::pair{&kEnglish, "En/E0102.txt"},
+                                     std::pair{&kInscript, "Ta/T0302.txt"}, std::pair{&kInscript, "Ta/T0902.txt"},
+                                     std::pair{&kTypewriter, "Ty/w0405.txt"}, std::pair{&kTypewriter, "Ty/w0802.txt"}}) {
+    const ShippedLesson lesson = ReadLesson(*course, file);
+    std::vector<size_t> words;
+    for (size_t w = 0; w + 2 < lesson.words.size(); ++w)
+      if (lesson.words[w].size() >= 3 && lesson.words[w].find_first_of("fZ") == std::string::npos) words.push_back(w);
+    std::shuffle(words.begin(), words.end(), random);
+    words.resize(std::min<size_t>(words.size(), 5));
+    for (size_t word : words) {
+      std::string all;
+      size_t from = 0, to = 0;
+      for (size_t w = 0; w < lesson.words.size(); ++w) {
+        if (w == word) from = all.size();
+        all += (w == word ? lesson.words[w].substr(0, lesson.words[w].size() - 2) : lesson.words[w]) + lesson.After(w);
+        if (w == word + 1) to = all.size();
+      }
+      SCOPED_TRACE(std::string(file) + " " + lesson.words[word] + " typed " + all.substr(from, to - from));
+      paintKeys_ = {from, to};
+      const Figures f = Run(*course, lesson, all);
+      ++runs;
+      ASSERT_EQ(f.shownAfter.size(), to - from);
+      for (size_t k = from; k < to; ++k) {
+        const Shown& s = f.shownAfter[k - from];
+        const int errors = f.errorsAfter[k];
+        // Where the words closed by a blank end (English: everything typed).
+        const int closed = course->layout == kLayoutEnglish ? static_cast<int>(s.text.size())
+                                                            : static_cast<int>(s.text.rfind(' ') + 1);
+        const std::string at = "after key " + std::to_string(k - from) + " (" + all[k] + ")";
+        if (course->layout == kLayoutEnglish) EXPECT_EQ(s.Places(0, closed), errors) << at;
+        else EXPECT_EQ(s.Places(0, closed) > 0, errors > 0) << at;
+        if (course->layout == kLayoutEnglish || closed == static_cast<int>(s.text.size()))
+          EXPECT_EQ(redPixels(s.painted.image) > 0, errors > 0) << at;
+        // A count that changes comes with a change of the marks of the
+        // closed words (a Hindi unit is marked by its keys' slips, which a
+        // count of marks cannot tell: that the count moves with them).
+        if (k > from && errors != f.errorsAfter[k - 1]) {
+          const Shown& was = f.shownAfter[k - from - 1];
+          bool changed = false;
+          for (int p = 0; p < closed && !changed; ++p) {
+            const auto q = static_cast<size_t>(p);
+            changed = q >= was.text.size() || s.text[q] != was.text[q] || s.colours[q] != was.colours[q] ||
+                      s.marks[q] != was.marks[q];
+          }
+          EXPECT_TRUE(changed) << at << ": " << f.errorsAfter[k - 1] << " errors to " << errors << ", no mark changed";
+        }
+        ++moments;
+      }
+      EXPECT_EQ(f.errors, 2);
+    }
+  }
+  paintKeys_ = {0, 0};
+  std::printf("%d runs, %d moments\n", runs, moments);
+}
+
+// The special-character exercises of every course (English, Inscript and
+// the typewriter), every one the lesson plan runs, typed as their menu runs
+// them, with a slip in words drawn with a fixed seed (a wrong key, a key
+// left out, a key too many, a wrong key taken back, in turn; the wrong keys
+// drawn from every key but the blanks, and on the typewriter but the keys
+// it moves and those that draw the virama's mark, as in the sweeps): each
+// slip that the box shows (the word not as the text has it, or a slip taken
+// back) has red ink painted at its place, and nothing is marked outside the
+// slipped words. The errors against one a slip are printed, not asserted:
+// a few slips beside the signs of the Inscript and typewriter exercises
+// count two (the signs end the engine's word), which is still to be mended.
+TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
+  std::mt19937 random(20261220);
+  std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
+  int exercises = 0, places = 0, off = 0, countsOff = 0;
+  const std::string halves = Spellings("Typewriter").HalfLetterKeys();
+  for (std::string line; std::getline(plan, line);) {
+    std::istringstream fields(line);
+    std::string tag, course, file;
+    if (!(fields >> tag >> course >> file) || tag != "text" || course.find("Special") == std::string::npos) continue;
+    const Course* c = course.rfind("Inscript", 0) == 0 ? &kInscript : course.rfind("Typewriter", 0) == 0 ? &kTypewriter : &kEnglish;
+    SCOPED_TRACE(file);
+    const ShippedLesson lesson = ReadLesson(*c, file.c_str());
+    ASSERT_FALSE(lesson.words.empty());
+    ++exercises;
+    const std::string moving = c->layout == kLayoutTypewriter ? "fZ" : "";
+    KeyDraws keyDraws(*c, random, false, c->layout == kLayoutTypewriter ? moving + halves : "");
+    std::string all;
+    SlipKeys slipKeys;
+    std::vector<size_t> slipped;
+    std::vector<std::string> slippedKeys;
+    for (size_t w = 0; w < lesson.words.size(); ++w) {
+      const std::string& word = lesson.words[w];
+      // A slip in about one word of three, not in the last (its end waits
+      // on its last unit).
+      const bool slip = w + 1 < lesson.words.size() && word.size() >= 2 && random() % 3 == 0 &&
+                        (moving.empty() || word.find_first_of(moving) == std::string::npos);
+      if (!slip) {
+        all += word + lesson.After(w);
+        continue;
+      }
+      const size_t at = std::uniform_int_distribution<size_t>(0, word.size() - 1)(random);
+      std::string keys = word;
+      switch (slipped.size() % 4) {
+        case 0: keys[at] = keyDraws.Unlike(word[at]); break;
+        case 1: keys.erase(at, 1); break;
+        case 2: keys.insert(at, 1, keyDraws.Unlike(std::string())); break;
+        case 3: keys = word.substr(0, at) + keyDraws.Unlike(word[at]) + kTakeBack + word.substr(at); break;
+      }
+      slipKeys.push_back({all.size(), all.size() + keys.size()});
+      slipped.push_back(w);
+      slippedKeys.push_back(keys);
+      all += keys + lesson.After(w);
+    }
+    ASSERT_FALSE(slipped.empty());
+    special_ = true;
+    const Figures f = Run(*c, lesson, all);
+    const std::vector<std::pair<int, int>> spans = BoxSpans(f.caret, slipKeys);
+    const std::vector<bool> unseeable = Unseeable(f.typed, lesson.text, slipped, spans);
+    int expected = 0, unseen = 0;
+    for (size_t s = 0; s < spans.size(); ++s) {
+      // (A slip taken back leaves the word as the text has it: it shows
+      // by its line under the word.)
+      const bool counts = slippedKeys[s].find(kTakeBack) != std::string::npos || !unseeable[s];
+      expected += counts;
+      const int red = f.shown.RedInk(spans[s].first, spans[s].second);
+      if (counts ? red == 0 : f.shown.Places(spans[s].first, spans[s].second) > 0) {
+        ++unseen;
+        std::printf("  %s word %zu (%s) typed %s: %d red pixels\n", file.c_str(), slipped[s], lesson.words[slipped[s]].c_str(),
+                    slippedKeys[s].c_str(), red);
+      }
+    }
+    places += static_cast<int>(spans.size());
+    const int stray = MarkedOutside(f.shown, spans);
+    const int wrong = unseen + (stray > 0);
+    off += wrong;
+    countsOff += std::abs(f.errors - expected);
+    if (wrong || f.errors != expected) {
+      std::printf("%s: %d slips, %d errors, %d shown otherwise, %d marked outside\n", file.c_str(), expected, f.errors, unseen, stray);
+      if (f.errors != expected) ShowEachAlone(*c, lesson, slipped, slippedKeys, std::vector<int>(slipped.size(), 1));
+    }
+    special_ = false;
+  }
+  std::printf("%d special-character exercises, %d slips, %d shown otherwise or marked outside; errors off one a slip: %d\n",
+              exercises, places, off, countsOff);
+  EXPECT_GE(exercises, 35);
+  EXPECT_EQ(off, 0);
 }
 
 }  // namespace
