@@ -64,7 +64,12 @@ void FrmTyping::TxEditor_KeyDown(int16_t& keyCode, int16_t shift) {
     } else {
       LblInfo.Visible(false);
     }
-    if (start >= m) {
+    // Once the text's last unit stands for a unit typed, the next key ends
+    // the run, but for Backspace, which takes a key back as anywhere (a
+    // timed test's selection stays where it is at Backspace's key down, and
+    // a wrong key typed for the last unit would end the test as it is
+    // taken back).
+    if (start >= m && keyCode != kBack) {
       Complete();
       keyCode = 0;
       return;

@@ -366,9 +366,9 @@ void FrmTyping::Judge(char key, int boxBefore) {
 
 // Every slip counted shows where it was made, in red, the same way on every
 // course: a unit typed wrong or too many in red, a blank among them on a red
-// ground; a red wedge under the line where template units were left out (at
-// a word's end, before the blank); a red line under the place where a key
-// Backspace took back as a slip was typed (after the last character while
+// ground; a red wedge under the line for each key left out where template
+// units were left out (at a word's end, before the blank); a red line under
+// the place where a key Backspace took back as a slip was typed (after the last character while
 // nothing is typed there), in as many dashes as slips were taken back there.
 void FrmTyping::PaintUnits(size_t from) {
   const std::vector<TextUnit>& typed = typedUnits_;
@@ -379,7 +379,7 @@ void FrmTyping::PaintUnits(size_t from) {
   if (from >= n) from = n == 0 ? 0 : n - 1;
   const size_t first = n == 0 ? 0 : static_cast<size_t>(typed[from].start);
   std::vector<forms::OLE_COLOR> colour(end - first, kBlack);
-  std::vector<uint8_t> mark(end - first, 0);
+  std::vector<uint16_t> mark(end - first, 0);
   auto corrected = std::lower_bound(corrected_.begin(), corrected_.end(), static_cast<int>(first),
                                     [](const Corrected& x, int p) { return x.at < p; });
   for (size_t k = from; k < n; ++k) {
@@ -389,7 +389,9 @@ void FrmTyping::PaintUnits(size_t from) {
       if (marks[k] == TypingAlignment::Mark::kWrong && typed[k].codes.find_first_not_of(' ') == std::string::npos)
         for (size_t c = a; c < b; ++c) mark[c] |= forms::RichTextBox::kMarkBack;
     }
-    if (alignment_.LeftOutBefore(k)) mark[a] |= forms::RichTextBox::kMarkGapBefore;
+    // A wedge for each key left out there.
+    if (alignment_.LeftOutBefore(k))
+      mark[a] |= forms::RichTextBox::kMarkGapBefore | forms::RichTextBox::GapBeforeCount(alignment_.LeftOutCostBefore(k));
     // Each slip taken back there is a mark of its own: the line under the
     // unit shows as many dashes (the count on its first character).
     int under = 0;
@@ -400,7 +402,8 @@ void FrmTyping::PaintUnits(size_t from) {
     }
   }
   if (n > 0) {
-    if (alignment_.LeftOutBefore(n)) mark.back() |= forms::RichTextBox::kMarkGapAfter;
+    if (alignment_.LeftOutBefore(n))
+      mark.back() |= forms::RichTextBox::kMarkGapAfter | forms::RichTextBox::GapAfterCount(alignment_.LeftOutCostBefore(n));
     if (std::any_of(corrected, corrected_.end(), [](const Corrected& c) { return c.counts; }))
       mark.back() |= forms::RichTextBox::kMarkUnderAfter;
   }
@@ -420,7 +423,7 @@ void FrmTyping::PaintUnits(size_t from) {
     }
   };
   put(colour, TxEditor.Colors(), [this](forms::OLE_COLOR c) { TxEditor.SelColor(c); });
-  put(mark, TxEditor.Marks(), [this](uint8_t m) { TxEditor.SelMarks(m); });
+  put(mark, TxEditor.Marks(), [this](uint16_t m) { TxEditor.SelMarks(m); });
   TxEditor.SelStart(caret);
   TxEditor.SelLength(0);
 }

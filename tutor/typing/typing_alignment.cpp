@@ -517,6 +517,14 @@ int TypingAlignment::ExtraCost(const std::string& codes) const {
   return unitLetters_ ? std::max(1, ReadingSlips(LettersOf(codes), kNone)) : 1;
 }
 
+int TypingAlignment::LeftOutCostBefore(size_t k) const {
+  if (!LeftOutBefore(k)) return 0;
+  int cost = 0;
+  for (int j = std::max(leave_[k], 0); j < arrive_[k] && j < static_cast<int>(template_.size()); ++j)
+    cost += MissingCost(static_cast<size_t>(j));
+  return cost;
+}
+
 int TypingAlignment::MissingCost(size_t j) const {
   static const LetterReadings kNone;
   if (!unitLetters_) return 1;
@@ -734,6 +742,11 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
     --j;  // a template unit left out
   }
   if (i == 0) leave_[0] = 0;  // the template units before the first typed one are left out
+  // The words a blank has closed cost what the path makes of them, as their
+  // marks show it: the least cost of their last row may read them otherwise
+  // (a blank typed for a letter, where the word being typed after it puts
+  // the letters left out before the blank).
+  if (closed < n && arrive_[closed] >= 0) r.closedCost = At(rows_[closed], arrive_[closed]);
   // The units from the row the walk stopped at were gone over afresh.
   const size_t fresh = static_cast<size_t>(i);
   extraBefore_.resize(n + 1);

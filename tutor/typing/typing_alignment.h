@@ -109,6 +109,8 @@ class TypingAlignment {
   // Whether template units were left out just before typed unit k (k the
   // number of units: after the last).
   bool LeftOutBefore(size_t k) const { return k < arrive_.size() && arrive_[k] > leave_[k]; }
+  // What those cost: the keys left out.
+  int LeftOutCostBefore(size_t k) const;
   // The template unit due after the first k typed units (-1: none known).
   int DueAfter(size_t k) const { return k < leave_.size() ? leave_[k] : -1; }
 

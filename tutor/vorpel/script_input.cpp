@@ -127,7 +127,7 @@ std::string DescribeTyping() {
              return n;
            }() << " clock=" << t.lblTime.Caption() << " marked=" << [&t] {
              int n = 0;
-             for (uint8_t m : t.TxEditor.Marks()) n += m != 0;
+             for (uint16_t m : t.TxEditor.Marks()) n += m != 0;
              return n;
            }();
   else

@@ -371,11 +371,11 @@ void RichTextBox::Replace(int start, int len, const std::string& text, bool whol
   TextControl::Replace(start, len, text, whole);
 }
 
-void RichTextBox::SelMarks(uint8_t marks) {
+void RichTextBox::SelMarks(uint16_t marks) {
   Touch();
   std::fill(marks_.begin() + t_.selStart, marks_.begin() + t_.selStart + t_.selLength, marks);
 }
-const std::vector<uint8_t>& RichTextBox::Marks() const {
+const std::vector<uint16_t>& RichTextBox::Marks() const {
   Touch();
   return marks_;
 }

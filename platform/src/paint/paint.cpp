@@ -665,7 +665,7 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
   }
   const bool showSelection = Focused(t) || !t.HideSelection();
   const uint32_t fore = TextColour(t);
-  const std::vector<uint8_t>* marks = rich ? &rich->Marks() : nullptr;
+  const std::vector<uint16_t>* marks = rich ? &rich->Marks() : nullptr;
   const uint32_t markRgb = rich ? ToRgb(rich->MarkColor()) : 0;
   // Only the lines that show are drawn.
   const int lines = static_cast<int>(layout.lineStarts.size());
@@ -685,7 +685,7 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       p.x -= dx;
       p.y -= dy;
       double w = adv[static_cast<unsigned char>(ch)];
-      const uint8_t mark = marks && static_cast<size_t>(i) < marks->size() ? (*marks)[static_cast<size_t>(i)] : 0;
+      const uint16_t mark = marks && static_cast<size_t>(i) < marks->size() ? (*marks)[static_cast<size_t>(i)] : 0;
       // A marked blank that ends a line past the box's edge (the line broke
       // after it) shows at the edge.
       if (multi && mark && ch == ' ' && p.x + w > in.x + in.w) p.x = std::max(in.x + 0.0, in.x + in.w - w);
@@ -742,7 +742,7 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
         }
         return std::pair{from, to};
       };
-      auto markOf = [&](int k) { return static_cast<size_t>(k) < marks->size() ? (*marks)[static_cast<size_t>(k)] : 0; };
+      auto markOf = [&](int k) -> uint16_t { return static_cast<size_t>(k) < marks->size() ? (*marks)[static_cast<size_t>(k)] : 0; };
       // A count on a run under the line: drawn by its first character.
       bool inCountedRun = false;
       if ((mark & RichTextBox::kMarkUnder) && !(mark & RichTextBox::kMarkUnderCount))
@@ -770,13 +770,27 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       if (mark & RichTextBox::kMarkUnderAfter) cairo_rectangle(cr, p.x + w, base + below - thick, adv[' '], thick);
       cairo_fill(cr);
       const double half = std::max(3.0, std::round(lh / 5));
-      for (const uint8_t side : {RichTextBox::kMarkGapBefore, RichTextBox::kMarkGapAfter}) {
+      // A wedge ends two rows above the next line's cell: the display fonts
+      // draw the signs above a line (the I and E signs, the reph) from the
+      // very top of its cell, and a wedge reaching that far reads as
+      // touching them.
+      const double wedgeFoot = std::min(base + below + 1, std::floor(p.y + lh) - 2),
+                   wedgeTip = std::min(base + 1, wedgeFoot - 3);
+      for (const uint16_t side : {RichTextBox::kMarkGapBefore, RichTextBox::kMarkGapAfter}) {
         if (!(mark & side)) continue;
-        const double x = std::round(side == RichTextBox::kMarkGapBefore ? p.x : p.x + w);
-        cairo_move_to(cr, x, base + 1);
-        cairo_line_to(cr, x + half, base + below + 1);
-        cairo_line_to(cr, x - half, base + below + 1);
-        cairo_close_path(cr);
+        const bool before = side == RichTextBox::kMarkGapBefore;
+        const int count = ((mark & (before ? RichTextBox::kMarkGapBeforeCount : RichTextBox::kMarkGapAfterCount)) >>
+                           (before ? RichTextBox::kGapBeforeCountShift : RichTextBox::kGapAfterCountShift)) + 1;
+        // A count of wedges side by side, narrower, centred on the place.
+        const double x = std::round(before ? p.x : p.x + w),
+                     each = count == 1 ? half : std::max(2.0, std::round(half * 2 / (count + 1)));
+        for (int k = 0; k < count; ++k) {
+          const double cx = std::round(x + (k - (count - 1) / 2.0) * (2 * each + 1));
+          cairo_move_to(cr, cx, wedgeTip);
+          cairo_line_to(cr, cx + each, wedgeFoot);
+          cairo_line_to(cr, cx - each, wedgeFoot);
+          cairo_close_path(cr);
+        }
         cairo_fill(cr);
       }
     }

@@ -279,16 +279,16 @@ TEST_F(Controls, RichTextMarksAndWhereTheTextWasWritten) {
   EXPECT_EQ(t.TakeWrittenFrom(), 6);  // nothing since
   t.SelStart(1), t.SelLength(2), t.SelMarks(RichTextBox::kMarkBack | RichTextBox::kMarkUnder);
   t.SelStart(4), t.SelLength(1), t.SelMarks(RichTextBox::kMarkGapBefore);
-  const uint8_t both = RichTextBox::kMarkBack | RichTextBox::kMarkUnder, gap = RichTextBox::kMarkGapBefore;
-  EXPECT_EQ(t.Marks(), (std::vector<uint8_t>{0, both, both, 0, gap, 0}));
+  const uint16_t both = RichTextBox::kMarkBack | RichTextBox::kMarkUnder, gap = RichTextBox::kMarkGapBefore;
+  EXPECT_EQ(t.Marks(), (std::vector<uint16_t>{0, both, both, 0, gap, 0}));
   EXPECT_EQ(t.TakeWrittenFrom(), 6);  // marks and colours write no text
   t.SelStart(3), t.SelLength(0), t.SelText("XY");
-  EXPECT_EQ(t.Marks(), (std::vector<uint8_t>{0, both, both, 0, 0, 0, gap, 0}));
+  EXPECT_EQ(t.Marks(), (std::vector<uint16_t>{0, both, both, 0, 0, 0, gap, 0}));
   t.SelStart(2), t.SelLength(1), t.SelText("");
-  EXPECT_EQ(t.Marks(), (std::vector<uint8_t>{0, both, 0, 0, 0, gap, 0}));
+  EXPECT_EQ(t.Marks(), (std::vector<uint16_t>{0, both, 0, 0, 0, gap, 0}));
   EXPECT_EQ(t.TakeWrittenFrom(), 2);  // the first of the two places written
   t.Text("new");
-  EXPECT_EQ(t.Marks(), (std::vector<uint8_t>(3, 0)));
+  EXPECT_EQ(t.Marks(), (std::vector<uint16_t>(3, 0)));
   EXPECT_EQ(t.TakeWrittenFrom(), 0);
 }
 

@@ -264,14 +264,20 @@ class PLATFORM_API RichTextBox : public TextControl {
   // kMarkUnder with a count (UnderCount, on the first character of a run
   // under the line) splits the line under that run, up to the next count,
   // into as many dashes (up to kMaxUnderCount): a count of marks at one place.
-  enum : uint8_t { kMarkBack = 1, kMarkGapBefore = 2, kMarkGapAfter = 4, kMarkUnder = 8, kMarkUnderAfter = 16 };
+  // A wedge with a count (GapBeforeCount, GapAfterCount) is drawn as that
+  // many wedges side by side.
+  enum : uint16_t { kMarkBack = 1, kMarkGapBefore = 2, kMarkGapAfter = 4, kMarkUnder = 8, kMarkUnderAfter = 16 };
   static constexpr int kUnderCountShift = 5, kMaxUnderCount = 8;
-  static constexpr uint8_t kMarkUnderCount = 0xE0;
-  static constexpr uint8_t UnderCount(int n) {
-    return static_cast<uint8_t>(((n < 1 ? 1 : n > kMaxUnderCount ? kMaxUnderCount : n) - 1) << kUnderCountShift);
+  static constexpr int kGapBeforeCountShift = 8, kGapAfterCountShift = 11;
+  static constexpr uint16_t kMarkUnderCount = 0xE0, kMarkGapBeforeCount = 0x700, kMarkGapAfterCount = 0x3800;
+  static constexpr uint16_t CountBits(int n, int shift) {
+    return static_cast<uint16_t>(((n < 1 ? 1 : n > kMaxUnderCount ? kMaxUnderCount : n) - 1) << shift);
   }
-  void SelMarks(uint8_t marks);
-  const std::vector<uint8_t>& Marks() const;
+  static constexpr uint16_t UnderCount(int n) { return CountBits(n, kUnderCountShift); }
+  static constexpr uint16_t GapBeforeCount(int n) { return CountBits(n, kGapBeforeCountShift); }
+  static constexpr uint16_t GapAfterCount(int n) { return CountBits(n, kGapAfterCountShift); }
+  void SelMarks(uint16_t marks);
+  const std::vector<uint16_t>& Marks() const;
   OLE_COLOR MarkColor() const;
   void MarkColor(OLE_COLOR c);
   // The first place written (replaced, inserted or removed) since the last
@@ -290,7 +296,7 @@ class PLATFORM_API RichTextBox : public TextControl {
  private:
   OLE_COLOR InsertColour(int start, int len) const;
   std::vector<OLE_COLOR> colors_, colorsDesign_;
-  std::vector<uint8_t> marks_, marksDesign_;
+  std::vector<uint16_t> marks_, marksDesign_;
   bool pending_ = false, pendingDesign_ = false;
   OLE_COLOR pendingColor_ = 0, markColor_ = 0x0000FF;
   int writtenFrom_ = 0;
