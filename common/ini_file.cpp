@@ -44,9 +44,11 @@ bool SameFile(const CheckedIni& c, const struct stat& st) {
 }
 
 std::mutex g_checkedLock;
+// An object of its own, not one left on the heap: the engines that hold this
+// code are unloaded, and what they leave behind would be lost.
 std::vector<CheckedIni>& Checked() {
-  static auto* checked = new std::vector<CheckedIni>;
-  return *checked;
+  static std::vector<CheckedIni> checked;
+  return checked;
 }
 constexpr size_t kCheckedKept = 16;
 
