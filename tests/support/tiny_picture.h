@@ -6,14 +6,14 @@
 
 namespace testsupport {
 
-// A 1 x 1 GIF whose one colour comes from the tag, so that pictures written
-// for different names differ in their bytes too.
+// A 1 x 1 GIF whose two palette colours come from the tag (48 bits of its
+// FNV-1a hash), so that pictures written for different names differ in their
+// bytes too.
 inline std::string TinyPicture(const std::string& tag) {
-  unsigned char shade = 0;
-  for (char c : tag) shade = static_cast<unsigned char>(shade * 31 + static_cast<unsigned char>(c));
+  unsigned long long hash = 14695981039346656037ull;
+  for (char c : tag) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
-  gif += static_cast<char>(shade);
-  gif += std::string("\x00\x00\x00\x00\x00", 5);
+  for (int i = 0; i < 6; ++i) gif += static_cast<char>((hash >> (8 * i)) & 0xFF);
   gif += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B", 16);
   return gif;
 }
