@@ -1,7 +1,10 @@
 #include "common/ini_file.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "platform/data_file.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 const char kIniMarker[] = "; Tarvo suite ini file format: please keep this first line as it stands";
@@ -19,6 +23,61 @@ namespace {
 
 // Lets the profile calls see a file that was just replaced.
 void FlushProfile(const char* file) { WritePrivateProfileStringA(nullptr, nullptr, nullptr, file); }
+
+// The plain ini files that passed the marker and content checks, each as the
+// file it was then: a file many readers open in turn (a language's lsm.ini
+// at start) is read for its checks once, its values then come from the
+// profile reads' own copy. A file replaced (every profile write replaces it)
+// or changed in place has another identity and is checked again.
+struct CheckedIni {
+  std::string path;
+  dev_t dev;
+  ino_t ino;
+  off_t size;
+  struct timespec mtim, ctim;
+};
+
+bool SameFile(const CheckedIni& c, const struct stat& st) {
+  return c.dev == st.st_dev && c.ino == st.st_ino && c.size == st.st_size && c.mtim.tv_sec == st.st_mtim.tv_sec &&
+         c.mtim.tv_nsec == st.st_mtim.tv_nsec && c.ctim.tv_sec == st.st_ctim.tv_sec &&
+         c.ctim.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+std::mutex g_checkedLock;
+// An object of its own, not one left on the heap: the engines that hold this
+// code are unloaded, and what they leave behind would be lost.
+std::vector<CheckedIni>& Checked() {
+  static std::vector<CheckedIni> checked;
+  return checked;
+}
+constexpr size_t kCheckedKept = 16;
+
+bool StatRegular(const std::string& path, struct stat* st) {
+  return ::stat(path.c_str(), st) == 0 && S_ISREG(st->st_mode);
+}
+
+bool CheckedBefore(const std::string& path) {
+  struct stat st;
+  if (!StatRegular(path, &st)) return false;
+  std::lock_guard<std::mutex> lock(g_checkedLock);
+  for (const CheckedIni& c : Checked())
+    if (c.path == path && SameFile(c, st)) return true;
+  return false;
+}
+
+// Kept as the file stood before its checks began: a change during them is a
+// new identity, checked again at the next open.
+void KeepChecked(const std::string& path, const struct stat& before) {
+  std::lock_guard<std::mutex> lock(g_checkedLock);
+  std::vector<CheckedIni>& checked = Checked();
+  for (size_t i = 0; i < checked.size(); ++i)
+    if (checked[i].path == path) {
+      checked.erase(checked.begin() + static_cast<long>(i));
+      break;
+    }
+  if (checked.size() >= kCheckedKept) checked.erase(checked.begin());
+  checked.push_back({path, before.st_dev, before.st_ino, before.st_size, before.st_mtim, before.st_ctim});
+}
 
 }  // namespace
 
@@ -237,16 +296,29 @@ int CINIFile::OpenFile(const char* folder, const char* fileName) {
   fullPath_ += fileName ? fileName : "";
   key_ = fileName ? fileName : "";
   LOG_TRACE(logger_, "INIFile", __LINE__, "CINIFile::OpenFile key is %s", static_cast<const char*>(key_));
+  const std::string resolved = platform::ResolvePath(fullPath_);
+  if (CheckedBefore(resolved)) {
+    workFile_ = fullPath_;
+    tempCreated_ = 0;
+    LOG_TRACE(logger_, "INIFile", __LINE__, "CINIFile::OpenFile the plain file was checked before, unchanged");
+    return 1;
+  }
+  struct stat before;
+  const bool regular = StatRegular(resolved, &before);
   CIniScrambler scrambler(key_);
   LOG_TRACE(logger_, "INIFile", __LINE__, "CINIFile::OpenFile encrypted ini file name is %s",
             static_cast<const char*>(fullPath_));
   CSmartString out;
   int result = scrambler.DecryptToTemp(fullPath_, out);
+  if (regular && (result & kScrambleContentOk) && !(result & kScrambleConverted)) KeepChecked(resolved, before);
   // Either bit of 0x500 is set once the marker test passed, whatever the content
   // check said: a file that fails only the content check still opens.
   if (result & kScrambleContentOk) {
     workFile_ = out;
-    FlushProfile(workFile_);
+    // A deciphered copy is a new file; the profile reads know a plain file
+    // by its identity, so its values read for the check are kept, not
+    // forgotten with every other file's.
+    if (result & kScrambleConverted) FlushProfile(workFile_);
     LOG_TRACE(logger_, "INIFile", __LINE__, "CINIFile::OpenFile decrypted ini file name is %s",
               static_cast<const char*>(workFile_));
     tempCreated_ = result & kScrambleConverted;

@@ -150,8 +150,8 @@ Outcome ReadLayout(const std::string& path) {
 std::vector<Kind> Kinds() {
   return {
       {"lesson text", Stage("vorpel/Txt/Ta/T0101b.txt"), DataKind::Text, LoadText, {"empty", "truncated"}},
-      // An empty, cut or zeroed picture is kept and drawn blank (not decoded), untold.
-      {"picture", Stage("vorpel/Gra/Pi/Back0.gif"), DataKind::Picture, LoadPicture, {"empty", "truncated", "zero-filled"}},
+      // An empty, cut or zeroed picture is drawn blank (not decoded) and told.
+      {"picture", Stage("vorpel/Gra/Pi/Back0.gif"), DataKind::Picture, LoadPicture, {}},
       // An empty, cut or zeroed ini file is an ini file of fewer values (read, not told).
       {"ini file", Stage("suite/vok.ini"), DataKind::Ini, ReadIni, {"empty", "truncated", "zero-filled", "damaged header"}},
       {"rule file", Stage("suite/qel/Hindi/typewriter.rul"), DataKind::RuleFile, ConvertWithRules, {}},
@@ -234,6 +234,33 @@ TEST(DataFiles, EveryDamageOfEveryKindIsRefusedOrReadWithinTheCapAndToldByName) 
     }
   }
   EXPECT_EQ(cases, 6 * 8);
+}
+
+// A sound that cannot be played is silence, told by name, with no window as
+// with one: every damage of a shipped sound, through the program's own call.
+// The shipped sound is not told.
+TEST(DataFiles, EveryDamageOfASoundIsToldWithoutAWindow) {
+  testsupport::TempDir dir;
+  const std::string sample = ReadBytes(Stage("vorpel/Start.wav"));
+  ASSERT_FALSE(sample.empty());
+  {
+    Told told;
+    PlaySoundA(Stage("vorpel/Start.wav").c_str(), nullptr, SND_SYNC | SND_FILENAME);
+    EXPECT_TRUE(told.notices.empty());
+  }
+  const Kind sound{"sound", Stage("vorpel/Start.wav"), DataKind::Sound, nullptr, {}};
+  int cases = 0;
+  for (const Damage& damage : Damages()) {
+    SCOPED_TRACE(damage.name);
+    const std::string path = dir / (std::to_string(cases++) + "-Start.wav");
+    damage.make(path, sample, sound);
+    Told told;
+    const size_t before = HeapSize();
+    PlaySoundA(path.c_str(), nullptr, SND_SYNC | SND_FILENAME);
+    EXPECT_LE(HeapSize() - std::min(HeapSize(), before), platform::DataFileCap(DataKind::Sound) + (size_t{32} << 20));
+    EXPECT_TRUE(told.Names(path));
+  }
+  EXPECT_EQ(cases, 8);
 }
 
 // A fault is told once per file in a run, however often the file is met.

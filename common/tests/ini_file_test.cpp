@@ -102,6 +102,50 @@ TEST_F(IniFile, TheContentCheckOfManySectionsOpensTheCopyAsOftenAsForOne) {
   EXPECT_EQ(opensOfCopy(2000), one);
 }
 
+// A plain ini that many readers open in turn (a language's lsm.ini, eleven
+// times at start) is read for its marker and its values once: the later opens
+// read nothing while it stays the same file. A file changed since is checked
+// and read again: one written through the profile calls (which replace it),
+// one changed in place, and one whose marker line was damaged in place, which
+// is then refused. The opens are counted by the kernel (inotify watches the
+// file's folder).
+TEST_F(IniFile, APlainFileOpenedManyTimesIsReadOnceUntilItChanges) {
+  WriteText(Path("data/lsm.ini"), kPlain);
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, Folder().c_str(), IN_OPEN), 0);
+  auto opens = [watch] {
+    int n = 0;
+    alignas(inotify_event) char events[1 << 16];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;)
+      for (char* p = events; p < events + got; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        n += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+    return n;
+  };
+  auto name = [this] {
+    CINIFile ini;
+    if (!ini.OpenFile(Folder().c_str(), "lsm.ini")) return std::string("(refused)");
+    std::string value(ini.GetString("Main", "Name"));
+    ini.Close();
+    return value;
+  };
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(name(), "Hindi");
+  const int first = opens();
+  EXPECT_GE(first, 1);
+  EXPECT_LE(first, 2);  // its marker, its values
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(name(), "Hindi");
+  EXPECT_EQ(opens(), 0);
+  ASSERT_TRUE(WritePrivateProfileStringA("Main", "Name", "Marathi", (Folder() + "/lsm.ini").c_str()));
+  opens();
+  EXPECT_EQ(name(), "Marathi");
+  EXPECT_GE(opens(), 1);
+  WriteText(Path("data/lsm.ini"), kMarker + "\r\n[Main]\r\nName=Bangla\r\n");
+  EXPECT_EQ(name(), "Bangla");
+  WriteText(Path("data/lsm.ini"), "; damaged\r\n[Main]\r\nName=Odia\r\n");
+  EXPECT_EQ(name(), "(refused)");
+  close(watch);
+}
+
 TEST_F(IniFile, RejectedFilesLeaveNoTemporaryCopy) {
   struct Case {
     const char* what;

@@ -1,9 +1,8 @@
 #include "platform/sound.h"
 
-#include <sys/stat.h>
-
 #include <mutex>
 
+#include "platform/data_file.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "window/sound_player.h"
@@ -15,16 +14,24 @@ std::vector<platform::PlayedSound> g_played;
 
 extern "C" BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
   if (!sound) return TRUE;  // stops whatever plays: nothing does headless
-  struct stat st;
   std::string path = platform::ResolvePath(sound);
-  bool found = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  // The sound is read and checked with or without a window: one that cannot
+  // be played (not a regular file, over the cap, empty, cut or no WAV) is
+  // silence, told once by name. A missing sound is no error.
+  std::string bytes;
+  platform::DataFault fault = platform::ReadDataFile(path, platform::DataKind::Sound, &bytes);
+  if (fault == platform::DataFault::None && !platform::SoundWhole(bytes)) fault = platform::DataFault::Damaged;
+  if (fault != platform::DataFault::None && fault != platform::DataFault::Missing) platform::TellDataFault(path, fault);
+  // A regular file of the name was found, whatever it holds.
+  bool found = fault != platform::DataFault::Missing && fault != platform::DataFault::NotAFile;
   {
     std::lock_guard<std::mutex> lock(g_lock);
     g_played.push_back({sound, flags, found});
   }
   // Heard only while a window is open, and then only a sound that plays is
   // TRUE; headless the record is all there is.
-  if (found && platform::window::IsOpen()) return platform::window::PlayWave(path, flags) ? TRUE : FALSE;
+  if (found && platform::window::IsOpen())
+    return fault == platform::DataFault::None && platform::window::PlayWave(bytes, flags) ? TRUE : FALSE;
   return found ? TRUE : FALSE;
 }
 

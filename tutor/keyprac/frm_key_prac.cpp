@@ -422,6 +422,60 @@ std::string NamedWords(const std::vector<std::string>& words, const char* separa
 
 }  // namespace
 
+bool BlankControlCharacters(std::string& text, LeftOutOfText& out) {
+  bool changed = false;
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      out.named.push_back(ShownWord(std::string(1, c)));
+      c = ' ';
+      changed = true;
+    }
+  return changed;
+}
+
+bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfText& out, bool (*alsoTyped)(char)) {
+  // Offsets stay: a sign the screen types apart is judged as a blank.
+  std::string judged = text;
+  if (alsoTyped)
+    for (char& c : judged)
+      if (alsoTyped(c)) c = ' ';
+  const std::vector<std::pair<int, int>> untypeable = guide.UntypeableWords(judged);
+  // Blanks that control characters left are closed up too.
+  if (untypeable.empty() && out.named.empty()) return false;
+  std::string kept;
+  size_t next = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    while (next < untypeable.size() && static_cast<size_t>(untypeable[next].second) <= at) ++next;
+    if (next < untypeable.size() && static_cast<size_t>(untypeable[next].first) < end) {
+      out.named.push_back("\"" + ShownWord(word) + "\"");
+      out.drawn.push_back(word.size() <= kWordShown ? word : word.substr(0, kWordShown));
+    } else {
+      kept += (kept.empty() ? "" : " ") + word;
+    }
+    at = end;
+  }
+  text = kept;
+  return true;
+}
+
+std::pair<std::string, std::string> LeftOutNotice(const std::string& textName, const LeftOutOfText& out,
+                                                  bool nothingLeft) {
+  // The words as the text draws them where that is the Hindi text's own
+  // code; the typewriter's code is another font's.
+  const bool drawn = App().LayoutKind == kLayoutInscript || On(App().NumPadRun);
+  return {"The " + textName + " has what no keys type; it is left out: " + NamedWords(out.named, ", ") + "." +
+              (nothingLeft ? " Nothing is left to type." : ""),
+          std::string(keyprac_texts::kPracticeWordsLeftOut) +
+              (drawn && !out.drawn.empty() ? " " + NamedWords(out.drawn, ", ") : "")};
+}
+
 void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& guide, const std::string& file,
                                      int loadError, bool loadTold) {
   std::string english, hindi;
@@ -432,15 +486,9 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
   if (loadError != 0 && !loadTold && !file.empty())
     say("The practice text " + file + " cannot be read.", keyprac_texts::kPracticeTextUnreadable);
   std::string text = box.Text();
-  bool changed = false;
-  std::vector<std::string> leftOut, leftOutDrawn;
+  LeftOutOfText leftOut;
   // A control character is no key's: it goes, and parts the words beside it.
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-      leftOut.push_back(ShownWord(std::string(1, c)));
-      c = ' ';
-      changed = true;
-    }
+  bool changed = BlankControlCharacters(text, leftOut);
   if (text.size() > kMaxPracticeLength) {
     const size_t blank = text.rfind(' ', kMaxPracticeLength);
     text.resize(blank == std::string::npos || blank == 0 ? kMaxPracticeLength : blank);
@@ -450,38 +498,10 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
         keyprac_texts::kPracticeTextShortened);
   }
   // The words no key types are left out; the others stay, a blank apart.
-  const std::vector<std::pair<int, int>> untypeable = guide.UntypeableWords(text);
-  if (!untypeable.empty() || !leftOut.empty()) {
-    std::string kept;
-    size_t next = 0;
-    for (size_t at = 0; at < text.size();) {
-      if (text[at] == ' ') {
-        ++at;
-        continue;
-      }
-      size_t end = text.find(' ', at);
-      if (end == std::string::npos) end = text.size();
-      const std::string word = text.substr(at, end - at);
-      while (next < untypeable.size() && static_cast<size_t>(untypeable[next].second) <= at) ++next;
-      if (next < untypeable.size() && static_cast<size_t>(untypeable[next].first) < end) {
-        leftOut.push_back("\"" + ShownWord(word) + "\"");
-        leftOutDrawn.push_back(word.size() <= kWordShown ? word : word.substr(0, kWordShown));
-      } else {
-        kept += (kept.empty() ? "" : " ") + word;
-      }
-      at = end;
-    }
-    text = kept;
-    changed = true;
-  }
-  if (!leftOut.empty()) {
-    // The words as the text draws them where that is the Hindi text's own
-    // code; the typewriter's code is another font's.
-    const bool drawn = App().LayoutKind == kLayoutInscript || On(App().NumPadRun);
-    say("The practice text " + file + " has what no keys type; it is left out: " + NamedWords(leftOut, ", ") + "." +
-            (text.empty() ? " Nothing is left to type." : ""),
-        std::string(keyprac_texts::kPracticeWordsLeftOut) +
-            (drawn && !leftOutDrawn.empty() ? " " + NamedWords(leftOutDrawn, ", ") : ""));
+  changed = LeaveOutUntypeableWords(guide, text, leftOut) || changed;
+  if (!leftOut.named.empty()) {
+    const auto [e, h] = LeftOutNotice("practice text " + file, leftOut, text.empty());
+    say(e, h);
   }
   if (changed) box.Text(text);
   if (!english.empty()) ShowMessage(hindi, english, 48, 6);

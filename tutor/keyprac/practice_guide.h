@@ -76,6 +76,31 @@ PracticeGuide& TypewriterPracticeGuide();
 PracticeGuide& EnglishPracticeGuide();
 PracticeGuide& KeypadPracticeGuide();
 
+// The check of a text against the keys of a guide, one for every screen that
+// has a text typed (the key practice, the typing screen): what no key types
+// is left out and named in one notice.
+struct LeftOutOfText {
+  // As the notice's English text names them: a control character by its
+  // code, a word in quotes.
+  std::vector<std::string> named;
+  // The words left out, as the text draws them.
+  std::vector<std::string> drawn;
+};
+// A control character is no key's: it becomes a blank, parting the words
+// beside it. Whether there was any.
+bool BlankControlCharacters(std::string& text, LeftOutOfText& out);
+// The words no key of the guide types are left out; the others stay, a blank
+// apart (the blanks of control characters already named are closed up too).
+// Whether the text changed. alsoTyped, when given, names characters a screen
+// types with keys of its own beyond the guide's (the typing screen's signs of
+// the Inscript special-character course): the rest of a word is judged.
+bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfText& out,
+                             bool (*alsoTyped)(char) = nullptr);
+// The notice of what was left out of the text (textName: "practice text"
+// and the file, ...), in English and in Hindi.
+std::pair<std::string, std::string> LeftOutNotice(const std::string& textName, const LeftOutOfText& out,
+                                                  bool nothingLeft);
+
 // A guide that only records what it was asked: "setup", "hint", "panel K",
 // "sequence K" (K the key's code).
 class RecordingPracticeGuide : public PracticeGuide {

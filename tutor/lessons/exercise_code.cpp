@@ -1,7 +1,9 @@
 #include "exercise_code.h"
 
 #include "hindi_pages.h"
+#include "inscript_signs.h"
 #include "msg_box.h"
+#include "practice_guide.h"
 #include "program_state.h"
 
 namespace vorpel {
@@ -105,6 +107,45 @@ void TellTextFault(int errorNumber, const std::string& description, const std::s
     ShowTextFolderNotice(folderNotice);
   else if (errorNumber == forms::kErrPathFileAccess)
     ShowMessage(pages::kDataFileUnusable, description, 64, 6);
+}
+
+namespace {
+
+// A guide whose keys type every character: its check leaves out the control
+// characters alone.
+class EveryCharacterGuide : public PracticeGuide {
+ public:
+  void SetupLessonKeyboard(FrmKeyPrac&) override {}
+  void ShowPanelHint(FrmKeyPrac&) override {}
+  void PanelKeyPress(FrmKeyPrac&, int16_t&) override {}
+  void SequenceKeyPress(FrmKeyPrac&, int16_t&) override {}
+};
+
+}  // namespace
+
+bool LeaveOutUntypeable(std::string& text, int guideKind, LeftOutOfText& out) {
+  BlankControlCharacters(text, out);
+  // The typewriter's guide reads the typewriter font's own code; the typing
+  // screen's typewriter texts are in the display code, which the typing
+  // screen turns into typewriter keys itself: of them only the control
+  // characters are left out.
+  if (guideKind == kTypewriterGuide) {
+    EveryCharacterGuide every;
+    return LeaveOutUntypeableWords(every, text, out);
+  }
+  auto sign = [](char c) { return inscriptsigns::KeyOf(c) != 0; };
+  const bool signs = guideKind == kInscriptGuide && App().SplCharRun != kFalse;
+  return LeaveOutUntypeableWords(PracticeGuideFor(guideKind), text, out, signs ? +sign : nullptr);
+}
+
+bool LeaveOutUntypeable(const std::string& path, int guideKind, forms::TextControl& box) {
+  std::string text = box.Text();
+  LeftOutOfText out;
+  if (!LeaveOutUntypeable(text, guideKind, out)) return true;
+  box.Text(text);
+  const auto [english, hindi] = LeftOutNotice("text " + path, out, text.empty());
+  ShowMessage(hindi, english, 48, 6);
+  return !text.empty();
 }
 
 }  // namespace vorpel

@@ -13,6 +13,8 @@
 
 namespace vorpel {
 
+struct LeftOutOfText;
+
 // The courses whose exercises have codes and lesson texts.
 enum class Course : uint8_t {
   kInscript,
@@ -74,5 +76,15 @@ bool NothingToType(const std::string& text);
 // The notice of such a text, naming its file; the exercise or test is then
 // not started (nor graded, nor ticked).
 void ShowNothingToType(const std::string& path);
+
+// What no key of the course types in a loaded exercise or test text (the
+// key practice's check, by the guide of guideKind, a GuideKind) is left out
+// of the box and told, naming the file, as the key practice tells it. False
+// when nothing is left to type: the exercise or test is then not started.
+bool LeaveOutUntypeable(const std::string& path, int guideKind, platform::forms::TextControl& box);
+// The check by itself: what no key of the course types is left out of text
+// and named in out (the signs of the Inscript special-character course, which
+// the typing screen types with keys of their own, included). Whether any was.
+bool LeaveOutUntypeable(std::string& text, int guideKind, LeftOutOfText& out);
 
 }  // namespace vorpel

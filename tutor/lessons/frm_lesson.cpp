@@ -292,6 +292,12 @@ void FrmLesson::StartTextDrill(Course course, const std::string& code) {
     ShowNothingToType(path);
     return;
   }
+  // What no key of the course types is told and left out, as in the key
+  // practice; a text of nothing else is not started.
+  if (!LeaveOutUntypeable(path, App().LayoutKind, typing.TxTemplate)) {
+    typing.Unload();
+    return;
+  }
   typing.TxEditor.Text("");
   App().TestMinutes = 0;
   typing.Show(forms::vbModal);

@@ -1,6 +1,7 @@
 #include "frm_num_pad.h"
 
 #include "exercise_code.h"
+#include "practice_guide.h"
 #include "frm_info.h"
 #include "frm_lesson.h"
 #include "lesson_tables.h"
@@ -191,6 +192,10 @@ void FrmNumPad::cmdLsnNext_Click() {
         if (NothingToType(typing.TxTemplate.Text())) {
           typing.Unload();
           ShowNothingToType(LessonTextFile(Course::kNumPad, o.code));
+          return;
+        }
+        if (!LeaveOutUntypeable(LessonTextFile(Course::kNumPad, o.code), kKeypadGuide, typing.TxTemplate)) {
+          typing.Unload();
           return;
         }
         app.TestMinutes = 0;

@@ -205,6 +205,10 @@ void FrmSplChar::cmdLsnNext_Click() {
         ShowNothingToType(LessonTextFile(special, code));
         return;
       }
+      if (!LeaveOutUntypeable(LessonTextFile(special, code), layout, typing.TxTemplate)) {
+        typing.Unload();
+        return;
+      }
       app.TestMinutes = 0;
       typing.Show(forms::vbModal);
     }

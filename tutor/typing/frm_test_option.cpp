@@ -212,6 +212,12 @@ void FrmTestOption::cmdTstNext_Click() {
     ShowNothingToType(path);
     return;
   }
+  // What no key of the course types is told and left out, as in the key
+  // practice; a test of nothing else is not started.
+  if (!LeaveOutUntypeable(path, app.LayoutKind, TheTyping().TxTemplate)) {
+    TheTyping().Unload();
+    return;
+  }
   // The run is a test from the moment its screen shows, not before (a test
   // that did not start must not turn a later lesson's Back into a test's).
   app.TestRun = kTrue;

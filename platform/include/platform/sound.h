@@ -15,7 +15,8 @@
 extern "C" {
 // Plays synchronously unless SND_ASYNC. Without a window the request is only
 // recorded and the answer is TRUE when the file exists; with the window open
-// FALSE also means the file is not a playable WAV.
+// FALSE also means the file is not a playable WAV. Either way a file that is
+// no playable WAV is told once by name (the data-file rule).
 PLATFORM_API BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
 }
 

@@ -43,11 +43,15 @@ Picture LoadPicture(const std::string& path) {
   // Anything else that is no picture to draw leaves the place blank: told
   // once by name, and the program goes on.
   long long w = 0, h = 0;
-  if (fault == DataFault::None && PictureHeaderSize(bytes, &w, &h) && !PictureSizeFits(bytes)) {
+  const bool known = fault == DataFault::None && PictureHeaderSize(bytes, &w, &h);
+  if (known && !PictureSizeFits(bytes)) {
     TellDataFault(path, "the picture declares a size of " + std::to_string(w) + " x " + std::to_string(h) +
                             " pixels, more than a screen shows");
     bytes.clear();
-  } else if (fault != DataFault::None && fault != DataFault::Empty) {
+  } else if (fault == DataFault::None && (!known || !PictureWhole(bytes))) {
+    // Kept as it is: the painter draws nothing for it.
+    TellDataFault(path, known ? "the picture is cut short" : "its header is no picture's");
+  } else if (fault != DataFault::None) {
     TellDataFault(path, fault);
   }
   p.bytes_ = std::move(bytes);

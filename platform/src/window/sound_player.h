@@ -1,5 +1,6 @@
-// PlaySoundA hands a WAV file to the window back end, which plays it through
-// SDL2 audio while a window is open. False when nothing could play it.
+// PlaySoundA hands a WAV file's bytes, read and checked whole, to the window
+// back end, which plays them through SDL2 audio while a window is open.
+// False when nothing could play them.
 #pragma once
 
 #include <string>
@@ -7,5 +8,5 @@
 #include "platform/api.h"
 
 namespace platform::window {
-bool PlayWave(const std::string& path, DWORD flags);
+bool PlayWave(const std::string& bytes, DWORD flags);
 }

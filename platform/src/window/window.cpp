@@ -842,16 +842,8 @@ void ScreenToWindow(int x, int y, int* wx, int* wy) {
   g_window->ToWindow(x, y, wx, wy);
 }
 
-bool PlayWave(const std::string& path, DWORD flags) {
+bool PlayWave(const std::string& bytes, DWORD flags) {
   if (!g_window) return false;
-  std::string bytes;
-  // A sound that cannot be played is silence, told once by name.
-  DataFault fault = ReadDataFile(path, DataKind::Sound, &bytes);
-  if (fault == DataFault::None && !SoundWhole(bytes)) fault = DataFault::Damaged;
-  if (fault != DataFault::None) {
-    TellDataFault(path, fault);
-    return false;
-  }
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 len = 0;

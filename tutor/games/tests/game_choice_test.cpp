@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games_fixture.h"
+#include "tiny_picture.h"
 
 namespace vorpel {
 namespace {
@@ -13,7 +14,7 @@ class GameChoice : public Games {
     Games::SetUp();
     std::filesystem::create_directories(Path("tutor/Gra/Pi"));
     for (const char* p : {"GameEng.gif", "GameOpt.jpg", "InvEng.gif", "Invader.jpg", "KeyEng.gif", "Keyrobic.jpg"})
-      testsupport::WriteText(Path("tutor/Gra/Pi/") + p, p);
+      testsupport::WriteText(Path("tutor/Gra/Pi/") + p, testsupport::TinyPicture(p));
   }
   static std::string PictureName(const forms::PictureBox& box) {
     const std::string& path = box.BoxPicture().Path();

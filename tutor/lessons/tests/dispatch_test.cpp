@@ -4,17 +4,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 
 #include "error_box.h"
+#include "frm_num_pad.h"
+#include "frm_test_option.h"
 #include "frm_typing.h"
 #include "hindi_pages.h"
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
 #include "platform/forms/text_limits.h"
+#include "practice_guide.h"
 #include "lsan_suppressions.h"
 #include "texts.h"
 
@@ -128,6 +132,29 @@ TEST_F(Dispatch, CandidateListsHaveTheirCounts) {
   }
 }
 
+// Words the keys of a main course type (of its shipped first text), one for
+// each digit and letter of an exercise code: a fixture text names its code in
+// words that the check of what no key types keeps.
+std::string CodeInWords(int16_t layout, const std::string& code) {
+  static std::vector<std::string> words[3];
+  std::vector<std::string>& w = words[layout];
+  if (w.empty()) {
+    const char* shipped[] = {"/Txt/Ta/T0102.txt", "/Txt/Ty/w0102.txt", "/Txt/En/E0102.txt"};
+    std::string text = testsupport::ReadText(std::string(VORPEL_STAGE_DIR) + "/vorpel" + shipped[layout]);
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
+    std::istringstream in(text);
+    for (std::string word; in >> word && w.size() < 12;)
+      if (std::find(w.begin(), w.end(), word) == w.end()) w.push_back(word);
+  }
+  std::string out;
+  for (char c : code) {
+    const size_t at = c >= '0' && c <= '9' ? static_cast<size_t>(c - '0') : 10 + static_cast<size_t>(c - 'a');
+    out += (out.empty() ? "" : " ") + w.at(at);
+  }
+  return out;
+}
+
 TEST_F(Dispatch, EveryMainCourseExerciseStartsItsScreen) {
   const char* folders[] = {"Ta/T", "Ty/w", "En/E"};
   for (int16_t layout = 0; layout < 3; ++layout) {
@@ -145,7 +172,8 @@ TEST_F(Dispatch, EveryMainCourseExerciseStartsItsScreen) {
         if (layout == 0 && c == "0205") c = "0204";
         if (layout == 0 && c == "0502") c = "0502a";
         expected.push_back({static_cast<int>(l) + 1, static_cast<int>(e) + 1, kRuns[layout][l][e], c});
-        WriteLessonText(std::string(folders[layout]) + c + ".txt", c + " one\r\n" + c + " two\r\n");
+        const std::string named = CodeInWords(layout, c);
+        WriteLessonText(std::string(folders[layout]) + c + ".txt", named + " \r\n" + named + "\r\n");
       }
     shown_.clear();
     for (const Expect& x : expected) {
@@ -192,7 +220,7 @@ TEST_F(Dispatch, EveryMainCourseExerciseStartsItsScreen) {
         const Shown& t = kind == 'H' ? shown_[i++] : s;
         EXPECT_EQ(t.form, "frmTyping") << where;
         EXPECT_EQ(t.code, x.code) << where;
-        EXPECT_EQ(t.templateText, x.code + " one" + x.code + " two") << where;
+        EXPECT_EQ(t.templateText, CodeInWords(layout, x.code) + " " + CodeInWords(layout, x.code)) << where;
         EXPECT_EQ(t.editor, "") << where;
         EXPECT_EQ(t.testMinutes, 0) << where;
         EXPECT_EQ(t.keyboardHelp, kind == 'H' ? kTrue : kFalse) << where;
@@ -311,9 +339,114 @@ TEST_F(Dispatch, ALessonTextWithNothingToTypeIsToldAndNotStarted) {
   }
 }
 
+// What no key of the course types in an exercise text (control bytes, bytes
+// 0x80-0x9F, a UTF-8 byte-order mark, letters the course has no key for) is
+// told by the key practice's check: one notice naming the file and what was
+// left out; the typing screen then opens on the rest of the text, or not at
+// all when nothing is left to type. The English keys type printing ASCII
+// only, the keypad's its digits and signs.
+TEST_F(Dispatch, WhatNoKeyOfTheCourseTypesIsToldAndLeftOut) {
+  // A line of the shipped Inscript text: the Hindi letters its keys type.
+  std::string hindi = testsupport::ReadText(std::string(TUTOR_DATA) + "/Txt/Ta/T0102.txt");
+  hindi = hindi.substr(0, hindi.find('\r'));
+  while (!hindi.empty() && hindi.back() == ' ') hindi.pop_back();
+  ASSERT_FALSE(hindi.empty());
+  struct Case {
+    const char* what;
+    int16_t layout;  // -1: the keypad's menu
+    const char* file;
+    std::string contents;
+    std::vector<std::string> named;  // in the notice's English text
+    std::string kept;                // the typing screen's text; "" none opens
+  } cases[] = {
+      {"a control byte", kLayoutEnglish, "En/E0102.txt", "abc \x01" "def \r\nghi \x1B\r\n", {"<01>", "<1B>"}, "abc def ghi"},
+      {"a byte of 0x80-0x9F", kLayoutEnglish, "En/E0102.txt", "caf\x85 is \x9Fopen\r\n",
+       {"\"caf<85>\"", "\"<9F>open\""}, "is"},
+      {"a UTF-8 byte-order mark", kLayoutEnglish, "En/E0102.txt", "\xEF\xBB\xBFHello world\r\n",
+       {"\"<EF><BB><BF>Hello\""}, "world"},
+      {"nothing a key types", kLayoutEnglish, "En/E0102.txt", "\x80\x81 \x9F\r\n\x02\r\n", {"<02>", "\"<80><81>\""}, ""},
+      {"a UTF-8 byte-order mark in a Hindi lesson", kLayoutInscript, "Ta/T0102.txt",
+       "\xEF\xBB\xBF" "\x01 " + hindi + "\r\n", {"<EF><BB><BF>", "<01>"}, hindi},
+      {"Latin letters in a Hindi lesson", kLayoutInscript, "Ta/T0102.txt", hindi + " Hello\r\n", {"\"Hello\""}, hindi},
+      {"letters on the keypad", -1, "Nu/Num0107.txt", "12 ab 34\r\n", {"\"ab\""}, "12 34"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLessonText(c.file, c.contents);
+    shown_.clear();
+    if (c.layout < 0) {
+      FrmNumPad& menu = TheNumPad();
+      Start(menu, [&menu] { menu.SetUpLesson(1, false); }, 6, App().NumPadCode);
+      RunModal(menu);
+    } else {
+      FrmLesson& menu = TheLesson();
+      const int16_t layout = c.layout;
+      Start(menu, [&menu, layout] {
+        App().LayoutKind = layout;
+        menu.SetUpLesson(layout, 1);
+      }, 1, layout == kLayoutEnglish ? App().EnglishCode : App().InscriptCode);
+      RunModal(menu);
+    }
+    ASSERT_EQ(shown_.size(), c.kept.empty() ? 1u : 2u);
+    EXPECT_EQ(shown_[0].form, "FrmMsgBox");
+    const std::string name = std::filesystem::path(c.file).filename().string();
+    EXPECT_NE(shown_[0].english.find(name), std::string::npos) << shown_[0].english;
+    EXPECT_NE(shown_[0].english.find("no keys type"), std::string::npos) << shown_[0].english;
+    for (const std::string& n : c.named) EXPECT_NE(shown_[0].english.find(n), std::string::npos) << n << " in " << shown_[0].english;
+    if (c.kept.empty()) {
+      EXPECT_NE(shown_[0].english.find("Nothing is left to type"), std::string::npos) << shown_[0].english;
+      EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
+    } else {
+      EXPECT_EQ(shown_[1].form, "frmTyping");
+      EXPECT_EQ(shown_[1].templateText, c.kept);
+    }
+  }
+}
+
+// The shipped exercise and test texts are typed whole: the check leaves
+// nothing of any of them out, by the guide of its course.
+TEST_F(Dispatch, EveryShippedTextIsTypedWhole) {
+  const std::string stage = std::string(VORPEL_STAGE_DIR) + "/vorpel";
+  struct Text {
+    std::string path;
+    int guide;
+    bool special;
+  };
+  std::vector<Text> texts;
+  for (int16_t layout = 0; layout < 3; ++layout) {
+    for (const lessons::Candidate& c : lessons::Candidates(layout))
+      if (c.exercise && c.exercise->run == RunKind::kText)
+        texts.push_back({stage + "/Txt/" + LessonTextName(MainCourse(layout), c.exercise->code), layout, false});
+    const lessons::SpecialCourseTable& special = lessons::SpecialTable(layout);
+    for (size_t l = 0; l < special.lessons.size(); ++l)
+      for (const lessons::SpecialEntry& o : special.lessons[l].options)
+        if (o.entry == lessons::kWordDrill || o.entry == lessons::kSentenceDrill || o.entry == lessons::kParagraphDrill)
+          texts.push_back({stage + "/Txt/" +
+                               LessonTextName(SpecialCourse(layout),
+                                              "0" + std::to_string(l + 1) + "0" + std::to_string(o.exercise)),
+                           layout, true});
+    for (const TestText& t : TestTexts(layout)) texts.push_back({stage + t.file, layout, false});
+  }
+  for (const lessons::PadLesson& l : lessons::PadTable())
+    for (const lessons::PadEntry& o : l.options)
+      if (o.run == lessons::PadRun::kText)
+        texts.push_back({stage + "/Txt/" + LessonTextName(Course::kNumPad, o.code), kKeypadGuide, false});
+  EXPECT_GE(texts.size(), 130u);
+  for (const Text& t : texts) {
+    App().LayoutKind = static_cast<int16_t>(t.guide == kKeypadGuide ? kLayoutEnglish : t.guide);
+    App().SplCharRun = t.special ? kTrue : kFalse;
+    std::string text = forms::ReadJoinedLines(t.path);
+    LeftOutOfText out;
+    EXPECT_FALSE(LeaveOutUntypeable(text, t.guide, out)) << t.path << ": " << (out.named.empty() ? "" : out.named[0]);
+  }
+  App().SplCharRun = kFalse;
+}
+
 TEST_F(Dispatch, SpecialCharacterExercises) {
-  WriteLessonText("Sp/ST0102.txt", "ab\r\ncd\r\n");
-  WriteLessonText("Sp/SW0205.txt", "x\r\n");
+  const std::string inscript = CodeInWords(kLayoutInscript, "0"), inscript2 = CodeInWords(kLayoutInscript, "1");
+  const std::string typewriter = CodeInWords(kLayoutTypewriter, "0");
+  WriteLessonText("Sp/ST0102.txt", inscript + " \r\n" + inscript2 + "\r\n");
+  WriteLessonText("Sp/SW0205.txt", typewriter + "\r\n");
   FrmSplChar& menu = TheSplChar();
   auto in = [&](int16_t layout, int lesson) { return InLesson(menu, layout, lesson); };
   std::string none;
@@ -328,7 +461,7 @@ TEST_F(Dispatch, SpecialCharacterExercises) {
   ASSERT_EQ(shown_.size(), 7u);
   EXPECT_EQ(shown_[0].form, "frmTyping");
   EXPECT_EQ(shown_[0].code, "0102");
-  EXPECT_EQ(shown_[0].templateText, "abcd");
+  EXPECT_EQ(shown_[0].templateText, inscript + " " + inscript2);
   EXPECT_EQ(shown_[0].testMinutes, 0);
   EXPECT_EQ(shown_[0].splRun, kTrue);
   EXPECT_EQ(shown_[1].form, "frmKeyPrac");
@@ -349,7 +482,7 @@ TEST_F(Dispatch, SpecialCharacterExercises) {
   }
   EXPECT_EQ(shown_[3].form, "frmTyping");
   EXPECT_EQ(shown_[3].code, "0205");
-  EXPECT_EQ(shown_[3].templateText, "x");
+  EXPECT_EQ(shown_[3].templateText, typewriter);
 }
 
 TEST_F(Dispatch, KeypadExercisesInBothLanguages) {

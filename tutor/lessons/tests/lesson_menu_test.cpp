@@ -188,7 +188,7 @@ TEST_F(LessonMenus, KeysAloneChooseAndStartAnExercise) {
   }
   // Enter starts the selected entry, whatever has the focus: exercise 1.2, a
   // text drill, on the typing screen.
-  WriteLessonText("Ta/T0102.txt", "abc\r\n");
+  WriteLessonText("Ta/T0102.txt", testsupport::ReadText(std::string(TUTOR_DATA) + "/Txt/Ta/T0102.txt"));
   App().ReselectLesson = kTrue;
   bool typing = false;
   script_.Key(kDown).Key(13).Do([&] {

@@ -15,6 +15,7 @@
 #include "platform/forms/forms.h"
 #include "program_state.h"
 #include "stand_ins.h"
+#include "tiny_picture.h"
 #include "error_box.h"
 #include "shell_fixture.h"
 
@@ -33,7 +34,7 @@ class LessonMenus : public Shell {
     std::filesystem::create_directories(Path("tutor/Gra/Pi"));
     for (const char* icon : {"High0.ico", "high1.ico", "Finish.ico", "prev0.ico", "prev1.ico", "Next0.ico",
                              "Next1.ico"})
-      testsupport::WriteText(Path("tutor/Gra/Pi/") + icon, icon);
+      testsupport::WriteText(Path("tutor/Gra/Pi/") + icon, testsupport::TinyPicture(icon));
     // The key practice screen's pictures, read only: the staged ones.
     const std::string stage = std::string(VORPEL_STAGE_DIR) + "/vorpel/";
     for (const char* folder : {"Gra/Ta", "Gra/Ty", "Gra/Nu", "Gra/Na", "Gra/En"})

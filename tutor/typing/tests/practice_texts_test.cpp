@@ -10,6 +10,7 @@
 #include "msg_box.h"
 #include "program_state.h"
 #include "temp_root.h"
+#include "tiny_picture.h"
 
 namespace vorpel {
 namespace {
@@ -112,14 +113,14 @@ TEST_F(PracticeTexts, AMissingKeypadTextGivesOneNotice) {
 }
 
 TEST_F(PracticeTexts, HandsGoIdleWithMarkersHidden) {
-  for (const std::string& code : HandImages::Codes()) Put("Gra/Na/" + code + "a.gif", "idle " + code);
+  for (const std::string& code : HandImages::Codes()) Put("Gra/Na/" + code + "a.gif", testsupport::TinyPicture("idle " + code));
   f_.Load();
   f_.hands.imgRThumb1.Visible(true);
   f_.hands.imgLRing.ImagePicture(forms::Picture());
   for (int twice = 0; twice < 2; ++twice) {
     ResetHands(f_.hands);
     for (const std::string& code : HandImages::Codes()) {
-      EXPECT_EQ(f_.hands.Finger(code)->ImagePicture().Bytes(), "idle " + code);
+      EXPECT_EQ(f_.hands.Finger(code)->ImagePicture().Bytes(), testsupport::TinyPicture("idle " + code));
       EXPECT_FALSE(f_.hands.Marker(code)->Visible()) << code;
     }
   }

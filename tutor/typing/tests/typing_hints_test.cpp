@@ -14,6 +14,7 @@
 #include "screen_keyboard.h"
 #include "codec_display.h"
 #include "typing_fixture.h"
+#include "tiny_picture.h"
 #include "typing_hints.h"
 #include "word_keys.h"
 
@@ -73,11 +74,13 @@ class Hints : public TypingTest {
     const std::string dir = App().AppFolder + "/Gra/" + folder;
     fs::create_directories(dir);
     for (const std::string& code : ScreenKeyboard::Codes())
-      for (const char* state : {"b", "e"}) testsupport::WriteText(dir + "/" + prefix + code + state + ".gif", "GIF");
-    for (const char* state : {"b", "e"}) testsupport::WriteText(dir + "/" + prefix + "0114" + state + ".bmp", "BM");
+      for (const char* state : {"b", "e"})
+        testsupport::WriteText(dir + "/" + prefix + code + state + ".gif", testsupport::TinyPicture(code + state));
+    for (const char* state : {"b", "e"})
+      testsupport::WriteText(dir + "/" + prefix + "0114" + state + ".bmp", testsupport::TinyPicture(state));
     fs::create_directories(App().AppFolder + "/Gra/Na");
     for (const std::string& f : HandImages::Codes())
-      for (bool lit : {true, false}) testsupport::WriteText(FingerPicturePath(f, lit), "GIF");
+      for (bool lit : {true, false}) testsupport::WriteText(FingerPicturePath(f, lit), testsupport::TinyPicture(f));
   }
   static std::string FileOf(const forms::Image& image) { return fs::path(image.ImagePicture().Path()).filename(); }
   Lit Read() {

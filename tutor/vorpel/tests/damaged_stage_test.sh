@@ -4,8 +4,15 @@
 # a link to /dev/zero, over its cap, a damaged header), within a memory limit
 # and a generous deadline per run: it starts or tells (a message box), never
 # hangs, crashes or reports a sanitizer error.
-#   damaged_stage_test.sh STAGE SCRIPTS [FILE...]
+#   damaged_stage_test.sh [--all] STAGE SCRIPTS [FILE...]
+# Without --all each file gets one of the damages, a fixed-seed choice that
+# together covers every damage (the whole matrix takes several minutes).
 set -u
+all=0
+if [ "${1:-}" = --all ]; then
+  all=1
+  shift
+fi
 stage=$1
 scripts=$2
 shift 2
@@ -18,12 +25,27 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The files, one of each kind the tutor reads on this path, relative to the tree.
+# The files, one or more of each kind the tutor reads on this path, relative
+# to the tree: pictures, a sound, a help document, a lesson and a test text, a
+# keyboard table, a rule file, ini files, the typing assistant's data and the
+# speller's dictionary.
 files=("$@")
 [ ${#files[@]} -gt 0 ] || files=(vorpel/Gra/Pi/Main.jpg vorpel/Gra/Pi/Back0.gif vorpel/Start.wav
-  vorpel/Txt/Ta/T0102.txt vorpel/Txt/Ta/test1.txt suite/qel/Hindi/inscript.bin suite/qel/Hindi/lsm.ini
-  suite/qel/Hindi/typewriter.rul suite/vok.ini suite/ptoac.ini suite/glimbar.ini suite/pruv.fff)
+  vorpel/Help_hindi.rtf vorpel/Txt/Ta/T0102.txt vorpel/Txt/Ta/test1.txt suite/qel/Hindi/inscript.bin
+  suite/qel/Hindi/lsm.ini suite/qel/Hindi/typewriter.rul suite/vok.ini suite/ptoac.ini suite/glimbar.ini
+  suite/pruv.fff suite/eng/Dict.d)
 damages=(empty truncated zero-filled folder fifo dev-zero over-cap header)
+# The damages of file number i: all of them, or one from a fixed-seed start
+# that moves on by three a file (three and eight share no divisor, so eight
+# files in a row go round every damage).
+seed=5
+damages_of() {
+  if [ "$all" -eq 1 ]; then
+    echo "${damages[@]}"
+  else
+    echo "${damages[$(((seed + 3 * $1) % 8))]}"
+  fi
+}
 
 # The tree: hard links to the stage (same file system, so every library finds
 # its data beside itself by its own path), the ini pair pointing into it. A
@@ -51,7 +73,8 @@ fi
 cap_of() {
   case "$1" in
     *.gif | *.jpg | *.bmp) echo $((16 << 20)) ;;
-    *.wav) echo $((32 << 20)) ;;
+    *.wav | *.rtf) echo $((32 << 20)) ;;
+    *.d) echo $((64 << 20)) ;;
     *.txt) echo $((4 << 20)) ;;
     *.ini) echo $((256 << 10)) ;;
     *.bin) echo 1621 ;;
@@ -80,9 +103,10 @@ damage() {
 }
 
 printf '%-32s %-12s %s\n' FILE DAMAGE OUTCOME
+i=0
 for file in "${files[@]}"; do
   cp "$t/$file" "$tmp/saved"
-  for how in "${damages[@]}"; do
+  for how in $(damages_of "$i"); do
     damage "$file" "$how"
     rm -rf "$t/vorpel/User/Hindi/"* "$t/vorpel/User/English/"*
     (ulimit -v "$ulimit_kb"; TARVO_ROOT="$t/root" VORPEL_RECORD_OPEN=1 "${limit[@]}" \
@@ -107,6 +131,7 @@ for file in "${files[@]}"; do
     rm -rf "${t:?}/$file"
     ln "$stage/${file}" "$t/$file" 2>/dev/null || cp "$tmp/saved" "$t/$file"
   done
+  i=$((i + 1))
 done
 echo "runs: $runs, failures: $failures"
 [ "$failures" -eq 0 ]

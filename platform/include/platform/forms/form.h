@@ -111,8 +111,9 @@ class PLATFORM_API Picture {
 // Anything else that is not a picture file within the data-file rule (a
 // folder, FIFO or device of its name, a file over the picture cap, a header
 // declaring a size beyond any screen) is told once by name and gives a picture
-// of that path with no bytes: its place stays blank. Other bytes (an empty
-// file, a cut or damaged picture) are kept: the painter draws nothing for them.
+// of that path with no bytes: its place stays blank. An empty file, a cut
+// picture or one whose header is no picture's is told as well and kept as it
+// is: the painter draws nothing for it.
 PLATFORM_API Picture LoadPicture(const std::string& path);
 
 // ---- Colours, keys, twips --------------------------------------------------
