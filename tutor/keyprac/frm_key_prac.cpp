@@ -1,5 +1,7 @@
 #include "frm_key_prac.h"
 
+#include <algorithm>
+
 #include "display_font.h"
 #include "display_units.h"
 #include "exercise_code.h"
@@ -424,30 +426,43 @@ std::string NamedWords(const std::vector<std::string>& words, const char* separa
 
 void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& guide, const std::string& file,
                                      int loadError, bool loadTold) {
-  std::string english, hindi;
-  auto say = [&](const std::string& e, const std::string& h) {
+  // The Hindi font draws no Latin letters: the file's name, and what is left
+  // out as the English notice names it, go on a line of their own in a Latin
+  // font under the Hindi notice.
+  std::string english, hindi, latin;
+  auto say = [&](const std::string& e, const std::string& h, const std::string& l) {
     english += (english.empty() ? "" : " ") + e;
     hindi += (hindi.empty() ? "" : " ") + h;
+    if (!latin.empty() && l.rfind(latin, 0) == 0)
+      latin = l;  // the file's name, now with what is left out of it
+    else if (latin.find(l) == std::string::npos)
+      latin += (latin.empty() ? "" : "; ") + l;
   };
   if (loadError != 0 && !loadTold && !file.empty())
-    say("The practice text " + file + " cannot be read.", keyprac_texts::kPracticeTextUnreadable);
+    say("The practice text " + file + " cannot be read.", keyprac_texts::kPracticeTextUnreadable, file);
   std::string text = box.Text();
   bool changed = false;
-  std::vector<std::string> leftOut, leftOutDrawn;
+  std::vector<std::string> leftOut, leftOutDrawn, words;
   // A control character is no key's: it goes, and parts the words beside it.
+  // The Hindi notice names it in words (its font draws no code).
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
       leftOut.push_back(ShownWord(std::string(1, c)));
+      leftOutDrawn.push_back(c == '\t' ? keyprac_texts::kTabName : keyprac_texts::kControlSignName);
       c = ' ';
       changed = true;
     }
+  // A text of nothing but blanks (or nothing at all) is told: there is
+  // nothing to type.
+  if (loadError == 0 && text.find_first_not_of(' ') == std::string::npos && !file.empty())
+    say("The practice text " + file + " is empty: there is nothing to type.", keyprac_texts::kPracticeTextEmpty, file);
   if (text.size() > kMaxPracticeLength) {
     const size_t blank = text.rfind(' ', kMaxPracticeLength);
     text.resize(blank == std::string::npos || blank == 0 ? kMaxPracticeLength : blank);
     changed = true;
     say("The practice text " + file + " is too long to practise whole: its first " + std::to_string(text.size()) +
             " characters are practised.",
-        keyprac_texts::kPracticeTextShortened);
+        keyprac_texts::kPracticeTextShortened, file);
   }
   // The words no key types are left out; the others stay, a blank apart.
   const std::vector<std::pair<int, int>> untypeable = guide.UntypeableWords(text);
@@ -465,7 +480,7 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
       while (next < untypeable.size() && static_cast<size_t>(untypeable[next].second) <= at) ++next;
       if (next < untypeable.size() && static_cast<size_t>(untypeable[next].first) < end) {
         leftOut.push_back("\"" + ShownWord(word) + "\"");
-        leftOutDrawn.push_back(word.size() <= kWordShown ? word : word.substr(0, kWordShown));
+        words.push_back(word.size() <= kWordShown ? word : word.substr(0, kWordShown));
       } else {
         kept += (kept.empty() ? "" : " ") + word;
       }
@@ -477,14 +492,25 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
   if (!leftOut.empty()) {
     // The words as the text draws them where that is the Hindi text's own
     // code; the typewriter's code is another font's.
+    // The typewriter's words are in another font's code: the Hindi notice
+    // names them by their count, which its font draws.
     const bool drawn = App().LayoutKind == kLayoutInscript || On(App().NumPadRun);
+    // A word with Latin letters in it would be drawn as other letters: the
+    // Latin line names it.
+    if (drawn) {
+      for (const std::string& w : words)
+        if (std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+          leftOutDrawn.push_back(w);
+    } else if (!words.empty()) {
+      leftOutDrawn.push_back(std::to_string(words.size()));
+    }
     say("The practice text " + file + " has what no keys type; it is left out: " + NamedWords(leftOut, ", ") + "." +
             (text.empty() ? " Nothing is left to type." : ""),
-        std::string(keyprac_texts::kPracticeWordsLeftOut) +
-            (drawn && !leftOutDrawn.empty() ? " " + NamedWords(leftOutDrawn, ", ") : ""));
+        std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + NamedWords(leftOutDrawn, ", "),
+        file + ": " + NamedWords(leftOut, ", "));
   }
   if (changed) box.Text(text);
-  if (!english.empty()) ShowMessage(hindi, english, 48, 6);
+  if (!english.empty()) ShowMessage(hindi, english, 48, 6, latin);
 }
 
 void FrmKeyPrac::ActivateForm() {
