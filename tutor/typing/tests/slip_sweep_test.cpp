@@ -1237,11 +1237,11 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
     const char* keys;   // typed for it
   };
   const Case cases[] = {
-      {&kInscript, "Ta/T0704.txt", 8, "Gldhvdv", "Ghvdv"},   // the half TA of the middle left out
-      {&kInscript, "Ta/T0704.txt", 25, "kvskdMv", "kvsMv"},  // the half KA before the last syllable
-      {&kInscript, "Ta/T1403.txt", 17, "kd/e", "/e"},        // the half KA that begins the word
-      {&kInscript, "Ta/T1403.txt", 44, "kd/e", "/e"},
-      {&kHelpDrill, "Ta/T0502a.txt", 9, "DHdjrke", "Djrke"},  // the half of a conjunct's second letter
+      {&kInscript, "Ta/T0704.txt", 7, "mkejeldck", "mkejeck"},  // the half TA of the middle left out
+      {&kInscript, "Ta/T0704.txt", 28, "hvdve", "hve"},        // the half NA before the last syllable
+      {&kInscript, "Ta/T0704.txt", 9, "hdjMfkd<C", "jMfkd<C"},  // the half PA that begins the word
+      {&kHelpDrill, "Ta/T0502a.txt", 17, "hdjilf", "jilf"},
+      {&kHelpDrill, "Ta/T0502a.txt", 16, "D;d:e", "D:e"},  // the half letter after a vowel letter
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
