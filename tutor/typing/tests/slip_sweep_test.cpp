@@ -1162,7 +1162,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       {&kTypewriter, "Ty/w0102.txt", 41, "dDk"},              // half KA for SA: with the stem it types KA, which has a key of its own
       {&kTypewriter, "Ty/w0102.txt", 26, "ffjs"},             // the I sign for SA: the engine draws the second I sign alone after RI
       {&kTypewriter, "Ty/w0102.txt", 40, "fkj"},              // the I sign for KA: it waits past the AA sign drawn alone, for RA
-      {&kTypewriter, "Ty/w0102.txt", 9, "Zlkalkfj"},          // the reph too many, KA left out: no key's letters across the I sign
+      {&kTypewriter, "Ty/w0802.txt", 46, "ZO;kikfj"},         // the reph too many, KA left out: no key's letters across the I sign
       {&kInscript, "Ta/T0102.txt", 33, ";jfld#"},             // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
       {&kInscript, "Ta/T0102.txt", 33, "jfld#"},              // CHA left out too: the box draws the virama apart, the virama twice
       {&kHelpDrill, kOwn, 2, "je<d#"},                        // TTA left out between the virama and the rakaar key: the same
