@@ -30,12 +30,16 @@ void CEngKeyboard::FreeTable() {
 
 // Only a complete read of the two planes counts; anything less leaves no table.
 int CEngKeyboard::ReadTable() {
-  // Read by the shared data-file rule: a regular file of exactly the two
-  // planes (one byte more is read to tell a longer file) that types letters.
+  // Read by the shared data-file rule: a regular file holding at least the
+  // two planes (a third, as other layouts' tables carry, is not read) whose
+  // planes type letters.
   std::string bytes;
-  if (platform::ReadDataFileCapped(static_cast<const char*>(path_), kTableSize + 1, &bytes) != platform::DataFault::None ||
-      bytes.size() != static_cast<size_t>(kTableSize) || !platform::LayoutTableTypes(bytes, 10, kShiftOffset))
+  if (platform::ReadDataFile(static_cast<const char*>(path_), platform::DataKind::KeyboardTable, &bytes) !=
+          platform::DataFault::None ||
+      bytes.size() < static_cast<size_t>(kTableSize))
     return 0;
+  bytes.resize(static_cast<size_t>(kTableSize));
+  if (!platform::LayoutTableTypes(bytes, 10, kShiftOffset)) return 0;
   char* table = new char[kTableSize];
   std::memcpy(table, bytes.data(), kTableSize);
   FreeTable();

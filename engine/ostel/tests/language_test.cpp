@@ -167,11 +167,18 @@ TEST_F(OstelLanguage, LayoutFileFaults) {
     const char* what;
     int size;  // -1: no file
     bool starts;
-  } cases[] = {{"no file", -1, false}, {"short file", 1000, false}, {"empty file", 0, false},
-               {"three planes", 1620, true}};
+    bool junk;  // the file's bytes are one letter over and over, not a table
+  } cases[] = {{"no file", -1, false, true},       {"short file", 1000, false, true},
+               {"empty file", 0, false, true},     {"three planes", 1620, true, false},
+               {"three planes of junk", 1620, false, true}};
+  // A table of three planes: the shipped two and its first plane again.
+  const std::string shipped = testsupport::ReadText(StagedData("enqwk.bin"));
+  const std::string threePlanes = shipped + shipped.substr(0, 540);
   for (const auto& c : cases) {
     fs::remove(Path("suite/eng/enqwk.bin"));
-    if (c.size >= 0) testsupport::WriteText(Path("suite/eng/enqwk.bin"), std::string(static_cast<size_t>(c.size), 'k'));
+    if (c.size >= 0)
+      testsupport::WriteText(Path("suite/eng/enqwk.bin"),
+                             c.junk ? std::string(static_cast<size_t>(c.size), 'k') : threePlanes);
     log_.lines.clear();
     CLanguage* l = Create();
     EXPECT_EQ(l != nullptr, c.starts) << c.what;

@@ -13,7 +13,7 @@ fresh_tree() {
   cp "$stage/root/windows/"*.ini "$t/root/windows/"
   cp "$stage/root/windows/Fonts/"*.ttf "$t/root/windows/Fonts/"
   ln -s "$stage/suite/dakrove.so" "$t/root/windows/system32/dakrove.so"
-  : >"$t/vorpel/Help_English.rtf"
+  printf '{\\rtf1}' >"$t/vorpel/Help_English.rtf"
 }
 
 # probe ARGS: png_probe.py, beside this file, on a screenshot.
