@@ -1,21 +1,18 @@
 // lesson_texts: remakes the tutor's lesson texts and the Hindi lesson captions
 // that the courses leave to us, through the suite's own engine.
 //
-//   lesson_texts SUITE CAPTIONS.cpp TXT-FOLDER [HINDI-WORDS ENGLISH-WORDS ENGLISH-HINDI]
+//   lesson_texts SUITE CAPTIONS.cpp TXT-FOLDER
 //   lesson_texts --check SUITE TEXT...
 //
 // SUITE is the staged suite (build/stage/suite); CAPTIONS.cpp is written with
 // the display-code captions (tutor/lessons/written_captions.cpp); TXT-FOLDER
-// receives Ta/, Ty/, En/, Sp/ and Nu/ (data/tutor/Txt). The word lists are
-// Debian's hunspell-hi dictionary (/usr/share/hunspell/hi_IN.dic) and
-// wamerican (/usr/share/dict/american-english), and the English-Hindi
-// dictionary of dict-freedict-eng-hin (/usr/share/dictd/freedict-eng-hin.dict.dz),
-// whose Hindi words confirm the Hindi list's, the defaults. The Hindi prose
-// is the Hindi translation of the messages of a few Debian packages
-// (prose.h), which must be installed. With --check it checks texts as it
-// checks each text it makes (texts.h: committed texts of the plan, or UTF-8
-// words written by hand), with the default word lists, and exits 1 naming
-// each word that does not pass and why.
+// receives Ta/, Ty/, En/, Sp/ and Nu/ (data/tutor/Txt), with its -keys and
+// -unicode folders beside it. The words come from the project's vocabulary
+// and sentences (data/tutor/vocabulary, data/tutor/sentences), committed
+// files: the tool needs no installed word list. With --check it checks texts
+// as it checks each text it makes (texts.h: committed texts of the plan, or
+// UTF-8 words written by hand) and exits 1 naming each word that does not
+// pass and why.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +22,6 @@
 
 #include "captions.h"
 #include "code_choice.h"
-#include "prose.h"
 #include "texts.h"
 
 namespace lessontexts {
@@ -55,11 +51,9 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
-  // The arguments before the word lists, which come all three or not at all.
-  const int lists = 4;
-  if (check ? argc < 3 : argc != lists && argc != lists + 3) {
+  if (check ? argc < 3 : argc != 4) {
     std::fprintf(stderr,
-                 "usage: lesson_texts SUITE CAPTIONS.cpp TXT-FOLDER [HINDI-WORDS ENGLISH-WORDS ENGLISH-HINDI]\n"
+                 "usage: lesson_texts SUITE CAPTIONS.cpp TXT-FOLDER\n"
                  "       lesson_texts --check SUITE TEXT...\n");
     return 2;
   }
@@ -69,24 +63,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  const bool given = !check && argc > lists;
-  const std::string hindi = given ? argv[lists] : "/usr/share/hunspell/hi_IN.dic";
-  const std::string english = given ? argv[lists + 1] : "/usr/share/dict/american-english";
-  const std::string englishHindi = given ? argv[lists + 2] : "/usr/share/dictd/freedict-eng-hin.dict.dz";
   if (check) {
     const std::vector<std::string> texts(argv + 2, argv + argc);
-    if (lessontexts::CheckTexts(engine, LESSON_TEXTS_DATA, hindi, english, englishHindi, lessontexts::ProseCatalogues(),
-                                texts, &error))
-      return 0;
+    if (lessontexts::CheckTexts(engine, LESSON_TEXTS_DATA, texts, &error)) return 0;
     std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
     return 1;
   }
-  if (!lessontexts::WriteCaptions(engine, argv[2], &error)) {
-    std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
-    return 1;
-  }
-  if (!lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, hindi, english, englishHindi, lessontexts::ProseCatalogues(),
-                               argv[3], &error)) {
+  if (!lessontexts::WriteCaptions(engine, argv[2], &error) ||
+      !lessontexts::WriteTexts(engine, LESSON_TEXTS_DATA, argv[3], &error)) {
     std::fprintf(stderr, "lesson_texts: %s\n", error.c_str());
     return 1;
   }

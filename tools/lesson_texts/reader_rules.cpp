@@ -36,12 +36,20 @@ struct Parts {
   char mark = 0;
   std::string fault;  // why it is none of the shapes, "" when it is one
   std::vector<std::string> words;  // the letters of its words
+  std::string joiners;  // the signs joining them, in order ("\\" first for a path's root)
 };
 
-// The core: words and numbers, joined as prose joins them.
+// The core: words and numbers, joined as prose joins them. A path begins
+// at its root ("\\photos\\beach"); an address is one word, "@" and a domain
+// of words joined by full stops (name@example.com).
 void ParseCore(const std::string& core, Parts* p) {
   size_t i = 0;
   bool lastNumber = false;
+  const bool path = !core.empty() && core[0] == '\\';
+  if (path) {
+    p->joiners += '\\';
+    i = 1;
+  }
   while (true) {
     if (i >= core.size()) {
       p->fault = "a sign at the end of a word";
@@ -78,13 +86,45 @@ void ParseCore(const std::string& core, Parts* p) {
     }
     if (i == core.size()) return;
     const char joiner = core[i];
-    const bool joins = joiner == '^' ? lastNumber : std::strchr("-/@\\", joiner) != nullptr;
+    const bool address = p->joiners.find('@') != std::string::npos;
+    const bool joins = joiner == '^'    ? lastNumber
+                       : joiner == '.'  ? address && !lastNumber
+                       : joiner == '\\' ? path
+                                        : std::strchr("-/@", joiner) != nullptr;
     if (!joins || i + 1 == core.size()) {
-      p->fault = i + 1 == core.size() ? "a sign at the end of a word" : "a sign inside a word";
+      p->fault = i + 1 == core.size()                    ? "a sign at the end of a word"
+                 : joiner == '\\'                        ? "a backslash between words that is no path (a path begins at its root)"
+                                                         : "a sign inside a word";
       return;
     }
+    if (joiner != '^') p->joiners += joiner;
     ++i;
   }
+}
+
+// Why words joined by signs are not as writers join them, "" when they are:
+// no word joined to itself, an address (one "@") has a domain of two words
+// or more, "/" joins words only in the pairs writers write so.
+std::string JoinFault(const Parts& p) {
+  if (p.joiners.empty()) return "";
+  for (size_t a = 0; a < p.words.size(); ++a)
+    for (size_t b = a + 1; b < p.words.size(); ++b)
+      if (p.words[a] == p.words[b]) return "a word joined to itself";
+  const size_t at = p.joiners.find('@');
+  if (at != std::string::npos) {
+    // The domain is one kept for examples, which reaches no one.
+    const bool address = at == 0 && p.joiners == "@." && p.words.size() == 3 && p.words[1] == "example" &&
+                         (p.words[2] == "com" || p.words[2] == "org" || p.words[2] == "net");
+    if (!address) return "an \"@\" that is no address (name@example.com)";
+  }
+  if (p.joiners.find('/') != std::string::npos && p.words.size() == 2) {
+    static const char* const kPairs[] = {"and/or", "yes/no", "on/off", "in/out", "up/down", "true/false"};
+    const std::string pair = p.words[0] + "/" + p.words[1];
+    bool known = false;
+    for (const char* k : kPairs) known = known || pair == k;
+    if (!known) return "a \"/\" between words that writers do not pair so (and/or)";
+  }
+  return "";
 }
 
 Parts Parse(const std::string& word) {
@@ -108,22 +148,41 @@ Parts Parse(const std::string& word) {
     return p;
   }
   ParseCore(p.core, &p);
+  if (p.fault.empty()) p.fault = JoinFault(p);
   return p;
 }
 
 }  // namespace
 
 std::vector<std::string> WordsOf(const std::string& word) {
-  if (Operator(word)) return {};
-  return Parse(word).words;
+  if (Operator(word) || word == "@") return {};
+  Parts p = Parse(word);
+  // An address's domain is a name kept for examples, no word of the text.
+  if (p.joiners == "@." && p.words.size() == 3) p.words.resize(1);
+  return p.words;
 }
 
 std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, bool sentences) {
   std::vector<ReaderFault> faults;
+  // An asterisk after a word marks a note, which a line opening with an
+  // asterisk gives.
+  bool note = false;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> words = Split(line);
+    note = note || (words.size() > 1 && words[0] == "*");
+  }
   for (const std::string& line : lines) {
     const std::vector<std::string> words = Split(line);
     for (size_t w = 0; w < words.size(); ++w) {
       const std::string& word = words[w];
+      if (w == 0 && word == "*" && words.size() > 1) continue;  // the note
+      if (word == "@") {
+        // A rate: "@ 40", a number after it.
+        const bool rate = w > 0 && w + 1 < words.size() && !Operator(words[w - 1]) && !words[w + 1].empty() &&
+                          Digit(words[w + 1][0]);
+        if (!rate) faults.push_back({word, "an \"@\" that is no address and no rate (@ 40)"});
+        continue;
+      }
       if (Operator(word)) {
         // Between two words or numbers of the line, not beside another sign.
         const bool between = w > 0 && w + 1 < words.size() && !Operator(words[w - 1]) && !Operator(words[w + 1]);
@@ -137,6 +196,8 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
         faults.push_back({word, p.mark == kDanda ? "a danda in a word list" : "a full stop in a word list"});
       } else if (p.mark == kDanda && p.words.empty()) {
         faults.push_back({word, "a danda after a number"});
+      } else if (p.mark == '*' && !note) {
+        faults.push_back({word, "an asterisk that marks no note (no line opens with \"*\")"});
       }
     }
   }

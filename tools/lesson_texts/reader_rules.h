@@ -7,13 +7,17 @@
 // word of a line must be one of:
 //   - a word (a run of letters), a number (digits, grouped by commas or with
 //     a decimal point, "$" or "#" before it, "%" after it), or words or
-//     numbers joined as prose joins them: by "-" (a compound), "/" ("and/or",
-//     a date), "@" (an address) or "\" (a path) between words, by "^" between
-//     numbers (a power);
+//     numbers joined as prose joins them: by "-" (a compound of two
+//     different words), "/" (a date, or a pair writers join so: "and/or"),
+//     "@" (an address: name@example.com, of a domain kept for examples),
+//     "\" (a path from its root: \photos\beach), by "^" between numbers (a
+//     power); never a word joined to itself;
 //   - that, inside brackets or quotes that close on it, and followed by one
 //     mark of punctuation (, ; : . ? ! * or the danda);
 //   - an operator between two words or numbers of the line ("12 + 7 = 19",
-//     "salt & pepper": + - * / = ^ &).
+//     "salt & pepper": + - * / = ^ &), or "@" before a number (a rate: "@ 40");
+//   - "*" opening a line: a note, which an asterisk after a word marks (a word
+//     with "*" after it where no line is a note is a fault).
 // So a digit is never glued to a word, a sign never stands inside a word,
 // before it or alone. A word list (a text that is no sentences) holds no
 // danda and no full stop, and repeats no word more than its length needs.

@@ -12,9 +12,6 @@
 #include <set>
 #include <sstream>
 
-#include <hunspell/hunspell.h>
-#include <zlib.h>
-
 #include "code_choice.h"
 #include "inscript_signs.h"
 #include "keyboards.h"
@@ -46,26 +43,6 @@ class Random {
   uint64_t state_ = 1469598103934665603ull;
 };
 
-// A Hunspell dictionary.
-class Speller {
- public:
-  Speller() = default;
-  Speller(const Speller&) = delete;
-  Speller& operator=(const Speller&) = delete;
-  ~Speller() {
-    if (handle_) Hunspell_destroy(handle_);
-  }
-  bool Open(const std::string& affixes, const std::string& words) {
-    if (!std::ifstream(affixes) || !std::ifstream(words)) return false;
-    handle_ = Hunspell_create(affixes.c_str(), words.c_str());
-    return handle_ != nullptr;
-  }
-  bool Knows(const std::string& word) const { return handle_ && Hunspell_spell(handle_, word.c_str()) != 0; }
-
- private:
-  Hunhandle* handle_ = nullptr;
-};
-
 // A word as the text holds it and the keys that type it.
 struct Token {
   std::string text, keys;
@@ -91,6 +68,10 @@ struct Lengths {
   int lines, min, max;
   bool sentences;
 };
+
+// How many times a text types each new key of its exercise, where its words
+// allow.
+constexpr size_t kSeveral = 3;
 
 Lengths LengthsOf(const std::string& kind) {
   if (kind == "words") return {8, 6, 6, false};
@@ -169,17 +150,6 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
   return out;
 }
 
-// The text of a file that may be gzip-compressed (a dictd dictionary).
-bool ReadMaybeCompressed(const std::string& path, std::string* text) {
-  gzFile in = gzopen(path.c_str(), "rb");
-  if (!in) return false;
-  char buffer[65536];
-  int n;
-  while ((n = gzread(in, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<size_t>(n));
-  const bool good = n == 0 && gzclose(in) == Z_OK;
-  return good && !text->empty();
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -194,225 +164,130 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The English sentences of a message: each from its capital to its full
-// stop, of words of letters between blanks and commas, four words at least
-// and sixteen at most. Other sentences (with quotes, numbers, format codes,
-// names in capitals) are not taken.
-std::vector<std::string> EnglishSentences(const std::string& message) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < message.size()) {
-    size_t end = message.find_first_of(".!?\n", start);
-    const size_t stop = end == std::string::npos ? message.size() : end;
-    std::string sentence = message.substr(start, stop - start);
-    const size_t first = sentence.find_first_not_of(' ');
-    sentence = first == std::string::npos ? "" : sentence.substr(first);
-    bool good = end != std::string::npos && message[end] == '.' && !sentence.empty() &&
-                std::isupper(static_cast<unsigned char>(sentence[0])) &&
-                (end + 1 == message.size() || message[end + 1] == ' ' || message[end + 1] == '\n');
-    int words = 0;
-    bool inWord = false;
-    for (size_t i = 0; good && i < sentence.size(); ++i) {
-      const char c = sentence[i];
-      if (std::isalpha(static_cast<unsigned char>(c))) {
-        // Lower case after a word's first letter: no names in capitals.
-        if (inWord && std::isupper(static_cast<unsigned char>(c))) good = false;
-        if (!inWord) ++words;
-        inWord = true;
-      } else if (c == ' ' || (c == ',' && i + 1 < sentence.size() && sentence[i + 1] == ' ')) {
-        good = good && inWord;
-        inWord = false;
-        if (c == ',') ++i;  // the blank after it
-      } else {
-        good = false;
-      }
-    }
-    if (good && inWord && words >= 4 && words <= 16) out.push_back(sentence + ".");
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
-
-// A Hindi phrase of the prose whose verb or adjective does not agree with a
-// feminine noun before it: "कोई वस्तु नहीं मिला" (मिली), "सूची बहुत छोटा है"
-// (छोटी), "अनुमति नहीं हैं" (है). A simple check: one of the feminine nouns
-// the catalogues use, then (past words that change nothing) a form in -ा
-// whose form in -ी the second sources write, or the plural हैं. Not a
-// possessive (का, जिसका: it agrees with the noun after it), an infinitive (-ना), a
-// participle in -ता, nor a verb with an auxiliary after it (पा रहा, बना
-// सकता), whose subject the phrase need not name.
-bool AgreementSlip(const std::vector<std::string>& words, const Attestations& sources) {
-  static const std::set<std::string> kFeminine = {
-      "वस्तु", "सूची", "अनुमति", "फ़ाइल", "फाइल", "जानकारी", "त्रुटि", "स्थिति", "सेटिंग", "तिथि", "तारीख",
-      "तारीख़", "भाषा", "कुंजी", "ध्वनि", "छवि", "पंक्ति", "शैली", "संख्या", "सूचना", "सुविधा", "सामग्री",
-      "प्रविष्टि", "प्रक्रिया", "सीमा", "गति", "दिशा", "आवाज़", "चाबी", "निर्देशिका", "सेवा", "क्रिया",
-      "कार्रवाई", "जगह", "अवधि", "दूरी", "ऊँचाई", "चौड़ाई", "लंबाई", "छाया", "प्रति", "विधि", "शक्ति"};
-  static const std::set<std::string> kPassing = {"नहीं", "बहुत", "ही", "भी", "कोई", "तो", "अभी", "न"};
-  static const std::set<std::string> kAuxiliaries = {"रहा", "रही", "रहे", "सकता", "सकती", "सकते", "चुका", "चुकी"};
-  auto endsWith = [](const std::string& w, const std::string& end) {
-    return w.size() > end.size() && w.compare(w.size() - end.size(), end.size(), end) == 0;
-  };
-  const std::string aa = "\u093E", ii = "\u0940";
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (!kFeminine.count(words[i])) continue;
-    size_t j = i + 1;
-    while (j < words.size() && kPassing.count(words[j])) ++j;
-    if (j == words.size()) continue;
-    const std::string& next = words[j];
-    if (next == "\u0939\u0948\u0902") return true;  // हैं
-    if (next == "\u0915\u093E" || endsWith(next, "\u0915\u093E") || endsWith(next, "\u0928\u093E") ||
-        endsWith(next, "\u0924\u093E"))
-      continue;
-    if (j + 1 < words.size() && kAuxiliaries.count(words[j + 1])) continue;
-    if (endsWith(next, aa) && sources.Places(next.substr(0, next.size() - aa.size()) + ii) > 0) return true;
-  }
-  return false;
-}
-
 class Writer {
  public:
   Writer(suiteengine::Engine& engine, const Plan& plan)
       : engine_(engine), plan_(plan), cutter_([&engine](const std::string& keys) { return engine.Type("Inscript", keys); }) {}
 
-  bool Load(const std::string& data, const std::string& hindiWords, const std::string& englishWords,
-            const std::string& englishHindi, const std::vector<std::string>& hindiProse, std::string* error) {
-    // Words no lesson may teach, in every form.
+  // The vocabulary the texts take their words from (data/tutor/vocabulary:
+  // lists of words to use, for learners of every age), the backstop list of
+  // words no text may take in any form, the keyboards, and the project's own
+  // sentences (data/tutor/sentences), whose every word must be of the
+  // vocabulary.
+  bool Load(const std::string& data, std::string* error) {
     if (!unfit_.Read(data + "/tutor/unfit_words.txt", error)) return false;
-    // The dictionary that every Hindi word of a text must pass (the word
-    // list is its stems; the prose is checked word by word).
-    const std::string affixes = hindiWords.substr(0, hindiWords.rfind('.')) + ".aff";
-    if (!hindiSpeller_.Open(affixes, hindiWords)) {
-      *error = "cannot open the Hindi dictionary " + hindiWords;
-      return false;
-    }
-    // The spelling list is made from a corpus and keeps its names, brands
-    // and slips: a word is Hindi where second sources, written apart from
-    // it, write it the same way, as a word, in places enough (HindiVerdict):
-    // the English-Hindi dictionary (its meanings and examples, line by
-    // line) and the prose (message by message).
-    std::string dictionary;
-    if (!ReadMaybeCompressed(englishHindi, &dictionary)) {
-      *error = "cannot read the English-Hindi dictionary " + englishHindi;
-      return false;
-    }
-    for (const std::string& line : Lines(dictionary)) sources_.AddPlace(line);
-    std::vector<std::vector<std::string>> catalogues;
-    std::vector<std::string> originals;
-    for (const std::string& path : hindiProse) {
-      catalogues.emplace_back();
-      if (!ReadCatalogue(path, &catalogues.back(), &originals)) {
-        *error = "cannot read the message catalogue " + path;
-        return false;
-      }
-      for (const std::string& m : catalogues.back()) sources_.AddPlace(m);
-    }
-    std::set<std::vector<std::string>> phrases;
-    for (const std::vector<std::string>& messages : catalogues) {
-      for (const std::string& m : messages)
-        for (const auto& words : Phrases(m)) {
-          // A phrase with a word the dictionary does not know (a slip of the
-          // translation) or no lesson may teach is left out whole, and so is
-          // one whose words do not agree.
-          if (AgreementSlip(words, sources_)) {
-            ++slips_;
-            continue;
-          }
-          std::vector<std::string> iscii;
-          for (const std::string& w : words) {
-            iscii.push_back(HindiRefusal(w).empty() ? engine_.ToIscii(w) : std::string());
-            for (unsigned char c : iscii.back())
-              if (c < 0xA1 || c > 0xEA) iscii.back().clear();
-            if (iscii.back().empty()) break;
-          }
-          if (iscii.back().empty() || !phrases.insert(iscii).second) continue;
-          prose_.push_back(iscii);
-          for (size_t i = 0; i < iscii.size(); ++i) {
-            proseWords_.insert(iscii[i]);
-            written_.emplace(iscii[i], words[i]);
-          }
-        }
-    }
     if (!ReadInscript(data + "/suite/qel/Hindi/inscript.kbd", &inscript_, error) ||
         !ReadTypewriter(data + "/suite/qel/Hindi/typewriter.src", &typewriter_, error) ||
         !typewritercode::Read(data + "/fonts/typewriter_codes.src", &typewriterCodes_, error))
       return false;
-    std::ifstream hindi(hindiWords);
-    std::ifstream english(englishWords);
-    if (!hindi || !english) {
-      *error = "cannot read the word lists " + hindiWords + " and " + englishWords;
+    // A list: a word a line (a tab and a gloss may follow), # for comments.
+    auto readList = [&](const std::string& path, std::vector<std::string>* out) {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) {
+        *error = "cannot read the vocabulary " + path;
+        return false;
+      }
+      for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = line.substr(0, line.find('\t'));
+        if (!line.empty() && line[0] != '#') out->push_back(line);
+      }
+      return true;
+    };
+    const std::string vocabulary = data + "/tutor/vocabulary/";
+    std::vector<std::string> english, hindi;
+    if (!readList(vocabulary + "en.txt", &english) || !readList(vocabulary + "en-added.txt", &english) ||
+        !readList(vocabulary + "hi-everyday.txt", &hindi) || !readList(vocabulary + "hi-from-en.txt", &hindi))
       return false;
-    }
-    std::string line;
     std::set<std::string> seen;
-    std::getline(hindi, line);  // the count
-    while (std::getline(hindi, line)) {
-      line = line.substr(0, line.find('/'));
-      std::string iscii = engine_.ToIscii(line);
-      bool good = iscii.size() >= 2 && iscii.size() <= 12 && HindiRefusal(line).empty();
-      for (unsigned char c : iscii) good = good && c >= 0xA1 && c <= 0xEA;
-      // Every word of the list as the list spells it (a nukta letter as one
-      // character or two): the check reads a text's words back so.
+    for (const std::string& line : hindi) {
+      if (!unfit_.EntryOf(line).empty()) continue;  // the backstop holds
+      if (line.find('-') != std::string::npos) {
+        compounds_.push_back(line);
+        continue;
+      }
+      const std::string iscii = engine_.ToIscii(line);
+      bool good = !iscii.empty();
+      for (unsigned char c : iscii) good = good && c >= 0xA1 && c <= 0xE9;
+      if (!good) {
+        *error = "the Hindi vocabulary's \"" + line + "\" is no word of Hindi letters";
+        return false;
+      }
+      hindiKnown_.insert(iscii);
       written_.emplace(iscii, line);
-      if (good && seen.insert(iscii).second) hindi_.push_back(iscii);
+      if (iscii.size() >= 2 && iscii.size() <= 12 && seen.insert(iscii).second) hindi_.push_back(iscii);
     }
-    while (std::getline(english, line)) {
-      if (!line.empty()) englishKnown_.insert(line);
-      // Words, not abbreviations: lower case, with a vowel; and the names the
-      // list writes with a capital, which bring the capital letters.
+    for (const std::string& line : english) {
+      if (!unfit_.EntryOf(line).empty()) continue;
+      if (line.find('-') != std::string::npos) {
+        compounds_.push_back(line);
+        continue;
+      }
+      englishKnown_.insert(line);
+      // Words, not abbreviations: with a vowel; days and months with their
+      // capital, which bring the capital letters.
       bool good = line.size() >= 2 && line.size() <= 8 && line.find_first_of("aeiouy") != std::string::npos;
       for (size_t i = 1; i < line.size(); ++i) good = good && std::islower(static_cast<unsigned char>(line[i]));
-      if (!good || line.empty() || !unfit_.EntryOf(line).empty()) continue;
-      // (Names of three letters at least: the list's two-letter ones are
-      // symbols and abbreviations.)
-      if (std::isupper(static_cast<unsigned char>(line[0]))) {
-        if (line.size() >= 3) names_.push_back(line);
-      } else if (std::islower(static_cast<unsigned char>(line[0])) && seen.insert(line).second) {
+      if (!good) continue;
+      if (std::isupper(static_cast<unsigned char>(line[0])))
+        names_.push_back(line);
+      else if (seen.insert(line).second)
         english_.push_back(line);
-      }
     }
     std::sort(names_.begin(), names_.end());
-    // The English prose: the sentences of the messages the catalogues
-    // translate whose every word is one a text may take.
-    std::set<std::string> sentences;
-    for (const std::string& message : originals)
-      for (const std::string& sentence : EnglishSentences(message)) {
-        bool good = true;
-        size_t at = 0;
-        std::istringstream in(sentence);
-        for (std::string w; good && in >> w; ++at) {
-          while (!w.empty() && (w.back() == ',' || w.back() == '.')) w.pop_back();
-          good = EnglishRefusal(w, at == 0).empty();
+    // The project's sentences.
+    std::vector<std::string> hindiSentences, englishSentences;
+    if (!readList(data + "/tutor/sentences/hi.txt", &hindiSentences) ||
+        !readList(data + "/tutor/sentences/en.txt", &englishSentences))
+      return false;
+    std::string outside;
+    for (const std::string& sentence : hindiSentences)
+      for (const auto& words : Phrases(sentence)) {
+        std::vector<std::string> iscii;
+        for (const std::string& w : words) {
+          iscii.push_back(engine_.ToIscii(w));
+          if (!HindiRefusal(w).empty()) outside += "\n  \"" + w + "\" of \"" + sentence + "\"";
         }
-        if (good && sentences.insert(sentence).second) englishProse_.push_back(sentence);
+        prose_.push_back(iscii);
+        proseWords_.insert(iscii.begin(), iscii.end());
       }
+    for (const std::string& sentence : englishSentences) {
+      size_t at = 0;
+      std::istringstream in(sentence);
+      for (std::string w; in >> w; ++at) {
+        while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
+        for (const std::string& part : WordsOf(w))
+          if (!EnglishRefusal(part, at == 0).empty()) outside += "\n  \"" + part + "\" of \"" + sentence + "\"";
+      }
+      if (sentence.empty() || sentence.back() != '.') outside += "\n  \"" + sentence + "\" ends without its full stop";
+      englishProse_.push_back(sentence);
+    }
+    if (!outside.empty()) {
+      *error = "the sentences hold words outside the vocabulary:" + outside;
+      return false;
+    }
     return true;
   }
 
   // Why a Hindi word (UTF-8) is no word a text may take, "" when it is one:
-  // unfit in any form, or no word a reader knows (HindiVerdict).
+  // a form of a word of the backstop list, or no word of the vocabulary.
   std::string HindiRefusal(const std::string& word) const {
-    auto it = refusals_.find(word);
-    if (it != refusals_.end()) return it->second;
-    std::string why;
-    if (const std::string entry = unfit_.EntryOf(word); !entry.empty())
-      why = "unfit: a form of " + entry;
-    else
-      why = HindiVerdict(word, hindiSpeller_.Knows(word), sources_);
-    return refusals_.emplace(word, why).first->second;
+    if (const std::string entry = unfit_.EntryOf(word); !entry.empty()) return "unfit: a form of " + entry;
+    if (!hindiKnown_.count(engine_.ToIscii(word))) return "not in the Hindi vocabulary";
+    return "";
   }
 
   // Why an English word as a text writes it is no word a text may take, ""
-  // when it is one: a word of the list as written (a name with its capital),
-  // or, first in a sentence, a word of the list with a capital put on.
+  // when it is one: a word of the vocabulary as written (a day's name with
+  // its capital), or, first in a sentence, a word of it with a capital put on.
   std::string EnglishRefusal(const std::string& word, bool sentenceStart) const {
     if (const std::string entry = unfit_.EntryOf(word); !entry.empty()) return "unfit: a form of " + entry;
     if (englishKnown_.count(word)) return "";
     std::string lower = word;
     lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
     if (lower != word && englishKnown_.count(lower))
-      return sentenceStart ? "" : "a word of the list with a capital, not first in a sentence";
-    return "not in the English word list";
+      return sentenceStart ? "" : "a word of the vocabulary with a capital, not first in a sentence";
+    return "not in the English vocabulary";
   }
 
   // The faults of a text as a reader meets it (its lines in the script
@@ -624,7 +499,7 @@ class Writer {
       prose = Prose(spec.course, keyboard, allowed, newest, len, random, &phrases);
       if (!prose)
         whyWords = "the keys of " + spec.code + " type " + std::to_string(phrasesTyped_) + " phrases of the prose, " +
-                   std::to_string(len.lines * 3) + " wanted";
+                   std::to_string(len.lines * 2) + " wanted";
     } else if (english && ownSigns.empty() && (len.sentences || spec.kind == "practice")) {
       prose = EnglishProse(spec.code, allowed, newest, len, random, &phrases, &whyWords);
     } else {
@@ -681,15 +556,15 @@ class Writer {
       }
       for (int w = 0; w < count; ++w) {
         size_t pick = 0;
-        // An English text takes each new key of its lesson once at least.
+        // An English text takes each new key of its lesson several times.
         bool owedKey = false;
         if (english)
-          for (char k : newest) {
-            bool typed = text.find(k) != std::string::npos;
+          for (char k : newest + ownSigns) {
+            size_t typed = 0;
             for (const std::vector<Token>& earlier : lines)
-              for (const Token& t : earlier) typed = typed || t.text.find(k) != std::string::npos;
-            for (const Token& t : line) typed = typed || t.text.find(k) != std::string::npos;
-            if (typed) continue;
+              for (const Token& t : earlier) typed += std::count(t.text.begin(), t.text.end(), k);
+            for (const Token& t : line) typed += std::count(t.text.begin(), t.text.end(), k);
+            if (typed >= kSeveral) continue;
             const size_t from = random.Below(pool.size());
             for (size_t i = 0; i < pool.size() && !owedKey; ++i)
               if (pool[(from + i) % pool.size()].text.find(k) != std::string::npos && free((from + i) % pool.size())) {
@@ -736,6 +611,33 @@ class Writer {
             break;
           }
     }
+    // An asterisk after a word marks a note: the text's last line gives it,
+    // opening with the asterisk (a starred word there changes places with a
+    // plain word of the first line).
+    auto starredToken = [](const Token& t) { return !t.number && !t.text.empty() && t.text.back() == '*'; };
+    const bool starred = std::any_of(lines.begin(), lines.end(), [&](const std::vector<Token>& line) {
+      return std::any_of(line.begin(), line.end(), starredToken);
+    });
+    if (starred && lines.size() > 1) {
+      Token star;
+      star.text = "*";
+      star.number = true;
+      if (keyboard.empty() || signs) {
+        star.keys = keyboard.empty() ? "*" : std::string(1, InscriptSignKey('*'));
+      } else {
+        for (char k : allowed)
+          if (k != ' ' && engine_.Type(keyboard, std::string(1, k)) == "*") star.keys = std::string(1, k);
+      }
+      std::vector<Token>& note = lines.back();
+      for (Token& t : note)
+        if (starredToken(t))
+          for (Token& first : lines.front())
+            if (!first.number && first.words.size() == 1 && first.text.find_first_of("*()[]{}'\"") == std::string::npos) {
+              std::swap(t, first);
+              break;
+            }
+      if (!star.keys.empty()) note.insert(note.begin(), star);
+    }
     // Prose has few numbers: the lines of a text that owes digits (the
     // lesson's digits that its sentences do not type) are numbered, as a
     // list's items are, from where their numbers hold those digits.
@@ -763,6 +665,34 @@ class Writer {
     }
     if (keyCodes) TypewriterKeysText(typewriterCodes_, keys, &text);
     if (!CheckMade(spec, keyboard, text, keys, prose, error)) return false;
+    // The text for reading, in Unicode, and how often it types each new key
+    // of its exercise (and each sign it practises).
+    {
+      std::vector<std::string> reading = Lines(text);
+      if (!keyboard.empty()) {
+        const std::vector<std::string> keyLines = Lines(keys);
+        for (size_t i = 0; i < reading.size(); ++i)
+          reading[i] = ScriptToUtf8(engine_.DisplayToIscii(keyCodes ? engine_.Type(keyboard, keyLines[i]) : reading[i]),
+                                    engine_);
+      }
+      std::string& course = readings_[spec.course];
+      course += "== " + spec.file + " (" + spec.kind + "): " + (prose ? "sentences" : "a word list") + "\n";
+      for (const std::string& r : reading) course += r + "\n";
+      course += "\n";
+      std::string wanted = newest;
+      for (char c : ownSigns)
+        if (wanted.find(c) == std::string::npos) wanted += c;
+      const std::string& typedBy = keyboard.empty() || signs ? text : keys;
+      std::string row = "| " + spec.file + " | " + spec.kind + " | ";
+      std::string counts;
+      for (char k : wanted) {
+        const size_t n = static_cast<size_t>(std::count(typedBy.begin(), typedBy.end(), k));
+        counts += std::string(counts.empty() ? "" : ", ") + (k == '|' ? std::string("\\|") : std::string(1, k)) +
+                  " " + std::to_string(n);
+        if (n < kSeveral) fewer_.push_back(spec.file + " " + k + " " + std::to_string(n));
+      }
+      newKeys_ += row + (wanted.empty() ? "(none: a review)" : counts) + " |\n";
+    }
     // The key practice's guide cuts a practice text into the units its keys
     // type, by the rule it shares with this check: every word must cut.
     if (spec.kind == "practice" && keyboard == "Inscript" && hindi)
@@ -792,10 +722,27 @@ class Writer {
     return keyboard.empty() || WriteTextFile(folder + "-keys/" + spec.file, keys, error);
   }
 
+  // Every text decoded to Unicode, a file per course, and the table of each
+  // exercise's new keys and how many times its text types each, into folder.
+  bool WriteReadings(const std::string& folder, std::string* error) const {
+    for (const auto& [course, text] : readings_)
+      if (!WriteTextFile(folder + "/" + course + ".txt",
+                         "# The " + course + " lesson texts decoded to Unicode for reading, written by\n"
+                         "# tools/lesson_texts with the texts (data/tutor/Txt).\n\n" + text, error))
+        return false;
+    std::string table =
+        "# New keys of each exercise\n\n"
+        "Written by tools/lesson_texts with the texts. For every exercise: its text, its kind, and its\n"
+        "lesson's new keys (and the signs it practises) with how many times the text types each\n"
+        "(English and the Inscript special characters counted in the text, the Hindi keyboards in the\n"
+        "keys that type it).\n\n| text | kind | new keys: times typed |\n| --- | --- | --- |\n" + newKeys_;
+    table += "\nTyped fewer than " + std::to_string(kSeveral) + " times: " + std::to_string(fewer_.size()) + "\n\n";
+    for (const std::string& f : fewer_) table += "- " + f + "\n";
+    return WriteTextFile(folder + "/new_keys.md", table, error);
+  }
+
   // The texts made of phrases of the prose, a line each.
   const std::string& ProseTexts() const { return proseTexts_; }
-  // The phrases of the prose left out for their agreement (AgreementSlip).
-  int Slips() const { return slips_; }
   // The keys of their lesson that no text of it types, left to the key
   // drills, which teach a key alone: a line each, a text of the lesson and
   // the key.
@@ -845,7 +792,7 @@ class Writer {
       if (tokens.size() == phrase.size()) phrases.push_back(tokens);
     }
     phrasesTyped_ = phrases.size();
-    if (phrases.size() < static_cast<size_t>(len.lines) * 3) return false;
+    if (phrases.size() < static_cast<size_t>(len.lines) * 2) return false;
     auto holds = [](const std::vector<Token>& p, char k) {
       return std::any_of(p.begin(), p.end(), [k](const Token& t) { return t.keys.find(k) != std::string::npos; });
     };
@@ -854,16 +801,12 @@ class Writer {
       if (std::any_of(newest.begin(), newest.end(), [&](char k) { return holds(phrases[i], k); })) favoured.push_back(i);
     std::set<size_t> used;
     std::vector<size_t> queue;
-    for (char k : newest) {
-      if (std::any_of(queue.begin(), queue.end(), [&](size_t q) { return holds(phrases[q], k); })) continue;
-      std::vector<size_t> with;
-      for (size_t i : favoured)
-        if (holds(phrases[i], k)) with.push_back(i);
-      if (with.empty()) continue;
-      const size_t pick = with[random.Below(with.size())];
-      queue.push_back(pick);
-      used.insert(pick);
-    }
+    // Phrases that type each newest key several times, first: each the one
+    // that brings most of the times still wanted.
+    std::vector<std::string> keysOf(phrases.size());
+    for (size_t i = 0; i < phrases.size(); ++i)
+      for (const Token& t : phrases[i]) keysOf[i] += t.keys;
+    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines), random, &queue, &used);
     size_t next = 0;
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
@@ -907,6 +850,34 @@ class Writer {
     return !(keyboard == "Inscript" && t.text.find("\x9A\x67\x47\xF2") != std::string::npos);
   }
 
+  // Queues, from the candidates (indexes into texts, the keys each types),
+  // the text that brings most of the times each key is still wanted (several
+  // times each), until none brings more or the queue holds most.
+  static void Greedy(const std::vector<std::string>& texts, const std::vector<size_t>& candidates,
+                     const std::string& keys, size_t most, Random& random, std::vector<size_t>* queue,
+                     std::set<size_t>* used) {
+    std::map<char, size_t> wanted;
+    for (char k : keys) wanted[k] = kSeveral;
+    while (queue->size() < most && !candidates.empty()) {
+      size_t best = 0, bestGain = 0;
+      const size_t from = random.Below(candidates.size());
+      for (size_t n = 0; n < candidates.size(); ++n) {
+        const size_t i = candidates[(from + n) % candidates.size()];
+        if (used->count(i)) continue;
+        size_t gain = 0;
+        for (const auto& [k, w] : wanted) gain += std::min(w, static_cast<size_t>(std::count(texts[i].begin(), texts[i].end(), k)));
+        if (gain > bestGain) {
+          best = i;
+          bestGain = gain;
+        }
+      }
+      if (bestGain == 0) break;
+      queue->push_back(best);
+      used->insert(best);
+      for (auto& [k, w] : wanted) w -= std::min(w, static_cast<size_t>(std::count(texts[best].begin(), texts[best].end(), k)));
+    }
+  }
+
   // A text of English sentences of the prose (englishProse_) whose every key
   // is taught: a sentence with each newest key first, then sentences with
   // the newest keys one time in two or more, none twice; a line holds one,
@@ -923,25 +894,16 @@ class Writer {
     std::vector<std::string> sentences;
     for (const std::string& sentence : englishProse_)
       if (Within(sentence, withBlank)) sentences.push_back(sentence);
-    if (sentences.size() < static_cast<size_t>(len.lines) * 3) {
-      *why = "the keys of " + code + " type " + std::to_string(sentences.size()) + " sentences of the prose, " +
-             std::to_string(len.lines * 3) + " wanted";
+    if (sentences.size() < static_cast<size_t>(len.lines) * 2) {
+      *why = "the keys of " + code + " type " + std::to_string(sentences.size()) + " of the project's sentences, " +
+             std::to_string(len.lines * 2) + " wanted";
       return false;
     }
     std::vector<size_t> favoured, queue;
     for (size_t i = 0; i < sentences.size(); ++i)
       if (HasAny(sentences[i], newest)) favoured.push_back(i);
     std::set<size_t> used;
-    for (char k : newest) {
-      if (std::any_of(queue.begin(), queue.end(), [&](size_t q) { return sentences[q].find(k) != std::string::npos; }))
-        continue;
-      std::vector<size_t> with;
-      for (size_t i : favoured)
-        if (sentences[i].find(k) != std::string::npos && !used.count(i)) with.push_back(i);
-      if (with.empty()) continue;
-      queue.push_back(with[random.Below(with.size())]);
-      used.insert(queue.back());
-    }
+    Greedy(sentences, favoured, newest, static_cast<size_t>(len.lines) * 3, random, &queue, &used);
     size_t next = 0;
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
@@ -954,9 +916,12 @@ class Writer {
       used.insert(pick);
       return pick;
     };
+    // The sentences queued are spread over the lines.
+    const size_t perLine = (queue.size() + static_cast<size_t>(len.lines) - 1) / static_cast<size_t>(len.lines);
     for (int l = 0; l < len.lines; ++l) {
       std::vector<Token> line;
-      while (static_cast<int>(line.size()) < len.min - 1) {
+      for (size_t taken = 0; static_cast<int>(line.size()) < len.min - 1 || (taken < perLine && next < queue.size());
+           ++taken) {
         std::istringstream words(sentences[take()]);
         for (std::string w; words >> w;) {
           Token t{w, w};
@@ -1027,7 +992,8 @@ class Writer {
     for (char k : newest) {
       const std::string key(1, k);
       auto holds = [&](const Token& t) { return HasAny(signs ? t.text : t.keys, key); };
-      if (std::any_of(owed.begin(), owed.end(), holds)) continue;
+      const size_t held = static_cast<size_t>(std::count_if(owed.begin(), owed.end(), holds));
+      if (held >= kSeveral) continue;
       std::vector<size_t> with;
       for (size_t i = 0; i < pool->size(); ++i)
         if (holds((*pool)[i])) with.push_back(i);
@@ -1062,7 +1028,13 @@ class Writer {
         pool->push_back(made[random.Below(made.size())]);
         with.push_back(pool->size() - 1);
       }
-      if (!with.empty()) owed.push_back((*pool)[with[random.Below(with.size())]]);
+      // Several words for the key, each a different one (a word list
+      // repeats no word more than its length needs).
+      std::erase_if(with, [&](size_t i) {
+        return std::any_of(owed.begin(), owed.end(), [&](const Token& t) { return t.text == (*pool)[i].text; });
+      });
+      for (size_t n = held, from = random.Below(with.size() + 1); n < kSeveral && n - held < with.size(); ++n)
+        owed.push_back((*pool)[with[(from + n - held) % with.size()]]);
     }
     std::reverse(owed.begin(), owed.end());  // taken from the back
     return owed;
@@ -1361,6 +1333,46 @@ class Writer {
         words.push_back(&w);
     std::vector<Token> out;
     if (keyOf(sign).empty() || sign == '.' || (close && keyOf(close).empty())) return out;
+    // The words of the pool by what they write, to join those that writers
+    // join: a compound of the vocabulary (well-known, माता-पिता), a path from
+    // its root, a pair.
+    std::map<std::string, const Token*> byWord;
+    for (const Token* w : words)
+      if (w->words.size() == 1) byWord.emplace(w->words[0], w);
+    auto script = [&](const std::string& utf8) { return keyboard.empty() ? utf8 : engine_.ToIscii(utf8); };
+    std::vector<std::pair<const Token*, const Token*>> pairs;
+    auto addPairs = [&](const std::vector<std::pair<std::string, std::string>>& list) {
+      for (const auto& [x, y] : list) {
+        auto a = byWord.find(script(x)), b = byWord.find(script(y));
+        if (a != byWord.end() && b != byWord.end() && a->second != b->second) pairs.emplace_back(a->second, b->second);
+      }
+    };
+    std::vector<std::pair<std::string, std::string>> compounds;
+    for (const std::string& c : compounds_) {
+      const size_t dash = c.find('-');
+      if (c.find('-', dash + 1) == std::string::npos) compounds.emplace_back(c.substr(0, dash), c.substr(dash + 1));
+    }
+    if (sign == '-' || (sign == '&' && !keyboard.empty())) addPairs(compounds);
+    if (sign == '&' && keyboard.empty())
+      addPairs({{"salt", "pepper"}, {"cups", "plates"}, {"pens", "pencils"}, {"hats", "coats"}, {"bats", "balls"},
+                {"cats", "dogs"}, {"fish", "chips"}, {"milk", "eggs"}});
+    if (sign == '\\') {
+      if (keyboard.empty())
+        addPairs({{"school", "notes"}, {"photos", "trip"}, {"music", "songs"}, {"games", "chess"}, {"letters", "home"},
+                  {"pictures", "zoo"}, {"stories", "fox"}, {"garden", "plans"}});
+      else
+        addPairs({{"\u092A\u093E\u0920", "\u0917\u0923\u093F\u0924"},      // पाठ\गणित
+                  {"\u091A\u093F\u0924\u094D\u0930", "\u092E\u0947\u0932\u093E"},  // चित्र\मेला
+                  {"\u092A\u0924\u094D\u0930", "\u0926\u094B\u0938\u094D\u0924"},  // पत्र\दोस्त
+                  {"\u0915\u0939\u093E\u0928\u0940", "\u092C\u091A\u094D\u091A\u0947"},  // कहानी\बच्चे
+                  {"\u091A\u093F\u0924\u094D\u0930", "\u092F\u093E\u0924\u094D\u0930\u093E"},  // चित्र\यात्रा
+                  {"\u0916\u0947\u0932", "\u0917\u0947\u0902\u0926"}});  // खेल\गेंद
+    }
+    if (sign == '/') addPairs({{"and", "or"}, {"yes", "no"}, {"on", "off"}, {"in", "out"}, {"up", "down"}});
+    // An address's names, before a domain kept for examples.
+    std::vector<const Token*> names;
+    for (const char* n : {"info", "office", "class", "team", "library", "school", "club", "garden", "music", "hello"})
+      if (auto it = byWord.find(n); keyboard.empty() && it != byWord.end()) names.push_back(it->second);
     Random random(seed);
     // Pieces of a token: words, signs, numbers and blanks.
     struct Piece {
@@ -1375,7 +1387,6 @@ class Writer {
     const Piece blank{" ", " "};
     for (size_t i = 0; i < count; ++i) {
       const Token* a = words.empty() ? nullptr : words[random.Below(words.size())];
-      const Token* b = words.empty() ? nullptr : words[random.Below(words.size())];
       std::vector<Piece> pieces;
       std::vector<std::string> held;
       auto word = [&](const Token* w) {
@@ -1394,13 +1405,28 @@ class Writer {
           const Token tx = NumberToken(std::to_string(x), keyboard), ty = NumberToken(std::to_string(y), keyboard);
           pieces = {{tx.text, tx.keys}, signPiece('/'), {ty.text, ty.keys}};
         }
-      } else if (sign == '-' && !keyboard.empty()) {
-        // Hindi joins a word to itself with the hyphen: धीरे-धीरे, बार-बार.
-        if (a) pieces = {word(a), signPiece(sign), word(a)};
-      } else if (std::strchr("-/@\\", sign)) {
-        if (a && b && a != b) pieces = {word(a), signPiece(sign), word(b)};
+      } else if (sign == '-' || sign == '/') {
+        if (!pairs.empty()) {
+          const auto& [x, y] = pairs[random.Below(pairs.size())];
+          pieces = {word(x), signPiece(sign), word(y)};
+        }
+      } else if (sign == '\\') {
+        if (!pairs.empty()) {
+          const auto& [x, y] = pairs[random.Below(pairs.size())];
+          pieces = {signPiece(sign), word(x), signPiece(sign), word(y)};
+        }
+      } else if (sign == '@') {
+        // An address (name@example.com); on a Hindi keyboard, which types no
+        // Latin name, a rate: "आम @ 40".
+        if (keyboard.empty() && !names.empty() && !keyOf('.').empty())
+          pieces = {word(names[random.Below(names.size())]), signPiece('@'), {"example.com", "example.com"}};
+        else if (!keyboard.empty() && a)
+          pieces = {word(a), blank, signPiece('@'), blank, number(1)};
       } else if (sign == '&') {
-        if (a && b && a != b) pieces = {word(a), blank, signPiece(sign), blank, word(b)};
+        if (!pairs.empty()) {
+          const auto& [x, y] = pairs[random.Below(pairs.size())];
+          pieces = {word(x), blank, signPiece(sign), blank, word(y)};
+        }
       } else if (sign == '$' || sign == '#') {
         pieces = {signPiece(sign), number(sign == '$' ? 2 : 1)};
       } else if (sign == '%') {
@@ -1512,6 +1538,9 @@ class Writer {
   const Plan& plan_;
   inscriptunits::Cutter cutter_;
   std::string proseTexts_;
+  std::map<std::string, std::string> readings_;  // by course
+  std::string newKeys_;  // the table's rows
+  std::vector<std::string> fewer_;  // text, key and times, for keys typed fewer than several times
   // The texts of a lesson (course and newest keys): the last made, and what
   // their keys (English: their text; the Inscript signs: their text) type.
   struct Lesson {
@@ -1523,12 +1552,10 @@ class Writer {
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, names_;
   UnfitWords unfit_;
-  Speller hindiSpeller_;
-  Attestations sources_;  // where the second sources write each Hindi word
-  mutable std::map<std::string, std::string> refusals_;  // HindiRefusal's answers
+  std::set<std::string> hindiKnown_;  // the Hindi vocabulary, in ISCII
+  std::vector<std::string> compounds_;  // the vocabulary's compounds (UTF-8): well-known, माता-पिता
   std::set<std::string> englishKnown_;  // every word of the English list, as written
   std::vector<std::string> englishProse_;  // sentences of the English messages
-  int slips_ = 0;  // phrases of the prose left out for their agreement
   std::vector<std::vector<std::string>> prose_;  // phrases, word by word in ISCII
   std::set<std::string> proseWords_;  // in ISCII
   std::map<std::string, std::string> written_;  // the Hindi words in ISCII, as written
@@ -1539,13 +1566,12 @@ class Writer {
 
 }  // namespace
 
-bool CheckTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
-                const std::string& englishWords, const std::string& englishHindi,
-                const std::vector<std::string>& hindiProse, const std::vector<std::string>& texts, std::string* error) {
+bool CheckTexts(suiteengine::Engine& engine, const std::string& data, const std::vector<std::string>& texts,
+                std::string* error) {
   Plan plan;
   if (!ReadPlan(data + "/tutor/lesson_plan.txt", &plan, error)) return false;
   Writer writer(engine, plan);
-  if (!writer.Load(data, hindiWords, englishWords, englishHindi, hindiProse, error)) return false;
+  if (!writer.Load(data, error)) return false;
   std::string all;
   for (const std::string& text : texts) {
     std::string one;
@@ -1555,19 +1581,16 @@ bool CheckTexts(suiteengine::Engine& engine, const std::string& data, const std:
   return all.empty();
 }
 
-bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
-                const std::string& englishWords, const std::string& englishHindi,
-                const std::vector<std::string>& hindiProse, const std::string& folder, std::string* error) {
+bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& folder, std::string* error) {
   Plan plan;
   if (!ReadPlan(data + "/tutor/lesson_plan.txt", &plan, error)) return false;
   Writer writer(engine, plan);
-  if (!writer.Load(data, hindiWords, englishWords, englishHindi, hindiProse, error)) return false;
+  if (!writer.Load(data, error)) return false;
   for (const TextSpec& spec : plan.texts)
     if (!writer.Write(spec, folder, error)) return false;
-  std::printf("%d phrases of the prose left out: a verb or adjective that does not agree with its feminine noun\n",
-              writer.Slips());
   return WriteTextFile(folder + "-keys/" + ProseList(), writer.ProseTexts(), error) &&
-         WriteTextFile(folder + "-keys/" + KeysLeftList(), writer.KeysLeft(), error);
+         WriteTextFile(folder + "-keys/" + KeysLeftList(), writer.KeysLeft(), error) &&
+         writer.WriteReadings(folder + "-unicode", error);
 }
 
 }  // namespace lessontexts

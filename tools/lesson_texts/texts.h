@@ -1,10 +1,10 @@
 // The lesson texts of every exercise the menus name (and the key practice's
-// sequence texts): each practises the keys introduced by its exercise, in
-// real words from the word lists wherever those keys make enough of them (in
-// the Hindi main courses, those that the prose uses too where they are
-// enough), in repeated key groups where they do not. The Hindi sentence and
-// paragraph texts of the main courses are real phrases of Hindi prose
-// (translated program messages) where the keys allowed type enough of them.
+// sequence texts): each practises the keys introduced by its exercise,
+// several times each, in words of the project's vocabulary (lists of words
+// to use, kept for learners of every age: data/tutor/vocabulary). The
+// sentence and paragraph texts are the project's own sentences
+// (data/tutor/sentences) where the keys allowed type enough of them, and
+// word lists, said so, where they do not.
 #pragma once
 
 #include <string>
@@ -14,25 +14,22 @@
 
 namespace lessontexts {
 
-// data: the project's data folder (the plan and the keyboards' sources);
-// folder receives the texts, and folder + "-keys" the keys that type the
-// words of each Hindi text, line by line, and the list of the texts made of
-// the prose (ProseList), for the test that checks them.
-// englishHindi: an English-Hindi dictionary (dictd, gzip-compressed or not),
-// whose Hindi words, with those of the prose, confirm the spelling list's.
-// hindiProse: compiled message catalogues (.mo) of Hindi translations.
-bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
-                const std::string& englishWords, const std::string& englishHindi,
-                const std::vector<std::string>& hindiProse, const std::string& folder, std::string* error);
+// data: the project's data folder (the plan, the keyboards' sources, the
+// vocabulary and the sentences); folder receives the texts, folder + "-keys"
+// the keys that type the words of each Hindi text, line by line, and the
+// list of the texts made of the sentences (ProseList), and folder +
+// "-unicode" every text decoded to Unicode, a file per course, for reading,
+// with the table of each exercise's new keys and how often its text types
+// each (new_keys.md).
+bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& folder, std::string* error);
 
-// Checks texts as the tool checks each text it makes (its words, and its
-// signs and digits where a reader meets them, reader_rules.h): a text of the
-// plan, committed (a path ending in its folder and file, "Txt/En/E0804.txt",
-// with its keys in the folder beside, "Txt-keys"), or words written by hand
-// (UTF-8). False, naming each word that does not pass and why.
-bool CheckTexts(suiteengine::Engine& engine, const std::string& data, const std::string& hindiWords,
-                const std::string& englishWords, const std::string& englishHindi,
-                const std::vector<std::string>& hindiProse, const std::vector<std::string>& texts,
+// Checks texts as the tool checks each text it makes (its words, which must
+// be of the vocabulary, and its signs and digits where a reader meets them,
+// reader_rules.h): a text of the plan, committed (a path ending in its
+// folder and file, "Txt/En/E0804.txt", with its keys in the folder beside,
+// "Txt-keys"), or words written by hand (UTF-8). False, naming each word
+// that does not pass and why.
+bool CheckTexts(suiteengine::Engine& engine, const std::string& data, const std::vector<std::string>& texts,
                 std::string* error);
 
 }  // namespace lessontexts

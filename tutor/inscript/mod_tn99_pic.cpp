@@ -552,7 +552,8 @@ std::vector<std::pair<int, int>> InscriptGuide::UntypeableWords(const std::strin
     }
     if (start < 0) start = u.start;
     end = u.start + u.length;
-    if (u.keys.empty()) {
+    // Once a unit of the word has no key, the word is no key's whatever follows.
+    if (u.keys.empty() && typed) {
       const std::string unit = text.substr(static_cast<size_t>(u.start), static_cast<size_t>(u.length));
       bool any = false;
       for (int16_t key = 1; key < 256 && !any; ++key) any = modTn99Pic::IsSequenceKey(unit, key);

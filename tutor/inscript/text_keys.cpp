@@ -84,8 +84,10 @@ std::vector<TextUnit> CutText(const std::string& text, const std::set<char>& tau
     std::vector<inscriptunits::Unit> cut;
     if (const std::string keys = reader->KeysOf(word, taught); !keys.empty()) {
       cut = cutter.Cut(word, keys);
-      // Keys that draw the word and no runs of it: the word is one unit.
-      if (cut.empty() && cutter.Type(keys) == word) cut.push_back({word.size(), keys});
+      // Keys that draw the word and no runs of it: the word is one unit. A
+      // word too long to weigh is never one unit (nor typed whole to ask).
+      if (cut.empty() && keys.size() <= inscriptunits::kMaxWeighedKeys && cutter.Type(keys) == word)
+        cut.push_back({word.size(), keys});
     }
     if (!cut.empty()) {
       for (size_t offset = at; const inscriptunits::Unit& u : cut) {

@@ -129,8 +129,15 @@ std::vector<Unit> Cutter::CutShortestFirst(const std::string& word, const std::s
 
 std::vector<Unit> Cutter::Cut(const std::string& word, const std::string& keys) {
   std::vector<Unit> units;
-  if (word.empty() || keys.empty() || Type(keys) != word) return units;
-  if (keys.size() > kMaxWeighedKeys) return CutShortestFirst(word, keys);
+  if (word.empty() || keys.empty()) return units;
+  // A long word is typed whole (its cost is the engine drawing the word over
+  // at each key) only once its runs are known to draw it.
+  if (keys.size() > kMaxWeighedKeys) {
+    units = CutShortestFirst(word, keys);
+    if (!units.empty() && Type(keys) != word) units.clear();
+    return units;
+  }
+  if (Type(keys) != word) return units;
   const size_t n = keys.size(), m = word.size();
   // best[i][b]: most units covering keys i.. and bytes b.., -1 for none.
   std::vector<std::vector<int>> best(n + 1, std::vector<int>(m + 1, -1));

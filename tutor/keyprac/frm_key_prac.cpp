@@ -1,5 +1,7 @@
 #include "frm_key_prac.h"
 
+#include <algorithm>
+
 #include "display_font.h"
 #include "display_units.h"
 #include "exercise_code.h"
@@ -427,6 +429,8 @@ bool BlankControlCharacters(std::string& text, LeftOutOfText& out) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
       out.named.push_back(ShownWord(std::string(1, c)));
+      // The Hindi notice names it in words (its font draws no code).
+      out.signsDrawn.push_back(c == '\t' ? keyprac_texts::kTabName : keyprac_texts::kControlSignName);
       c = ' ';
       changed = true;
     }
@@ -465,46 +469,68 @@ bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfT
   return true;
 }
 
-std::pair<std::string, std::string> LeftOutNotice(const std::string& textName, const LeftOutOfText& out,
-                                                  bool nothingLeft) {
+LeftOutNoticeText LeftOutNotice(const std::string& textName, const std::string& file, const LeftOutOfText& out,
+                                bool nothingLeft) {
+  std::vector<std::string> hindiNames = out.signsDrawn;
   // The words as the text draws them where that is the Hindi text's own
-  // code; the typewriter's code is another font's.
+  // code; the typewriter's words are in another font's code: the Hindi notice
+  // names them by their count, which its font draws.
   const bool drawn = App().LayoutKind == kLayoutInscript || On(App().NumPadRun);
+  // A word with Latin letters in it would be drawn as other letters: the
+  // Latin line names it.
+  if (drawn) {
+    for (const std::string& w : out.drawn)
+      if (std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        hindiNames.push_back(w);
+  } else if (!out.drawn.empty()) {
+    hindiNames.push_back(std::to_string(out.drawn.size()));
+  }
   return {"The " + textName + " has what no keys type; it is left out: " + NamedWords(out.named, ", ") + "." +
               (nothingLeft ? " Nothing is left to type." : ""),
-          std::string(keyprac_texts::kPracticeWordsLeftOut) +
-              (drawn && !out.drawn.empty() ? " " + NamedWords(out.drawn, ", ") : "")};
+          std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + NamedWords(hindiNames, ", "),
+          file + ": " + NamedWords(out.named, ", ")};
 }
 
 void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& guide, const std::string& file,
                                      int loadError, bool loadTold) {
-  std::string english, hindi;
-  auto say = [&](const std::string& e, const std::string& h) {
+  // The Hindi font draws no Latin letters: the file's name, and what is left
+  // out as the English notice names it, go on a line of their own in a Latin
+  // font under the Hindi notice.
+  std::string english, hindi, latin;
+  auto say = [&](const std::string& e, const std::string& h, const std::string& l) {
     english += (english.empty() ? "" : " ") + e;
     hindi += (hindi.empty() ? "" : " ") + h;
+    if (!latin.empty() && l.rfind(latin, 0) == 0)
+      latin = l;  // the file's name, now with what is left out of it
+    else if (latin.find(l) == std::string::npos)
+      latin += (latin.empty() ? "" : "; ") + l;
   };
   if (loadError != 0 && !loadTold && !file.empty())
-    say("The practice text " + file + " cannot be read.", keyprac_texts::kPracticeTextUnreadable);
+    say("The practice text " + file + " cannot be read.", keyprac_texts::kPracticeTextUnreadable, file);
   std::string text = box.Text();
   LeftOutOfText leftOut;
   // A control character is no key's: it goes, and parts the words beside it.
   bool changed = BlankControlCharacters(text, leftOut);
+  // A text of nothing but blanks (or nothing at all) is told: there is
+  // nothing to type.
+  if (loadError == 0 && text.find_first_not_of(' ') == std::string::npos && !file.empty())
+    say("The practice text " + file + " is empty: there is nothing to type.", keyprac_texts::kPracticeTextEmpty, file);
   if (text.size() > kMaxPracticeLength) {
     const size_t blank = text.rfind(' ', kMaxPracticeLength);
     text.resize(blank == std::string::npos || blank == 0 ? kMaxPracticeLength : blank);
     changed = true;
     say("The practice text " + file + " is too long to practise whole: its first " + std::to_string(text.size()) +
             " characters are practised.",
-        keyprac_texts::kPracticeTextShortened);
+        keyprac_texts::kPracticeTextShortened, file);
   }
   // The words no key types are left out; the others stay, a blank apart.
   changed = LeaveOutUntypeableWords(guide, text, leftOut) || changed;
   if (!leftOut.named.empty()) {
-    const auto [e, h] = LeftOutNotice("practice text " + file, leftOut, text.empty());
-    say(e, h);
+    const LeftOutNoticeText notice = LeftOutNotice("practice text " + file, file, leftOut, text.empty());
+    say(notice.english, notice.hindi, notice.latin);
   }
   if (changed) box.Text(text);
-  if (!english.empty()) ShowMessage(hindi, english, 48, 6);
+  if (!english.empty()) ShowMessage(hindi, english, 48, 6, latin);
 }
 
 void FrmKeyPrac::ActivateForm() {

@@ -85,6 +85,8 @@ struct LeftOutOfText {
   std::vector<std::string> named;
   // The words left out, as the text draws them.
   std::vector<std::string> drawn;
+  // The control characters left out, named in the Hindi notice's words.
+  std::vector<std::string> signsDrawn;
 };
 // A control character is no key's: it becomes a blank, parting the words
 // beside it. Whether there was any.
@@ -97,9 +99,13 @@ bool BlankControlCharacters(std::string& text, LeftOutOfText& out);
 bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfText& out,
                              bool (*alsoTyped)(char) = nullptr);
 // The notice of what was left out of the text (textName: "practice text"
-// and the file, ...), in English and in Hindi.
-std::pair<std::string, std::string> LeftOutNotice(const std::string& textName, const LeftOutOfText& out,
-                                                  bool nothingLeft);
+// and the file, ...), in English, in Hindi, and the line in a Latin font
+// under the Hindi one naming the file and what was left out.
+struct LeftOutNoticeText {
+  std::string english, hindi, latin;
+};
+LeftOutNoticeText LeftOutNotice(const std::string& textName, const std::string& file, const LeftOutOfText& out,
+                                bool nothingLeft);
 
 // A guide that only records what it was asked: "setup", "hint", "panel K",
 // "sequence K" (K the key's code).

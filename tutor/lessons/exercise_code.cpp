@@ -143,8 +143,8 @@ bool LeaveOutUntypeable(const std::string& path, int guideKind, forms::TextContr
   LeftOutOfText out;
   if (!LeaveOutUntypeable(text, guideKind, out)) return true;
   box.Text(text);
-  const auto [english, hindi] = LeftOutNotice("text " + path, out, text.empty());
-  ShowMessage(hindi, english, 48, 6);
+  const LeftOutNoticeText notice = LeftOutNotice("text " + path, path, out, text.empty());
+  ShowMessage(notice.hindi, notice.english, 48, 6, notice.latin);
   return !text.empty();
 }
 

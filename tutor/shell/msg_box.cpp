@@ -71,6 +71,11 @@ void FrmMsgBox::Design() {
   LblMsg.Move(780, 400, 4255, 700);
   LblMsg.Alignment(2);
   LblMsg.FontSize(12);
+  LblLatin.Move(780, 1100, 4255, 300);
+  LblLatin.Alignment(2);
+  LblLatin.FontName("Arial");
+  LblLatin.FontSize(10);
+  LblLatin.Visible(false);
   CmdRespond(0).Move(1900, 1140, 420, 420);
   cmdCancel.Move(2900, 1140, 420, 420);
   cmdCancel.Visible(false);
@@ -106,7 +111,18 @@ void FrmMsgBox::FitMessage() {
                                            LblMsg.Caption(), LblMsg.Width() / forms::kTwipsPerPixel) *
                forms::kTwipsPerPixel;
   LblMsg.Height(std::max(kDesignLabel, needed));
-  int buttonsTop = std::max(1140, LblMsg.Top() + LblMsg.Height() + kGap);
+  int below = LblMsg.Top() + LblMsg.Height();
+  if (LblLatin.Visible()) {
+    LblLatin.Top(below + kGap);
+    LblLatin.Left(LblMsg.Left());
+    LblLatin.Width(LblMsg.Width());
+    const int latin = platform::paint::TextHeight(LblLatin.FontName(), LblLatin.FontSize(), LblLatin.FontBold(),
+                                                  LblLatin.Caption(), LblLatin.Width() / forms::kTwipsPerPixel) *
+                      forms::kTwipsPerPixel;
+    LblLatin.Height(std::max(300, latin));
+    below = LblLatin.Top() + LblLatin.Height();
+  }
+  int buttonsTop = std::max(1140, below + kGap);
   for (int i = CmdRespond.LBound(); i <= CmdRespond.UBound(); ++i)
     if (CmdRespond.Exists(i)) CmdRespond(i).Top(buttonsTop);
   cmdCancel.Top(buttonsTop);
@@ -170,7 +186,7 @@ FrmMsgBox& TheMsgBox() {
 }
 
 int16_t ShowMessage(const std::string& hindiText, const std::string& englishText, int16_t iconType,
-                    int16_t buttons) {
+                    int16_t buttons, const std::string& latinLine) {
   FrmMsgBox& box = TheMsgBox();
   box.Message(hindiText);
   box.IconType(iconType);
@@ -179,8 +195,11 @@ int16_t ShowMessage(const std::string& hindiText, const std::string& englishText
   if (App().LayoutKind == kLayoutEnglish || MenuTypeIsOne()) {
     box.LblMsg.FontName("Arial");
     box.LblMsg.Caption(englishText);
+    box.LblLatin.Visible(false);
   } else {
     box.LblMsg.FontName("HINTARV0");
+    box.LblLatin.Caption(latinLine);
+    box.LblLatin.Visible(!latinLine.empty());
   }
   box.FitMessage();
   box.Show(forms::vbModal);

@@ -17,6 +17,9 @@ class FrmMsgBox : public forms::Form {
   forms::Label LblMsg{this, "LblMsg"};
   forms::Image ImgIcon{this, "ImgIcon"};
   forms::Label LblBorder{this, "LblBorder"};
+  // A line in a Latin font under a Hindi message, for what the Hindi font
+  // cannot draw (a file's name, codes); hidden when there is none.
+  forms::Label LblLatin{this, "LblLatin"};
   forms::ControlArray<forms::PictureButton> CmdRespond{this, "CmdRespond", 1};
   forms::PictureButton cmdCancel{this, "cmdCancel"};
   // The hidden icon pictures of the codes 16, 32, 48 and 64.
@@ -46,7 +49,9 @@ FrmMsgBox& TheMsgBox();
 // Shows the Hindi or the English text by LayoutKind and MenuType and returns
 // the button pressed: 6 OK, 7 Cancel or the second of three, 2 the third. A box
 // closed without a button answers 7.
+// latinLine: shown under the Hindi text in a Latin font (the English text
+// says it already).
 int16_t ShowMessage(const std::string& hindiText, const std::string& englishText, int16_t iconType,
-                    int16_t buttons);
+                    int16_t buttons, const std::string& latinLine = "");
 
 }  // namespace vorpel

@@ -28,13 +28,13 @@ ScriptReader::~ScriptReader() {
   if (vok_) FreeLibrary(vok_);
 }
 
-std::string ScriptReader::Iscii(const std::string& displayCodes) const {
+std::string ScriptReader::Iscii(const std::string& displayCodes, size_t reach) const {
   if (!manager_ || displayCodes.empty()) return "";
   std::vector<char> buffer(displayCodes.size() * 8 + 16, 0);
   manager_->FC2SC(kScriptDevanagari, displayCodes.c_str(), static_cast<int>(displayCodes.size()), buffer.data(),
                   static_cast<int>(buffer.size()), "HINtarv0");
   buffer.back() = 0;
-  return WithNoLetters(buffer.data());
+  return WithNoLetters(buffer.data(), reach);
 }
 
 // The display code reads a sign the box draws on its placeholder (typed with
@@ -42,7 +42,7 @@ std::string ScriptReader::Iscii(const std::string& displayCodes) const {
 // Here it stands on the letter of no sound it was typed on (INV), which the
 // readings of typed text count as a letter: wherever INV before a sign with
 // no letter before it draws the same, the sign was drawn alone.
-std::string ScriptReader::WithNoLetters(std::string letters) const {
+std::string ScriptReader::WithNoLetters(std::string letters, size_t reach) const {
   auto mark = [](unsigned char b) { return (b >= 0xDA && b <= 0xE9) || (b >= 0xA1 && b <= 0xA3); };
   auto carries = [](unsigned char b) { return (b >= 0xB3 && b <= 0xD9) || b == 0xE9; };
   std::string drawn;
@@ -53,11 +53,20 @@ std::string ScriptReader::WithNoLetters(std::string letters) const {
     // the vowel sign.
     const bool nasal = b >= 0xA1 && b <= 0xA3;
     if (!mark(b) || (i > 0 && (carries(before) || (nasal && mark(before))))) continue;
-    if (drawn.empty()) drawn = Display(letters);
-    std::string with = letters;
-    with.insert(i, 1, '\xD9');
-    if (Display(with) != drawn) continue;
-    letters.swap(with);
+    if (letters.size() <= reach) {
+      if (drawn.empty()) drawn = Display(letters);
+      std::string with = letters;
+      with.insert(i, 1, '\xD9');
+      if (Display(with) != drawn) continue;
+      letters.swap(with);
+    } else {
+      const size_t from = i > reach ? i - reach : 0, to = std::min(letters.size(), i + reach);
+      const std::string around = letters.substr(from, to - from);
+      std::string with = around;
+      with.insert(i - from, 1, '\xD9');
+      if (Display(with) != Display(around)) continue;
+      letters.insert(i, 1, '\xD9');
+    }
     ++i;
   }
   return letters;

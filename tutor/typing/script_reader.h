@@ -22,7 +22,13 @@ class ScriptReader {
 
   // The script code (ISCII) of a piece of HINtarv0 display code; "" where
   // the manager is not there or reads nothing.
-  std::string Iscii(const std::string& displayCodes) const;
+  // A sign with no letter before it is weighed by drawing the letters around
+  // it, within `reach` bytes either side, with and without the letter of no
+  // sound it was typed on; in a word of no more than `reach` bytes, the whole
+  // word. A syllable is drawn from its own codes, so the answer is the same,
+  // and a long word costs its length, not its length squared.
+  static constexpr size_t kSignReach = 48;
+  std::string Iscii(const std::string& displayCodes, size_t reach = kSignReach) const;
   // The same as the box shows it: where it draws a virama apart that the
   // letters read back would join into a conjunct (typed twice, or the
   // rakaar key after it), the virama twice, the script's code for it.
@@ -45,7 +51,7 @@ class ScriptReader {
     char key = 0;
   };
   // The letters with INV before each sign they hold that is drawn alone.
-  std::string WithNoLetters(std::string letters) const;
+  std::string WithNoLetters(std::string letters, size_t reach) const;
   // rules: whether the keyboard runs its keys through rules.
   std::vector<Key> ReadKeys(const char* keyboard, int* id, bool* rules) const;
   std::string Script(int id, const std::string& typed) const;

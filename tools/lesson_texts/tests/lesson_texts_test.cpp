@@ -2,7 +2,7 @@
 // its lines end in CR LF, and it uses only the keys its exercise allows: the
 // Hindi words are what those keys type through the keystroke engine, or, in
 // the typewriter code, the codes of those keys; the texts the tool made of
-// Hindi prose are phrases of it.
+// sentences are the project's own sentences.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +40,17 @@ std::vector<std::string> Lines(const std::string& text, const std::string& name)
     }
     lines.push_back(text.substr(start, end - start));
     start = end + 2;
+  }
+  return lines;
+}
+
+// The lines of a file of the project's words (LF or CR LF).
+std::vector<std::string> PlainLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
   }
   return lines;
 }
@@ -184,15 +195,12 @@ TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
   }
 }
 
-// The texts the tool lists as made of the prose are: each sentence of a line
-// (up to a danda, or the whole line where the course has no danda key) is a
-// run of consecutive words of one translated message (of an English text,
-// one whole sentence of an English message), but for a number opening the
-// line as a list's item ("1.", "(1)", "1"). Every course with sentence
-// texts has such texts, the typewriter one among them.
-TEST_F(LessonTexts, ProseTextsArePhrasesOfTheProse) {
-  for (const std::string& path : ProseCatalogues())
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+// The texts the tool lists as made of sentences are the project's own
+// sentences (data/tutor/sentences), whole: each sentence of a line (up to its
+// danda or full stop) is one of them, but for a number opening the line as a
+// list's item ("1.", "(1)", "1"). Every course with sentence texts has such
+// texts, the typewriter one among them.
+TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
   auto words = [](const std::string& s) {
@@ -201,52 +209,30 @@ TEST_F(LessonTexts, ProseTextsArePhrasesOfTheProse) {
     for (std::string w; in >> w;) out.push_back(w);
     return out;
   };
-  // The messages word by word in the display code of the texts: split at
-  // blanks and at ASCII punctuation and the danda; and the English messages.
   const std::string danda = engine.ToDisplay("\xEA");
   ASSERT_FALSE(danda.empty());
-  std::vector<std::vector<std::string>> messages;
-  std::map<std::string, std::vector<std::pair<size_t, size_t>>> places;
-  std::string english;
-  for (const std::string& path : ProseCatalogues()) {
-    std::vector<std::string> all, originals;
-    ASSERT_TRUE(ReadCatalogue(path, &all, &originals)) << path;
-    ASSERT_EQ(all.size(), originals.size()) << path;
-    for (const std::string& o : originals) english += o + "\n";
-    for (const std::string& m : all) {
-      std::vector<std::string> message;
-      for (const std::string& w : words(m)) {
-        std::string iscii = engine.ToIscii(w);
-        std::string part;
-        for (char c : iscii + ' ') {
-          if (c == ' ' || c == '\xEA' || std::ispunct(static_cast<unsigned char>(c))) {
-            if (!part.empty()) message.push_back(engine.ToDisplay(part));
-            part.clear();
-          } else {
-            part += c;
-          }
-        }
-      }
-      for (size_t i = 0; i < message.size(); ++i) places[message[i]].emplace_back(messages.size(), i);
-      messages.push_back(message);
+  // The Hindi sentences word by word in the display code of the texts, and
+  // the English ones as written.
+  std::set<std::vector<std::string>> hindi;
+  std::set<std::string> english;
+  for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/hi.txt"))) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> sentence;
+    for (const std::string& w : words(line)) {
+      std::string iscii = engine.ToIscii(w);
+      if (!iscii.empty() && iscii.back() == '\xEA') iscii.pop_back();
+      sentence.push_back(engine.ToDisplay(iscii));
     }
+    hindi.insert(sentence);
   }
-  // A list item's number: digits, with a full stop after them or brackets
-  // round them.
+  for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en.txt")))
+    if (!line.empty() && line[0] != '#') english.insert(line);
+  ASSERT_GT(hindi.size(), 50u);
+  ASSERT_GT(english.size(), 50u);
   auto item = [](std::string w) {
     if (w.size() > 2 && w.front() == '(' && w.back() == ')') w = w.substr(1, w.size() - 2);
     if (w.size() > 1 && w.back() == '.') w.pop_back();
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-  };
-  auto isRun = [&](const std::vector<std::string>& sentence) {
-    auto it = places.find(sentence.front());
-    if (it == places.end()) return false;
-    for (const auto& [m, at] : it->second) {
-      size_t i = 0;
-      while (i < sentence.size() && at + i < messages[m].size() && messages[m][at + i] == sentence[i]) ++i;
-      if (i == sentence.size()) return true;
-    }
-    return false;
   };
   std::set<std::string> courses;
   std::istringstream list(Read(kData + "/tutor/Txt-keys/" + ProseList()));
@@ -258,39 +244,27 @@ TEST_F(LessonTexts, ProseTextsArePhrasesOfTheProse) {
     ASSERT_NE(spec, nullptr) << file << " is not in the plan";
     courses.insert(spec->course);
     const bool isEnglish = KeyboardOf(spec->course).empty();
-    if (!isEnglish) {
-      EXPECT_TRUE(spec->kind == "sentences" || spec->kind == "paragraph" || spec->kind == "test") << file;
-    }
     for (const std::string& line : Lines(Read(kData + "/tutor/Txt/" + file), file)) {
       std::vector<std::string> lineWords = words(line);
       if (!lineWords.empty() && item(lineWords.front())) lineWords.erase(lineWords.begin());
-      if (isEnglish) {
-        // Whole sentences of the English messages, one after another.
-        std::string rest;
-        for (const std::string& w : lineWords) rest += (rest.empty() ? "" : " ") + w;
-        for (size_t end; !rest.empty(); rest = end + 2 < rest.size() ? rest.substr(end + 2) : "") {
-          end = rest.find(". ");
-          if (end == std::string::npos) end = rest.size() - 1;
-          const std::string sentence = rest.substr(0, end + 1);
-          const size_t at = english.find(sentence);
-          EXPECT_TRUE(at != std::string::npos && (at == 0 || english[at - 1] == ' ' || english[at - 1] == '\n'))
-              << file << ": \"" << sentence << "\" is no sentence of the English messages";
-          EXPECT_EQ(sentence.back(), '.') << file << ": " << line;
-          if (end + 1 >= rest.size()) break;
-        }
-        continue;
-      }
       std::vector<std::string> sentence;
       for (size_t w = 0; w < lineWords.size(); ++w) {
         std::string word = lineWords[w];
-        const bool ends = word.size() > danda.size() && word.compare(word.size() - danda.size(), danda.size(), danda) == 0;
-        if (ends) word.resize(word.size() - danda.size());
         sentence.push_back(word);
-        if ((ends || w + 1 == lineWords.size()) && !sentence.empty()) {
-          EXPECT_GE(sentence.size(), 3u) << file << ": " << line;
-          EXPECT_TRUE(isRun(sentence)) << file << ": a sentence that is no phrase of the prose in: " << line;
-          sentence.clear();
+        const std::string end = isEnglish ? "." : danda;
+        const bool ends = word.size() > end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+        if (!ends && w + 1 < lineWords.size()) continue;
+        if (isEnglish) {
+          std::string joined;
+          for (const std::string& x : sentence) joined += (joined.empty() ? "" : " ") + x;
+          EXPECT_TRUE(english.count(joined)) << file << ": \"" << joined << "\" is none of the project's sentences";
+        } else {
+          std::string& last = sentence.back();
+          if (ends) last.resize(last.size() - danda.size());
+          EXPECT_TRUE(hindi.count(sentence)) << file << ": a sentence that is none of the project's in: " << line;
         }
+        EXPECT_TRUE(ends) << file << ": a sentence without its mark in: " << line;
+        sentence.clear();
       }
     }
   }

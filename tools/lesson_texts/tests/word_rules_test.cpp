@@ -103,8 +103,9 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
     const char* fault;  // the reason given for the line's first fault, "" for none
   } cases[] = {
       {"word (word) [word] {word} \"word\" 'word'", false, ""},
-      {"word, word; word: word? word! word*", false, ""},
-      {"well-known and/or name@site docs\\notes", false, ""},
+      {"* word, word; word: word? word! word*", false, ""},
+      {"well-known and/or info@example.com \\photos\\beach", false, ""},
+      {"10 kg @ 40", false, ""},
       {"1969 2,350 $25 #3 40% 3.5 12/31", false, ""},
       {"12 + 7 = 19 2^3 = 8 salt & pepper", false, ""},
       {"The end.", true, ""},
@@ -123,6 +124,18 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
       {"\xB3\xDA\xEA", true, ""},
       {"12\xEA", true, "a danda after a number"},
       {"\xB3\xDA\x31", false, "a digit glued to a word"},  // का1
+      // Signs glued between words as writers never put them.
+      {"fumbles@enhancer", false, "an \"@\" that is no address (name@example.com)"},
+      {"name@site", false, "an \"@\" that is no address (name@example.com)"},
+      {"gizzard\\amt", false, "a backslash between words that is no path (a path begins at its root)"},
+      {"shop*", false, "an asterisk that marks no note (no line opens with \"*\")"},
+      {"\xBA\xB5\xDA@\xB5\xBE\xC6", false, "an \"@\" that is no address (name@example.com)"},  // जगा@गठन
+      {"\xCF\xB4\\\xC8\xDD\xD1\xDB\xD7", false,
+       "a backslash between words that is no path (a path begins at its root)"},  // रख\पुलिस
+      {"\xB4\xDB\xD1\xE6\xC6\xDA-\xB4\xDB\xD1\xE6\xC6\xDA", false, "a word joined to itself"},  // खिलौना-खिलौना
+      {"\\photos\\photos", false, "a word joined to itself"},
+      {"cat/hat", false, "a \"/\" between words that writers do not pair so (and/or)"},
+      {"word @ word", false, "an \"@\" that is no address and no rate (@ 40)"},
   };
   for (const Case& c : cases) {
     const std::vector<ReaderFault> faults = ReaderFaults({c.line}, c.sentences);

@@ -47,18 +47,27 @@ sets sdfd sdsd sasa fdfj kjkj klkl falk falk sada sada falk falk asal asal alas 
 wait_for "form FrmMsgBox" 2 || exit 1
 xdotool key Return
 # The typing drill 0101b on the screen shown afresh. Its first character is
-# a letter of the left hand's home keys; its capital typed for it leaves the
-# letter's key lit as the next key and shows the right Shift as typed.
+# a letter of the home keys; its capital typed for it leaves the letter's key
+# lit as the next key and shows the Shift of the other hand as typed (the
+# right Shift for a left-hand letter, the left one for a right-hand letter).
 wait_for "form frmKeyPrac" 2 || exit 1
 text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0101.txt")
-case "${text:0:1}" in [asdf]) ;; *) fail "sequence: the text starts with \"${text:0:1}\"" ;; esac
+left_shift="26 305 82 32" right_shift="532 305 82 32"
+case "${text:0:1}" in
+  [asdf]) typed_shift=$right_shift other_shift=$left_shift shift_name=right other_name=left ;;
+  [jkl]) typed_shift=$left_shift other_shift=$right_shift shift_name=left other_name=right ;;
+  *) fail "sequence: the text starts with \"${text:0:1}\"" typed_shift=$right_shift other_shift=$left_shift ;;
+esac
 xdotool type --delay 150 "$(printf '%s' "${text:0:1}" | tr a-z A-Z)"
 shot english-sequence-hint
-[ "$(probe "$shots/english-sequence-hint.png" red 532 305 82 32)" -gt 50 ] || fail "sequence: the right Shift is not shown as typed"
-[ "$(probe "$shots/english-sequence-hint.png" red 26 305 82 32)" -eq 0 ] || fail "sequence: the left Shift is shown as typed"
+# shellcheck disable=SC2086
+[ "$(probe "$shots/english-sequence-hint.png" red $typed_shift)" -gt 50 ] || fail "sequence: the ${shift_name:-} Shift is not shown as typed"
+# shellcheck disable=SC2086
+[ "$(probe "$shots/english-sequence-hint.png" red $other_shift)" -eq 0 ] || fail "sequence: the ${other_name:-} Shift is shown as typed"
 xdotool type --delay 150 "${text:0:6}"
 shot english-sequence
-[ "$(probe "$shots/english-sequence.png" red 532 305 82 32)" -eq 0 ] || fail "sequence: the right Shift stays typed after a right key"
+# shellcheck disable=SC2086
+[ "$(probe "$shots/english-sequence.png" red $typed_shift)" -eq 0 ] || fail "sequence: the ${shift_name:-} Shift stays typed after the right keys"
 xdotool type --delay 40 "${text:6}"
 wait_for "form FrmMsgBox" 3 || exit 1
 xdotool key Return

@@ -480,12 +480,18 @@ TEST_F(KeyPractice, EmptyPracticeTexts) {
   std::filesystem::remove(Path("tutor/Txt/Nu/num0104.txt"));
   testsupport::WriteText(Path("tutor/Txt/Nu/num0104.txt"), "");
   Start(kKeypad, 0, kKeypadBox, "0104");
-  bool stayed = false;
+  bool stayed = false, told = false;
+  script.Do([&] {
+    // The learner is told there is nothing to type.
+    told = TheMsgBox().Visible() && TheMsgBox().LblMsg.ToolTipText().find("is empty") != std::string::npos;
+    if (TheMsgBox().Visible()) TheMsgBox().CmdRespond(0).Press();
+  });
   script.Type("1").Do([&] {
     stayed = screen.IsLoaded() && !TheMsgBox().Visible();
     screen.cmdCancel.Press();
   });
   Open();
+  EXPECT_TRUE(told);
   EXPECT_TRUE(stayed);
   EXPECT_EQ(Line(10).find('1'), std::string::npos);  // no slot of line 10 marked
 }

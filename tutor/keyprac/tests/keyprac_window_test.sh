@@ -133,6 +133,37 @@ subject_inscript_text() {
   finish
 }
 
+# The same exercise with Latin letters and a tab in its text: the Hindi
+# notice has a line in a Latin font under it naming the file and what is left
+# out, and the rest of the text stays to be typed.
+subject_inscript_hostile() {
+  signed_in
+  # The tree's texts are the stage's, linked: this course's folder is copied
+  # before its text is changed.
+  txt=$tmp/t/vorpel/Txt
+  rm "$txt" && mkdir "$txt" || fail "inscript hostile: no texts folder"
+  for d in "$stage/vorpel/Txt/"*; do ln -s "$d" "$txt/"; done
+  rm "$txt/Ta" && cp -r "$stage/vorpel/Txt/Ta" "$txt/Ta"
+  words=$(tr -d '\r\n' <"$txt/Ta/T0101b.txt" | cut -d' ' -f1-2)
+  printf 'abc %s\t%s' "${words%% *}" "${words#* }" >"$txt/Ta/T0101b.txt"
+  xdotool key ctrl+l
+  wait_for "form frmLesson"
+  click 192 173
+  click 606 440
+  wait_for "form frmKeyPrac"
+  click 607 440
+  settle
+  click 607 440
+  wait_for "form FrmMsgBox" || fail "inscript hostile: no notice"
+  settle
+  shot inscript-hostile-notice
+  xdotool key Return
+  settle
+  shot inscript-hostile-text
+  xdotool key Escape
+  finish
+}
+
 # The Inscript special-character menu (Ctrl+D Ctrl+S), entry 1.1 "; :" and
 # Enter: its drill asks for ";" on the second cap of its opening set, then
 # for ":" on step 4, each with its key and Shift lit.

@@ -2,14 +2,16 @@
 // lies and read by the real loader as the exercise starts: Latin letters in a
 // Hindi text, a tab, control and stray bytes between the words, a NUL byte,
 // codes no typewriter key types, a word of a thousand letters, a text of a
-// megabyte. The rule: the learner is told, in one notice naming the file and
+// megabyte, an empty text. The rule: the learner is told, in one notice naming the file and
 // what cannot be typed, and the practice goes on with the rest, which the
 // learner types to its end and the "Lesson Completed" notice; a text with
 // nothing left to type is left with Back. Nothing makes the screen stop
 // answering: each case ends within its own budget of script steps.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "dakrove_routines.h"
 #include "keyprac_fixture.h"
 #include "mod_tn99_pic.h"
+#include "script_reader.h"
 #include "unit_cut.h"
 
 namespace vorpel {
@@ -86,7 +89,7 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
   else
     testsupport::WriteText(Path("tutor/") + h.file, content);
   StartAsMenu(h);
-  std::string told, ended, shown;
+  std::string told, ended, shown, latin;
   size_t typed = 0;
   long steps = 0;
   bool opened = false, strayKey = false;
@@ -96,6 +99,7 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
     if (++steps > 20000) return;
     script.Do(act);
     if (TheMsgBox().Visible()) {
+      if (typed == 0 && told.empty() && TheMsgBox().LblLatin.Visible()) latin = TheMsgBox().LblLatin.Caption();
       (typed == 0 && told.empty() ? told : ended) = TheMsgBox().LblMsg.ToolTipText();
       TheMsgBox().CmdRespond(0).Press();
       return;
@@ -126,6 +130,17 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
   } else {
     EXPECT_NE(told.find(h.file), std::string::npos) << h.name << ": " << told;
     for (const std::string& n : named) EXPECT_NE(told.find(n), std::string::npos) << h.name << ": " << told;
+    // A Hindi notice (its font draws no Latin letters) has a Latin line under
+    // it naming the file and what is left out, as the English notice does.
+    if (h.layout != kLayoutEnglish) {
+      EXPECT_NE(latin.find(h.file), std::string::npos) << h.name << ": " << latin;
+      const size_t list = told.find("left out: ");
+      for (const std::string& n : named)
+        if (list != std::string::npos && told.find(n, list) != std::string::npos)
+          EXPECT_NE(latin.find(n), std::string::npos) << h.name << ": " << latin;
+    } else {
+      EXPECT_EQ(latin, "") << h.name;
+    }
   }
   if (h.shortened) {
     // The first part of the text, at a blank, within what the screen takes.
@@ -173,6 +188,40 @@ TEST(LongWords, CostAFewKeysAKey) {
   dakrove::Release();
 }
 
+// A long word's signs are weighed by the letters around them, not by the
+// whole word: the reading is the one the whole word gives. Words past that
+// reach, drawn with a fixed seed from the course's own words run together
+// and from stray bytes of the script's range.
+TEST(LongWords, ReadAsTheWholeWordReads) {
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi") && dakrove::SetKeyboardType("Inscript"));
+  {
+    const ScriptReader reader;
+    std::vector<std::string> words;
+    for (const auto& [code, file] : coursekeys::PracticeTexts(Course::kInscript))
+      for (const std::string& word : TextWords(coursekeys::ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + file)))
+        words.push_back(word);
+    ASSERT_FALSE(words.empty());
+    std::mt19937 random(94);
+    const size_t longer = 3 * ScriptReader::kSignReach;
+    int read = 0;
+    for (int i = 0; i < 60; ++i) {
+      std::string word;
+      while (word.size() < longer) {
+        if (i % 3 == 2)
+          word += static_cast<char>(0xA1 + random() % 0x5E);
+        else
+          word += words[random() % words.size()];
+      }
+      const std::string whole = reader.Iscii(word, SIZE_MAX);
+      EXPECT_EQ(reader.Iscii(word), whole) << i;
+      read += whole.empty() ? 0 : 1;
+    }
+    EXPECT_GT(read, 40);  // the reader was there and read them
+  }
+  dakrove::UninitDakrove();
+  dakrove::Release();
+}
+
 std::vector<Hostile> HostileCases() {
   const std::string ta = coursekeys::ReadJoined(std::string(TUTOR_DATA) + "/Txt/Ta/T0101b.txt");
   const std::string taKeys = coursekeys::KeysOf("Ta/T0101b.txt");
@@ -182,6 +231,13 @@ std::vector<Hostile> HostileCases() {
   const std::string ka = "G\xF2";  // ka in the Inscript text's code
   std::string thousand;
   for (int i = 0; i < 1000; ++i) thousand += ka;
+  // A text of one word as long as the screen takes, of the script's bytes
+  // (a fixed seed): no key types it, and it is told at once.
+  std::mt19937 random(8000);
+  std::string noBlank;
+  while (noBlank.size() < 8000) noBlank += static_cast<char>(0xA1 + random() % 0x5E);
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string noBlankStart = std::string("\"<") + kHex[(noBlank[0] >> 4) & 15] + kHex[noBlank[0] & 15] + ">";
   std::string big;
   while (big.size() < (1u << 20)) big += ta + " ";
   // Every practice text of the course, over and over, to forty kilobytes.
@@ -202,6 +258,7 @@ std::vector<Hostile> HostileCases() {
        false, false, true},
       {"InscriptThousandLetters", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
        {{thousand, std::string(1000, 'k'), ""}}},
+      {"InscriptLongWordNoBlank", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{noBlank, "", noBlankStart}}},
       {"InscriptMegabyte", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{big, "", "too long"}}, true, true},
       {"InscriptFortyKilobytes", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{all, "", "too long"}}, true,
        true},
@@ -217,6 +274,9 @@ std::vector<Hostile> HostileCases() {
        {{"77", "77", ""}, {"\t", "", "<09>"}, {"64", "\r64", ""}}, true, false, true},
       {"KeypadBoxNothingTypeable", kLayoutEnglish, true, "0102", "Txt/Nu/num0102.txt",
        {{"abc", "", "abc"}}, true, false, true},
+      // An empty text, and one of blanks alone, are told: nothing to type.
+      {"InscriptEmpty", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{"", "", "is empty"}}},
+      {"EnglishBlanksOnly", kLayoutEnglish, false, "0101b", "Txt/En/E0101.txt", {{"    ", "", "is empty"}}},
   };
 }
 

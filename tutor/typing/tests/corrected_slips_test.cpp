@@ -145,7 +145,7 @@ TEST_F(CorrectedSlips, LeaveTheWordAsTypedStraight) {
   };
 
   std::map<std::string, std::string> kinds = PlannedKinds();
-  int words = 0, places = 0;
+  int words = 0, places = 0, texts = 0;
   for (const EngineCourse& c : kEngineCourses) {
     SCOPED_TRACE(c.folder);
     // As the typing screen starts the engine.
@@ -163,8 +163,15 @@ TEST_F(CorrectedSlips, LeaveTheWordAsTypedStraight) {
     for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     ASSERT_GT(files.size(), 40u);
+    // The sweep reaches every text the plan ships for the course.
+    size_t planned = 0;
+    for (const auto& [name, kind] : kinds) planned += name.rfind(std::string(c.folder) + "/", 0) == 0;
+    EXPECT_EQ(files.size(), planned);
+    texts += static_cast<int>(files.size());
+    int courseKeys = 0;  // the keys of the course's words, counted from the files
     for (const auto& file : files) {
       const std::string name = std::string(c.folder) + "/" + file.filename().string();
+      for (char k : ReadShippedText("Txt-keys/" + name)) courseKeys += k != ' ' && k != '\r' && k != '\n' && k != '\t';
       const std::vector<std::string> keyWords = Words(ReadShippedText("Txt-keys/" + name));
       const std::vector<std::string> textWords = Words(ReadShippedText("Txt/" + name));
       ASSERT_EQ(keyWords.size(), textWords.size()) << name;
@@ -210,6 +217,10 @@ TEST_F(CorrectedSlips, LeaveTheWordAsTypedStraight) {
         }
       }
     }
+    // Every place of every word was struck at: a wrong key before each of
+    // a word's keys and after its last, each key but the last left out, so
+    // twice the word's keys.
+    EXPECT_EQ(coursePlaces, 2 * courseKeys);
     places += coursePlaces;
     std::string examples;
     for (const std::string& s : shown) examples += "\n  " + s;
@@ -219,7 +230,11 @@ TEST_F(CorrectedSlips, LeaveTheWordAsTypedStraight) {
     EXPECT_EQ(leftOutFailures, 0) << "keys left out and corrected that change the word" << examples;
   }
   EXPECT_GT(words, 3000);
-  EXPECT_GT(places, 28000);  // the sweep reached the shipped texts: some 30,000 places
+  // The sweep reached the shipped texts: every planned text of both courses
+  // and every place of their words (above). The count follows the texts'
+  // length (some 28,000 places); each text holds at least a line of typing,
+  // some 40 keys, so the places are at least twice that for every text.
+  EXPECT_GE(places, 2 * 40 * texts);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ const Lesson kLessons[] = {
     {"Ta/T0602.txt", kLayoutInscript, false},
     {"Ty/w0502.txt", kLayoutTypewriter, false},
     {"En/E0402.txt", kLayoutEnglish, false},
-    {"Ta/T1002.txt", kLayoutInscript, true},  // the help drill of lesson 10
+    {"Ta/T0803.txt", kLayoutInscript, true},  // the help drill of lesson 8
 };
 
 int16_t RuleAccuracy(int units, int errors) {

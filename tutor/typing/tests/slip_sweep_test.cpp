@@ -1171,29 +1171,29 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   static constexpr const char* kOwn = "own";
   const Case cases[] = {
       {&kKeypad, "Nu/num0102.txt", 5, "855"},                 // a key left out and a wrong one at a word's end: the blank after stays black
-      {&kInscript, "Ta/T0102.txt", 22, ";fXdj"},              // the anusvara for TA: drawn with the I sign, before its letter
-      {&kInscript, "Ta/T0102.txt", 40, ";ldjfX"},             // the I sign left out, and the anusvara for TA
-      {&kTypewriter, "Ty/w0102.txt", 41, "dDk"},              // half KA for SA: with the stem it types KA, which has a key of its own
-      {&kTypewriter, "Ty/w0102.txt", 26, "ffjs"},             // the I sign for SA: the engine draws the second I sign alone after RI
-      {&kTypewriter, "Ty/w0102.txt", 40, "fkj"},              // the I sign for KA: it waits past the AA sign drawn alone, for RA
-      {&kTypewriter, "Ty/w0102.txt", 9, "Zlkalkfj"},          // the reph too many, KA left out: no key's letters across the I sign
-      {&kInscript, "Ta/T0102.txt", 33, ";jfld#"},             // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
-      {&kInscript, "Ta/T0102.txt", 33, "jfld#"},              // CHA left out too: the box draws the virama apart, the virama twice
+      {&kInscript, "Ta/T0102.txt", 2, ";fXdj"},               // the anusvara for TA: drawn with the I sign, before its letter
+      {&kInscript, "Ta/T0704.txt", 11, "vMd;fX"},             // the first I sign left out, and the anusvara for the last TA
+      {&kTypewriter, "Ty/w0102.txt", 41, "ljDksa"},           // half KA for SA: with the stem it types KA, which has a key of its own
+      {&kTypewriter, "Ty/w0102.txt", 2, "ffj"},               // the I sign for SA: the engine draws the second I sign alone after RI
+      {&kTypewriter, "Ty/w0202.txt", 43, "fkj.k"},            // the I sign for KA: it waits past the AA sign drawn alone, for RA
+      {&kTypewriter, "Ty/w0802.txt", 46, "ZO;kikfj"},         // the reph too many, KA left out: no key's letters across the I sign
+      {&kInscript, "Ta/T0102.txt", 45, ";jfld#"},             // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
+      {&kInscript, "Ta/T0102.txt", 45, "jfld#"},              // CHA left out too: the box draws the virama apart, the virama twice
       {&kHelpDrill, kOwn, 2, "je<d#"},                        // TTA left out between the virama and the rakaar key: the same
       {&kHelpDrill, kOwn, 1, "kueQX"},                        // AU too many: the candrabindu after it is drawn as the bindu
       {&kHelpDrill, kOwn, 3, "G$]evs"},                       // the reph key for DDA: the nukta after its virama vanishes
       // Two slips side by side in one word, each two keys slipped:
-      {&kInscript, "Ta/T0102.txt", 7, ";fNl"},                // the I sign typed early, NNA for TA: CHA takes the sign
+      {&kInscript, "Ta/T0102.txt", 45, ";fNldj"},             // the I sign typed early, NNA where it was due: CHA takes the sign
       {&kHelpDrill, kOwn, 4, "cgd$l"},                        // KA left out, the reph key too many
-      {&kHelpDrill, "Ta/T0303.txt", 2, ";fd$j"},              // TA left out, the reph key too many
+      {&kHelpDrill, "Ta/T0303.txt", 25, ";fd$j"},             // TA left out, the reph key too many
       {&kHelpDrill, kOwn, 5, "hfrS"},                         // the I sign for the U sign, II for DDA
-      {&kHelpDrill, "Ta/T1302.txt", 3, "j\\"},               // the candra O sign for AA, II left out: drawn as AA and candra
+      {&kHelpDrill, "Ta/T0702.txt", 15, "yv\\"},              // the candra O sign for AA, the vowel letter E left out: drawn as AA and candra
       // Keys taken back, each a slip where it raised the keys slipped so far:
-      {&kTypewriter, "Ty/w0102.txt", 3, "ly5k\b\b\bds"},       // LA for KA typed as half KA and stem: the AA key is its stem
-      {&kTypewriter, "Ty/w1204.txt", 2, "S\\k\b\b\bds"},      // the same after two keys too many
-      {&kInscript, "Ta/T1404.txt", 19, "hdjai#yI\b\b\bdjec"},  // the rakaar key for the virama and RA: no slip
-      {&kInscript, "Ta/T0102.txt", 3, "jx\bak"},              // a wrong key taken back
-      {&kInscript, "Ta/T0102.txt", 3, "ja\bak"},              // a right key taken back costs nothing
+      {&kTypewriter, "Ty/w0102.txt", 3, "fdly5k\b\b\bdk"},     // LA for KA typed as half KA and stem: the AA key is its stem
+      {&kTypewriter, "Ty/w1204.txt", 8, "S\\k\b\b\bds"},      // the same after two keys too many
+      {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc"},       // the rakaar key for the virama and RA: no slip
+      {&kInscript, "Ta/T0102.txt", 8, "jx\bak"},              // a wrong key taken back
+      {&kInscript, "Ta/T0102.txt", 8, "ja\bak"},              // a right key taken back costs nothing
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   for (const Case& t : cases) {
@@ -1251,11 +1251,11 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
     const char* keys;   // typed for it
   };
   const Case cases[] = {
-      {&kInscript, "Ta/T0704.txt", 8, "Gldhvdv", "Ghvdv"},   // the half TA of the middle left out
-      {&kInscript, "Ta/T0704.txt", 25, "kvskdMv", "kvsMv"},  // the half KA before the last syllable
-      {&kInscript, "Ta/T1403.txt", 17, "kd/e", "/e"},        // the half KA that begins the word
-      {&kInscript, "Ta/T1403.txt", 44, "kd/e", "/e"},
-      {&kHelpDrill, "Ta/T0502a.txt", 9, "DHdjrke", "Djrke"},  // the half of a conjunct's second letter
+      {&kInscript, "Ta/T0704.txt", 7, "mkejeldck", "mkejeck"},  // the half TA of the middle left out
+      {&kInscript, "Ta/T0704.txt", 28, "hvdve", "hve"},        // the half NA before the last syllable
+      {&kInscript, "Ta/T0704.txt", 9, "hdjMfkd<C", "jMfkd<C"},  // the half PA that begins the word
+      {&kHelpDrill, "Ta/T0502a.txt", 17, "hdjilf", "jilf"},
+      {&kHelpDrill, "Ta/T0502a.txt", 16, "D;d:e", "D:e"},  // the half letter after a vowel letter
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);

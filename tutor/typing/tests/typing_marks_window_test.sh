@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Marks of slips in the staged vorpel's real window on a virtual display
-# (Xvfb), typed through the X server on Inscript exercise 1.2: the twelfth
-# word (KA and the E sign) with a wrong key taken back where the E sign was
-# due, the thirteenth with three wrong keys taken back at one place, and the
-# fourteenth with its last two keys left out. Each is counted as typed (1, 3
+# (Xvfb), typed through the X server on Inscript exercise 1.2: its first word
+# of KA and the E sign whose next word but one has three keys or more, with a
+# wrong key taken back where the E sign was due, the word after it with three
+# wrong keys taken back at one place, and the next with its last two keys
+# left out. Each is counted as typed (1, 3
 # and 2 errors: the report counts 6) and each shows where it was made: the
 # line under KA where the sign is drawn over it, three dashes under one
 # place, and the wedge where the two keys were left out as soon as the blank
@@ -24,27 +25,33 @@ settle
 notices=$(grep -c "form FrmMsgBox" "$tmp/out")
 keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0102.txt")
 read -r -a words <<<"$keys"
-[ "${words[11]}" = ks ] || fail "the twelfth word's keys: ${words[11]}"
-[ "${#words[13]}" -ge 3 ] || fail "the fourteenth word's keys: ${words[13]}"
-typed=$(printf '%s ' "${words[@]:0:11}")
+n=-1
+for ((i = 0; i + 3 < ${#words[@]}; i++)); do
+  if [ "${words[i]}" = ks ] && [ "${#words[i + 2]}" -ge 3 ]; then
+    n=$i
+    break
+  fi
+done
+[ "$n" -ge 0 ] || { fail "no word of KA and the E sign with a word of three keys next but one"; exit 1; }
+typed=$(printf '%s ' "${words[@]:0:n}")
 xdotool type --delay 30 "$typed"
 # KA, a wrong key taken back, the E sign.
 xdotool type --delay 30 "k"
 xdotool type --delay 30 "x"
 xdotool key BackSpace
 xdotool type --delay 30 "s "
-# The thirteenth: its first key, three wrong keys taken back, the rest.
-w=${words[12]}
+# The next: its first key, three wrong keys taken back, the rest.
+w=${words[n + 1]}
 xdotool type --delay 30 "${w:0:1}"
 xdotool type --delay 30 "qQz"
 xdotool key BackSpace BackSpace BackSpace
 xdotool type --delay 30 "${w:1} "
-# The fourteenth without its last two keys, and the blank after it.
-w=${words[13]}
+# The next without its last two keys, and the blank after it.
+w=${words[n + 2]}
 xdotool type --delay 30 "${w:0:${#w}-2} "
 settle
 shot marks-counted
-rest=$(printf '%s ' "${words[@]:14}")
+rest=$(printf '%s ' "${words[@]:n+3}")
 rest=${rest% }
 xdotool type --delay 30 "${rest:0:${#rest}-1}"
 settle

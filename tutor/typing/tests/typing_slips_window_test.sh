@@ -2,7 +2,9 @@
 # Three slips in the staged vorpel's real window on a virtual display (Xvfb),
 # typed through the X server: Inscript exercise 1.2 with a wrong letter at the
 # start of the third word corrected with Backspace, a blank too many before
-# the fifth word, and the seventh word's last key left out. Each slip is one
+# the fifth word, and the last key left out of the first word from the
+# seventh on that ends in a letter of its own (a consonant's key, not after
+# the virama: what is left is a whole word's start). Each slip is one
 # error and moves nothing: the report counts 3 errors, the blank too many is
 # the only red in the box (on a red ground), the letter left out and the slip
 # taken back are marked where they were made, and the completion notice
@@ -23,14 +25,26 @@ wait_for "form frmTyping" || exit 1
 settle
 notices=$(grep -c "form FrmMsgBox" "$tmp/out")
 keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0102.txt")
-# The third word's first key, where the fifth word begins, and the seventh
-# word's last key.
+# The third word's first key, where the fifth word begins, and the last key
+# of the word left out. The lesson's consonants are KA, TA, RA and CA (k, l,
+# j, ;); d is the virama.
 third=$(awk '{print $1 " " $2 " "}' <<<"$keys")
 fifth=$(awk '{print $1 " " $2 " " $3 " " $4 " "}' <<<"$keys")
-seventh=$(awk '{print $1 " " $2 " " $3 " " $4 " " $5 " " $6 " " $7}' <<<"$keys")
+read -r -a words <<<"$keys"
+upto=""
+leftout=-1
+for ((i = 0; i < ${#words[@]}; i++)); do
+  upto+=${words[i]}
+  w=${words[i]}
+  if [ "$i" -ge 6 ] && [ "${#w}" -ge 2 ] && [[ ${w: -1} == [klj\;] ]] && [ "${w: -2:1}" != d ]; then
+    leftout=$((${#upto} - 1))
+    break
+  fi
+  upto+=" "
+done
+[ "$leftout" -ge 0 ] || { fail "no word from the seventh on ends in a letter of its own"; exit 1; }
 at=${#third}
 blank=${#fifth}
-leftout=$((${#seventh} - 1))
 wrong=k
 [ "${keys:at:1}" = k ] && wrong=l
 xdotool type --delay 30 "${keys:0:at}"

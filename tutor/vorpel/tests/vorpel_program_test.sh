@@ -111,12 +111,29 @@ cp -r "$stage/vorpel/Txt" "$tmp/t/vorpel/Txt"
 chmod -R u+w "$tmp/t/vorpel/Txt"
 mkdir -p "$tmp/t/vorpel/Txt/En"
 printf 'the sky is blue and the sun is bright\r\n' >"$tmp/t/vorpel/Txt/En/aeroplane.txt"
+# The script types the keys of exercise 1.2's first word where it says
+# "type FIRST-WORD".
+first_keys=$(tr -d '\r' <"$scripts/../../../../data/tutor/Txt-keys/Ta/T0102.txt" | awk '{print $1; exit}')
+KEYS=$first_keys awk '$0 == "type FIRST-WORD" { print "type " ENVIRON["KEYS"]; next } { print }' \
+  "$scripts/typing_session.txt" >"$tmp/typing_session.txt"
+scripts_dir=$scripts
+scripts=$tmp
 run typing_session.txt 0
-# Exercise 1.2 begins with LA ("Tt"), then KA with the reph (at 2).
-grep -q "^typing unit=Tt at=0 typed= red=0" "$tmp/out" || fail "typing: the first unit is not selected"
-grep -q "^typing unit=G.xE3.xF2 at=2 typed=Tt red=0 clock= .* units=1 errors=0" "$tmp/out" ||
-  fail "typing: the first unit was not typed right: $(grep '^typing' "$tmp/out" | tr '\n' '|')"
-grep -q "^typing unit=G.xE3.xF2 at=2 .*clock=00:03" "$tmp/out" || fail "typing: the clock did not run"
+scripts=$scripts_dir
+# The first unit of exercise 1.2 is selected at its start; its first word
+# typed right leaves no red and no error, and the unit after it selected. As
+# the trace prints bytes: \xNN beyond ASCII and for the backslash.
+printable() { perl -ne 'chomp; s/\r$//; s/([^\x20-\x5B\x5D-\x7E])/sprintf("\\x%02X", ord($1))/ge; print'; }
+first_word=$(tr -d '\r' <"$stage/vorpel/Txt/Ta/T0102.txt" | awk '{print $1; exit}' | printable)
+first_unit=$(sed -n 's/^typing unit=\(.*\) at=0 typed= red=0 .*/\1/p' "$tmp/out" | head -n 1)
+[ -n "$first_unit" ] && [ "${first_word#"$first_unit"}" != "$first_word" ] ||
+  fail "typing: the first unit is not selected ($first_unit of $first_word)"
+units=".*"
+[ "$first_unit" = "$first_word" ] && units=1
+grep "^typing unit=.* at=[1-9][0-9]* typed=" "$tmp/out" | grep -F " typed=$first_word red=0 clock= " |
+  grep -q " units=$units errors=0" ||
+  fail "typing: the first word was not typed right: $(grep '^typing' "$tmp/out" | tr '\n' '|')"
+grep -q "^typing unit=.* at=[1-9][0-9]* typed=.* clock=00:03" "$tmp/out" || fail "typing: the clock did not run"
 grep -q "^typing closed" "$tmp/out" || fail "typing: Esc did not close the screen"
 grep -q "form FrmMsgBox: Time expired" "$tmp/out" || fail "test: no time-out"
 grep -q "^typing closed .*units=15 errors=0 words=4 speed=4 accuracy=100 grade=Beginner" "$tmp/out" ||

@@ -367,7 +367,8 @@ subject_inscript_drill() {
 }
 
 # The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
-# first unit typed right ("l", LA) and the next key wrong (";", CA), in red. Then an
+# first word typed right with the blank after it and the next key wrong (a
+# consonant of the lesson, CA or KA, for another), in red. Then an
 # English exercise typed to its end with one wrong key: "Lesson Completed"
 # and the report with its two bars.
 subject_report() {
@@ -378,7 +379,12 @@ subject_report() {
   click 192 208
   click 607 441
   wait_for "form frmTyping"
-  xdotool type --delay 80 "l;"
+  local keys first due wrong=";"
+  keys=$(tr -d '\r\n' <"$here/../../../data/tutor/Txt-keys/Ta/T0102.txt")
+  first=${keys%% *}
+  due=${keys:${#first}+1:1}
+  [ "$due" = ";" ] && wrong=k
+  xdotool type --delay 80 "$first $wrong"
   shot typing
   # The boxes on the 640 x 480 screen: template at 54,80, typing box at 327,79.
   [ "$(probe "$shots/typing.png" dark 56 82 250 150)" -gt 2000 ] || fail "typing: no lesson text in the template box"
