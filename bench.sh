@@ -16,10 +16,14 @@ mkdir -p "$out"
 # Each program runs on one CPU: moved between CPUs by the scheduler, a pass
 # finds its caches cold and its figure drops by a third. The CPU is the one
 # that has spent the least time on interrupts (a machine's devices interrupt
-# one or two CPUs, and a program there is stopped for each).
+# one or two CPUs, and a program there is stopped for each), among the CPUs
+# this script may run on (`taskset -c 2-7 ./bench.sh` keeps it off 0 and 1).
 pin=()
-cpu=$(awk '/^cpu[0-9]/ { t = $7 + $8; if (best == "" || t < least) { least = t; best = substr($1, 4) } }
-           END { print best }' /proc/stat 2>/dev/null || true)
+allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status 2>/dev/null || true)
+cpu=$(awk -v allowed="$allowed" '
+  BEGIN { n = split(allowed, parts, ","); for (i = 1; i <= n; ++i) { m = split(parts[i], r, "-"); for (c = r[1] + 0; c <= (m > 1 ? r[2] : r[1]) + 0; ++c) ok[c] = 1 } }
+  /^cpu[0-9]/ { id = substr($1, 4) + 0; if (n && !(id in ok)) next; t = $7 + $8; if (best == "" || t < least) { least = t; best = id } }
+  END { print best }' /proc/stat 2>/dev/null || true)
 command -v taskset >/dev/null && [ -n "$cpu" ] && pin=(taskset -c "$cpu")
 "${pin[@]}" build-release/bench/engine_bench "$@" | tee "$out/engine_bench.txt"
 "${pin[@]}" build-release/bench/tutor_bench | tee "$out/tutor_bench.txt"

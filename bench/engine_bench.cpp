@@ -589,6 +589,13 @@ void BrenvolBareAmpersands(benchmark::State& state, size_t megabytes) {
   }
   char dst[16];
   std::error_code ec;
+  // A rule file over the readers' cap is refused for its size, unread: that
+  // would time a look at its size, not a read.
+  if (fs::file_size(path, ec) > (size_t{16} << 20) || ec) {
+    fs::remove(path, ec);
+    state.SkipWithError("the rule file is over the size a rule file may have: a call would not read it");
+    return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
     // The memory freed by the calls before goes back to the system, so that
@@ -1010,10 +1017,11 @@ int main(int argc, char** argv) {
   Register("Brenvol, HINtarv0 rule file/ours/one word", [](benchmark::State& s) { BrenvolOurs(s, TextOf("hindi").oneWord); });
   rows.push_back({"Brenvol HINtarv0/one word", "Brenvol, HINtarv0 rule file/ours/one word", "", ">= 100 MB/s, linear",
                   [](double o, double) { return o >= 100; }, false});
-  for (size_t mb : {1, 16})
+  // 15 MB: the largest key whose rule file stays within the 16 MB a rule file may have.
+  for (size_t mb : {1, 15})
     Register("Brenvol, bare & key/" + std::to_string(mb) + " MB",
              [mb](benchmark::State& s) { BrenvolBareAmpersands(s, mb); });
-  rows.push_back({"Brenvol bare & key 16 MB", "Brenvol, bare & key/16 MB", "Brenvol, bare & key/1 MB",
+  rows.push_back({"Brenvol bare & key 15 MB", "Brenvol, bare & key/15 MB", "Brenvol, bare & key/1 MB",
                   ">= 0.5x 1 MB, linear", [](double o, double r) { return o >= 0.5 * r; }, false});
   Register("English spelling, a megabyte of prose/ours", EnglishSpelling);
   rows.push_back({"English spelling", "English spelling, a megabyte of prose/ours", "", ">= 2 MB/s",

@@ -131,7 +131,10 @@ QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char*
  * English: they follow the Roman escape 0xEF 0x41 as their bytes (the escape
  * reads what follows as English, code page 1252, until the next script
  * escape). A character ISCII cannot hold becomes SUB (0x1A), and a byte ISCII
- * does not define U+FFFD: each costs itself, not the text. A byte-order mark
+ * does not define U+FFFD: each costs itself, not the text. An EXT with
+ * nothing after it to extend (at the end of the count, or before a blank, a
+ * digit or an escape) stands for no character: the call fails with
+ * QEX_ERROR_CONVERSION. A byte-order mark
  * in front of the UTF-16 tells its byte order, whatever the flag says. */
 QEX_CONVERSION(QEXIscii2Unicode, (const char* language, const char* text, int count, QEXWCHAR* output,
                                   unsigned* length, int* error, int littleEndian))

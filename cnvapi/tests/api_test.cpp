@@ -227,6 +227,30 @@ TEST_F(ApiTest, IsciiVariantsRoundTrip) {
   }
 }
 
+// An EXT with nothing after it to extend is left out, and the conversion
+// says that a byte did not convert; an EXT before its sign converts.
+TEST_F(ApiTest, AnExtWithNothingToExtendFailsTheConversion) {
+  const struct {
+    const char* what;
+    std::string iscii;
+    bool converts;
+  } cases[] = {
+      {"a lone EXT", "\xF0", false},
+      {"a letter and EXT", "\xB3\xF0", false},
+      {"EXT before a blank", "\xB3\xF0 \xB4", false},
+      {"EXT at the start, a sign after it", "\xF0\xBF\xB3", true},
+      {"a letter", "\xB3", true},
+  };
+  for (const auto& c : cases) {
+    U16 out(16, 0x7E);
+    unsigned length = 15;
+    int error = -1;
+    const int ok = api_.QEXIscii2Unicode("Hindi", c.iscii.c_str(), Count(c.iscii), out.data(), &length, &error, 1);
+    EXPECT_EQ(ok != 0, c.converts) << c.what;
+    EXPECT_EQ(error, c.converts ? QEX_ERROR_NONE : QEX_ERROR_CONVERSION) << c.what;
+  }
+}
+
 // A count covers the first elements only, in every conversion.
 TEST_F(ApiTest, CountLimitsEveryConversion) {
   const std::string word = "\xC6\xCC\xD7\xE8\xC2\xE1";  // namaste

@@ -49,6 +49,22 @@ int BoundedLength(const char* text, int max) {
   key[1] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(word, word)));
   return n;
 }
+
+// Whether the first n bytes of a key (n from 2 to 16) are all ASCII letters
+// and digits: such a word's codes are its own bytes, whatever the script.
+[[gnu::always_inline]] inline bool LettersAndDigits(const uint64_t (&key)[2], int n) {
+  const __m128i v = _mm_set_epi64x(static_cast<long long>(key[1]), static_cast<long long>(key[0]));
+  // x in [low, high]: x + (0x80 - low) lies below 0x80 + (high - low + 1), compared as signed bytes.
+  auto within = [](__m128i x, int low, int high) {
+    return _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - low))),
+                          _mm_set1_epi8(static_cast<char>(0x80 + high - low + 1)));
+  };
+  const __m128i letters = within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+  const __m128i digits = within(v, '0', '9');
+  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letters, digits)));
+  const unsigned word = (1u << n) - 1;
+  return (mask & word) == word;
+}
 #endif
 
 // The same length, for a text of which `readable` bytes may be read.
@@ -438,6 +454,16 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
       uint64_t key[2];
       const int n = WordKey(at, key);
       if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
+      if (LettersAndDigits(key, n)) {
+        // Its own bytes, as its syllables give them: no look-up, and no
+        // room taken among the kept words.
+        out[produced] = *p;
+        std::memcpy(out + produced + 1, key, sizeof key);  // fits: a unit's room is left
+        out[produced + 1 + static_cast<size_t>(n)] = '\0';
+        produced += 1 + static_cast<size_t>(n);
+        p += 1 + n;
+        continue;
+      }
       const auto* kept = words_.FindWords(key);
 #else
       const int n = WordLength(at, readable);

@@ -411,7 +411,7 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
 // of the result is counted on the way.
 template <bool kSwap, class Out>
 void ISCIIAndUnicode::Sc2Uc(const unsigned char* p, const unsigned char* e, int own, Out& out, size_t& grown,
-                            bool& repairs) const {
+                            bool& repairs, bool& unextended) const {
   auto put = [&out](unsigned code) {
     out.Put(static_cast<unsigned short>(kSwap ? Swap(static_cast<unsigned short>(code)) : code));
   };
@@ -487,7 +487,15 @@ void ISCIIAndUnicode::Sc2Uc(const unsigned char* p, const unsigned char* e, int 
       if (code) ++p;
     }
     if (!code) code = single_[idx][b1];
-    if (!code && b1 == kIsciiExt && p < e && *p >= 0xA1 && *p <= 0xEE && idx < kEnglishIndex) {
+    if (!code && b1 == kIsciiExt && !(p < e && *p >= 0xA1 && *p <= 0xEE)) {
+      // EXT extends the letter or sign byte after it. With none there (the
+      // text ends, or a blank, digit or escape follows) it has nothing to
+      // extend and stands for no character: it is left out, and the text
+      // does not count as converted whole.
+      unextended = true;
+      continue;
+    }
+    if (!code && b1 == kIsciiExt && idx < kEnglishIndex) {
       // An EXT sign the script has not: the byte after EXT is no letter, and
       // costs itself too.
       put(kReplacement);
@@ -519,20 +527,21 @@ int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short
   const auto* const e = reinterpret_cast<const unsigned char*>(src) + end + 1;
   size_t grown = 0;  // units the repair adds
   bool repairs = false;
+  bool unextended = false;  // an EXT with nothing after it to extend
   // No byte gives more than one unit before the repair (a pair gives one for
   // two, an EXT sign the script has not and an explicit halant two for two):
   // with a unit of room for each byte the units go in unchecked.
   if (out.room >= static_cast<size_t>(e - p)) {
     Direct<unsigned short> direct{dst};
     if (swapBytes)
-      Sc2Uc<true>(p, e, own, direct, grown, repairs);
+      Sc2Uc<true>(p, e, own, direct, grown, repairs, unextended);
     else
-      Sc2Uc<false>(p, e, own, direct, grown, repairs);
+      Sc2Uc<false>(p, e, own, direct, grown, repairs, unextended);
     out.count = static_cast<size_t>(direct.at - dst);
   } else if (swapBytes) {
-    Sc2Uc<true>(p, e, own, out, grown, repairs);
+    Sc2Uc<true>(p, e, own, out, grown, repairs, unextended);
   } else {
-    Sc2Uc<false>(p, e, own, out, grown, repairs);
+    Sc2Uc<false>(p, e, own, out, grown, repairs, unextended);
   }
   if (repairs) {
     size_t n = out.count;
@@ -554,7 +563,8 @@ int ISCIIAndUnicode::SC2UCEx(const char* src, int start, int end, unsigned short
       }
     }
   }
-  return out.Finish(dstLength);
+  const int whole = out.Finish(dstLength);
+  return unextended ? 0 : whole;
 }
 
 int ISCIIAndUnicode::UC2SC(const unsigned short* src, int start, int end, char* dst, int dstSize, int* dstLength,

@@ -65,7 +65,8 @@ class ISCIIAndUnicode {
   // index, a code point to its bytes, and the repair of each code point.
   void BuildDirectTables();
   template <bool kSwap, class Out>
-  void Sc2Uc(const unsigned char* p, const unsigned char* e, int own, Out& out, size_t& grown, bool& repairs) const;
+  void Sc2Uc(const unsigned char* p, const unsigned char* e, int own, Out& out, size_t& grown, bool& repairs,
+             bool& unextended) const;
 
   Entry forward_[kTableSize] = {};
   Entry reverse_[kTableSize] = {};

@@ -306,6 +306,28 @@ TEST_F(EditorTest, AnotherScriptIsNeverDevanagari) {
   EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), u"?? \u0915");
 }
 
+// An EXT with nothing after it to extend stands for no character: the
+// document's Unicode has what is around it and no U+FFFD in its place. Before
+// a sign byte it is the sign; before a letter byte it makes one unknown code.
+TEST_F(EditorTest, AnExtWithNothingToExtendIsNoCharacter) {
+  const struct {
+    const char* what;
+    std::string acii;
+    std::u16string unicode;
+  } cases[] = {
+      {"a lone EXT", "\xF0", u""},
+      {"a letter and EXT", "\xB3\xF0", u"\u0915"},
+      {"EXT between words", "\xB3\xF0 \xB4", u"\u0915 \u0916"},
+      {"EXT before a line end", "\xB3\xF0\r\n\xB4", u"\u0915\r\n\u0916"},
+      {"EXT at the start, a sign after it", "\xF0\xBF\xB3", u"\u0970\u0915"},
+  };
+  for (const auto& c : cases) {
+    RecordingEditor& e = NewEditor();
+    Put(e, &CHalvILEditBase::put_Text, "\xEF\x42" + c.acii);
+    EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), c.unicode) << c.what;
+  }
+}
+
 // HTML asked for by name is in the display font's code where that code gives
 // the text back (a sign with no letter before it is drawn on the font's
 // placeholder and read back alone); where it cannot (a digit the font draws as

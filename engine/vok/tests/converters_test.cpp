@@ -128,7 +128,6 @@ TEST_F(Converters, IsciiToUnicode) {
       {"\xF0\xBF", kLangSanskrit, {0x0970}, 1, 0},
       {"\xF0\xB7\xB3", kLangHindi, {0xFFFD, 0xFFFD, 0x0915}, 1, 0},
       {"\xF0\xBF", kLangBengali, {0xFFFD, 0xFFFD}, 1, 0},
-      {"\xF0", kLangHindi, {0xFFFD}, 1, 0},
       {"\xA4\xE0", kLangBengali, {0x0985, 0x09C7}, 1, 1},    // Bengali's E sign, repaired
       {"\xB3\xEF", kLangHindi, {0x0915}, 1, 0},               // a cut escape ends the text
       {"\xA6\xE9", kLangEnglish, {0x00A6, 0x00E9}, 1, 0},     // English pairs are two letters
@@ -156,6 +155,52 @@ TEST_F(Converters, IsciiToUnicode) {
   EXPECT_EQ(length, 1);
   EXPECT_EQ(m_->SC2UC("\xB3", 0, -1, dst, 8, &length, 0, kLangHindi), 0);  // empty range
   EXPECT_EQ(length, 0);
+}
+
+// EXT extends the letter or sign byte (0xA1 to 0xEE) after it. Where none
+// follows (the text ends, or a blank, a digit or an escape comes next), it
+// has nothing to extend and stands for no character: it is left out, what is
+// around it converts as it would without it, and the result says that not
+// every byte converted. Before a letter or sign byte the two are one code,
+// the sign's, or two U+FFFD where the script has no such sign.
+TEST_F(Converters, ExtWithNothingToExtend) {
+  struct Case {
+    const char* what;
+    Bytes src;
+    int language;
+    Units expected;
+    int result;
+  } cases[] = {
+      {"a lone EXT", "\xF0", kLangHindi, {}, 0},
+      {"a letter and EXT", "\xB3\xF0", kLangHindi, {0x0915}, 0},
+      {"a letter and EXT in Bengali", "\xB3\xF0", kLangBengali, {0x0995}, 0},
+      {"a letter and EXT, no script", "\xB3\xF0", 13, {0xFFFD}, 0},
+      {"two EXTs at the end", "\xB3\xF0\xF0", kLangHindi, {0x0915}, 0},
+      {"EXT, a blank and a letter", "\xB3\xF0 \xB4", kLangHindi, {0x0915, ' ', 0x0916}, 0},
+      {"EXT before a digit", "\xF0\xF1", kLangHindi, {0x0966}, 0},
+      {"EXT before an escape", "\xF0\xEF\x43\xB3", kLangHindi, {0x0995}, 0},
+      {"EXT before ASCII", "\xF0" "a", kLangHindi, {'a'}, 0},
+      {"EXT at the start, a sign after it", "\xF0\xBF\xB3", kLangHindi, {0x0970, 0x0915}, 1},
+      {"EXT at the start, a letter byte after it", "\xF0\xB3", kLangHindi, {0xFFFD, 0xFFFD}, 1},
+      {"EXT and a byte no script defines", "\xB3\xF0\xFF", kLangHindi, {0x0915, 0xFFFD}, 0},
+      {"a sign of EXT the script has not, at the end", "\xB3\xF0\xBF", kLangTamil, {0x0B95, 0xFFFD, 0xFFFD}, 1},
+      {"EXT in English is a letter", "\xB3\xF0", kLangEnglish, {0x00B3, 0x00F0}, 1},
+      {"a cut escape after EXT", "\xB3\xF0\xEF", kLangHindi, {0x0915}, 0},
+  };
+  for (const Case& c : cases) {
+    ToUnicode r = SC2UC(c.src, c.language);
+    EXPECT_EQ(r.units, c.expected) << c.what;
+    EXPECT_EQ(r.result, c.result) << c.what;
+    EXPECT_EQ(r.length, static_cast<int>(c.expected.size())) << c.what;
+    // Nothing left out but the EXT itself: the bytes without it convert to the same units.
+    Bytes without;
+    for (size_t i = 0; i < c.src.size(); ++i)
+      if (!(c.src[i] == '\xF0' && c.language != kLangEnglish &&
+            !(i + 1 < c.src.size() && static_cast<unsigned char>(c.src[i + 1]) >= 0xA1 &&
+              static_cast<unsigned char>(c.src[i + 1]) <= 0xEE)))
+        without += c.src[i];
+    if (c.result == 0 && !without.empty()) EXPECT_EQ(SC2UC(without, c.language).units, c.expected) << c.what;
+  }
 }
 
 TEST_F(Converters, SwappedUnits) {

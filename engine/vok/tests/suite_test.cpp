@@ -573,6 +573,10 @@ TEST_F(VokSuite, TarvosWholeTextPathGivesWhatTheSyllablePathGives) {
       std::string(40, ' ') + sixteen,
       "\t\xB3\xDB\t\xB3\xDB\x0B\xB3\xDB\x0C\xB3\xDB\r\n\xB3\xDB",
       std::string("\xB3\xDB\0 \xB3\0\0ab \xCF\xE8\xB3\0", 14),
+      // Words of ASCII letters and digits, and words with a byte just outside
+      // those ranges or a Hindi byte among them, with more text after them.
+      " ab AZ az 09 Zz0 abcdefghijklmnop abcdefghijklmnopq @a a@ a[ [a `a a` a{ {a /0 0/ 9: :9 ab\xB3 \xB3ab a\x80 "
+      "\x7F" "a ab" + std::string(40, ' ') + "ab",
   };
   for (int pass = 0; pass < 2; ++pass)
     for (const std::string& text : edges) {
