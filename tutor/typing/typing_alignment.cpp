@@ -395,6 +395,7 @@ int TypingAlignment::ReadingSlips(const LetterReadings& mine, const LetterReadin
 // drawn after), so a sign on another letter than its own is a slip too
 // (but for the typewriter's I sign, see below).
 int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, bool prefix) const {
+  constexpr char kVirama = '\xE8', kNukta = '\xE9';
   std::string pair = mine;
   pair += prefix ? '\1' : '\0';
   pair += theirs;
@@ -402,8 +403,10 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
   if (!added) return at->second;
   // The lengths of the runs that end at each place of a run of letters and
   // are one key's (a letter, or a key's several letters), bit n for n.
-  // A letter no key types alone (the typewriter's virama) that a key's
-  // several letters hold there is that key's, not a key of its own.
+  // A letter no key types alone that a key's several letters hold there is
+  // that key's, not a key of its own; so is the typewriter's virama held by
+  // a half letter's key (its key typed after the letter draws the half
+  // letter alone, but not the full letter with the stem after it).
   auto ends = [&](const Letters& letters, std::vector<unsigned>& out) {
     out.assign(letters.size() + 1, 0);
     std::vector<bool>& covered = scratch_.covered;
@@ -415,10 +418,10 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
           std::fill(covered.begin() + static_cast<long>(end - key.size()), covered.begin() + static_cast<long>(end), true);
         }
     for (size_t end = 1; end <= letters.size(); ++end)
-      if (singleLetterKeys_.empty() || !covered[end - 1] || singleLetterKeys_.find(letters[end - 1]) != std::string::npos)
+      if (singleLetterKeys_.empty() || !covered[end - 1] ||
+          (singleLetterKeys_.find(letters[end - 1]) != std::string::npos && !(iSignTypedFirst_ && letters[end - 1] == kVirama)))
         out[end] |= 1u << 1;
   };
-  constexpr char kVirama = '\xE8', kNukta = '\xE9';
   auto IsLetter = [](char c) { return static_cast<unsigned char>(c) >= 0xB3 && static_cast<unsigned char>(c) <= 0xD8; };
   std::vector<unsigned>&mineEnds = scratch_.mineEnds, &theirEnds = scratch_.theirEnds;
   std::vector<int>& d = scratch_.d;

@@ -1387,6 +1387,17 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
       // keys (RA and the nukta's key, j], draw RA and the nukta apart, not
       // RRA).
       {&kHelpDrill, "Ta/T0502a.txt", 27, "jsl", "jsl", "Jl", 2},
+      // Typewriter: RA's key j and the AA sign's key k (with the E sign's
+      // key s it types the O sign) left out: two keys. (The half KA key D
+      // with the stem k types KA too, Dks draws what ds draws; against the
+      // word's keys that is two keys all the same.)
+      {&kTypewriter, "Ty/w0102.txt", 7, "djks", "djks", "ds", 2},
+      // The reph key Z too many (typed before SA or after it, it goes on
+      // SA), and the second SA's key l left out: two keys.
+      {&kTypewriter, "Ty/w0102.txt", 41, "ljlksa", "ljlksa", "Zljksa", 2},
+      // The reph key Z typed for SA's l (with no letter after it, it draws
+      // RA and the virama alone), and the 9 key too many: two keys.
+      {&kTypewriter, "Ty/w0102.txt", 33, "lkdkj", "lkdkj", "Zkdk9j", 2},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
