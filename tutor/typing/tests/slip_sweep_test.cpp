@@ -49,6 +49,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "exercise_code.h"
@@ -252,6 +253,16 @@ int KeyEdits(const std::string& a, const std::string& b) {
 class Spellings {
  public:
   explicit Spellings(const char* keyboard) : engine_(std::string(VORPEL_STAGE_DIR) + "/suite"), keyboard_(keyboard) {
+    // The keyboard's runs and keys are read once a run of the tests.
+    static std::map<std::string, std::tuple<std::vector<std::pair<std::string, std::string>>, std::string, std::string>> read;
+    if (const auto known = read.find(keyboard); known != read.end()) {
+      std::tie(runs_, signs_, halves_) = known->second;
+      return;
+    }
+    ReadKeyboard();
+    read[keyboard] = {runs_, signs_, halves_};
+  }
+  void ReadKeyboard() {
     std::string keys;
     for (int c = 33; c < 127; ++c) keys += static_cast<char>(c);
     std::map<std::string, char> single;  // what a key draws alone, and the key
