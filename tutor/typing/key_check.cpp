@@ -132,7 +132,9 @@ void FrmTyping::JudgeTemplate(bool english) {
     for (auto& [letters, key] : scriptReader_->Keys(keyboard)) keys.push_back(std::move(letters));
     auto keyLetters = std::make_shared<const KeyLetters>();
     if (typewriter) keyLetters = std::make_shared<const KeyLetters>(keys, scriptReader_->KeyRuns(keyboard));
-    for (std::string& k : keys) k = keyLetters->Of(k);
+    std::vector<std::string> keyForms;
+    for (const std::string& k : keys)
+      for (std::string& form : keyLetters->KeyForms(k)) keyForms.push_back(std::move(form));
     alignment_.ReadLetters(
         [reader = scriptReader_.get(), keyLetters](const std::string& codes) {
           std::vector<std::string> readings = keyLetters->Readings(reader->ShownLetters(codes));
@@ -140,7 +142,7 @@ void FrmTyping::JudgeTemplate(bool english) {
           readings.erase(readings.begin());
           return TypingAlignment::LetterReadings{std::move(keys), std::move(readings)};
         },
-        std::move(keys), typewriter);
+        std::move(keyForms), typewriter);
   }
   alignment_.Template(units);
   typedUnits_.clear();

@@ -8,6 +8,11 @@ namespace vorpel {
 namespace {
 
 constexpr char kVirama = '\xE8', kNukta = '\xE9', kISign = '\xDB', kRa = '\xCF';
+// The reph typed after its syllable: one key's, written as one code of no
+// letter of the script, so that its RA and virama are never read as parts of
+// other keys (RA typed after the syllable, the virama and RA of the rakaar
+// key), which draw otherwise.
+constexpr char kRephAfter = '\x02';
 
 // The consonants, and the invisible one a sign typed alone stands on.
 bool IsConsonant(char c) {
@@ -75,7 +80,7 @@ std::string InKeyOrder(const std::string& s, bool rephFirst, bool early) {
     }
     out.append(s, letters, signs - letters);
     out += vowels;
-    if (reph && !rephFirst) out += kReph;
+    if (reph && !rephFirst) out += kRephAfter;
     out += nasals;
     last = start;
     if (!onNoLetter) alone = std::string::npos;
@@ -89,7 +94,7 @@ std::string InKeyOrder(const std::string& s, bool rephFirst, bool early) {
 // bindu may have been typed as the candrabindu.
 std::string CandrabinduTyped(const std::string& s) {
   constexpr char kBindu = '\xA2', kCandrabindu = '\xA1';
-  static const std::string kAbove = "\xA7\xAD\xAE\xAF\xB0\xB1\xB2\xDB\xDC\xE0\xE1\xE2\xE3\xE4\xE5\xE6";
+  static const std::string kAbove = "\xA7\xAD\xAE\xAF\xB0\xB1\xB2\xDB\xDC\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7";
   std::string out = s;
   for (size_t i = 1; i < out.size(); ++i)
     if (out[i] == kBindu && kAbove.find(out[i - 1]) != std::string::npos) out[i] = kCandrabindu;
@@ -110,6 +115,14 @@ KeyLetters::KeyLetters(const std::vector<std::string>& keys, std::vector<std::pa
 }
 
 std::string KeyLetters::Of(const std::string& letters) const { return Keyed(letters, false, false, false); }
+
+std::vector<std::string> KeyLetters::KeyForms(const std::string& letters) const {
+  std::vector<std::string> out{Of(letters)};
+  // The reph key: RA and the virama where no letter follows, the reph's own
+  // code after the syllable it goes on.
+  if (rules_ && letters == std::string{kRa, kVirama}) out.push_back(std::string(1, kRephAfter));
+  return out;
+}
 
 std::string KeyLetters::RephFirst(const std::string& letters) const { return Keyed(letters, true, false, false); }
 

@@ -3,7 +3,8 @@
 // the keys it took. On the Inscript keyboard that is the letters as they
 // stand. On the typewriter, whose keys follow rules, it is not:
 // - the I sign is typed before the letters it is drawn after, and the reph
-//   after the syllable it is drawn on;
+//   after the syllable it is drawn on (written there as the one code 0x02,
+//   the reph key's: its RA and virama are parts of no other key's letters);
 // - some letters are typed by a run of keys whose letters, one after
 //   another, read otherwise (a half letter and the stem make the full
 //   letter, the AA sign and the E sign the O sign); such a letter is written
@@ -28,6 +29,9 @@ class KeyLetters {
   KeyLetters(const std::vector<std::string>& keys, std::vector<std::pair<std::string, std::string>> runs);
 
   std::string Of(const std::string& letters) const;
+  // The forms a key's letters take in those readings: Of them, and for the
+  // typewriter's reph key also the reph's own code.
+  std::vector<std::string> KeyForms(const std::string& letters) const;
   // The same with each reph before its letters: typed there too, the engine
   // draws it on the letters after it all the same.
   std::string RephFirst(const std::string& letters) const;

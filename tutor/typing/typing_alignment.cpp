@@ -200,13 +200,25 @@ void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string
 void TypingAlignment::ReadTemplateSyllables() {
   templateBefore_.assign(template_.size() + 1, std::nullopt);
   templateSyllables_.assign(template_.size(), {});
+  templateApart_.assign(template_.size(), true);
   for (size_t k = template_.size(), end = k; k-- > 0;) {
     if (!templateStarts_[k]) continue;
     std::string codes;
     for (size_t u = k; u < end; ++u) codes += template_[u];
     templateSyllables_[k] = {&DrawnOf(codes), codes};
+    if (letters_ && !ReadApart(template_, k, end)) std::fill(templateApart_.begin() + static_cast<long>(k), templateApart_.begin() + static_cast<long>(end), false);
     end = k;
   }
+}
+
+bool TypingAlignment::ReadApart(const std::vector<std::string>& units, size_t from, size_t to) const {
+  if (to - from < 2) return true;
+  std::string codes, apart;
+  for (size_t u = from; u < to; ++u) {
+    codes += units[u];
+    apart += LettersOf(units[u]).keys;
+  }
+  return LettersOf(codes).keys == apart;
 }
 
 void TypingAlignment::Template(const std::vector<TextUnit>& units) {
@@ -228,6 +240,7 @@ void TypingAlignment::Template(const std::vector<TextUnit>& units) {
   ReadTemplateSyllables();
   missingCost_.clear();
   typed_.clear();
+  typedApart_.clear();
   rows_.clear();
   lastOpen_ = false;
   arrive_.clear();
@@ -382,6 +395,7 @@ int TypingAlignment::ReadingSlips(const LetterReadings& mine, const LetterReadin
 // drawn after), so a sign on another letter than its own is a slip too
 // (but for the typewriter's I sign, see below).
 int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, bool prefix) const {
+  constexpr char kVirama = '\xE8', kNukta = '\xE9';
   std::string pair = mine;
   pair += prefix ? '\1' : '\0';
   pair += theirs;
@@ -389,8 +403,10 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
   if (!added) return at->second;
   // The lengths of the runs that end at each place of a run of letters and
   // are one key's (a letter, or a key's several letters), bit n for n.
-  // A letter no key types alone (the typewriter's virama) that a key's
-  // several letters hold there is that key's, not a key of its own.
+  // A letter no key types alone that a key's several letters hold there is
+  // that key's, not a key of its own; so is the typewriter's virama held by
+  // a half letter's key (its key typed after the letter draws the half
+  // letter alone, but not the full letter with the stem after it).
   auto ends = [&](const Letters& letters, std::vector<unsigned>& out) {
     out.assign(letters.size() + 1, 0);
     std::vector<bool>& covered = scratch_.covered;
@@ -402,10 +418,10 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
           std::fill(covered.begin() + static_cast<long>(end - key.size()), covered.begin() + static_cast<long>(end), true);
         }
     for (size_t end = 1; end <= letters.size(); ++end)
-      if (singleLetterKeys_.empty() || !covered[end - 1] || singleLetterKeys_.find(letters[end - 1]) != std::string::npos)
+      if (singleLetterKeys_.empty() || !covered[end - 1] ||
+          (singleLetterKeys_.find(letters[end - 1]) != std::string::npos && !(iSignTypedFirst_ && letters[end - 1] == kVirama)))
         out[end] |= 1u << 1;
   };
-  constexpr char kVirama = '\xE8', kNukta = '\xE9';
   auto IsLetter = [](char c) { return static_cast<unsigned char>(c) >= 0xB3 && static_cast<unsigned char>(c) <= 0xD8; };
   std::vector<unsigned>&mineEnds = scratch_.mineEnds, &theirEnds = scratch_.theirEnds;
   std::vector<int>& d = scratch_.d;
@@ -512,9 +528,11 @@ int TypingAlignment::At(const Row& r, int j) const {
 // A unit typed too many, left out or typed for another is one slip, or as
 // many as the keys its letters take (a syllable of three keys left out is
 // three keys slipped; two keys typed wrong within one unit are two).
-int TypingAlignment::ExtraCost(const std::string& codes) const {
+int TypingAlignment::ExtraCost(size_t u) const {
   static const LetterReadings kNone;
-  return unitLetters_ ? std::max(1, ReadingSlips(LettersOf(codes), kNone)) : 1;
+  if (!unitLetters_) return 1;
+  if (!typedApart_[u]) return kFar;
+  return std::max(1, ReadingSlips(LettersOf(typed_[u]), kNone));
 }
 
 int TypingAlignment::LeftOutCostBefore(size_t k) const {
@@ -528,14 +546,17 @@ int TypingAlignment::LeftOutCostBefore(size_t k) const {
 int TypingAlignment::MissingCost(size_t j) const {
   static const LetterReadings kNone;
   if (!unitLetters_) return 1;
+  if (!templateApart_[j]) return kFar;
   if (missingCost_.size() != template_.size()) missingCost_.assign(template_.size(), -1);
   int& known = missingCost_[j];
   if (known < 0) known = std::max(1, ReadingSlips(kNone, LettersOf(template_[j])));
   return known;
 }
 
-int TypingAlignment::ForCost(const std::string& codes, size_t j) const {
-  return unitLetters_ ? std::max(1, ReadingSlips(LettersOf(codes), LettersOf(template_[j]))) : 1;
+int TypingAlignment::ForCost(size_t u, size_t j) const {
+  if (!unitLetters_) return 1;
+  if (!typedApart_[u] || !templateApart_[j]) return kFar;
+  return std::max(1, ReadingSlips(LettersOf(typed_[u]), LettersOf(template_[j])));
 }
 
 // Row i from row i - 1: the cost of lining up the first i typed units with
@@ -551,14 +572,23 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
   row.cost.assign(static_cast<size_t>(hi - row.lo + 1), kFar);
   int bestCost = kFar, least = row.lo;
   const Syllables typedSyllables = english ? Syllables() : TypedBefore(i);
-  const int extra = ExtraCost(codes);
+  // Whether the unit's syllable, as far as it is typed, reads apart.
+  bool apart = true;
+  if (unitLetters_) {
+    size_t s = i - 1;
+    while (s > 0 && !StartsSyllable(&typed_[s - 1], typed_[s])) --s;
+    apart = (s == i - 1 || typedApart_[i - 2]) && ReadApart(typed_, s, i);
+  }
+  typedApart_.resize(i - 1);
+  typedApart_.push_back(apart);
+  const int extra = ExtraCost(i - 1);
   for (int j = row.lo; j <= hi; ++j) {
     int c = At(prev, j) + extra;  // a unit too many
     if (j > 0) {
       const std::string& want = template_[static_cast<size_t>(j - 1)];
       const int diagonal = At(prev, j - 1);
       if (Same(codes, want) || (open && !english && OnTheWay(codes, want))) c = std::min(c, diagonal);
-      else if (diagonal + 1 < c) c = std::min(c, diagonal + ForCost(codes, static_cast<size_t>(j - 1)));
+      else if (diagonal + 1 < c) c = std::min(c, diagonal + ForCost(i - 1, static_cast<size_t>(j - 1)));
       if (open && !english && i >= 2 && OnTheWay(typed_[i - 2] + codes, want) && typed_[i - 2] != " " && codes != " ")
         c = std::min(c, At(rows_[i - 2], j - 1));
     }
@@ -608,7 +638,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   if (rows_.empty()) {
     Row first;
     first.lo = 0;
-    for (int j = 0, c = 0; j <= std::min(m, kBand); c += j < m ? MissingCost(static_cast<size_t>(j)) : 0, ++j)
+    for (int j = 0, c = 0; j <= std::min(m, kBand); c = std::min(kFar, c + (j < m ? MissingCost(static_cast<size_t>(j)) : 0)), ++j)
       first.cost.push_back(c);
     first.best = 0;
     rows_.push_back(std::move(first));
@@ -676,7 +706,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
     const int here = At(rows_[static_cast<size_t>(i)], j);
     const bool lastRow = i == static_cast<int>(n);
     // Of two blanks together, the second is the one too many.
-    if (codes == " " && i >= 2 && typed_[u - 1] == " " && At(rows_[u], j) + ExtraCost(codes) == here) {
+    if (codes == " " && i >= 2 && typed_[u - 1] == " " && At(rows_[u], j) + ExtraCost(u) == here) {
       marks_[u] = Mark::kWrong;
       aligned_[u] = -1;
       step(i - 1, j);
@@ -690,7 +720,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
         --j;
         continue;
       }
-      if (codes != " " && At(rows_[u], j) + ExtraCost(codes) == here) {
+      if (codes != " " && At(rows_[u], j) + ExtraCost(u) == here) {
         marks_[u] = Mark::kWrong;
         aligned_[u] = -1;
         step(i - 1, j);
@@ -701,7 +731,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
       const std::string& want = template_[static_cast<size_t>(j - 1)];
       const bool equal = Same(codes, want);
       const bool onTheWay = !equal && open && lastRow && OnTheWay(codes, want);
-      if (At(rows_[u], j - 1) + (equal || onTheWay ? 0 : ForCost(codes, static_cast<size_t>(j - 1))) == here) {
+      if (At(rows_[u], j - 1) + (equal || onTheWay ? 0 : ForCost(u, static_cast<size_t>(j - 1))) == here) {
         marks_[u] = equal ? Mark::kRight : onTheWay ? Mark::kOpen : Mark::kWrong;
         aligned_[u] = j - 1;
         if (onTheWay) r.due = j - 1;
@@ -717,7 +747,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
         continue;
       }
     }
-    if (At(rows_[u], j) + ExtraCost(codes) == here) {
+    if (At(rows_[u], j) + ExtraCost(u) == here) {
       marks_[u] = Mark::kWrong;
       aligned_[u] = -1;
       step(i - 1, j);

@@ -180,13 +180,21 @@ class TypingAlignment {
   }
 
   void FillRow(size_t i, const std::string& codes, bool open, bool english);
-  // What a unit typed too many, a template unit left out and a unit typed
-  // for a template unit cost.
-  int ExtraCost(const std::string& codes) const;
+  // What typed unit u too many, template unit j left out and typed unit u
+  // typed for template unit j cost (u and j: their places).
+  int ExtraCost(size_t u) const;
   int MissingCost(size_t j) const;
-  int ForCost(const std::string& codes, size_t j) const;
+  int ForCost(size_t u, size_t j) const;
+  // Whether the units [from, to) of a run, read one by one, have the
+  // letters they have read together: where they have not (a reph drawn after
+  // the letter it is typed before, RRA drawn as RA and the nukta), a unit
+  // alone tells nothing of the keys it took, and only its syllable whole is
+  // weighed against the other side (BlockCost).
+  bool ReadApart(const std::vector<std::string>& units, size_t from, size_t to) const;
   bool unitLetters_ = false;                // units are costed by their letters
   mutable std::vector<int> missingCost_;   // by template unit, -1 not read yet
+  std::vector<bool> templateApart_;        // by template unit: its syllable reads apart
+  std::vector<bool> typedApart_;           // by typed unit: its syllable so far reads apart
 
   std::vector<std::string> template_;
   std::vector<bool> templateStarts_;  // whether each template unit begins a syllable

@@ -142,8 +142,9 @@ TEST_F(Checking, TheTypewriterCourseTypesOnTheTypewriterKeyboard) {
 
 // The typewriter's letters as its keys type them, so that a slip counts the
 // keys it took: the I sign before the letters it is drawn after and the reph
-// after its syllable's vowel signs (or before it all: typed there, it is
-// drawn the same); a letter that only a half letter's key and the stem key
+// after its syllable's vowel signs, as the one code of the reph key (0x02:
+// its RA and virama are no other keys' there), or before it all (typed
+// there, it is drawn the same); a letter that only a half letter's key and the stem key
 // type together written as those two keys' letters; a letter of its own key,
 // a half letter and a conjunct's key as they stand. Inscript's letters stand
 // as they are.
@@ -167,9 +168,9 @@ TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
       {"\xB3\xDB", "\xDB\xB3", "\xDB\xB3", "fd"},                                 // ki
       {"\xD5\xDB", "\xDB\xD5\xE8\xDA", "\xDB\xD5\xE8\xDA", "f'k"},                 // shi
       {"\xB3\xE5", "\xB3\xDA\xE1", "\xB3\xDA\xE1", "dks"},                        // ko
-      {"\xCF\xE8\xD7", "\xD7\xCF\xE8", "\xCF\xE8\xD7", "lZ"},                      // rta
-      {"\xCF\xE8\xD7\xE1\xA2", "\xD7\xE1\xCF\xE8\xA2", "\xCF\xE8\xD7\xE1\xA2", "lsZa"},  // rten
-      {"\xCF\xE8\xB3\xDB", "\xDB\xB3\xCF\xE8", "\xCF\xE8\xDB\xB3", "fdZ"},          // rki
+      {"\xCF\xE8\xD7", "\xD7\x02", "\xCF\xE8\xD7", "lZ"},                      // rta
+      {"\xCF\xE8\xD7\xE1\xA2", "\xD7\xE1\x02\xA2", "\xCF\xE8\xD7\xE1\xA2", "lsZa"},  // rten
+      {"\xCF\xE8\xB3\xDB", "\xDB\xB3\x02", "\xCF\xE8\xDB\xB3", "fdZ"},          // rki
       {"\xD7\xE8", "\xD7\xE8", "\xD7\xE8", "L"},                                  // half ta
   };
   for (const Case& c : cases) {
@@ -192,7 +193,7 @@ TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
   EXPECT_EQ(ka[0], "\xB3");
   EXPECT_EQ(ka[1], "\xB3\xE8\xDA");  // half ka, the stem
   const std::vector<std::string> rki = typewriter.Readings("\xCF\xE8\xB3\xDB");
-  const std::vector<std::string> rkiWant = {"\xDB\xB3\xCF\xE8", "\xCF\xE8\xDB\xB3", "\xDB\xB3\xE8\xDA\xCF\xE8",
+  const std::vector<std::string> rkiWant = {"\xDB\xB3\x02", "\xCF\xE8\xDB\xB3", "\xDB\xB3\xE8\xDA\x02",
                                             "\xCF\xE8\xDB\xB3\xE8\xDA"};
   EXPECT_EQ(rki, rkiWant);
   EXPECT_EQ(typewriter.Readings("\xD7\xE8"), std::vector<std::string>{"\xD7\xE8"});

@@ -51,6 +51,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "exercise_code.h"
@@ -249,10 +250,22 @@ int KeyEdits(const std::string& a, const std::string& b) {
 // another key (the engine draws the candrabindu as the bindu over a sign
 // above the line; a virama drawn where a letter was due), or two keys typed as one that draws what both draw (Inscript:
 // the virama and RA, the rakaar key; the typewriter's half letter and stem,
-// its full letter) or the other way round, up to two such changes.
+// its full letter), or a letter, the virama and a letter typed as the one key
+// of their conjunct (Inscript's KSSA key), or the other way round, up to two
+// such changes.
 class Spellings {
  public:
   explicit Spellings(const char* keyboard) : engine_(std::string(VORPEL_STAGE_DIR) + "/suite"), keyboard_(keyboard) {
+    // The keyboard's runs and keys are read once a run of the tests.
+    static std::map<std::string, std::tuple<std::vector<std::pair<std::string, std::string>>, std::string, std::string>> read;
+    if (const auto known = read.find(keyboard); known != read.end()) {
+      std::tie(runs_, signs_, halves_) = known->second;
+      return;
+    }
+    ReadKeyboard();
+    read[keyboard] = {runs_, signs_, halves_};
+  }
+  void ReadKeyboard() {
     std::string keys;
     for (int c = 33; c < 127; ++c) keys += static_cast<char>(c);
     std::map<std::string, char> single;  // what a key draws alone, and the key
@@ -267,10 +280,21 @@ class Spellings {
       }
     // The keys of the signs (drawn alone on a placeholder): the engine may
     // draw one as another beside a letter (the candrabindu as the bindu).
+    std::string viramas;  // the keys that draw the virama alone, on its placeholder
     for (const auto& [shown, key] : single) {
       if (static_cast<unsigned char>(shown[0]) == 0x88) signs_ += key;
       if (shown.find('\xE1') != std::string::npos) halves_ += key;
+      if (static_cast<unsigned char>(shown[0]) == 0x88 && shown.find('\xE1') != std::string::npos) viramas += key;
     }
+    // A conjunct's key (Inscript's KSSA key) draws what a letter, the
+    // virama and a letter draw: three keys typed as one.
+    for (char v : viramas)
+      for (char a : keys)
+        for (char b : keys) {
+          const std::string run{a, v, b};
+          const auto k = single.find(Type(run));
+          if (k != single.end() && run.find(k->second) == std::string::npos) runs_.push_back({run, std::string(1, k->second)});
+        }
   }
   // The keys that draw the virama's mark alone: half letters, and a virama
   // drawn apart.
@@ -1670,6 +1694,72 @@ TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
               exercises, places, off, countsOff);
   EXPECT_GE(exercises, 35);
   EXPECT_EQ(off, 0);
+}
+
+// Slips the sweeps met in the words of the remade lessons, each typed alone
+// in its lesson. Each row gives a way of typing the word that the box shows
+// as its lesson keys show it, and the keys slipped against that way: the
+// fewest keys typed wrong, left out or too many, over every way of typing
+// either word that the box shows the same. The box costs those keys, shows
+// red ink in the word and marks nothing outside it.
+TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
+  struct Case {
+    const Course* course;
+    const char* file;
+    size_t word;
+    const char* right;  // the word's keys in the lesson
+    const char* way;    // a way of typing it that the box shows the same
+    const char* keys;   // typed for it
+    int slips;          // the keys slipped against that way, as the row tells
+  };
+  const Case cases[] = {
+      // KSSA has a key of its own, &, which draws what KA, the virama and
+      // SSA draw: the SSA key < typed where & types KSSA is one wrong key.
+      {&kInscript, "Ta/T0704.txt", 3, "Mfkd<e", "Mf&e", "Mf<e", 1},
+      // The KSSA key typed for KA and the virama, then SSA: against &, the
+      // SSA key is one key too many.
+      {&kInscript, "Ta/T0902.txt", 1, "okd<fC", "o&fC", "o&<fC", 1},
+      // The reph key $ typed before BA is too many, and the AI sign's key w
+      // after BA is left out: two keys (typed after BA, the reph goes on
+      // THHA, and no key draws the reph and the AI sign together).
+      {&kHelpDrill, "Ta/T1302.txt", 20, "yw\"e", "yw\"e", "$y\"e", 2},
+      // RRA's key J typed for RA's j, and the E sign's key s left out: two
+      // keys (RA and the nukta's key, j], draw RA and the nukta apart, not
+      // RRA).
+      {&kHelpDrill, "Ta/T0502a.txt", 27, "jsl", "jsl", "Jl", 2},
+      // Typewriter: RA's key j and the AA sign's key k (with the E sign's
+      // key s it types the O sign) left out: two keys. (The half KA key D
+      // with the stem k types KA too, Dks draws what ds draws; against the
+      // word's keys that is two keys all the same.)
+      {&kTypewriter, "Ty/w0102.txt", 7, "djks", "djks", "ds", 2},
+      // The reph key Z too many (typed before SA or after it, it goes on
+      // SA), and the second SA's key l left out: two keys.
+      {&kTypewriter, "Ty/w0102.txt", 41, "ljlksa", "ljlksa", "Zljksa", 2},
+      // The reph key Z typed for SA's l (with no letter after it, it draws
+      // RA and the virama alone), and the 9 key too many: two keys.
+      {&kTypewriter, "Ty/w0102.txt", 33, "lkdkj", "lkdkj", "Zkdk9j", 2},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
+    const ShippedLesson lesson = ReadLesson(*t.course, t.file);
+    ASSERT_LT(t.word + 1, lesson.words.size());
+    ASSERT_EQ(lesson.words[t.word], t.right);
+    {
+      // The way is the word's as the box shows it; the keys slipped against
+      // it are those the row tells; no other way of typing either is nearer.
+      suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+      const char* keyboard = t.course->layout == kLayoutTypewriter ? "Typewriter" : "Inscript";
+      ASSERT_EQ(engine.Type(keyboard, t.way), engine.Type(keyboard, t.right));
+      ASSERT_EQ(KeyEdits(t.keys, t.way), t.slips);
+      Spellings spellings(keyboard);
+      ASSERT_EQ(FewestSlips(spellings.Of(t.keys), spellings.Of(t.right)), t.slips);
+    }
+    std::pair<int, int> span;
+    const Figures f = TypeWord(*t.course, lesson, t.word, t.keys, &span);
+    EXPECT_EQ(f.errors, t.slips);
+    EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
+    EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
+  }
 }
 
 }  // namespace
