@@ -15,6 +15,18 @@
 #
 # Included with the sources to define vorpel_test_suites(); run with -P (from
 # the build step) to write the list.
+# How many entries a suite runs as, from a list of "Suite=N" (1 when it is
+# not listed).
+function(vorpel_suite_part_count parts suite out)
+  set(count 1)
+  foreach(part IN LISTS parts)
+    if(part MATCHES "^(.*)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
+      set(count ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE)
   # -D PROGRAM=... -D NAME=... -D OUT=... -D WORKDIR=... -D PARTS=Suite=N,...
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0 "${PROGRAM}" --gtest_list_tests
@@ -32,16 +44,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
     # comment naming its type parameter); its tests' lines are indented.
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
       set(suite "${CMAKE_MATCH_1}")
+      vorpel_suite_part_count("${parts}" "${suite}" count)
       # The leak checker does not follow the thread-local blocks of libraries
       # as they are loaded (intercept_tls_get_addr): it kept ranges of ones
       # already unloaded and crashed on them at exit. A block it no longer
       # scans can only add a leak report, never hide one.
-      set(count 1)
-      foreach(part IN LISTS parts)
-        if(part MATCHES "^(.*)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
-          set(count ${CMAKE_MATCH_2})
-        endif()
-      endforeach()
       set(environment "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1")
       if(count GREATER 1)
         math(EXPR last "${count} - 1")
@@ -95,12 +102,7 @@ function(vorpel_suite_costs target)
   set(text "")
   while(ARGN)
     list(POP_FRONT ARGN suite seconds)
-    set(count 1)
-    foreach(part IN LISTS parts)
-      if(part MATCHES "^(.*)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
-        set(count ${CMAKE_MATCH_2})
-      endif()
-    endforeach()
+    vorpel_suite_part_count("${parts}" "${suite}" count)
     if(count GREATER 1)
       math(EXPR last "${count} - 1")
       foreach(k RANGE ${last})
