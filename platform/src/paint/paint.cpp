@@ -752,7 +752,7 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
             break;
           }
       if ((mark & RichTextBox::kMarkUnder) && (mark & RichTextBox::kMarkUnderCount)) {
-        const int count = ((mark & RichTextBox::kMarkUnderCount) >> RichTextBox::kUnderCountShift) + 1;
+        const int count = RichTextBox::CountOf(mark, RichTextBox::kUnderCountShift);
         auto [from, to] = underExtent(i);
         for (int k = i + 1; k < n && at(k).y == at(i).y && (markOf(k) & RichTextBox::kMarkUnder) &&
                             !(markOf(k) & RichTextBox::kMarkUnderCount);
@@ -779,8 +779,8 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       for (const uint16_t side : {RichTextBox::kMarkGapBefore, RichTextBox::kMarkGapAfter}) {
         if (!(mark & side)) continue;
         const bool before = side == RichTextBox::kMarkGapBefore;
-        const int count = ((mark & (before ? RichTextBox::kMarkGapBeforeCount : RichTextBox::kMarkGapAfterCount)) >>
-                           (before ? RichTextBox::kGapBeforeCountShift : RichTextBox::kGapAfterCountShift)) + 1;
+        const int count =
+            RichTextBox::CountOf(mark, before ? RichTextBox::kGapBeforeCountShift : RichTextBox::kGapAfterCountShift);
         // A count of wedges side by side, narrower, centred on the place.
         const double x = std::round(before ? p.x : p.x + w),
                      each = count == 1 ? half : std::max(2.0, std::round(half * 2 / (count + 1)));

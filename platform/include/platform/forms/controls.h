@@ -276,6 +276,8 @@ class PLATFORM_API RichTextBox : public TextControl {
   static constexpr uint16_t UnderCount(int n) { return CountBits(n, kUnderCountShift); }
   static constexpr uint16_t GapBeforeCount(int n) { return CountBits(n, kGapBeforeCountShift); }
   static constexpr uint16_t GapAfterCount(int n) { return CountBits(n, kGapAfterCountShift); }
+  // The count a mark carries at shift (1 when none was given).
+  static constexpr int CountOf(uint16_t mark, int shift) { return ((mark >> shift) & (kMaxUnderCount - 1)) + 1; }
   void SelMarks(uint16_t marks);
   const std::vector<uint16_t>& Marks() const;
   OLE_COLOR MarkColor() const;
