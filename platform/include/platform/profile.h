@@ -65,9 +65,10 @@ PLATFORM_API DWORD GetPrivateProfileSectionNamesA(LPSTR out, DWORD size, LPCSTR 
 // so that writers in several processes do not lose each other's changes.
 //
 // With section, key and value all null this is the Windows "flush the cache"
-// call. There is no cache, so nothing is done; it returns FALSE as Windows
-// documents for that call, with the last error ERROR_SUCCESS; the system's
-// callers ignore that result.
+// call. Parsed files are kept by their identity (device, inode, size, times),
+// so a changed file is read again anyway; the call forgets them all. It
+// returns FALSE as Windows documents for that call, with the last error
+// ERROR_SUCCESS; the system's callers ignore that result.
 PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // The same calls on "win.ini" in the Windows folder.
