@@ -988,7 +988,7 @@ class Writer {
           w -= std::min(w, static_cast<size_t>(std::count(sentences[best].begin(), sentences[best].end(), k)));
       }
     favoured.insert(favoured.begin(), favouredFresh.begin(), favouredFresh.end());
-    if (fresh.size() >= wanted) {
+    if (fresh.size() >= static_cast<size_t>(len.lines) * (stop ? 2 : 1)) {
       sentences.resize(std::max(fresh.size(), used.empty() ? 0 : *used.rbegin() + 1));
       std::erase_if(favoured, [&](size_t i) { return i >= sentences.size(); });
     }
@@ -1495,6 +1495,16 @@ class Writer {
     std::vector<const Token*> names;
     for (const char* n : {"info", "office", "class", "team", "library", "school", "club", "garden", "music", "hello"})
       if (auto it = byWord.find(n); keyboard.empty() && it != byWord.end()) names.push_back(it->second);
+    // English words writers put a question mark, an exclamation mark or a
+    // colon after: question words, calls, labels.
+    std::vector<const Token*> asks, calls, labels;
+    auto gather = [&](std::initializer_list<const char*> list, std::vector<const Token*>* out) {
+      for (const char* n : list)
+        if (auto it = byWord.find(n); keyboard.empty() && it != byWord.end()) out->push_back(it->second);
+    };
+    gather({"who", "what", "when", "where", "why", "how"}, &asks);
+    gather({"hello", "stop", "look", "help", "wait", "hurry", "jump", "yes", "no", "come", "run"}, &calls);
+    gather({"time", "start", "lunch", "supper", "dinner", "breakfast"}, &labels);
     Random random(seed);
     // Pieces of a token: words, signs, numbers and blanks.
     struct Piece {
@@ -1517,12 +1527,25 @@ class Writer {
       };
       if (close) {
         if (a) pieces = {signPiece(open), word(a), signPiece(close)};
+      } else if (keyboard.empty() && sign == ':' && !AllowedNumber(1, allowed, false, random).empty()) {
+        // A time, or a label before one: 7:30, time: 7:30.
+        const std::string time = std::to_string(small(1, 12)) + ":" + std::to_string(small(0, 3) * 15 + 100).substr(1);
+        if (labels.empty() || random.Below(2))
+          pieces = {{time, time}};
+        else
+          pieces = {word(labels[random.Below(labels.size())]), signPiece(':'), blank, {time, time}};
+      } else if (keyboard.empty() && (sign == '?' || sign == '!')) {
+        // English writers put these after a question word (why?) or a call
+        // (stop!, hello!), not after any word.
+        const std::vector<const Token*>& after = sign == '?' ? asks : calls;
+        if (!after.empty()) pieces = {word(after[random.Below(after.size())]), signPiece(sign)};
       } else if (std::strchr(",;:?!*", sign)) {
         if (a) pieces = {word(a), signPiece(sign)};
       } else if (sign == '/' && !AllowedNumber(1, allowed, false, random).empty()) {
         // A fraction or a part of a date: 3/4, 12/31.
         for (int tries = 0; tries < 50 && pieces.empty(); ++tries) {
-          const int x = small(1, 31), y = small(2, 12);
+          // English: a date, day and month (28/9); else as before.
+          const int x = keyboard.empty() ? small(1, 28) : small(1, 31), y = small(2, 12);
           if (!Within(std::to_string(x) + std::to_string(y), allowed)) continue;
           const Token tx = NumberToken(std::to_string(x), keyboard), ty = NumberToken(std::to_string(y), keyboard);
           pieces = {{tx.text, tx.keys}, signPiece('/'), {ty.text, ty.keys}};
@@ -1552,7 +1575,13 @@ class Writer {
       } else if (sign == '$' || sign == '#') {
         pieces = {signPiece(sign), number(sign == '$' ? 2 : 1)};
       } else if (sign == '%') {
-        pieces = {number(1), signPiece(sign)};
+        // A share of a whole: English ones of 1 to 100.
+        if (keyboard.empty()) {
+          const std::string n = std::to_string(small(1, 100));
+          if (Within(n, allowed)) pieces = {{n, n}, signPiece(sign)};
+        } else {
+          pieces = {number(1), signPiece(sign)};
+        }
       } else if (sign == '+' || sign == '=' || sign == '^') {
         // A sum whose result is right: 12 + 7 = 19, 2^3 = 8.
         const bool equals = !keyOf('=').empty();
@@ -1637,7 +1666,7 @@ class Writer {
         if (newest.find(k) != std::string::npos) newOperators += k;
       }
     std::vector<Token> line;
-    size_t newTurn = random.Below(4);
+    size_t newTurn = newOperators.empty() ? 0 : random.Below(4);
     for (int w = 0; w < count; ++w) {
       if (w > 0 && !operators.empty()) {
         // The lesson's operators in turn, so that each comes several times.
