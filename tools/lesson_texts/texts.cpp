@@ -1496,7 +1496,8 @@ class Writer {
     for (const char* n : {"info", "office", "class", "team", "library", "school", "club", "garden", "music", "hello"})
       if (auto it = byWord.find(n); keyboard.empty() && it != byWord.end()) names.push_back(it->second);
     // English words writers put a question mark, an exclamation mark or a
-    // colon after: question words, calls, labels.
+    // colon after (question words, calls, labels) or in round brackets
+    // (asides).
     std::vector<const Token*> asks, calls, labels;
     auto gather = [&](std::initializer_list<const char*> list, std::vector<const Token*>* out) {
       for (const char* n : list)
@@ -1505,6 +1506,10 @@ class Writer {
     gather({"who", "what", "when", "where", "why", "how"}, &asks);
     gather({"hello", "stop", "look", "help", "wait", "hurry", "jump", "yes", "no", "come", "run"}, &calls);
     gather({"time", "start", "lunch", "supper", "dinner", "breakfast"}, &labels);
+    std::vector<const Token*> asides;
+    gather({"again", "twice", "below", "above", "later", "soon", "today", "first", "next", "inside", "outside",
+            "left", "right"},
+           &asides);
     Random random(seed);
     // Pieces of a token: words, signs, numbers and blanks.
     struct Piece {
@@ -1525,7 +1530,10 @@ class Writer {
         held.insert(held.end(), w->words.begin(), w->words.end());
         return Piece{w->text, w->keys};
       };
-      if (close) {
+      if (close && open == '(' && !asides.empty()) {
+        // English round brackets hold an aside: (again), (below).
+        pieces = {signPiece(open), word(asides[random.Below(asides.size())]), signPiece(close)};
+      } else if (close) {
         if (a) pieces = {signPiece(open), word(a), signPiece(close)};
       } else if (keyboard.empty() && sign == ':' && !AllowedNumber(1, allowed, false, random).empty()) {
         // A time, or a label before one: 7:30, time: 7:30.
