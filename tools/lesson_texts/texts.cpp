@@ -224,8 +224,18 @@ class Writer {
         continue;
       }
       englishKnown_.insert(line);
-      // Words, not abbreviations: with a vowel; days and months with their
-      // capital, which bring the capital letters.
+    }
+    // The word lists take the common words alone (en-common.txt), each a
+    // word of the vocabulary: words, not abbreviations (with a vowel); the
+    // days, the months, Mum and Dad with their capitals, which bring the
+    // capital letters.
+    std::vector<std::string> common;
+    if (!readList(vocabulary + "en-common.txt", &common)) return false;
+    for (const std::string& line : common) {
+      if (!englishKnown_.count(line)) {
+        *error = "the common word \"" + line + "\" (en-common.txt) is no word of the English vocabulary";
+        return false;
+      }
       bool good = line.size() >= 2 && line.size() <= 8 && line.find_first_of("aeiouy") != std::string::npos;
       for (size_t i = 1; i < line.size(); ++i) good = good && std::islower(static_cast<unsigned char>(line[i]));
       if (!good) continue;
@@ -302,6 +312,9 @@ class Writer {
     }
     bool start = sentences;
     for (const std::string& line : lines) {
+      // A line of sentences opens one (before the full stop is taught, a
+      // line is one sentence without it).
+      start = sentences;
       std::istringstream in(line);
       for (std::string token; in >> token;) {
         const std::vector<std::string> words = WordsOf(token);
@@ -459,7 +472,7 @@ class Writer {
     const bool signs = spec.course == "InscriptSpecial" && !newest.empty();
     std::vector<Token> pool;
     if (spec.course == "NumPad")
-      pool = Numbers(allowed, random);  // joined into sums line by line
+      pool = Numbers(allowed, newest, random);  // joined into sums line by line
     else if (keyboard.empty())
       pool = EnglishWords(spec.course, spec.code, allowed, newest);
     else
@@ -500,8 +513,8 @@ class Writer {
       if (!prose)
         whyWords = "the keys of " + spec.code + " type " + std::to_string(phrasesTyped_) + " phrases of the prose, " +
                    std::to_string(len.lines * 2) + " wanted";
-    } else if (english && ownSigns.empty() && (len.sentences || spec.kind == "practice")) {
-      prose = EnglishProse(spec.code, allowed, newest, len, random, &phrases, &whyWords);
+    } else if (english && ownSigns.empty() && (len.sentences || (spec.kind == "practice" && allowed.count('.')))) {
+      prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords);
     } else {
       whyWords = spec.course == "NumPad"          ? "sums of the keypad's numbers"
                  : !ownSigns.empty() || !Plan::MainOf(spec.course).empty()
@@ -547,7 +560,7 @@ class Writer {
       int count = counts[static_cast<size_t>(l)];
       std::vector<Token> line;
       if (spec.course == "NumPad") {
-        line = Sums(pool, allowed, count, random);
+        line = Sums(pool, allowed, newest, count, random);
         count = 0;
       }
       if (prose) {
@@ -676,7 +689,10 @@ class Writer {
                                     engine_);
       }
       std::string& course = readings_[spec.course];
-      course += "== " + spec.file + " (" + spec.kind + "): " + (prose ? "sentences" : "a word list") + "\n";
+      course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list"
+                                                              : english && !allowed.count('.')
+                                                                  ? "sentences, a line each, without the full stop (lesson 10 teaches it)"
+                                                                  : "sentences") + "\n";
       for (const std::string& r : reading) course += r + "\n";
       course += "\n";
       std::string wanted = newest;
@@ -689,7 +705,24 @@ class Writer {
         const size_t n = static_cast<size_t>(std::count(typedBy.begin(), typedBy.end(), k));
         counts += std::string(counts.empty() ? "" : ", ") + (k == '|' ? std::string("\\|") : std::string(1, k)) +
                   " " + std::to_string(n);
-        if (n < kSeveral) fewer_.push_back(spec.file + " " + k + " " + std::to_string(n));
+        if (n >= kSeveral) continue;
+        if (!keyboard.empty()) {
+          fewer_.push_back(spec.file + " " + k + " " + std::to_string(n));
+          continue;
+        }
+        // An English or keypad text types each key several times but where
+        // what it may take gives too few letters (ShortOf): digits and signs
+        // always come in numbers and sums. Else it is refused.
+        const std::string why = !english || !std::isalpha(static_cast<unsigned char>(k))
+                                    ? ""
+                                    : ShortOf(k, pool, prose ? lastSentences_ : std::vector<std::string>{}, lines,
+                                              !allowed.count('.'), newest);
+        if (why.empty()) {
+          *error = spec.file + " types its new key " + std::string(1, k) + " " + std::to_string(n) +
+                   " times, fewer than " + std::to_string(kSeveral) + ", where its words allow more";
+          return false;
+        }
+        fewer_.push_back(spec.file + " " + k + " " + std::to_string(n) + ": " + why);
       }
       newKeys_ += row + (wanted.empty() ? "(none: a review)" : counts) + " |\n";
     }
@@ -879,31 +912,86 @@ class Writer {
   }
 
   // A text of English sentences of the prose (englishProse_) whose every key
-  // is taught: a sentence with each newest key first, then sentences with
-  // the newest keys one time in two or more, none twice; a line holds one,
-  // or more where one is short. False, saying why in *why, where the keys
-  // type too few of them (or not the full stop that ends them).
-  bool EnglishProse(const std::string& code, const std::set<char>& allowed, const std::string& newest,
-                    const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines, std::string* why) {
-    if (!allowed.count('.')) {
-      *why = "the keys of " + code + " do not type the full stop, which ends a sentence";
-      return false;
-    }
+  // is taught: sentences that bring each newest key several times first,
+  // then sentences with the newest keys one time in two or more, none twice,
+  // and none that an earlier text of the lesson took while enough others are
+  // left; a line holds one, or more where one is short. Before the full stop
+  // is taught (lesson 10), each line is one sentence, which the line's end
+  // closes. False, saying why in *why, where the keys type too few of them.
+  bool EnglishProse(const std::string& lesson, const std::string& code, const std::set<char>& allowed,
+                    const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines,
+                    std::string* why) {
+    const bool stop = allowed.count('.') > 0;
     std::set<char> withBlank = allowed;
     withBlank.insert(' ');
-    std::vector<std::string> sentences;
-    for (const std::string& sentence : englishProse_)
-      if (Within(sentence, withBlank)) sentences.push_back(sentence);
-    if (sentences.size() < static_cast<size_t>(len.lines) * 2) {
+    std::vector<std::string> sentences, fresh;
+    std::set<std::string>& taken = lessonSentences_[lesson];
+    lastSentences_.clear();
+    for (std::string sentence : englishProse_) {
+      if (!stop) sentence.pop_back();  // its full stop
+      if (!Within(sentence, withBlank)) continue;
+      lastSentences_.push_back(sentence);
+      sentences.push_back(sentence);
+      if (!taken.count(sentence)) fresh.push_back(sentence);
+    }
+    const size_t wanted = static_cast<size_t>(len.lines) * 2;
+    if (sentences.size() < wanted) {
       *why = "the keys of " + code + " type " + std::to_string(sentences.size()) + " of the project's sentences, " +
-             std::to_string(len.lines * 2) + " wanted";
+             std::to_string(wanted) + " wanted";
       return false;
     }
-    std::vector<size_t> favoured, queue;
-    for (size_t i = 0; i < sentences.size(); ++i)
-      if (HasAny(sentences[i], newest)) favoured.push_back(i);
+    // The sentences no earlier text of the lesson took come first: they are
+    // queued while one brings a time of a newest key still wanted, then the
+    // others; the rest of the text is drawn from the first alone where they
+    // are enough.
+    std::vector<size_t> favoured, queue, favouredFresh;
     std::set<size_t> used;
-    Greedy(sentences, favoured, newest, static_cast<size_t>(len.lines) * 3, random, &queue, &used);
+    {
+      std::vector<std::string> ordered = fresh;
+      for (const std::string& sentence : sentences)
+        if (taken.count(sentence)) ordered.push_back(sentence);
+      sentences = ordered;
+    }
+    // Without the full stop a line holds one sentence, which brings one
+    // capital: where the lesson's capitals want more than the lines hold,
+    // the sentences queued open with them.
+    size_t capitals = 0, opening = 0;
+    for (char k : newest) capitals += std::isupper(static_cast<unsigned char>(k)) ? kSeveral : 0;
+    auto opens = [&](const std::string& sentence) { return newest.find(sentence[0]) != std::string::npos; };
+    for (const std::string& sentence : sentences) opening += opens(sentence);
+    const bool capitalsFirst = !stop && capitals > static_cast<size_t>(len.lines) && opening >= wanted;
+    for (size_t i = 0; i < sentences.size(); ++i)
+      if (HasAny(sentences[i], newest) && (!capitalsFirst || opens(sentences[i])))
+        (i < fresh.size() ? favouredFresh : favoured).push_back(i);
+    std::map<char, size_t> still;
+    for (char k : newest) still[k] = kSeveral;
+    const size_t most = static_cast<size_t>(len.lines) * (stop ? 3 : 1);
+    for (const std::vector<size_t>* candidates : {&favouredFresh, &favoured})
+      while (queue.size() < most) {
+        size_t best = 0, bestGain = 0;
+        const size_t from = random.Below(candidates->size() + 1);
+        for (size_t n = 0; n < candidates->size(); ++n) {
+          const size_t i = (*candidates)[(from + n) % candidates->size()];
+          if (used.count(i)) continue;
+          size_t gain = 0;
+          for (const auto& [k, w] : still)
+            gain += std::min(w, static_cast<size_t>(std::count(sentences[i].begin(), sentences[i].end(), k)));
+          if (gain > bestGain) {
+            best = i;
+            bestGain = gain;
+          }
+        }
+        if (bestGain == 0) break;
+        queue.push_back(best);
+        used.insert(best);
+        for (auto& [k, w] : still)
+          w -= std::min(w, static_cast<size_t>(std::count(sentences[best].begin(), sentences[best].end(), k)));
+      }
+    favoured.insert(favoured.begin(), favouredFresh.begin(), favouredFresh.end());
+    if (fresh.size() >= static_cast<size_t>(len.lines) * (stop ? 2 : 1)) {
+      sentences.resize(std::max(fresh.size(), used.empty() ? 0 : *used.rbegin() + 1));
+      std::erase_if(favoured, [&](size_t i) { return i >= sentences.size(); });
+    }
     size_t next = 0;
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
@@ -920,21 +1008,55 @@ class Writer {
     const size_t perLine = (queue.size() + static_cast<size_t>(len.lines) - 1) / static_cast<size_t>(len.lines);
     for (int l = 0; l < len.lines; ++l) {
       std::vector<Token> line;
-      for (size_t taken = 0; static_cast<int>(line.size()) < len.min - 1 || (taken < perLine && next < queue.size());
-           ++taken) {
-        std::istringstream words(sentences[take()]);
+      for (size_t n = 0; (stop && static_cast<int>(line.size()) < len.min - 1) ||
+                         (n < (stop ? perLine : 1) && (next < queue.size() || !stop));
+           ++n) {
+        const std::string& sentence = sentences[take()];
+        taken_.insert(sentence);
+        std::istringstream words(sentence);
         for (std::string w; words >> w;) {
           Token t{w, w};
           std::string word = w;
           while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
-          word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+          if (word != "I" && word != "Mum" && word != "Dad")
+            word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
           t.words = {word};
           line.push_back(t);
         }
       }
       lines->push_back(line);
     }
+    taken.insert(taken_.begin(), taken_.end());
+    taken_.clear();
     return true;
+  }
+
+  // Why an English or keypad text may type a new key of its lesson fewer
+  // than several times, "" where nothing excuses it: fewer than several
+  // different words of its pool (or, for a text of sentences, sentences of
+  // the project its keys type) hold the key; or the key is a capital, the
+  // text is sentences without the full stop, a line each, and every line
+  // opens with a capital of the lesson (each line brings one).
+  static std::string ShortOf(char k, const std::vector<Token>& pool, const std::vector<std::string>& sentences,
+                             const std::vector<std::vector<Token>>& lines, bool noStop, const std::string& newest) {
+    std::set<std::string> with;
+    if (!sentences.empty()) {
+      for (const std::string& s : sentences)
+        if (s.find(k) != std::string::npos) with.insert(s);
+      if (with.size() < kSeveral)
+        return std::to_string(with.size()) + " of the sentences its keys type hold it";
+      if (std::isupper(static_cast<unsigned char>(k)) && noStop &&
+          std::all_of(lines.begin(), lines.end(), [&](const std::vector<Token>& l) {
+            return !l.empty() && newest.find(l.front().text[0]) != std::string::npos;
+          }))
+        return "a capital: each of its " + std::to_string(lines.size()) +
+               " lines, one sentence without the full stop, opens with a capital of its lesson";
+      return "";
+    }
+    for (const Token& t : pool)
+      if (t.text.find(k) != std::string::npos) with.insert(t.text);
+    if (with.size() < kSeveral) return std::to_string(with.size()) + " of the common words its keys type hold it";
+    return "";
   }
 
   // Numbers the lines of a text of sentences that holds none of its
@@ -1373,6 +1495,21 @@ class Writer {
     std::vector<const Token*> names;
     for (const char* n : {"info", "office", "class", "team", "library", "school", "club", "garden", "music", "hello"})
       if (auto it = byWord.find(n); keyboard.empty() && it != byWord.end()) names.push_back(it->second);
+    // English words writers put a question mark, an exclamation mark or a
+    // colon after (question words, calls, labels) or in round brackets
+    // (asides).
+    std::vector<const Token*> asks, calls, labels;
+    auto gather = [&](std::initializer_list<const char*> list, std::vector<const Token*>* out) {
+      for (const char* n : list)
+        if (auto it = byWord.find(n); keyboard.empty() && it != byWord.end()) out->push_back(it->second);
+    };
+    gather({"who", "what", "when", "where", "why", "how"}, &asks);
+    gather({"hello", "stop", "look", "help", "wait", "hurry", "jump", "yes", "no", "come", "run"}, &calls);
+    gather({"time", "start", "lunch", "supper", "dinner", "breakfast"}, &labels);
+    std::vector<const Token*> asides;
+    gather({"again", "twice", "below", "above", "later", "soon", "today", "first", "next", "inside", "outside",
+            "left", "right"},
+           &asides);
     Random random(seed);
     // Pieces of a token: words, signs, numbers and blanks.
     struct Piece {
@@ -1393,14 +1530,30 @@ class Writer {
         held.insert(held.end(), w->words.begin(), w->words.end());
         return Piece{w->text, w->keys};
       };
-      if (close) {
+      if (close && open == '(' && !asides.empty()) {
+        // English round brackets hold an aside: (again), (below).
+        pieces = {signPiece(open), word(asides[random.Below(asides.size())]), signPiece(close)};
+      } else if (close) {
         if (a) pieces = {signPiece(open), word(a), signPiece(close)};
+      } else if (keyboard.empty() && sign == ':' && !AllowedNumber(1, allowed, false, random).empty()) {
+        // A time, or a label before one: 7:30, time: 7:30.
+        const std::string time = std::to_string(small(1, 12)) + ":" + std::to_string(small(0, 3) * 15 + 100).substr(1);
+        if (labels.empty() || random.Below(2))
+          pieces = {{time, time}};
+        else
+          pieces = {word(labels[random.Below(labels.size())]), signPiece(':'), blank, {time, time}};
+      } else if (keyboard.empty() && (sign == '?' || sign == '!')) {
+        // English writers put these after a question word (why?) or a call
+        // (stop!, hello!), not after any word.
+        const std::vector<const Token*>& after = sign == '?' ? asks : calls;
+        if (!after.empty()) pieces = {word(after[random.Below(after.size())]), signPiece(sign)};
       } else if (std::strchr(",;:?!*", sign)) {
         if (a) pieces = {word(a), signPiece(sign)};
       } else if (sign == '/' && !AllowedNumber(1, allowed, false, random).empty()) {
         // A fraction or a part of a date: 3/4, 12/31.
         for (int tries = 0; tries < 50 && pieces.empty(); ++tries) {
-          const int x = small(1, 31), y = small(2, 12);
+          // English: a date, day and month (28/9); else as before.
+          const int x = keyboard.empty() ? small(1, 28) : small(1, 31), y = small(2, 12);
           if (!Within(std::to_string(x) + std::to_string(y), allowed)) continue;
           const Token tx = NumberToken(std::to_string(x), keyboard), ty = NumberToken(std::to_string(y), keyboard);
           pieces = {{tx.text, tx.keys}, signPiece('/'), {ty.text, ty.keys}};
@@ -1430,7 +1583,13 @@ class Writer {
       } else if (sign == '$' || sign == '#') {
         pieces = {signPiece(sign), number(sign == '$' ? 2 : 1)};
       } else if (sign == '%') {
-        pieces = {number(1), signPiece(sign)};
+        // A share of a whole: English ones of 1 to 100.
+        if (keyboard.empty()) {
+          const std::string n = std::to_string(small(1, 100));
+          if (Within(n, allowed)) pieces = {{n, n}, signPiece(sign)};
+        } else {
+          pieces = {number(1), signPiece(sign)};
+        }
       } else if (sign == '+' || sign == '=' || sign == '^') {
         // A sum whose result is right: 12 + 7 = 19, 2^3 = 8.
         const bool equals = !keyOf('=').empty();
@@ -1475,19 +1634,27 @@ class Writer {
     return out;
   }
 
-  // Numbers of two to four keypad digits (a decimal point where it is taught).
-  std::vector<Token> Numbers(const std::set<char>& allowed, Random& random) {
-    std::string digits;
+  // Numbers of two to four keypad digits (a decimal point where it is taught);
+  // where the lesson brings digits, one digit in two is of them, so that
+  // each comes several times.
+  std::vector<Token> Numbers(const std::set<char>& allowed, const std::string& newest, Random& random) {
+    std::string digits, newDigits;
     for (char k : allowed)
       if (std::isdigit(static_cast<unsigned char>(k))) digits += k;
+    for (char k : newest)
+      if (std::isdigit(static_cast<unsigned char>(k))) newDigits += k;
     std::vector<Token> pool;
     for (int i = 0; i < 40; ++i) {
       std::string n;
       const size_t length = 2 + random.Below(3);
       while (n.size() < length) {
-        const char d = digits[random.Below(digits.size())];
+        const std::string& from = !newDigits.empty() && random.Below(2) ? newDigits : digits;
+        const char d = from[random.Below(from.size())];
         if (!(n.empty() && d == '0')) n += d;
       }
+      // Each number holds a digit of the lesson, the new digits in turn.
+      if (!newDigits.empty() && n.find_first_of(newDigits) == std::string::npos)
+        n.back() = newDigits[static_cast<size_t>(i) % newDigits.size()];
       if (allowed.count('.') && random.Below(3) == 0) n += std::string(".") + digits[random.Below(digits.size())];
       Token t{n, n};
       t.number = true;
@@ -1496,15 +1663,24 @@ class Writer {
     return pool;
   }
 
-  // A keypad line: numbers, joined by the operator keys where they are taught.
-  std::vector<Token> Sums(const std::vector<Token>& numbers, const std::set<char>& allowed, int count, Random& random) {
-    std::string operators;
+  // A keypad line: numbers, joined by the operator keys where they are
+  // taught (two times in three by those the lesson brings).
+  std::vector<Token> Sums(const std::vector<Token>& numbers, const std::set<char>& allowed, const std::string& newest,
+                          int count, Random& random) {
+    std::string operators, newOperators;
     for (char k : std::string("+-*/"))
-      if (allowed.count(k)) operators += k;
+      if (allowed.count(k)) {
+        operators += k;
+        if (newest.find(k) != std::string::npos) newOperators += k;
+      }
     std::vector<Token> line;
+    size_t newTurn = newOperators.empty() ? 0 : random.Below(4);
     for (int w = 0; w < count; ++w) {
       if (w > 0 && !operators.empty()) {
-        const std::string op(1, operators[random.Below(operators.size())]);
+        // The lesson's operators in turn, so that each comes several times.
+        const std::string op(1, !newOperators.empty() && random.Below(3)
+                                    ? newOperators[newTurn++ % newOperators.size()]
+                                    : operators[random.Below(operators.size())]);
         Token t{op, op};
         t.number = true;  // the sum's operator
         line.push_back(t);
@@ -1548,6 +1724,11 @@ class Writer {
   };
   std::map<std::string, Lesson> lessons_;
   size_t phrasesTyped_ = 0;  // by the keys of the last text that asked for prose
+  // The English sentences each lesson's texts took (by course and newest
+  // keys), and those of the text being made.
+  std::map<std::string, std::set<std::string>> lessonSentences_;
+  std::set<std::string> taken_;
+  std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, names_;

@@ -198,7 +198,8 @@ TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
 // The texts the tool lists as made of sentences are the project's own
 // sentences (data/tutor/sentences), whole: each sentence of a line (up to its
 // danda or full stop) is one of them, but for a number opening the line as a
-// list's item ("1.", "(1)", "1"). Every course with sentence texts has such
+// list's item ("1.", "(1)", "1"); an English line before the full stop is
+// taught is one of them without it. Every course with sentence texts has such
 // texts, the typewriter one among them.
 TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
@@ -244,7 +245,16 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
     ASSERT_NE(spec, nullptr) << file << " is not in the plan";
     courses.insert(spec->course);
     const bool isEnglish = KeyboardOf(spec->course).empty();
+    // Before the English course teaches the full stop, a line is one
+    // sentence without it.
+    const bool englishStop = plan_.Allowed(spec->course, spec->code).count('.') > 0;
     for (const std::string& line : Lines(Read(kData + "/tutor/Txt/" + file), file)) {
+      if (isEnglish && !englishStop) {
+        std::string whole = line;
+        while (!whole.empty() && whole.back() == ' ') whole.pop_back();
+        EXPECT_TRUE(english.count(whole + ".")) << file << ": \"" << whole << "\" is none of the project's sentences";
+        continue;
+      }
       std::vector<std::string> lineWords = words(line);
       if (!lineWords.empty() && item(lineWords.front())) lineWords.erase(lineWords.begin());
       std::vector<std::string> sentence;

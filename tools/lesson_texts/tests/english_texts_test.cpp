@@ -1,0 +1,155 @@
+// The English, English special-character and keypad texts as committed: each
+// types the new keys of its lesson several times, and the English word lists
+// take the common words alone (data/tutor/vocabulary/en-common.txt).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "plan.h"
+#include "prose.h"
+#include "reader_rules.h"
+
+namespace lessontexts {
+namespace englishtexts {
+
+const std::string kData = LESSON_TEXTS_DATA;
+constexpr size_t kSeveral = 3;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A list of words of the vocabulary: a word a line, # for comments.
+std::vector<std::string> WordList(const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& line : LinesOf(Read(kData + "/tutor/vocabulary/" + name)))
+    if (!line.empty() && line[0] != '#') out.push_back(line.substr(0, line.find('\t')));
+  return out;
+}
+
+std::set<std::string> ProseTexts() {
+  std::set<std::string> prose;
+  for (const std::string& file : LinesOf(Read(kData + "/tutor/Txt-keys/" + ProseList()))) prose.insert(file);
+  return prose;
+}
+
+bool Typed(const std::string& text, const std::set<char>& allowed) {
+  return std::all_of(text.begin(), text.end(), [&](char c) { return c == ' ' || allowed.count(c); });
+}
+
+bool IsEnglish(const std::string& course) {
+  return course == "English" || course == "EnglishSpecial" || course == "NumPad";
+}
+
+TEST(EnglishTexts, CommonWordsAreWordsOfTheVocabulary) {
+  std::set<std::string> vocabulary;
+  for (const char* list : {"en.txt", "en-added.txt"})
+    for (const std::string& w : WordList(list)) vocabulary.insert(w);
+  const std::vector<std::string> common = WordList("en-common.txt");
+  EXPECT_GT(common.size(), 1000u);
+  for (const std::string& w : common) EXPECT_TRUE(vocabulary.count(w)) << w << " is no word of the vocabulary";
+}
+
+// Every word of an English or English special-character text that is a word
+// list is a common word: no rare word, no place's name.
+TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  std::set<std::string> common;
+  for (const std::string& w : WordList("en-common.txt")) common.insert(w);
+  const std::set<std::string> prose = ProseTexts();
+  int lists = 0;
+  for (const TextSpec& t : plan.texts) {
+    if ((t.course != "English" && t.course != "EnglishSpecial") || prose.count(t.file)) continue;
+    ++lists;
+    for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) {
+      std::istringstream in(line);
+      for (std::string token; in >> token;)
+        for (const std::string& w : WordsOf(token)) EXPECT_TRUE(common.count(w)) << t.file << ": \"" << w << "\"";
+    }
+  }
+  EXPECT_GT(lists, 15);
+}
+
+// Each English, English special-character and keypad exercise types every new
+// key of its lesson (and every sign it practises) three times at least. A
+// letter may come fewer times only where what the text may take gives too
+// few: fewer than three different common words typed with its keys hold it
+// (a word list), or fewer than three of the project's sentences typed with
+// its keys (a text of sentences); or, for a capital in a text of sentences
+// before the full stop is taught (a sentence a line), where every line
+// already opens with a capital of the lesson. Digits and signs always come in
+// numbers and sums.
+TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  const std::vector<std::string> common = WordList("en-common.txt");
+  std::vector<std::string> sentences;
+  for (const std::string& line : LinesOf(Read(kData + "/tutor/sentences/en.txt")))
+    if (!line.empty() && line[0] != '#') sentences.push_back(line);
+  const std::set<std::string> prose = ProseTexts();
+  int pairs = 0, excused = 0;
+  for (const TextSpec& t : plan.texts) {
+    if (!IsEnglish(t.course)) continue;
+    const std::string newest = plan.Newest(t.course, t.code);
+    std::string wanted = newest;
+    for (char c : plan.SignsOf(t.course, t.code))
+      if (wanted.find(c) == std::string::npos) wanted += c;
+    const std::string text = Read(kData + "/tutor/Txt/" + t.file);
+    const std::vector<std::string> lines = LinesOf(text);
+    const std::set<char> allowed = plan.Allowed(t.course, t.code);
+    const bool stop = allowed.count('.') > 0;
+    for (char k : wanted) {
+      ++pairs;
+      const size_t n = static_cast<size_t>(std::count(text.begin(), text.end(), k));
+      if (n >= kSeveral) continue;
+      const bool letter = std::isalpha(static_cast<unsigned char>(k)) && t.course == "English";
+      size_t holders = 0;
+      if (letter && prose.count(t.file)) {
+        for (std::string s : sentences) {
+          if (!stop) s.pop_back();
+          holders += Typed(s, allowed) && s.find(k) != std::string::npos;
+        }
+        const bool full = std::isupper(static_cast<unsigned char>(k)) && !stop &&
+                          std::all_of(lines.begin(), lines.end(), [&](const std::string& l) {
+                            return !l.empty() && newest.find(l[0]) != std::string::npos;
+                          });
+        if (holders < kSeveral || full) {
+          ++excused;
+          continue;
+        }
+      } else if (letter) {
+        for (const std::string& w : common) holders += Typed(w, allowed) && w.find(k) != std::string::npos;
+        if (holders < kSeveral) {
+          ++excused;
+          continue;
+        }
+      }
+      ADD_FAILURE() << t.file << " types " << k << " " << n << " times, where " << holders
+                    << " different words or sentences it may take hold it";
+    }
+  }
+  EXPECT_GT(pairs, 150);
+  EXPECT_LT(excused * 3, pairs) << "most keys are typed several times";
+}
+
+}  // namespace englishtexts
+}  // namespace lessontexts
