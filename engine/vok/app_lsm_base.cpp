@@ -117,7 +117,10 @@ void CAppLSM_BASE<TL, TS>::SC2FC(int script, const char* src, int length, char* 
   CScript* object = ScriptObject(script, font);
   if (!object) return;
   // The vendor reads zero-terminated text: give it exactly the bytes asked for,
-  // in a copy that is kept for the next call.
+  // in a copy that is kept for the next call. The terminator's room is taken
+  // with the text's: growing for it afterwards would take new room twice the
+  // size and copy the text again, on every first call with a longer text.
+  text_.reserve(static_cast<size_t>(length) + 1);
   text_.assign(src, src + length);
   text_.push_back('\0');
   const char* text = text_.data();

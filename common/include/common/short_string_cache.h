@@ -4,9 +4,9 @@
 // where working a string out costs more than finding it.
 //
 // The room is fixed: 2^kSetBits sets of kWays entries, taken on the first
-// store. The newest entry of a set goes first and pushes the oldest out, so
-// the memory stays bounded whatever the strings. Longer keys and values are
-// not kept.
+// store. A set's ways fill in turn, and a full set pushes its oldest entry
+// out, so the memory stays bounded whatever the strings. Longer keys and
+// values are not kept.
 #pragma once
 
 #include <cstddef>
@@ -94,12 +94,21 @@ class ShortStringCache {
     if (value.size() > kValueBytes || !MakeKey(key, length, k)) return;
     if (!sets_) sets_.reset(new Set[size_t{1} << kSetBits]());
     Set& set = sets_[SetOf(k)];
-    for (int w = kWays - 1; w > 0; --w) {
-      std::memcpy(set.key[w], set.key[w - 1], sizeof set.key[w]);
-      set.entry[w] = set.entry[w - 1];
+    // The ways hold their entries oldest first. The first free way is found
+    // from the keys alone (a key's first byte is never zero), so that a store
+    // into a set with room reads no entry and writes only its own: a text's
+    // first pass stores most of its words so, into sets not yet in the
+    // processor's caches. A full set moves its entries down over the oldest.
+    int w = 0;
+    while (w < kWays && set.key[w][0] != 0) ++w;
+    if (w == kWays) {
+      for (w = 0; w + 1 < kWays; ++w) {
+        std::memcpy(set.key[w], set.key[w + 1], sizeof set.key[w]);
+        set.entry[w] = set.entry[w + 1];
+      }
     }
-    std::memcpy(set.key[0], k.word, sizeof set.key[0]);
-    Entry& e = set.entry[0];
+    std::memcpy(set.key[w], k.word, sizeof set.key[w]);
+    Entry& e = set.entry[w];
     e.tag = tag;
     e.length = static_cast<uint8_t>(value.size());
     static constexpr char kZeros[kValueBytes] = {};
@@ -120,12 +129,13 @@ class ShortStringCache {
     Entry entry[kWays];
   };
 
-  // Every way compared, the newest match taken: no branch on which way holds it.
+  // Every way compared, the newest match (the last way that holds it) taken:
+  // no branch on which way holds it.
   const Entry* FindKey(const Key& k) const {
     const Set& set = sets_[SetOf(k)];
     unsigned hits = 0;
     for (int w = 0; w < kWays; ++w) hits |= static_cast<unsigned>(Same(set.key[w], k)) << w;
-    return hits ? &set.entry[__builtin_ctz(hits)] : nullptr;
+    return hits ? &set.entry[31 - __builtin_clz(hits)] : nullptr;
   }
   static bool Same(const uint64_t (&key)[kKeyWords], const Key& k) {
     uint64_t diff = 0;
