@@ -92,6 +92,10 @@ class WordCache {
     if (p.length == 0 || value.size() > kValueBytes) return;
     if (!slots_) {
       entries_.reset(new Entry[kEntries]);
+      // The entries are read only once written, but their pages are taken
+      // from the system now, a line each, not one by one as the words come.
+      constexpr size_t kPerPage = 4096 / sizeof(Entry);
+      for (size_t k = 0; k < kEntries; k += kPerPage) entries_[k].length = 0;
       slots_.reset(new uint32_t[kSlots]());
     }
     if (count_ == kEntries) {  // full: start over
