@@ -13,6 +13,7 @@
 #include <m17n.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
@@ -285,24 +286,57 @@ void EnglishSpelling(benchmark::State& state) {
 
 // English spelling over a text that is one long run of apostrophes after a
 // letter (one long word, skipped) and a short word: the split looks back over
-// a run only once.
-void ApostropheRun(benchmark::State& state, size_t kilobytes) {
+// a run only once. The small run and the large one are timed in turn in one
+// loop, each in the processor time of this thread, so that both meet the same
+// load on the machine (timed apart, a spell of load fell on one of them only)
+// and time the program has spent off the processor counts for neither.
+void ApostropheRuns(benchmark::State& state, size_t smallKilobytes, size_t largeKilobytes) {
   CAppLSM* m = TheSuite().english;
   if (!SpellerChecks(m)) {
     state.SkipWithError("the staged English speller did not load: it reports no misspelt word");
     return;
   }
-  const std::string text = "a" + std::string(kilobytes << 10, '\'') + " a";
-  const int end = static_cast<int>(text.size()) - 1;
+  auto run = [](size_t kilobytes) { return "a" + std::string(kilobytes << 10, '\'') + " a"; };
+  const std::string small = run(smallKilobytes), large = run(largeKilobytes);
+  const size_t smallPerLarge = largeKilobytes / smallKilobytes;  // the same bytes on both sides
   SpellCheckResult warm{};
   m->SpellCheckWord("a", 0, 0, kLangEnglish, &warm);  // the dictionaries loaded outside the timing
+  auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+  };
   int reported = 0;
-  for (auto _ : state) {
+  double smallTime = 0, largeTime = 0;
+  bool largeFirst = false;
+  auto check = [&](const std::string& text) {
     SpellCheckResult r{};
-    reported += m->SpellCheckWord(text.c_str(), 0, end, kLangEnglish, &r) == 1;
+    reported += m->SpellCheckWord(text.c_str(), 0, static_cast<int>(text.size()) - 1, kLangEnglish, &r) == 1;
+  };
+  auto timeSmall = [&] {
+    const double start = cpuNow();
+    for (size_t k = 0; k < smallPerLarge; ++k) check(small);
+    smallTime += cpuNow() - start;
+  };
+  auto timeLarge = [&] {
+    const double start = cpuNow();
+    check(large);
+    largeTime += cpuNow() - start;
+  };
+  for (auto _ : state) {
+    largeFirst = !largeFirst;
+    if (largeFirst) {
+      timeLarge();
+      timeSmall();
+    } else {
+      timeSmall();
+      timeLarge();
+    }
   }
   if (reported) state.SkipWithError("a right word was reported");
-  Bytes(state, text.size());
+  const double n = static_cast<double>(state.iterations());
+  if (smallTime > 0) state.counters["small_bytes_per_second"] = static_cast<double>(smallPerLarge * small.size()) * n / smallTime;
+  if (largeTime > 0) state.counters["large_bytes_per_second"] = static_cast<double>(large.size()) * n / largeTime;
 }
 
 // An enciphered ini of many sections opened (deciphered to a temporary copy,
@@ -929,7 +963,7 @@ class Collector : public benchmark::ConsoleReporter {
       };
       if (bytes != r.counters.end()) keep(name, bytes->second.value / 1e6);
       // The two sides of a path timed in turn, each under its own name.
-      for (const char* side : {"api", "converter"}) {
+      for (const char* side : {"api", "converter", "small", "large"}) {
         auto figure = r.counters.find(std::string(side) + "_bytes_per_second");
         if (figure != r.counters.end()) keep(name + "#" + side, figure->second.value / 1e6);
       }
@@ -1030,11 +1064,10 @@ int main(int argc, char** argv) {
   auto linear = [&rows](const std::string& path, const std::string& large, const std::string& small) {
     rows.push_back({path, large, small, ">= 0.5x small, linear", [](double o, double r) { return o >= 0.5 * r; }, false});
   };
-  for (size_t kb : {128, 2048})
-    Register("English spelling, a run of apostrophes/" + std::to_string(kb) + " KB",
-             [kb](benchmark::State& s) { ApostropheRun(s, kb); });
-  linear("apostrophe run 2 MB", "English spelling, a run of apostrophes/2048 KB",
-         "English spelling, a run of apostrophes/128 KB");
+  Register("English spelling, a run of apostrophes/2048 KB beside 128 KB",
+           [](benchmark::State& s) { ApostropheRuns(s, 128, 2048); });
+  linear("apostrophe run 2 MB", "English spelling, a run of apostrophes/2048 KB beside 128 KB#large",
+         "English spelling, a run of apostrophes/2048 KB beside 128 KB#small");
   for (int n : {200, 3200})
     Register("ini, enciphered, opened and closed/" + std::to_string(n) + " sections",
              [n](benchmark::State& s) { IniOfSections(s, n); });

@@ -18,6 +18,7 @@
 
 using brenvol::CConverter;
 using brenvol::CTables;
+using brenvol::WordCache;
 
 namespace {
 
@@ -92,9 +93,19 @@ bool IsSeparator(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // The first separator of text[i, n), or n. Eight bytes at a time while none
 // of them lies below 0x21 (as the separators do), then byte by byte.
 size_t NextSeparator(const char* text, size_t i, size_t n) {
-  for (uint64_t x; i + 8 <= n; i += 8) {
+  while (i + 8 <= n) {
+    uint64_t x;
     std::memcpy(&x, text + i, 8);
-    if ((x - 0x2121212121212121ull) & ~x & 0x8080808080808080ull) break;
+    // The lowest byte flagged is the first below 0x21 (a borrow only moves
+    // up); it may be a control code and no separator.
+    const uint64_t below = (x - 0x2121212121212121ull) & ~x & 0x8080808080808080ull;
+    if (below == 0) {
+      i += 8;
+      continue;
+    }
+    const size_t j = i + static_cast<size_t>(__builtin_ctzll(below) >> 3);
+    if (IsSeparator(text[j])) return j;
+    i = j + 1;
   }
   while (i < n && !IsSeparator(text[i])) ++i;
   return i;
@@ -123,24 +134,50 @@ extern "C" VORPEL_EXPORT int Brenvol(const char* text, int length, char* output,
     const size_t room = static_cast<size_t>(outputSize) - 1;  // bytes of text
     CConverter& converter = engine->Converter();
     size_t written = 0;
-    for (size_t begin = 0;;) {
-      const size_t i = NextSeparator(text, begin, n);
-      if (i > begin) {
-        if (!converter.ConvertWord(text + begin, i - begin, room - written)) {
+    // The words go in batches: the cache's memory for a batch's words is
+    // asked for before the first of them is looked up, so that the waits
+    // for it overlap instead of following one another. The look-ups and
+    // stores themselves go word by word, in order.
+    constexpr size_t kBatch = 16;
+    struct Word {
+      size_t begin, end;
+      WordCache::Probe probe;
+    } words[kBatch];
+    bool done = false;
+    for (size_t begin = 0; !done;) {
+      size_t count = 0;
+      for (; count < kBatch && !done; ++count) {
+        const size_t end = NextSeparator(text, begin, n);
+        Word& w = words[count];
+        w.begin = begin;
+        w.end = end;
+        if (end > begin) {
+          converter.Prepare(text + begin, end - begin, begin + WordCache::kKeyBytes <= n, w.probe);
+        }
+        done = end == n;
+        begin = end + 1;
+      }
+      for (size_t k = 0; k < count; ++k) {
+        const Word& w = words[k];
+        if (w.end > w.begin) {
+          if (!converter.ConvertWord(text + w.begin, w.end - w.begin, room - written, w.probe)) {
+            output[0] = '\0';
+            return 0;
+          }
+          const std::string_view word = converter.Result();
+          if (word.size() <= 64)
+            CopyShort(output + written, word.data(), word.size());
+          else
+            std::memcpy(output + written, word.data(), word.size());
+          written += word.size();
+        }
+        if (w.end == n) break;
+        if (written >= room) {
           output[0] = '\0';
           return 0;
         }
-        const std::string_view word = converter.Result();
-        std::memcpy(output + written, word.data(), word.size());
-        written += word.size();
+        output[written++] = text[w.end];
       }
-      if (i == n) break;
-      if (written >= room) {
-        output[0] = '\0';
-        return 0;
-      }
-      output[written++] = text[i];
-      begin = i + 1;
     }
     output[written] = '\0';
     return 1;

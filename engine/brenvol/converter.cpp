@@ -145,11 +145,7 @@ int CConverter::Longest(const CRuleTable* table, const std::string& text, size_t
   return table->Longest(Bytes(text) + pos, std::min(avail, text.size() - pos), row);
 }
 
-bool CConverter::ConvertWord(const char* word, size_t length, size_t room) {
-  if (const auto* kept = words_.Find(word, length); kept && room >= kept->tag) {
-    result_ = kept->Value();
-    return true;
-  }
+bool CConverter::Work(const char* word, size_t length, size_t room, const WordCache::Probe& probe) {
   input_.assign(word, length);
   output_.clear();
   limit_ = room + length + kGrowthAllowance;
@@ -212,7 +208,7 @@ bool CConverter::ConvertWord(const char* word, size_t length, size_t room) {
   // It fits any room that holds the result and keeps every working text
   // within the limit.
   size_t need = std::max(output_.size(), peak_ > length + kGrowthAllowance ? peak_ - length - kGrowthAllowance : 0);
-  if (need <= UINT32_MAX) words_.Store(word, length, output_, static_cast<uint32_t>(need));
+  if (need <= UINT32_MAX) words_.Store(probe, output_, static_cast<uint32_t>(need));
   return true;
 }
 

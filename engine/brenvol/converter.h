@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/short_string_cache.h"
 #include "tables.h"
+#include "word_cache.h"
 
 namespace brenvol {
 
@@ -24,6 +24,13 @@ class CConverter {
  public:
   explicit CConverter(const CTables* engine) : engine_(engine) {}
 
+  // The word's probe of the cache, and a request for the memory its look-up
+  // reads, made ahead of ConvertWord (see WordCache::Prepare): a caller that
+  // knows the words to come asks for their memory before it waits for any.
+  void Prepare(const char* word, size_t length, bool readable, WordCache::Probe& probe) const {
+    WordCache::Prepare(word, length, readable, probe);
+    words_.Prefetch(probe.hash);
+  }
   // The word's result, built by the engine's steps, in Result() until the
   // next word. False when the result would take more than `room` bytes, or
   // the rules take the word past its limits.
@@ -32,10 +39,18 @@ class CConverter {
   // needs follows from the sizes its working texts reached: words converted
   // before are kept with both, and a word kept answers without its steps when
   // the room is enough.
-  bool ConvertWord(const char* word, size_t length, size_t room);
+  bool ConvertWord(const char* word, size_t length, size_t room, const WordCache::Probe& probe) {
+    if (const WordCache::Entry* kept = words_.Find(probe); kept && room >= kept->tag) {
+      result_ = kept->Value();
+      return true;
+    }
+    return Work(word, length, room, probe);
+  }
   std::string_view Result() const { return result_; }
 
  private:
+  // The steps over a word the cache does not answer.
+  [[gnu::noinline]] bool Work(const char* word, size_t length, size_t room, const WordCache::Probe& probe);
   std::string& Current() { return output_.empty() ? input_ : output_; }
   // Whether a working text of this size is past the word's limit; the largest
   // size asked about is kept.
@@ -140,10 +155,8 @@ class CConverter {
   size_t limit_ = 0;
   size_t peak_ = 0;
   std::string_view result_;
-  // Words of up to 24 bytes with results of up to 35, tagged with the room
-  // they need: 512 KB. Four ways a set: with two, a text of a few thousand
-  // different words kept pushing its most frequent words out.
-  ShortStringCache<24, 35, 11, 4> words_;
+  // Words converted before, tagged with the room they need.
+  WordCache words_;
   uint64_t work_ = 0;
   uint64_t workLimit_ = 0;
 };

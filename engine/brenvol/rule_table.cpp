@@ -173,27 +173,44 @@ void CRuleTable::BuildShortKeys() {
   pairs_.clear();
   triples_.clear();
   if (rows_ + 256 >= (1 << 29)) return;  // rows past what an entry holds: Longest alone
+  // The classes of the bytes found second and third in keys.
+  bool isSecond[256] = {}, isThird[256] = {};
+  const Node& root = nodes_[0];
+  for (uint32_t c = 0; c < root.count; ++c) {
+    const Node& first = nodes_[static_cast<size_t>(targets_[root.first + c])];
+    for (uint32_t d = 0; d < first.count; ++d) {
+      isSecond[labels_[first.first + d]] = true;
+      const Node& two = nodes_[static_cast<size_t>(targets_[first.first + d])];
+      for (uint32_t e = 0; e < two.count; ++e) isThird[labels_[two.first + e]] = true;
+    }
+  }
+  seconds_ = thirds_ = 1;
+  for (int b = 0; b < 256; ++b) {
+    secondClass_[b] = isSecond[b] ? static_cast<uint16_t>(seconds_++) : 0;
+    thirdClass_[b] = isThird[b] ? static_cast<uint16_t>(thirds_++) : 0;
+  }
   auto answer = [](int row, uint32_t length) { return static_cast<uint32_t>(row) << 2 | length; };
   constexpr size_t kMostTriples = 256 * 1024;  // 1 MB of blocks at most
-  pairs_.assign(256 * 256, 0);
+  pairs_.assign(256 * size_t{seconds_}, 0);
   for (unsigned b = 0; b < 256; ++b) {
     int child = rootChild_[b];
     const Node* node = child >= 0 ? &nodes_[static_cast<size_t>(child)] : nullptr;
     const uint32_t one = answer(node && node->row >= 0 ? node->row : ByteRow(static_cast<unsigned char>(b)), 1);
-    for (unsigned b2 = 0; b2 < 256; ++b2) pairs_[b | b2 << 8] = one;
+    uint32_t* row = &pairs_[b * size_t{seconds_}];
+    std::fill(row, row + seconds_, one);
     for (uint32_t c = 0; node && c < node->count; ++c) {
       const Node& second = nodes_[static_cast<size_t>(targets_[node->first + c])];
-      uint32_t& pair = pairs_[b | static_cast<unsigned>(labels_[node->first + c]) << 8];
+      uint32_t& pair = row[secondClass_[labels_[node->first + c]]];
       const uint32_t two = second.row >= 0 ? answer(second.row, 2) : one;
       if (second.count == 0 || triples_.size() >= kMostTriples) {
         pair = second.count == 0 ? two : 0;  // past the room for blocks, Longest decides
         continue;
       }
       pair = static_cast<uint32_t>(triples_.size()) << 2 | 3;
-      triples_.insert(triples_.end(), 256, two);
+      triples_.insert(triples_.end(), thirds_, two);
       for (uint32_t d = 0; d < second.count; ++d) {
         const Node& third = nodes_[static_cast<size_t>(targets_[second.first + d])];
-        triples_[(pair >> 2) + labels_[second.first + d]] = third.count > 0 ? 0 : answer(third.row, 3);
+        triples_[(pair >> 2) + thirdClass_[labels_[second.first + d]]] = third.count > 0 ? 0 : answer(third.row, 3);
       }
     }
   }

@@ -94,18 +94,27 @@ class CRuleTable {
   // The length is 0 where a longer key may match: Longest decides there. It
   // needs nothing but the text, so a caller can work it out ahead for many
   // places.
+  //
+  // The second and third bytes are taken by their class: bytes that are the
+  // second (third) byte of no key share class 0, the others have one each,
+  // so the tables hold the columns the keys use and stay near the processor.
   struct ShortKeys {
-    const uint32_t* pairs;    // by both bytes: row << 2 | length, or block << 2 | 3
-    const uint32_t* triples;  // blocks of 256 by the third byte: row << 2 | length
+    const uint32_t* pairs;         // [first byte * seconds + second's class]: row << 2 | length, or block << 2 | 3
+    const uint32_t* triples;       // blocks of `thirds` by the third byte's class: row << 2 | length
+    const uint16_t* secondClass;   // by byte
+    const uint16_t* thirdClass;    // by byte
+    uint32_t seconds;
     uint32_t Answer(const unsigned char* text, size_t avail) const {
       // One look-up of both bytes gives both answers, without a branch: the
       // lengths 1 and 2 are both common.
-      uint32_t pair = pairs[text[0] | text[1] << 8];
-      if ((pair & 3) == 3) pair = avail > 2 ? triples[(pair >> 2) + text[2]] : 0;
+      uint32_t pair = pairs[text[0] * seconds + secondClass[text[1]]];
+      if ((pair & 3) == 3) pair = avail > 2 ? triples[(pair >> 2) + thirdClass[text[2]]] : 0;
       return pair;
     }
   };
-  ShortKeys GetShortKeys() const { return {pairs_.empty() ? nullptr : pairs_.data(), triples_.data()}; }
+  ShortKeys GetShortKeys() const {
+    return {pairs_.empty() ? nullptr : pairs_.data(), triples_.data(), secondClass_, thirdClass_, seconds_};
+  }
   // A value as a pointer and length, from one block of all values.
   struct Values {
     const char* bytes;
@@ -141,8 +150,10 @@ class CRuleTable {
   std::vector<std::string> values_;  // by row, while reading
   std::string valueBytes_;           // the values, one after another, and the slack
   std::vector<uint64_t> spans_;      // by row, then the byte rows: offset | length << 32
-  std::vector<uint32_t> pairs_;    // ShortKeys' tables: 256 KB,
-  std::vector<uint32_t> triples_;  // and 1 KB for each two bytes that begin a longer key, 1 MB at most
+  std::vector<uint32_t> pairs_;    // ShortKeys' tables: 256 KB at most,
+  std::vector<uint32_t> triples_;  // and up to 1 KB for each two bytes that begin a longer key, 1 MB at most
+  uint16_t secondClass_[256] = {}, thirdClass_[256] = {};
+  uint32_t seconds_ = 0, thirds_ = 0;
   int maxKeyLength_ = 0;
   std::vector<Node> nodes_;
   std::vector<unsigned char> labels_;

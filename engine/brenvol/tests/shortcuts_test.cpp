@@ -2,6 +2,7 @@
 // before, and its look-up of short keys in step D.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -61,6 +62,40 @@ TEST_F(Shortcuts, KeptWordsGiveWhatTheirStepsGive) {
   int size = static_cast<int>(4 * text.size() + 1);
   EXPECT_EQ(Convert(shipped, text, size), (Result{1, expected, false}));
   EXPECT_EQ(Convert(shipped, text, size), (Result{1, expected, false}));
+}
+
+// More different words than the cache keeps (it starts over when full), each
+// met twice in a shuffled text, of every length a kept word may have and a
+// few longer: the text, converted twice, gives each time what each word
+// gives alone.
+TEST_F(Shortcuts, MoreWordsThanTheCacheKeepsGiveWhatTheirStepsGive) {
+  const std::string shipped = VORPEL_STAGE_DIR "/suite/qel/Hindi/hintarv0.rul";
+  ASSERT_TRUE(std::filesystem::exists(shipped));
+  const std::string copy = dir_ / "copy.rul";
+  std::filesystem::copy_file(shipped, copy);
+  const std::string pool = "\x41\x47\x48\x49\x4A\x4B\x4D\x51\x54\x56\x58\x59\x61\x64\x65\x74\x75\x78\x82\x83\x87"
+                           "\x88\x8B\xB3\xBC\xC1\xDB\xE1\xE2\xE3\xE6\xEE\xF2\xF3\xF6\xF9\xFB\xFE\xFF\x2E\x7C";
+  std::mt19937 rng(47);
+  std::map<std::string, std::string> alone;
+  std::vector<std::string> text;
+  while (alone.size() < 12000) {
+    std::string w = RandomWord(rng, pool, 1, rng() % 50 == 0 ? 30 : 24);
+    if (alone.count(w)) continue;
+    Result r = Convert(copy, w, 1024);
+    ASSERT_EQ(r.rc, 1) << Hex(w);
+    alone[w] = r.text;
+    text.push_back(w);
+    text.push_back(w);
+  }
+  std::shuffle(text.begin(), text.end(), rng);
+  std::string joined, expected;
+  for (const std::string& w : text) {
+    joined += w + " ";
+    expected += alone[w] + " ";
+  }
+  int size = static_cast<int>(4 * joined.size() + 1);
+  EXPECT_EQ(Convert(shipped, joined, size), (Result{1, expected, false}));
+  EXPECT_EQ(Convert(shipped, joined, size), (Result{1, expected, false}));
 }
 
 // A word whose working text grows past its result needs more room than the

@@ -230,14 +230,18 @@ void JudgeKeyAtTheEnd(benchmark::State& state) {
 }
 BENCHMARK(JudgeKeyAtTheEnd)->ArgNames({"reference"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The best time of each run, in milliseconds.
+// The best time of each run, in milliseconds: the time the program spent on
+// the processor (the paths run on one thread and wait for nothing). Time
+// spent off the processor is the machine's load, not the path's cost: on a
+// machine whose every core is busy with another program, a path measured by
+// the clock on the wall took up to half as long again as on a quiet one.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+      const double ms = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
       const std::string name = r.run_name.str();
       if (!times.count(name) || ms < times[name]) times[name] = ms;
     }
