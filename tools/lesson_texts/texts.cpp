@@ -595,7 +595,9 @@ class Writer {
         for (int tries = 0; tries < 8 && !found; ++tries) {
           pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
                                                           : random.Below(pool.size());
-          found = pick != last && free(pick);
+          // (In a Hindi text, nor the same word or number again.)
+          found = pick != last && free(pick) &&
+                  (keyboard.empty() || last >= pool.size() || pool[pick].text != pool[last].text);
         }
         // Every word drawn has come its share of times: the next one free.
         for (size_t i = 0, from = random.Below(pool.size()); !found && i < pool.size(); ++i)
@@ -1597,6 +1599,9 @@ class Writer {
         continue;
       t.words = held;
       t.number = held.empty();
+      // A Hindi text takes each a time: the same share twice reads as a slip.
+      if (!keyboard.empty() && std::any_of(out.begin(), out.end(), [&](const Token& o) { return o.text == t.text; }))
+        continue;
       out.push_back(t);
     }
     return out;
