@@ -728,6 +728,9 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
     // for a half letter (with it, the full letter). Such a key may be the
     // right one where it is typed, whatever came before.
     std::vector<std::string> alike(words.size());
+    // The ways of typing each word that the box shows the same (found before
+    // the runs: the typing screen loads its own engine).
+    std::map<std::string, std::vector<std::string>> wordWays;
     if (c.layout != kLayoutEnglish) {
       suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
       const char* keyboard = c.layout == kLayoutTypewriter ? "Typewriter" : "Inscript";
@@ -742,6 +745,7 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
         }
         for (size_t v = w; v < std::min(w + 2, words.size()); ++v)
           for (const std::string& other : spellings.Of(words[v])) alike[w] += other;
+        wordWays.try_emplace(words[w], spellings.Of(words[w]));
       }
     }
     int places = 0, off = 0;  // slips made, and figures off the rule
@@ -835,6 +839,15 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
                 continue;
               }
               const size_t g = slipKeys[s].first + typedKeys.back();
+              // The word's keys typed so far, the one taken back with them,
+              // begin another way of typing it that the box shows the same
+              // (the virama where the rakaar key is due, a letter where its
+              // half letter's key is, the halant to follow): no key slipped.
+              std::string soFar;
+              for (size_t q : typedKeys) soFar += slippedKeys[s][q];
+              bool anotherWay = false;
+              if (auto ways = wordWays.find(words[slipped[s]]); ways != wordWays.end() && slip != Slip::kThreeTakenBack)
+                for (const std::string& way : ways->second) anotherWay = anotherWay || way.rfind(soFar, 0) == 0;
               typedKeys.pop_back();
               if (g >= f.boxes.size()) continue;
               const std::string& before = g == 0 ? std::string() : f.boxes[g - 1];
@@ -845,7 +858,7 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
               const bool drawnRight = slip != Slip::kThreeTakenBack &&
                                       ((r < right.boxes.size() && f.boxes[g] == right.boxes[r]) ||
                                        (r + 1 < right.boxes.size() && f.boxes[g] == right.boxes[r + 1]));
-              if (unchanged || drawnRight) {
+              if (unchanged || drawnRight || anotherWay) {
                 --slips[s];
                 ++unseeableSlips;
               }
