@@ -1097,7 +1097,12 @@ TEST_P(SlipSweep, TwoSlipsApartInAWordCostTwo) {
   const std::vector<std::string>& words = lesson.words;
   const Figures right = Run(c, lesson, lesson.keys);
   ASSERT_EQ(right.typed, text);
-  KeyDraws keyDraws(c, random, false);
+  // On the typewriter, the keys the sweep of two slips side by side does not
+  // draw either (see there): the I sign and the reph, which move, and the
+  // keys that draw the virama's mark.
+  const std::string notDrawn =
+      c.layout == kLayoutTypewriter ? std::string("fZ") + Spellings("Typewriter").HalfLetterKeys() : std::string();
+  KeyDraws keyDraws(c, random, false, notDrawn);
   // The places where a syllable of the text begins (English: a letter).
   std::vector<char> syllableAt(text.size() + 1, 0);
   const std::vector<TextUnit> units = SplitUnits(text, c.layout == kLayoutEnglish);
