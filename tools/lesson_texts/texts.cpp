@@ -108,8 +108,15 @@ std::string ReaderNumber(int kind, Random& random, bool comma) {
 }
 
 // The phrases of a message: its runs of three to twelve Hindi words between
-// stops and commas. A run with anything but Devanagari letters and blanks
-// (Latin names, numbers, quotes, format codes) is not taken.
+// stops and commas; a word may be a number (ASCII digits, as the keyboards
+// type them: "कक्षा में 38 बच्चे हैं"). A run with anything else but
+// Devanagari letters and blanks (Latin names, quotes, format codes, a number
+// glued to a letter) is not taken.
+// Whether a word of the prose is a number: ASCII digits only.
+bool IsNumber(const std::string& word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
 std::vector<std::vector<std::string>> Phrases(const std::string& message) {
   std::vector<std::vector<std::string>> out;
   std::vector<std::string> words;
@@ -139,8 +146,13 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
       i += 3;
     } else if (c == 0xE0 && i + 2 < message.size() &&
                (static_cast<unsigned char>(message[i + 1]) == 0xA4 || static_cast<unsigned char>(message[i + 1]) == 0xA5)) {
+      good = good && (word.empty() || !IsNumber(word));
       word += message.substr(i, 3);  // the Devanagari block
       i += 3;
+    } else if (std::isdigit(c)) {
+      good = good && (word.empty() || IsNumber(word));
+      word += static_cast<char>(c);
+      ++i;
     } else {
       good = false;
       ++i;
@@ -255,11 +267,13 @@ class Writer {
       for (const auto& words : Phrases(sentence)) {
         std::vector<std::string> iscii;
         for (const std::string& w : words) {
-          iscii.push_back(engine_.ToIscii(w));
+          // A number stays in its digits (ISCII letters are above ASCII).
+          iscii.push_back(IsNumber(w) ? w : engine_.ToIscii(w));
+          if (IsNumber(w)) continue;
+          proseWords_.insert(iscii.back());
           if (!HindiRefusal(w).empty()) outside += "\n  \"" + w + "\" of \"" + sentence + "\"";
         }
         prose_.push_back(iscii);
-        proseWords_.insert(iscii.begin(), iscii.end());
       }
     for (const std::string& sentence : englishSentences) {
       size_t at = 0;
@@ -510,9 +524,11 @@ class Writer {
     bool prose = false;
     if (hindi && len.sentences) {
       prose = Prose(spec.course, keyboard, allowed, newest, len, random, &phrases);
-      if (!prose)
+      if (!prose && phrasesTyped_ < static_cast<size_t>(len.lines) * 2)
         whyWords = "the keys of " + spec.code + " type " + std::to_string(phrasesTyped_) + " phrases of the prose, " +
                    std::to_string(len.lines * 2) + " wanted";
+      else if (!prose)
+        whyWords = "the sentences the keys of " + spec.code + " type hold fewer than half of its lesson's new keys";
     } else if (english && ownSigns.empty() && (len.sentences || (spec.kind == "practice" && allowed.count('.')))) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords);
     } else {
@@ -529,7 +545,7 @@ class Writer {
     Random owedRandom(spec.file + " keys");
     // The Hindi special-character courses owe every sign of their lesson too.
     const bool specialHindi = !keyboard.empty() && !Plan::MainOf(spec.course).empty() && !newest.empty();
-    if ((hindi && !prose && spec.kind != "joined") || specialHindi)
+    if ((hindi && !prose) || specialHindi)
       owed = Owed(spec.file, keyboard, newest, keyCodes, signs, allowed, owedRandom, &pool);
     const int owedFrom = len.lines - static_cast<int>((owed.size() + static_cast<size_t>(len.min) - 1) / static_cast<size_t>(len.min));
     // The words of each line, drawn first, so that no word comes more often
@@ -540,6 +556,8 @@ class Writer {
       counts.push_back(len.min + static_cast<int>(random.Below(static_cast<size_t>(len.max - len.min + 1))));
       wordsWanted += counts.back();
     }
+    // More words owed than the text holds: the last ones owed are left out.
+    const bool crowded = owed.size() > static_cast<size_t>(wordsWanted);
     // (A number or a sum counts by its text.)
     auto keyOf = [](const Token& t) {
       std::string key = t.words.empty() ? t.text : "";
@@ -590,7 +608,9 @@ class Writer {
         for (int tries = 0; tries < 8 && !found; ++tries) {
           pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
                                                           : random.Below(pool.size());
-          found = pick != last && free(pick);
+          // (In a Hindi text, nor the same word or number again.)
+          found = pick != last && free(pick) &&
+                  (keyboard.empty() || last >= pool.size() || pool[pick].text != pool[last].text);
         }
         // Every word drawn has come its share of times: the next one free.
         for (size_t i = 0, from = random.Below(pool.size()); !found && i < pool.size(); ++i)
@@ -703,26 +723,29 @@ class Writer {
       std::string counts;
       for (char k : wanted) {
         const size_t n = static_cast<size_t>(std::count(typedBy.begin(), typedBy.end(), k));
+        std::string why;
+        if (n < kSeveral && !keyboard.empty() && !HindiFewer(spec.file, keyboard, k, n, prose, signs, crowded ? wordsWanted : 0, pool, &why, error))
+          return false;
         counts += std::string(counts.empty() ? "" : ", ") + (k == '|' ? std::string("\\|") : std::string(1, k)) +
-                  " " + std::to_string(n);
+                  " " + std::to_string(n) + (why.empty() ? "" : " (" + why + ")");
         if (n >= kSeveral) continue;
         if (!keyboard.empty()) {
-          fewer_.push_back(spec.file + " " + k + " " + std::to_string(n));
+          fewer_.push_back(spec.file + " " + k + " " + std::to_string(n) + (why.empty() ? "" : ": " + why));
           continue;
         }
         // An English or keypad text types each key several times but where
         // what it may take gives too few letters (ShortOf): digits and signs
         // always come in numbers and sums. Else it is refused.
-        const std::string why = !english || !std::isalpha(static_cast<unsigned char>(k))
-                                    ? ""
-                                    : ShortOf(k, pool, prose ? lastSentences_ : std::vector<std::string>{}, lines,
-                                              !allowed.count('.'), newest);
-        if (why.empty()) {
+        const std::string shortOf = !english || !std::isalpha(static_cast<unsigned char>(k))
+                                        ? ""
+                                        : ShortOf(k, pool, prose ? lastSentences_ : std::vector<std::string>{}, lines,
+                                                  !allowed.count('.'), newest);
+        if (shortOf.empty()) {
           *error = spec.file + " types its new key " + std::string(1, k) + " " + std::to_string(n) +
                    " times, fewer than " + std::to_string(kSeveral) + ", where its words allow more";
           return false;
         }
-        fewer_.push_back(spec.file + " " + k + " " + std::to_string(n) + ": " + why);
+        fewer_.push_back(spec.file + " " + k + " " + std::to_string(n) + ": " + shortOf);
       }
       newKeys_ += row + (wanted.empty() ? "(none: a review)" : counts) + " |\n";
     }
@@ -753,6 +776,48 @@ class Writer {
     if (prose) proseTexts_ += spec.file + "\r\n";
     if (!WriteTextFile(folder + "/" + spec.file, text, error)) return false;
     return keyboard.empty() || WriteTextFile(folder + "-keys/" + spec.file, keys, error);
+  }
+
+  // Why a Hindi text types a new key of its exercise (k, typed n times)
+  // fewer than several times, as that is all the words or sentences it may
+  // take allow: the letter or sign the key types, and what holds it. False,
+  // refusing the text, where they allow more: where the sentences its keys
+  // type hold the key several times, or the words it may take (its pool,
+  // the words owed for the key among them) are several that hold it.
+  // crowded: the text's words where they are fewer than the words owed for
+  // its new keys, 0 otherwise.
+  bool HindiFewer(const std::string& file, const std::string& keyboard, char k, size_t n, bool prose, bool signs,
+                  int crowded, const std::vector<Token>& pool, std::string* why, std::string* error) {
+    const std::string key(1, k);
+    const std::string typed = signs ? key : engine_.Type(keyboard, key);
+    const std::string letter = signs ? key : ScriptToUtf8(engine_.DisplayToIscii(typed), engine_);
+    const bool stop = letter == "." || letter == "\u0964";
+    size_t room = 0;
+    if (prose) {
+      room = static_cast<size_t>(std::count(proseKeys_.begin(), proseKeys_.end(), k));
+    } else {
+      std::set<std::string> holding;
+      for (const Token& t : pool)
+        if ((signs ? t.text : t.keys).find(k) != std::string::npos) holding.insert(t.text);
+      room = holding.size();
+    }
+    if (!(stop && !prose) && !crowded && n < std::min(kSeveral, room)) {
+      *error = file + ": the key " + key + " (" + letter + ") is typed " + std::to_string(n) + " times, where the " +
+               (prose ? "sentences its keys type hold it " + std::to_string(room) + " times"
+                      : std::to_string(room) + " words it may take hold it");
+      return false;
+    }
+    if (stop && !prose)
+      *why = letter + " ends a sentence: this text is a word list";
+    else if (crowded && n < std::min(kSeveral, room))
+      *why = letter + ": the text's " + std::to_string(crowded) + " words hold too few for several of each new key";
+    else if (prose)
+      *why = letter + (room ? " in " + std::to_string(room) + " places of the sentences its keys type"
+                            : " in none of the sentences its keys type");
+    else
+      *why = letter + (room ? " in " + std::to_string(room) + (room == 1 ? " word" : " words") + " it may take"
+                            : " in no word it may take");
+    return true;
   }
 
   // Every text decoded to Unicode, a file per course, and the table of each
@@ -811,7 +876,11 @@ class Writer {
       std::vector<Token> tokens;
       for (const std::string& iscii : phrase) {
         auto [it, added] = proseTokens_.try_emplace(course + '\n' + first + '\n' + iscii);
-        if (added) {
+        if (added && IsNumber(iscii)) {
+          // A number of the sentence: its digits' keys.
+          it->second.second = NumberToken(iscii, keyboard);
+          it->second.first = !it->second.second.text.empty();
+        } else if (added) {
           Token& t = it->second.second;
           t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
           t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
@@ -839,7 +908,17 @@ class Writer {
     std::vector<std::string> keysOf(phrases.size());
     for (size_t i = 0; i < phrases.size(); ++i)
       for (const Token& t : phrases[i]) keysOf[i] += t.keys;
-    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines), random, &queue, &used);
+    // What all of them type: how often the keys allow a newest key. Where
+    // they hold fewer than half of the lesson's new keys, a word list
+    // practises them better.
+    proseKeys_.clear();
+    for (const std::string& k : keysOf) proseKeys_ += k;
+    const size_t held = static_cast<size_t>(
+        std::count_if(newest.begin(), newest.end(), [&](char k) { return proseKeys_.find(k) != std::string::npos; }));
+    if (held * 2 < newest.size()) return false;
+    // Up to three a line, where the keys are few in the sentences.
+    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines) * 3, random, &queue, &used);
+    const size_t perLine = (queue.size() + static_cast<size_t>(len.lines) - 1) / static_cast<size_t>(len.lines);
     size_t next = 0;
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
@@ -854,10 +933,13 @@ class Writer {
     };
     for (int l = 0; l < len.lines; ++l) {
       std::vector<Token> line;
-      for (;;) {
+      for (size_t taken = 1;; ++taken) {
         std::vector<Token> phrase = phrases[take()];
         line.insert(line.end(), phrase.begin(), phrase.end());
-        if (!marks || static_cast<int>(line.size()) >= len.min - 1) break;
+        if (!marks || (static_cast<int>(line.size()) >= len.min - 1 &&
+                       (taken >= perLine || next >= queue.size() ||
+                        Width(line) + 1 + Width(phrases[queue[next]]) > kWidestLine)))
+          break;
         Punctuate(keyboard, allowed, &line);
       }
       Punctuate(keyboard, allowed, &line);
@@ -865,6 +947,16 @@ class Writer {
     }
     return true;
   }
+
+  // The bytes a line of tokens takes, blanks between.
+  static size_t Width(const std::vector<Token>& line) {
+    size_t width = line.empty() ? 0 : line.size() - 1;
+    for (const Token& t : line) width += t.text.size();
+    return width;
+  }
+  // The widest a line of a Hindi text of sentences grows by taking a
+  // further sentence.
+  static constexpr size_t kWidestLine = 100;
 
   // Whether the typing screen takes a word of the keyboard as its hints and
   // checking stand. Its typewriter hints do not yet light the keys of a
@@ -1074,7 +1166,12 @@ class Writer {
       for (const std::vector<Token>& line : *lines)
         for (const Token& t : line) holds = holds || t.keys.find(k) != std::string::npos;
     }
-    if (holds || !digits || lines->empty()) return;
+    // A Hindi lesson that brings the brackets, which its sentences do not
+    // type, numbers its lines in them, whatever digits the sentences hold.
+    bool brackets = !keyboard.empty() && newest.find('(') != std::string::npos && newest.find(')') != std::string::npos;
+    for (const std::vector<Token>& line : *lines)
+      for (const Token& t : line) brackets = brackets && t.keys.find_first_of("()") == std::string::npos;
+    if ((holds && !brackets) || !digits || lines->empty()) return;
     std::vector<std::string> numbers;
     for (int n = 1; n < 100000 && numbers.size() < lines->size(); ++n)
       if (Within(std::to_string(n), allowed)) numbers.push_back(std::to_string(n));
@@ -1083,9 +1180,9 @@ class Writer {
     // The marks of the Inscript keyboard and of English type themselves;
     // the typewriter has neither the full stop nor, before lesson 11, the
     // brackets.
-    const bool stop = keyboard != "Typewriter" && allowed.count('.');
-    const bool brackets = !stop && allowed.count('(') && allowed.count(')') &&
-                          (keyboard.empty() || engine_.Type(keyboard, "()") == "()");
+    const bool stop = !brackets && keyboard != "Typewriter" && allowed.count('.');
+    brackets = !stop && allowed.count('(') && allowed.count(')') &&
+               (keyboard.empty() || engine_.Type(keyboard, "()") == "()");
     for (size_t l = 0; l < count; ++l) {
       Token t = NumberToken(numbers[best + l], keyboard);
       if (stop) {
@@ -1130,9 +1227,11 @@ class Writer {
         if (std::isdigit(static_cast<unsigned char>(k))) {
           // A number of the lesson's digits that holds this one.
           Random numbers(file + " number " + key);
-          for (int tries = 0; tries < 40 && made.empty(); ++tries) {
+          for (int tries = 0; tries < 60 && made.size() < kSeveral; ++tries) {
             const Token t = NumberToken(AllowedNumber(tries % 3, allowed, false, numbers), keyboard);
-            if (t.keys.find(k) != std::string::npos && !t.text.empty()) made.push_back(t);
+            if (t.keys.find(k) != std::string::npos && !t.text.empty() &&
+                std::none_of(made.begin(), made.end(), [&](const Token& m) { return m.text == t.text; }))
+              made.push_back(t);
           }
         } else if (!stop && alone.size() == 1 && std::ispunct(static_cast<unsigned char>(alone[0]))) {
           made = SignTokens(alone[0], *pool, keyboard, allowed, file + " sign " + key, 4);
@@ -1147,8 +1246,13 @@ class Writer {
             std::printf("%s: no word this text may take types the key %c\n", file.c_str(), k);
           continue;
         }
-        pool->push_back(made[random.Below(made.size())]);
-        with.push_back(pool->size() - 1);
+        // Several of them, each a different one.
+        for (size_t n = 0, from = random.Below(made.size()); n < made.size() && n < kSeveral; ++n) {
+          const Token& t = made[(from + n) % made.size()];
+          if (std::any_of(pool->begin(), pool->end(), [&](const Token& p) { return p.text == t.text; })) continue;
+          pool->push_back(t);
+          with.push_back(pool->size() - 1);
+        }
       }
       // Several words for the key, each a different one (a word list
       // repeats no word more than its length needs).
@@ -1299,11 +1403,13 @@ class Writer {
         commonWithNewest += HasAny(t.keys, newest);
       }
     if (common && Plan::MainOf(course).empty() && commonWords >= 96 && commonWithNewest >= 24) {
-      // A newest key that no such word types keeps the other words with it,
-      // so that it comes in a word rather than alone.
+      // A newest key that fewer than several such words type keeps the other
+      // words with it, so that it comes in several words rather than alone.
       std::string rare;
       for (char k : newest)
-        if (std::none_of(pool.begin(), pool.end(), [k](const Token& t) { return t.common && t.keys.find(k) != std::string::npos; }))
+        if (static_cast<size_t>(std::count_if(pool.begin(), pool.end(), [k](const Token& t) {
+              return t.common && t.keys.find(k) != std::string::npos;
+            })) < kSeveral)
           rare += k;
       std::erase_if(pool, [&](const Token& t) { return !t.common && !HasAny(t.keys, rare); });
     }
@@ -1510,6 +1616,15 @@ class Writer {
     gather({"again", "twice", "below", "above", "later", "soon", "today", "first", "next", "inside", "outside",
             "left", "right"},
            &asides);
+    // What a rate is written for in Hindi ("आम @ 40"): things sold by the
+    // piece or the kilo.
+    std::vector<const Token*> goods;
+    if (!keyboard.empty())
+      for (const char* g : {"\u0906\u092E", "\u0915\u0947\u0932\u0947", "\u0938\u0947\u092C", "\u0938\u0902\u0924\u0930\u093E",
+                            "\u0905\u0902\u0917\u0942\u0930", "\u091F\u092E\u093E\u091F\u0930", "\u091A\u093E\u0935\u0932",
+                            "\u0926\u093E\u0932", "\u0926\u0942\u0927", "\u0906\u0932\u0942", "\u092A\u0947\u0902\u0938\u093F\u0932",
+                            "\u0915\u0949\u092A\u0940", "\u0917\u0947\u0939\u0942\u0901", "\u0915\u0947\u0932\u093E"})
+        if (auto it = byWord.find(script(g)); it != byWord.end()) goods.push_back(it->second);
     Random random(seed);
     // Pieces of a token: words, signs, numbers and blanks.
     struct Piece {
@@ -1573,8 +1688,14 @@ class Writer {
         // Latin name, a rate: "आम @ 40".
         if (keyboard.empty() && !names.empty() && !keyOf('.').empty())
           pieces = {word(names[random.Below(names.size())]), signPiece('@'), {"example.com", "example.com"}};
-        else if (!keyboard.empty() && a)
-          pieces = {word(a), blank, signPiece('@'), blank, number(1)};
+        else if (!keyboard.empty() && !goods.empty())
+          for (int tries = 0; tries < 50 && pieces.empty(); ++tries) {
+            // A price in fives, up to 120.
+            const std::string n = std::to_string(small(2, 24) * 5);
+            if (!Within(n, allowed)) continue;
+            const Token tn = NumberToken(n, keyboard);
+            pieces = {word(goods[random.Below(goods.size())]), blank, signPiece('@'), blank, {tn.text, tn.keys}};
+          }
       } else if (sign == '&') {
         if (!pairs.empty()) {
           const auto& [x, y] = pairs[random.Below(pairs.size())];
@@ -1582,6 +1703,14 @@ class Writer {
         }
       } else if (sign == '$' || sign == '#') {
         pieces = {signPiece(sign), number(sign == '$' ? 2 : 1)};
+      } else if (sign == '%' && !keyboard.empty()) {
+        // A share of a whole, in fives: up to a hundred.
+        for (int tries = 0; tries < 50 && pieces.empty(); ++tries) {
+          const std::string n = std::to_string(small(1, 20) * 5);
+          if (!Within(n, allowed)) continue;
+          const Token tn = NumberToken(n, keyboard);
+          pieces = {{tn.text, tn.keys}, signPiece(sign)};
+        }
       } else if (sign == '%') {
         // A share of a whole: English ones of 1 to 100.
         if (keyboard.empty()) {
@@ -1629,6 +1758,9 @@ class Writer {
         continue;
       t.words = held;
       t.number = held.empty();
+      // A Hindi text takes each a time: the same share twice reads as a slip.
+      if (!keyboard.empty() && std::any_of(out.begin(), out.end(), [&](const Token& o) { return o.text == t.text; }))
+        continue;
       out.push_back(t);
     }
     return out;
@@ -1729,6 +1861,7 @@ class Writer {
   std::map<std::string, std::set<std::string>> lessonSentences_;
   std::set<std::string> taken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
+  std::string proseKeys_;  // the keys of every phrase those keys type
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, names_;

@@ -318,6 +318,71 @@ TEST_F(LessonTexts, EveryTextHoldsSignsAndDigitsWhereAReaderMeetsThem) {
   EXPECT_EQ(read, static_cast<int>(plan_.texts.size()));
 }
 
+// Every Hindi exercise types each new key of its lesson (and each sign it
+// practises) several times: 3 at least, counted in the keys that type its
+// text (the Inscript special characters in its text). The table the tool
+// writes (Txt-unicode/new_keys.md) gives each count as counted here, and
+// where one is below 3 it says why (the letter the key types and what holds
+// it: no word the text may take, or a danda that ends a sentence in a word
+// list); the tool refuses a text below it where its words or sentences allow.
+TEST_F(LessonTexts, EveryHindiExerciseTypesItsNewKeysSeveralTimes) {
+  constexpr size_t kSeveral = 3;
+  // The table's rows by text: the cell of the keys.
+  std::map<std::string, std::string> rows;
+  for (const std::string& line : PlainLines(Read(kData + "/tutor/Txt-unicode/new_keys.md"))) {
+    if (line.rfind("| ", 0) != 0 || line.rfind("| text", 0) == 0 || line.rfind("| ---", 0) == 0) continue;
+    const size_t fileEnd = line.find(" | ", 2), kindEnd = line.find(" | ", fileEnd + 3);
+    ASSERT_NE(kindEnd, std::string::npos) << line;
+    std::string cell = line.substr(kindEnd + 3);
+    ASSERT_GE(cell.size(), 2u) << line;
+    cell.resize(cell.size() - 2);  // " |"
+    rows[line.substr(2, fileEnd - 2)] = cell;
+  }
+  int pairs = 0, explained = 0;
+  for (const TextSpec& t : plan_.texts) {
+    if (KeyboardOf(t.course).empty()) continue;
+    std::string wanted = plan_.Newest(t.course, t.code);
+    for (char c : plan_.SignsOf(t.course, t.code))
+      if (wanted.find(c) == std::string::npos) wanted += c;
+    if (wanted.empty()) continue;
+    ASSERT_TRUE(rows.count(t.file)) << t.file << " has no row in new_keys.md";
+    const std::string typed = Read(kData + "/tutor/" + (t.course == "InscriptSpecial" ? "Txt/" : "Txt-keys/") + t.file);
+    // The cell: each key, its count and a reason in brackets, joined by ", ".
+    const std::string& cell = rows[t.file];
+    size_t at = 0;
+    for (char k : wanted) {
+      const std::string key = k == '|' ? "\\|" : std::string(1, k);
+      ASSERT_EQ(cell.compare(at, key.size() + 1, key + " "), 0) << t.file << ": the row does not name " << k << ": " << cell;
+      at += key.size() + 1;
+      const size_t digits = cell.find_first_not_of("0123456789", at);
+      const size_t n = std::stoul(cell.substr(at, digits - at));
+      at = digits == std::string::npos ? cell.size() : digits;
+      EXPECT_EQ(n, static_cast<size_t>(std::count(typed.begin(), typed.end(), k))) << t.file << ": " << k;
+      std::string why;
+      if (cell.compare(at, 2, " (") == 0) {
+        // The reason ends on the bracket before the next key (it may name
+        // a bracket itself).
+        size_t close = cell.find("), ", at);
+        if (close == std::string::npos) close = cell.back() == ')' ? cell.size() - 1 : std::string::npos;
+        ASSERT_NE(close, std::string::npos) << cell;
+        why = cell.substr(at + 2, close - at - 2);
+        at = close + 1;
+      }
+      if (cell.compare(at, 2, ", ") == 0) at += 2;
+      ++pairs;
+      if (n >= kSeveral) {
+        EXPECT_TRUE(why.empty()) << t.file << ": " << k << " is typed enough and has a reason: " << why;
+        continue;
+      }
+      EXPECT_FALSE(why.empty()) << t.file << ": " << k << " is typed " << n << " times, with no reason why";
+      ++explained;
+    }
+    EXPECT_EQ(at, cell.size()) << t.file << ": more in the row than its keys: " << cell;
+  }
+  EXPECT_GT(pairs, 400) << "the Hindi courses' texts and keys";
+  EXPECT_LT(explained * 4, pairs) << "most keys are typed several times";
+}
+
 // A special-character exercise of a main course holds each sign the plan
 // gives it (English 11.3 "Special Characters"), and only it uses them.
 TEST_F(LessonTexts, ASpecialCharacterExerciseHoldsItsSigns) {

@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +169,38 @@ ShippedLesson ReadLesson(const Course& c, const char* file, const std::string& d
   l.words = WordsOf(l.keys);
   l.blanks = static_cast<int>(std::count(l.text.begin(), l.text.end(), ' '));
   return l;
+}
+
+// A word of the course's texts, by its keys, and the lesson it stands in:
+// in the text named (where the sweeps met it) or, where the texts were
+// remade, in the first text of its folder that holds it (the typing
+// screen's: the typewriter's key-practice texts hold another code), else in
+// the lesson given (a drill of the test's own that keeps the words the
+// lessons no longer hold); never a text's last word (a word is typed with
+// the blank after it). The place is the word's.
+ShippedLesson LessonWithWord(const Course& c, const std::string& file, const std::string& keys, size_t* place,
+                             const ShippedLesson* own = nullptr) {
+  const std::string folder = file.substr(0, file.find('/'));
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder)) {
+    const std::string name = e.path().filename().string();
+    const bool practice = name.size() > 5 && std::isalpha(static_cast<unsigned char>(name[name.size() - 5]));
+    if (!(c.layout == kLayoutTypewriter && practice)) files.push_back(folder + "/" + name);
+  }
+  std::sort(files.begin(), files.end());
+  files.insert(files.begin(), file);
+  std::vector<ShippedLesson> lessons;
+  for (const std::string& f : files) lessons.push_back(ReadLesson(c, f.c_str()));
+  if (own) lessons.push_back(*own);
+  for (const ShippedLesson& l : lessons)
+    for (size_t w = 0; w + 1 < l.words.size(); ++w)
+      if (l.words[w] == keys) {
+        *place = w;
+        return l;
+      }
+  ADD_FAILURE() << "no text of " << folder << " holds the word " << keys;
+  *place = 0;
+  return ShippedLesson{};
 }
 
 // Wrong keys drawn in turn from every key of a course's keyboard, shuffled.
@@ -695,6 +728,9 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
     // for a half letter (with it, the full letter). Such a key may be the
     // right one where it is typed, whatever came before.
     std::vector<std::string> alike(words.size());
+    // The ways of typing each word that the box shows the same (found before
+    // the runs: the typing screen loads its own engine).
+    std::map<std::string, std::vector<std::string>> wordWays;
     if (c.layout != kLayoutEnglish) {
       suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
       const char* keyboard = c.layout == kLayoutTypewriter ? "Typewriter" : "Inscript";
@@ -709,6 +745,7 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
         }
         for (size_t v = w; v < std::min(w + 2, words.size()); ++v)
           for (const std::string& other : spellings.Of(words[v])) alike[w] += other;
+        wordWays.try_emplace(words[w], spellings.Of(words[w]));
       }
     }
     int places = 0, off = 0;  // slips made, and figures off the rule
@@ -802,6 +839,15 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
                 continue;
               }
               const size_t g = slipKeys[s].first + typedKeys.back();
+              // The word's keys typed so far, the one taken back with them,
+              // begin another way of typing it that the box shows the same
+              // (the virama where the rakaar key is due, a letter where its
+              // half letter's key is, the halant to follow): no key slipped.
+              std::string soFar;
+              for (size_t q : typedKeys) soFar += slippedKeys[s][q];
+              bool anotherWay = false;
+              if (auto ways = wordWays.find(words[slipped[s]]); ways != wordWays.end() && slip != Slip::kThreeTakenBack)
+                for (const std::string& way : ways->second) anotherWay = anotherWay || way.rfind(soFar, 0) == 0;
               typedKeys.pop_back();
               if (g >= f.boxes.size()) continue;
               const std::string& before = g == 0 ? std::string() : f.boxes[g - 1];
@@ -812,7 +858,7 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
               const bool drawnRight = slip != Slip::kThreeTakenBack &&
                                       ((r < right.boxes.size() && f.boxes[g] == right.boxes[r]) ||
                                        (r + 1 < right.boxes.size() && f.boxes[g] == right.boxes[r + 1]));
-              if (unchanged || drawnRight) {
+              if (unchanged || drawnRight || anotherWay) {
                 --slips[s];
                 ++unseeableSlips;
               }
@@ -1051,7 +1097,12 @@ TEST_P(SlipSweep, TwoSlipsApartInAWordCostTwo) {
   const std::vector<std::string>& words = lesson.words;
   const Figures right = Run(c, lesson, lesson.keys);
   ASSERT_EQ(right.typed, text);
-  KeyDraws keyDraws(c, random, false);
+  // On the typewriter, the keys the sweep of two slips side by side does not
+  // draw either (see there): the I sign and the reph, which move, and the
+  // keys that draw the virama's mark.
+  const std::string notDrawn =
+      c.layout == kLayoutTypewriter ? std::string("fZ") + Spellings("Typewriter").HalfLetterKeys() : std::string();
+  KeyDraws keyDraws(c, random, false, notDrawn);
   // The places where a syllable of the text begins (English: a letter).
   std::vector<char> syllableAt(text.size() + 1, 0);
   const std::vector<TextUnit> units = SplitUnits(text, c.layout == kLayoutEnglish);
@@ -1157,11 +1208,11 @@ INSTANTIATE_TEST_SUITE_P(Keypad, SlipSweep, ::testing::Values(&kKeypad));
 INSTANTIATE_TEST_SUITE_P(HelpDrill, SlipSweep, ::testing::Values(&kHelpDrill));
 
 // A help drill of the test's own: words the sweeps of earlier shipped
-// lessons met slips in (कहाँ, राष्ट्र, उड़ाने, ...), which the lessons no
-// longer hold, between two others. WriteOwnHelpDrill writes it below the
+// lessons met slips in (कहाँ, राष्ट्र, उड़ाने, ..., सकारात्मक, पन्ना, दक्षिण,
+// बनाए), which the lessons no longer hold, between two others. WriteOwnHelpDrill writes it below the
 // test's tree, its display code what its keys type through the staged
 // engine.
-constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS pemtm";
+constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS mkejeldck hvdve okd<fC yveS pemtm";
 
 class SlipCases : public SlipSweep {
  protected:
@@ -1189,46 +1240,50 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   struct Case {
     const Course* course;
     const char* file;  // kOwn: the help drill of the test's own
-    size_t word;
+    size_t word;  // its place in the help drill of the test's own, or in a keypad text
     const char* keys;
+    const char* right = nullptr;  // in a Hindi lesson: the word's keys, found by them (LessonWithWord)
   };
   static constexpr const char* kOwn = "own";
   const Case cases[] = {
       {&kKeypad, "Nu/num0102.txt", 5, "855"},                 // a key left out and a wrong one at a word's end: the blank after stays black
-      {&kInscript, "Ta/T0102.txt", 2, ";fXdj"},               // the anusvara for TA: drawn with the I sign, before its letter
-      {&kInscript, "Ta/T0704.txt", 11, "vMd;fX"},             // the first I sign left out, and the anusvara for the last TA
-      {&kTypewriter, "Ty/w0102.txt", 41, "ljDksa"},           // half KA for SA: with the stem it types KA, which has a key of its own
-      {&kTypewriter, "Ty/w0102.txt", 2, "ffj"},               // the I sign for SA: the engine draws the second I sign alone after RI
-      {&kTypewriter, "Ty/w0202.txt", 43, "fkj.k"},            // the I sign for KA: it waits past the AA sign drawn alone, for RA
-      {&kTypewriter, "Ty/w0802.txt", 46, "ZO;kikfj"},         // the reph too many, KA left out: no key's letters across the I sign
-      {&kInscript, "Ta/T0102.txt", 45, ";jfld#"},             // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
-      {&kInscript, "Ta/T0102.txt", 45, "jfld#"},              // CHA left out too: the box draws the virama apart, the virama twice
+      {&kInscript, "Ta/T0102.txt", 2, ";fXdj", ";fldj"},               // the anusvara for TA: drawn with the I sign, before its letter
+      {&kInscript, "Ta/T0704.txt", 11, "vMd;fX", "vfMd;fl"},             // the first I sign left out, and the anusvara for the last TA
+      {&kTypewriter, "Ty/w0102.txt", 41, "ljDksa", "ljlksa"},           // half KA for SA: with the stem it types KA, which has a key of its own
+      {&kTypewriter, "Ty/w0102.txt", 2, "ffj", "flj"},               // the I sign for SA: the engine draws the second I sign alone after RI
+      {&kTypewriter, "Ty/w0202.txt", 43, "fkj.k", "dkj.k"},            // the I sign for KA: it waits past the AA sign drawn alone, for RA
+      {&kTypewriter, "Ty/w0802.txt", 46, "ZO;kikfj", "O;kikfjd"},         // the reph too many, KA left out: no key's letters across the I sign
+      {&kInscript, "Ta/T0102.txt", 45, ";jfld#", ";jfldj"},             // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
+      {&kInscript, "Ta/T0102.txt", 45, "jfld#", ";jfldj"},              // CHA left out too: the box draws the virama apart, the virama twice
       {&kHelpDrill, kOwn, 2, "je<d#"},                        // TTA left out between the virama and the rakaar key: the same
       {&kHelpDrill, kOwn, 1, "kueQX"},                        // AU too many: the candrabindu after it is drawn as the bindu
       {&kHelpDrill, kOwn, 3, "G$]evs"},                       // the reph key for DDA: the nukta after its virama vanishes
       // Two slips side by side in one word, each two keys slipped:
-      {&kInscript, "Ta/T0102.txt", 45, ";fNldj"},             // the I sign typed early, NNA where it was due: CHA takes the sign
+      {&kInscript, "Ta/T0102.txt", 45, ";fNldj", ";jfldj"},             // the I sign typed early, NNA where it was due: CHA takes the sign
       {&kHelpDrill, kOwn, 4, "cgd$l"},                        // KA left out, the reph key too many
-      {&kHelpDrill, "Ta/T0303.txt", 25, ";fd$j"},             // TA left out, the reph key too many
+      {&kHelpDrill, "Ta/T0303.txt", 25, ";fd$j", ";fldj"},             // TA left out, the reph key too many
       {&kHelpDrill, kOwn, 5, "hfrS"},                         // the I sign for the U sign, II for DDA
-      {&kHelpDrill, "Ta/T0702.txt", 15, "yv\\"},              // the candra O sign for AA, the vowel letter E left out: drawn as AA and candra
+      {&kHelpDrill, "Ta/T0702.txt", 15, "yv\\", "yveS"},              // the candra O sign for AA, the vowel letter E left out: drawn as AA and candra
       // Keys taken back, each a slip where it raised the keys slipped so far:
-      {&kTypewriter, "Ty/w0102.txt", 3, "fdly5k\b\b\bdk"},     // LA for KA typed as half KA and stem: the AA key is its stem
-      {&kTypewriter, "Ty/w1204.txt", 8, "S\\k\b\b\bds"},      // the same after two keys too many
-      {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc"},       // the rakaar key for the virama and RA: no slip
-      {&kInscript, "Ta/T0102.txt", 8, "jx\bak"},              // a wrong key taken back
-      {&kInscript, "Ta/T0102.txt", 8, "ja\bak"},              // a right key taken back costs nothing
+      {&kTypewriter, "Ty/w0102.txt", 3, "fdly5k\b\b\bdk", "fdldk"},     // LA for KA typed as half KA and stem: the AA key is its stem
+      {&kTypewriter, "Ty/w1204.txt", 8, "S\\k\b\b\bds", "ds"},      // the same after two keys too many
+      {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc", "Hdjsc"},       // the rakaar key for the virama and RA: no slip
+      {&kInscript, "Ta/T0102.txt", 8, "jx\bak", "jak"},              // a wrong key taken back
+      {&kInscript, "Ta/T0102.txt", 8, "ja\bak", "jak"},              // a right key taken back costs nothing
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   for (const Case& t : cases) {
     SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
-    const ShippedLesson lesson = t.file == kOwn ? own : ReadLesson(*t.course, t.file);
-    ASSERT_LT(t.word + 1, lesson.words.size());
+    size_t place = t.word;
+    const ShippedLesson lesson = t.file == kOwn ? own
+                                 : t.right     ? LessonWithWord(*t.course, t.file, t.right, &place, &own)
+                                               : ReadLesson(*t.course, t.file);
+    ASSERT_LT(place + 1, lesson.words.size());
     // A key taken back is a slip where it raised the fewest keys slipped
     // between the keys typed so far and the first keys of the word (over
     // the ways of typing either that the box shows the same); what the box
     // then holds is judged as any word.
-    const std::string& word = lesson.words[t.word];
+    const std::string& word = lesson.words[place];
     std::optional<Spellings> spellings;
     if (t.course->layout != kLayoutEnglish) spellings.emplace(t.course->layout == kLayoutTypewriter ? "Typewriter" : "Inscript");
     auto ways = [&](const std::string& keys) { return spellings ? spellings->Of(keys) : std::vector<std::string>{keys}; };
@@ -1254,7 +1309,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     slips += FewestSlips(ways(kept), wordWays);
     spellings.reset();
     std::pair<int, int> span;
-    const Figures f = TypeWord(*t.course, lesson, t.word, t.keys, &span);
+    const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
     EXPECT_EQ(f.errors, slips);
     if (slips > 0) EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
     else EXPECT_EQ(f.shown.Places(span.first, span.second), 0);
@@ -1270,7 +1325,7 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
   struct Case {
     const Course* course;
     const char* file;
-    size_t word;
+    size_t word;  // where the sweeps met it; the word is found by its keys (LessonWithWord)
     const char* right;  // the word's keys
     const char* keys;   // typed for it
   };
@@ -1281,15 +1336,17 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
       {&kHelpDrill, "Ta/T0502a.txt", 17, "hdjilf", "jilf"},
       {&kHelpDrill, "Ta/T0502a.txt", 16, "D;d:e", "D:e"},  // the half letter after a vowel letter
   };
+  const ShippedLesson own = WriteOwnHelpDrill();
   for (const Case& t : cases) {
     SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
-    const ShippedLesson lesson = ReadLesson(*t.course, t.file);
-    ASSERT_LT(t.word + 1, lesson.words.size());
-    ASSERT_EQ(lesson.words[t.word], t.right);
+    size_t place = 0;
+    const ShippedLesson lesson = LessonWithWord(*t.course, t.file, t.right, &place, &own);
+    ASSERT_LT(place + 1, lesson.words.size());
+    ASSERT_EQ(lesson.words[place], t.right);
     // The keys left out are a letter's and the virama's.
     ASSERT_EQ(KeyEdits(t.keys, t.right), 2);
     std::pair<int, int> span;
-    const Figures f = TypeWord(*t.course, lesson, t.word, t.keys, &span);
+    const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
     EXPECT_EQ(f.errors, 2);
     EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
     EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
@@ -1706,7 +1763,7 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
   struct Case {
     const Course* course;
     const char* file;
-    size_t word;
+    size_t word;  // where the sweeps met it; the word is found by its keys (LessonWithWord)
     const char* right;  // the word's keys in the lesson
     const char* way;    // a way of typing it that the box shows the same
     const char* keys;   // typed for it
@@ -1739,11 +1796,13 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
       // RA and the virama alone), and the 9 key too many: two keys.
       {&kTypewriter, "Ty/w0102.txt", 33, "lkdkj", "lkdkj", "Zkdk9j", 2},
   };
+  const ShippedLesson own = WriteOwnHelpDrill();
   for (const Case& t : cases) {
     SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
-    const ShippedLesson lesson = ReadLesson(*t.course, t.file);
-    ASSERT_LT(t.word + 1, lesson.words.size());
-    ASSERT_EQ(lesson.words[t.word], t.right);
+    size_t place = 0;
+    const ShippedLesson lesson = LessonWithWord(*t.course, t.file, t.right, &place, &own);
+    ASSERT_LT(place + 1, lesson.words.size());
+    ASSERT_EQ(lesson.words[place], t.right);
     {
       // The way is the word's as the box shows it; the keys slipped against
       // it are those the row tells; no other way of typing either is nearer.
@@ -1755,7 +1814,7 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
       ASSERT_EQ(FewestSlips(spellings.Of(t.keys), spellings.Of(t.right)), t.slips);
     }
     std::pair<int, int> span;
-    const Figures f = TypeWord(*t.course, lesson, t.word, t.keys, &span);
+    const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
     EXPECT_EQ(f.errors, t.slips);
     EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
     EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
