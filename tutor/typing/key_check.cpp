@@ -507,15 +507,20 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
     return false;
   }
   const char c = static_cast<char>(keyAscii);
-  // The sign is due, or follows the unit on which the typing stands (a unit
-  // the next key may still change; the sign ends it as the blank does).
-  std::string signDue = TxTemplate.SelText();
-  if (!InscriptSignKey(signDue)) {
-    const size_t after = static_cast<size_t>(TxTemplate.SelStart() + TxTemplate.SelLength());
-    signDue = after < TxTemplate.Text().size() ? TxTemplate.Text().substr(after, 1) : "";
+  // A sign's key types the sign where the sign is due or comes later in the
+  // word being typed (from the unit due to the blank after it: a unit left
+  // out before the sign leaves the unit due behind it, and a blank due
+  // comes before the word after it). These exercises' words never type a
+  // letter with the key of a sign they hold.
+  std::string signDue;
+  if (app.SplCharRun && app.LayoutKind == kLayoutInscript && keyAscii > 32) {
+    const std::string& t = TxTemplate.Text();
+    const size_t from = std::min(static_cast<size_t>(std::max(TxTemplate.SelStart(), 0)), t.size());
+    const size_t end = std::min(t.find(' ', from < t.size() && t[from] == ' ' ? from + 1 : from), t.size());
+    for (size_t p = from; p < end && signDue.empty(); ++p)
+      if (InscriptSignKey(t.substr(p, 1)) == keyAscii) signDue = t.substr(p, 1);
   }
-  const bool signKey = app.SplCharRun && app.LayoutKind == kLayoutInscript && keyAscii > 32 &&
-                       InscriptSignKey(signDue) == keyAscii;
+  const bool signKey = !signDue.empty();
   KeyConversion conv;
   if (signKey) {
     // Not the engine's: the word it holds ends here, so that the next key

@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "exercise_code.h"
+#include "inscript_signs.h"
 #include "frm_test_option.h"
 #include "platform/gdi.h"
 #include "platform/paint/paint.h"
@@ -1615,9 +1616,9 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
 // it moves and those that draw the virama's mark, as in the sweeps): each
 // slip that the box shows (the word not as the text has it, or a slip taken
 // back) has red ink painted at its place, and nothing is marked outside the
-// slipped words. The errors against one a slip are printed, not asserted:
-// a few slips beside the signs of the Inscript and typewriter exercises
-// count two (the signs end the engine's word), which is still to be mended.
+// slipped words; and the run counts one error a slip (each slip here is one
+// key off the word's keys, and the box shows it unless it shows the word as
+// the text has it).
 TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
   std::mt19937 random(20261220);
   std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
@@ -1694,6 +1695,75 @@ TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
               exercises, places, off, countsOff);
   EXPECT_GE(exercises, 35);
   EXPECT_EQ(off, 0);
+  EXPECT_EQ(countsOff, 0);
+}
+
+// Slips the special-character sweep met beside the signs, each typed alone
+// in a lesson of its own between two words. A word is written with its
+// Inscript signs in braces: each is typed with the key its key practice asks
+// for it (inscript_signs.h), apart from the keystroke engine; the rest are
+// keys the engine types. The typed keys are one key off the word's (KeyEdits)
+// and the box shows them otherwise than the text, so the fewest keys slipped
+// is one: the box costs one error, shows red ink in the word and marks
+// nothing outside it.
+TEST_F(SlipCases, SlipsBesideTheSignsCostTheFewestKeys) {
+  struct Case {
+    const Course* course;
+    const char* word;   // due, signs in braces
+    const char* typed;  // the keys typed for it
+    int slips;
+    const char* why;
+  };
+  const Case cases[] = {
+      {&kInscript, "{'}benax{'}", "'beax'", 1, "LA's key n left out between the AA sign and the O sign"},
+      {&kInscript, "{'}{;}ljr{'}", ":':ljr'", 1, "the semicolon's key typed once too many before the opening quote"},
+      {&kInscript, "hdjlrkd<e{*}", "hdjlrk<e*", 1, "the virama's key d left out of KSSA before the asterisk"},
+      {&kInscript, "{'}gk[]ax{*}", "'gk[#]ax*", 1, "the hash's key typed too many between DDA and the nukta"},
+      {&kTypewriter, "[k+rjukd", "[S+rjukd", 1, "another key typed for the AA stem k of KHA before the nukta's key"},
+      {&kTypewriter, "rkjh[k+", "rkjh[+", 1,
+       "the stem k of KHA left out: the nukta's key after the half KHA draws nothing, typed or not"},
+  };
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.course->name) + " " + t.word + " typed " + t.typed + ": " + t.why);
+    const char* keyboard = t.course->layout == kLayoutTypewriter ? "Typewriter" : "Inscript";
+    // The word's text and keys, the signs apart from the engine.
+    std::string text, keys, run;
+    auto flush = [&] {
+      text += engine.Type(keyboard, run);
+      keys += run;
+      run.clear();
+    };
+    for (const char* c = t.word; *c; ++c) {
+      if (*c != '{') {
+        run += *c;
+        continue;
+      }
+      flush();
+      text += c[1];
+      keys += inscriptsigns::KeyOf(c[1]);
+      c += 2;
+    }
+    flush();
+    ASSERT_EQ(KeyEdits(t.typed, keys), t.slips);
+    const std::string around = engine.Type(keyboard, "kcn");
+    for (const auto& [folder, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"Txt", around + " " + text + " " + around}, {"Txt-keys", "kcn " + keys + " kcn"}}) {
+      std::filesystem::create_directories(Path("own") + "/" + folder + "/Sp");
+      std::ofstream(Path("own") + "/" + folder + "/Sp/own.txt", std::ios::binary) << bytes << "\r\n";
+    }
+    const ShippedLesson lesson = ReadLesson(*t.course, "Sp/own.txt", Path("own"));
+    ASSERT_EQ(lesson.words.size(), 3u);
+    special_ = true;
+    std::pair<int, int> span;
+    const Figures f = TypeWord(*t.course, lesson, 1, t.typed, &span);
+    special_ = false;
+    EXPECT_NE(f.typed.substr(0, f.typed.find_last_not_of(' ') + 1), lesson.text);
+    EXPECT_EQ(f.errors, t.slips);
+    EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
+    EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
+  }
 }
 
 // Slips the sweeps met in the words of the remade lessons, each typed alone
