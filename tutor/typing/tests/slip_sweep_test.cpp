@@ -1608,6 +1608,93 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
   std::printf("%d runs, %d moments\n", runs, moments);
 }
 
+// A Hindi word still being typed is counted once it ends, and marked as it
+// is counted: after every key the errors are the slipped words closed by
+// their blank so far (one each: a slip is one key), each of those shows red
+// ink in the box painted where its keys wrote, and nothing else is marked
+// (not the word being typed, whatever it holds so far). In lessons of
+// Inscript, its help drill and the typewriter, a run a lesson: every other
+// word from a place drawn with a fixed seed has a slip (a wrong key, a key
+// left out, a key too many, in turn; the wrong keys drawn as in the
+// special-character sweep), the box painted after every key from the first
+// of them to the end of the word after the last. A slip whose word the box
+// shows as the text has it is no error and shows nothing.
+TEST_F(SlipCases, HindiWordsAreMarkedAsTheyAreCountedAfterEveryKey) {
+  std::mt19937 random(20261216);
+  const std::string halves = Spellings("Typewriter").HalfLetterKeys();
+  int runs = 0, moments = 0, counted = 0, unseen = 0;
+  for (const auto& [course, file] : {std::pair{&kInscript, "Ta/T0302.txt"}, std::pair{&kInscript, "Ta/T0902.txt"},
+                                     std::pair{&kInscript, "Ta/T1404.txt"}, std::pair{&kHelpDrill, "Ta/T0303.txt"},
+                                     std::pair{&kTypewriter, "Ty/w0405.txt"}, std::pair{&kTypewriter, "Ty/w0802.txt"}}) {
+    SCOPED_TRACE(file);
+    const ShippedLesson lesson = ReadLesson(*course, file);
+    const std::string moving = course->layout == kLayoutTypewriter ? "fZ" : "";
+    KeyDraws keyDraws(*course, random, false, moving + (moving.empty() ? "" : halves));
+    constexpr size_t kSlips = 5;
+    ASSERT_GT(lesson.words.size(), 2 * kSlips + 2);
+    const size_t first = std::uniform_int_distribution<size_t>(0, lesson.words.size() - 2 * kSlips - 2)(random);
+    std::string all;
+    SlipKeys slipKeys;
+    std::vector<size_t> slipped, closing;  // the slipped words, and the key of the blank after each
+    size_t paintTo = 0;
+    for (size_t w = 0; w < lesson.words.size(); ++w) {
+      const std::string& word = lesson.words[w];
+      std::string keys = word;
+      if (w >= first && (w - first) % 2 == 0 && slipped.size() < kSlips && word.size() >= 2 &&
+          (moving.empty() || word.find_first_of(moving) == std::string::npos)) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, word.size() - 1)(random);
+        switch (slipped.size() % 3) {
+          case 0: keys[at] = keyDraws.Unlike(word[at]); break;
+          case 1: keys.erase(at, 1); break;
+          case 2: keys.insert(at, 1, keyDraws.Unlike(std::string())); break;
+        }
+        slipKeys.push_back({all.size(), all.size() + keys.size() + 1});
+        slipped.push_back(w);
+        closing.push_back(all.size() + keys.size());
+      }
+      if (slipped.size() == kSlips && paintTo == 0 && w > slipped.back()) paintTo = all.size() + keys.size() + 1;
+      all += keys + lesson.After(w);
+    }
+    ASSERT_EQ(slipped.size(), kSlips);
+    ASSERT_GT(paintTo, 0u);
+    const size_t from = slipKeys.front().first;
+    paintKeys_ = {from, paintTo};
+    const Figures f = Run(*course, lesson, all);
+    paintKeys_ = {0, 0};
+    ++runs;
+    ASSERT_EQ(f.shownAfter.size(), paintTo - from);
+    const std::vector<std::pair<int, int>> spans = BoxSpans(f.caret, slipKeys);
+    const std::vector<bool> unseeable = Unseeable(f.typed, lesson.text, slipped, spans);
+    // A wrong key the engine refuses is typed as a blank: it closes the
+    // word there.
+    for (size_t s = 0; s < slipped.size(); ++s)
+      for (size_t k = slipKeys[s].first; k < closing[s]; ++k)
+        if (!f.boxes[k].empty() && f.boxes[k].back() == ' ') {
+          closing[s] = k;
+          break;
+        }
+    for (size_t k = from; k < paintTo; ++k) {
+      const Shown& shown = f.shownAfter[k - from];
+      const std::string at = "after key " + std::to_string(k - from) + " (" + std::string(1, all[k]) + ")";
+      std::vector<std::pair<int, int>> closed;
+      for (size_t s = 0; s < slipped.size(); ++s) {
+        if (closing[s] > k || unseeable[s]) continue;
+        closed.push_back(spans[s]);
+        EXPECT_GT(shown.RedInk(spans[s].first, spans[s].second), 0) << at << ": word " << slipped[s] << " closed";
+      }
+      EXPECT_EQ(f.errorsAfter[k], static_cast<int>(closed.size())) << at;
+      EXPECT_EQ(MarkedOutside(shown, closed), 0) << at;
+      if (closed.empty()) EXPECT_EQ(shown.RedInk(0, static_cast<int>(shown.text.size())), 0) << at;
+      ++moments;
+    }
+    counted += f.errors;
+    unseen += static_cast<int>(std::count(unseeable.begin(), unseeable.end(), true));
+    EXPECT_EQ(f.errors, static_cast<int>(kSlips) - static_cast<int>(std::count(unseeable.begin(), unseeable.end(), true)));
+  }
+  std::printf("%d runs, %d moments painted, %d errors counted, %d slips the box shows as the text\n", runs, moments,
+              counted, unseen);
+}
+
 // The special-character exercises of every course (English, Inscript and
 // the typewriter), every one the lesson plan runs, typed as their menu runs
 // them, with a slip in words drawn with a fixed seed (a wrong key, a key
