@@ -104,7 +104,7 @@ std::string CandrabinduTyped(const std::string& s) {
 }  // namespace
 
 KeyLetters::KeyLetters(const std::vector<std::string>& keys, std::vector<std::pair<std::string, std::string>> runs)
-    : rules_(true) {
+    : rules_(true), keys_(keys) {
   std::erase_if(runs, [](const auto& run) { return run.first == run.second; });
   std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
   // A letter a key types alone is written as that key types it; as the run,
@@ -145,10 +145,13 @@ std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool a
   for (size_t i = 0; i < s.size();) {
     const auto run = std::find_if(runs.begin(), runs.end(), [&](const auto& r) {
       if (s.compare(i, r.first.size(), r.first) != 0) return false;
-      // A consonant that goes on as a half letter or with the nukta is not
-      // the full letter the run types.
+      // A consonant that goes on as a half letter is not the full letter
+      // the run types; with the nukta it is (the nukta's key follows the
+      // run), unless a key types the letter with its nukta.
       const size_t next = i + r.first.size();
-      return !IsConsonant(r.first.back()) || next >= s.size() || (s[next] != kVirama && s[next] != kNukta);
+      if (!IsConsonant(r.first.back()) || next >= s.size()) return true;
+      if (s[next] == kVirama) return false;
+      return s[next] != kNukta || asRuns || std::find(keys_.begin(), keys_.end(), r.first + kNukta) == keys_.end();
     });
     if (run == runs.end()) {
       out += s[i++];

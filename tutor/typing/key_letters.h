@@ -46,6 +46,7 @@ class KeyLetters {
  private:
   std::string Keyed(const std::string& letters, bool rephFirst, bool asRuns, bool early) const;
   bool rules_ = false;
+  std::vector<std::string> keys_;  // the letters each key types
   std::vector<std::pair<std::string, std::string>> runs_;  // the longest first
   std::vector<std::pair<std::string, std::string>> asRuns_;  // every run, letters of their own keys too
 };

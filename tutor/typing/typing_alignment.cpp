@@ -449,6 +449,11 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
         // the nukta typed after it has nothing to take it and vanishes.
         if (u > 0 && v > 1 && x[u - 1] == kVirama && y[v - 1] == kNukta && IsLetter(y[v - 2]))
           each(mineEnds[u], [&](size_t p) { here = std::min(here, d[(u - p) * width + v - 2] + 1); });
+        // So a nukta due after a virama typed is drawn the same whether its
+        // key was typed or not: it costs nothing there (the typewriter's
+        // half KHA key typed with the nukta's key, the stem between them
+        // left out, is the stem's key alone).
+        if (u > 0 && v > 0 && x[u - 1] == kVirama && y[v - 1] == kNukta) here = std::min(here, d[u * width + v - 1]);
       }
     if (!prefix) return d[x.size() * width + y.size()];
     return *std::min_element(d.begin() + static_cast<long>(x.size() * width), d.end());
@@ -777,6 +782,9 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   // (a blank typed for a letter, where the word being typed after it puts
   // the letters left out before the blank).
   if (closed < n && arrive_[closed] >= 0) r.closedCost = At(rows_[closed], arrive_[closed]);
+  r.closedWordsCost = r.closedCost;
+  if (closed < n && arrive_[closed] >= 0 && leave_[closed] >= 0)
+    r.closedWordsCost = std::min(r.closedCost, At(rows_[closed], leave_[closed]));
   // The units from the row the walk stopped at were gone over afresh.
   const size_t fresh = static_cast<size_t>(i);
   extraBefore_.resize(n + 1);

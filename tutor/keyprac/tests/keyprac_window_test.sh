@@ -297,6 +297,37 @@ subject_typewriter_first() {
   finish
 }
 
+# The Inscript course's 1.1 opened by Enter on the menu, Enter pressed in its
+# drill (a key it does not ask for: its cap goes red) and Back; then the
+# typewriter course (Ctrl+F, Ctrl+L) and its 1.1 opened by Enter: its
+# keyboard shows no key red, whatever the screen before showed.
+subject_typewriter_after() {
+  signed_in
+  xdotool key ctrl+l
+  wait_for "form frmLesson"
+  xdotool key Return
+  wait_for "form frmKeyPrac"
+  xdotool key Return
+  settle
+  look inscript-enter-typed
+  xdotool key Escape
+  wait_for "form frmLesson" 2
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  xdotool key ctrl+f ctrl+l
+  wait_for "form frmLesson" 2
+  xdotool key Return
+  wait_for "form frmKeyPrac" 2
+  settle
+  look typewriter-opened-after
+  [ "$(probe "$shots/typewriter-opened-after.png" red 0 180 640 200)" -lt 10 ] || fail "typewriter 1.1 after Inscript 1.1: a key of the keyboard is red as the screen opens"
+  xdotool key Escape
+  wait_for "form frmLesson" 2
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  finish
+}
+
 subjects
 [ "$failures" -eq 0 ] && echo "key practice window sessions passed"
 exit $((failures > 0))

@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "exercise_code.h"
+#include "inscript_signs.h"
 #include "frm_test_option.h"
 #include "platform/gdi.h"
 #include "platform/paint/paint.h"
@@ -1664,6 +1665,93 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
   std::printf("%d runs, %d moments\n", runs, moments);
 }
 
+// A Hindi word still being typed is counted once it ends, and marked as it
+// is counted: after every key the errors are the slipped words closed by
+// their blank so far (one each: a slip is one key), each of those shows red
+// ink in the box painted where its keys wrote, and nothing else is marked
+// (not the word being typed, whatever it holds so far). In lessons of
+// Inscript, its help drill and the typewriter, a run a lesson: every other
+// word from a place drawn with a fixed seed has a slip (a wrong key, a key
+// left out, a key too many, in turn; the wrong keys drawn as in the
+// special-character sweep), the box painted after every key from the first
+// of them to the end of the word after the last. A slip whose word the box
+// shows as the text has it is no error and shows nothing.
+TEST_F(SlipCases, HindiWordsAreMarkedAsTheyAreCountedAfterEveryKey) {
+  std::mt19937 random(20261216);
+  const std::string halves = Spellings("Typewriter").HalfLetterKeys();
+  int runs = 0, moments = 0, counted = 0, unseen = 0;
+  for (const auto& [course, file] : {std::pair{&kInscript, "Ta/T0302.txt"}, std::pair{&kInscript, "Ta/T0902.txt"},
+                                     std::pair{&kInscript, "Ta/T1404.txt"}, std::pair{&kHelpDrill, "Ta/T0303.txt"},
+                                     std::pair{&kTypewriter, "Ty/w0405.txt"}, std::pair{&kTypewriter, "Ty/w0802.txt"}}) {
+    SCOPED_TRACE(file);
+    const ShippedLesson lesson = ReadLesson(*course, file);
+    const std::string moving = course->layout == kLayoutTypewriter ? "fZ" : "";
+    KeyDraws keyDraws(*course, random, false, moving + (moving.empty() ? "" : halves));
+    constexpr size_t kSlips = 5;
+    ASSERT_GT(lesson.words.size(), 2 * kSlips + 2);
+    const size_t first = std::uniform_int_distribution<size_t>(0, lesson.words.size() - 2 * kSlips - 2)(random);
+    std::string all;
+    SlipKeys slipKeys;
+    std::vector<size_t> slipped, closing;  // the slipped words, and the key of the blank after each
+    size_t paintTo = 0;
+    for (size_t w = 0; w < lesson.words.size(); ++w) {
+      const std::string& word = lesson.words[w];
+      std::string keys = word;
+      if (w >= first && (w - first) % 2 == 0 && slipped.size() < kSlips && word.size() >= 2 &&
+          (moving.empty() || word.find_first_of(moving) == std::string::npos)) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, word.size() - 1)(random);
+        switch (slipped.size() % 3) {
+          case 0: keys[at] = keyDraws.Unlike(word[at]); break;
+          case 1: keys.erase(at, 1); break;
+          case 2: keys.insert(at, 1, keyDraws.Unlike(std::string())); break;
+        }
+        slipKeys.push_back({all.size(), all.size() + keys.size() + 1});
+        slipped.push_back(w);
+        closing.push_back(all.size() + keys.size());
+      }
+      if (slipped.size() == kSlips && paintTo == 0 && w > slipped.back()) paintTo = all.size() + keys.size() + 1;
+      all += keys + lesson.After(w);
+    }
+    ASSERT_EQ(slipped.size(), kSlips);
+    ASSERT_GT(paintTo, 0u);
+    const size_t from = slipKeys.front().first;
+    paintKeys_ = {from, paintTo};
+    const Figures f = Run(*course, lesson, all);
+    paintKeys_ = {0, 0};
+    ++runs;
+    ASSERT_EQ(f.shownAfter.size(), paintTo - from);
+    const std::vector<std::pair<int, int>> spans = BoxSpans(f.caret, slipKeys);
+    const std::vector<bool> unseeable = Unseeable(f.typed, lesson.text, slipped, spans);
+    // A wrong key the engine refuses is typed as a blank: it closes the
+    // word there.
+    for (size_t s = 0; s < slipped.size(); ++s)
+      for (size_t k = slipKeys[s].first; k < closing[s]; ++k)
+        if (!f.boxes[k].empty() && f.boxes[k].back() == ' ') {
+          closing[s] = k;
+          break;
+        }
+    for (size_t k = from; k < paintTo; ++k) {
+      const Shown& shown = f.shownAfter[k - from];
+      const std::string at = "after key " + std::to_string(k - from) + " (" + std::string(1, all[k]) + ")";
+      std::vector<std::pair<int, int>> closed;
+      for (size_t s = 0; s < slipped.size(); ++s) {
+        if (closing[s] > k || unseeable[s]) continue;
+        closed.push_back(spans[s]);
+        EXPECT_GT(shown.RedInk(spans[s].first, spans[s].second), 0) << at << ": word " << slipped[s] << " closed";
+      }
+      EXPECT_EQ(f.errorsAfter[k], static_cast<int>(closed.size())) << at;
+      EXPECT_EQ(MarkedOutside(shown, closed), 0) << at;
+      if (closed.empty()) EXPECT_EQ(shown.RedInk(0, static_cast<int>(shown.text.size())), 0) << at;
+      ++moments;
+    }
+    counted += f.errors;
+    unseen += static_cast<int>(std::count(unseeable.begin(), unseeable.end(), true));
+    EXPECT_EQ(f.errors, static_cast<int>(kSlips) - static_cast<int>(std::count(unseeable.begin(), unseeable.end(), true)));
+  }
+  std::printf("%d runs, %d moments painted, %d errors counted, %d slips the box shows as the text\n", runs, moments,
+              counted, unseen);
+}
+
 // The special-character exercises of every course (English, Inscript and
 // the typewriter), every one the lesson plan runs, typed as their menu runs
 // them, with a slip in words drawn with a fixed seed (a wrong key, a key
@@ -1672,9 +1760,9 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
 // it moves and those that draw the virama's mark, as in the sweeps): each
 // slip that the box shows (the word not as the text has it, or a slip taken
 // back) has red ink painted at its place, and nothing is marked outside the
-// slipped words. The errors against one a slip are printed, not asserted:
-// a few slips beside the signs of the Inscript and typewriter exercises
-// count two (the signs end the engine's word), which is still to be mended.
+// slipped words; and the run counts one error a slip (each slip here is one
+// key off the word's keys, and the box shows it unless it shows the word as
+// the text has it).
 TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
   std::mt19937 random(20261220);
   std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
@@ -1751,6 +1839,75 @@ TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
               exercises, places, off, countsOff);
   EXPECT_GE(exercises, 35);
   EXPECT_EQ(off, 0);
+  EXPECT_EQ(countsOff, 0);
+}
+
+// Slips the special-character sweep met beside the signs, each typed alone
+// in a lesson of its own between two words. A word is written with its
+// Inscript signs in braces: each is typed with the key its key practice asks
+// for it (inscript_signs.h), apart from the keystroke engine; the rest are
+// keys the engine types. The typed keys are one key off the word's (KeyEdits)
+// and the box shows them otherwise than the text, so the fewest keys slipped
+// is one: the box costs one error, shows red ink in the word and marks
+// nothing outside it.
+TEST_F(SlipCases, SlipsBesideTheSignsCostTheFewestKeys) {
+  struct Case {
+    const Course* course;
+    const char* word;   // due, signs in braces
+    const char* typed;  // the keys typed for it
+    int slips;
+    const char* why;
+  };
+  const Case cases[] = {
+      {&kInscript, "{'}benax{'}", "'beax'", 1, "LA's key n left out between the AA sign and the O sign"},
+      {&kInscript, "{'}{;}ljr{'}", ":':ljr'", 1, "the semicolon's key typed once too many before the opening quote"},
+      {&kInscript, "hdjlrkd<e{*}", "hdjlrk<e*", 1, "the virama's key d left out of KSSA before the asterisk"},
+      {&kInscript, "{'}gk[]ax{*}", "'gk[#]ax*", 1, "the hash's key typed too many between DDA and the nukta"},
+      {&kTypewriter, "[k+rjukd", "[S+rjukd", 1, "another key typed for the AA stem k of KHA before the nukta's key"},
+      {&kTypewriter, "rkjh[k+", "rkjh[+", 1,
+       "the stem k of KHA left out: the nukta's key after the half KHA draws nothing, typed or not"},
+  };
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.course->name) + " " + t.word + " typed " + t.typed + ": " + t.why);
+    const char* keyboard = t.course->layout == kLayoutTypewriter ? "Typewriter" : "Inscript";
+    // The word's text and keys, the signs apart from the engine.
+    std::string text, keys, run;
+    auto flush = [&] {
+      text += engine.Type(keyboard, run);
+      keys += run;
+      run.clear();
+    };
+    for (const char* c = t.word; *c; ++c) {
+      if (*c != '{') {
+        run += *c;
+        continue;
+      }
+      flush();
+      text += c[1];
+      keys += inscriptsigns::KeyOf(c[1]);
+      c += 2;
+    }
+    flush();
+    ASSERT_EQ(KeyEdits(t.typed, keys), t.slips);
+    const std::string around = engine.Type(keyboard, "kcn");
+    for (const auto& [folder, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"Txt", around + " " + text + " " + around}, {"Txt-keys", "kcn " + keys + " kcn"}}) {
+      std::filesystem::create_directories(Path("own") + "/" + folder + "/Sp");
+      std::ofstream(Path("own") + "/" + folder + "/Sp/own.txt", std::ios::binary) << bytes << "\r\n";
+    }
+    const ShippedLesson lesson = ReadLesson(*t.course, "Sp/own.txt", Path("own"));
+    ASSERT_EQ(lesson.words.size(), 3u);
+    special_ = true;
+    std::pair<int, int> span;
+    const Figures f = TypeWord(*t.course, lesson, 1, t.typed, &span);
+    special_ = false;
+    EXPECT_NE(f.typed.substr(0, f.typed.find_last_not_of(' ') + 1), lesson.text);
+    EXPECT_EQ(f.errors, t.slips);
+    EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
+    EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
+  }
 }
 
 // Slips the sweeps met in the words of the remade lessons, each typed alone
