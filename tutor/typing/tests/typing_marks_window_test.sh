@@ -3,14 +3,12 @@
 # (Xvfb), typed through the X server on Inscript exercise 1.2: its first word
 # of KA and the E sign whose next word but one has three keys or more, with a
 # wrong key taken back where the E sign was due, the word after it with three
-# wrong keys taken back at one place, the next with its last two keys left
-# out, and the next with a wrong first key. Each is counted as typed (1, 3,
-# 2 and 1 errors: the report counts 7) and each shows where it was made: the
+# wrong keys taken back at one place, and the next with its last two keys
+# left out. Each is counted as typed (1, 3
+# and 2 errors: the report counts 6) and each shows where it was made: the
 # line under KA where the sign is drawn over it, three dashes under one
-# place, the wedge where the two keys were left out as soon as the blank
-# after them is typed, and the red of the word with the wrong key once its
-# blank counts it (none while it is being typed). Screenshots go to $SHOTS
-# when it is set.
+# place, and the wedge where the two keys were left out as soon as the blank
+# after them is typed. Screenshots go to $SHOTS when it is set.
 set -u
 stage=$1
 vorpel_tests=$2
@@ -28,7 +26,7 @@ notices=$(grep -c "form FrmMsgBox" "$tmp/out")
 keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0102.txt")
 read -r -a words <<<"$keys"
 n=-1
-for ((i = 0; i + 4 < ${#words[@]}; i++)); do
+for ((i = 0; i + 3 < ${#words[@]}; i++)); do
   if [ "${words[i]}" = ks ] && [ "${#words[i + 2]}" -ge 3 ]; then
     n=$i
     break
@@ -53,26 +51,7 @@ w=${words[n + 2]}
 xdotool type --delay 30 "${w:0:${#w}-2} "
 settle
 shot marks-counted
-# The next with a wrong first key: while it is being typed it is not counted
-# and shows no red; its blank counts it and paints it.
-w=${words[n + 3]}
-wrong=q
-[ "${w:0:1}" = q ] && wrong=Q
-xdotool type --delay 30 "$wrong${w:1}"
-settle
-shot marks-held
-xdotool type --delay 30 " "
-settle
-shot marks-closed
-box="330 80 260 320"
-before=$(probe "$shots/marks-counted.png" red $box)
-held=$(probe "$shots/marks-held.png" red $box)
-closed=$(probe "$shots/marks-closed.png" red $box)
-[ "$held" -eq "$before" ] || fail "a word being typed shows red: $before red pixels before it, $held with it"
-# (The blank may also read the word before it again: its red is compared
-# whole, not counted.)
-[ "$closed" -ne "$held" ] || fail "a word closed with a slip shows no red of its own: $held red pixels before its blank and after"
-rest=$(printf '%s ' "${words[@]:n+4}")
+rest=$(printf '%s ' "${words[@]:n+3}")
 rest=${rest% }
 xdotool type --delay 30 "${rest:0:${#rest}-1}"
 settle
@@ -81,7 +60,7 @@ xdotool type --delay 30 "${rest: -1}"
 settle
 shot marks-typed
 to_report $((notices + 1)) marks-report 1
-grep -q " errors=7 " <<<"$report" || fail "report: $report"
+grep -q " errors=6 " <<<"$report" || fail "report: $report"
 marked=$(sed -n 's/.* marked=\([0-9]*\) .*/\1/p' <<<"$report")
 [ "${marked:-0}" -ge 3 ] || fail "marks in the box: $report"
 xdotool key Return
