@@ -159,10 +159,6 @@ class FrmTyping : public forms::Form {
   std::vector<TextUnit> typedUnits_;
   std::string judgedBox_;          // what the box showed when last judged
   int lastCost_ = 0;               // the alignment's cost after the last key
-  // The first unit of a Hindi word still being typed, whose slips wait for
-  // its end to be counted and so to be marked (kNoneHeld: none waits).
-  static constexpr size_t kNoneHeld = static_cast<size_t>(-1);
-  size_t heldFrom_ = kNoneHeld;
   size_t sameAsTemplate_ = 0;      // how far the box is the template's text
   std::string keysTyped_;
   std::vector<int> boxBefore_, keyAt_;

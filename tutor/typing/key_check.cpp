@@ -90,7 +90,6 @@ void FrmTyping::WordCounter() {
 
 void FrmTyping::ResetJudging() {
   templateJudged_ = false;
-  heldFrom_ = kNoneHeld;
   judgedUnits_.clear();
   templateBlanks_.clear();
   typedUnits_.clear();
@@ -156,9 +155,7 @@ void FrmTyping::JudgeTemplate(bool english) {
 // counted as it is taken back: a right key taken back costs nothing, and what
 // the box then shows is judged as any box is, so no slip is counted twice. Hindi words
 // are counted once a blank closes them, or the text's last unit is typed:
-// until then the engine may still rewrite their letters. They are marked
-// then too (the units left out before the word being typed with it), so
-// that the box shows every slip counted, and no other. Units counted: the
+// until then the engine may still rewrite their letters. Units counted: the
 // template's units typed, those typed too many and the slips taken back, so
 // that the accuracy is the share of units typed right.
 //
@@ -301,19 +298,10 @@ void FrmTyping::Judge(char key, int boxBefore) {
     if (toCome) r.due = r.passed = last;
   }
   const bool ended = r.due > last;
-  const bool held = open && !ended;
-  app.ErrorUnits = (held ? r.closedWordsCost : r.cost) + SlipsCorrected;
+  app.ErrorUnits = (open && !ended ? r.closedCost : r.cost) + SlipsCorrected;
   app.TypedUnits = r.passed + r.extra + SlipsCorrected;
 
-  // A Hindi word still being typed is marked as it is counted: once it ends
-  // (the engine may still rewrite its letters until then). Its units are
-  // painted again from where it begins while it is held and once it is let
-  // go.
-  size_t wordStart = n;
-  while (wordStart > 0 && typed[wordStart - 1].codes != " ") --wordStart;
-  const size_t heldBefore = heldFrom_;
-  heldFrom_ = held ? wordStart : kNoneHeld;
-  PaintUnits(std::min({paintFrom, r.changedFrom, heldFrom_, heldBefore}));
+  PaintUnits(std::min(paintFrom, r.changedFrom));
 
   // The unit due: the one after the last the typing stands for. While the
   // box is the template's text so far (the word being typed apart, which may
@@ -384,8 +372,6 @@ void FrmTyping::Judge(char key, int boxBefore) {
 // units were left out (at a word's end, before the blank); a red line under
 // the place where a key Backspace took back as a slip was typed (after the last character while
 // nothing is typed there), in as many dashes as slips were taken back there.
-// A Hindi word still being typed shows no red and no wedge until it is
-// counted (Judge); a slip taken back in it is counted at once, and shows.
 void FrmTyping::PaintUnits(size_t from) {
   const std::vector<TextUnit>& typed = typedUnits_;
   const size_t n = typed.size();
@@ -400,14 +386,13 @@ void FrmTyping::PaintUnits(size_t from) {
                                     [](const Corrected& x, int p) { return x.at < p; });
   for (size_t k = from; k < n; ++k) {
     const size_t a = static_cast<size_t>(typed[k].start) - first, b = a + static_cast<size_t>(typed[k].length);
-    const bool held = k >= heldFrom_;
-    if (marks[k] != TypingAlignment::Mark::kRight && !held) {
+    if (marks[k] != TypingAlignment::Mark::kRight) {
       std::fill(colour.begin() + static_cast<long>(a), colour.begin() + static_cast<long>(b), kRed);
       if (marks[k] == TypingAlignment::Mark::kWrong && typed[k].codes.find_first_not_of(' ') == std::string::npos)
         for (size_t c = a; c < b; ++c) mark[c] |= forms::RichTextBox::kMarkBack;
     }
     // A wedge for each key left out there.
-    if (alignment_.LeftOutBefore(k) && !held)
+    if (alignment_.LeftOutBefore(k))
       mark[a] |= forms::RichTextBox::kMarkGapBefore | forms::RichTextBox::GapBeforeCount(alignment_.LeftOutCostBefore(k));
     // Each slip taken back there is a mark of its own: the line under the
     // unit shows as many dashes (the count on its first character).
@@ -419,7 +404,7 @@ void FrmTyping::PaintUnits(size_t from) {
     }
   }
   if (n > 0) {
-    if (alignment_.LeftOutBefore(n) && heldFrom_ == kNoneHeld)
+    if (alignment_.LeftOutBefore(n))
       mark.back() |= forms::RichTextBox::kMarkGapAfter | forms::RichTextBox::GapAfterCount(alignment_.LeftOutCostBefore(n));
     if (std::any_of(corrected, corrected_.end(), [](const Corrected& c) { return c.counts; }))
       mark.back() |= forms::RichTextBox::kMarkUnderAfter;

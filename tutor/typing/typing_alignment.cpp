@@ -782,9 +782,6 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   // (a blank typed for a letter, where the word being typed after it puts
   // the letters left out before the blank).
   if (closed < n && arrive_[closed] >= 0) r.closedCost = At(rows_[closed], arrive_[closed]);
-  r.closedWordsCost = r.closedCost;
-  if (closed < n && arrive_[closed] >= 0 && leave_[closed] >= 0)
-    r.closedWordsCost = std::min(r.closedCost, At(rows_[closed], leave_[closed]));
   // The units from the row the walk stopped at were gone over afresh.
   const size_t fresh = static_cast<size_t>(i);
   extraBefore_.resize(n + 1);

@@ -67,9 +67,6 @@ class TypingAlignment {
   struct Result {
     int cost = 0;        // units typed wrong, left out or too many
     int closedCost = 0;  // the same for the words a blank has closed
-    // The same without the template units left out just after the last
-    // blank (before the word being typed: they are counted with it).
-    int closedWordsCost = 0;
     int due = 0;         // the template unit to type next
     int passed = 0;      // template units the typing has passed
     int extra = 0;       // typed units that stand for none of the template's
