@@ -564,6 +564,20 @@ int TypingAlignment::ForCost(size_t u, size_t j) const {
   return std::max(1, ReadingSlips(LettersOf(typed_[u]), LettersOf(template_[j])));
 }
 
+std::optional<std::pair<size_t, int>> TypingAlignment::SameFrom(size_t i, int j) const {
+  size_t s = i - 1;
+  auto t = static_cast<size_t>(j - 1);
+  if (!unitLetters_ || (typedApart_[s] && templateApart_[t])) return std::pair{s, static_cast<int>(t)};
+  for (;;) {
+    const bool typedStarts = StartsSyllable(s > 0 ? &typed_[s - 1] : nullptr, typed_[s]);
+    if (typedStarts != templateStarts_[t]) return std::nullopt;
+    if (typedStarts) return std::pair{s, static_cast<int>(t)};
+    if (s == 0 || t == 0) return std::nullopt;
+    --s, --t;
+    if (!Same(typed_[s], template_[t])) return std::nullopt;
+  }
+}
+
 // Row i from row i - 1: the cost of lining up the first i typed units with
 // the first j template units, for the j of the band. The last row may take
 // its unit, or its last two units (a letter and the virama or sign that
@@ -592,7 +606,11 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
     if (j > 0) {
       const std::string& want = template_[static_cast<size_t>(j - 1)];
       const int diagonal = At(prev, j - 1);
-      if (Same(codes, want) || (open && !english && OnTheWay(codes, want))) c = std::min(c, diagonal);
+      // The same as drawn, typed right (with its syllable so far, where
+      // that reads only whole).
+      const auto same = Same(codes, want) ? SameFrom(i, j) : std::nullopt;
+      if (same) c = std::min(c, At(rows_[same->first], same->second));
+      else if (open && !english && OnTheWay(codes, want)) c = std::min(c, diagonal);
       else if (diagonal + 1 < c) c = std::min(c, diagonal + ForCost(i - 1, static_cast<size_t>(j - 1)));
       if (open && !english && i >= 2 && OnTheWay(typed_[i - 2] + codes, want) && typed_[i - 2] != " " && codes != " ")
         c = std::min(c, At(rows_[i - 2], j - 1));
@@ -734,10 +752,19 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
     }
     if (j > 0) {
       const std::string& want = template_[static_cast<size_t>(j - 1)];
-      const bool equal = Same(codes, want);
-      const bool onTheWay = !equal && open && lastRow && OnTheWay(codes, want);
-      if (At(rows_[u], j - 1) + (equal || onTheWay ? 0 : ForCost(u, static_cast<size_t>(j - 1))) == here) {
-        marks_[u] = equal ? Mark::kRight : onTheWay ? Mark::kOpen : Mark::kWrong;
+      const auto same = Same(codes, want) ? SameFrom(static_cast<size_t>(i), j) : std::nullopt;
+      const bool onTheWay = !same && open && lastRow && OnTheWay(codes, want);
+      if (same && At(rows_[same->first], same->second) == here) {
+        // The run of same units, each typed right.
+        while (i > static_cast<int>(same->first)) {
+          marks_[static_cast<size_t>(i - 1)] = Mark::kRight;
+          aligned_[static_cast<size_t>(i - 1)] = j - 1;
+          step(i - 1, j - 1);
+        }
+        continue;
+      }
+      if (!same && At(rows_[u], j - 1) + (onTheWay ? 0 : ForCost(u, static_cast<size_t>(j - 1))) == here) {
+        marks_[u] = onTheWay ? Mark::kOpen : Mark::kWrong;
         aligned_[u] = j - 1;
         if (onTheWay) r.due = j - 1;
         step(i - 1, j - 1);

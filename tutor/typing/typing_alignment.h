@@ -185,6 +185,14 @@ class TypingAlignment {
   int ExtraCost(size_t u) const;
   int MissingCost(size_t j) const;
   int ForCost(size_t u, size_t j) const;
+  // Where typed unit i - 1 lines up free with template unit j - 1, the two
+  // the same as drawn: the row and template place the run of same units it
+  // ends starts from, or none. Where the syllable of either reads only whole
+  // (ReadApart), the run is the syllable so far, the same unit by unit on
+  // both sides from where both begin: a unit alone tells nothing of the keys
+  // it took (ओ is drawn as अ with the E sign's mark, मे as MA with the same
+  // mark), so the same mark after other letters is no key typed right.
+  std::optional<std::pair<size_t, int>> SameFrom(size_t i, int j) const;
   // Whether the units [from, to) of a run, read one by one, have the
   // letters they have read together: where they have not (a reph drawn after
   // the letter it is typed before, RRA drawn as RA and the nukta), a unit

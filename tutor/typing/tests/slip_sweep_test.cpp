@@ -1865,6 +1865,14 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
       // The reph key Z typed for SA's l (with no letter after it, it draws
       // RA and the virama alone), and the 9 key too many: two keys.
       {&kTypewriter, "Ty/w0102.txt", 33, "lkdkj", "lkdkj", "Zkdk9j", 2},
+      // A vowel letter typed for a consonant and its sign, the vowel drawn
+      // with the mark the sign draws: the vowel's key typed for the
+      // consonant's, and the sign's key left out, two keys. O's key A for MA
+      // and the E sign (ओं for में), AI's key W for them (ऐं), AU's key Q for
+      // MA and the AI sign (औं for मैं).
+      {&kInscript, "Ta/T1404.txt", 3, "csx", "csx", "Ax", 2},
+      {&kInscript, "Ta/T1404.txt", 3, "csx", "csx", "Wx", 2},
+      {&kInscript, "Ta/T0902.txt", 44, "cwx", "cwx", "Qx", 2},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   for (const Case& t : cases) {
