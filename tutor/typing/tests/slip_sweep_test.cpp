@@ -1244,6 +1244,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     size_t word;  // its place in the help drill of the test's own, or in a keypad text
     const char* keys;
     const char* right = nullptr;  // in a Hindi lesson: the word's keys, found by them (LessonWithWord)
+    bool timed = false;  // typed in a timed test (its Backspace differs from a lesson's)
   };
   static constexpr const char* kOwn = "own";
   const Case cases[] = {
@@ -1271,6 +1272,12 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc", "Hdjsc"},       // the rakaar key for the virama and RA: no slip
       {&kInscript, "Ta/T0102.txt", 8, "jx\bak", "jak"},              // a wrong key taken back
       {&kInscript, "Ta/T0102.txt", 8, "ja\bak", "jak"},              // a right key taken back costs nothing
+      // A digit after the virama taken back, the word then finished: the
+      // engine draws the word no longer than before the slip, so it is
+      // marked on the blank after it, which hangs past the line's end and
+      // shows at the edge (in a timed test and in a lesson).
+      {&kHelpDrill, "Ta/T1204.txt", 5, "Myd5\bo", "Mydo", true},
+      {&kHelpDrill, "Ta/T1204.txt", 5, "Myd5\bo", "Mydo"},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   for (const Case& t : cases) {
@@ -1310,7 +1317,9 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     slips += FewestSlips(ways(kept), wordWays);
     spellings.reset();
     std::pair<int, int> span;
+    timed_ = t.timed;
     const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
+    timed_ = false;
     EXPECT_EQ(f.errors, slips);
     if (slips > 0) EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
     else EXPECT_EQ(f.shown.Places(span.first, span.second), 0);
