@@ -771,7 +771,10 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
         const auto [from, to] = underExtent(i);
         cairo_rectangle(cr, from, base + below - thick, to - from, thick);
       }
-      if (mark & RichTextBox::kMarkUnderAfter) cairo_rectangle(cr, p.x + w, base + below - thick, adv[' '], thick);
+      // (The room after a character at the line's end, or after a blank that
+      // hangs past it, is drawn within the line, where it shows.)
+      if (mark & RichTextBox::kMarkUnderAfter)
+        cairo_rectangle(cr, std::min(p.x + w, in.x + in.w - adv[' ']), base + below - thick, adv[' '], thick);
       cairo_fill(cr);
       const double half = std::max(3.0, std::round(lh / 5));
       // A wedge ends two rows above the next line's cell: the display fonts

@@ -1674,6 +1674,44 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
   std::printf("%d runs, %d moments\n", runs, moments);
 }
 
+// A wrong key typed after a blank that hangs past its line's end (the word
+// before it ends the line), taken back with Backspace: the slip is marked
+// where the typing goes on, the room after that blank, which shows at the
+// line's edge until the next key is typed; then under that key, on the next
+// line. In a timed test and in a lesson.
+TEST_F(SlipCases, SlipTakenBackAfterABlankAtALinesEndShows) {
+  size_t place = 0;
+  const ShippedLesson lesson = LessonWithWord(kHelpDrill, "Ta/T1204.txt", "Mydo", &place);
+  ASSERT_LT(place + 1, lesson.words.size());
+  std::string all;
+  size_t back = 0;
+  for (size_t w = 0; w < lesson.words.size(); ++w) {
+    all += lesson.words[w] + lesson.After(w);
+    if (w == place) {
+      all += std::string("5") + kTakeBack;
+      back = all.size() - 1;
+    }
+  }
+  for (const bool timed : {true, false}) {
+    SCOPED_TRACE(timed ? "timed" : "lesson");
+    timed_ = timed;
+    paintKeys_ = {back, back + 2};
+    const Figures f = Run(kHelpDrill, lesson, all);
+    ASSERT_EQ(f.shownAfter.size(), 2u);
+    const Shown& taken = f.shownAfter[0];
+    const int end = static_cast<int>(taken.text.size());
+    ASSERT_EQ(taken.text.back(), ' ');
+    // The blank ends the line: the next key begins the next.
+    EXPECT_GT(f.shownAfter[1].painted.cells[static_cast<size_t>(end)].y, taken.painted.cells[static_cast<size_t>(end - 1)].y);
+    EXPECT_EQ(taken.Places(0, end), 1);
+    EXPECT_GT(taken.RedInk(end - 1, end), 0);
+    EXPECT_GT(f.shownAfter[1].RedInk(end, end + 1), 0);
+    EXPECT_EQ(f.errors, 1);
+  }
+  timed_ = false;
+  paintKeys_ = {0, 0};
+}
+
 // The special-character exercises of every course (English, Inscript and
 // the typewriter), every one the lesson plan runs, typed as their menu runs
 // them, with a slip in words drawn with a fixed seed (a wrong key, a key
