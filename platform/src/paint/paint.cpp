@@ -724,9 +724,13 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       // gives no width (a vowel sign drawn over the letter before it) is
       // underlined where it shows, under its ink and the letter of its line
       // it is drawn with.
+      // A marked blank that hangs past the line's end is underlined at the
+      // edge, where it shows.
       auto underExtent = [&](int k) {
         const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(k)]);
-        const double x = at(k).x - dx, cw = adv[c];
+        const double cw = adv[c];
+        double x = at(k).x - dx;
+        if (multi && c == ' ' && x + cw > in.x + in.w) x = std::max(in.x + 0.0, in.x + in.w - cw);
         double from = x, to = x + cw;
         if (cw < 1) {
           cairo_text_extents_t ink;
@@ -767,7 +771,10 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
         const auto [from, to] = underExtent(i);
         cairo_rectangle(cr, from, base + below - thick, to - from, thick);
       }
-      if (mark & RichTextBox::kMarkUnderAfter) cairo_rectangle(cr, p.x + w, base + below - thick, adv[' '], thick);
+      // (The room after a character at the line's end, or after a blank that
+      // hangs past it, is drawn within the line, where it shows.)
+      if (mark & RichTextBox::kMarkUnderAfter)
+        cairo_rectangle(cr, std::min(p.x + w, in.x + in.w - adv[' ']), base + below - thick, adv[' '], thick);
       cairo_fill(cr);
       const double half = std::max(3.0, std::round(lh / 5));
       // A wedge ends two rows above the next line's cell: the display fonts

@@ -1244,6 +1244,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     size_t word;  // its place in the help drill of the test's own, or in a keypad text
     const char* keys;
     const char* right = nullptr;  // in a Hindi lesson: the word's keys, found by them (LessonWithWord)
+    bool timed = false;  // typed in a timed test (its Backspace differs from a lesson's)
   };
   static constexpr const char* kOwn = "own";
   const Case cases[] = {
@@ -1271,6 +1272,12 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc", "Hdjsc"},       // the rakaar key for the virama and RA: no slip
       {&kInscript, "Ta/T0102.txt", 8, "jx\bak", "jak"},              // a wrong key taken back
       {&kInscript, "Ta/T0102.txt", 8, "ja\bak", "jak"},              // a right key taken back costs nothing
+      // A digit after the virama taken back, the word then finished: the
+      // engine draws the word no longer than before the slip, so it is
+      // marked on the blank after it, which hangs past the line's end and
+      // shows at the edge (in a timed test and in a lesson).
+      {&kHelpDrill, "Ta/T1204.txt", 5, "Myd5\bo", "Mydo", true},
+      {&kHelpDrill, "Ta/T1204.txt", 5, "Myd5\bo", "Mydo"},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   for (const Case& t : cases) {
@@ -1310,7 +1317,9 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     slips += FewestSlips(ways(kept), wordWays);
     spellings.reset();
     std::pair<int, int> span;
+    timed_ = t.timed;
     const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
+    timed_ = false;
     EXPECT_EQ(f.errors, slips);
     if (slips > 0) EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
     else EXPECT_EQ(f.shown.Places(span.first, span.second), 0);
@@ -1663,6 +1672,44 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
   }
   paintKeys_ = {0, 0};
   std::printf("%d runs, %d moments\n", runs, moments);
+}
+
+// A wrong key typed after a blank that hangs past its line's end (the word
+// before it ends the line), taken back with Backspace: the slip is marked
+// where the typing goes on, the room after that blank, which shows at the
+// line's edge until the next key is typed; then under that key, on the next
+// line. In a timed test and in a lesson.
+TEST_F(SlipCases, SlipTakenBackAfterABlankAtALinesEndShows) {
+  size_t place = 0;
+  const ShippedLesson lesson = LessonWithWord(kHelpDrill, "Ta/T1204.txt", "Mydo", &place);
+  ASSERT_LT(place + 1, lesson.words.size());
+  std::string all;
+  size_t back = 0;
+  for (size_t w = 0; w < lesson.words.size(); ++w) {
+    all += lesson.words[w] + lesson.After(w);
+    if (w == place) {
+      all += std::string("5") + kTakeBack;
+      back = all.size() - 1;
+    }
+  }
+  for (const bool timed : {true, false}) {
+    SCOPED_TRACE(timed ? "timed" : "lesson");
+    timed_ = timed;
+    paintKeys_ = {back, back + 2};
+    const Figures f = Run(kHelpDrill, lesson, all);
+    ASSERT_EQ(f.shownAfter.size(), 2u);
+    const Shown& taken = f.shownAfter[0];
+    const int end = static_cast<int>(taken.text.size());
+    ASSERT_EQ(taken.text.back(), ' ');
+    // The blank ends the line: the next key begins the next.
+    EXPECT_GT(f.shownAfter[1].painted.cells[static_cast<size_t>(end)].y, taken.painted.cells[static_cast<size_t>(end - 1)].y);
+    EXPECT_EQ(taken.Places(0, end), 1);
+    EXPECT_GT(taken.RedInk(end - 1, end), 0);
+    EXPECT_GT(f.shownAfter[1].RedInk(end, end + 1), 0);
+    EXPECT_EQ(f.errors, 1);
+  }
+  timed_ = false;
+  paintKeys_ = {0, 0};
 }
 
 // The special-character exercises of every course (English, Inscript and
