@@ -496,6 +496,14 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
     std::vector<std::string> boxes;   // what the box shows after each key
     std::vector<Shown> shownAfter;    // what it shows after each of the keys painted (paintKeys_)
   };
+  // A word typed alone costs its slips, shows red ink in its span where it
+  // has any (and no mark where it has none), and marks nothing outside it.
+  static void ExpectCountedInItsWord(const Figures& f, std::pair<int, int> span, int slips) {
+    EXPECT_EQ(f.errors, slips);
+    if (slips > 0) EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
+    else EXPECT_EQ(f.shown.Places(span.first, span.second), 0);
+    EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
+  }
   Figures Run(const Course& c, const ShippedLesson& lesson, const std::string& keys) {
     App().LayoutKind = c.layout;
     App().SecondCheckPath = c.help || c.layout == kLayoutTypewriter ? kTrue : kFalse;
@@ -1320,10 +1328,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     timed_ = t.timed;
     const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
     timed_ = false;
-    EXPECT_EQ(f.errors, slips);
-    if (slips > 0) EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
-    else EXPECT_EQ(f.shown.Places(span.first, span.second), 0);
-    EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
+    ExpectCountedInItsWord(f, span, slips);
   }
 }
 
@@ -1357,9 +1362,7 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
     ASSERT_EQ(KeyEdits(t.keys, t.right), 2);
     std::pair<int, int> span;
     const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
-    EXPECT_EQ(f.errors, 2);
-    EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
-    EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
+    ExpectCountedInItsWord(f, span, 2);
   }
 }
 
@@ -1864,9 +1867,7 @@ TEST_F(SlipCases, SlipsBesideTheSignsCostTheFewestKeys) {
     const Figures f = TypeWord(*t.course, lesson, 1, t.typed, &span);
     special_ = false;
     EXPECT_NE(f.typed.substr(0, f.typed.find_last_not_of(' ') + 1), lesson.text);
-    EXPECT_EQ(f.errors, t.slips);
-    EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
-    EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
+    ExpectCountedInItsWord(f, span, t.slips);
   }
 }
 
@@ -1940,9 +1941,7 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
     }
     std::pair<int, int> span;
     const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
-    EXPECT_EQ(f.errors, t.slips);
-    EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
-    EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
+    ExpectCountedInItsWord(f, span, t.slips);
   }
 }
 
