@@ -96,12 +96,9 @@ subject_inscript() {
   finish
 }
 
-# The Inscript course (Ctrl+L), entry 1.1, its two drills passed over with
-# mouse clicks on Next: the practice text of 0101b, typed by the keys of its
-# key file, takes every key; the "Lesson Completed" notice comes after the
-# last key and marks slot 3 of the Inscript progress line.
-subject_inscript_text() {
-  signed_in
+# Opens Inscript 1.1 from the lesson menu (Ctrl+L) and passes over its two
+# drills with mouse clicks on Next, up to the click that opens its text.
+inscript_drills_passed_over() {
   xdotool key ctrl+l
   wait_for "form frmLesson"
   click 192 173
@@ -110,6 +107,15 @@ subject_inscript_text() {
   click 607 440
   settle
   click 607 440
+}
+
+# The Inscript course (Ctrl+L), entry 1.1, its two drills passed over with
+# mouse clicks on Next: the practice text of 0101b, typed by the keys of its
+# key file, takes every key; the "Lesson Completed" notice comes after the
+# last key and marks slot 3 of the Inscript progress line.
+subject_inscript_text() {
+  signed_in
+  inscript_drills_passed_over
   settle
   look inscript-text-start
   keys=$(tr -d '\r\n' <"$tutor_data/Txt-keys/Ta/T0101b.txt")
@@ -146,14 +152,7 @@ subject_inscript_hostile() {
   rm "$txt/Ta" && cp -r "$stage/vorpel/Txt/Ta" "$txt/Ta"
   words=$(tr -d '\r\n' <"$txt/Ta/T0101b.txt" | cut -d' ' -f1-2)
   printf 'abc %s\t%s' "${words%% *}" "${words#* }" >"$txt/Ta/T0101b.txt"
-  xdotool key ctrl+l
-  wait_for "form frmLesson"
-  click 192 173
-  click 606 440
-  wait_for "form frmKeyPrac"
-  click 607 440
-  settle
-  click 607 440
+  inscript_drills_passed_over
   wait_for "form FrmMsgBox" || fail "inscript hostile: no notice"
   settle
   shot inscript-hostile-notice
