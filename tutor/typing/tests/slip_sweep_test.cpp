@@ -461,6 +461,17 @@ std::vector<std::pair<int, int>> BoxSpans(const std::vector<int>& caret, const S
   for (const auto& [from, to] : slipKeys) spans.push_back({from == 0 ? 0 : caret[from - 1], caret[to]});
   return spans;
 }
+// A course's lesson texts (not the help drills' texts, named with a letter
+// after the number), as "folder/file", in an order the generator shuffles.
+std::vector<std::string> ShuffledLessons(const std::string& folder, std::mt19937& random) {
+  std::vector<std::string> lessons;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
+    if (e.path().stem().string().find_first_not_of("0123456789", 1) == std::string::npos)
+      lessons.push_back(folder + "/" + e.path().filename().string());
+  std::sort(lessons.begin(), lessons.end());
+  std::shuffle(lessons.begin(), lessons.end(), random);
+  return lessons;
+}
 // Marked characters outside every span.
 int MarkedOutside(const Shown& shown, const std::vector<std::pair<int, int>>& spans) {
   int marked = 0;
@@ -1478,13 +1489,7 @@ TEST_F(SlipCases, RunEndsOnlyOnceItsWholeTextIsTyped) {
     texts.push_back({&kEnglish, test.file.substr(5), staged, true, 2});
   }
   for (const auto& [course, folder] : {std::pair{&kInscript, "Ta"}, std::pair{&kTypewriter, "Ty"}}) {
-    std::vector<std::string> lessons;
-    // (Not the help drills' texts, named with a letter after the number.)
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
-      if (e.path().stem().string().find_first_not_of("0123456789", 1) == std::string::npos)
-        lessons.push_back(std::string(folder) + "/" + e.path().filename().string());
-    std::sort(lessons.begin(), lessons.end());
-    std::shuffle(lessons.begin(), lessons.end(), random);
+    const std::vector<std::string> lessons = ShuffledLessons(folder, random);
     for (size_t l = 0; l < 2; ++l) texts.push_back({course, lessons[l], TUTOR_DATA, true, 3});
   }
   int runs = 0;
@@ -1540,12 +1545,7 @@ TEST_F(SlipCases, WedgesStayAboveTheNextLinesInk) {
   };
   int lines = 0, wedges = 0;
   for (const auto& [course, folder] : {std::pair{&kInscript, "Ta"}, std::pair{&kTypewriter, "Ty"}}) {
-    std::vector<std::string> lessons;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
-      if (e.path().stem().string().find_first_not_of("0123456789", 1) == std::string::npos)
-        lessons.push_back(std::string(folder) + "/" + e.path().filename().string());
-    std::sort(lessons.begin(), lessons.end());
-    std::shuffle(lessons.begin(), lessons.end(), random);
+    const std::vector<std::string> lessons = ShuffledLessons(folder, random);
     for (size_t l = 0; l < 3; ++l) {
       SCOPED_TRACE(lessons[l]);
       const ShippedLesson lesson = ReadLesson(*course, lessons[l].c_str());
