@@ -304,6 +304,13 @@ std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width
 
 enum class VAlign { Top, Middle };
 
+// Where a blank of width w that starts at x shows in the box in: a blank
+// past the box's edge (the line broke after it) at the edge, or at the box's
+// left where the box is narrower than the blank.
+double BlankAtTheEdge(double x, double w, const Rect& in) {
+  return x + w > in.x + in.w ? std::max(in.x + 0.0, in.x + in.w - w) : x;
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
   int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
   int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
@@ -688,7 +695,7 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       const uint16_t mark = marks && static_cast<size_t>(i) < marks->size() ? (*marks)[static_cast<size_t>(i)] : 0;
       // A marked blank that ends a line past the box's edge (the line broke
       // after it) shows at the edge.
-      if (multi && mark && ch == ' ' && p.x + w > in.x + in.w) p.x = std::max(in.x + 0.0, in.x + in.w - w);
+      if (multi && mark && ch == ' ') p.x = BlankAtTheEdge(p.x, w, in);
       if (p.y + lh <= in.y || p.y >= in.y + in.h || p.x + w <= in.x || p.x >= in.x + in.w) continue;
       // Only whole lines show (the first always, in a box lower than a line).
       if (multi && p.y + lh > in.y + in.h && p.y > in.y) continue;
@@ -730,7 +737,7 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
         const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(k)]);
         const double cw = adv[c];
         double x = at(k).x - dx;
-        if (multi && c == ' ' && x + cw > in.x + in.w) x = std::max(in.x + 0.0, in.x + in.w - cw);
+        if (multi && c == ' ') x = BlankAtTheEdge(x, cw, in);
         double from = x, to = x + cw;
         if (cw < 1) {
           cairo_text_extents_t ink;
@@ -1539,7 +1546,7 @@ WholeText PaintWholeText(const TextControl& box) {
     double x = in.x + 1 + layout.x[i];
     const double y = in.y + lh * layout.line[i];
     // (A blank past the edge shows at the edge when it is marked.)
-    if (text[i] == ' ' && x + adv[' '] > in.x + in.w) x = std::max(in.x + 0.0, in.x + in.w - adv[' ']);
+    if (text[i] == ' ') x = BlankAtTheEdge(x, adv[' '], in);
     double from = x, to = x + adv[static_cast<unsigned char>(text[i])];
     cairo_text_extents_t ink;
     const std::string u = ToUtf8(std::string(1, text[i]));
