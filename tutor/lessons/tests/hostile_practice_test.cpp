@@ -136,8 +136,9 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
       EXPECT_NE(latin.find(h.file), std::string::npos) << h.name << ": " << latin;
       const size_t list = told.find("left out: ");
       for (const std::string& n : named)
-        if (list != std::string::npos && told.find(n, list) != std::string::npos)
+        if (list != std::string::npos && told.find(n, list) != std::string::npos) {
           EXPECT_NE(latin.find(n), std::string::npos) << h.name << ": " << latin;
+        }
     } else {
       EXPECT_EQ(latin, "") << h.name;
     }
