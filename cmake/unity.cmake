@@ -1,7 +1,8 @@
 # The sources a unity build compiles on their own, outside their target's
 # batches: each defines file-local names (helpers, constants, fixtures) that
-# another source of its target defines too. Paths from the top of the tree;
-# included after all targets are declared.
+# another source of its target defines too, or includes headers whose global
+# names and macros would clash with the others' (X11's Window, Font, None).
+# Paths from the top of the tree; included after all targets are declared.
 set(VORPEL_UNITY_ALONE
   cnvapi/halvik_wrapper.cpp
   cnvapi/tests/sweep_test.cpp
@@ -24,6 +25,7 @@ set(VORPEL_UNITY_ALONE
   engine/vok/iapp_lsm.cpp
   keystroke/dakrovehk/hook_manager.cpp
   keystroke/dakrovehk/window_manager.cpp
+  platform/src/clipboard/desktop_x11.cpp
   platform/tests/paint/mouse_test.cpp
   tests/font/typewriter_font_test.cpp
   tools/artwork/sounds.cpp
@@ -65,8 +67,4 @@ endfunction()
 
 if(VORPEL_UNITY_BUILD)
   vorpel_unity_alone(${PROJECT_SOURCE_DIR})
-  # The platform layer's sources each keep their own small helpers (Lower,
-  # Fail, DcOrFail, State) under the same names; it is compiled source by
-  # source.
-  set_target_properties(platform PROPERTIES UNITY_BUILD OFF)
 endif()

@@ -9,17 +9,17 @@
 namespace platform {
 namespace {
 
-struct Live {
+struct LiveStrings {
   std::mutex lock;
   std::unordered_set<BSTR> strings;
 };
-Live& Strings() {
-  static auto* l = new Live;
+LiveStrings& LiveStringTable() {
+  static auto* l = new LiveStrings;
   return *l;
 }
 
 bool Known(BSTR s) {
-  Live& l = Strings();
+  LiveStrings& l = LiveStringTable();
   std::lock_guard<std::mutex> g(l.lock);
   return l.strings.count(s) != 0;
 }
@@ -37,13 +37,13 @@ BSTR Make(const void* source, size_t bytes) {
     std::memset(p + 4, 0, bytes);
   p[4 + bytes] = p[4 + bytes + 1] = 0;
   BSTR s = reinterpret_cast<BSTR>(p + 4);
-  Live& l = Strings();
+  LiveStrings& l = LiveStringTable();
   std::lock_guard<std::mutex> g(l.lock);
   l.strings.insert(s);
   return s;
 }
 
-size_t Units(LPCOLESTR text) {
+size_t StringUnits(LPCOLESTR text) {
   size_t n = 0;
   while (text[n]) ++n;
   return n;
@@ -52,7 +52,7 @@ size_t Units(LPCOLESTR text) {
 }  // namespace
 
 size_t LiveBstrCount() {
-  Live& l = Strings();
+  LiveStrings& l = LiveStringTable();
   std::lock_guard<std::mutex> g(l.lock);
   return l.strings.size();
 }
@@ -61,7 +61,7 @@ size_t LiveBstrCount() {
 
 using namespace platform;
 
-extern "C" BSTR SysAllocString(LPCOLESTR text) { return text ? Make(text, Units(text) * 2) : nullptr; }
+extern "C" BSTR SysAllocString(LPCOLESTR text) { return text ? Make(text, StringUnits(text) * 2) : nullptr; }
 
 extern "C" BSTR SysAllocStringLen(LPCOLESTR text, UINT length) {
   return Make(text, static_cast<size_t>(length) * 2);
@@ -72,7 +72,7 @@ extern "C" BSTR SysAllocStringByteLen(LPCSTR bytes, UINT length) { return Make(b
 extern "C" void SysFreeString(BSTR text) {
   if (!text) return;
   {
-    Live& l = Strings();
+    LiveStrings& l = LiveStringTable();
     std::lock_guard<std::mutex> g(l.lock);
     if (!l.strings.erase(text)) return;
   }
@@ -104,5 +104,5 @@ extern "C" INT SysReAllocString(BSTR* target, LPCOLESTR text) {
     *target = nullptr;
     return TRUE;
   }
-  return SysReAllocStringLen(target, text, static_cast<UINT>(Units(text)));
+  return SysReAllocStringLen(target, text, static_cast<UINT>(StringUnits(text)));
 }

@@ -37,7 +37,7 @@ bool LessNoCase(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-bool Fill(const std::string& path, const std::string& name, WIN32_FIND_DATAA* d) {
+bool FillFindData(const std::string& path, const std::string& name, WIN32_FIND_DATAA* d) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || name.size() >= MAX_PATH) return false;
   std::memset(d, 0, sizeof *d);
@@ -73,7 +73,7 @@ extern "C" HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
     std::string path = ResolvePath(p.c_str());
     size_t s = path.rfind('/');
     WIN32_FIND_DATAA d;
-    if (Fill(path, s == std::string::npos ? path : path.substr(s + 1), &d)) find->entries.push_back(d);
+    if (FillFindData(path, s == std::string::npos ? path : path.substr(s + 1), &d)) find->entries.push_back(d);
   } else {
     std::string dirPath = folder.empty() ? std::string(".") : ResolvePath(folder.c_str());
     if (DIR* dir = ::opendir(dirPath.c_str())) {
@@ -86,7 +86,7 @@ extern "C" HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
       if (base.back() != '/') base += '/';
       for (const std::string& n : names) {
         WIN32_FIND_DATAA d;
-        if (Fill(base + n, n, &d)) find->entries.push_back(d);
+        if (FillFindData(base + n, n, &d)) find->entries.push_back(d);
       }
     }
   }

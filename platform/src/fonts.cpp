@@ -12,11 +12,12 @@
 #include "platform/handles.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
+#include "text_case.h"
 
 namespace platform {
 namespace {
 
-std::mutex& Lock() {
+std::mutex& FamilyLock() {
   static std::mutex m;
   return m;
 }
@@ -48,12 +49,6 @@ std::vector<FontFamily> StandardFamilies() {
       Standard("Microsoft Sans Serif", TRUETYPE_FONTTYPE, VARIABLE_PITCH | FF_SWISS),
       Standard("Times New Roman", TRUETYPE_FONTTYPE, VARIABLE_PITCH | FF_ROMAN),
   };
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
@@ -144,7 +139,7 @@ std::string TrueTypeFullName(const std::string& path) {
 
 std::vector<FontFamily> FontFamilies() {
   {
-    std::lock_guard<std::mutex> lock(Lock());
+    std::lock_guard<std::mutex> lock(FamilyLock());
     if (Override()) return *Override();
   }
   std::vector<FontFamily> all = StandardFamilies();
@@ -154,13 +149,13 @@ std::vector<FontFamily> FontFamilies() {
 }
 
 void SetFontFamilies(const std::vector<FontFamily>& families) {
-  std::lock_guard<std::mutex> lock(Lock());
+  std::lock_guard<std::mutex> lock(FamilyLock());
   delete Override();
   Override() = new std::vector<FontFamily>(families);
 }
 
 void ResetFontFamilies() {
-  std::lock_guard<std::mutex> lock(Lock());
+  std::lock_guard<std::mutex> lock(FamilyLock());
   delete Override();
   Override() = nullptr;
 }

@@ -48,7 +48,7 @@ char* NewData(size_t bytes, bool zero) {
   return p;
 }
 
-Block* Find(Table& t, HGLOBAL h) {
+Block* FindBlock(Table& t, HGLOBAL h) {
   if (!h) return nullptr;
   auto it = t.blocks.find(h);
   return it == t.blocks.end() ? nullptr : &it->second;
@@ -91,7 +91,7 @@ extern "C" HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
 extern "C" void* GlobalLock(HGLOBAL mem) {
   Table& t = Blocks();
   std::lock_guard<std::mutex> g(t.lock);
-  Block* b = Find(t, mem);
+  Block* b = FindBlock(t, mem);
   if (!b) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
@@ -108,7 +108,7 @@ extern "C" void* GlobalLock(HGLOBAL mem) {
 extern "C" BOOL GlobalUnlock(HGLOBAL mem) {
   Table& t = Blocks();
   std::lock_guard<std::mutex> g(t.lock);
-  Block* b = Find(t, mem);
+  Block* b = FindBlock(t, mem);
   if (!b) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -145,7 +145,7 @@ extern "C" HGLOBAL GlobalFree(HGLOBAL mem) {
 extern "C" SIZE_T GlobalSize(HGLOBAL mem) {
   Table& t = Blocks();
   std::lock_guard<std::mutex> g(t.lock);
-  Block* b = Find(t, mem);
+  Block* b = FindBlock(t, mem);
   if (!b) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
@@ -157,7 +157,7 @@ extern "C" HGLOBAL GlobalHandle(const void* data) {
   if (!data) return nullptr;
   Table& t = Blocks();
   std::lock_guard<std::mutex> g(t.lock);
-  if (Find(t, const_cast<void*>(data))) return const_cast<void*>(data);  // a fixed block
+  if (FindBlock(t, const_cast<void*>(data))) return const_cast<void*>(data);  // a fixed block
   for (auto& [h, b] : t.blocks)
     if (b.data == data) return h;
   SetLastError(ERROR_INVALID_HANDLE);
@@ -167,7 +167,7 @@ extern "C" HGLOBAL GlobalHandle(const void* data) {
 extern "C" UINT GlobalFlags(HGLOBAL mem) {
   Table& t = Blocks();
   std::lock_guard<std::mutex> g(t.lock);
-  Block* b = Find(t, mem);
+  Block* b = FindBlock(t, mem);
   if (!b) {
     SetLastError(ERROR_INVALID_HANDLE);
     return GMEM_INVALID_HANDLE;
@@ -182,7 +182,7 @@ extern "C" HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
   }
   Table& t = Blocks();
   std::unique_lock<std::mutex> g(t.lock);
-  Block* b = Find(t, mem);
+  Block* b = FindBlock(t, mem);
   if (!b) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;

@@ -8,11 +8,11 @@
 namespace platform {
 
 namespace {
-std::mutex& TableLock() {
+std::mutex& HandleTableLock() {
   static std::mutex m;
   return m;
 }
-std::unordered_set<Object*>& Table() {
+std::unordered_set<Object*>& HandleTable() {
   static auto* t = new std::unordered_set<Object*>;  // lives until exit
   return *t;
 }
@@ -21,16 +21,16 @@ std::unordered_set<Object*>& Table() {
 Object::~Object() = default;
 
 HANDLE RegisterHandle(Object* object) {
-  std::lock_guard<std::mutex> lock(TableLock());
-  Table().insert(object);
+  std::lock_guard<std::mutex> lock(HandleTableLock());
+  HandleTable().insert(object);
   return object;
 }
 
 Object* LookupHandle(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
-  std::lock_guard<std::mutex> lock(TableLock());
+  std::lock_guard<std::mutex> lock(HandleTableLock());
   auto* object = static_cast<Object*>(handle);
-  return Table().count(object) ? object : nullptr;
+  return HandleTable().count(object) ? object : nullptr;
 }
 
 }  // namespace platform
@@ -38,9 +38,9 @@ Object* LookupHandle(HANDLE handle) {
 extern "C" BOOL CloseHandle(HANDLE handle) {
   platform::Object* object = nullptr;
   {
-    std::lock_guard<std::mutex> lock(platform::TableLock());
+    std::lock_guard<std::mutex> lock(platform::HandleTableLock());
     auto* candidate = static_cast<platform::Object*>(handle);
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && platform::Table().erase(candidate))
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && platform::HandleTable().erase(candidate))
       object = candidate;
   }
   if (!object) {

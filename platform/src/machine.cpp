@@ -23,7 +23,7 @@ std::string StripTrailingSlash(std::string s) {
   return s;
 }
 
-std::string FolderOf(const std::string& path) {
+std::string ContainingFolder(const std::string& path) {
   size_t k = path.rfind('/');
   return k == std::string::npos ? std::string(".") : path.substr(0, k);
 }
@@ -45,7 +45,7 @@ std::string MachineRoot() {
   if (dladdr(reinterpret_cast<void*>(&MachineRoot), &info) && info.dli_fname) {
     char real[PATH_MAX];
     std::string self = realpath(info.dli_fname, real) ? real : info.dli_fname;
-    return FolderOf(FolderOf(self)) + "/root";
+    return ContainingFolder(ContainingFolder(self)) + "/root";
   }
   return "root";
 }

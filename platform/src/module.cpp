@@ -32,7 +32,7 @@ struct Module {
 
 // Loading is serialised: DllMain runs under this lock, as under the loader lock
 // of Windows.
-std::recursive_mutex& Lock() {
+std::recursive_mutex& ModuleLock() {
   static std::recursive_mutex m;
   return m;
 }
@@ -43,7 +43,7 @@ std::map<std::string, Module*>& ByPath() {
 
 Module* ProgramModule();
 
-Module* Find(HMODULE h) {
+Module* FindModule(HMODULE h) {
   if (h && h == ProgramModule()) return ProgramModule();
   for (auto& [path, m] : ByPath())
     if (m == h) return m;
@@ -174,7 +174,7 @@ HMODULE ModuleFromAddress(const void* address) {
   if (!address || !dladdr(address, &info) || !info.dli_fname) return nullptr;
   std::string path = RealPath(info.dli_fname);
   if (path.empty()) return nullptr;
-  std::lock_guard<std::recursive_mutex> lock(Lock());
+  std::lock_guard<std::recursive_mutex> lock(ModuleLock());
   auto it = ByPath().find(path);
   if (it != ByPath().end()) return it->second;
   if (path == ProgramPath()) return ProgramModule();
@@ -195,7 +195,7 @@ extern "C" HMODULE LoadLibraryA(LPCSTR name) {
     return nullptr;
   }
   std::string caller = CallerFolder(__builtin_return_address(0));
-  std::lock_guard<std::recursive_mutex> lock(Lock());
+  std::lock_guard<std::recursive_mutex> lock(ModuleLock());
   std::string path = Locate(name, caller);
   if (path.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -238,8 +238,8 @@ extern "C" HMODULE LoadLibraryA(LPCSTR name) {
 }
 
 extern "C" BOOL FreeLibrary(HMODULE module) {
-  std::lock_guard<std::recursive_mutex> lock(Lock());
-  Module* m = Find(module);
+  std::lock_guard<std::recursive_mutex> lock(ModuleLock());
+  Module* m = FindModule(module);
   if (!m || m->refs <= 0) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -254,8 +254,8 @@ extern "C" BOOL FreeLibrary(HMODULE module) {
 }
 
 extern "C" FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
-  std::lock_guard<std::recursive_mutex> lock(Lock());
-  Module* m = Find(module);
+  std::lock_guard<std::recursive_mutex> lock(ModuleLock());
+  Module* m = FindModule(module);
   if (!m || !m->dl || !name) {
     SetLastError(m ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return nullptr;
@@ -279,8 +279,8 @@ extern "C" DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   if (!module) {
     path = ProgramModule()->path;
   } else {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
-    if (Module* m = Find(module)) path = m->path;
+    std::lock_guard<std::recursive_mutex> lock(ModuleLock());
+    if (Module* m = FindModule(module)) path = m->path;
   }
   if (path.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -303,7 +303,7 @@ extern "C" DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
 }
 
 extern "C" HMODULE GetModuleHandleA(LPCSTR name) {
-  std::lock_guard<std::recursive_mutex> lock(Lock());
+  std::lock_guard<std::recursive_mutex> lock(ModuleLock());
   if (!name) return ProgramModule();
   std::string object = ObjectName(NativePath(name));
   bool hasFolder = object.find('/') != std::string::npos;

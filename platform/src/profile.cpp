@@ -22,10 +22,12 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
+#include "text_case.h"
 
 namespace {
 
 using platform::EqualNoCase;
+using platform::Lower;
 
 constexpr size_t kNone = static_cast<size_t>(-1);
 
@@ -43,13 +45,6 @@ std::string Unquote(const std::string& v) {
   return v;
 }
 
-std::string Lower(const std::string& s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
-
 enum class Kind { Blank, Comment, Section, Entry, Other };
 
 // One line of the file: its content is text[begin, end), its line end
@@ -62,7 +57,7 @@ struct Line {
   std::string text;  // trimmed value of an entry, trimmed text of another line
 };
 
-std::vector<Line> Parse(const std::string& text) {
+std::vector<Line> ParseProfile(const std::string& text) {
   std::vector<Line> lines;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -155,7 +150,7 @@ size_t FindSection(const Parsed& p, const std::string& name) {
   return it == p.sections.end() ? kNone : it->second;
 }
 
-const Line* FindEntry(const Parsed& p, const std::string& section, const std::string& key) {
+const Line* FindKeyLine(const Parsed& p, const std::string& section, const std::string& key) {
   auto it = p.entries.find(Lower(section) + '\n' + Lower(key));
   return it == p.entries.end() ? nullptr : &p.lines[it->second];
 }
@@ -189,7 +184,7 @@ std::vector<CacheEntry>& Cache() {
   return *c;
 }
 
-std::shared_ptr<const Parsed> Load(const char* file) {
+std::shared_ptr<const Parsed> LoadProfile(const char* file) {
   std::string path = ProfilePath(file);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -228,7 +223,7 @@ std::shared_ptr<const Parsed> Load(const char* file) {
     parsed->text.clear();
     return parsed;
   }
-  parsed->lines = Parse(parsed->text);
+  parsed->lines = ParseProfile(parsed->text);
   Index(*parsed);
   std::lock_guard<std::mutex> lock(CacheLock());
   auto& cache = Cache();
@@ -310,7 +305,7 @@ std::string MissingLineEnd(const std::string& text) {
 }
 
 bool SetKey(std::string& text, const std::string& section, const std::string& key, const std::string& value) {
-  std::vector<Line> lines = Parse(text);
+  std::vector<Line> lines = ParseProfile(text);
   std::string entry = key + "=" + value;
   size_t h = FindSection(lines, section);
   if (h == kNone) {
@@ -342,7 +337,7 @@ bool SetKey(std::string& text, const std::string& section, const std::string& ke
 // (after the keys added before it), a new section goes at the end.
 bool SetKeys(std::string& text, const std::vector<platform::ProfileEntry>& entries) {
   Parsed p;
-  p.lines = Parse(text);
+  p.lines = ParseProfile(text);
   Index(p);
   struct Added {
     std::vector<std::string> keys, values;
@@ -372,7 +367,7 @@ bool SetKeys(std::string& text, const std::vector<platform::ProfileEntry>& entri
       sections[it->second].second.Put(e.key, e.value);
       continue;
     }
-    if (const Line* line = FindEntry(p, e.section, e.key)) {
+    if (const Line* line = FindKeyLine(p, e.section, e.key)) {
       replaced[static_cast<size_t>(line - p.lines.data())] = entry;
       continue;
     }
@@ -411,7 +406,7 @@ bool SetKeys(std::string& text, const std::vector<platform::ProfileEntry>& entri
 }
 
 // Keeps the lines not marked; returns whether any was dropped.
-bool Drop(std::string& text, const std::vector<Line>& lines, const std::vector<bool>& drop) {
+bool DropLines(std::string& text, const std::vector<Line>& lines, const std::vector<bool>& drop) {
   std::string kept;
   bool changed = false;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -427,28 +422,28 @@ bool Drop(std::string& text, const std::vector<Line>& lines, const std::vector<b
 // Every entry of the key in the first section of that name: a later duplicate
 // would otherwise show through after the delete.
 bool DeleteKey(std::string& text, const std::string& section, const std::string& key) {
-  std::vector<Line> lines = Parse(text);
+  std::vector<Line> lines = ParseProfile(text);
   std::vector<bool> drop(lines.size(), false);
   size_t h = FindSection(lines, section);
   if (h == kNone) return false;
   for (size_t i = h + 1, e = SectionEnd(lines, h); i < e; ++i)
     if (lines[i].kind == Kind::Entry && EqualNoCase(lines[i].name, key)) drop[i] = true;
-  return Drop(text, lines, drop);
+  return DropLines(text, lines, drop);
 }
 
 // Every section of that name, for the same reason.
 bool DeleteSection(std::string& text, const std::string& section) {
-  std::vector<Line> lines = Parse(text);
+  std::vector<Line> lines = ParseProfile(text);
   std::vector<bool> drop(lines.size(), false);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].kind != Kind::Section || !EqualNoCase(lines[i].name, section)) continue;
     size_t e = SectionEnd(lines, i);
     for (size_t j = i; j < e; ++j) drop[j] = true;
   }
-  return Drop(text, lines, drop);
+  return DropLines(text, lines, drop);
 }
 
-BOOL Fail(DWORD code) {
+BOOL ProfileFail(DWORD code) {
   SetLastError(code);
   return FALSE;
 }
@@ -457,7 +452,7 @@ BOOL Fail(DWORD code) {
 // new file and a failure keeps the old.
 BOOL Replace(const std::string& target, const std::string& text, mode_t mode) {
   int err = platform::ReplaceFileContents(target, mode, text);
-  if (err) return Fail(platform::SetLastErrorFromErrno(err));
+  if (err) return ProfileFail(platform::SetLastErrorFromErrno(err));
   return TRUE;
 }
 
@@ -465,14 +460,14 @@ BOOL Replace(const std::string& target, const std::string& text, mode_t mode) {
 // the file itself; since every write replaces the file, a writer that got the
 // lock on a file that has meanwhile been replaced starts again on the new one.
 template <typename Edit>
-BOOL Modify(LPCSTR file, bool create, Edit edit) {
+BOOL ModifyProfile(LPCSTR file, bool create, Edit edit) {
   for (;;) {
     std::string path = ProfilePath(file);
     int fd = platform::OpenRegularFile(path, O_RDONLY | (create ? O_CREAT : 0), 0666);
     if (fd < 0) {
       if (errno == ENOENT && !create) return TRUE;  // nothing to delete
-      if (errno == ENOENT || errno == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND);
-      return Fail(platform::SetLastErrorFromErrno(errno));
+      if (errno == ENOENT || errno == ENOTDIR) return ProfileFail(ERROR_PATH_NOT_FOUND);
+      return ProfileFail(platform::SetLastErrorFromErrno(errno));
     }
     int rc;
     do rc = ::flock(fd, LOCK_EX);
@@ -481,7 +476,7 @@ BOOL Modify(LPCSTR file, bool create, Edit edit) {
     if (rc != 0 || ::fstat(fd, &held) != 0) {
       int err = errno;
       ::close(fd);
-      return Fail(platform::SetLastErrorFromErrno(err));
+      return ProfileFail(platform::SetLastErrorFromErrno(err));
     }
     if (::stat(path.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino) {
       ::close(fd);
@@ -489,13 +484,13 @@ BOOL Modify(LPCSTR file, bool create, Edit edit) {
     }
     if (!S_ISREG(held.st_mode)) {
       ::close(fd);
-      return Fail(ERROR_ACCESS_DENIED);
+      return ProfileFail(ERROR_ACCESS_DENIED);
     }
     std::string text;
     if (!platform::ReadAll(fd, &text)) {
       int err = errno;
       ::close(fd);
-      return Fail(platform::SetLastErrorFromErrno(err));
+      return ProfileFail(platform::SetLastErrorFromErrno(err));
     }
     BOOL ok = TRUE;
     if (edit(text)) {
@@ -514,7 +509,7 @@ BOOL Modify(LPCSTR file, bool create, Edit edit) {
 extern "C" DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR deflt, LPSTR out,
                                           DWORD size, LPCSTR file) {
   if ((!out && size > 0) || BadFile(file)) return InvalidRead(out, size);
-  std::shared_ptr<const Parsed> parsed = Load(file);
+  std::shared_ptr<const Parsed> parsed = LoadProfile(file);
   const std::vector<Line>& lines = parsed->lines;
   if (!section) return CopyList(Names(lines, Kind::Section, 0, lines.size()), out, size);
   if (!key) {
@@ -522,7 +517,7 @@ extern "C" DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def
     if (h == kNone) return CopyList({}, out, size);
     return CopyList(Names(lines, Kind::Entry, h + 1, SectionEnd(lines, h)), out, size);
   }
-  if (const Line* entry = FindEntry(*parsed, section, key)) return CopyString(Unquote(entry->text), out, size);
+  if (const Line* entry = FindKeyLine(*parsed, section, key)) return CopyString(Unquote(entry->text), out, size);
   // Windows drops trailing blanks of the default.
   std::string d = deflt ? deflt : "";
   while (!d.empty() && IsBlank(d.back())) d.pop_back();
@@ -534,8 +529,8 @@ extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT deflt, LPC
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::shared_ptr<const Parsed> parsed = Load(file);
-  const Line* entry = FindEntry(*parsed, section, key);
+  std::shared_ptr<const Parsed> parsed = LoadProfile(file);
+  const Line* entry = FindKeyLine(*parsed, section, key);
   std::string v = entry ? Unquote(entry->text) : std::string();
   if (v.empty()) return static_cast<UINT>(deflt);
   size_t i = 0;
@@ -552,7 +547,7 @@ extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT deflt, LPC
 
 extern "C" DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR out, DWORD size, LPCSTR file) {
   if ((!out && size > 0) || !section || BadFile(file)) return InvalidRead(out, size);
-  std::shared_ptr<const Parsed> parsed = Load(file);
+  std::shared_ptr<const Parsed> parsed = LoadProfile(file);
   const std::vector<Line>& lines = parsed->lines;
   std::vector<std::string> items;
   size_t h = FindSection(*parsed, section);
@@ -574,23 +569,23 @@ extern "C" DWORD GetPrivateProfileSectionNamesA(LPSTR out, DWORD size, LPCSTR fi
 extern "C" BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section && !key && !value) {  // the cache flush
     ForgetCache();
-    return Fail(ERROR_SUCCESS);
+    return ProfileFail(ERROR_SUCCESS);
   }
-  if (!section || BadFile(file)) return Fail(ERROR_INVALID_PARAMETER);
+  if (!section || BadFile(file)) return ProfileFail(ERROR_INVALID_PARAMETER);
   std::string s(section);
-  if (!key) return Modify(file, false, [&](std::string& text) { return DeleteSection(text, s); });
+  if (!key) return ModifyProfile(file, false, [&](std::string& text) { return DeleteSection(text, s); });
   std::string k(key);
-  if (!value) return Modify(file, false, [&](std::string& text) { return DeleteKey(text, s, k); });
+  if (!value) return ModifyProfile(file, false, [&](std::string& text) { return DeleteKey(text, s, k); });
   std::string v(value);
-  return Modify(file, true, [&](std::string& text) { return SetKey(text, s, k, v); });
+  return ModifyProfile(file, true, [&](std::string& text) { return SetKey(text, s, k, v); });
 }
 
 namespace platform {
 
 BOOL WritePrivateProfileEntries(const char* file, const std::vector<ProfileEntry>& entries) {
-  if (BadFile(file)) return Fail(ERROR_INVALID_PARAMETER);
+  if (BadFile(file)) return ProfileFail(ERROR_INVALID_PARAMETER);
   if (entries.empty()) return TRUE;
-  return Modify(file, true, [&](std::string& text) { return SetKeys(text, entries); });
+  return ModifyProfile(file, true, [&](std::string& text) { return SetKeys(text, entries); });
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/handles.h"
 #include "platform/machine.h"
 #include "platform/time.h"
+#include "text_case.h"
 
 namespace platform {
 
@@ -60,11 +61,6 @@ class KeyObject : public Object {
   const REGSAM access;
 };
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 LONG ErrnoCode(int err) { return static_cast<LONG>(SetLastErrorFromErrno(err)); }
 
 // ---- Handles -------------------------------------------------------------------
@@ -79,13 +75,13 @@ int RootIndex(HKEY key) {
 }
 
 // What a call needs of its handle, copied out of the table.
-struct Target {
+struct KeyTarget {
   int root = 0;
   Path path;
   REGSAM access = 0;
 };
 
-LONG Resolve(HKEY key, Target* t) {
+LONG Resolve(HKEY key, KeyTarget* t) {
   int root = RootIndex(key);
   if (root >= 0) {
     t->root = root;
@@ -134,7 +130,7 @@ Path SplitPath(const char* text) {
 
 // ---- The tree ------------------------------------------------------------------
 
-Key* Find(Key& root, const Path& path) {
+Key* FindKey(Key& root, const Path& path) {
   Key* k = &root;
   for (const std::string& part : path) {
     auto it = k->subkeys.find(Lower(part));
@@ -162,7 +158,7 @@ Value& ValueSlot(Key& key, const std::string& name) {
 
 // ---- Text form -----------------------------------------------------------------
 
-std::string Escape(const std::string& s, const char* specials) {
+std::string EscapeValue(const std::string& s, const char* specials) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(s.size());
@@ -188,7 +184,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string Unescape(std::string_view s) {
+std::string UnescapeValue(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
@@ -214,7 +210,7 @@ void WriteValue(const Value& v, std::string* out) {
     *out += '@';
   } else {
     *out += '"';
-    *out += Escape(v.name, "\"");
+    *out += EscapeValue(v.name, "\"");
     *out += '"';
   }
   *out += '=';
@@ -233,13 +229,13 @@ void WriteValue(const Value& v, std::string* out) {
     if (t.type == v.type && t.type != REG_DWORD) name = t.name;
   *out += name ? std::string(name) : "type(" + std::to_string(v.type) + ")";
   *out += ':';
-  *out += Escape(v.data, "");
+  *out += EscapeValue(v.data, "");
   *out += '\n';
 }
 
 void WriteKeys(const Key& key, const std::string& path, std::string* out) {
   for (const auto& [lower, child] : key.subkeys) {
-    std::string p = path.empty() ? Escape(child->name, "") : path + "\\" + Escape(child->name, "");
+    std::string p = path.empty() ? EscapeValue(child->name, "") : path + "\\" + EscapeValue(child->name, "");
     *out += '[' + p + "]\n";
     for (const auto& [n, v] : child->values) WriteValue(v, out);
     for (const std::string& line : child->kept) *out += line + '\n';
@@ -296,7 +292,7 @@ bool ParseValue(std::string_view line, Key* key) {
   } else if (line[0] == '"') {
     size_t close = line.find('"', 1);
     if (close == std::string_view::npos || close + 1 >= line.size() || line[close + 1] != '=') return false;
-    name = Unescape(line.substr(1, close - 1));
+    name = UnescapeValue(line.substr(1, close - 1));
     i = close + 2;
   } else {
     return false;
@@ -318,7 +314,7 @@ bool ParseValue(std::string_view line, Key* key) {
     }
     for (int b = 0; b < 4; ++b) data += static_cast<char>((n >> (8 * b)) & 0xFF);
   } else {
-    data = Unescape(raw);
+    data = UnescapeValue(raw);
   }
   Value& v = ValueSlot(*key, name);
   v.type = type;
@@ -348,7 +344,7 @@ void Parse(const std::string& text, Key* root) {
       }
       current = root;
       bool created = false;
-      for (const std::string& part : path) current = Child(*current, Unescape(part), &created);
+      for (const std::string& part : path) current = Child(*current, UnescapeValue(part), &created);
       continue;
     }
     if (!current)
@@ -494,14 +490,14 @@ using namespace platform;
 extern "C" LONG RegOpenKeyExA(HKEY hKey, LPCSTR subKey, DWORD options, REGSAM sam, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
-  Target t;
+  KeyTarget t;
   LONG rc = Resolve(hKey, &t);
   if (rc != ERROR_SUCCESS) return rc;
   Path sub = SplitPath(subKey);
   if (t.path.size() + sub.size() > kMaxDepth) return ERROR_FILE_NOT_FOUND;
   Path found = t.path;
   rc = Read(t.root, [&](Key& tree, const FILETIME&) -> LONG {
-    Key* k = Find(tree, t.path);
+    Key* k = FindKey(tree, t.path);
     if (!k) return ERROR_FILE_NOT_FOUND;
     for (const std::string& part : sub) {
       auto it = k->subkeys.find(Lower(part));
@@ -521,7 +517,7 @@ extern "C" LONG RegCreateKeyExA(HKEY hKey, LPCSTR subKey, DWORD reserved, LPSTR 
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   if (!subKey) return ERROR_INVALID_PARAMETER;
-  Target t;
+  KeyTarget t;
   LONG rc = Resolve(hKey, &t);
   if (rc != ERROR_SUCCESS) return rc;
   Path sub = SplitPath(subKey);
@@ -529,7 +525,7 @@ extern "C" LONG RegCreateKeyExA(HKEY hKey, LPCSTR subKey, DWORD reserved, LPSTR 
   Path found = t.path;
   bool created = false;
   rc = Modify(t.root, [&](Key& tree, bool& changed) -> LONG {
-    Key* k = Find(tree, t.path);
+    Key* k = FindKey(tree, t.path);
     if (!k) return ERROR_KEY_DELETED;
     for (const std::string& part : sub) {
       k = Child(*k, part, &created);
@@ -562,13 +558,13 @@ extern "C" LONG RegCloseKey(HKEY hKey) {
 
 extern "C" LONG RegQueryValueExA(HKEY hKey, LPCSTR name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) {
   if (reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
-  Target t;
+  KeyTarget t;
   LONG rc = Resolve(hKey, &t);
   if (rc != ERROR_SUCCESS) return rc;
   if (!(t.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   std::string wanted = Lower(name ? name : "");
   return Read(t.root, [&](Key& tree, const FILETIME&) -> LONG {
-    Key* k = Find(tree, t.path);
+    Key* k = FindKey(tree, t.path);
     if (!k) return ERROR_FILE_NOT_FOUND;
     auto it = k->values.find(wanted);
     if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
@@ -578,14 +574,14 @@ extern "C" LONG RegQueryValueExA(HKEY hKey, LPCSTR name, DWORD* reserved, DWORD*
 
 extern "C" LONG RegSetValueExA(HKEY hKey, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
-  Target t;
+  KeyTarget t;
   LONG rc = Resolve(hKey, &t);
   if (rc != ERROR_SUCCESS) return rc;
   if (!(t.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
   std::string valueName = name ? name : "";
   std::string bytes = size ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
   return Modify(t.root, [&](Key& tree, bool& changed) -> LONG {
-    Key* k = Find(tree, t.path);
+    Key* k = FindKey(tree, t.path);
     if (!k) return ERROR_KEY_DELETED;
     Value& v = ValueSlot(*k, valueName);
     v.type = type;
@@ -596,13 +592,13 @@ extern "C" LONG RegSetValueExA(HKEY hKey, LPCSTR name, DWORD reserved, DWORD typ
 }
 
 extern "C" LONG RegDeleteValueA(HKEY hKey, LPCSTR name) {
-  Target t;
+  KeyTarget t;
   LONG rc = Resolve(hKey, &t);
   if (rc != ERROR_SUCCESS) return rc;
   if (!(t.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
   std::string wanted = Lower(name ? name : "");
   return Modify(t.root, [&](Key& tree, bool& changed) -> LONG {
-    Key* k = Find(tree, t.path);
+    Key* k = FindKey(tree, t.path);
     if (!k || k->values.erase(wanted) == 0) return ERROR_FILE_NOT_FOUND;
     changed = true;
     return ERROR_SUCCESS;
@@ -611,7 +607,7 @@ extern "C" LONG RegDeleteValueA(HKEY hKey, LPCSTR name) {
 
 extern "C" LONG RegDeleteKeyA(HKEY hKey, LPCSTR subKey) {
   if (!subKey) return ERROR_INVALID_PARAMETER;
-  Target t;
+  KeyTarget t;
   LONG rc = Resolve(hKey, &t);
   if (rc != ERROR_SUCCESS) return rc;
   Path path = t.path;
@@ -619,7 +615,7 @@ extern "C" LONG RegDeleteKeyA(HKEY hKey, LPCSTR subKey) {
   if (path.empty()) return ERROR_ACCESS_DENIED;  // a root stays
   if (path.size() > kMaxDepth) return ERROR_FILE_NOT_FOUND;
   return Modify(t.root, [&](Key& tree, bool& changed) -> LONG {
-    Key* parent = Find(tree, Path(path.begin(), path.end() - 1));
+    Key* parent = FindKey(tree, Path(path.begin(), path.end() - 1));
     if (!parent) return ERROR_FILE_NOT_FOUND;
     auto it = parent->subkeys.find(Lower(path.back()));
     if (it == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
@@ -633,12 +629,12 @@ extern "C" LONG RegDeleteKeyA(HKEY hKey, LPCSTR subKey) {
 extern "C" LONG RegEnumKeyExA(HKEY hKey, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved, LPSTR cls,
                               DWORD* clsSize, FILETIME* lastWrite) {
   if (!name || !nameSize || reserved || (cls && !clsSize)) return ERROR_INVALID_PARAMETER;
-  Target t;
+  KeyTarget t;
   LONG rc = Resolve(hKey, &t);
   if (rc != ERROR_SUCCESS) return rc;
   if (!(t.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
   return Read(t.root, [&](Key& tree, const FILETIME& written) -> LONG {
-    Key* k = Find(tree, t.path);
+    Key* k = FindKey(tree, t.path);
     if (!k || index >= k->subkeys.size()) return ERROR_NO_MORE_ITEMS;
     const Key& child = *std::next(k->subkeys.begin(), index)->second;
     LONG copied = CopyName(child.name, name, nameSize);
@@ -655,12 +651,12 @@ extern "C" LONG RegEnumKeyExA(HKEY hKey, DWORD index, LPSTR name, DWORD* nameSiz
 extern "C" LONG RegEnumValueA(HKEY hKey, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved, DWORD* type,
                               BYTE* data, DWORD* dataSize) {
   if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-  Target t;
+  KeyTarget t;
   LONG rc = Resolve(hKey, &t);
   if (rc != ERROR_SUCCESS) return rc;
   if (!(t.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   return Read(t.root, [&](Key& tree, const FILETIME&) -> LONG {
-    Key* k = Find(tree, t.path);
+    Key* k = FindKey(tree, t.path);
     if (!k || index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
     const Value& v = std::next(k->values.begin(), index)->second;
     LONG copied = CopyName(v.name, name, nameSize);

@@ -41,7 +41,7 @@ bool ValidName(const char* name) {
 // the section starts again from its initial contents, as a data section of a
 // library image does when no process has the library loaded. The exclusive lock
 // is held while the contents are written, so nobody maps them half made.
-bool Lock(int fd, int how) {
+bool LockSection(int fd, int how) {
   int rc;
   do rc = flock(fd, how);
   while (rc != 0 && errno == EINTR);
@@ -263,7 +263,7 @@ int OpenFollowed(const HeldSection& held, const void* initial) {
   int fd = open(held.path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Lock(fd, LOCK_SH) && fstat(fd, &st) == 0;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockSection(fd, LOCK_SH) && fstat(fd, &st) == 0;
   if (ok && static_cast<size_t>(st.st_size) != held.size) ok = Reset(fd, held.size, initial);
   if (!ok) {
     close(fd);
@@ -285,7 +285,7 @@ int MakeAgain(void* section, const HeldSection& held) {
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return -1;
   const bool made = fchmod(fd, 0600) == 0 && WriteInitial(fd, held.size, static_cast<const unsigned char*>(section)) &&
-                    Lock(fd, LOCK_SH) && link(temp.c_str(), held.path.c_str()) == 0;
+                    LockSection(fd, LOCK_SH) && link(temp.c_str(), held.path.c_str()) == 0;
   const int error = errno;
   unlink(temp.c_str());
   if (!made) {
@@ -309,11 +309,11 @@ void* OpenSharedSection(const char* name, size_t size, const void* initial) {
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      ok = Reset(fd, size, initial) && Lock(fd, LOCK_SH);
+      ok = Reset(fd, size, initial) && LockSection(fd, LOCK_SH);
     } else {
       // Held by others: theirs are the current values. A file of the wrong size
       // was changed behind their back; it starts again too.
-      ok = Lock(fd, LOCK_SH) && fstat(fd, &st) == 0;
+      ok = LockSection(fd, LOCK_SH) && fstat(fd, &st) == 0;
       if (ok && static_cast<size_t>(st.st_size) != size) ok = Reset(fd, size, initial);
     }
   }

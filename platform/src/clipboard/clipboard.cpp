@@ -11,6 +11,7 @@
 #include "clipboard/desktop.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "text_case.h"
 
 namespace platform {
 namespace {
@@ -43,11 +44,6 @@ Clipboard& Board() {
   return *c;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool OpenedByCaller(const Clipboard& c) { return c.open && c.opener == std::this_thread::get_id(); }
 bool RenderingByCaller(const Clipboard& c) { return c.rendering > 0 && c.renderer == std::this_thread::get_id(); }
 
@@ -74,7 +70,7 @@ void FreeAll(Clipboard& c) {
   c.entries.clear();
 }
 
-int Fail(DWORD error) {
+int ClipboardFail(DWORD error) {
   SetLastError(error);
   return 0;
 }
@@ -258,13 +254,13 @@ void ResetClipboard() {
 using namespace platform;
 
 extern "C" UINT RegisterClipboardFormatA(LPCSTR name) {
-  if (!name || !*name) return Fail(ERROR_INVALID_PARAMETER);
+  if (!name || !*name) return ClipboardFail(ERROR_INVALID_PARAMETER);
   Clipboard& c = Board();
   std::lock_guard<std::recursive_mutex> g(c.lock);
   std::string key = Lower(name);
   auto it = c.byName.find(key);
   if (it != c.byName.end()) return it->second;
-  if (c.names.size() >= 0x3FFF) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (c.names.size() >= 0x3FFF) return ClipboardFail(ERROR_NOT_ENOUGH_MEMORY);
   UINT id = 0xC000u + static_cast<UINT>(c.names.size());
   c.names.push_back(name);
   c.byName[key] = id;
@@ -274,8 +270,8 @@ extern "C" UINT RegisterClipboardFormatA(LPCSTR name) {
 extern "C" int GetClipboardFormatNameA(UINT format, LPSTR name, int size) {
   Clipboard& c = Board();
   std::lock_guard<std::recursive_mutex> g(c.lock);
-  if (!name || size <= 0) return Fail(ERROR_INVALID_PARAMETER);
-  if (format < 0xC000u || format - 0xC000u >= c.names.size()) return Fail(ERROR_INVALID_PARAMETER);
+  if (!name || size <= 0) return ClipboardFail(ERROR_INVALID_PARAMETER);
+  if (format < 0xC000u || format - 0xC000u >= c.names.size()) return ClipboardFail(ERROR_INVALID_PARAMETER);
   const std::string& n = c.names[format - 0xC000u];
   size_t len = std::min(n.size(), static_cast<size_t>(size - 1));
   std::memcpy(name, n.data(), len);
@@ -288,7 +284,7 @@ extern "C" BOOL OpenClipboard(HWND window) {
   std::lock_guard<std::recursive_mutex> g(c.lock);
   if (c.open) {
     if (OpenedByCaller(c) && c.openWindow == window) return TRUE;
-    return Fail(ERROR_ACCESS_DENIED);
+    return ClipboardFail(ERROR_ACCESS_DENIED);
   }
   c.open = true;
   c.opener = std::this_thread::get_id();
@@ -301,7 +297,7 @@ extern "C" BOOL OpenClipboard(HWND window) {
 extern "C" BOOL CloseClipboard() {
   Clipboard& c = Board();
   std::lock_guard<std::recursive_mutex> g(c.lock);
-  if (!OpenedByCaller(c)) return Fail(ERROR_CLIPBOARD_NOT_OPEN);
+  if (!OpenedByCaller(c)) return ClipboardFail(ERROR_CLIPBOARD_NOT_OPEN);
   c.open = false;
   c.openWindow = nullptr;
   if (c.changed) {
@@ -315,7 +311,7 @@ extern "C" BOOL CloseClipboard() {
 extern "C" BOOL EmptyClipboard() {
   Clipboard& c = Board();
   std::unique_lock<std::recursive_mutex> g(c.lock);
-  if (!OpenedByCaller(c)) return Fail(ERROR_CLIPBOARD_NOT_OPEN);
+  if (!OpenedByCaller(c)) return ClipboardFail(ERROR_CLIPBOARD_NOT_OPEN);
   HWND previous = c.owner;
   if (previous && previous != c.openWindow) {
     g.unlock();
@@ -416,7 +412,7 @@ extern "C" int CountClipboardFormats() {
 extern "C" UINT EnumClipboardFormats(UINT format) {
   Clipboard& c = Board();
   std::lock_guard<std::recursive_mutex> g(c.lock);
-  if (!OpenedByCaller(c)) return Fail(ERROR_CLIPBOARD_NOT_OPEN);
+  if (!OpenedByCaller(c)) return ClipboardFail(ERROR_CLIPBOARD_NOT_OPEN);
   std::vector<UINT> order;
   for (const Entry& e : c.entries)
     if (!e.synthesized) order.push_back(e.format);

@@ -34,7 +34,7 @@ bool SameName(const std::string& a, const std::u16string& b) {
   return true;
 }
 
-const DispatchEntry* Find(const DispatchTable& t, DISPID id, WORD flags) {
+const DispatchEntry* FindDispatchEntry(const DispatchTable& t, DISPID id, WORD flags) {
   for (const DispatchEntry& e : t.entries) {
     if (e.id != id) continue;
     if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) ? e.kind == DISPATCH_PROPERTYPUT
@@ -84,7 +84,7 @@ HRESULT TableGetIDsOfNames(const DispatchTable& t, LPOLESTR* names, UINT count, 
 HRESULT TableInvoke(const DispatchTable& t, void* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                     EXCEPINFO* excep, UINT* argErr) {
   if (!params) return E_INVALIDARG;
-  const DispatchEntry* e = Find(t, id, flags);
+  const DispatchEntry* e = FindDispatchEntry(t, id, flags);
   if (!e || !e->call) return DISP_E_MEMBERNOTFOUND;
   bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
   if (put ? params->cNamedArgs != 1 || !params->rgdispidNamedArgs ||

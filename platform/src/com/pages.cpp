@@ -208,13 +208,13 @@ namespace {
 
 constexpr int kTabBase = 0x3100;
 constexpr int kApply = 0x3021;
-constexpr int kMargin = 7, kButtonW = 75, kButtonH = 23, kGap = 6;
+constexpr int kPageMargin = 7, kButtonW = 75, kButtonH = 23, kGap = 6;
 
-struct Frame;
+struct PageFrame;
 
 class PageSite final : public CountedInterface<IPropertyPageSite> {
  public:
-  PageSite(Frame* frame, LCID lcid) : CountedInterface(IID_IPropertyPageSite), frame_(frame), lcid_(lcid) {}
+  PageSite(PageFrame* frame, LCID lcid) : CountedInterface(IID_IPropertyPageSite), frame_(frame), lcid_(lcid) {}
   void Forget() { frame_ = nullptr; }
   HRESULT OnStatusChange(DWORD flags) override;
   HRESULT GetLocaleID(LCID* lcid) override { return lcid ? (*lcid = lcid_, S_OK) : E_POINTER; }
@@ -222,7 +222,7 @@ class PageSite final : public CountedInterface<IPropertyPageSite> {
   HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
 
  private:
-  Frame* frame_;
+  PageFrame* frame_;
   LCID lcid_;
 };
 
@@ -235,7 +235,7 @@ struct Page {
   HWND window = nullptr;  // the page's dialog once activated
 };
 
-struct Frame {
+struct PageFrame {
   std::vector<Page> pages;
   std::u16string caption;
   POINT at{};
@@ -287,7 +287,7 @@ struct Frame {
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
     HDC dc = GetDC(dialog);
     HGDIOBJ old = SelectObject(dc, font);
-    LONG pageW = 0, pageH = 0, x = kMargin;
+    LONG pageW = 0, pageH = 0, x = kPageMargin;
     for (size_t i = 0; i < pages.size(); ++i) {
       SIZE text{};
       GetTextExtentPoint32A(dc, pages[i].title.c_str(), static_cast<int>(pages[i].title.size()), &text);
@@ -295,7 +295,7 @@ struct Frame {
       HWND tab = CreateWindowExA(0, "BUTTON", pages[i].title.c_str(),
                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_PUSHLIKE |
                                      (i == 0 ? WS_GROUP : 0),
-                                 x, kMargin, w, kButtonH, dialog,
+                                 x, kPageMargin, w, kButtonH, dialog,
                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(kTabBase + static_cast<int>(i))),
                                  nullptr, nullptr);
       SendMessageA(tab, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -305,10 +305,10 @@ struct Frame {
     }
     SelectObject(dc, old);
     ReleaseDC(dialog, dc);
-    LONG width = std::max<LONG>({pageW, x - kMargin, 3 * kButtonW + 2 * kGap}) + 2 * kMargin;
-    area = RECT{kMargin, kMargin + kButtonH + 4, kMargin + pageW, kMargin + kButtonH + 4 + pageH};
+    LONG width = std::max<LONG>({pageW, x - kPageMargin, 3 * kButtonW + 2 * kGap}) + 2 * kPageMargin;
+    area = RECT{kPageMargin, kPageMargin + kButtonH + 4, kPageMargin + pageW, kPageMargin + kButtonH + 4 + pageH};
     LONG buttonsY = area.bottom + kGap;
-    LONG height = buttonsY + kButtonH + kMargin;
+    LONG height = buttonsY + kButtonH + kPageMargin;
     struct {
       int id;
       const char* text;
@@ -316,7 +316,7 @@ struct Frame {
     } buttons[] = {{IDOK, "OK", BS_DEFPUSHBUTTON | WS_GROUP},
                    {IDCANCEL, "Cancel", BS_PUSHBUTTON},
                    {kApply, "&Apply", BS_PUSHBUTTON}};
-    LONG bx = width - kMargin - 3 * kButtonW - 2 * kGap;
+    LONG bx = width - kPageMargin - 3 * kButtonW - 2 * kGap;
     for (auto& b : buttons) {
       HWND h = CreateWindowExA(0, "BUTTON", b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | b.style, bx, buttonsY,
                                kButtonW, kButtonH, dialog, reinterpret_cast<HMENU>(static_cast<intptr_t>(b.id)),
@@ -352,11 +352,11 @@ HRESULT PageSite::OnStatusChange(DWORD flags) {
 }
 
 INT_PTR FrameProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
-  auto* f = reinterpret_cast<Frame*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  auto* f = reinterpret_cast<PageFrame*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, l);
-      f = reinterpret_cast<Frame*>(l);
+      f = reinterpret_cast<PageFrame*>(l);
       f->dialog = dialog;
       f->Build();
       // The focus starts in the first page's first control.
@@ -409,7 +409,7 @@ extern "C" HRESULT OleCreatePropertyFrame(HWND owner, UINT x, UINT y, LPCOLESTR 
                                           IUnknown** objectList, ULONG pages, const CLSID* pageList, LCID lcid,
                                           DWORD, void*) {
   if ((objects && !objectList) || (pages && !pageList)) return E_POINTER;
-  Frame f;
+  PageFrame f;
   f.caption = Units(caption);
   f.at = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
   f.owner = owner;

@@ -32,9 +32,9 @@ namespace platform::com {
 namespace {
 
 // A global block shared by the streams over it (clones share it too).
-struct Block {
-  Block(HGLOBAL h, bool own) : handle(h), own(own) {}
-  ~Block() {
+struct PropertyBlock {
+  PropertyBlock(HGLOBAL h, bool own) : handle(h), own(own) {}
+  ~PropertyBlock() {
     if (own && handle) GlobalFree(handle);
   }
   HGLOBAL handle;
@@ -44,7 +44,7 @@ struct Block {
 
 class HGlobalStream final : public IStream, public Counted {
  public:
-  explicit HGlobalStream(std::shared_ptr<Block> b) : block_(std::move(b)) {}
+  explicit HGlobalStream(std::shared_ptr<PropertyBlock> b) : block_(std::move(b)) {}
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream)
@@ -141,7 +141,7 @@ class HGlobalStream final : public IStream, public Counted {
     block_->size = size;
     return S_OK;
   }
-  std::shared_ptr<Block> block_;
+  std::shared_ptr<PropertyBlock> block_;
   ULONGLONG position_ = 0;
 };
 
@@ -156,7 +156,7 @@ extern "C" HRESULT CreateStreamOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, IS
   bool fresh = block == nullptr;
   if (fresh) block = GlobalAlloc(GMEM_MOVEABLE, 0);
   if (!block) return E_OUTOFMEMORY;
-  auto b = std::make_shared<Block>(block, deleteOnRelease != FALSE);
+  auto b = std::make_shared<PropertyBlock>(block, deleteOnRelease != FALSE);
   b->size = fresh ? 0 : GlobalSize(block);
   *out = new HGlobalStream(std::move(b));
   return S_OK;
@@ -228,7 +228,7 @@ class Bag final : public CountedInterface<IPropertyBag> {
 
 // Text of a value: 1252 bytes as they are; '\' escapes itself, line ends,
 // zeros and units that have no 1252 byte ("\uXXXX").
-std::string Escape(const std::u16string& s) {
+std::string EscapeText(const std::u16string& s) {
   std::string r;
   for (char16_t c : s) {
     std::u16string one(1, c);
@@ -247,7 +247,7 @@ std::string Escape(const std::u16string& s) {
   return r;
 }
 
-std::u16string Unescape(const std::string& s) {
+std::u16string UnescapeText(const std::string& s) {
   std::u16string r;
   std::string plain;
   auto flush = [&] {
@@ -305,7 +305,7 @@ IPropertyBag* PropertyBagFromText(const std::string& text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) continue;  // not a value line
-    Variant v = Variant::String(Unescape(line.substr(eq + 1)));
+    Variant v = Variant::String(UnescapeText(line.substr(eq + 1)));
     std::u16string name = Wide(line.substr(0, eq));
     bag->Write(name.c_str(), &v.v);
   }
@@ -316,7 +316,7 @@ std::string PropertyBagText(IPropertyBag* bag) {
   auto* b = dynamic_cast<Bag*>(bag);
   if (!b) return {};
   std::string r;
-  for (auto& [name, value] : b->items_) r += Escape(name) + "=" + Escape(value.AsString()) + "\n";
+  for (auto& [name, value] : b->items_) r += EscapeText(name) + "=" + EscapeText(value.AsString()) + "\n";
   return r;
 }
 
@@ -334,7 +334,7 @@ class Storage final : public CountedInterface<IStorage> {
     std::u16string n = Units(name);
     if (n.empty()) return STG_E_INVALIDPARAMETER;
     if (streams_.count(n) && !(mode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
-    auto b = std::make_shared<Block>(GlobalAlloc(GMEM_MOVEABLE, 0), true);
+    auto b = std::make_shared<PropertyBlock>(GlobalAlloc(GMEM_MOVEABLE, 0), true);
     if (!b->handle) return E_OUTOFMEMORY;
     streams_[n] = b;
     *out = new HGlobalStream(b);
@@ -395,7 +395,7 @@ class Storage final : public CountedInterface<IStorage> {
   }
 
  private:
-  std::map<std::u16string, std::shared_ptr<Block>> streams_;
+  std::map<std::u16string, std::shared_ptr<PropertyBlock>> streams_;
   CLSID clsid_{};
 };
 

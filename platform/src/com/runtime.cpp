@@ -233,21 +233,21 @@ struct Registered {
   IUnknown* factory;
 };
 
-struct State {
+struct RuntimeRecord {
   std::recursive_mutex lock;
   std::map<std::string, Library> libraries;  // by the module's path as registered
   std::map<DWORD, Registered> registered;
   DWORD nextCookie = 1;
 };
 
-State& S() {
-  static State* s = new State;  // outlives every static object that may still release a class object
+RuntimeRecord& RuntimeState() {
+  static RuntimeRecord* s = new RuntimeRecord;  // outlives every static object that may still release a class object
   return *s;
 }
 
 // The text of a key's value (the default value for a null name); empty when
 // there is none.
-bool ReadText(HKEY root, const std::string& path, const char* name, std::string* out) {
+bool ReadRegistryText(HKEY root, const std::string& path, const char* name, std::string* out) {
   HKEY key;
   if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != 0) return false;
   char buffer[4096];
@@ -288,9 +288,9 @@ void DeleteTree(HKEY root, const std::string& path) {
 
 HRESULT LibraryClassObject(REFCLSID clsid, REFIID iid, void** out) {
   std::string key = "CLSID\\" + GuidText(clsid), path;
-  if (!ReadText(HKEY_CLASSES_ROOT, key + "\\InprocServer32", nullptr, &path) || path.empty())
+  if (!ReadRegistryText(HKEY_CLASSES_ROOT, key + "\\InprocServer32", nullptr, &path) || path.empty())
     return REGDB_E_CLASSNOTREG;
-  State& s = S();
+  RuntimeRecord& s = RuntimeState();
   std::lock_guard<std::recursive_mutex> g(s.lock);
   auto it = s.libraries.find(path);
   if (it == s.libraries.end()) {
@@ -326,7 +326,7 @@ extern "C" HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID
   *out = nullptr;
   if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) return REGDB_E_CLASSNOTREG;
   {
-    State& s = S();
+    RuntimeRecord& s = RuntimeState();
     std::lock_guard<std::recursive_mutex> g(s.lock);
     for (auto& [cookie, r] : s.registered)
       if (r.clsid == clsid) return r.factory->QueryInterface(iid, out);
@@ -347,7 +347,7 @@ extern "C" HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD conte
 
 extern "C" HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD, DWORD, DWORD* cookie) {
   if (!factory || !cookie) return E_INVALIDARG;
-  State& s = S();
+  RuntimeRecord& s = RuntimeState();
   std::lock_guard<std::recursive_mutex> g(s.lock);
   factory->AddRef();
   *cookie = s.nextCookie++;
@@ -358,7 +358,7 @@ extern "C" HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWOR
 extern "C" HRESULT CoRevokeClassObject(DWORD cookie) {
   IUnknown* f = nullptr;
   {
-    State& s = S();
+    RuntimeRecord& s = RuntimeState();
     std::lock_guard<std::recursive_mutex> g(s.lock);
     auto it = s.registered.find(cookie);
     if (it == s.registered.end()) return E_INVALIDARG;
@@ -373,7 +373,7 @@ extern "C" HRESULT CoRevokeClassObject(DWORD cookie) {
 // or cannot say (no DllCanUnloadNow): unloading it then would leave callers
 // holding code that is gone.
 extern "C" void CoFreeUnusedLibraries() {
-  State& s = S();
+  RuntimeRecord& s = RuntimeState();
   std::lock_guard<std::recursive_mutex> g(s.lock);
   for (auto it = s.libraries.begin(); it != s.libraries.end();) {
     if (it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
@@ -389,10 +389,10 @@ extern "C" HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
   if (!progId || !clsid) return E_INVALIDARG;
   std::string name = Narrow(Units(progId)), text;
   for (int hop = 0; hop < 2 && !name.empty(); ++hop) {
-    if (ReadText(HKEY_CLASSES_ROOT, name + "\\CLSID", nullptr, &text))
+    if (ReadRegistryText(HKEY_CLASSES_ROOT, name + "\\CLSID", nullptr, &text))
       return ParseGuid(text, clsid) ? S_OK : CO_E_CLASSSTRING;
     std::string next;
-    if (!ReadText(HKEY_CLASSES_ROOT, name + "\\CurVer", nullptr, &next)) break;
+    if (!ReadRegistryText(HKEY_CLASSES_ROOT, name + "\\CurVer", nullptr, &next)) break;
     name = next;
   }
   return CO_E_CLASSSTRING;
@@ -402,7 +402,7 @@ extern "C" HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
   if (!progId) return E_INVALIDARG;
   *progId = nullptr;
   std::string text;
-  if (!ReadText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(clsid) + "\\ProgID", nullptr, &text))
+  if (!ReadRegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(clsid) + "\\ProgID", nullptr, &text))
     return REGDB_E_CLASSNOTREG;
   *progId = TaskString(Wide(text));
   return *progId ? S_OK : E_OUTOFMEMORY;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kStateOffset = 24;  // after DWLP_MSGRESULT, DWLP_DLGPROC, DWLP_USER
 
-struct State {
+struct DialogState {
   HFONT font = nullptr;
   bool ownFont = false;
   HWND focus = nullptr;  // the control to give the focus back to
@@ -25,7 +25,7 @@ struct State {
   int baseX = 6, baseY = 13;
 };
 
-State* StateOf(HWND h) { return reinterpret_cast<State*>(GetWindowLongPtrA(h, kStateOffset)); }
+DialogState* StateOf(HWND h) { return reinterpret_cast<DialogState*>(GetWindowLongPtrA(h, kStateOffset)); }
 
 std::mutex& ResourceLock() {
   static std::mutex m;
@@ -42,9 +42,9 @@ std::map<std::pair<HMODULE, UINT>, std::string>& Strings() {
 
 LRESULT DialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NCCREATE) {
-    SetWindowLongPtrA(h, kStateOffset, reinterpret_cast<LONG_PTR>(new State));
+    SetWindowLongPtrA(h, kStateOffset, reinterpret_cast<LONG_PTR>(new DialogState));
   } else if (m == WM_NCDESTROY) {
-    State* s = StateOf(h);
+    DialogState* s = StateOf(h);
     LRESULT r = DefDlgProcA(h, m, w, l);
     if (s && s->ownFont) DeleteObject(s->font);
     delete s;
@@ -99,7 +99,7 @@ void FocusControl(HWND dialog, HWND control) {
   if (!control) return;
   SetFocus(control);
   if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
-  if (State* s = StateOf(dialog)) s->focus = control;
+  if (DialogState* s = StateOf(dialog)) s->focus = control;
 }
 
 // The control whose text holds "&" + c.
@@ -156,7 +156,7 @@ INT_PTR RunModal(HWND dialog, HWND parent) {
   ModalScope scope{dialog, owner, owner && IsWindowEnabled(owner)};
   if (scope.reenable) EnableWindow(owner, FALSE);
   if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOW);
-  State* s = StateOf(dialog);
+  DialogState* s = StateOf(dialog);
   MSG m{};
   while (IsWindow(dialog) && s && !s->ended) {
     if (!GetMessageA(&m, nullptr, 0, 0)) {
@@ -244,7 +244,7 @@ extern "C" HWND CreateDialogIndirectParamA(HINSTANCE module, const DialogTemplat
     DeleteObject(font);
     return nullptr;
   }
-  if (State* s = StateOf(dlg)) {
+  if (DialogState* s = StateOf(dlg)) {
     s->baseX = bx;
     s->baseY = by;
     s->ownFont = true;
@@ -305,7 +305,7 @@ extern "C" INT_PTR DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND parent, D
 }
 
 extern "C" BOOL EndDialog(HWND dialog, INT_PTR result) {
-  State* s = IsWindow(dialog) ? StateOf(dialog) : nullptr;
+  DialogState* s = IsWindow(dialog) ? StateOf(dialog) : nullptr;
   if (!s) return FALSE;
   s->ended = true;
   s->result = result;
@@ -328,7 +328,7 @@ extern "C" LRESULT DefDlgProcA(HWND dialog, UINT m, WPARAM w, LPARAM l) {
       }
     }
   }
-  State* s = StateOf(dialog);
+  DialogState* s = StateOf(dialog);
   switch (m) {
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(w);
@@ -571,7 +571,7 @@ extern "C" HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 extern "C" BOOL MapDialogRect(HWND dialog, RECT* rect) {
-  State* s = IsWindow(dialog) ? StateOf(dialog) : nullptr;
+  DialogState* s = IsWindow(dialog) ? StateOf(dialog) : nullptr;
   if (!s || !rect) return FALSE;
   rect->left = MulDiv(rect->left, s->baseX, 4);
   rect->right = MulDiv(rect->right, s->baseX, 4);

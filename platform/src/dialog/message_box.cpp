@@ -13,15 +13,15 @@
 namespace platform {
 namespace {
 
-struct Record {
+struct BoxRecord {
   std::mutex lock;
   std::deque<int> answers;
   std::vector<ShownMessageBox> boxes;
   std::vector<UINT> beeps;
   bool interactive = false;
 };
-Record& State() {
-  static auto* r = new Record;
+BoxRecord& BoxState() {
+  static auto* r = new BoxRecord;
   return *r;
 }
 
@@ -70,15 +70,15 @@ LRESULT IconProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return 0;
 }
 
-struct Box {
+struct MessageBoxForm {
   UINT type;
   std::vector<int> buttons;
 };
 
 INT_PTR BoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  Box* box = reinterpret_cast<Box*>(GetWindowLongPtrA(h, DWLP_USER));
+  MessageBoxForm* box = reinterpret_cast<MessageBoxForm*>(GetWindowLongPtrA(h, DWLP_USER));
   if (m == WM_INITDIALOG) {
-    box = reinterpret_cast<Box*>(l);
+    box = reinterpret_cast<MessageBoxForm*>(l);
     SetWindowLongPtrA(h, DWLP_USER, l);
     int def = MessageBoxDefault(box->type);
     SendMessageA(h, DM_SETDEFID, static_cast<WPARAM>(def), 0);
@@ -107,7 +107,7 @@ int AskUser(HWND owner, const std::string& text, const std::string& caption, UIN
     wc.lpszClassName = "platform.MsgBoxIcon";
     wnd::RegisterSystemClass(wc);
   });
-  Box box{type, MessageBoxButtons(type)};
+  MessageBoxForm box{type, MessageBoxButtons(type)};
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
   t.caption = caption;
@@ -175,37 +175,37 @@ int MessageBoxDefault(UINT type) {
 }
 
 void QueueMessageBoxAnswer(int answer) {
-  Record& r = State();
+  BoxRecord& r = BoxState();
   std::lock_guard<std::mutex> g(r.lock);
   r.answers.push_back(answer);
 }
 
 void SetMessageBoxesInteractive(bool on) {
-  Record& r = State();
+  BoxRecord& r = BoxState();
   std::lock_guard<std::mutex> g(r.lock);
   r.interactive = on;
 }
 
 bool MessageBoxAnswerable() {
-  Record& r = State();
+  BoxRecord& r = BoxState();
   std::lock_guard<std::mutex> g(r.lock);
   return !r.answers.empty() || r.interactive || window::IsOpen();
 }
 
 std::vector<ShownMessageBox> MessageBoxesShown() {
-  Record& r = State();
+  BoxRecord& r = BoxState();
   std::lock_guard<std::mutex> g(r.lock);
   return r.boxes;
 }
 
 std::vector<UINT> BeepsSounded() {
-  Record& r = State();
+  BoxRecord& r = BoxState();
   std::lock_guard<std::mutex> g(r.lock);
   return r.beeps;
 }
 
 void ClearMessageBoxes() {
-  Record& r = State();
+  BoxRecord& r = BoxState();
   std::lock_guard<std::mutex> g(r.lock);
   r.answers.clear();
   r.boxes.clear();
@@ -219,7 +219,7 @@ using namespace platform;
 
 extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   ShownMessageBox box{owner, text ? text : "", caption ? caption : "Error", type, 0};
-  Record& r = State();
+  BoxRecord& r = BoxState();
   bool queued = false, ask = false;
   {
     std::lock_guard<std::mutex> g(r.lock);
@@ -244,7 +244,7 @@ extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 extern "C" BOOL MessageBeep(UINT type) {
-  Record& r = State();
+  BoxRecord& r = BoxState();
   std::lock_guard<std::mutex> g(r.lock);
   r.beeps.push_back(type);
   return TRUE;

@@ -23,7 +23,7 @@ struct OpenText {
   std::string text;  // a read file, whole
   size_t at = 0;
 };
-std::map<int, OpenText>& Table() {
+std::map<int, OpenText>& OpenTexts() {
   static std::map<int, OpenText> table;
   return table;
 }
@@ -38,8 +38,8 @@ bool FolderExists(const std::string& native) {
 }
 
 OpenText& Lookup(int number) {
-  auto it = Table().find(number);
-  if (it == Table().end()) Raise(kErrBadFileNumber, "Bad file name or number");
+  auto it = OpenTexts().find(number);
+  if (it == OpenTexts().end()) Raise(kErrBadFileNumber, "Bad file name or number");
   return it->second;
 }
 }  // namespace
@@ -70,13 +70,13 @@ std::string ReadText(const std::string& path) {
 
 void OpenFile(int fileNumber, const std::string& path, FileMode mode) {
   if (fileNumber < 1 || fileNumber > 511) Raise(kErrBadFileNumber, "Bad file name or number");
-  if (Table().count(fileNumber)) Raise(kErrFileAlreadyOpen, "File already open");
+  if (OpenTexts().count(fileNumber)) Raise(kErrFileAlreadyOpen, "File already open");
   std::string native = ResolvePath(path.c_str());
   if (!FolderExists(native)) Raise(kErrPathNotFound, "Path not found: " + path);
   if (mode == FileMode::Input) {
     OpenText t;
     t.text = ReadText(path);
-    Table()[fileNumber] = std::move(t);
+    OpenTexts()[fileNumber] = std::move(t);
     return;
   }
   FILE* f = fopen(native.c_str(), mode == FileMode::Output ? "wb" : "ab");
@@ -84,20 +84,20 @@ void OpenFile(int fileNumber, const std::string& path, FileMode mode) {
   OpenText t;
   t.file = f;
   t.mode = mode;
-  Table()[fileNumber] = std::move(t);
+  OpenTexts()[fileNumber] = std::move(t);
 }
 
 void CloseFile(int fileNumber) {
-  auto it = Table().find(fileNumber);
-  if (it == Table().end()) return;
+  auto it = OpenTexts().find(fileNumber);
+  if (it == OpenTexts().end()) return;
   if (it->second.file) fclose(it->second.file);
-  Table().erase(it);
+  OpenTexts().erase(it);
 }
 
 void CloseAllFiles() {
-  for (auto& [n, t] : Table())
+  for (auto& [n, t] : OpenTexts())
     if (t.file) fclose(t.file);
-  Table().clear();
+  OpenTexts().clear();
 }
 
 bool FileEof(int fileNumber) {
@@ -129,7 +129,7 @@ void PrintLine(int fileNumber, const std::string& text) {
 
 int FreeFile() {
   int n = 1;
-  while (Table().count(n)) ++n;
+  while (OpenTexts().count(n)) ++n;
   return n;
 }
 

@@ -10,11 +10,11 @@
 namespace platform::gdi {
 namespace {
 
-std::mutex& ResourceLock() {
+std::mutex& DibLock() {
   static std::mutex m;
   return m;
 }
-std::map<std::pair<HMODULE, int>, Pixels>& Resources() {
+std::map<std::pair<HMODULE, int>, Pixels>& DibResources() {
   static auto* m = new std::map<std::pair<HMODULE, int>, Pixels>;
   return *m;
 }
@@ -48,8 +48,8 @@ uint32_t DibPixel(const unsigned char* bits, const BITMAPINFO* info, int x, int 
 
 namespace platform {
 void RegisterBitmapResource(HMODULE module, int id, const Pixels& picture) {
-  std::lock_guard<std::mutex> g(gdi::ResourceLock());
-  gdi::Resources()[{module, id}] = picture;
+  std::lock_guard<std::mutex> g(gdi::DibLock());
+  gdi::DibResources()[{module, id}] = picture;
 }
 }  // namespace platform
 
@@ -181,9 +181,9 @@ extern "C" HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name) {
   if (!name || (reinterpret_cast<uintptr_t>(name) >> 16) != 0) return nullptr;
   Pixels p;
   {
-    std::lock_guard<std::mutex> g(ResourceLock());
-    auto it = Resources().find({module, static_cast<int>(reinterpret_cast<uintptr_t>(name))});
-    if (it == Resources().end()) {
+    std::lock_guard<std::mutex> g(DibLock());
+    auto it = DibResources().find({module, static_cast<int>(reinterpret_cast<uintptr_t>(name))});
+    if (it == DibResources().end()) {
       SetLastError(1814L);  // ERROR_RESOURCE_NAME_NOT_FOUND
       return nullptr;
     }

@@ -193,12 +193,6 @@ void DeviceLine(Dc* d, POINT a, POINT b) {
 
 void DrawLine(Dc* d, POINT from, POINT to) { DeviceLine(d, ToDevice(d, from.x, from.y), ToDevice(d, to.x, to.y)); }
 
-Dc* DcOrFail(HDC dc) {
-  Dc* d = AsDc(dc);
-  if (!d) SetLastError(ERROR_INVALID_HANDLE);
-  return d;
-}
-
 // Pixels of a DC's own drawing surface, for reading a blit's source.
 struct Source {
   cairo_surface_t* surface = nullptr;

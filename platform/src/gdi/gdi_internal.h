@@ -106,6 +106,8 @@ class Dc : public Object {
 };
 
 Dc* AsDc(HDC dc);
+// The DC of a handle, or null with ERROR_INVALID_HANDLE set.
+Dc* DcOrFail(HDC dc);
 // A new bitmap of the given size (black).
 HBITMAP MakeBitmap(int width, int height);
 // A DC of the given kind with the default objects selected.

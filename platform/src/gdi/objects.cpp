@@ -187,17 +187,17 @@ cairo_region_t* Everything() {
 
 int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-Dc* DcOrFail(HDC dc) {
-  Dc* d = AsDc(dc);
-  if (!d) SetLastError(ERROR_INVALID_HANDLE);
-  return d;
-}
-
 }  // namespace
 
 void SetWindowTargetFn(WindowTargetFn fn) { g_windowTarget = fn; }
 
 Dc* AsDc(HDC dc) { return HandleAs<Dc>(dc); }
+
+Dc* DcOrFail(HDC dc) {
+  Dc* d = AsDc(dc);
+  if (!d) SetLastError(ERROR_INVALID_HANDLE);
+  return d;
+}
 
 HBITMAP MakeBitmap(int width, int height) { return NewBitmap(width, height); }
 

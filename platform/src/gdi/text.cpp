@@ -148,7 +148,7 @@ Realized* Realize(const LOGFONTA& lf, double scaleY) {
   return out;
 }
 
-Realized* FontOf(Dc* d) {
+Realized* RealizedOf(Dc* d) {
   auto* f = HandleAs<Font>(d->st.font);
   LOGFONTA lf = f ? f->lf : DefaultGuiFont();
   return Realize(lf, ScaleY(d));
@@ -157,13 +157,7 @@ Realized* FontOf(Dc* d) {
 int ToLogicalX(Dc* d, double px) { return static_cast<int>(std::lround(px / std::fabs(ScaleX(d)))); }
 int ToLogicalY(Dc* d, double px) { return static_cast<int>(std::lround(px / std::fabs(ScaleY(d)))); }
 
-Dc* DcOrFail(HDC dc) {
-  Dc* d = AsDc(dc);
-  if (!d) SetLastError(ERROR_INVALID_HANDLE);
-  return d;
-}
-
-void SetColor(cairo_t* cr, COLORREF c) {
+void SetTextColour(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
@@ -205,7 +199,7 @@ void DrawRun(Dc* d, Realized* f, int x, int y, const unsigned char* text, size_t
   if (opaque) {
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    SetColor(cr, d->st.bk);
+    SetTextColour(cr, d->st.bk);
     cairo_rectangle(cr, std::min(x, x + width), y, std::abs(width), f->Height());
     cairo_fill(cr);
     cairo_restore(cr);
@@ -218,7 +212,7 @@ void DrawRun(Dc* d, Realized* f, int x, int y, const unsigned char* text, size_t
     pen += adv[i];
   }
   cairo_set_scaled_font(cr, f->font);
-  SetColor(cr, d->st.text);
+  SetTextColour(cr, d->st.text);
   cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   // Underline and strike-out lines, one pixel or more by size.
   int thick = std::max(1, (f->Height() - f->internalLeading) / 14);
@@ -242,7 +236,7 @@ void DrawRun(Dc* d, Realized* f, int x, int y, const unsigned char* text, size_t
   cairo_destroy(cr);
 }
 
-std::vector<int> Advances(Realized* f, const unsigned char* text, size_t n) {
+std::vector<int> TextAdvances(Realized* f, const unsigned char* text, size_t n) {
   std::vector<int> adv(n);
   for (size_t i = 0; i < n; ++i) adv[i] = f->advance[text[i]];
   return adv;
@@ -256,7 +250,7 @@ int Width(Realized* f, const std::string& s) {
 
 // The device point where text whose run is w pixels wide starts, by the
 // DC's alignment; updates the current position with TA_UPDATECP.
-POINT Place(Dc* d, Realized* f, int x, int y, int w) {
+POINT PlaceText(Dc* d, Realized* f, int x, int y, int w) {
   UINT a = d->st.align;
   POINT p = (a & TA_UPDATECP) ? ToDevice(d, d->st.pos.x, d->st.pos.y) : ToDevice(d, x, y);
   int left = p.x;
@@ -276,7 +270,7 @@ POINT Place(Dc* d, Realized* f, int x, int y, int w) {
   return {left, top};
 }
 
-RECT DeviceRect(Dc* d, const RECT& r) {
+RECT DeviceRectOf(Dc* d, const RECT& r) {
   POINT a = ToDevice(d, r.left, r.top), b = ToDevice(d, r.right, r.bottom);
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
@@ -304,12 +298,12 @@ extern "C" BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     Drawn().push_back(font ? font->lf.lfFaceName : "System");
     return TRUE;
   }
-  Realized* f = FontOf(d);
+  Realized* f = RealizedOf(d);
   auto* bytes = reinterpret_cast<const unsigned char*>(text ? text : "");
-  std::vector<int> adv = Advances(f, bytes, length);
+  std::vector<int> adv = TextAdvances(f, bytes, length);
   int w = 0;
   for (int a : adv) w += a;
-  POINT p = Place(d, f, x, y, w);
+  POINT p = PlaceText(d, f, x, y, w);
   DrawRun(d, f, p.x, p.y, bytes, length, adv, d->st.bkMode == OPAQUE, nullptr);
   return TRUE;
 }
@@ -318,15 +312,15 @@ extern "C" BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect
                             const int* dx) {
   Dc* d = DcOrFail(dc);
   if (!d || (!text && length > 0) || length > 0x7FFFFFF) return FALSE;
-  Realized* f = FontOf(d);
+  Realized* f = RealizedOf(d);
   RECT clip{};
   bool clipped = (options & ETO_CLIPPED) && rect;
-  if (rect) clip = DeviceRect(d, *rect);
+  if (rect) clip = DeviceRectOf(d, *rect);
   if ((options & ETO_OPAQUE) && rect) {
     Target t;
     if (cairo_t* cr = TextCanvas(d, &t, nullptr)) {
       cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-      SetColor(cr, d->st.bk);
+      SetTextColour(cr, d->st.bk);
       cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
       cairo_fill(cr);
       cairo_destroy(cr);
@@ -334,7 +328,7 @@ extern "C" BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect
   }
   if (length == 0) return TRUE;
   auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  std::vector<int> adv = Advances(f, bytes, length);
+  std::vector<int> adv = TextAdvances(f, bytes, length);
   if (dx) {
     // The caller's advances are logical; the pen moves by their device sums
     // so rounding does not pile up.
@@ -350,7 +344,7 @@ extern "C" BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect
   }
   int w = 0;
   for (int a : adv) w += a;
-  POINT p = Place(d, f, x, y, w);
+  POINT p = PlaceText(d, f, x, y, w);
   DrawRun(d, f, p.x, p.y, bytes, length, adv, d->st.bkMode == OPAQUE && !(options & ETO_OPAQUE),
           clipped ? &clip : nullptr);
   return TRUE;
@@ -359,7 +353,7 @@ extern "C" BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect
 extern "C" BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm) {
   Dc* d = DcOrFail(dc);
   if (!d || !tm) return FALSE;
-  Realized* f = FontOf(d);
+  Realized* f = RealizedOf(d);
   *tm = {};
   tm->tmAscent = ToLogicalY(d, f->ascent);
   tm->tmDescent = ToLogicalY(d, f->descent);
@@ -389,7 +383,7 @@ extern "C" BOOL GetCharWidthA(HDC dc, UINT first, UINT last, int* widths) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Realized* f = FontOf(d);
+  Realized* f = RealizedOf(d);
   for (UINT c = first; c <= last; ++c) widths[c - first] = ToLogicalX(d, f->advance[c]);
   return TRUE;
 }
@@ -401,7 +395,7 @@ extern "C" BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths) {
 extern "C" BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size) {
   Dc* d = DcOrFail(dc);
   if (!d || !size || length < 0 || (!text && length > 0)) return FALSE;
-  Realized* f = FontOf(d);
+  Realized* f = RealizedOf(d);
   int w = 0;
   for (int i = 0; i < length; ++i) w += f->advance[static_cast<unsigned char>(text[i])];
   size->cx = ToLogicalX(d, w);
@@ -428,14 +422,14 @@ extern "C" int GetTextFaceA(HDC dc, int size, LPSTR face) {
 
 namespace {
 
-struct Line {
+struct TextLine {
   std::string text;
   std::vector<bool> underline;  // the character after an '&'
 };
 
 // Removes the '&' prefixes of a line, marking the character each one names.
-Line Prefixed(const std::string& s, bool prefix) {
-  Line l;
+TextLine Prefixed(const std::string& s, bool prefix) {
+  TextLine l;
   for (size_t i = 0; i < s.size(); ++i) {
     if (prefix && s[i] == '&') {
       if (i + 1 < s.size() && s[i + 1] == '&') {
@@ -527,18 +521,18 @@ extern "C" int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT forma
   Dc* d = DcOrFail(dc);
   if (!d || !rect || (!text && length != 0)) return 0;
   std::string s = length < 0 ? std::string(text) : std::string(text ? text : "", static_cast<size_t>(length));
-  Realized* f = FontOf(d);
-  RECT dev = DeviceRect(d, *rect);
+  Realized* f = RealizedOf(d);
+  RECT dev = DeviceRectOf(d, *rect);
   bool prefix = !(format & DT_NOPREFIX);
   std::vector<std::string> raw =
       Lines(ExpandTabs(s, f, format & DT_EXPANDTABS), format, f, dev.right - dev.left, prefix);
-  std::vector<Line> lines;
+  std::vector<TextLine> lines;
   for (const std::string& r : raw) lines.push_back(Prefixed(r, prefix));
   int lh = f->Height();
   int total = lh * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;
-    for (const Line& l : lines) widest = std::max(widest, Width(f, l.text));
+    for (const TextLine& l : lines) widest = std::max(widest, Width(f, l.text));
     POINT lt = ToDevice(d, rect->left, rect->top);
     POINT rb = ToLogical(d, lt.x + widest, lt.y + total);
     // One line, or no breaking: the width is the text's; several broken
@@ -557,9 +551,9 @@ extern "C" int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT forma
   }
   const RECT* clip = (format & DT_NOCLIP) ? nullptr : &dev;
   int y = top;
-  for (const Line& l : lines) {
+  for (const TextLine& l : lines) {
     auto* bytes = reinterpret_cast<const unsigned char*>(l.text.data());
-    std::vector<int> adv = Advances(f, bytes, l.text.size());
+    std::vector<int> adv = TextAdvances(f, bytes, l.text.size());
     int w = Width(f, l.text);
     int x = (format & DT_CENTER) ? dev.left + (dev.right - dev.left - w) / 2
             : (format & DT_RIGHT) ? dev.right - w

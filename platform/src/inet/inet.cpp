@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "text_case.h"
 
 #ifndef ERROR_INSUFFICIENT_BUFFER
 #define ERROR_INSUFFICIENT_BUFFER 122L
@@ -36,11 +37,6 @@ struct Session {
   // end any call under way as a closed request does.
   std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
 };
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 DWORD MapCurlError(CURLcode code) {
   switch (code) {
@@ -282,21 +278,21 @@ struct Handles {
   std::map<std::string, InternetCredentials> remembered;
 };
 
-Handles& Table() {
+Handles& InetHandles() {
   static auto* t = new Handles;  // lives until exit
   return *t;
 }
 
 std::shared_ptr<Session> FindSession(HINTERNET h) {
-  std::lock_guard<std::mutex> g(Table().lock);
-  auto it = Table().sessions.find(h);
-  return it == Table().sessions.end() ? nullptr : it->second;
+  std::lock_guard<std::mutex> g(InetHandles().lock);
+  auto it = InetHandles().sessions.find(h);
+  return it == InetHandles().sessions.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Request> FindRequest(HINTERNET h) {
-  std::lock_guard<std::mutex> g(Table().lock);
-  auto it = Table().requests.find(h);
-  return it == Table().requests.end() ? nullptr : it->second;
+  std::lock_guard<std::mutex> g(InetHandles().lock);
+  auto it = InetHandles().requests.find(h);
+  return it == InetHandles().requests.end() ? nullptr : it->second;
 }
 
 void GlobalInit() {
@@ -354,9 +350,9 @@ bool HeaderValue(const std::string& headers, const std::string& name, std::strin
 }  // namespace
 
 void SetInternetCredentialsProvider(InternetCredentialsProvider provider) {
-  std::lock_guard<std::mutex> g(Table().lock);
-  Table().provider = std::move(provider);
-  Table().remembered.clear();
+  std::lock_guard<std::mutex> g(InetHandles().lock);
+  InetHandles().provider = std::move(provider);
+  InetHandles().remembered.clear();
 }
 
 // The server an address names: its scheme and authority without user and
@@ -393,8 +389,8 @@ extern "C" HINTERNET InternetOpenA(LPCSTR agent, DWORD, LPCSTR, LPCSTR, DWORD) {
   auto s = std::make_shared<Session>();
   s->agent = agent ? agent : "";
   void* h = s.get();
-  std::lock_guard<std::mutex> g(platform::Table().lock);
-  platform::Table().sessions[h] = std::move(s);
+  std::lock_guard<std::mutex> g(platform::InetHandles().lock);
+  platform::InetHandles().sessions[h] = std::move(s);
   SetLastError(ERROR_SUCCESS);
   return h;
 }
@@ -427,8 +423,8 @@ extern "C" HINTERNET InternetOpenUrlA(HINTERNET session, LPCSTR url, LPCSTR head
   {
     // Credentials the user gave for this server (or the proxy) before are sent
     // again, as the system's password cache does; those in the address win.
-    std::lock_guard<std::mutex> g(platform::Table().lock);
-    const auto& remembered = platform::Table().remembered;
+    std::lock_guard<std::mutex> g(platform::InetHandles().lock);
+    const auto& remembered = platform::InetHandles().remembered;
     if (address.find('@', colon) == std::string::npos || address.find('@', colon) > address.find('/', colon + 3))
       if (auto it = remembered.find(platform::ServerOf(address)); it != remembered.end())
         r->user = it->second.user, r->password = it->second.password;
@@ -440,8 +436,8 @@ extern "C" HINTERNET InternetOpenUrlA(HINTERNET session, LPCSTR url, LPCSTR head
     if (!r->Start()) return nullptr;
   }
   void* h = r.get();
-  std::lock_guard<std::mutex> g(platform::Table().lock);
-  platform::Table().requests[h] = std::move(r);
+  std::lock_guard<std::mutex> g(platform::InetHandles().lock);
+  platform::InetHandles().requests[h] = std::move(r);
   SetLastError(ERROR_SUCCESS);
   return h;
 }
@@ -550,8 +546,8 @@ extern "C" BOOL InternetSetOptionA(HINTERNET handle, DWORD option, void* buffer,
 extern "C" BOOL InternetCloseHandle(HINTERNET handle) {
   std::shared_ptr<Request> r;
   {
-    std::lock_guard<std::mutex> g(platform::Table().lock);
-    auto& t = platform::Table();
+    std::lock_guard<std::mutex> g(platform::InetHandles().lock);
+    auto& t = platform::InetHandles();
     if (auto s = t.sessions.find(handle); s != t.sessions.end()) {
       // As on Windows, closing a session ends what its requests are doing,
       // even a request whose handle is not yet returned.
@@ -579,8 +575,8 @@ extern "C" DWORD InternetErrorDlg(HWND, HINTERNET request, DWORD, DWORD, void**)
   if (!r) return ERROR_INVALID_HANDLE;
   platform::InternetCredentialsProvider provider;
   {
-    std::lock_guard<std::mutex> g(platform::Table().lock);
-    provider = platform::Table().provider;
+    std::lock_guard<std::mutex> g(platform::InetHandles().lock);
+    provider = platform::InetHandles().provider;
   }
   std::lock_guard<std::mutex> hold(r->busy);
   bool proxy = r->status == 407;
@@ -589,8 +585,8 @@ extern "C" DWORD InternetErrorDlg(HWND, HINTERNET request, DWORD, DWORD, void**)
   (proxy ? r->proxyUser : r->user) = credentials.user;
   (proxy ? r->proxyPassword : r->password) = credentials.password;
   {
-    std::lock_guard<std::mutex> g(platform::Table().lock);
-    platform::Table().remembered[proxy ? std::string("proxy") : platform::ServerOf(r->url)] = credentials;
+    std::lock_guard<std::mutex> g(platform::InetHandles().lock);
+    platform::InetHandles().remembered[proxy ? std::string("proxy") : platform::ServerOf(r->url)] = credentials;
   }
   return ERROR_INTERNET_FORCE_RETRY;
 }

@@ -35,15 +35,15 @@ class Accelerators : public Object {
 
 Menu* AsMenu(HMENU h) { return HandleAs<Menu>(h); }
 
-struct Record {
+struct MenuRecord {
   std::mutex lock;
   std::deque<int> choices;
   std::vector<ShownMenu> shown;
   bool interactive = false;
   std::map<std::pair<HMODULE, int>, HACCEL> tables;
 };
-Record& State() {
-  static auto* r = new Record;
+MenuRecord& MenuState() {
+  static auto* r = new MenuRecord;
   return *r;
 }
 
@@ -225,7 +225,7 @@ void Resize(Tracking& t, HWND h, int x, int y) {
 }
 
 // Takes the item at an index: a command ends the menu, a submenu opens.
-void Take(Tracking& t, HWND h, int index, UINT flags) {
+void TakeItem(Tracking& t, HWND h, int index, UINT flags) {
   Menu* m = t.Current();
   if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return;
   const Item& it = m->items[index];
@@ -309,7 +309,7 @@ int Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
       if (m.message == WM_MOUSEMOVE) {
         Hot(t, h, index, flags);
       } else if (m.message == WM_LBUTTONUP || (m.message == WM_RBUTTONUP && (flags & TPM_RIGHTBUTTON))) {
-        if (index >= 0) Take(t, h, index, flags);
+        if (index >= 0) TakeItem(t, h, index, flags);
       } else if (!inside && press) {
         t.done = passOn = true;
       }
@@ -336,7 +336,7 @@ int Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
         case VK_END: step(-1, -1); break;
         case VK_RETURN:
         case VK_RIGHT:
-          if (t.hot >= 0 && (m.wParam == VK_RETURN || cur->items[t.hot].popup)) Take(t, h, t.hot, flags);
+          if (t.hot >= 0 && (m.wParam == VK_RETURN || cur->items[t.hot].popup)) TakeItem(t, h, t.hot, flags);
           break;
         case VK_ESCAPE:
         case VK_LEFT:
@@ -363,7 +363,7 @@ int Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
         size_t amp = s.find('&');
         if (amp != std::string::npos && amp + 1 < s.size() &&
             tolower(static_cast<unsigned char>(s[amp + 1])) == tolower(static_cast<unsigned char>(m.wParam))) {
-          Take(t, h, i, flags);
+          TakeItem(t, h, i, flags);
           break;
         }
       }
@@ -382,25 +382,25 @@ int Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
 }  // namespace
 
 void QueueMenuChoice(int command) {
-  Record& r = State();
+  MenuRecord& r = MenuState();
   std::lock_guard<std::mutex> g(r.lock);
   r.choices.push_back(command);
 }
 
 void SetMenusInteractive(bool on) {
-  Record& r = State();
+  MenuRecord& r = MenuState();
   std::lock_guard<std::mutex> g(r.lock);
   r.interactive = on;
 }
 
 std::vector<ShownMenu> MenusShown() {
-  Record& r = State();
+  MenuRecord& r = MenuState();
   std::lock_guard<std::mutex> g(r.lock);
   return r.shown;
 }
 
 void ClearMenus() {
-  Record& r = State();
+  MenuRecord& r = MenuState();
   std::lock_guard<std::mutex> g(r.lock);
   r.choices.clear();
   r.shown.clear();
@@ -408,7 +408,7 @@ void ClearMenus() {
 }
 
 void RegisterAcceleratorTable(HMODULE module, int id, const std::vector<ACCEL>& entries) {
-  Record& r = State();
+  MenuRecord& r = MenuState();
   std::lock_guard<std::mutex> g(r.lock);
   auto* a = new Accelerators;
   a->entries = entries;
@@ -542,7 +542,7 @@ extern "C" BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND o
   }
   ShownMenu shown{owner, {}, 0};
   for (const Item& it : m->items) shown.items.push_back(it.text);
-  Record& r = State();
+  MenuRecord& r = MenuState();
   bool queued = false, ask = false;
   {
     std::lock_guard<std::mutex> g(r.lock);
@@ -623,7 +623,7 @@ extern "C" int CopyAcceleratorTableA(HACCEL table, ACCEL* out, int count) {
 
 extern "C" HACCEL LoadAcceleratorsA(HINSTANCE module, LPCSTR name) {
   if (!name || !IS_INTRESOURCE(name)) return nullptr;
-  Record& r = State();
+  MenuRecord& r = MenuState();
   std::lock_guard<std::mutex> g(r.lock);
   auto it = r.tables.find({module, static_cast<int>(reinterpret_cast<uintptr_t>(name))});
   return it == r.tables.end() ? nullptr : it->second;

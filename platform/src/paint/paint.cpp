@@ -22,6 +22,7 @@
 #include "platform/gdi.h"
 #include "platform/machine.h"
 #include "platform/utf8.h"
+#include "text_case.h"
 
 namespace platform::paint {
 
@@ -42,7 +43,7 @@ void Fill(cairo_t* cr, const Rect& r, uint32_t rgb) {
   cairo_rectangle(cr, r.x, r.y, r.w, r.h);
   cairo_fill(cr);
 }
-constexpr uint32_t kWhite = 0xFFFFFF, kShadow = 0x808080, kDark = 0x404040, kFace = 0xC0C0C0;
+constexpr uint32_t kWhiteRgb = 0xFFFFFF, kShadowRgb = 0x808080, kDarkRgb = 0x404040, kFaceRgb = 0xC0C0C0;
 
 // A 3-D edge: raised (light top-left) or sunken.
 void Bevel(cairo_t* cr, const Rect& r, bool raised) {
@@ -54,7 +55,7 @@ void Bevel(cairo_t* cr, const Rect& r, bool raised) {
     cairo_stroke(cr);
   };
   double l = r.x + 0.5, t = r.y + 0.5, rr = r.x + r.w - 0.5, b = r.y + r.h - 0.5;
-  uint32_t tl = raised ? kWhite : kShadow, br = raised ? kDark : kWhite;
+  uint32_t tl = raised ? kWhiteRgb : kShadowRgb, br = raised ? kDarkRgb : kWhiteRgb;
   line(l, b, l, t, tl);
   line(l, t, rr, t, tl);
   line(rr, t, rr, b, br);
@@ -74,11 +75,6 @@ std::string ToUtf8(const std::string& s) {
     platform::utf8::Append(out, ch >= 0x80 && ch < 0xA0 ? k80[ch - 0x80] : ch);
   }
   return out;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // The Windows faces that screens name, each drawn with the free face of its
@@ -535,7 +531,7 @@ uint32_t Back(const Control& c, uint32_t systemDefault) {
   OLE_COLOR b = c.BackColor();
   return b == 0x80000005u ? systemDefault : ToRgb(b);
 }
-uint32_t TextColour(const Control& c) { return c.Reachable() ? ToRgb(c.ForeColor()) : kShadow; }
+uint32_t TextColour(const Control& c) { return c.Reachable() ? ToRgb(c.ForeColor()) : kShadowRgb; }
 
 Rect Inset(const Rect& r, int d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
 
@@ -639,7 +635,7 @@ const TextLayout& LayOut(const TextControl& t, const std::string& text, const Fo
 // needed to keep the caret in view (down for a box of several lines, to the
 // left for one line), and draws only what shows.
 void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextBox* rich) {
-  Fill(cr, r, Back(t, kWhite));
+  Fill(cr, r, Back(t, kWhiteRgb));
   Bevel(cr, r, false);
   Rect in = Inset(r, 2);
   cairo_save(cr);
@@ -712,9 +708,9 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
         cairo_fill(cr);
         continue;
       }
-      uint32_t colour = selected ? kWhite : rich ? ToRgb(rich->CharColor(i)) : fore;
+      uint32_t colour = selected ? kWhiteRgb : rich ? ToRgb(rich->CharColor(i)) : fore;
       // On its mark's ground a character of the mark's colour shows white.
-      if (!selected && (mark & RichTextBox::kMarkBack) && colour == markRgb) colour = kWhite;
+      if (!selected && (mark & RichTextBox::kMarkBack) && colour == markRgb) colour = kWhiteRgb;
       SetColor(cr, colour);
       cairo_move_to(cr, p.x, std::floor(p.y + fe.ascent));
       cairo_show_text(cr, u.c_str());
@@ -852,7 +848,7 @@ void FocusMark(cairo_t* cr, const Rect& r, uint32_t rgb = 0) {
 void PaintArrows(cairo_t* cr, const Rect& r, int a) {
   Rect up{r.x, r.y, r.w, a}, down{r.x, r.y + r.h - a, r.w, a};
   for (const Rect& b : {up, down}) {
-    Fill(cr, b, kFace);
+    Fill(cr, b, kFaceRgb);
     Bevel(cr, b, true);
   }
   SetColor(cr, 0);
@@ -875,12 +871,12 @@ void PaintScrollBar(cairo_t* cr, const Rect& r, double from, double to) {
   double track = r.h - 2 * a;
   Rect thumb{r.x, r.y + a + static_cast<int>(from * track), r.w,
              std::max(6, static_cast<int>((to - from) * track))};
-  Fill(cr, thumb, kFace);
+  Fill(cr, thumb, kFaceRgb);
   Bevel(cr, thumb, true);
 }
 
 void PaintList(cairo_t* cr, ListBox& l, const Rect& r) {
-  Fill(cr, r, Back(l, kWhite));
+  Fill(cr, r, Back(l, kWhiteRgb));
   Bevel(cr, r, false);
   Rect in = Inset(r, 2);
   ListRows lr = LayoutList(l, r.h);
@@ -894,9 +890,9 @@ void PaintList(cairo_t* cr, ListBox& l, const Rect& r) {
     Rect row{in.x, in.y + (i - lr.first) * lr.rowHeight, in.w, lr.rowHeight};
     bool sel = i == l.ListIndex();
     if (sel) Fill(cr, row, 0x000080);
-    DrawText(cr, l.List(i), {row.x + 2, row.y, row.w - 2, row.h}, FontOf(l), sel ? kWhite : TextColour(l), 0,
+    DrawText(cr, l.List(i), {row.x + 2, row.y, row.w - 2, row.h}, FontOf(l), sel ? kWhiteRgb : TextColour(l), 0,
              VAlign::Middle, false);
-    if (sel && Focused(l)) FocusMark(cr, row, kWhite);
+    if (sel && Focused(l)) FocusMark(cr, row, kWhiteRgb);
   }
   if (Focused(l) && (l.ListIndex() < lr.first || l.ListIndex() >= lr.first + lr.rows)) FocusMark(cr, in);
 }
@@ -908,9 +904,9 @@ void PaintMark(cairo_t* cr, const Rect& r, bool round, bool on) {
   cairo_set_line_width(cr, 1);
   if (round) {
     cairo_arc(cr, x + d / 2.0, y + d / 2.0, d / 2.0 - 0.5, 0, 2 * M_PI);
-    SetColor(cr, kWhite);
+    SetColor(cr, kWhiteRgb);
     cairo_fill_preserve(cr);
-    SetColor(cr, kShadow);
+    SetColor(cr, kShadowRgb);
     cairo_stroke(cr);
     if (on) {
       SetColor(cr, 0);
@@ -919,7 +915,7 @@ void PaintMark(cairo_t* cr, const Rect& r, bool round, bool on) {
     }
   } else {
     Rect box{static_cast<int>(x), static_cast<int>(y), d, d};
-    Fill(cr, box, kWhite);
+    Fill(cr, box, kWhiteRgb);
     Bevel(cr, box, false);
     if (on) {
       SetColor(cr, 0);
@@ -948,13 +944,13 @@ BarLayout LayoutBar(ListBar& bar, const Rect& r) {
 }
 
 void PaintListBar(cairo_t* cr, ListBar& bar, const Rect& r) {
-  Fill(cr, r, Back(bar, kShadow));
+  Fill(cr, r, Back(bar, kShadowRgb));
   BarLayout b = LayoutBar(bar, r);
   int n = bar.GroupCount(), cur = std::clamp(bar.CurrentGroup(), 0, std::max(0, n - 1));
   for (int g = 0; g < n; ++g) {
     int y = g <= cur ? r.y + g * b.header : b.itemsBottom + (g - cur - 1) * b.header;
     Rect h{r.x, y, r.w, b.header};
-    Fill(cr, h, kFace);
+    Fill(cr, h, kFaceRgb);
     Bevel(cr, h, true);
     DrawText(cr, bar.GroupAt(g).caption, h, FontOf(bar), 0, 2, VAlign::Middle, false);
   }
@@ -990,7 +986,7 @@ void FitCellFont(cairo_t* cr, const std::string& text, const Rect& box, Font& f)
 }
 
 void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
-  Fill(cr, r, kWhite);
+  Fill(cr, r, kWhiteRgb);
   const int cwTw = g.ColWidth() > 0 ? g.ColWidth() : 64 * kTw;
   const int rhTw = g.RowHeight() > 0 ? g.RowHeight() : 17 * kTw;
   int cw = std::max(1, Px(cwTw)), rh = std::max(1, Px(rhTw));
@@ -1014,7 +1010,7 @@ void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
           g_check.drawn.push_back({&g, shown, "cell " + std::to_string(row) + "," + std::to_string(col)});
       }
       if (c.solid) Fill(cr, cell, ToRgb(c.fill));
-      SetColor(cr, kFace);
+      SetColor(cr, kFaceRgb);
       cairo_set_line_width(cr, 1);
       cairo_rectangle(cr, cell.x + 0.5, cell.y + 0.5, cell.w, cell.h);
       cairo_stroke(cr);
@@ -1026,7 +1022,7 @@ void PaintGrid(cairo_t* cr, const Grid& g, const Rect& r) {
 }
 
 void PaintChart(cairo_t* cr, const Chart& c, const Rect& r) {
-  Fill(cr, r, kWhite);
+  Fill(cr, r, kWhiteRgb);
   Font f = FontOf(c);
   int title = c.Title().empty() ? 0 : ListRowHeight(c) + 4, label = ListRowHeight(c) + 4;
   DrawText(cr, c.Title(), {r.x, r.y, r.w, title}, f, 0, 2, VAlign::Middle, false);
@@ -1107,7 +1103,7 @@ void PaintScroll(cairo_t* cr, const VScrollBar& s, const Rect& r) {
   ScrollBarParts(s, r, &a, &top);
   PaintArrows(cr, r, a);
   Rect thumb{r.x, r.y + top, r.w, a};
-  Fill(cr, thumb, kFace);
+  Fill(cr, thumb, kFaceRgb);
   Bevel(cr, thumb, true);
   if (Focused(s)) FocusMark(cr, Inset(thumb, 2));
 }
@@ -1119,7 +1115,7 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
     DrawText(cr, l->Caption(), r, FontOf(c), TextColour(c), l->Alignment() == 1 ? 1 : l->Alignment() == 2 ? 2 : 0,
              VAlign::Top, !l->AutoSize());
   } else if (auto* b = dynamic_cast<PictureButton*>(&c)) {
-    Fill(cr, r, Back(c, kFace));
+    Fill(cr, r, Back(c, kFaceRgb));
     // Held down, its face moves a pixel in under a sunken edge.
     const Rect face = b->Down() ? Rect{r.x + 3, r.y + 3, r.w - 4, r.h - 4} : Inset(r, 2);
     DrawPicture(cr, b->ButtonPicture(), face, false, true);
@@ -1127,7 +1123,7 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
     Bevel(cr, r, !b->Down());
     if (Focused(c)) FocusMark(cr, Inset(r, 3));
   } else if (auto* o = dynamic_cast<OptionButton*>(&c)) {
-    Fill(cr, r, Back(c, kFace));
+    Fill(cr, r, Back(c, kFaceRgb));
     PaintMark(cr, r, true, o->Value());
     int x = r.x + kMarkWidth;
     if (cairo_surface_t* s = SurfaceOf(o->OptionPicture())) {
@@ -1138,13 +1134,13 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
     DrawText(cr, o->Caption(), {x, r.y, r.x + r.w - x, r.h}, FontOf(c), TextColour(c), 0, VAlign::Middle, false);
     if (Focused(c)) FocusMark(cr, {r.x + kMarkWidth - 2, r.y + 1, r.w - kMarkWidth + 1, r.h - 2});
   } else if (auto* k = dynamic_cast<CheckBox*>(&c)) {
-    Fill(cr, r, Back(c, kFace));
+    Fill(cr, r, Back(c, kFaceRgb));
     PaintMark(cr, r, false, k->Value() != 0);
     DrawText(cr, k->Caption(), {r.x + kMarkWidth, r.y, r.w - kMarkWidth, r.h}, FontOf(c), TextColour(c), 0,
              VAlign::Middle, false);
     if (Focused(c)) FocusMark(cr, {r.x + kMarkWidth - 2, r.y + 1, r.w - kMarkWidth + 1, r.h - 2});
   } else if (auto* f = dynamic_cast<Frame*>(&c)) {
-    Fill(cr, r, Back(c, kFace));
+    Fill(cr, r, Back(c, kFaceRgb));
     DrawPicture(cr, f->PanelPicture(), r, false);
     int th = ListRowHeight(c);
     Rect edge{r.x, r.y + th / 2, r.w, r.h - th / 2};
@@ -1156,11 +1152,11 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
       int w = static_cast<int>(TextWidth(cr, ToUtf8(f->Caption()))) + 4;
       cairo_restore(cr);
       Rect cap{r.x + 8, r.y, std::min(w, r.w - 8), th};
-      Fill(cr, cap, Back(c, kFace));
+      Fill(cr, cap, Back(c, kFaceRgb));
       DrawText(cr, f->Caption(), cap, FontOf(c), TextColour(c), 2, VAlign::Middle, false);
     }
   } else if (auto* p = dynamic_cast<Panel3D*>(&c)) {
-    Fill(cr, r, Back(c, kFace));
+    Fill(cr, r, Back(c, kFaceRgb));
     DrawPicture(cr, p->PanelPicture(), r, false);
     Bevel(cr, r, true);
     // A doubled ampersand stands for one, as in the captions of buttons.
@@ -1172,7 +1168,7 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
   } else if (auto* t = dynamic_cast<TextControl*>(&c)) {
     PaintText(cr, *t, r, nullptr);
   } else if (auto* pb = dynamic_cast<PictureBox*>(&c)) {
-    Fill(cr, r, Back(c, kFace));
+    Fill(cr, r, Back(c, kFaceRgb));
     DrawPicture(cr, pb->BoxPicture(), r, false);
     if (pb->BorderStyle() == 1) Bevel(cr, r, false);
   } else if (auto* im = dynamic_cast<forms::Image*>(&c)) {
@@ -1184,7 +1180,7 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
   } else if (auto* bar = dynamic_cast<ListBar*>(&c)) {
     PaintListBar(cr, *bar, r);
   } else if (auto* pr = dynamic_cast<ProgressBar*>(&c)) {
-    Fill(cr, r, Back(c, kWhite));
+    Fill(cr, r, Back(c, kWhiteRgb));
     Bevel(cr, r, false);
     // Min and Max may be moved past the value afterwards: the bar then shows
     // empty or full, never outside its edge.
@@ -1299,11 +1295,11 @@ uint32_t ToRgb(OLE_COLOR c) {
     switch (c & 0xFF) {
       case 1: return 0x008080;   // desktop
       case 2: return 0x000080;   // active caption
-      case 5: case 14: case 20: return kWhite;  // window, highlight text, 3-D light
+      case 5: case 14: case 20: return kWhiteRgb;  // window, highlight text, 3-D light
       case 13: return 0x000080;  // highlight
-      case 16: case 17: return kShadow;  // button shadow, grey text
+      case 16: case 17: return kShadowRgb;  // button shadow, grey text
       case 7: case 8: case 9: case 18: case 19: case 21: return 0;  // texts, dark shadow
-      default: return kFace;
+      default: return kFaceRgb;
     }
   }
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);

@@ -22,7 +22,7 @@ struct Job {
   int pages = 0;
 };
 
-struct State {
+struct PrintRecord {
   std::mutex lock;
   PrinterSettings printer;
   std::vector<std::string> files;
@@ -30,8 +30,8 @@ struct State {
   int nextJob = 1;
   DWORD lastError = 0;
 };
-State& S() {
-  static auto* s = new State;
+PrintRecord& PrintState() {
+  static auto* s = new PrintRecord;
   return *s;
 }
 
@@ -45,18 +45,18 @@ std::string FileNameOf(const std::string& doc) {
 }  // namespace
 
 void SetPrinter(const PrinterSettings& settings) {
-  std::lock_guard<std::mutex> g(S().lock);
-  S().printer = settings;
+  std::lock_guard<std::mutex> g(PrintState().lock);
+  PrintState().printer = settings;
 }
 
 PrinterSettings Printer() {
-  std::lock_guard<std::mutex> g(S().lock);
-  return S().printer;
+  std::lock_guard<std::mutex> g(PrintState().lock);
+  return PrintState().printer;
 }
 
 std::vector<std::string> PrintedFiles() {
-  std::lock_guard<std::mutex> g(S().lock);
-  return S().files;
+  std::lock_guard<std::mutex> g(PrintState().lock);
+  return PrintState().files;
 }
 
 HDC CreatePrinterDC(bool information) {
@@ -77,7 +77,7 @@ HDC CreatePrinterDC(bool information) {
 using namespace platform;
 
 extern "C" BOOL PrintDlgA(PRINTDLGA* dialog) {
-  State& s = S();
+  PrintRecord& s = PrintState();
   if (!dialog || dialog->lStructSize != sizeof(PRINTDLGA)) {
     s.lastError = CDERR_STRUCTSIZE;
     return FALSE;
@@ -96,13 +96,13 @@ extern "C" BOOL PrintDlgA(PRINTDLGA* dialog) {
   return TRUE;
 }
 
-extern "C" DWORD CommDlgExtendedError() { return S().lastError; }
+extern "C" DWORD CommDlgExtendedError() { return PrintState().lastError; }
 
 extern "C" int SetAbortProc(HDC dc, ABORTPROC proc) {
   gdi::Dc* d = gdi::AsDc(dc);
   if (!d || d->kind != gdi::Dc::kPrinter) return SP_ERROR;
-  std::lock_guard<std::mutex> g(S().lock);
-  S().jobs[dc].abort = proc;
+  std::lock_guard<std::mutex> g(PrintState().lock);
+  PrintState().jobs[dc].abort = proc;
   return 1;
 }
 
@@ -119,8 +119,8 @@ extern "C" int StartDocA(HDC dc, const DOCINFOA* doc) {
     std::string base = folder + "/" + FileNameOf(doc && doc->lpszDocName ? doc->lpszDocName : "");
     int job;
     {
-      std::lock_guard<std::mutex> g(S().lock);
-      job = S().nextJob;
+      std::lock_guard<std::mutex> g(PrintState().lock);
+      job = PrintState().nextJob;
     }
     path = base + "-" + std::to_string(job) + ".pdf";
   }
@@ -131,19 +131,19 @@ extern "C" int StartDocA(HDC dc, const DOCINFOA* doc) {
     return SP_ERROR;
   }
   d->page = pdf;
-  std::lock_guard<std::mutex> g(S().lock);
-  Job& j = S().jobs[dc];
+  std::lock_guard<std::mutex> g(PrintState().lock);
+  Job& j = PrintState().jobs[dc];
   j.path = path;
   j.started = false;
   j.pages = 0;
-  return S().nextJob++;
+  return PrintState().nextJob++;
 }
 
 extern "C" int StartPage(HDC dc) {
   gdi::Dc* d = gdi::AsDc(dc);
   if (!d || !d->page) return SP_ERROR;
-  std::lock_guard<std::mutex> g(S().lock);
-  S().jobs[dc].started = true;
+  std::lock_guard<std::mutex> g(PrintState().lock);
+  PrintState().jobs[dc].started = true;
   return 1;
 }
 
@@ -152,8 +152,8 @@ extern "C" int EndPage(HDC dc) {
   if (!d || !d->page) return SP_ERROR;
   ABORTPROC abort;
   {
-    std::lock_guard<std::mutex> g(S().lock);
-    Job& j = S().jobs[dc];
+    std::lock_guard<std::mutex> g(PrintState().lock);
+    Job& j = PrintState().jobs[dc];
     if (!j.started) return SP_ERROR;
     j.started = false;
     ++j.pages;
@@ -173,9 +173,9 @@ extern "C" int EndDoc(HDC dc) {
   cairo_surface_finish(d->page);
   cairo_surface_destroy(d->page);
   d->page = nullptr;
-  std::lock_guard<std::mutex> g(S().lock);
-  S().files.push_back(S().jobs[dc].path);
-  S().jobs.erase(dc);
+  std::lock_guard<std::mutex> g(PrintState().lock);
+  PrintState().files.push_back(PrintState().jobs[dc].path);
+  PrintState().jobs.erase(dc);
   return 1;
 }
 
@@ -187,9 +187,9 @@ extern "C" int AbortDoc(HDC dc) {
   d->page = nullptr;
   std::string path;
   {
-    std::lock_guard<std::mutex> g(S().lock);
-    path = S().jobs[dc].path;
-    S().jobs.erase(dc);
+    std::lock_guard<std::mutex> g(PrintState().lock);
+    path = PrintState().jobs[dc].path;
+    PrintState().jobs.erase(dc);
   }
   std::remove(path.c_str());
   return 1;

@@ -55,12 +55,6 @@ bool Disabled(Window* w) {
   return false;
 }
 
-Window* Checked(HWND h) {
-  Window* w = Find(h);
-  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return w;
-}
-
 int ScrollPositions(const ScrollBar& b) {
   return b.max - b.min + 1 - (b.page ? static_cast<int>(b.page) - 1 : 0);
 }
@@ -261,9 +255,9 @@ bool Route(const window::ScreenInput& in) {
   return false;
 }
 
-struct Registration {
-  Registration() { window::SetInputRouter(Route); }
-} g_registration;
+struct RouterRegistration {
+  RouterRegistration() { window::SetInputRouter(Route); }
+} g_routerRegistration;
 
 }  // namespace
 

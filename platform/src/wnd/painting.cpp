@@ -75,15 +75,15 @@ bool WindowTarget(HWND h, bool whole, gdi::WindowTarget* out) {
   return true;
 }
 
-struct Registration {
-  Registration() { gdi::SetWindowTargetFn(WindowTarget); }
-} g_registration;
+struct TargetRegistration {
+  TargetRegistration() { gdi::SetWindowTargetFn(WindowTarget); }
+} g_targetRegistration;
 
-void SetColor(cairo_t* cr, COLORREF c) {
+void SetColour(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 void Box(cairo_t* cr, int x, int y, int w, int h, COLORREF c) {
-  SetColor(cr, c);
+  SetColour(cr, c);
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill(cr);
 }
@@ -108,7 +108,7 @@ void Raised(cairo_t* cr, int x, int y, int w, int h) {
 // A small filled triangle pointing in a direction (0 up, 1 down, 2 left, 3 right).
 void Arrow(cairo_t* cr, int x, int y, int size, int dir, COLORREF c) {
   double cx = x + size / 2.0, cy = y + size / 2.0, a = std::max(2, size / 4);
-  SetColor(cr, c);
+  SetColour(cr, c);
   switch (dir) {
     case 0: cairo_move_to(cr, cx - a, cy + a / 2); cairo_line_to(cr, cx + a + 1, cy + a / 2); cairo_line_to(cr, cx + 0.5, cy - a / 2 - 1); break;
     case 1: cairo_move_to(cr, cx - a, cy - a / 2); cairo_line_to(cr, cx + a + 1, cy - a / 2); cairo_line_to(cr, cx + 0.5, cy + a / 2 + 1); break;
@@ -193,7 +193,7 @@ void PaintFrame(Window* w) {
     cairo_clip(cr);
     cairo_set_font_face(cr, paint::FaceFor("MS Sans Serif", true));
     cairo_set_font_size(cr, 11);
-    SetColor(cr, active ? kLight : kFace);
+    SetColour(cr, active ? kLight : kFace);
     cairo_move_to(cr, x + 4, y + f.caption - 6);
     std::string utf8;
     for (unsigned char c : w->text) platform::utf8::Append(utf8, c);
@@ -202,7 +202,7 @@ void PaintFrame(Window* w) {
     if (w->style & WS_SYSMENU) {
       int s = f.caption - 5, bx = W - x - s - 2, by = y + 2;
       Raised(cr, bx, by, s + 2, s - 1);
-      SetColor(cr, kBlack);
+      SetColour(cr, kBlack);
       cairo_set_line_width(cr, 1.5);
       cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
       cairo_move_to(cr, bx + 4, by + 3);
@@ -296,7 +296,7 @@ void RootChanged(Window* root) {
     return;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(s);
-  SetColor(cr, kFace);
+  SetColour(cr, kFace);
   cairo_paint(cr);
   if (root->surface) {
     cairo_set_source_surface(cr, root->surface, 0, 0);
@@ -368,13 +368,7 @@ void ScreenLayer(paint::Image& screen, double scale) {
 
 struct LayerRegistration {
   LayerRegistration() { paint::SetScreenLayer(ScreenLayer); }
-} g_layer;
-
-Window* Checked(HWND h) {
-  Window* w = Find(h);
-  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return w;
-}
+} g_paintLayer;
 
 cairo_region_t* ClientRegion(Window* w, const RECT* rect) {
   cairo_rectangle_int_t r = rect ? R(rect->left, rect->top, rect->right, rect->bottom) : R(0, 0, ClientWidth(w), ClientHeight(w));

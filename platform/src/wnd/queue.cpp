@@ -320,12 +320,12 @@ class LoopClient : public forms::LoopClient {
   }
 };
 
-struct Registration {
-  Registration() {
+struct LoopRegistration {
+  LoopRegistration() {
     static LoopClient client;
     forms::App().SetLoopClient(&client);
   }
-} g_registration;
+} g_loopRegistration;
 
 LRESULT CallFrom(size_t start, int kind, int code, WPARAM wParam, LPARAM lParam) {
   std::vector<std::shared_ptr<Hook>> hooks;

@@ -9,6 +9,7 @@
 #include "platform/clipboard.h"
 #include "platform/errors.h"
 #include "platform/paint/paint.h"
+#include "text_case.h"
 #include "wnd/wnd_internal.h"
 
 #ifndef ERROR_INVALID_INDEX
@@ -61,11 +62,6 @@ HWND g_focus = nullptr, g_active = nullptr, g_capture = nullptr;
 ATOM g_nextAtom = 0xC000;
 uintptr_t g_nextHandle = 0x10000;
 int g_cascade = 0;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void EnsureSystemClasses();
 
@@ -127,12 +123,6 @@ void EnsureSystemClasses() {
     dialog::RegisterClasses();
     com::RegisterClasses();
   });
-}
-
-Window* Checked(HWND h) {
-  Window* w = Find(h);
-  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return w;
 }
 
 void RemoveFrom(std::vector<Window*>& v, Window* w) { v.erase(std::remove(v.begin(), v.end(), w), v.end()); }
@@ -211,6 +201,12 @@ Window* Find(HWND h) {
   std::lock_guard<std::recursive_mutex> g(TableLock());
   auto it = Windows().find(h);
   return it == Windows().end() ? nullptr : it->second;
+}
+
+Window* Checked(HWND h) {
+  Window* w = Find(h);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
 }
 
 std::vector<Window*>& TopLevels() {

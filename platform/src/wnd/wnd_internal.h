@@ -58,6 +58,8 @@ struct Window {
 
 // The live window of a handle, or null.
 Window* Find(HWND h);
+// The same, or null with ERROR_INVALID_WINDOW_HANDLE set.
+Window* Checked(HWND h);
 // The top-level windows, topmost first.
 std::vector<Window*>& TopLevels();
 bool Visible(const Window* w);  // itself and every ancestor
