@@ -32,11 +32,10 @@ last() { grep "^$1=" "$tmp/out" | tail -n 1 | cut -d= -f2; }
 # state: the editor's text, selection, bar position, caret and focus.
 state() {
   ask scroll
-  text=$(last text)
-  sel=$(last sel)
-  scroll=$(last scroll)
-  caret=$(last caret)
-  focus=$(last focus)
+  # The latest of each, read in one look at the output (as last reads one).
+  { IFS= read -r text; IFS= read -r sel; IFS= read -r scroll; IFS= read -r caret; IFS= read -r focus; } < <(awk -F= '
+    $1 ~ /^(text|sel|scroll|caret|focus)$/ { v[$1] = $2 }
+    END { print v["text"]; print v["sel"]; print v["scroll"]; print v["caret"]; print v["focus"] }' "$tmp/out")
 }
 # black SHOT X Y W H: pixels of a screenshot that are black.
 black() { "$python" "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }

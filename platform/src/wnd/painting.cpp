@@ -345,23 +345,68 @@ void OverlayCaret(uint32_t* pixels, int width, int height, int stride, Window* r
 
 namespace {
 
+// A window's pixels as shown into p, whose storage is kept: a row at a time
+// from its root's surface (black past the surface's edge), the caret on top.
+void SnapshotInto(HWND window, Pixels& p) {
+  p.width = p.height = 0;
+  Window* w = Find(window);
+  Window* root = w ? Root(w) : nullptr;
+  if (!root || !root->surface) {
+    p.pixels.clear();
+    return;
+  }
+  POINT o = OffsetInRoot(w, false);
+  p.width = std::max(0, static_cast<int>(w->rect.right - w->rect.left));
+  p.height = std::max(0, static_cast<int>(w->rect.bottom - w->rect.top));
+  // Every pixel is written below: what the storage held is not cleared first.
+  p.pixels.resize(static_cast<size_t>(p.width) * p.height);
+  cairo_surface_flush(root->surface);
+  const unsigned char* data = cairo_image_surface_get_data(root->surface);
+  int stride = cairo_image_surface_get_stride(root->surface);
+  int sw = cairo_image_surface_get_width(root->surface), sh = cairo_image_surface_get_height(root->surface);
+  // The columns that lie on the surface.
+  const int from = std::clamp(-static_cast<int>(o.x), 0, p.width), to = std::clamp(sw - static_cast<int>(o.x), from, p.width);
+  for (int y = 0; y < p.height; ++y) {
+    uint32_t* out = p.pixels.data() + static_cast<size_t>(y) * p.width;
+    const int sy = o.y + y;
+    if (sy < 0 || sy >= sh) {
+      std::fill(out, out + p.width, 0xFF000000u);
+      continue;
+    }
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(sy) * stride) + o.x;
+    std::fill(out, out + from, 0xFF000000u);
+    for (int x = from; x < to; ++x) out[x] = 0xFF000000u | in[x];
+    std::fill(out + to, out + p.width, 0xFF000000u);
+  }
+  OverlayCaret(p.pixels.data(), p.width, p.height, p.width, root, -o.x, -o.y);
+}
+
 // The windows on the forms' screen, bottom first, the caret on top, each
-// pixel of the screen taken from the window pixel under it at the scale.
+// pixel of the screen taken from the window pixel under it at the scale. The
+// screen is drawn whenever anything changed: the window's pixels and the
+// columns' sources are kept from one drawing to the next, so that a drawing
+// costs no allocation of a window's size, and no division a pixel.
 void ScreenLayer(paint::Image& screen, double scale) {
   if (!(scale > 0)) scale = 1;
+  static Pixels p;
+  static std::vector<int> columns;
   auto& tops = TopLevels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* w = *it;
     if (!Visible(w) || !w->surface) continue;
-    Pixels p = Snapshot(w->handle);
+    SnapshotInto(w->handle, p);
+    if (p.width <= 0 || p.height <= 0) continue;
     int x0 = static_cast<int>(std::floor(w->rect.left * scale)), y0 = static_cast<int>(std::floor(w->rect.top * scale));
     int x1 = static_cast<int>(std::floor(w->rect.right * scale)), y1 = static_cast<int>(std::floor(w->rect.bottom * scale));
+    const int from = std::max(0, x0), to = std::min(screen.width, x1);
+    if (from >= to) continue;
+    columns.resize(static_cast<size_t>(to - from));
+    for (int x = from; x < to; ++x) columns[static_cast<size_t>(x - from)] = std::min(p.width - 1, static_cast<int>((x - x0) / scale));
     for (int y = std::max(0, y0); y < std::min(screen.height, y1); ++y) {
       int sy = std::min(p.height - 1, static_cast<int>((y - y0) / scale));
-      for (int x = std::max(0, x0); x < std::min(screen.width, x1); ++x) {
-        int sx = std::min(p.width - 1, static_cast<int>((x - x0) / scale));
-        screen.pixels[static_cast<size_t>(y) * screen.width + x] = p.At(sx, sy);
-      }
+      const uint32_t* in = p.pixels.data() + static_cast<size_t>(sy) * p.width;
+      uint32_t* out = screen.pixels.data() + static_cast<size_t>(y) * screen.width;
+      for (int x = from; x < to; ++x) out[x] = in[columns[static_cast<size_t>(x - from)]];
     }
   }
 }
@@ -414,26 +459,7 @@ HDC WindowDc(Window* w, bool whole) {
 
 Pixels Snapshot(HWND window) {
   Pixels p;
-  Window* w = Find(window);
-  if (!w) return p;
-  Window* root = Root(w);
-  if (!root->surface) return p;
-  POINT o = OffsetInRoot(w, false);
-  p.width = w->rect.right - w->rect.left;
-  p.height = w->rect.bottom - w->rect.top;
-  p.pixels.assign(static_cast<size_t>(p.width) * p.height, 0xFF000000u);
-  cairo_surface_flush(root->surface);
-  const unsigned char* data = cairo_image_surface_get_data(root->surface);
-  int stride = cairo_image_surface_get_stride(root->surface);
-  int sw = cairo_image_surface_get_width(root->surface), sh = cairo_image_surface_get_height(root->surface);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      int sx = o.x + x, sy = o.y + y;
-      if (sx < sw && sy < sh)
-        p.pixels[static_cast<size_t>(y) * p.width + x] =
-            0xFF000000u | reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(sy) * stride)[sx];
-    }
-  OverlayCaret(p.pixels.data(), p.width, p.height, p.width, root, -o.x, -o.y);
+  SnapshotInto(window, p);
   return p;
 }
 

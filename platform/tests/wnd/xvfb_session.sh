@@ -125,6 +125,48 @@ program_state() {
 # look notices late what it waits for.
 exec {nap_fd}<> <(:)
 nap() { read -rt 0.05 -u "$nap_fd" || :; }
+# A wait that has gone on for a while looks less often: a look that starts a
+# process (a grep of the output, an xdotool query) costs the program under
+# test its time on a busy machine. The first second at every nap, then at
+# every fifth (a quarter of a second); the caller counts its looks.
+# nap_after LOOKS: the nap before the next look, after LOOKS looks.
+nap_after() {
+  local i=$(($1 < 20 ? 1 : 5))
+  while [ "$i" -gt 0 ]; do
+    nap
+    i=$((i - 1))
+  done
+}
+
+# The program's output, read through a descriptor of the script's own as it
+# grows: a wait on the output looks at it (a grep, which is a process) again
+# only when something was written since its last look. output_grew: whether
+# anything was written since it was last asked (yes when the program is not
+# the one it read for: the file was emptied for a new one).
+out_fd=
+out_of=
+output_grew() {
+  local chunk
+  if [ -z "$out_fd" ] || [ "$out_of" != "$pid" ]; then
+    [ -n "$out_fd" ] && exec {out_fd}<&-
+    out_fd=
+    out_of=$pid
+    [ -e "$tmp/out" ] && exec {out_fd}<"$tmp/out"
+    return 0
+  fi
+  IFS= read -r -d '' -u "$out_fd" chunk
+  [ -n "$chunk" ]
+}
+# nap_output: naps until the program writes or ends; a second at the most,
+# so that an output file replaced behind the descriptor is looked at too.
+nap_output() {
+  local i
+  for ((i = 0; i < 20; i++)); do
+    nap
+    output_grew && return 0
+    running || return 0
+  done
+}
 
 # The server repeats no key (-r): a key that xdotool presses and, on a busy
 # machine, releases only after the repeat delay would otherwise be typed
@@ -152,10 +194,11 @@ python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -n "$p
 wait_for() {
   local n=${2:-1} until
   wait_deadline
+  output_grew
   while [ "$SECONDS" -lt "$until" ]; do
     [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
     running || break
-    nap
+    nap_output
   done
   # The program may have written the line just before it ended.
   [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
@@ -170,12 +213,13 @@ wait_for() {
 # wait_until WHAT COMMAND...: until COMMAND succeeds; a failure (status 1)
 # saying WHAT did not happen when the deadline passes first.
 wait_until() {
-  local what=$1 until
+  local what=$1 until looks=0
   shift
   wait_deadline
   until "$@"; do
     [ "$SECONDS" -lt "$until" ] || { gave_up "$what"; return 1; }
-    nap
+    looks=$((looks + 1))
+    nap_after "$looks"
   done
 }
 # reap WHAT: waits for the program, asked to end, to end (a failure saying
@@ -212,11 +256,12 @@ own_window() {
 # focused; the script ends when there is none. A window found may be gone by
 # the time it is focused (one the program replaces): then it looks again.
 focus_window() {
-  local until
+  local until looks=0
   wait_deadline
   until window=$(own_window "${1:-Vorpel}") && xdotool windowfocus --sync "$window" 2>/dev/null; do
     [ "$SECONDS" -lt "$until" ] || { gave_up "no window on the display"; exit 1; }
-    nap
+    looks=$((looks + 1))
+    nap_after "$looks"
   done
 }
 # fills_display: the focused window covers the whole display (for wait_until).
@@ -270,12 +315,13 @@ settle() {
   answers_shots || return 0
   local n until
   wait_deadline
+  output_grew
   n=$(grep -c '^screenshot .* written' "$tmp/out")
   kill -USR1 "$pid" 2>/dev/null || return 0
   while [ "$(grep -c '^screenshot .* written' "$tmp/out")" -le "$n" ]; do
     running || return 0
     [ "$SECONDS" -lt "$until" ] || { gave_up "the program settling"; return 1; }
-    nap
+    nap_output
   done
 }
 # move_to X Y: the pointer at X Y, once the server has it there. xdotool's
