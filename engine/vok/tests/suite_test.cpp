@@ -462,6 +462,16 @@ std::string MadeUpIscii(unsigned seed, size_t size) {
   return made;
 }
 
+// Hostile text: bytes of every value, a blank among them often enough that
+// most words are short enough to be kept whole.
+std::string HostileBytes(unsigned seed, size_t size) {
+  std::mt19937 rng(seed);
+  std::string made(size, ' ');
+  for (char& c : made)
+    if (rng() % 6 != 0) c = static_cast<char>(rng() % 256);
+  return made;
+}
+
 // The Devanagari script object keeps the codes of the syllables it has drawn.
 // What it gives, the first time and every time after, is what the codec gives
 // for the same text: a letter or digit alone, else the codec's codes, or the
@@ -497,6 +507,8 @@ TEST_F(VokSuite, KeptSyllablesGiveTheCodecsCodes) {
   std::vector<std::string> texts = ShippedTexts(m);
   ASSERT_EQ(texts.size(), 2u);
   texts.push_back(MadeUpIscii(77, 60000));
+  // More words and syllables than the script keeps (the rooms start over).
+  texts.push_back(MadeUpIscii(78, 600000));
 
   for (const std::string& text : texts) {
     std::vector<int> lengths;
@@ -530,6 +542,10 @@ TEST_F(VokSuite, TarvosWholeTextPathGivesWhatTheSyllablePathGives) {
   std::vector<std::string> texts = ShippedTexts(m);
   ASSERT_EQ(texts.size(), 2u);
   texts.push_back(MadeUpIscii(5, 60000));
+  // More words and syllables than the script keeps (the rooms start over),
+  // and bytes of every value, NUL among them.
+  texts.push_back(MadeUpIscii(6, 600000));
+  texts.push_back(HostileBytes(7, 200000));
   HMODULE tarvo = LoadLibraryA((kSuite + "tarvo.dll").c_str());
   ASSERT_NE(tarvo, nullptr);
   auto create = platform::GetProc<CreateScriptProc>(tarvo, "CreateScript");
