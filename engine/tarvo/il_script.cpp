@@ -33,8 +33,9 @@ int BoundedLength(const char* text, int max) {
 // The bytes of the word at the front of a text of at least 17 readable bytes,
 // before its first blank or NUL (up to 16, or 17 for a longer word), and its
 // first 16 bytes as a cache key (two little-endian words, zeros after the
-// word), both from one load and without a branch per byte.
-[[gnu::always_inline]] inline int WordKey(const char* text, uint64_t (&key)[2]) {
+// word), both from one load and without a branch per byte. *ascii: whether
+// all those bytes are below 0x80 (a word with no byte of the script).
+[[gnu::always_inline]] inline int WordKey(const char* text, uint64_t (&key)[2], bool* ascii = nullptr) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   const __m128i zero = _mm_setzero_si128();
   const __m128i controls = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(0x09)), _mm_set1_epi8(0x0D - 0x09));
@@ -43,8 +44,14 @@ int BoundedLength(const char* text, int max) {
   const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
   const int n = mask ? __builtin_ctz(mask)
                      : (text[16] && !devanagari::IsBlank(static_cast<unsigned char>(text[16])) ? 17 : 16);
-  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i word = _mm_and_si128(v, _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), places));
+  // The word's first bytes kept, the rest cleared, by one load from a row of
+  // sixteen ones and sixteen zeros (a mask made by compares would take four
+  // steps more in the loop over a text's words).
+  alignas(16) static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - (n < 16 ? n : 16)));
+  const __m128i word = _mm_and_si128(v, keep);
+  if (ascii) *ascii = _mm_movemask_epi8(word) == 0;
   key[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(word));
   key[1] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(word, word)));
   return n;
@@ -452,9 +459,12 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
       if (readable <= Words::kKeyRoom) break;
 #if defined(__SSE2__)
       uint64_t key[2];
-      const int n = WordKey(at, key);
+      bool ascii = false;
+      const int n = WordKey(at, key, &ascii);
       if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
-      if (LettersAndDigits(key, n)) {
+      // Only a word of ASCII bytes can be all letters and digits: the full
+      // test is left out for the script's words.
+      if (ascii && LettersAndDigits(key, n)) {
         // Its own bytes, as its syllables give them: no look-up, and no
         // room taken among the kept words.
         out[produced] = *p;
