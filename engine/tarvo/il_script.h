@@ -103,8 +103,12 @@ class CILScript : public CScript {
   FirstMetCache<8, 32, 12> syllables_;  // at most 128 KB; syllables of up to 8 bytes
   // The codes of whole words (the bytes between blanks) that SC2FCText has
   // met at a word's start, for a script that keeps its syllables: a word's
-  // codes are its syllables' codes, and a text repeats its words too.
-  FirstMetCache<16, 64, 13> words_;  // at most 512 KB; words of up to 16 bytes
+  // codes are its syllables' codes, and a text repeats its words too. Most
+  // words are of up to 8 bytes: they take entries of half the size, so that
+  // more of them stay near the processor; the longer ones, and short ones
+  // whose codes outgrow a short entry, take the larger entries.
+  FirstMetCache<8, 32, 13> shortWords_;  // at most 256 KB; words of up to 8 bytes
+  FirstMetCache<16, 64, 12> words_;      // at most 256 KB; words of up to 16 bytes
 
  private:
   int ExtraFontIndex(const char* font);

@@ -591,8 +591,11 @@ TEST_F(VokSuite, TarvosWholeTextPathGivesWhatTheSyllablePathGives) {
       std::string("\xB3\xDB\0 \xB3\0\0ab \xCF\xE8\xB3\0", 14),
       // Words of ASCII letters and digits, and words with a byte just outside
       // those ranges or a Hindi byte among them, with more text after them.
-      " ab AZ az 09 Zz0 abcdefghijklmnop abcdefghijklmnopq @a a@ a[ [a `a a` a{ {a /0 0/ 9: :9 ab\xB3 \xB3ab a\x80 "
+      " ab AZ az 09 Zz0 abcdefghijklmnop abcdefghijklmnopq @a a@ a[ [a `a a` a{ {a /0 0/ 9: :9 ab\xB3 \xB3" "ab a\x80 "
       "\x7F" "a ab" + std::string(40, ' ') + "ab",
+      // A word of 8 bytes (stray signs) whose codes outgrow the room kept for
+      // a short word's codes, met twice, and a short word after it.
+      " \xDF\xE5\xE9\xE5\xE9\xE5\xE5\xE5 \xDF\xE5\xE9\xE5\xE9\xE5\xE5\xE5 \xB3\xDB \xB3\xDB",
   };
   for (int pass = 0; pass < 2; ++pass)
     for (const std::string& text : edges) {
