@@ -509,6 +509,12 @@ TEST_F(VokSuite, KeptSyllablesGiveTheCodecsCodes) {
   texts.push_back(MadeUpIscii(77, 60000));
   // More words and syllables than the script keeps (the rooms start over).
   texts.push_back(MadeUpIscii(78, 600000));
+  // Bytes of every value but NUL (the text would end there); and EXT alone
+  // before EXT with each sign it names, which the codec draws as one.
+  std::string hostile = HostileBytes(79, 200000);
+  std::replace(hostile.begin(), hostile.end(), '\0', ' ');
+  texts.push_back(hostile);
+  texts.push_back("\xF0" "A \xF0\xBF \xF0\xB8 \xF0 \xF0\xBF\xF0\xB8\xF0");
 
   for (const std::string& text : texts) {
     std::vector<int> lengths;
