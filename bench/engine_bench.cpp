@@ -817,14 +817,17 @@ const std::vector<unsigned short>& IsciiUtf16(const Texts& t) {
 // runs minutes apart measures the machine's load as much as the API. Each is
 // timed in the processor time of this thread: on a loaded machine the wall
 // clock also counts the turns of other programs, which fall on one side or
-// the other by chance (a few of them moved the ratio by a tenth).
+// the other by chance (a few of them moved the ratio by a tenth). Each side's
+// figure is that of its median call: a call that comes back to the processor
+// after another program's turn finds its caches taken and costs more, and a
+// few such calls on one side moved a total by several hundredths.
 template <class Api, class Converter>
 void ApiBesideConverter(benchmark::State& state, size_t bytes, Api api, Converter converter) {
   if (!TheApi().Ready()) {
     state.SkipWithError("the staged qexcnvapi.so did not load");
     return;
   }
-  double apiTime = 0, converterTime = 0;
+  std::vector<double> apiTimes, converterTimes;
   bool apiFirst = false;
   for (auto _ : state) {
     int error = 0;
@@ -832,12 +835,12 @@ void ApiBesideConverter(benchmark::State& state, size_t bytes, Api api, Converte
     auto timeApi = [&] {
       const double start = ThreadSeconds();
       ok = api(&error);
-      apiTime += ThreadSeconds() - start;
+      apiTimes.push_back(ThreadSeconds() - start);
     };
     auto timeConverter = [&] {
       const double start = ThreadSeconds();
       converter();
-      converterTime += ThreadSeconds() - start;
+      converterTimes.push_back(ThreadSeconds() - start);
     };
     apiFirst = !apiFirst;
     if (apiFirst) {
@@ -852,11 +855,14 @@ void ApiBesideConverter(benchmark::State& state, size_t bytes, Api api, Converte
       return;
     }
   }
-  auto rate = [&](double seconds) {
-    return seconds > 0 ? static_cast<double>(bytes) * static_cast<double>(state.iterations()) / seconds : 0.0;
+  auto rate = [&](std::vector<double>& times) {
+    if (times.empty()) return 0.0;
+    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+    const double seconds = times[times.size() / 2];
+    return seconds > 0 ? static_cast<double>(bytes) / seconds : 0.0;
   };
-  state.counters["api_bytes_per_second"] = rate(apiTime);
-  state.counters["converter_bytes_per_second"] = rate(converterTime);
+  state.counters["api_bytes_per_second"] = rate(apiTimes);
+  state.counters["converter_bytes_per_second"] = rate(converterTimes);
 }
 
 void IsciiToUtf16Api(benchmark::State& state, const Texts& t) {
