@@ -284,6 +284,14 @@ void EnglishSpelling(benchmark::State& state) {
 // Each is measured on a small and a large input in one run: a linear path keeps
 // its MB/s on the large one.
 
+// The processor time this thread has used, in seconds: the time of a path
+// that shares the machine with other programs, without their turns.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // English spelling over a text that is one long run of apostrophes after a
 // letter (one long word, skipped) and a short word: the split looks back over
 // a run only once. The small run and the large one are timed in turn in one
@@ -301,11 +309,6 @@ void ApostropheRuns(benchmark::State& state, size_t smallKilobytes, size_t large
   const size_t smallPerLarge = largeKilobytes / smallKilobytes;  // the same bytes on both sides
   SpellCheckResult warm{};
   m->SpellCheckWord("a", 0, 0, kLangEnglish, &warm);  // the dictionaries loaded outside the timing
-  auto cpuNow = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-  };
   int reported = 0;
   double smallTime = 0, largeTime = 0;
   bool largeFirst = false;
@@ -314,14 +317,14 @@ void ApostropheRuns(benchmark::State& state, size_t smallKilobytes, size_t large
     reported += m->SpellCheckWord(text.c_str(), 0, static_cast<int>(text.size()) - 1, kLangEnglish, &r) == 1;
   };
   auto timeSmall = [&] {
-    const double start = cpuNow();
+    const double start = ThreadSeconds();
     for (size_t k = 0; k < smallPerLarge; ++k) check(small);
-    smallTime += cpuNow() - start;
+    smallTime += ThreadSeconds() - start;
   };
   auto timeLarge = [&] {
-    const double start = cpuNow();
+    const double start = ThreadSeconds();
     check(large);
-    largeTime += cpuNow() - start;
+    largeTime += ThreadSeconds() - start;
   };
   for (auto _ : state) {
     largeFirst = !largeFirst;
@@ -811,28 +814,33 @@ const std::vector<unsigned short>& IsciiUtf16(const Texts& t) {
 
 // The API and the converter it calls, timed in turn in one loop (the order
 // changing every round), so that both see the same machine: a ratio of two
-// runs minutes apart measures the machine's load as much as the API.
+// runs minutes apart measures the machine's load as much as the API. Each is
+// timed in the processor time of this thread: on a loaded machine the wall
+// clock also counts the turns of other programs, which fall on one side or
+// the other by chance (a few of them moved the ratio by a tenth). Each side's
+// figure is that of its median call: a call that comes back to the processor
+// after another program's turn finds its caches taken and costs more, and a
+// few such calls on one side moved a total by several hundredths.
 template <class Api, class Converter>
 void ApiBesideConverter(benchmark::State& state, size_t bytes, Api api, Converter converter) {
   if (!TheApi().Ready()) {
     state.SkipWithError("the staged qexcnvapi.so did not load");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  Clock::duration apiTime{}, converterTime{};
+  std::vector<double> apiTimes, converterTimes;
   bool apiFirst = false;
   for (auto _ : state) {
     int error = 0;
     bool ok = true;
     auto timeApi = [&] {
-      const auto start = Clock::now();
+      const double start = ThreadSeconds();
       ok = api(&error);
-      apiTime += Clock::now() - start;
+      apiTimes.push_back(ThreadSeconds() - start);
     };
     auto timeConverter = [&] {
-      const auto start = Clock::now();
+      const double start = ThreadSeconds();
       converter();
-      converterTime += Clock::now() - start;
+      converterTimes.push_back(ThreadSeconds() - start);
     };
     apiFirst = !apiFirst;
     if (apiFirst) {
@@ -847,12 +855,14 @@ void ApiBesideConverter(benchmark::State& state, size_t bytes, Api api, Converte
       return;
     }
   }
-  auto rate = [&](Clock::duration d) {
-    const double seconds = std::chrono::duration<double>(d).count();
-    return seconds > 0 ? static_cast<double>(bytes) * static_cast<double>(state.iterations()) / seconds : 0.0;
+  auto rate = [&](std::vector<double>& times) {
+    if (times.empty()) return 0.0;
+    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+    const double seconds = times[times.size() / 2];
+    return seconds > 0 ? static_cast<double>(bytes) / seconds : 0.0;
   };
-  state.counters["api_bytes_per_second"] = rate(apiTime);
-  state.counters["converter_bytes_per_second"] = rate(converterTime);
+  state.counters["api_bytes_per_second"] = rate(apiTimes);
+  state.counters["converter_bytes_per_second"] = rate(converterTimes);
 }
 
 void IsciiToUtf16Api(benchmark::State& state, const Texts& t) {

@@ -33,8 +33,9 @@ int BoundedLength(const char* text, int max) {
 // The bytes of the word at the front of a text of at least 17 readable bytes,
 // before its first blank or NUL (up to 16, or 17 for a longer word), and its
 // first 16 bytes as a cache key (two little-endian words, zeros after the
-// word), both from one load and without a branch per byte.
-[[gnu::always_inline]] inline int WordKey(const char* text, uint64_t (&key)[2]) {
+// word), both from one load and without a branch per byte. *ascii: whether
+// all those bytes are below 0x80 (a word with no byte of the script).
+[[gnu::always_inline]] inline int WordKey(const char* text, uint64_t (&key)[2], bool* ascii = nullptr) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   const __m128i zero = _mm_setzero_si128();
   const __m128i controls = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(0x09)), _mm_set1_epi8(0x0D - 0x09));
@@ -43,8 +44,14 @@ int BoundedLength(const char* text, int max) {
   const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
   const int n = mask ? __builtin_ctz(mask)
                      : (text[16] && !devanagari::IsBlank(static_cast<unsigned char>(text[16])) ? 17 : 16);
-  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i word = _mm_and_si128(v, _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), places));
+  // The word's first bytes kept, the rest cleared, by one load from a row of
+  // sixteen ones and sixteen zeros (a mask made by compares would take four
+  // steps more in the loop over a text's words).
+  alignas(16) static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - (n < 16 ? n : 16)));
+  const __m128i word = _mm_and_si128(v, keep);
+  if (ascii) *ascii = _mm_movemask_epi8(word) == 0;
   key[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(word));
   key[1] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(word, word)));
   return n;
@@ -382,8 +389,13 @@ size_t CILScript::NewWord(const char* at, int n, size_t readable, char* out, siz
   }
   out[total] = '\0';
   // Kept while the script keeps syllables, when they end where the word does.
-  if (used == n && cacheSyllables_ && total - lead <= decltype(words_)::kValueRoom)
-    words_.Store(at, static_cast<size_t>(n), std::string_view(out + lead, total - lead), 0);
+  if (used == n && cacheSyllables_) {
+    const std::string_view codes(out + lead, total - lead);
+    if (n <= static_cast<int>(decltype(shortWords_)::kKeyRoom) && codes.size() <= decltype(shortWords_)::kValueRoom)
+      shortWords_.Store(at, static_cast<size_t>(n), codes, 0);
+    else if (codes.size() <= decltype(words_)::kValueRoom)
+      words_.Store(at, static_cast<size_t>(n), codes, 0);
+  }
   *consumed = static_cast<int>(lead) + used;
   return total;
 }
@@ -393,7 +405,8 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
   // their bytes); a display converter works on each syllable's codes.
   if (!cacheSyllables_ || (!extraFonts_.Empty() && font && *font && ExtraFontIndex(font) >= 0)) return 0;
   using Words = decltype(words_);
-  static_assert(Words::kKeyRoom == 16, "WordLength counts up to 16 bytes");
+  using ShortWords = decltype(shortWords_);
+  static_assert(Words::kKeyRoom == 16 && ShortWords::kKeyRoom == 8, "WordLength counts up to 16 bytes");
   auto syllable = [&](const char* source, char* out, int* consumed, int mode) {
     int produced = 0;
     int flag = 0;
@@ -403,13 +416,31 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
   };
   // The codes of a whole word of n bytes (2 to 16) at `at`, behind the
   // unit's `lead` bytes in out: kept ones copied, the others worked out.
-  auto word = [&](const char* at, int n, size_t readable, const Words::Entry* kept, char* out, size_t lead,
+  // `key`: the word's bytes in two little-endian words, zeros after them,
+  // where the caller has made them (else null).
+  auto word = [&](const char* at, int n, size_t readable, const uint64_t* key, char* out, size_t lead,
                   int* consumed) -> size_t {
-    if (!kept) return NewWord(at, n, readable, out, lead, consumed, font);
-    std::memcpy(out + lead, kept->value, sizeof kept->value);  // fits: a unit's room is left
-    out[lead + kept->length] = '\0';
-    *consumed = static_cast<int>(lead) + n;
-    return lead + kept->length;
+    const auto bytes = static_cast<size_t>(n);
+    auto copy = [&](const auto* kept) {
+      std::memcpy(out + lead, kept->value, sizeof kept->value);  // fits: a unit's room is left
+      out[lead + kept->length] = '\0';
+      *consumed = static_cast<int>(lead) + n;
+      return lead + kept->length;
+    };
+    if (bytes <= ShortWords::kKeyRoom) {
+      const uint64_t shortKey[1] = {key ? key[0] : 0};
+      const auto* kept = key ? shortWords_.FindWords(shortKey)
+                             : readable >= ShortWords::kKeyRoom ? shortWords_.FindReadable(at, bytes)
+                                                                : shortWords_.Find(at, bytes);
+      if (kept) return copy(kept);
+    }
+    // A longer word, or a short one not kept among them (its codes may have
+    // outgrown a short entry).
+    const uint64_t longKey[2] = {key ? key[0] : 0, key ? key[1] : 0};
+    const auto* kept = key ? words_.FindWords(longKey)
+                           : readable >= Words::kKeyRoom ? words_.FindReadable(at, bytes) : words_.Find(at, bytes);
+    if (kept) return copy(kept);
+    return NewWord(at, n, readable, out, lead, consumed, font);
   };
   auto unit = [&](const char* source, char* out, int* consumed, int wordStart, bool direct) -> size_t {
     if (cacheSyllables_) {
@@ -424,12 +455,7 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
         const char* at = source + lead;
         const size_t readable = static_cast<size_t>(text + length - at) + 1;  // with the terminator
         const int n = WordLength(at, readable);
-        if (n >= 2 && n <= static_cast<int>(Words::kKeyRoom)) {
-          const size_t bytes = static_cast<size_t>(n);
-          return word(at, n, readable,
-                      readable >= Words::kKeyRoom ? words_.FindReadable(at, bytes) : words_.Find(at, bytes), out,
-                      lead, consumed);
-        }
+        if (n >= 2 && n <= static_cast<int>(Words::kKeyRoom)) return word(at, n, readable, nullptr, out, lead, consumed);
       }
       if (lead) {
         out[1] = '\0';
@@ -452,9 +478,12 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
       if (readable <= Words::kKeyRoom) break;
 #if defined(__SSE2__)
       uint64_t key[2];
-      const int n = WordKey(at, key);
+      bool ascii = false;
+      const int n = WordKey(at, key, &ascii);
       if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
-      if (LettersAndDigits(key, n)) {
+      // Only a word of ASCII bytes can be all letters and digits: the full
+      // test is left out for the script's words.
+      if (ascii && LettersAndDigits(key, n)) {
         // Its own bytes, as its syllables give them: no look-up, and no
         // room taken among the kept words.
         out[produced] = *p;
@@ -464,15 +493,15 @@ int CILScript::SC2FCText(const char* text, int length, char* dst, const char* fo
         p += 1 + n;
         continue;
       }
-      const auto* kept = words_.FindWords(key);
+      const uint64_t* made = key;
 #else
       const int n = WordLength(at, readable);
       if (n < 2 || n > static_cast<int>(Words::kKeyRoom)) break;
-      const auto* kept = words_.FindReadable(at, static_cast<size_t>(n));
+      const uint64_t* made = nullptr;
 #endif
       out[produced] = *p;
       int taken = 0;
-      produced += word(at, n, readable, kept, out + produced, 1, &taken);
+      produced += word(at, n, readable, made, out + produced, 1, &taken);
       p += taken;
       if (taken != 1 + n) break;  // a new word cut short: the walk goes on from there
     }

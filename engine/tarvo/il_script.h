@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/ptr_array.h"
-#include "common/short_string_cache.h"
+#include "common/first_met_cache.h"
 #include "common/smart_string.h"
 #include "engine/syllable_codec.h"
 #include "engine/vendor.h"
@@ -100,11 +100,15 @@ class CILScript : public CScript {
   // The codes of syllables drawn, by the syllable's bytes (see CacheSyllables):
   // a text repeats its syllables far more often than it brings new ones.
   bool cacheSyllables_ = false;
-  ShortStringCache<8, 19, 11> syllables_;  // 128 KB; syllables of up to 8 bytes
+  FirstMetCache<8, 32, 12> syllables_;  // at most 128 KB; syllables of up to 8 bytes
   // The codes of whole words (the bytes between blanks) that SC2FCText has
   // met at a word's start, for a script that keeps its syllables: a word's
-  // codes are its syllables' codes, and a text repeats its words too.
-  ShortStringCache<16, 27, 11, 4> words_;  // 384 KB; words of up to 16 bytes
+  // codes are its syllables' codes, and a text repeats its words too. Most
+  // words are of up to 8 bytes: they take entries of half the size, so that
+  // more of them stay near the processor; the longer ones, and short ones
+  // whose codes outgrow a short entry, take the larger entries.
+  FirstMetCache<8, 32, 13> shortWords_;  // at most 256 KB; words of up to 8 bytes
+  FirstMetCache<16, 64, 12> words_;      // at most 256 KB; words of up to 16 bytes
 
  private:
   int ExtraFontIndex(const char* font);

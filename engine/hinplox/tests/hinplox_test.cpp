@@ -386,7 +386,7 @@ namespace {
 TEST_F(Hinplox, TheSyllableRuleFindsWhatTheCodecConsumes) {
   const std::vector<unsigned char> classes = {
       ' ',  0x0B, 'A',  '.',  0xF1, 0xA4, 0xA6, 0xAA, 0xB3, 0xCC, 0xCF, 0xD9, 0xC0,
-      0xA1, 0xA2, 0xDA, 0xDB, 0xDF, 0xE8, 0xE9, 0xEA, 0x80, 0xEF, 0xFF};
+      0xA1, 0xA2, 0xDA, 0xDB, 0xDF, 0xE8, 0xE9, 0xEA, 0x80, 0xEF, 0xFF, 0xF0, 0xB8};
   int cut = 0, checked = 0;
   auto check = [&](const std::string& text) {
     devanagari::SyllableBounds b = devanagari::FindSyllable(text.c_str());
@@ -435,7 +435,8 @@ TEST_F(Hinplox, TheSyllableRuleFindsWhatTheCodecConsumes) {
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(cut, 0);
-  EXPECT_EQ(checked, 24 + 24 * 24 + 24 * 24 * 24 + 24 * 24 * 24 * 24 + 40000);
+  const int n = static_cast<int>(classes.size());
+  EXPECT_EQ(checked, n + n * n + n * n * n + n * n * n * n + 40000);
 }
 
 }  // namespace

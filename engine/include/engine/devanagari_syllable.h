@@ -11,6 +11,7 @@
 // at most SYLLABLE_SOURCE_MAX of them (the codec reads no further):
 //   - nothing there (a blank, the NUL), an ISCII digit (0xF1 to 0xFA), or a
 //     byte that begins no syllable: one byte;
+//   - EXT (0xF0) and the sign it names (0xBF, 0xB8), drawn as one: two bytes;
 //   - an independent vowel, with a nasal or visarga sign after it; or I, II or
 //     vocalic R with a nukta, and a nasal or visarga sign after that;
 //   - up to six dead consonants (a consonant, its nukta if it takes one, the
@@ -40,7 +41,8 @@ struct SyllableBounds {
 namespace detail {
 
 enum : uint8_t { kEnd = 1, kConsonant = 2, kTakesNukta = 4, kVowel = 8, kModifier = 16, kVowelSign = 32 };
-constexpr uint8_t kHalant = 0xE8, kNukta = 0xE9, kDanda = 0xEA, kCandrabindu = 0xA1, kSignVocalicR = 0xDF;
+constexpr uint8_t kHalant = 0xE8, kNukta = 0xE9, kDanda = 0xEA, kCandrabindu = 0xA1, kSignVocalicR = 0xDF,
+                  kExt = 0xF0, kAbbreviation = 0xBF, kAnudatta = 0xB8;
 
 // The classes of every byte at once: one look-up per byte read.
 struct ByteClasses {
@@ -84,6 +86,7 @@ inline SyllableBounds FindSyllable(const char* source) {
       if (next == kNukta && (k & kTakesNukta)) return {classOf(t[2]) & kModifier ? 3 : 2, false};
       return {1, false};
     }
+    if (first == kExt) return {next == kAbbreviation || next == kAnudatta ? 2 : 1, false};
     // A stray sign, or no syllable.
     bool withNukta = next == kNukta && (first == kDanda || first == kCandrabindu || first == kSignVocalicR);
     return {withNukta ? 2 : 1, false};

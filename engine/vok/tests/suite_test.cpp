@@ -462,6 +462,16 @@ std::string MadeUpIscii(unsigned seed, size_t size) {
   return made;
 }
 
+// Hostile text: bytes of every value, a blank among them often enough that
+// most words are short enough to be kept whole.
+std::string HostileBytes(unsigned seed, size_t size) {
+  std::mt19937 rng(seed);
+  std::string made(size, ' ');
+  for (char& c : made)
+    if (rng() % 6 != 0) c = static_cast<char>(rng() % 256);
+  return made;
+}
+
 // The Devanagari script object keeps the codes of the syllables it has drawn.
 // What it gives, the first time and every time after, is what the codec gives
 // for the same text: a letter or digit alone, else the codec's codes, or the
@@ -497,6 +507,14 @@ TEST_F(VokSuite, KeptSyllablesGiveTheCodecsCodes) {
   std::vector<std::string> texts = ShippedTexts(m);
   ASSERT_EQ(texts.size(), 2u);
   texts.push_back(MadeUpIscii(77, 60000));
+  // More words and syllables than the script keeps (the rooms start over).
+  texts.push_back(MadeUpIscii(78, 600000));
+  // Bytes of every value but NUL (the text would end there); and EXT alone
+  // before EXT with each sign it names, which the codec draws as one.
+  std::string hostile = HostileBytes(79, 200000);
+  std::replace(hostile.begin(), hostile.end(), '\0', ' ');
+  texts.push_back(hostile);
+  texts.push_back("\xF0" "A \xF0\xBF \xF0\xB8 \xF0 \xF0\xBF\xF0\xB8\xF0");
 
   for (const std::string& text : texts) {
     std::vector<int> lengths;
@@ -530,6 +548,10 @@ TEST_F(VokSuite, TarvosWholeTextPathGivesWhatTheSyllablePathGives) {
   std::vector<std::string> texts = ShippedTexts(m);
   ASSERT_EQ(texts.size(), 2u);
   texts.push_back(MadeUpIscii(5, 60000));
+  // More words and syllables than the script keeps (the rooms start over),
+  // and bytes of every value, NUL among them.
+  texts.push_back(MadeUpIscii(6, 600000));
+  texts.push_back(HostileBytes(7, 200000));
   HMODULE tarvo = LoadLibraryA((kSuite + "tarvo.dll").c_str());
   ASSERT_NE(tarvo, nullptr);
   auto create = platform::GetProc<CreateScriptProc>(tarvo, "CreateScript");
@@ -575,8 +597,11 @@ TEST_F(VokSuite, TarvosWholeTextPathGivesWhatTheSyllablePathGives) {
       std::string("\xB3\xDB\0 \xB3\0\0ab \xCF\xE8\xB3\0", 14),
       // Words of ASCII letters and digits, and words with a byte just outside
       // those ranges or a Hindi byte among them, with more text after them.
-      " ab AZ az 09 Zz0 abcdefghijklmnop abcdefghijklmnopq @a a@ a[ [a `a a` a{ {a /0 0/ 9: :9 ab\xB3 \xB3ab a\x80 "
+      " ab AZ az 09 Zz0 abcdefghijklmnop abcdefghijklmnopq @a a@ a[ [a `a a` a{ {a /0 0/ 9: :9 ab\xB3 \xB3" "ab a\x80 "
       "\x7F" "a ab" + std::string(40, ' ') + "ab",
+      // A word of 8 bytes (stray signs) whose codes outgrow the room kept for
+      // a short word's codes, met twice, and a short word after it.
+      " \xDF\xE5\xE9\xE5\xE9\xE5\xE5\xE5 \xDF\xE5\xE9\xE5\xE9\xE5\xE5\xE5 \xB3\xDB \xB3\xDB",
   };
   for (int pass = 0; pass < 2; ++pass)
     for (const std::string& text : edges) {
