@@ -1069,6 +1069,7 @@ TEST_F(HostileServerTest, AHugeInformationFileIsRefusedUnread) {
   std::string huge = "[Setup]\r\nAppInstInfName=product.inf\r\nAppVersion=1,0,0,1\r\n";
   std::string line = ";" + std::string(1000, 'x') + "\r\n";
   while (huge.size() < (100u << 20)) huge += line;
+  const auto shared = std::make_shared<const std::string>(std::move(huge));  // served as it is, never copied
   for (const char* action : {"DOWNLOAD", "VERIFY"}) {
     FileServer server;
     ServeProduct(server, "WINDIR\\Suite\\");
@@ -1080,7 +1081,7 @@ TEST_F(HostileServerTest, AHugeInformationFileIsRefusedUnread) {
     for (const char* file : {"/product.ini", "/spell.ini"}) {
       fs::remove_all(Suite());
       ServeProduct(server, "WINDIR\\Suite\\");
-      server.Put(file, huge);
+      server.Put(file, shared);
       MeasuredRun run = RunMeasured(Program("rovamel"), args, Root());
       EXPECT_EQ(run.outcome, (Outcome{0x92000D15u, 1})) << file << " " << action;
       EXPECT_LT(run.maxRssKb, nothing.maxRssKb + (16 << 10)) << file << " " << action;

@@ -57,9 +57,12 @@ class FileServer {
  public:
   explicit FileServer(const std::string& cert = "", const std::string& key = "")
       : server_([this](const HttpRequest& r) { return Answer(r); }, cert, key) {}
-  void Put(const std::string& path, const std::string& body) {
+  void Put(const std::string& path, std::string body) { Put(path, std::make_shared<const std::string>(std::move(body))); }
+  // A file shared with the caller, not copied (a large one served by several
+  // servers).
+  void Put(const std::string& path, std::shared_ptr<const std::string> body) {
     std::lock_guard<std::mutex> g(lock_);
-    files_[path] = body;
+    files_[path] = std::move(body);
   }
   void PutFile(const std::string& path, const std::string& file) { Put(path, Read(file)); }
   void Remove(const std::string& path) {
@@ -68,7 +71,9 @@ class FileServer {
   }
   std::string Get(const std::string& path) {
     std::lock_guard<std::mutex> g(lock_);
-    return files_[path];
+    auto& file = files_[path];
+    if (!file) file = std::make_shared<const std::string>();
+    return *file;
   }
   std::string Base() const { return server_.Base(); }
   int Count(const std::string& path) { return server_.Count(path); }
@@ -79,10 +84,11 @@ class FileServer {
     std::lock_guard<std::mutex> g(lock_);
     auto it = files_.find(r.path);
     if (it == files_.end()) return HttpResponse::Status(404, "Not Found", "missing");
-    return HttpResponse::Ok(it->second);
+    // Sent from the store as it is: the large files are served several times.
+    return HttpResponse::Shared(it->second);
   }
   std::mutex lock_;
-  std::map<std::string, std::string> files_;
+  std::map<std::string, std::shared_ptr<const std::string>> files_;
   LoopbackServer server_;
 };
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,10 +59,18 @@ struct HttpResponse {
   static constexpr int kHeld = -1;
   // Content-Length: -1 sends the body's length, -2 sends none.
   long contentLength = -1;
+  // A body the handler's store keeps, sent from there before the pieces: a
+  // large file served again and again is never copied.
+  std::shared_ptr<const std::string> shared;
 
   static HttpResponse Ok(std::string body) {
     HttpResponse r;
     r.pieces.push_back({std::move(body), 0});
+    return r;
+  }
+  static HttpResponse Shared(std::shared_ptr<const std::string> body) {
+    HttpResponse r;
+    r.shared = std::move(body);
     return r;
   }
   static HttpResponse Status(int status, std::string reason, std::string body = "") {
@@ -208,15 +217,16 @@ class LoopbackServer {
       requests_.push_back(req);
     }
     HttpResponse resp = handler_(req);
-    std::string body;
-    for (auto& p : resp.pieces) body += p.first;
+    size_t length = resp.shared ? resp.shared->size() : 0;
+    for (auto& p : resp.pieces) length += p.first.size();
     std::string head = "HTTP/1.1 " + std::to_string(resp.status) + " " + resp.reason + "\r\n";
     for (auto& h : resp.headers) head += h.first + ": " + h.second + "\r\n";
     if (resp.contentLength != -2)
-      head += "Content-Length: " + std::to_string(resp.contentLength == -1 ? static_cast<long>(body.size())
+      head += "Content-Length: " + std::to_string(resp.contentLength == -1 ? static_cast<long>(length)
                                                                            : resp.contentLength) + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (!c.Send(head)) return;
+    if (resp.shared && !resp.shared->empty() && !c.Send(*resp.shared)) return;
     for (auto& p : resp.pieces) {
       for (int waited = 0; (p.second == HttpResponse::kHeld ? !released_ : waited < p.second) && !stop_; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
