@@ -16,23 +16,22 @@ data=$3
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
 
-# widest FILE...: the file holding the widest line (bytes, without its CR LF)
-# of the files, and that width.
-widest() {
-  LC_ALL=C awk '{ sub(/\r$/, ""); if (length($0) > w) { w = length($0); f = FILENAME } } END { print f, w }' "$@"
-}
+# width FILE...: the widest line (bytes, without its CR LF) of the files.
+width() { LC_ALL=C awk '{ sub(/\r$/, ""); if (length($0) > w) w = length($0) } END { print w + 0 }' "$@"; }
 
-# holds_widest FILE GLOB...: FILE holds the widest line of the texts.
+# holds_widest FILE FILE...: FILE holds a line as wide as the widest of the
+# texts (another text may hold one as wide).
 holds_widest() {
-  local file=$1 got
+  local file=$1 own all
   shift
-  read -r got width < <(widest "$@")
-  [ "$got" = "$file" ] || { fail "the widest line ($width bytes) is in $got, not $file"; return 1; }
-  echo "widest line: $width bytes, $file"
+  own=$(width "$file")
+  all=$(width "$@")
+  [ "$own" -eq "$all" ] || { fail "the widest line is $all bytes, $file's only $own"; return 1; }
+  echo "widest line: $all bytes, in $file"
 }
 
-# The typing box drew every line of its text: the box's lower part is inked,
-# and the program named no text it cut.
+# The typing box holds inked text (look, before it, counts each text the
+# program says it cut as a failure).
 drawn() {
   local shot=$1
   [ "$(probe "$shots/$shot.png" dark 40 60 560 260)" -gt 1000 ] || fail "$shot: no text drawn in the typing box"
