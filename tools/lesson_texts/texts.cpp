@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "code_choice.h"
+#include "hindi_signs.h"
 #include "inscript_signs.h"
 #include "keyboards.h"
 #include "plan.h"
@@ -211,6 +212,12 @@ class Writer {
     if (!readList(vocabulary + "en.txt", &english) || !readList(vocabulary + "en-added.txt", &english) ||
         !readList(vocabulary + "hi-everyday.txt", &hindi) || !readList(vocabulary + "hi-from-en.txt", &hindi))
       return false;
+    // The words of the signs' forms (hindi_signs.h) come last, and only the
+    // special-character courses draw them.
+    std::vector<std::string> signWords;
+    if (!readList(vocabulary + "hi-signs.txt", &signWords)) return false;
+    for (const std::string& w : signWords) signOnly_.insert(engine_.ToIscii(w));
+    hindi.insert(hindi.end(), signWords.begin(), signWords.end());
     std::set<std::string> seen;
     for (const std::string& line : hindi) {
       if (!unfit_.EntryOf(line).empty()) continue;  // the backstop holds
@@ -228,6 +235,8 @@ class Writer {
       hindiKnown_.insert(iscii);
       written_.emplace(iscii, line);
       if (iscii.size() >= 2 && iscii.size() <= 12 && seen.insert(iscii).second) hindi_.push_back(iscii);
+      else if (signOnly_.count(iscii) && std::find(hindi_.begin(), hindi_.end(), iscii) != hindi_.end())
+        signOnly_.erase(iscii);  // a word of the vocabulary before
     }
     for (const std::string& line : english) {
       if (!unfit_.EntryOf(line).empty()) continue;
@@ -320,6 +329,9 @@ class Writer {
   // with why. sentences: the text is sentences.
   std::vector<ReaderFault> Faults(const std::vector<std::string>& lines, bool sentences) {
     std::vector<ReaderFault> faults = ReaderFaults(lines, sentences);
+    const std::vector<ReaderFault> hindi = HindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_)
+                                               .Faults(lines, sentences);
+    faults.insert(faults.end(), hindi.begin(), hindi.end());
     if (!sentences) {
       const std::vector<ReaderFault> repeats = RepeatFaults(lines);
       faults.insert(faults.end(), repeats.begin(), repeats.end());
@@ -628,6 +640,24 @@ class Writer {
       }
       lines.push_back(line);
     }
+    // A Hindi word list never gives the same word twice in a row (the words
+    // owed to the last lines land where they fall): the second changes places
+    // with one that differs from the words beside both places.
+    if (!keyboard.empty() && !prose) {
+      std::vector<Token*> flat;
+      for (std::vector<Token>& line : lines)
+        for (Token& t : line) flat.push_back(&t);
+      auto same = [&](size_t a, size_t b) { return b < flat.size() && flat[a]->text == flat[b]->text; };
+      auto apart = [&](size_t a) { return (a == 0 || !same(a - 1, a)) && !same(a, a + 1); };
+      for (size_t i = 1; i < flat.size(); ++i)
+        if (same(i - 1, i))
+          for (size_t j = 0; j < flat.size(); ++j) {
+            if (j + 1 >= i && j <= i + 1) continue;
+            std::swap(*flat[i], *flat[j]);
+            if (apart(i) && apart(j)) break;
+            std::swap(*flat[i], *flat[j]);
+          }
+    }
     // A typewriter text ends on a word without a sign or a digit: the typing
     // screen does not yet end one on a sign or a number drawn after a word's
     // trailing code. The last word changes places with the nearest such one
@@ -670,6 +700,22 @@ class Writer {
               break;
             }
       if (!star.keys.empty()) note.insert(note.begin(), star);
+      // A Hindi note tells of what the stars mark (hindi_signs.h): a line of
+      // its own after the text's words (in a key practice's text, whose
+      // lines are counted, the last: its words join the lines before).
+      std::vector<Token> noteWords;
+      if (!keyboard.empty() && !star.keys.empty()) noteWords = HindiNote(spec.course, keyboard, allowed, newest, keyCodes);
+      if (!noteWords.empty()) {
+        note.erase(note.begin());
+        noteWords.insert(noteWords.begin(), star);
+        if (spec.kind == "practice") {
+          const std::vector<Token> rest = note;
+          note = noteWords;
+          for (size_t w = 0; w < rest.size(); ++w) lines[w % (lines.size() - 1)].push_back(rest[w]);
+        } else {
+          lines.push_back(noteWords);
+        }
+      }
     }
     // Prose has few numbers: the lines of a text that owes digits (the
     // lesson's digits that its sentences do not type) are numbered, as a
@@ -1266,6 +1312,30 @@ class Writer {
     return owed;
   }
 
+  // The words of a Hindi note after the asterisk (hindisigns::Notes), the
+  // first the course's keys type (keyCodes: each in the typewriter code of
+  // its keys too); none where none is.
+  std::vector<Token> HindiNote(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
+                               const std::string& newest, bool keyCodes) {
+    std::string coded;
+    for (const char* note : hindisigns::Notes()) {
+      std::vector<Token> out;
+      std::istringstream in(note);
+      for (std::string w; in >> w;) {
+        const std::string iscii = engine_.ToIscii(w);
+        const std::vector<Token>& words = Vocabulary(course, keyboard);
+        auto it = std::find_if(words.begin(), words.end(), [&](const Token& t) {
+          return t.words.size() == 1 && t.words[0] == iscii && Within(t.keys, allowed) && !HasAny(t.keys, newest) &&
+                 Typed(keyboard, t.keys, t.text) && (!keyCodes || TypewriterKeysText(typewriterCodes_, t.keys, &coded));
+        });
+        if (it == words.end()) break;
+        out.push_back(*it);
+      }
+      if (out.size() == static_cast<size_t>(std::count(note, note + std::strlen(note), ' ') + 1)) return out;
+    }
+    return {};
+  }
+
   // On the Inscript keyboard, the keys that type a word's letters where
   // several ways do (ranked first): the lesson's newest keys, and the key of
   // a conjunct that has one, once taught, as the key practice's guide takes
@@ -1312,6 +1382,7 @@ class Writer {
     const std::map<char, int> rank = Ranks(course);
     const bool typewriter = keyboard == "Typewriter";
     for (const std::string& iscii : hindi_) {
+      if (Plan::MainOf(course).empty() && signOnly_.count(iscii)) continue;
       Token t;
       t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
       if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys)) continue;
@@ -1625,6 +1696,42 @@ class Writer {
                             "\u0926\u093E\u0932", "\u0926\u0942\u0927", "\u0906\u0932\u0942", "\u092A\u0947\u0902\u0938\u093F\u0932",
                             "\u0915\u0949\u092A\u0940", "\u0917\u0947\u0939\u0942\u0901", "\u0915\u0947\u0932\u093E"})
         if (auto it = byWord.find(script(g)); it != byWord.end()) goods.push_back(it->second);
+    // The words of the Hindi signs' forms (hindi_signs.h), those the text may take.
+    auto hindiWords = [&](const std::vector<const char*>& list) {
+      std::vector<const Token*> out;
+      for (const char* w : list)
+        if (auto it = byWord.find(script(w)); !keyboard.empty() && it != byWord.end()) out.push_back(it->second);
+      return out;
+    };
+    auto hindiPairs = [&](const std::vector<std::pair<const char*, const char*>>& list) {
+      std::vector<std::pair<const Token*, const Token*>> out;
+      for (const auto& [x, y] : list) {
+        auto a = byWord.find(script(x)), b = byWord.find(script(y));
+        if (!keyboard.empty() && a != byWord.end() && b != byWord.end()) out.emplace_back(a->second, b->second);
+      }
+      return out;
+    };
+    const std::vector<const Token*> hindiCalls = hindiWords(hindisigns::Calls()), hindiAsks = hindiWords(hindisigns::Asks()),
+                                    directions = hindiWords(hindisigns::Directions()),
+                                    starred = hindiWords(hindisigns::Starred()),
+                                    titled = hindiWords(hindisigns::Titled()), titles = hindiWords(hindisigns::Titles());
+    const auto glosses = hindiPairs(hindisigns::Glosses()), boards = hindiPairs(hindisigns::Boards());
+    // The groups of a list: a label and things it names, each label once
+    // in a text (two groups a token, in an order drawn once).
+    std::vector<std::vector<std::pair<const Token*, const Token*>>> groups;
+    for (const auto& g : hindisigns::Groups()) {
+      std::vector<std::pair<const Token*, const Token*>> named;
+      for (size_t n = 1; n < g.size(); ++n)
+        for (const auto& p : hindiPairs({{g[0], g[n]}})) named.push_back(p);
+      if (!named.empty()) groups.push_back(named);
+    }
+    {
+      Random order(seed + " groups");
+      for (size_t n = groups.size(); n > 1; --n) std::swap(groups[n - 1], groups[order.Below(n)]);
+    }
+    // A comma in a set of numbers: the Inscript keyboard types it itself.
+    const std::string commaKeys = inscript ? (allowed.count(',') && engine_.Type(keyboard, ",") == "," ? "," : "")
+                                           : keyOf(',');
     Random random(seed);
     // Pieces of a token: words, signs, numbers and blanks.
     struct Piece {
@@ -1645,7 +1752,56 @@ class Writer {
         held.insert(held.end(), w->words.begin(), w->words.end());
         return Piece{w->text, w->keys};
       };
-      if (close && open == '(' && !asides.empty()) {
+      if (!keyboard.empty() && std::strchr("!?:;([{&*\"'", open)) {
+        // A Hindi sign in a writer's form (hindi_signs.h).
+        auto any = [&](const auto& list) { return list[random.Below(list.size())]; };
+        auto time = [&]() -> std::vector<Piece> {
+          const Token h = NumberToken(std::to_string(small(1, 12)), keyboard),
+                      m = NumberToken(std::to_string(small(0, 3) * 15 + 100).substr(1), keyboard);
+          if (h.text.empty() || m.text.empty()) return {};
+          return {{h.text, h.keys}, signPiece(':'), {m.text, m.keys}};
+        };
+        auto group = [&](const std::vector<std::pair<const Token*, const Token*>>& named) {
+          const auto& g = any(named);
+          return std::vector<Piece>{word(g.first), signPiece(':'), blank, word(g.second)};
+        };
+        if (sign == '!' && !hindiCalls.empty()) {
+          pieces = {word(any(hindiCalls)), signPiece('!')};
+        } else if (sign == '?' && !hindiAsks.empty()) {
+          pieces = {word(any(hindiAsks)), signPiece('?')};
+        } else if (sign == ':') {
+          // A time: a label before one would come in every such word.
+          pieces = time();
+        } else if (sign == ';' && 2 * i + 1 < groups.size() && !keyOf(':').empty()) {
+          pieces = group(groups[2 * i]);
+          pieces.push_back(signPiece(';'));
+          pieces.push_back(blank);
+          const std::vector<Piece> more = group(groups[2 * i + 1]);
+          pieces.insert(pieces.end(), more.begin(), more.end());
+        } else if (open == '(' && !glosses.empty()) {
+          const auto& [x, y] = any(glosses);
+          pieces = {word(x), blank, signPiece('('), word(y), signPiece(')')};
+        } else if (open == '[' && !directions.empty()) {
+          pieces = {signPiece('['), word(any(directions)), signPiece(']')};
+        } else if (open == '{' && !commaKeys.empty()) {
+          const int from = small(1, 9), step = small(1, 5);
+          pieces = {signPiece('{')};
+          for (int n = 0; n < 3; ++n) {
+            const Token t = NumberToken(std::to_string(from + n * step), keyboard);
+            if (n) pieces.push_back({",", commaKeys});
+            pieces.push_back({t.text, t.keys});
+          }
+          pieces.push_back(signPiece('}'));
+        } else if ((sign == '"' || sign == '\'') && i < 3 && !titled.empty() && !titles.empty()) {
+          // What a title names in turn, so that none comes often.
+          pieces = {word(titled[(i + (sign == '"') * 3) % titled.size()]), blank, signPiece(sign), word(titles[(i + (sign == '"') * titles.size() / 2) % titles.size()]), signPiece(sign)};
+        } else if (sign == '*' && !starred.empty()) {
+          pieces = {word(any(starred)), signPiece('*')};
+        } else if (sign == '&' && !boards.empty()) {
+          const auto& [x, y] = any(boards);
+          pieces = {word(x), blank, signPiece('&'), blank, word(y)};
+        }
+      } else if (close && open == '(' && !asides.empty()) {
         // English round brackets hold an aside: (again), (below).
         pieces = {signPiece(open), word(asides[random.Below(asides.size())]), signPiece(close)};
       } else if (close) {
@@ -1867,6 +2023,7 @@ class Writer {
   std::vector<std::string> hindi_, english_, names_;
   UnfitWords unfit_;
   std::set<std::string> hindiKnown_;  // the Hindi vocabulary, in ISCII
+  std::set<std::string> signOnly_;  // words only the signs' forms bring (ISCII)
   std::vector<std::string> compounds_;  // the vocabulary's compounds (UTF-8): well-known, माता-पिता
   std::set<std::string> englishKnown_;  // every word of the English list, as written
   std::vector<std::string> englishProse_;  // sentences of the English messages

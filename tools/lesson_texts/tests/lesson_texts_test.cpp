@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "code_choice.h"
+#include "hindi_signs.h"
 #include "inscript_signs.h"
 #include "plan.h"
 #include "prose.h"
@@ -281,6 +282,17 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   EXPECT_EQ(courses, (std::set<std::string>{"Inscript", "Typewriter", "English"}));
 }
 
+// The Hindi vocabulary's compounds (माता-पिता), which a hyphen may join.
+std::vector<std::string> HindiCompounds(const std::string& data) {
+  std::vector<std::string> out;
+  for (const char* file : {"hi-everyday.txt", "hi-from-en.txt"})
+    for (std::string line : PlainLines(Read(data + "/tutor/vocabulary/" + file))) {
+      line = line.substr(0, line.find('\t'));
+      if (!line.empty() && line[0] != '#' && line.find('-') != std::string::npos) out.push_back(line);
+    }
+  return out;
+}
+
 // Every committed text reads as a reader meets signs and digits
 // (reader_rules.h): none glued to a word, none alone, brackets closed, a
 // danda or a full stop only ending the sentences of a text of sentences (one
@@ -296,6 +308,7 @@ TEST_F(LessonTexts, EveryTextHoldsSignsAndDigitsWhereAReaderMeetsThem) {
     if (!file.empty() && file.back() == '\r') file.pop_back();
     prose.insert(file);
   }
+  const HindiSigns hindiSigns([&](const std::string& w) { return engine.ToIscii(w); }, HindiCompounds(kData));
   int read = 0;
   for (const TextSpec& t : plan_.texts) {
     std::vector<std::string> lines = Lines(Read(kData + "/tutor/Txt/" + t.file), t.file);
@@ -308,6 +321,8 @@ TEST_F(LessonTexts, EveryTextHoldsSignsAndDigitsWhereAReaderMeetsThem) {
     }
     const bool sentences = prose.count(t.file) > 0;
     std::vector<ReaderFault> faults = ReaderFaults(lines, sentences);
+    const std::vector<ReaderFault> hindi = hindiSigns.Faults(lines, sentences);
+    faults.insert(faults.end(), hindi.begin(), hindi.end());
     if (!sentences) {
       const std::vector<ReaderFault> repeats = RepeatFaults(lines);
       faults.insert(faults.end(), repeats.begin(), repeats.end());
@@ -316,6 +331,63 @@ TEST_F(LessonTexts, EveryTextHoldsSignsAndDigitsWhereAReaderMeetsThem) {
     ++read;
   }
   EXPECT_EQ(read, static_cast<int>(plan_.texts.size()));
+}
+
+// A Hindi sign stands only where a writer puts it (hindi_signs.h): each
+// case is a line as a text may hold it, with the first fault the check must
+// give ("" where a writer would write it so). The refused lines are the
+// placements the texts once held.
+TEST(HindiSignRules, ASignStandsOnlyInAWritersForm) {
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  const HindiSigns signs([&](const std::string& w) { return engine.ToIscii(w); }, HindiCompounds(LESSON_TEXTS_DATA));
+  struct Case {
+    const char* line;  // UTF-8
+    bool sentences;
+    const char* fault;
+  } cases[] = {
+      {"नमस्ते! वाह! कहाँ? क्यों?", false, ""},
+      {"समय: 10:30 फल: आम", false, ""},
+      {"फल: आम; रंग: लाल", false, ""},
+      {"पुस्तक (किताब) [हँसकर] (12) [3] {2,4,6}", false, ""},
+      {"फल & सब्ज़ी आलू @ 40 \\पाठ\\गणित माता-पिता", false, ""},
+      {"तुम कहाँ जा रहे हो?", true, ""},
+      {"कभी! नियमावली!", false, "a \"!\" after a word that calls or exclaims nothing (वाह!)"},
+      {"धारा? पत्ते?", false, "a \"?\" after no question word (कहाँ?)"},
+      {"तुम घर जा रहे हो?", true, "a \"?\" after no question word (कहाँ?)"},
+      {"नए: बटन", false, "a \":\" that introduces nothing (समय: 10:30, फल: आम)"},
+      {"आम फल:", false, "a \":\" that introduces nothing (समय: 10:30, फल: आम)"},
+      {"बटन मिलजुलकर; डिब्बे;", false, "a \";\" before no next group of a list (फल: आम; रंग: लाल)"},
+      {"(किरदार) (अक्षर)", false, "round brackets round a word that glosses none before it (पुस्तक (किताब))"},
+      {"[तार] [ऊँची]", false, "square brackets round a word that is no direction of a play ([हँसकर])"},
+      {"{नगर} {हरे}", false, "braces round a word (they hold a set of numbers: {2,4,6})"},
+      {"हरा & भरा", false, "an \"&\" that joins no shop's board or heading (फल & सब्ज़ी)"},
+      {"खेल & कूद", false, "an \"&\" that joins no shop's board or heading (फल & सब्ज़ी)"},
+      {"तापमान @ 40", false, "a rate of what is no goods (आलू @ 40)"},
+      {"\\रख\\पुलिस", false, "a path of no folder and what it holds (\\पाठ\\गणित)"},
+      {"बाग-किताब", false, "a hyphen between words that are no compound of the vocabulary (माता-पिता)"},
+      {"आम* पानी सेब* | * मौसम के फल", false, ""},
+      {"कहानी \"पतंग\" कविता 'बादल'", false, ""},
+      {"\"बनावटी\" \"रहते\"", false, "quotes round a word that is no title after what it names (कहानी \"पतंग\")"},
+      {"'पाठ' 'बनाना'", false, "quotes round a word that is no title after what it names (कहानी \"पतंग\")"},
+      {"नीचे* फल* | * मौसम के फल", false, "a \"*\" after a word its note does not name (आम*)"},
+      {"आम* सेब* | * पुरानी दशा लड्डू", false, "a note that says nothing of what its stars mark (* मौसम के फल)"},
+  };
+  for (const Case& c : cases) {
+    // Lines apart by " | ", each word in the script code.
+    std::vector<std::string> lines(1);
+    std::istringstream in(c.line);
+    for (std::string w; in >> w;) {
+      if (w == "|") {
+        lines.emplace_back();
+        continue;
+      }
+      const bool hindi = std::any_of(w.begin(), w.end(), [](char x) { return static_cast<unsigned char>(x) >= 0x80; });
+      lines.back() += (lines.back().empty() ? "" : " ") + (hindi ? engine.ToIscii(w) : w);
+    }
+    const std::vector<ReaderFault> faults = signs.Faults(lines, c.sentences);
+    EXPECT_EQ(faults.empty() ? std::string() : faults[0].reason, c.fault) << c.line;
+  }
 }
 
 // Every Hindi exercise types each new key of its lesson (and each sign it

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The widest lines of the Hindi lesson texts on the typing screen, in the
+# staged vorpel's real window on a virtual display (Xvfb): the exercise whose
+# text holds the widest line of the Inscript special-character course (the
+# widest of all the Hindi texts) and that of the Inscript course (a text of
+# sentences, three to a line). Each subject first finds, from the shipped
+# texts, that its exercise does hold its course's widest line, then opens it
+# from its menu and takes the screenshot with the program's own check of the
+# screen's texts (nothing cut by its box, nothing over a text), and the text
+# is inked up to the line's end. Skipped (status 77) without Xvfb or xdotool.
+# Screenshots go to $SHOTS when it is set.
+set -u
+stage=$1
+vorpel_tests=$2
+data=$3
+. "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
+. "$vorpel_tests/tree.sh"
+
+# width FILE...: the widest line (bytes, without its CR LF) of the files.
+width() { LC_ALL=C awk '{ sub(/\r$/, ""); if (length($0) > w) w = length($0) } END { print w + 0 }' "$@"; }
+
+# holds_widest FILE FILE...: FILE holds a line as wide as the widest of the
+# texts (another text may hold one as wide).
+holds_widest() {
+  local file=$1 own all
+  shift
+  own=$(width "$file")
+  all=$(width "$@")
+  [ "$own" -eq "$all" ] || { fail "the widest line is $all bytes, $file's only $own"; return 1; }
+  echo "widest line: $all bytes, in $file"
+}
+
+# The typing box holds inked text (look, before it, counts each text the
+# program says it cut as a failure).
+drawn() {
+  local shot=$1
+  [ "$(probe "$shots/$shot.png" dark 40 60 560 260)" -gt 1000 ] || fail "$shot: no text drawn in the typing box"
+}
+
+# The Inscript special-character menu (Ctrl+D Ctrl+S), entry 1.2: ST0102.
+subject_inscript_special() {
+  holds_widest "$data/Txt/Sp/ST0102.txt" "$data"/Txt/Sp/ST*.txt "$data"/Txt/Ta/*.txt "$data"/Txt/Ty/*.txt \
+    "$data"/Txt/Sp/SW*.txt || return
+  signed_in
+  xdotool key ctrl+d ctrl+s
+  wait_for "form frmSplChar" || exit 1
+  xdotool key Down Return
+  wait_for "form frmTyping" || exit 1
+  settle
+  look wide-inscript-special
+  drawn wide-inscript-special
+  xdotool key Escape
+  wait_for "form frmSplChar" 2 || exit 1
+  end_vorpel
+}
+
+# The Inscript course's lesson menu (Ctrl+L), Next Lesson (the last entry)
+# twelve times: lesson 13, and its entry 13.3, T1303.
+subject_inscript_sentences() {
+  holds_widest "$data/Txt/Ta/T1303.txt" "$data"/Txt/Ta/*.txt || return
+  signed_in
+  xdotool key ctrl+l
+  wait_for "form frmLesson" || exit 1
+  for lesson in $(seq 2 13); do
+    xdotool key End Return
+    settle
+  done
+  xdotool key Home Down Down Down Return
+  wait_for "form frmTyping" || exit 1
+  settle
+  look wide-inscript-sentences
+  drawn wide-inscript-sentences
+  xdotool key Escape
+  wait_for "form frmLesson" 2 || exit 1
+  end_vorpel
+}
+
+subjects
+[ "$failures" -eq 0 ] && echo "the widest Hindi lines fit the typing box"
+exit $((failures > 0))
