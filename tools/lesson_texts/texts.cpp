@@ -541,7 +541,10 @@ class Writer {
           : !ownSigns.empty()  ? HasAny(pool[i].text, ownSigns)
                                : HasAny(pool[i].keys, newest))
         favoured.push_back(i);
-    const Lengths len = LengthsOf(spec.kind);
+    // The English course's exercise of special characters types ten digits
+    // and seven signs several times each in sentences: a paragraph's eight
+    // lines, so that a line holds two or three of them.
+    const Lengths len = LengthsOf(spec.course == "English" && !ownSigns.empty() ? "paragraph" : spec.kind);
     // Real sentences where the keys make enough of them: the Hindi main
     // courses' sentence texts of phrases of the Hindi prose, the English
     // course's texts (its key practice's too) of sentences of the English
@@ -569,6 +572,11 @@ class Writer {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords);
     } else if (spec.course == "EnglishSpecial" && len.sentences) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords, true);
+    } else if (english && len.sentences) {
+      // The English course's exercise of special characters: the sentences
+      // written for them, with the lesson's digits and its signs.
+      prose = EnglishProse(spec.course + " " + newest + ownSigns, spec.code, allowed, newest + ownSigns, len, random,
+                           &phrases, &whyWords, true);
     } else {
       whyWords = spec.course == "NumPad"          ? "sums of the keypad's numbers"
                  : !ownSigns.empty() || !Plan::MainOf(spec.course).empty()
@@ -1102,7 +1110,9 @@ class Writer {
     // gives its note.
     auto marksNote = [&](size_t i) { return sentences[i].find(". * ") != std::string::npos; };
     bool noteTaken = false;
-    const int sentenceLines = len.lines - (special ? 1 : 0);
+    bool notes = false;
+    for (size_t i = 0; i < sentences.size(); ++i) notes = notes || marksNote(i);
+    const int sentenceLines = len.lines - (notes ? 1 : 0);
     const size_t most = static_cast<size_t>(sentenceLines) * (stop ? 3 : 1);
     for (const std::vector<size_t>* candidates : {&favouredFresh, &favoured})
       while (queue.size() < most) {
@@ -1946,11 +1956,7 @@ class Writer {
         t.number = true;  // the sum's operator
         line.push_back(t);
       }
-      // Never the same number twice in a row ("371 371").
-      const std::string previous = w == 0 ? "" : operators.empty() ? line.back().text : line[line.size() - 2].text;
-      size_t pick = random.Below(numbers.size());
-      for (int tries = 0; tries < 20 && numbers[pick].text == previous; ++tries) pick = random.Below(numbers.size());
-      line.push_back(numbers[pick]);
+      line.push_back(numbers[random.Below(numbers.size())]);
     }
     return line;
   }
