@@ -570,6 +570,34 @@ class Writer {
       // (A key practice of capitals alone, which no common word but a few
       // names opens, takes sentences too: each of its lines opens with one.)
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords);
+    } else if (english && ownSigns.empty() && spec.kind == "practice" &&
+               std::any_of(newest.begin(), newest.end(), [](char k) { return std::isupper(static_cast<unsigned char>(k)); })) {
+      // A key practice of small letters and their capitals: its three lines
+      // are sentences, each opening with a capital, where they still type
+      // each small letter several times; else its words (drawn as if no
+      // sentence had been tried).
+      Random trial = random;
+      std::vector<std::vector<Token>> tried;
+      std::string whyTried;
+      if (EnglishProse(spec.course + " " + newest + " practice", spec.code, allowed, newest, len, trial, &tried, &whyTried)) {
+        bool several = true;
+        for (char k : newest) {
+          size_t n = 0;
+          for (const std::vector<Token>& line : tried)
+            for (const Token& t : line) n += static_cast<size_t>(std::count(t.text.begin(), t.text.end(), k));
+          several = several && (std::isupper(static_cast<unsigned char>(k)) || n >= kSeveral);
+        }
+        if (several) {
+          prose = true;
+          phrases = tried;
+          random = trial;
+        }
+      }
+      if (!prose) {
+        lastSentences_.clear();
+        whyWords = "a key practice's words: the sentences its keys type would type a small letter of its lesson fewer "
+                   "than " + std::to_string(kSeveral) + " times";
+      }
     } else if (spec.course == "EnglishSpecial" && len.sentences) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords, true);
     } else if (english && len.sentences) {
