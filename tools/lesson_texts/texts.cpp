@@ -295,6 +295,36 @@ class Writer {
       if (sentence.empty() || sentence.back() != '.') outside += "\n  \"" + sentence + "\" ends without its full stop";
       englishProse_.push_back(sentence);
     }
+    // The special-character course's sentences, each with its signs where a
+    // writer puts them (and a note it marks after it, "* ...", read as the
+    // line a text gives it): its words of the vocabulary, its signs as the
+    // reader rules take them, a sentence's mark at its end.
+    std::vector<std::string> specialSentences;
+    if (!readList(data + "/tutor/sentences/en-special.txt", &specialSentences)) return false;
+    for (const std::string& entry : specialSentences) {
+      const size_t cut = entry.find(". * ");
+      const std::string sentence = entry.substr(0, cut == std::string::npos ? entry.size() : cut + 1);
+      std::vector<std::string> read{sentence};
+      if (cut != std::string::npos) read.push_back(entry.substr(cut + 2));
+      for (const std::string& line : read) {
+        if (line.empty() || !std::strchr(".?!", line.back()))
+          outside += "\n  \"" + line + "\" ends without a sentence's mark";
+        for (const ReaderFault& f : ReaderFaults(read, true))
+          if (&line == &read.front()) outside += "\n  \"" + f.word + "\" of \"" + entry + "\": " + f.reason;
+        bool start = true;
+        std::istringstream in(line);
+        for (std::string w; in >> w;) {
+          const std::vector<std::string> words = WordsOf(w);
+          for (const std::string& part : words)
+            if (!EnglishRefusal(part, start && &part == &words.front()).empty())
+              outside += "\n  \"" + part + "\" of \"" + entry + "\"";
+          if (w != "*") start = std::strchr(".?!", w.back()) != nullptr;
+        }
+      }
+      if (cut != std::string::npos && sentence.find("* ") == std::string::npos)
+        outside += "\n  \"" + entry + "\" gives a note that no word of it marks";
+      specialProse_.push_back(entry);
+    }
     if (!outside.empty()) {
       *error = "the sentences hold words outside the vocabulary:" + outside;
       return false;
@@ -343,6 +373,7 @@ class Writer {
       start = sentences;
       std::istringstream in(line);
       for (std::string token; in >> token;) {
+        if (token == "*") continue;  // a note's mark: the note opens a sentence
         const std::vector<std::string> words = WordsOf(token);
         for (const std::string& w : words) {
           if (static_cast<unsigned char>(w[0]) >= 0xA1) {
@@ -522,7 +553,10 @@ class Writer {
           : !ownSigns.empty()  ? HasAny(pool[i].text, ownSigns)
                                : HasAny(pool[i].keys, newest))
         favoured.push_back(i);
-    const Lengths len = LengthsOf(spec.kind);
+    // The English course's exercise of special characters types ten digits
+    // and seven signs several times each in sentences: a paragraph's eight
+    // lines, so that a line holds two or three of them.
+    const Lengths len = LengthsOf(spec.course == "English" && !ownSigns.empty() ? "paragraph" : spec.kind);
     // Real sentences where the keys make enough of them: the Hindi main
     // courses' sentence texts of phrases of the Hindi prose, the English
     // course's texts (its key practice's too) of sentences of the English
@@ -541,8 +575,48 @@ class Writer {
                    std::to_string(len.lines * 2) + " wanted";
       else if (!prose)
         whyWords = "the sentences the keys of " + spec.code + " type hold fewer than half of its lesson's new keys";
-    } else if (english && ownSigns.empty() && (len.sentences || (spec.kind == "practice" && allowed.count('.')))) {
+    } else if (english && ownSigns.empty() &&
+               (len.sentences || (spec.kind == "practice" && (allowed.count('.') || std::all_of(newest.begin(), newest.end(), [](char k) {
+                                                                 return std::isupper(static_cast<unsigned char>(k));
+                                                               }))))) {
+      // (A key practice of capitals alone, which no common word but a few
+      // names opens, takes sentences too: each of its lines opens with one.)
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords);
+    } else if (english && ownSigns.empty() && spec.kind == "practice" &&
+               std::any_of(newest.begin(), newest.end(), [](char k) { return std::isupper(static_cast<unsigned char>(k)); })) {
+      // A key practice of small letters and their capitals: its three lines
+      // are sentences, each opening with a capital, where they still type
+      // each small letter several times; else its words (drawn as if no
+      // sentence had been tried).
+      Random trial = random;
+      std::vector<std::vector<Token>> tried;
+      std::string whyTried;
+      if (EnglishProse(spec.course + " " + newest + " practice", spec.code, allowed, newest, len, trial, &tried, &whyTried)) {
+        bool several = true;
+        for (char k : newest) {
+          size_t n = 0;
+          for (const std::vector<Token>& line : tried)
+            for (const Token& t : line) n += static_cast<size_t>(std::count(t.text.begin(), t.text.end(), k));
+          several = several && (std::isupper(static_cast<unsigned char>(k)) || n >= kSeveral);
+        }
+        if (several) {
+          prose = true;
+          phrases = tried;
+          random = trial;
+        }
+      }
+      if (!prose) {
+        lastSentences_.clear();
+        whyWords = "a key practice's words: the sentences its keys type would type a small letter of its lesson fewer "
+                   "than " + std::to_string(kSeveral) + " times";
+      }
+    } else if (spec.course == "EnglishSpecial" && len.sentences) {
+      prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords, true);
+    } else if (english && len.sentences) {
+      // The English course's exercise of special characters: the sentences
+      // written for them, with the lesson's digits and its signs.
+      prose = EnglishProse(spec.course + " " + newest + ownSigns, spec.code, allowed, newest + ownSigns, len, random,
+                           &phrases, &whyWords, true);
     } else {
       whyWords = spec.course == "NumPad"          ? "sums of the keypad's numbers"
                  : !ownSigns.empty() || !Plan::MainOf(spec.course).empty()
@@ -681,7 +755,7 @@ class Writer {
     const bool starred = std::any_of(lines.begin(), lines.end(), [&](const std::vector<Token>& line) {
       return std::any_of(line.begin(), line.end(), starredToken);
     });
-    if (starred && lines.size() > 1) {
+    if (starred && !prose && lines.size() > 1) {
       Token star;
       star.text = "*";
       star.number = true;
@@ -1056,16 +1130,19 @@ class Writer {
   // left; a line holds one, or more where one is short. Before the full stop
   // is taught (lesson 10), each line is one sentence, which the line's end
   // closes. False, saying why in *why, where the keys type too few of them.
+  // special: the sentences of the special characters (specialProse_); a
+  // text takes one of those that mark a note at most, and gives the note on
+  // its last line.
   bool EnglishProse(const std::string& lesson, const std::string& code, const std::set<char>& allowed,
                     const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines,
-                    std::string* why) {
+                    std::string* why, bool special = false) {
     const bool stop = allowed.count('.') > 0;
     std::set<char> withBlank = allowed;
     withBlank.insert(' ');
     std::vector<std::string> sentences, fresh;
     std::set<std::string>& taken = lessonSentences_[lesson];
     lastSentences_.clear();
-    for (std::string sentence : englishProse_) {
+    for (std::string sentence : special ? specialProse_ : englishProse_) {
       if (!stop) sentence.pop_back();  // its full stop
       if (!Within(sentence, withBlank)) continue;
       lastSentences_.push_back(sentence);
@@ -1103,14 +1180,21 @@ class Writer {
         (i < fresh.size() ? favouredFresh : favoured).push_back(i);
     std::map<char, size_t> still;
     for (char k : newest) still[k] = kSeveral;
-    const size_t most = static_cast<size_t>(len.lines) * (stop ? 3 : 1);
+    // A sentence that marks a note; one is taken at most, and the last line
+    // gives its note.
+    auto marksNote = [&](size_t i) { return sentences[i].find(". * ") != std::string::npos; };
+    bool noteTaken = false;
+    bool notes = false;
+    for (size_t i = 0; i < sentences.size(); ++i) notes = notes || marksNote(i);
+    const int sentenceLines = len.lines - (notes ? 1 : 0);
+    const size_t most = static_cast<size_t>(sentenceLines) * (stop ? 3 : 1);
     for (const std::vector<size_t>* candidates : {&favouredFresh, &favoured})
       while (queue.size() < most) {
         size_t best = 0, bestGain = 0;
         const size_t from = random.Below(candidates->size() + 1);
         for (size_t n = 0; n < candidates->size(); ++n) {
           const size_t i = (*candidates)[(from + n) % candidates->size()];
-          if (used.count(i)) continue;
+          if (used.count(i) || (noteTaken && marksNote(i))) continue;
           size_t gain = 0;
           for (const auto& [k, w] : still)
             gain += std::min(w, static_cast<size_t>(std::count(sentences[i].begin(), sentences[i].end(), k)));
@@ -1122,6 +1206,7 @@ class Writer {
         if (bestGain == 0) break;
         queue.push_back(best);
         used.insert(best);
+        noteTaken = noteTaken || marksNote(best);
         for (auto& [k, w] : still)
           w -= std::min(w, static_cast<size_t>(std::count(sentences[best].begin(), sentences[best].end(), k)));
       }
@@ -1134,33 +1219,59 @@ class Writer {
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
       size_t pick = 0;
-      for (int tries = 0; tries < 40; ++tries) {
+      for (int tries = 0; tries < 400; ++tries) {
         pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
                                                         : random.Below(sentences.size());
-        if (!used.count(pick)) break;
+        if (!used.count(pick) && !(marksNote(pick) && (noteTaken || !special))) break;
       }
       used.insert(pick);
+      noteTaken = noteTaken || marksNote(pick);
       return pick;
     };
     // The sentences queued are spread over the lines.
-    const size_t perLine = (queue.size() + static_cast<size_t>(len.lines) - 1) / static_cast<size_t>(len.lines);
-    for (int l = 0; l < len.lines; ++l) {
-      std::vector<Token> line;
-      for (size_t n = 0; (stop && static_cast<int>(line.size()) < len.min - 1) ||
-                         (n < (stop ? perLine : 1) && (next < queue.size() || !stop));
-           ++n) {
-        const std::string& sentence = sentences[take()];
-        taken_.insert(sentence);
-        std::istringstream words(sentence);
-        for (std::string w; words >> w;) {
-          Token t{w, w};
+    const size_t perLine =
+        (queue.size() + static_cast<size_t>(sentenceLines) - 1) / static_cast<size_t>(sentenceLines);
+    auto tokens = [&](const std::string& sentence, std::vector<Token>* line) {
+      std::istringstream words(sentence);
+      for (std::string w; words >> w;) {
+        Token t{w, w};
+        if (special) {
+          // Its words as the reader rules find them; "*" opening a note is none.
+          t.words = WordsOf(w);
+          t.number = t.words.empty();
+        } else {
           std::string word = w;
           while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
           if (word != "I" && word != "Mum" && word != "Dad")
             word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
           t.words = {word};
-          line.push_back(t);
         }
+        line->push_back(t);
+      }
+    };
+    std::string note;
+    for (int l = 0; l < len.lines; ++l) {
+      std::vector<Token> line;
+      if (l == sentenceLines) {
+        // The last line of a text of the special characters: the note a
+        // sentence marked, else sentences as before.
+        if (!note.empty()) {
+          tokens(note, &line);
+          lines->push_back(line);
+          continue;
+        }
+        noteTaken = true;  // no sentence of the last line marks one
+      }
+      for (size_t n = 0; (stop && static_cast<int>(line.size()) < len.min - 1) ||
+                         (n < (stop ? perLine : 1) && (next < queue.size() || !stop));
+           ++n) {
+        std::string sentence = sentences[take()];
+        taken_.insert(sentence);
+        if (const size_t cut = sentence.find(". * "); cut != std::string::npos) {
+          note = sentence.substr(cut + 2);
+          sentence.resize(cut + 1);
+        }
+        tokens(sentence, &line);
       }
       lines->push_back(line);
     }
@@ -1687,6 +1798,38 @@ class Writer {
     gather({"again", "twice", "below", "above", "later", "soon", "today", "first", "next", "inside", "outside",
             "left", "right"},
            &asides);
+    // Things a school report tells of, with its sources: animals, plants,
+    // the sky and the land.
+    std::vector<const Token*> things;
+    gather({"owls", "bees", "ants", "frogs", "whales", "rivers", "lakes", "trees", "stars", "birds", "seeds", "plants",
+            "clouds", "storms", "bats", "ducks", "hens", "cows", "snakes", "apples", "forests", "mountains", "oceans",
+            "planets", "flowers", "insects", "volcanoes", "deserts"},
+           &things);
+    // English quotes hold what someone says (the word "hello"); braces a
+    // field of a template ({name}), which a form or a letter fills in.
+    std::vector<const Token*> said, fields;
+    gather({"hello", "yes", "no", "please", "stop", "wait", "help", "look", "thanks", "sorry", "goodbye", "welcome"},
+           &said);
+    gather({"name", "date", "day", "time", "class", "town", "age", "address", "score", "city", "street"}, &fields);
+    // A semicolon joins two clauses, written here without a capital or a
+    // full stop as a word list's items: each clause pair whose every word
+    // the list may take. Their words differ, so that none repeats.
+    std::vector<std::pair<std::string, std::vector<std::string>>> clauses;
+    if (keyboard.empty() && sign == ';')
+      for (const char* pair : {"it rains; we stay in", "the bell rings; lessons start", "lunch is ready; come and eat",
+                               "spring came; birds sing", "dogs run; cats sleep", "night fell; owls hunt",
+                               "ice melts; rivers rise", "grandma knits; grandpa reads", "cows graze; ducks swim",
+                               "bread bakes; soup cooks"}) {
+        std::vector<std::string> held;
+        std::istringstream in(pair);
+        bool all = true;
+        for (std::string w; in >> w;) {
+          if (w.back() == ';') w.pop_back();
+          all = all && byWord.count(w);
+          held.push_back(w);
+        }
+        if (all) clauses.emplace_back(pair, held);
+      }
     // What a rate is written for in Hindi ("आम @ 40"): things sold by the
     // piece or the kilo.
     std::vector<const Token*> goods;
@@ -1804,15 +1947,39 @@ class Writer {
       } else if (close && open == '(' && !asides.empty()) {
         // English round brackets hold an aside: (again), (below).
         pieces = {signPiece(open), word(asides[random.Below(asides.size())]), signPiece(close)};
+      } else if (close && keyboard.empty() && (open == '"' || open == '\'') && !said.empty()) {
+        pieces = {signPiece(open), word(said[random.Below(said.size())]), signPiece(close)};
+      } else if (close && keyboard.empty() && open == '{' && !fields.empty()) {
+        pieces = {signPiece(open), word(fields[random.Below(fields.size())]), signPiece(close)};
+      } else if (close && keyboard.empty() && open == '[' && !things.empty()) {
+        // Square brackets: a reference after a word, as a report gives its
+        // sources after what it tells of (owls [3]).
+        const std::string n = std::to_string(small(1, 9));
+        if (Within(n, allowed)) pieces = {word(things[random.Below(things.size())]), blank, signPiece(open), {n, n}, signPiece(close)};
+      } else if (keyboard.empty() && sign == ';' && !clauses.empty()) {
+        const auto& [text, held_] = clauses[random.Below(clauses.size())];
+        pieces = {{text, text}};
+        held.insert(held.end(), held_.begin(), held_.end());
       } else if (close) {
         if (a) pieces = {signPiece(open), word(a), signPiece(close)};
       } else if (keyboard.empty() && sign == ':' && !AllowedNumber(1, allowed, false, random).empty()) {
         // A time, or a label before one: 7:30, time: 7:30.
-        const std::string time = std::to_string(small(1, 12)) + ":" + std::to_string(small(0, 3) * 15 + 100).substr(1);
-        if (labels.empty() || random.Below(2))
-          pieces = {{time, time}};
-        else
-          pieces = {word(labels[random.Below(labels.size())]), signPiece(':'), blank, {time, time}};
+        // A meal at its hour: breakfast at 7 or 8, lunch at 12 or 1, dinner
+        // and supper from 5 to 7; other times any hour.
+        auto time = [&](const std::string& label) {
+          const int hour = label == "breakfast" ? small(7, 8)
+                           : label == "lunch"   ? (small(0, 1) ? 12 : 1)
+                           : label == "dinner" || label == "supper" ? small(5, 7)
+                                                                   : small(1, 12);
+          const std::string t = std::to_string(hour) + ":" + std::to_string(small(0, 3) * 15 + 100).substr(1);
+          return Piece{t, t};
+        };
+        if (labels.empty() || random.Below(2)) {
+          pieces = {time("")};
+        } else {
+          const Token* label = labels[random.Below(labels.size())];
+          pieces = {word(label), signPiece(':'), blank, time(label->text)};
+        }
       } else if (keyboard.empty() && (sign == '?' || sign == '!')) {
         // English writers put these after a question word (why?) or a call
         // (stop!, hello!), not after any word.
@@ -2026,7 +2193,8 @@ class Writer {
   std::set<std::string> signOnly_;  // words only the signs' forms bring (ISCII)
   std::vector<std::string> compounds_;  // the vocabulary's compounds (UTF-8): well-known, माता-पिता
   std::set<std::string> englishKnown_;  // every word of the English list, as written
-  std::vector<std::string> englishProse_;  // sentences of the English messages
+  std::vector<std::string> englishProse_;  // the project's English sentences
+  std::vector<std::string> specialProse_;  // those of the special characters, a note after its sentence
   std::vector<std::vector<std::string>> prose_;  // phrases, word by word in ISCII
   std::set<std::string> proseWords_;  // in ISCII
   std::map<std::string, std::string> written_;  // the Hindi words in ISCII, as written

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -149,6 +150,66 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
   }
   EXPECT_GT(pairs, 150);
   EXPECT_LT(excused * 3, pairs) << "most keys are typed several times";
+}
+
+// The English special-character texts put their signs where writers put
+// them: square brackets hold a reference (a number, "owls [3]"), braces a
+// field of a template that a form or a letter fills in ("{name}"), the quotes
+// of a word list what someone says ("hello"), and a semicolon joins two
+// clauses: a word follows it on its line, and so does a word precede it. No
+// sign of them follows just any word.
+TEST(EnglishTexts, SpecialCharactersStandWhereWritersPutThem) {
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  const std::set<std::string> fields = {"name", "date",  "day",     "time",  "class", "town",
+                                        "age",  "score", "address", "city",  "street"};
+  const std::set<std::string> said = {"hello", "yes",  "no",   "please", "stop",    "wait",
+                                      "help",  "look", "thanks", "sorry", "goodbye", "welcome"};
+  const std::set<std::string> prose = ProseTexts();
+  auto isWord = [](const std::string& w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  };
+  int signs = 0;
+  for (const TextSpec& t : plan.texts) {
+    if (t.course != "EnglishSpecial") continue;
+    const bool list = !prose.count(t.file);
+    for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) {
+      std::vector<std::string> tokens;
+      std::istringstream in(line);
+      for (std::string w; in >> w;) tokens.push_back(w);
+      for (size_t i = 0; i < tokens.size(); ++i) {
+        std::string w = tokens[i];
+        while (!w.empty() && std::strchr(",.;:?!*", w.back()) && w.size() > 1 && !std::strchr("]})\"'", w.back()))
+          w.pop_back();
+        if (w.size() > 2 && w.front() == '[') {
+          ++signs;
+          EXPECT_EQ(w.back(), ']') << t.file << ": " << tokens[i];
+          const std::string inside = w.substr(1, w.size() - 2);
+          EXPECT_TRUE(!inside.empty() && std::all_of(inside.begin(), inside.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+              << t.file << ": square brackets that hold no reference: " << tokens[i];
+          EXPECT_GT(i, 0u) << t.file << ": a reference after no word: " << line;
+        }
+        if (w.size() > 2 && w.front() == '{') {
+          ++signs;
+          EXPECT_TRUE(fields.count(w.substr(1, w.size() - 2))) << t.file << ": braces that hold no field: " << tokens[i];
+        }
+        if (list && w.size() > 2 && (w.front() == '"' || w.front() == '\'')) {
+          ++signs;
+          EXPECT_TRUE(said.count(w.substr(1, w.size() - 2))) << t.file << ": quotes round what no one says: " << tokens[i];
+        }
+        if (tokens[i].back() == ';') {
+          ++signs;
+          // The clauses on each side have a subject and its verb: two words
+          // at least (the one before may end on a number: "lunch is at 12:30;").
+          EXPECT_TRUE(i + 2 < tokens.size() && isWord(tokens[i + 1]) && isWord(tokens[i + 2]))
+              << t.file << ": a semicolon that opens no clause: " << line;
+          EXPECT_TRUE(i > 0 && isWord(tokens[i - 1])) << t.file << ": a semicolon after a word alone: " << line;
+        }
+      }
+    }
+  }
+  EXPECT_GT(signs, 20);
 }
 
 }  // namespace englishtexts

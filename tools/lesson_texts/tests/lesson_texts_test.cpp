@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -229,6 +230,24 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   }
   for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en.txt")))
     if (!line.empty() && line[0] != '#') english.insert(line);
+  // The special characters' sentences, each sentence of a line (and the note
+  // it may give, "* ...") apart: a text may take any of them.
+  auto englishEnd = [](const std::string& word) { return !word.empty() && std::strchr(".?!", word.back()); };
+  size_t special = 0;
+  for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en-special.txt"))) {
+    if (line.empty() || line[0] == '#') continue;
+    std::string piece;
+    for (const std::string& w : words(line)) {
+      piece += (piece.empty() ? "" : " ") + w;
+      if (englishEnd(w)) {
+        english.insert(piece);
+        piece.clear();
+      }
+    }
+    EXPECT_TRUE(piece.empty()) << "en-special.txt: \"" << line << "\" ends without a sentence's mark";
+    ++special;
+  }
+  ASSERT_GT(special, 40u);
   ASSERT_GT(hindi.size(), 50u);
   ASSERT_GT(english.size(), 50u);
   auto item = [](std::string w) {
@@ -263,7 +282,8 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
         std::string word = lineWords[w];
         sentence.push_back(word);
         const std::string end = isEnglish ? "." : danda;
-        const bool ends = word.size() > end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+        const bool ends = isEnglish ? englishEnd(word)
+                                    : word.size() > end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
         if (!ends && w + 1 < lineWords.size()) continue;
         if (isEnglish) {
           std::string joined;
@@ -279,7 +299,7 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
       }
     }
   }
-  EXPECT_EQ(courses, (std::set<std::string>{"Inscript", "Typewriter", "English"}));
+  EXPECT_EQ(courses, (std::set<std::string>{"Inscript", "Typewriter", "English", "EnglishSpecial"}));
 }
 
 // The Hindi vocabulary's compounds (माता-पिता), which a hyphen may join.
