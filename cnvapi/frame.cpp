@@ -147,22 +147,32 @@ size_t BoundedLength(const char* text, int limit) { return limit > 0 ? strnlen(t
 
 // Every UTF-16 input is measured before it converts. The caller hands in the
 // count and a terminator, and nothing after the terminator is the caller's:
-// unit by unit up to a 16-byte boundary, then a block of eight units at a
-// time from there. An aligned block never reaches into another page than its
-// first unit, so it reads nothing that can fault, though its units past the
+// unit by unit up to a 64-byte boundary, then a block of 32 units at a time
+// from there. An aligned block never reaches into another page than its first
+// unit, so it reads nothing that can fault, though its units past the
 // terminator (which are never looked at) may lie past the caller's buffer:
 // the address sanitizer is told so, as the C library's own string scans do.
+// The block's four loads are in flight together: a scan of one load at a
+// time waited on each, and cost a twentieth of a conversion.
 __attribute__((no_sanitize_address)) size_t BoundedLength(const QEXWCHAR* text, int limit) {
   const size_t n = limit > 0 ? static_cast<size_t>(limit) : 0;
   size_t i = 0;
-  for (; i < n && (reinterpret_cast<uintptr_t>(text + i) & 15) != 0; ++i)
-    if (!text[i]) return i;
 #if defined(__SSE2__)
+  for (; i < n && (reinterpret_cast<uintptr_t>(text + i) & 63) != 0; ++i)
+    if (!text[i]) return i;
   const __m128i zero = _mm_setzero_si128();
-  for (; i < n; i += 8) {
-    const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(text + i));
-    if (const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, zero))))
-      return std::min(n, i + static_cast<size_t>(__builtin_ctz(zeros)) / 2);
+  for (; i < n; i += 32) {
+    const __m128i* block = reinterpret_cast<const __m128i*>(text + i);
+    const __m128i a = _mm_cmpeq_epi16(_mm_load_si128(block), zero);
+    const __m128i b = _mm_cmpeq_epi16(_mm_load_si128(block + 1), zero);
+    const __m128i c = _mm_cmpeq_epi16(_mm_load_si128(block + 2), zero);
+    const __m128i d = _mm_cmpeq_epi16(_mm_load_si128(block + 3), zero);
+    if (!_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) continue;
+    const uint64_t zeros = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(a))) |
+                           static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(b))) << 16 |
+                           static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(c))) << 32 |
+                           static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(d))) << 48;
+    return std::min(n, i + static_cast<size_t>(__builtin_ctzll(zeros)) / 2);
   }
   return n;
 #else

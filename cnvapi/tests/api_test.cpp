@@ -273,6 +273,50 @@ TEST_F(ApiTest, CountLimitsEveryConversion) {
   EXPECT_EQ(length, 1u);
 }
 
+// A UTF-16 count reaches no further than the text's zero unit: a count up to
+// the zero converts that many units, one past it fails with the count's code.
+// Every place of the zero near the start of a buffer, at every alignment the
+// text can start from, and the same through the ISCII route.
+TEST_F(ApiTest, Utf16CountStopsAtTheZeroUnitWhereverItLies) {
+  constexpr size_t kUnits = 200, kAlignments = 40;
+  alignas(64) QEXWCHAR buffer[kAlignments + kUnits + 1];
+  char out[4 * kUnits + 1];
+  for (size_t start = 0; start < kAlignments; ++start) {
+    QEXWCHAR* text = buffer + start;
+    for (size_t zero = 1; zero < kUnits; zero += zero < 80 ? 1 : 7) {
+      for (size_t i = 0; i < kUnits; ++i) text[i] = i == zero ? 0 : 0x0915;  // KA, and the zero
+      text[kUnits] = 0;
+      for (size_t count : {zero - 1, zero, zero + 1, zero + 33, kUnits}) {
+        if (count == 0) continue;
+        const bool fits = count <= zero;
+        for (int route = 0; route < 2; ++route) {
+          unsigned length = sizeof out - 1;
+          int error = -1;
+          const int ok = route == 0 ? api_.QEXUnicode2UTF8(text, static_cast<int>(count), out, &length, &error, 1)
+                                    : api_.QEXUnicode2Iscii("Hindi", text, static_cast<int>(count), out, &length,
+                                                            &error, 1);
+          ASSERT_EQ(ok != 0, fits) << "route " << route << " start " << start << " zero " << zero
+                                             << " count " << count;
+          if (fits) {
+            // The same as the text of count units alone, on its own zero.
+            const U16 alone = Terminated(U16(count, 0x0915));
+            char expected[4 * kUnits + 1];
+            unsigned expectedLength = sizeof expected - 1;
+            int expectedError = -1;
+            ASSERT_TRUE(route == 0 ? api_.QEXUnicode2UTF8(alone.data(), static_cast<int>(count), expected,
+                                                          &expectedLength, &expectedError, 1)
+                                   : api_.QEXUnicode2Iscii("Hindi", alone.data(), static_cast<int>(count), expected,
+                                                           &expectedLength, &expectedError, 1));
+            EXPECT_EQ(std::string(out, length), std::string(expected, expectedLength));
+          } else {
+            EXPECT_EQ(error, QEX_ERROR_COUNT);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ApiTest, PhoneticConvertsWordsAndDigitsAndPassesTheRest) {
   // ISCII of namaste and bhaarat, letter by letter: NA MA SA halant TA sign-E;
   // BHA sign-AA RA TA.
