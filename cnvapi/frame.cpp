@@ -192,8 +192,9 @@ int ValidateInput(const void* input, int kind, int count, const void* output, in
   if (!input) return failed(QEX_ERROR_INPUT, "input string is empty");
   // Multibyte text counts characters of the system's ANSI code page, which
   // (1252) has one byte a character: it is measured as 8-bit text.
-  const size_t measured = kind == kInputUtf16 ? BoundedLength(static_cast<const QEXWCHAR*>(input), count)
-                                              : BoundedLength(static_cast<const char*>(input), count);
+  const size_t measured = kind == kInputUtf16Unmeasured ? static_cast<size_t>(count > 0 ? count : 0)
+                          : kind == kInputUtf16       ? BoundedLength(static_cast<const QEXWCHAR*>(input), count)
+                                                      : BoundedLength(static_cast<const char*>(input), count);
   if (count <= 0 || measured < static_cast<size_t>(count)) return failed(QEX_ERROR_COUNT, "input length is invalid");
   if (!output) return failed(QEX_ERROR_BUFFER, "output string has insufficient space or is invalid");
   if (!font || !*font) return failed(QEX_ERROR_INPUT, "font name is empty");
