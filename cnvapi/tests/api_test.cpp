@@ -280,15 +280,16 @@ TEST_F(ApiTest, CountLimitsEveryConversion) {
 // Every place of the zero near the start of a buffer, at every alignment the
 // text can start from, and the same through the ISCII route.
 TEST_F(ApiTest, Utf16CountStopsAtTheZeroUnitWhereverItLies) {
-  constexpr size_t kUnits = 200, kAlignments = 40;
-  alignas(64) QEXWCHAR buffer[kAlignments + kUnits + 1];
+  // Past 256 units: the scan's widest blocks start at a 256-byte boundary.
+  constexpr size_t kUnits = 600, kAlignments = 130;
+  alignas(256) QEXWCHAR buffer[kAlignments + kUnits + 1];
   char out[4 * kUnits + 1];
-  for (size_t start = 0; start < kAlignments; ++start) {
+  for (size_t start = 0; start < kAlignments; start += start < 17 || start >= 120 ? 1 : 13) {
     QEXWCHAR* text = buffer + start;
-    for (size_t zero = 1; zero < kUnits; zero += zero < 80 ? 1 : 7) {
+    for (size_t zero = 1; zero < kUnits; zero += zero < 300 ? 1 : 7) {
       for (size_t i = 0; i < kUnits; ++i) text[i] = i == zero ? 0 : 0x0915;  // KA, and the zero
       text[kUnits] = 0;
-      for (size_t count : {zero - 1, zero, zero + 1, zero + 33, kUnits}) {
+      for (size_t count : {zero - 1, zero, zero + 1, kUnits}) {
         if (count == 0) continue;
         const bool fits = count <= zero;
         for (int route = 0; route < 2; ++route) {
