@@ -1,5 +1,6 @@
 // Conversions between ISCII, the glyph code of a display font, UTF-16 and
 // UTF-8, through the manager bound from vok.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -103,6 +104,37 @@ BOOL IsciiToFontCode(const char* name, int id, const char* font, const char* tex
   return Deliver(result, written, output, length, error, name);
 }
 
+// UTF-16 to UTF-8 into a caller's buffer that holds the longest result of
+// the n units: each piece is measured for the zero unit, then converted, and
+// its bytes follow the last piece's. A piece never ends between the halves of
+// a pair (the engine reads a pair only whole, inside one call), so the
+// pieces give the bytes the whole text gives at once.
+BOOL Utf16ToUtf8ByPieces(const char* name, const QEXWCHAR* text, size_t n, char* output, unsigned* length,
+                         int* error) {
+  constexpr size_t kPiece = 4096;  // 8 KB in, at most 12 KB out: both stay in the nearest cache
+  CAppLSM* m = Manager();
+  size_t written = 0;
+  Log("QEXCnvApi::%s calling vok's UC2UTF8", name);
+  for (size_t at = 0; at < n;) {
+    size_t piece = std::min(kPiece, n - at);
+    if (BoundedLength(text + at, static_cast<int>(piece)) < piece)
+      return Fail(error, QEX_ERROR_COUNT, name, " : input length is invalid");
+    const QEXWCHAR last = text[at + piece - 1];
+    if (at + piece < n && last >= 0xD800 && last <= 0xDBFF) --piece;  // the pair goes whole into the next piece
+    int made = 0;
+    // The rest of the capacity, of which the engine leaves the last byte for
+    // the zero, as it does for the whole text: it holds the longest result.
+    const size_t room = static_cast<size_t>(*length) - written;
+    if (m->UC2UTF8(text, static_cast<int>(at), static_cast<int>(at + piece - 1), output + written,
+                   room >= INT_MAX ? INT_MAX : static_cast<int>(room), &made) != 0 ||
+        made < 0)
+      return Fail(error, QEX_ERROR_CONVERSION, name, " : UC2UTF8 failed");
+    written += static_cast<size_t>(made);
+    at += piece;
+  }
+  return Deliver(output, written, output, length, error, name);
+}
+
 }  // namespace
 
 extern "C" {
@@ -193,7 +225,19 @@ QEXAPI int QEXUnicode2UTF8(const QEXWCHAR* text, int count, char* output, unsign
                            int littleEndian) {
   static const char kName[] = "QEXUnicode2UTF8";
   return RunExport(kName, length, error, [&]() -> BOOL {
-    if (int code = StartWithoutLanguage(kName, text, kInputUtf16, count, output)) return Fail(error, code, kName, "");
+    // The engine stops one byte short of the capacity, which leaves the zero's room.
+    const unsigned capacity = *length;
+    const size_t most = static_cast<size_t>(count > 0 ? count : 0) * kUtf8BytesPerUnit + 1;
+    // A little-endian text whose longest result fits the caller's buffer is
+    // measured a piece at a time, each piece converted straight after, while
+    // it is still near the processor: a measuring pass over the whole text
+    // first cost a twentieth of the conversion. A count past the zero fails as
+    // it does when measured first, having written into the output (as any
+    // failure but a short buffer may).
+    const bool byPieces = littleEndian && output && capacity >= most;
+    if (int code = StartWithoutLanguage(kName, text, byPieces ? kInputUtf16Unmeasured : kInputUtf16, count, output))
+      return Fail(error, code, kName, "");
+    if (byPieces) return Utf16ToUtf8ByPieces(kName, text, static_cast<size_t>(count), output, length, error);
     // The engine reads little-endian units: a big-endian text is read through
     // a swapped copy, a little-endian one in place.
     std::unique_ptr<QEXWCHAR[]> copy;
@@ -208,9 +252,7 @@ QEXAPI int QEXUnicode2UTF8(const QEXWCHAR* text, int count, char* output, unsign
       SwapUnits(copy.get(), static_cast<size_t>(count));
       units = copy.get();
     }
-    // The engine stops one byte short of the capacity, which leaves the zero's room.
-    const unsigned capacity = *length;
-    char* result = Target(output, capacity, static_cast<size_t>(count) * kUtf8BytesPerUnit + 1);
+    char* result = Target(output, capacity, most);
     int written = 0;
     Log("QEXCnvApi::QEXUnicode2UTF8 calling vok's UC2UTF8");
     if (Manager()->UC2UTF8(units, 0, count - 1, result, capacity >= INT_MAX ? INT_MAX : static_cast<int>(capacity),

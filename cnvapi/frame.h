@@ -20,7 +20,9 @@ constexpr int kNoLanguage = 0x7FFFFFFE;
 constexpr char kNoFont[] = "No Font";
 
 // How ValidateInput measures an input.
-enum InputKind { kInput8Bit = 1, kInputUtf16 = 2, kInputMultiByte = 3 };
+// kInputUtf16Unmeasured: UTF-16 whose zero unit the caller seeks itself, a
+// piece at a time as it converts; only its count is checked here.
+enum InputKind { kInput8Bit = 1, kInputUtf16 = 2, kInputMultiByte = 3, kInputUtf16Unmeasured = 4 };
 
 // The manager bound from vok; null while unbound.
 CAppLSM* Manager();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -271,6 +273,129 @@ TEST_F(ApiTest, CountLimitsEveryConversion) {
   length = sizeof text - 1;
   ASSERT_TRUE(api_.QEXISCII2PCISCII(word.c_str(), 1, text, &length, &error));
   EXPECT_EQ(length, 1u);
+}
+
+// A UTF-16 count reaches no further than the text's zero unit: a count up to
+// the zero converts that many units, one past it fails with the count's code.
+// Every place of the zero near the start of a buffer, at every alignment the
+// text can start from, and the same through the ISCII route.
+TEST_F(ApiTest, Utf16CountStopsAtTheZeroUnitWhereverItLies) {
+  // Past 256 units: the scan's widest blocks start at a 256-byte boundary.
+  constexpr size_t kUnits = 600, kAlignments = 130;
+  alignas(256) QEXWCHAR buffer[kAlignments + kUnits + 1];
+  char out[4 * kUnits + 1];
+  for (size_t start = 0; start < kAlignments; start += start < 17 || start >= 120 ? 1 : 13) {
+    QEXWCHAR* text = buffer + start;
+    for (size_t zero = 1; zero < kUnits; zero += zero < 300 ? 1 : 7) {
+      for (size_t i = 0; i < kUnits; ++i) text[i] = i == zero ? 0 : 0x0915;  // KA, and the zero
+      text[kUnits] = 0;
+      for (size_t count : {zero - 1, zero, zero + 1, kUnits}) {
+        if (count == 0) continue;
+        const bool fits = count <= zero;
+        for (int route = 0; route < 2; ++route) {
+          unsigned length = sizeof out - 1;
+          int error = -1;
+          const int ok = route == 0 ? api_.QEXUnicode2UTF8(text, static_cast<int>(count), out, &length, &error, 1)
+                                    : api_.QEXUnicode2Iscii("Hindi", text, static_cast<int>(count), out, &length,
+                                                            &error, 1);
+          ASSERT_EQ(ok != 0, fits) << "route " << route << " start " << start << " zero " << zero
+                                             << " count " << count;
+          if (fits) {
+            // The same as the text of count units alone, on its own zero.
+            const U16 alone = Terminated(U16(count, 0x0915));
+            char expected[4 * kUnits + 1];
+            unsigned expectedLength = sizeof expected - 1;
+            int expectedError = -1;
+            ASSERT_TRUE(route == 0 ? api_.QEXUnicode2UTF8(alone.data(), static_cast<int>(count), expected,
+                                                          &expectedLength, &expectedError, 1)
+                                   : api_.QEXUnicode2Iscii("Hindi", alone.data(), static_cast<int>(count), expected,
+                                                           &expectedLength, &expectedError, 1));
+            EXPECT_EQ(std::string(out, length), std::string(expected, expectedLength));
+          } else {
+            EXPECT_EQ(error, QEX_ERROR_COUNT);
+          }
+        }
+      }
+    }
+  }
+}
+
+// UTF-8 of UTF-16 units as the standard gives it, written here on its own:
+// a pair is one character of four bytes, a lone surrogate U+FFFD.
+std::string OracleUtf8(const U16& units) {
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    uint32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+      else
+        c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Long texts to UTF-8, with pairs, halves of pairs and the zero unit at every
+// place near the multiples of 4096 units (where a long text may be taken a
+// piece at a time): the standard's bytes in either byte order and into a
+// buffer of any size that holds them, and a count past the zero fails.
+TEST_F(ApiTest, LongUtf16ToUtf8GivesTheStandardsBytesEverywhere) {
+  std::mt19937 rng(96);
+  const QEXWCHAR pool[] = {'a', ' ', 0x0915, 0x094D, 0x00E9, 0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFD};
+  for (size_t n : {4095u, 4096u, 4097u, 8191u, 8193u, 12289u}) {
+    for (size_t at = 4090; at < n && at < 4100; ++at) {
+      for (int placed = 0; placed < 4; ++placed) {
+        U16 text(n);
+        for (auto& u : text) u = pool[rng() % (sizeof pool / sizeof pool[0])];
+        // A pair across the place, a high half alone before it, a low half alone after it, or the zero there.
+        if (placed == 0 && at + 1 < n) text[at] = 0xD800, text[at + 1] = 0xDC01;
+        if (placed == 1) text[at] = 0xD801, text[at + 1 < n ? at + 1 : at] = at + 1 < n ? 'x' : 0xD801;
+        if (placed == 2) text[at] = 0xDC02;
+        if (placed == 3) {
+          text[at] = 0;
+          U16 terminated = Terminated(text);
+          std::vector<char> out(3 * n + 1);
+          unsigned length = static_cast<unsigned>(out.size() - 1);
+          int error = -1;
+          EXPECT_FALSE(api_.QEXUnicode2UTF8(terminated.data(), static_cast<int>(n), out.data(), &length, &error, 1))
+              << n << " " << at;
+          EXPECT_EQ(error, QEX_ERROR_COUNT);
+          continue;
+        }
+        const std::string expected = OracleUtf8(text);
+        for (int order : {QEX_LITTLE_ENDIAN, QEX_BIG_ENDIAN}) {
+          U16 units = Terminated(text);
+          if (order == QEX_BIG_ENDIAN)
+            for (auto& u : units) u = static_cast<QEXWCHAR>(u << 8 | u >> 8);
+          for (size_t capacity : {3 * n + 1, expected.size() + 1}) {
+            std::vector<char> out(capacity + 1, '#');
+            unsigned length = static_cast<unsigned>(capacity);
+            int error = -1;
+            ASSERT_TRUE(api_.QEXUnicode2UTF8(units.data(), static_cast<int>(n), out.data(), &length, &error, order))
+                << n << " " << at << " " << placed << " error " << error;
+            EXPECT_EQ(std::string(out.data(), length), expected) << n << " " << at << " " << placed;
+            EXPECT_EQ(out[length], '\0');
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ApiTest, PhoneticConvertsWordsAndDigitsAndPassesTheRest) {
