@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/gdi.h"
+#include "platform/handles.h"
 #include "platform/machine.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -179,40 +181,62 @@ void RegisterFontValue(const char* source, const char* fileName) {
 }
 
 // Every offset and length read from the file is checked against the file's
-// size: the file is outside input.
+// size: the file is outside input. Only the parts the name is found by are
+// read (the table directory, the name table's records, the name), not the
+// whole font: the engine reads its fonts' names each time it loads a script.
 void ReadTrueTypeName(const char* path, CSmartString& name) {
   name.Empty();
   int size = GetFileSizeByName(path);
   if (size < 12) return;
-  std::vector<unsigned char> file(static_cast<size_t>(size));
-  if (!ReadFileToBuffer(path, size, file.data())) return;
+  HANDLE handle = OpenFileHandle(path, kOpenRead);
+  if (handle == INVALID_HANDLE_VALUE) return;
   auto fits = [&](uint64_t offset, uint64_t length) { return offset + length <= static_cast<uint64_t>(size); };
-  uint32_t tables = Be16(&file[4]);
+  // The bytes [offset, offset + length) of the file, which fit in it.
+  auto read = [&](uint64_t offset, uint64_t length, std::vector<unsigned char>& out) {
+    out.assign(static_cast<size_t>(length), 0);
+    DWORD got = 0;
+    return SetFilePointer(handle, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == offset &&
+           ReadFile(handle, out.data(), static_cast<DWORD>(length), &got, nullptr) && got == length;
+  };
+  std::vector<unsigned char> directory, records, text;
+  // The offset table and at most 40 table records, as far as the file holds them.
+  if (!read(0, std::min<uint64_t>(12 + 16 * 40, static_cast<uint64_t>(size)), directory)) {
+    CloseHandle(handle);
+    return;
+  }
+  uint32_t tables = Be16(&directory[4]);
   if (tables > 40) tables = 40;
   for (uint32_t t = 0; t < tables; ++t) {
     uint64_t record = 12 + 16ull * t;
-    if (!fits(record, 16)) return;  // a short read ends the scan
-    if (std::memcmp(&file[record], "name", 4) != 0) continue;
-    uint64_t table = Be32(&file[record + 8]);
-    if (!fits(table, 6)) return;
-    uint32_t count = Be16(&file[table + 2]);
-    uint64_t storage = table + Be16(&file[table + 4]);
+    if (!fits(record, 16)) break;  // a short read ends the scan
+    if (std::memcmp(&directory[record], "name", 4) != 0) continue;
+    uint64_t table = Be32(&directory[record + 8]);
+    if (!fits(table, 6)) break;
+    // The name table's header, then with it as many of its records as the
+    // file holds.
+    if (!read(table, 6, records)) break;
+    uint32_t count = Be16(&records[2]);
+    if (!read(table, std::min<uint64_t>(6 + 12ull * count, static_cast<uint64_t>(size) - table), records)) break;
+    uint64_t storage = table + Be16(&records[4]);
     for (uint32_t r = 0; r < count; ++r) {
-      uint64_t rec = table + 6 + 12ull * r;
-      if (!fits(rec, 12)) break;
-      uint32_t platformId = Be16(&file[rec]);
-      uint32_t nameId = Be16(&file[rec + 6]);
-      uint32_t length = Be16(&file[rec + 8]);
-      uint64_t offset = storage + Be16(&file[rec + 10]);
+      uint64_t rec = 6 + 12ull * r;
+      if (!fits(table + rec, 12)) break;
+      uint32_t platformId = Be16(&records[rec]);
+      uint32_t nameId = Be16(&records[rec + 6]);
+      uint32_t length = Be16(&records[rec + 8]);
+      uint64_t offset = storage + Be16(&records[rec + 10]);
       if (platformId != 1 || nameId != 4) continue;
       if (length > 255) length = 255;
       if (!fits(offset, length)) continue;  // a damaged record gives no name
+      text.clear();
+      if (length > 0 && !read(offset, length, text)) continue;
       // Raw bytes, terminated; the name ends at a zero byte like any C string.
-      std::string raw(reinterpret_cast<const char*>(&file[offset]), length);
+      std::string raw(text.begin(), text.end());
       name = raw.c_str();
     }
-    return;
+    break;
   }
+  CloseHandle(handle);
 }
 
 void PreloadFont(const char* face) {
