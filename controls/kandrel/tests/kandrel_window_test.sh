@@ -34,8 +34,8 @@ state() {
   strip=$(grep '^strip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
   tip=$(grep '^tip=' "$tmp/out" | tail -n 1 | cut -d= -f2)
 }
-count() { "$python" "$probe" "$shots/$1.png" count "$2" "$3" "$4" "$5" "$6"; }
-dark() { "$python" "$probe" "$shots/$1.png" dark "$2" "$3" "$4" "$5"; }
+count() { "$python" -S "$probe" "$shots/$1.png" count "$2" "$3" "$4" "$5" "$6"; }
+dark() { "$python" -S "$probe" "$shots/$1.png" dark "$2" "$3" "$4" "$5"; }
 
 # namaste, typed on the phonetic keys: न म स् ते; the strip goes to ते.
 move_to $((ex + 50)) $((ey + 20))

@@ -51,7 +51,7 @@ state
 screenshot "$keep"
 # Glyphs drawn: dark pixels right of the check box's square, across the
 # button's face and in the list's first rows.
-dark() { "$python" "$probe" "$tmp/shot.png" dark "$@"; }
+dark() { "$python" -S "$probe" "$tmp/shot.png" dark "$@"; }
 [ "$(dark $((cx + 20)) "$cy" $((cw - 20)) "$ch")" -gt 20 ] || fail "no caption beside the check box"
 [ "$(dark $(($(rect button 3) + 4)) $(($(rect button 4) + 4)) $(($(rect button 5) - 8)) $(($(rect button 6) - 8)))" \
   -gt 20 ] || fail "no caption on the button"

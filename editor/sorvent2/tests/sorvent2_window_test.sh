@@ -38,7 +38,7 @@ state() {
     END { print v["text"]; print v["sel"]; print v["scroll"]; print v["caret"]; print v["focus"] }' "$tmp/out")
 }
 # black SHOT X Y W H: pixels of a screenshot that are black.
-black() { "$python" "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
+black() { "$python" -S "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
 # hex TEXT: English text as the editor reads it back (ISCII in hexadecimal),
 # each line ending in a paragraph mark, CR LF.
 hex() { printf '%s' "$1" | sed 's/$/\r/; $ s/\r$//' | od -An -tx1 -v | tr -d ' \n' | tr a-f A-F; }

@@ -1468,11 +1468,20 @@ void PaintScreenInto(Image& im, double scale) {
   if (g_layer) g_layer(im, scale);
 }
 
+// The screen painted for a check or a screenshot, kept from one to the next:
+// a screen's worth of pixels is not allocated afresh each time.
+namespace {
+Image& ScratchScreen() {
+  thread_local Image im;
+  return im;
+}
+}  // namespace
+
 std::vector<CutText> CutTexts() {
   std::vector<CutText> cut;
   g_check.cut = &cut;
   g_check.drawn.clear();
-  PaintScreen();
+  PaintScreenInto(ScratchScreen());
   g_check.cut = nullptr;
   // A line (or a grid's cell) is covered when a control painted after it,
   // other than its own, lies over its ink (a pixel of anti-aliasing allowed
@@ -1578,21 +1587,34 @@ int TextHeight(const std::string& face, float size, bool bold, const std::string
 }
 
 bool SavePng(const Image& im, const std::string& path) {
-  if (im.width <= 0 || im.height <= 0) return false;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, im.width, im.height);
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < im.height; ++y)
-    std::copy_n(im.pixels.begin() + static_cast<size_t>(y) * im.width, im.width,
-                reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
-  cairo_surface_mark_dirty(s);
+  if (im.width <= 0 || im.height <= 0 || im.pixels.size() < static_cast<size_t>(im.width) * im.height) return false;
+  cairo_surface_t* s;
+  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, im.width) == im.width * 4) {
+    // The image's rows are the surface's: written from where they are (the
+    // PNG writer only reads them).
+    s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(im.pixels.data())), CAIRO_FORMAT_ARGB32, im.width,
+        im.height, im.width * 4);
+  } else {
+    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, im.width, im.height);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < im.height; ++y)
+      std::copy_n(im.pixels.begin() + static_cast<size_t>(y) * im.width, im.width,
+                  reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
+    cairo_surface_mark_dirty(s);
+  }
   bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);
   return ok;
 }
 
-bool Screenshot(const std::string& path) { return SavePng(PaintScreen(), path); }
+bool Screenshot(const std::string& path) {
+  Image& im = ScratchScreen();
+  PaintScreenInto(im);
+  return SavePng(im, path);
+}
 
 int ListRowHeight(const Control& c) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);

@@ -302,10 +302,22 @@ shot_until() {
   done
 }
 # answers_shots: the program takes screenshot requests (it catches SIGUSR1).
+# A program that took them once takes them from then on: it is not asked
+# again (each settle asks). It is known by its process and that process's
+# start, so that another program given the same number later is asked.
+answering=
 answers_shots() {
-  local caught
-  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 1
-  [ -n "$caught" ] && [ $(( (16#$caught >> 9) & 1 )) -eq 1 ]
+  local key caught= stat fields
+  read -r stat 2>/dev/null <"/proc/$pid/stat" || return 1
+  read -r -a fields <<<"${stat##*) }"
+  stat="$pid ${fields[19]}"
+  [ "$answering" = "$stat" ] && return 0
+  while read -r key caught; do
+    [ "$key" = SigCgt: ] && break
+    caught=
+  done 2>/dev/null <"/proc/$pid/status" || return 1
+  [ -n "$caught" ] && [ $(( (16#$caught >> 9) & 1 )) -eq 1 ] || return 1
+  answering=$stat
 }
 # settle: returns once the program has handled the input sent so far, for a
 # program that answers screenshot requests (a request for a picture, which
@@ -328,8 +340,14 @@ settle() {
 # --sync waits for the pointer to move, which a pointer already at X Y never
 # does: xdotool then waits out a deadline of its own, seconds long.
 move_to() {
-  [ "$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^[XY]=//p' | tr '\n' ' ')" = "$1 $2 " ] ||
-    xdotool mousemove --sync "$1" "$2"
+  local key value x= y=
+  while IFS== read -r key value; do
+    case $key in
+      X) x=$value ;;
+      Y) y=$value ;;
+    esac
+  done < <(xdotool getmouselocation --shell 2>/dev/null)
+  [ "$x $y" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
 }
 click() {
   move_to "$1" "$2"

@@ -194,8 +194,9 @@ subject_special() {
 # keys NAME...: the keys that carry those keysyms pressed by their X keycodes,
 # as a keyboard sends them (xdotool, given a keypad digit's name, switches Num
 # Lock itself to reach it).
-keys() { "$python" "$(dirname "$0")/xkeycodes.py" key "$@"; }
-numlock() { "$python" "$(dirname "$0")/xkeycodes.py" numlock "$@"; }
+xkeycodes=$(dirname "$0")/xkeycodes.py
+keys() { "$python" -S "$xkeycodes" key "$@"; }
+numlock() { "$python" -S "$xkeycodes" numlock "$@"; }
 
 # The keypad drill of 0101 (the keypad menu, 1.1, Next) typed on the keypad's
 # own keys, Num Lock on for one set and off for the next, by turns: every key

@@ -6,14 +6,27 @@ sends them: the key is named by a keysym it carries (KP_8 names the keypad's
   xkeycodes.py numlock on|off   Num Lock set, by the Num_Lock key if needed
   xkeycodes.py numlock          prints on or off
   xkeycodes.py key NAME...      each named key pressed and released
+
+It needs the standard library alone, so it may be run with python3 -S.
 """
 import ctypes
 import ctypes.util
 import sys
 import time
 
-x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+
+
+def library(name, soname):
+    # By its usual file name first: find_library runs ldconfig, a process a
+    # call, which costs more than the keys pressed.
+    try:
+        return ctypes.CDLL(soname)
+    except OSError:
+        return ctypes.CDLL(ctypes.util.find_library(name) or soname)
+
+
+x11 = library("X11", "libX11.so.6")
+xtst = library("Xtst", "libXtst.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 x11.XStringToKeysym.restype = ctypes.c_ulong

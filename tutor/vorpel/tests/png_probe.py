@@ -9,10 +9,13 @@ usage: png_probe.py FILE size
        png_probe.py FILE dark [X Y W H]           pixels darker than 80 in each channel
        png_probe.py FILE rings X Y W H D          dotted circles of text ink no wider than D
        png_probe.py FILE diff OTHER X Y W H       pixels that differ from OTHER's
+
+It needs the standard library alone, so it may be run with python3 -S.
 """
 import struct
 import sys
 import zlib
+from collections import Counter
 
 
 def read(path):
@@ -131,8 +134,13 @@ def main():
         _, _, other_channels, other = read(sys.argv[3])
         x0, y0, w, h = (int(v) for v in sys.argv[4:8])
         n = 0
+        xs = range(max(0, x0), min(width, x0 + w))
         for y in range(max(0, y0), min(height, y0 + h, len(other))):
-            for x in range(max(0, x0), min(width, x0 + w)):
+            # A row that is the same in both (mostly the case) is told at once.
+            if xs and channels == other_channels == 3 and \
+                    rows[y][xs[0] * 3:(xs[-1] + 1) * 3] == other[y][xs[0] * 3:(xs[-1] + 1) * 3]:
+                continue
+            for x in xs:
                 a = rows[y][x * channels:x * channels + 3]
                 b = other[y][x * other_channels:x * other_channels + 3]
                 n += a != b
@@ -150,22 +158,32 @@ def main():
         colour = tuple(int(args[0][i:i + 2], 16) for i in (0, 2, 4))
         args = args[1:]
     x0, y0, w, h = (int(v) for v in args) if args else (0, 0, width, height)
+    def red(px):
+        return px[0] >= 160 and px[1] <= 100 and px[2] <= 100
+
     n = 0
     box = [width, height, -1, -1]
+    first, last = max(0, x0), min(width, x0 + w)
     for y in range(max(0, y0), min(height, y0 + h)):
+        if first >= last:
+            break
         row = rows[y]
-        for x in range(max(0, x0), min(width, x0 + w)):
-            px = tuple(row[x * channels:x * channels + 3])
+        # The colours of the row's part counted at once (few on a screen),
+        # each then judged once.
+        part = row[first * channels:last * channels]
+        counts = Counter(zip(part[0::channels], part[1::channels], part[2::channels]))
+        for px, k in counts.items():
             if what in ("red", "redbox"):
-                if px[0] >= 160 and px[1] <= 100 and px[2] <= 100:
-                    n += 1
-                    box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+                if red(px):
+                    n += k
+                    xs = [x for x in range(first, last) if red(row[x * channels:x * channels + 3])]
+                    box = [min(box[0], xs[0]), min(box[1], y), max(box[2], xs[-1]), max(box[3], y)]
             elif what == "dark":
-                n += max(px) < 80
+                n += k if max(px) < 80 else 0
             elif colour:
-                n += px == colour
+                n += k if px == colour else 0
             else:
-                n += px != (0, 0, 0)
+                n += k if px != (0, 0, 0) else 0
     if what == "redbox":
         print(max(0, box[2] - box[0] + 1), max(0, box[3] - box[1] + 1))
         return

@@ -16,9 +16,11 @@ fresh_tree() {
   printf '{\\rtf1}' >"$t/vorpel/Help_English.rtf"
 }
 
-# probe ARGS: png_probe.py, beside this file, on a screenshot.
+# probe ARGS: png_probe.py, beside this file, on a screenshot. It needs the
+# standard library alone: without the site's set-up (-S) a look starts in a
+# third of the time.
 tree_sh_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-probe() { "${python:-python3}" "$tree_sh_dir/png_probe.py" "$@"; }
+probe() { "${python:-python3}" -S "$tree_sh_dir/png_probe.py" "$@"; }
 
 # For the window tests (after platform/tests/wnd/xvfb_session.sh):
 # start_vorpel: a fresh tree from $stage in $tmp/t and the program in it on
