@@ -19,7 +19,7 @@
 #include <memory>
 #include <string_view>
 
-#include "common/short_string_cache.h"
+#include "common/copy_short.h"
 
 namespace brenvol {
 

@@ -1,10 +1,10 @@
 // A cache of short byte strings, kept in the order they were first met: keys
 // of at most kKeyBytes bytes, none of them zero, to values that fill the rest
-// of an entry of kEntryBytes bytes, with a 32-bit tag. The same calls as
-// ShortStringCache, for work that meets its strings with a skewed frequency
-// (a text's words, its syllables): the frequent ones come early, so their
-// entries share a few cache lines at the front and stay near the processor,
-// and the entries of a first pass are written one after another.
+// of an entry of kEntryBytes bytes, with a 32-bit tag. For work that meets
+// its strings with a skewed frequency (a text's words, its syllables): the
+// frequent ones come early, so their entries share a few cache lines at the
+// front and stay near the processor, and the entries of a first pass are
+// written one after another.
 //
 // A table of 16-bit slots, two for each entry, finds the entries: a slot holds
 // the entry's number in its low bits and bits of the key's hash above, so that
@@ -24,7 +24,7 @@
 #include <memory>
 #include <string_view>
 
-#include "common/short_string_cache.h"
+#include "common/copy_short.h"
 
 template <size_t kKeyBytes, size_t kEntryBytes, int kEntryBits>
 class FirstMetCache {
