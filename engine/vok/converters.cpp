@@ -1,10 +1,12 @@
 #include "converters.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,16 @@ unsigned char Cp1252Byte(unsigned v) {
   if (v == 0xEF) return 0;
   if (v >= 0xA0 && v <= 0xFF) return static_cast<unsigned char>(v);
   if (v < 0x0152 || v > 0x2122) return 0;
+  // The dashes, quotes and marks at U+2000 to U+203F (the common ones in
+  // English text) by one look-up; the few others by a search.
+  static const std::array<unsigned char, 0x40> kPunctuation = [] {
+    std::array<unsigned char, 0x40> t{};
+    for (int i = 32; i-- > 0;)
+      if (kCp1252High[i] >= 0x2000 && kCp1252High[i] < 0x2040)
+        t[kCp1252High[i] - 0x2000] = static_cast<unsigned char>(0x80 + i);
+    return t;
+  }();
+  if (v - 0x2000 < 0x40) return kPunctuation[v - 0x2000];
   for (int i = 0; i < 32; ++i)
     if (kCp1252High[i] == v) return static_cast<unsigned char>(0x80 + i);
   return 0;
@@ -296,6 +308,52 @@ struct Direct {
   void Put(T unit) { *at++ = unit; }
 };
 
+#if defined(__SSE2__)
+// Eight units at a time, into a buffer whose room is known to suffice (every
+// unit may take two bytes): eight ASCII units are packed to their bytes at
+// once; in Devanagari text (the block announced last) eight units of ASCII
+// and Devanagari letters each store their one or two bytes as a pair and move
+// the output on by their count, with no branch on the unit. A group holding
+// anything else (another script, a letter ISCII lacks, a joiner, NUL in
+// Devanagari text) stops the run before it, for the careful step; so does a
+// group past the end. The bytes stored past the output's end are overwritten
+// or lie beyond the text.
+template <bool kSwap>
+void Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, bool devanagariText,
+                 const uint16_t* devanagari, bool& afterHalant) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i lastDevanagari = _mm_set1_epi16(0x097F);
+  while (e - p >= 8) {
+    __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (kSwap) u = _mm_or_si128(_mm_slli_epi16(u, 8), _mm_srli_epi16(u, 8));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(u, nonAscii), zero)) == 0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(u, u));
+      d += 8;
+      p += 8;
+      afterHalant = false;
+      continue;
+    }
+    // Every unit below U+0980 (unsigned, saturating: the excess is zero).
+    if (!devanagariText || _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(u, lastDevanagari), zero)) != 0xFFFF)
+      return;
+    char* q = d;
+    bool missing = false;
+    for (int k = 0; k < 8; ++k) {
+      const uint16_t bytes = devanagari[kSwap ? Swap(p[k]) : p[k]];
+      const unsigned char pair[2] = {static_cast<unsigned char>(bytes & 0xFF), static_cast<unsigned char>(bytes >> 8)};
+      std::memcpy(q, pair, 2);
+      q += 1 + (bytes > 0xFF);
+      missing |= bytes == 0;
+    }
+    if (missing) return;
+    d = q;
+    afterHalant = (kSwap ? Swap(p[7]) : p[7]) == 0x094D;
+    p += 8;
+  }
+}
+#endif
+
 // UTF-16 to ISCII over n units: the bytes of each code point from the table,
 // an escape where the script changes. A character ISCII cannot hold costs
 // itself: it becomes SUB, or nothing when it is one that changes no text. The
@@ -307,7 +365,19 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
   int current = -1;  // no script announced yet
   unsigned currentBlock = 0x10000;  // the block of the current script's code points (none yet)
   bool afterHalant = false;
+  int careful = 0;  // units to take one at a time before the next try at a run of groups
   for (const unsigned short* e = p + n; p < e; ++p) {
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Out, Direct<char>>) {
+      if (careful) {
+        --careful;
+      } else if (e - p >= 8) {
+        Uc2ScBlocks<kSwap>(p, e, out.at, currentBlock == 0x0900, devanagari, afterHalant);
+        if (p == e) break;
+        careful = 8;
+      }
+    }
+#endif
     unsigned v = kSwap ? Swap(*p) : *p;
     // Most letters are of the script announced last; in Devanagari text,
     // its letters and ASCII go through one table.

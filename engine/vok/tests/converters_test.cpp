@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 
 #include "devanagari.h"
 #include "engine/ids.h"
@@ -961,6 +964,150 @@ TEST_F(Converters, RandomInput) {
     m_->ISCII2PCISCII(text.c_str(), out.data());
     EXPECT_EQ(std::strlen(out.data()), text.size());
   }
+}
+
+// UTF-16 to ISCII takes runs of ASCII and of Devanagari text eight units at a
+// time when the room is known to suffice, and one unit at a time when it is
+// not: both give the same bytes for every text, in either byte order, wherever
+// the range starts and wherever a run, a character the eight-unit steps do not
+// take, or the end falls. Fixed-seed texts made of runs of every kind, and the
+// benchmark's Hindi and mixed texts; where ICU writes the same characters
+// (ASCII and the common letters), ICU's bytes.
+TEST_F(Converters, RunsAndSingleUnitsAgree) {
+  // The bytes of src[start..] with a room of `room` bytes (the zero byte
+  // included); nothing may be written past it.
+  struct Converted {
+    Bytes bytes;
+    int result;
+    int length;
+  };
+  auto convert = [&](const Units& src, int start, int swap, int room) {
+    std::vector<char> dst(static_cast<size_t>(room) + 1, '\x7E');
+    Converted r{{}, -1, -1};
+    r.result = m_->UC2SC(src.data(), start, static_cast<int>(src.size()) - 1, dst.data(), room, &r.length, swap,
+                         kLangBengali, kLangHindi);
+    EXPECT_EQ(dst[static_cast<size_t>(room)], '\x7E') << "written past the capacity";
+    if (r.result == 1) r.bytes.assign(dst.data(), static_cast<size_t>(r.length));
+    return r;
+  };
+  auto swapped = [](Units units) {
+    for (unsigned short& u : units) u = static_cast<unsigned short>(u << 8 | u >> 8);
+    return units;
+  };
+  // Where two conversions part, and the bytes around it.
+  auto same = [](const Bytes& got, const Bytes& expected) -> testing::AssertionResult {
+    if (got == expected) return testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+    const size_t from = at < 8 ? 0 : at - 8;
+    return testing::AssertionFailure() << "they part at byte " << at << ": " << Hex(got.substr(from, 24)) << "against "
+                                       << Hex(expected.substr(from, 24));
+  };
+  // The same bytes with ample room (eight units at a time) and with the room
+  // the text needs and no more (one unit at a time), in both byte orders.
+  auto agree = [&](const Units& text, int start, const std::string& what) {
+    const int n = static_cast<int>(text.size()) - start;
+    const Converted ample = convert(text, start, 0, 4 * n + 9);
+    ASSERT_EQ(ample.result, 1) << what;
+    const Converted tight = convert(text, start, 0, ample.length + 1);
+    EXPECT_EQ(tight.result, 1) << what;
+    EXPECT_TRUE(same(tight.bytes, ample.bytes)) << what;
+    const Units other = swapped(text);
+    EXPECT_TRUE(same(convert(other, start, 1, 4 * n + 9).bytes, ample.bytes)) << what << " (swapped)";
+    EXPECT_TRUE(same(convert(other, start, 1, ample.length + 1).bytes, ample.bytes)) << what << " (swapped)";
+  };
+
+  std::mt19937 random(9604);
+  const Units common = {0x0915, 0x0916, 0x0928, 0x092E, 0x0930, 0x0938, 0x093E, 0x093F,
+                        0x0940, 0x0947, 0x0902, 0x094D, 0x0958, 0x095E, 0x0020};
+  const Units asciiLetters = {'a', 'b', 'e', 'T', 'z', '0', '7', ' ', '.', ',', '(', ')', '-', '\n'};
+  const std::vector<Units> others = {{0x200C},         {0x200D},         {0x094D, 0x200C}, {0x094D, 0x200D},
+                                     {0x2014},         {0x201C, 0x201D}, {0x2122},         {0x0152},
+                                     {0x00A0},         {0x00E9},         {0x0995, 0x09BE}, {0x0B95},
+                                     {0xD83D, 0xDE00}, {0xDC00},         {0xFEFF},         {0x0000},
+                                     {0x0980},         {0x097F},         {0x0080},         {0x200B},
+                                     {0x0A15},         {0x0900},         {0x0964}};
+  for (int round = 0; round < 300; ++round) {
+    const size_t prefix = static_cast<size_t>(round % 9);  // units before the range, never read
+    Units text(prefix, 0x0915);
+    const size_t size = prefix + 1 + random() % 300;
+    while (text.size() < size) {
+      const size_t length = 1 + random() % 40;
+      switch (random() % 5) {
+        case 0:  // ASCII, a control now and then
+          for (size_t i = 0; i < length; ++i)
+            text.push_back(random() % 16 ? static_cast<unsigned short>(0x20 + random() % 0x5F)
+                                         : static_cast<unsigned short>(1 + random() % 0x1F));
+          break;
+        case 1:  // common Devanagari letters and blanks
+          for (size_t i = 0; i < length; ++i) text.push_back(common[random() % common.size()]);
+          break;
+        case 2:  // any code point of the Devanagari block, ISCII's or not
+          for (size_t i = 0; i < length % 12 + 1; ++i)
+            text.push_back(static_cast<unsigned short>(0x0900 + random() % 0x80));
+          break;
+        case 3:  // Devanagari and ASCII between each other
+          for (size_t i = 0; i < length; ++i)
+            text.push_back(random() % 2 ? common[random() % common.size()]
+                                        : asciiLetters[random() % asciiLetters.size()]);
+          break;
+        default: {
+          const Units& o = others[random() % others.size()];
+          text.insert(text.end(), o.begin(), o.end());
+        }
+      }
+    }
+    agree(text, static_cast<int>(prefix), "round " + std::to_string(round));
+  }
+
+  for (const char* name : {"hindi", "mixed"}) {
+    std::ifstream in(std::string(BENCH_TEXT_DIR) + "/" + name + ".txt", std::ios::binary);
+    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(utf8.empty()) << name;
+    Units text(utf8.size());
+    int32_t count = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &count, utf8.data(),
+                  static_cast<int32_t>(utf8.size()), &status);
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    text.resize(static_cast<size_t>(count));
+    for (int start : {0, 1, 3, 7}) agree(text, start, std::string(name) + " from " + std::to_string(start));
+  }
+
+  // Long runs of ASCII and of the common letters (a halant always before a
+  // letter), as ICU writes them; within one line (after a line break ICU
+  // announces the script again).
+  UErrorCode opened = U_ZERO_ERROR;
+  UConverter* iscii = ucnv_open("ISCII,version=0", &opened);
+  ASSERT_TRUE(U_SUCCESS(opened)) << u_errorName(opened);
+  for (int round = 0; round < 200; ++round) {
+    Units text = {0x0915};
+    const size_t size = 1 + random() % 400;
+    while (text.size() < size) {
+      const size_t length = 1 + random() % 40;
+      const bool devanagari = random() % 2;
+      for (size_t i = 0; i < length; ++i) {
+        if (!devanagari) {
+          const unsigned short c = asciiLetters[random() % asciiLetters.size()];
+          text.push_back(c == '\n' ? ' ' : c);
+          continue;
+        }
+        const unsigned short letter = common[random() % common.size()];
+        text.push_back(letter);
+        if (letter == 0x094D) text.push_back(0x0915);
+      }
+    }
+    std::vector<char> icu(text.size() * 4 + 8);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(iscii);
+    const int32_t count = ucnv_fromUChars(iscii, icu.data(), static_cast<int32_t>(icu.size()),
+                                          reinterpret_cast<const UChar*>(text.data()),
+                                          static_cast<int32_t>(text.size()), &status);
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    const Converted ours = convert(text, 0, 0, 4 * static_cast<int>(text.size()) + 9);
+    EXPECT_EQ(Hex(ours.bytes), Hex(Bytes(icu.data(), static_cast<size_t>(count)))) << "round " << round;
+  }
+  ucnv_close(iscii);
 }
 
 }  // namespace
