@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -473,96 +474,146 @@ void BrenvolKeys(benchmark::State& state, bool oneHash) {
   BrenvolOn(state, path, text, 1);
 }
 
-void IsciiToUtf16Ours(benchmark::State& state, const Texts& t) {
-  std::vector<unsigned short> dst(3 * t.iscii.size() + 1);
-  int length = 0;
+// Two paths over the same input, timed in turn in one loop (the order
+// changing every round), so that both see the same machine: a ratio of two
+// runs minutes apart measures the machine's load as much as the paths. Each
+// call is timed in the processor time of this thread: on a loaded machine the
+// wall clock also counts the turns of other programs, which fall on one side
+// or the other by chance (a few of them moved a ratio by a tenth). Each side's
+// figure is that of its median call: a call that comes back to the processor
+// after another program's turn finds its caches taken and costs more, and a
+// few such calls on one side moved a total by several hundredths. A side
+// whose call fails stops the path with `failed`'s message: it would be timed
+// not doing its work.
+using Call = std::function<bool()>;
+
+void InTurn(benchmark::State& state, size_t bytes, const std::string& firstSide, const Call& first,
+            const std::string& secondSide, const Call& second, const std::function<std::string()>& failed) {
+  std::vector<double> firstTimes, secondTimes;
+  bool firstFirst = false;
   for (auto _ : state) {
-    TheSuite().manager->SC2UC(t.iscii.data(), 0, static_cast<int>(t.iscii.size()) - 1, dst.data(),
-                              static_cast<int>(dst.size()), &length, 0, kLangHindi);
-    benchmark::DoNotOptimize(dst.data());
+    bool ok = true;
+    auto time = [&ok](const Call& call, std::vector<double>& times) {
+      const double start = ThreadSeconds();
+      ok = call() && ok;
+      times.push_back(ThreadSeconds() - start);
+    };
+    firstFirst = !firstFirst;
+    if (firstFirst) {
+      time(first, firstTimes);
+      time(second, secondTimes);
+    } else {
+      time(second, secondTimes);
+      time(first, firstTimes);
+    }
+    if (!ok) {
+      state.SkipWithError(failed().c_str());
+      return;
+    }
   }
-  Bytes(state, t.iscii.size());
+  auto rate = [&](std::vector<double>& times) {
+    if (times.empty()) return 0.0;
+    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+    const double seconds = times[times.size() / 2];
+    return seconds > 0 ? static_cast<double>(bytes) / seconds : 0.0;
+  };
+  state.counters[firstSide + "_bytes_per_second"] = rate(firstTimes);
+  state.counters[secondSide + "_bytes_per_second"] = rate(secondTimes);
 }
 
-void IsciiToUtf16Icu(benchmark::State& state, const Texts& t) {
-  std::vector<UChar> dst(3 * t.iscii.size() + 1);
-  for (auto _ : state) {
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(TheIcu().iscii);
-    ucnv_toUChars(TheIcu().iscii, dst.data(), static_cast<int32_t>(dst.size()), t.iscii.data(),
-                  static_cast<int32_t>(t.iscii.size()), &status);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  Bytes(state, t.iscii.size());
+// Our converter and ICU's on the same text, each call's result checked: a
+// call that did not convert the whole text stops the path.
+struct Conversion {
+  size_t bytes;  // of the text read
+  Call ours, icu;
+};
+
+void OursBesideIcu(benchmark::State& state, const Conversion& c) {
+  InTurn(state, c.bytes, "ours", c.ours, "reference", c.icu,
+         [] { return std::string("a converter did not convert the whole text"); });
 }
 
-void Utf16ToIsciiOurs(benchmark::State& state, const Texts& t) {
-  std::vector<char> dst(4 * t.utf16.size() + 1);
-  int length = 0;
-  for (auto _ : state) {
-    TheSuite().manager->UC2SC(t.utf16.data(), 0, static_cast<int>(t.utf16.size()) - 1, dst.data(),
-                              static_cast<int>(dst.size()), &length, 0, kLangBengali, kLangHindi);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  Bytes(state, 2 * t.utf16.size());
+Conversion IsciiToUtf16(const Texts& t) {
+  auto dst = std::make_shared<std::vector<unsigned short>>(3 * t.iscii.size() + 1);
+  return {t.iscii.size(),
+          [&t, dst] {
+            int length = 0;
+            const int ok = TheSuite().manager->SC2UC(t.iscii.data(), 0, static_cast<int>(t.iscii.size()) - 1,
+                                                     dst->data(), static_cast<int>(dst->size()), &length, 0, kLangHindi);
+            benchmark::DoNotOptimize(dst->data());
+            return ok == 1;
+          },
+          [&t, dst] {
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_reset(TheIcu().iscii);
+            ucnv_toUChars(TheIcu().iscii, reinterpret_cast<UChar*>(dst->data()), static_cast<int32_t>(dst->size()),
+                          t.iscii.data(), static_cast<int32_t>(t.iscii.size()), &status);
+            benchmark::DoNotOptimize(dst->data());
+            return U_SUCCESS(status);
+          }};
 }
 
-void Utf16ToIsciiIcu(benchmark::State& state, const Texts& t) {
-  std::vector<char> dst(4 * t.utf16.size() + 1);
-  for (auto _ : state) {
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(TheIcu().iscii);
-    ucnv_fromUChars(TheIcu().iscii, dst.data(), static_cast<int32_t>(dst.size()), Icu16(t),
-                    static_cast<int32_t>(t.utf16.size()), &status);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  Bytes(state, 2 * t.utf16.size());
+Conversion Utf16ToIscii(const Texts& t) {
+  auto dst = std::make_shared<std::vector<char>>(4 * t.utf16.size() + 1);
+  return {2 * t.utf16.size(),
+          [&t, dst] {
+            int length = 0;
+            const int ok =
+                TheSuite().manager->UC2SC(t.utf16.data(), 0, static_cast<int>(t.utf16.size()) - 1, dst->data(),
+                                          static_cast<int>(dst->size()), &length, 0, kLangBengali, kLangHindi);
+            benchmark::DoNotOptimize(dst->data());
+            return ok == 1;
+          },
+          [&t, dst] {
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_reset(TheIcu().iscii);
+            ucnv_fromUChars(TheIcu().iscii, dst->data(), static_cast<int32_t>(dst->size()), Icu16(t),
+                            static_cast<int32_t>(t.utf16.size()), &status);
+            benchmark::DoNotOptimize(dst->data());
+            return U_SUCCESS(status);
+          }};
 }
 
-void Utf8ToUtf16Ours(benchmark::State& state, const Texts& t) {
-  std::vector<unsigned short> dst(t.utf8.size() + 1);
-  int count = 0, consumed = 0;
-  for (auto _ : state) {
-    TheSuite().manager->UTF82UC(t.utf8.data(), 0, static_cast<int>(t.utf8.size()) - 1, dst.data(),
-                                static_cast<int>(dst.size()), &count, &consumed);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  Bytes(state, t.utf8.size());
+Conversion Utf8ToUtf16(const Texts& t) {
+  auto dst = std::make_shared<std::vector<unsigned short>>(t.utf8.size() + 1);
+  return {t.utf8.size(),
+          [&t, dst] {
+            int count = 0, consumed = 0;
+            const int stopped =
+                TheSuite().manager->UTF82UC(t.utf8.data(), 0, static_cast<int>(t.utf8.size()) - 1, dst->data(),
+                                            static_cast<int>(dst->size()), &count, &consumed);
+            benchmark::DoNotOptimize(dst->data());
+            return stopped == 0;
+          },
+          [&t, dst] {
+            UErrorCode status = U_ZERO_ERROR;
+            int32_t length = 0;
+            u_strFromUTF8(reinterpret_cast<UChar*>(dst->data()), static_cast<int32_t>(dst->size()), &length,
+                          t.utf8.data(), static_cast<int32_t>(t.utf8.size()), &status);
+            benchmark::DoNotOptimize(dst->data());
+            return U_SUCCESS(status);
+          }};
 }
 
-void Utf8ToUtf16Icu(benchmark::State& state, const Texts& t) {
-  std::vector<UChar> dst(t.utf8.size() + 1);
-  for (auto _ : state) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(dst.data(), static_cast<int32_t>(dst.size()), &length, t.utf8.data(),
-                  static_cast<int32_t>(t.utf8.size()), &status);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  Bytes(state, t.utf8.size());
-}
-
-void Utf16ToUtf8Ours(benchmark::State& state, const Texts& t) {
-  std::vector<char> dst(4 * t.utf16.size() + 1);
-  int length = 0;
-  for (auto _ : state) {
-    TheSuite().manager->UC2UTF8(t.utf16.data(), 0, static_cast<int>(t.utf16.size()) - 1, dst.data(),
-                                static_cast<int>(dst.size()), &length);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  Bytes(state, 2 * t.utf16.size());
-}
-
-void Utf16ToUtf8Icu(benchmark::State& state, const Texts& t) {
-  std::vector<char> dst(4 * t.utf16.size() + 1);
-  for (auto _ : state) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strToUTF8(dst.data(), static_cast<int32_t>(dst.size()), &length, Icu16(t),
-                static_cast<int32_t>(t.utf16.size()), &status);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  Bytes(state, 2 * t.utf16.size());
+Conversion Utf16ToUtf8(const Texts& t) {
+  auto dst = std::make_shared<std::vector<char>>(4 * t.utf16.size() + 1);
+  return {2 * t.utf16.size(),
+          [&t, dst] {
+            int length = 0;
+            const int stopped =
+                TheSuite().manager->UC2UTF8(t.utf16.data(), 0, static_cast<int>(t.utf16.size()) - 1, dst->data(),
+                                            static_cast<int>(dst->size()), &length);
+            benchmark::DoNotOptimize(dst->data());
+            return stopped == 0;
+          },
+          [&t, dst] {
+            UErrorCode status = U_ZERO_ERROR;
+            int32_t length = 0;
+            u_strToUTF8(dst->data(), static_cast<int32_t>(dst->size()), &length, Icu16(t),
+                        static_cast<int32_t>(t.utf16.size()), &status);
+            benchmark::DoNotOptimize(dst->data());
+            return U_SUCCESS(status);
+          }};
 }
 
 void CodecOurs(benchmark::State& state, const Texts& t) {
@@ -812,57 +863,21 @@ const std::vector<unsigned short>& IsciiUtf16(const Texts& t) {
   return it->second;
 }
 
-// The API and the converter it calls, timed in turn in one loop (the order
-// changing every round), so that both see the same machine: a ratio of two
-// runs minutes apart measures the machine's load as much as the API. Each is
-// timed in the processor time of this thread: on a loaded machine the wall
-// clock also counts the turns of other programs, which fall on one side or
-// the other by chance (a few of them moved the ratio by a tenth). Each side's
-// figure is that of its median call: a call that comes back to the processor
-// after another program's turn finds its caches taken and costs more, and a
-// few such calls on one side moved a total by several hundredths.
+// The API and the converter it calls, timed in turn (InTurn).
 template <class Api, class Converter>
 void ApiBesideConverter(benchmark::State& state, size_t bytes, Api api, Converter converter) {
   if (!TheApi().Ready()) {
     state.SkipWithError("the staged qexcnvapi.so did not load");
     return;
   }
-  std::vector<double> apiTimes, converterTimes;
-  bool apiFirst = false;
-  for (auto _ : state) {
-    int error = 0;
-    bool ok = true;
-    auto timeApi = [&] {
-      const double start = ThreadSeconds();
-      ok = api(&error);
-      apiTimes.push_back(ThreadSeconds() - start);
-    };
-    auto timeConverter = [&] {
-      const double start = ThreadSeconds();
-      converter();
-      converterTimes.push_back(ThreadSeconds() - start);
-    };
-    apiFirst = !apiFirst;
-    if (apiFirst) {
-      timeApi();
-      timeConverter();
-    } else {
-      timeConverter();
-      timeApi();
-    }
-    if (!ok) {
-      state.SkipWithError(("the API failed with code " + std::to_string(error)).c_str());
-      return;
-    }
-  }
-  auto rate = [&](std::vector<double>& times) {
-    if (times.empty()) return 0.0;
-    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
-    const double seconds = times[times.size() / 2];
-    return seconds > 0 ? static_cast<double>(bytes) / seconds : 0.0;
-  };
-  state.counters["api_bytes_per_second"] = rate(apiTimes);
-  state.counters["converter_bytes_per_second"] = rate(converterTimes);
+  int error = 0;
+  InTurn(
+      state, bytes, "api", [&] { return api(&error) != 0; }, "converter",
+      [&] {
+        converter();
+        return true;
+      },
+      [&] { return "the API failed with code " + std::to_string(error); });
 }
 
 void IsciiToUtf16Api(benchmark::State& state, const Texts& t) {
@@ -973,7 +988,7 @@ class Collector : public benchmark::ConsoleReporter {
       };
       if (bytes != r.counters.end()) keep(name, bytes->second.value / 1e6);
       // The two sides of a path timed in turn, each under its own name.
-      for (const char* side : {"api", "converter", "small", "large"}) {
+      for (const char* side : {"api", "converter", "ours", "reference", "small", "large"}) {
         auto figure = r.counters.find(std::string(side) + "_bytes_per_second");
         if (figure != r.counters.end()) keep(name + "#" + side, figure->second.value / 1e6);
       }
@@ -1014,24 +1029,28 @@ int main(int argc, char** argv) {
       return [f, text](benchmark::State& s) { f(s, TextOf(text)); };
     };
     std::string in = "/" + text;
-    Register("ISCII to UTF-16/ours" + in, on(IsciiToUtf16Ours));
-    Register("ISCII to UTF-16/ICU" + in, on(IsciiToUtf16Icu));
-    Register("UTF-16 to ISCII/ours" + in, on(Utf16ToIsciiOurs));
-    Register("UTF-16 to ISCII/ICU" + in, on(Utf16ToIsciiIcu));
-    Register("UTF-8 to UTF-16/ours" + in, on(Utf8ToUtf16Ours));
-    Register("UTF-8 to UTF-16/ICU" + in, on(Utf8ToUtf16Icu));
-    Register("UTF-16 to UTF-8/ours" + in, on(Utf16ToUtf8Ours));
-    Register("UTF-16 to UTF-8/ICU" + in, on(Utf16ToUtf8Icu));
+    // Each converter beside ICU's, the two timed in turn.
+    auto besideIcu = [text](const std::string& name, Conversion (*make)(const Texts&)) {
+      Register(name + "/ours beside ICU/" + text, [make, text](benchmark::State& s) {
+        const Conversion c = make(TextOf(text));
+        OursBesideIcu(s, c);
+      });
+      return std::pair(name + "/ours beside ICU/" + text + "#ours", name + "/ours beside ICU/" + text + "#reference");
+    };
+    const auto isciiToUtf16 = besideIcu("ISCII to UTF-16", IsciiToUtf16);
+    const auto utf16ToIscii = besideIcu("UTF-16 to ISCII", Utf16ToIscii);
+    const auto utf8ToUtf16 = besideIcu("UTF-8 to UTF-16", Utf8ToUtf16);
+    const auto utf16ToUtf8 = besideIcu("UTF-16 to UTF-8", Utf16ToUtf8);
     Register("codec, ISCII to HINtarv0/ours" + in, on(CodecOurs));
     Register("codec, ISCII to HINtarv0/ours/first pass" + in, on(CodecFirstPass))->Repetitions(kFirstPassRepetitions);
     Register("codec, ISCII to HINtarv0/one SC2FCSyllable a unit" + in, on(CodecBySyllable));
     Register("Brenvol, HINtarv0 rule file/ours" + in, [text](benchmark::State& s) { BrenvolOurs(s, TextOf(text).fontCode); });
     auto times = [](double k) { return [k](double o, double r) { return o >= k * r; }; };
     auto atLeast = [](double mb) { return [mb](double o, double) { return o >= mb; }; };
-    rows.push_back({"ISCII -> UTF-16" + in, "ISCII to UTF-16/ours" + in, "ISCII to UTF-16/ICU" + in, ">= 3x ICU", times(3), false});
-    rows.push_back({"UTF-16 -> ISCII" + in, "UTF-16 to ISCII/ours" + in, "UTF-16 to ISCII/ICU" + in, ">= 2x ICU", times(2), false});
-    rows.push_back({"UTF-8 -> UTF-16" + in, "UTF-8 to UTF-16/ours" + in, "UTF-8 to UTF-16/ICU" + in, ">= 1x ICU", times(1), false});
-    rows.push_back({"UTF-16 -> UTF-8" + in, "UTF-16 to UTF-8/ours" + in, "UTF-16 to UTF-8/ICU" + in, ">= 1x ICU", times(1), false});
+    rows.push_back({"ISCII -> UTF-16" + in, isciiToUtf16.first, isciiToUtf16.second, ">= 3x ICU", times(3), false});
+    rows.push_back({"UTF-16 -> ISCII" + in, utf16ToIscii.first, utf16ToIscii.second, ">= 2x ICU", times(2), false});
+    rows.push_back({"UTF-8 -> UTF-16" + in, utf8ToUtf16.first, utf8ToUtf16.second, ">= 1x ICU", times(1), false});
+    rows.push_back({"UTF-16 -> UTF-8" + in, utf16ToUtf8.first, utf16ToUtf8.second, ">= 1x ICU", times(1), false});
     rows.push_back({"codec SC2FC" + in, "codec, ISCII to HINtarv0/ours" + in,
                     "codec, ISCII to HINtarv0/one SC2FCSyllable a unit" + in, ">= 200 MB/s", atLeast(200), false});
     rows.push_back({"codec first pass" + in, "codec, ISCII to HINtarv0/ours/first pass" + in, "", ">= 200 MB/s",
