@@ -317,26 +317,37 @@ struct Direct {
 // anything else (another script, a letter ISCII lacks, a joiner, NUL in
 // Devanagari text) stops the run before it, for the careful step; so does a
 // group past the end. The bytes stored past the output's end are overwritten
-// or lie beyond the text.
+// or lie beyond the text. Returns how many units the careful step takes
+// before the next try: those up to the first one the groups cannot take, or
+// eight when that is the first unit (text of another script would otherwise
+// try at every unit).
 template <bool kSwap>
-void Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, bool devanagariText,
-                 const uint16_t* devanagari, bool& afterHalant) {
+int Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, bool devanagariText,
+                const uint16_t* devanagari, bool& afterHalant) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i lastDevanagari = _mm_set1_epi16(0x097F);
+  // The lane of the first unit a mask of two bits a lane leaves out, and one.
+  auto upToFirstOutside = [](unsigned inside) {
+    const int lane = __builtin_ctz(~inside) / 2;
+    return lane ? lane + 1 : 8;
+  };
   while (e - p >= 8) {
     __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     if (kSwap) u = _mm_or_si128(_mm_slli_epi16(u, 8), _mm_srli_epi16(u, 8));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(u, nonAscii), zero)) == 0xFFFF) {
+    const auto ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(u, nonAscii), zero)));
+    if (ascii == 0xFFFF) {
       _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(u, u));
       d += 8;
       p += 8;
       afterHalant = false;
       continue;
     }
+    if (!devanagariText) return upToFirstOutside(ascii);
     // Every unit below U+0980 (unsigned, saturating: the excess is zero).
-    if (!devanagariText || _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(u, lastDevanagari), zero)) != 0xFFFF)
-      return;
+    const auto below =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(u, lastDevanagari), zero)));
+    if (below != 0xFFFF) return upToFirstOutside(below);
     char* q = d;
     bool missing = false;
     for (int k = 0; k < 8; ++k) {
@@ -346,11 +357,12 @@ void Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, bo
       q += 1 + (bytes > 0xFF);
       missing |= bytes == 0;
     }
-    if (missing) return;
+    if (missing) return 8;
     d = q;
     afterHalant = (kSwap ? Swap(p[7]) : p[7]) == 0x094D;
     p += 8;
   }
+  return 8;
 }
 #endif
 
@@ -372,9 +384,8 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
       if (careful) {
         --careful;
       } else if (e - p >= 8) {
-        Uc2ScBlocks<kSwap>(p, e, out.at, currentBlock == 0x0900, devanagari, afterHalant);
+        careful = Uc2ScBlocks<kSwap>(p, e, out.at, currentBlock == 0x0900, devanagari, afterHalant) - 1;
         if (p == e) break;
-        careful = 8;
       }
     }
 #endif
