@@ -538,8 +538,9 @@ Conversion IsciiToUtf16(const Texts& t) {
   return {t.iscii.size(),
           [&t, dst] {
             int length = 0;
-            const int ok = TheSuite().manager->SC2UC(t.iscii.data(), 0, static_cast<int>(t.iscii.size()) - 1,
-                                                     dst->data(), static_cast<int>(dst->size()), &length, 0, kLangHindi);
+            const int ok =
+                TheSuite().manager->SC2UC(t.iscii.data(), 0, static_cast<int>(t.iscii.size()) - 1, dst->data(),
+                                          static_cast<int>(dst->size()), &length, 0, kLangHindi);
             benchmark::DoNotOptimize(dst->data());
             return ok == 1;
           },
