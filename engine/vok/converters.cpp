@@ -377,7 +377,9 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
   int current = -1;  // no script announced yet
   unsigned currentBlock = 0x10000;  // the block of the current script's code points (none yet)
   bool afterHalant = false;
+#if defined(__SSE2__)
   int careful = 0;  // units to take one at a time before the next try at a run of groups
+#endif
   for (const unsigned short* e = p + n; p < e; ++p) {
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<Out, Direct<char>>) {
