@@ -351,6 +351,8 @@ size_t CILScript::NewWord(const char* at, int n, size_t readable, char* out, siz
   constexpr size_t kRoom = syllable_text::kUnitRoom - 1;  // a unit's codes, the terminator apart
   size_t total = lead;
   int used = 0;
+  // Where the word's syllables start, found at once (0: walk the rule).
+  const uint32_t starts = cacheSyllables_ ? devanagari::SyllableStarts(at, n) : 0;
   while (used < n) {
     // A letter or digit of ASCII stands for itself, and a syllable met
     // before is found here without the call, its codes copied whole while
@@ -360,7 +362,11 @@ size_t CILScript::NewWord(const char* at, int n, size_t readable, char* out, siz
       continue;
     }
     if (cacheSyllables_ && total + Syllables::kValueRoom < kRoom) {
-      const devanagari::SyllableBounds bounds = devanagari::FindSyllable(at + used);
+      // (A codec that ends a syllable elsewhere moves the walk off those
+      // starts: from there the rule is walked.)
+      const devanagari::SyllableBounds bounds =
+          starts >> used & 1u ? devanagari::SyllableBounds{__builtin_ctz(starts >> (used + 1)) + 1, false}
+                              : devanagari::FindSyllable(at + used);
       const auto length = static_cast<size_t>(bounds.length);
       if (!bounds.cut && length <= Syllables::kKeyRoom && used + bounds.length <= n) {
         const auto* kept = readable - static_cast<size_t>(used) >= Syllables::kKeyRoom

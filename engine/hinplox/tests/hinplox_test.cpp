@@ -439,4 +439,69 @@ TEST_F(Hinplox, TheSyllableRuleFindsWhatTheCodecConsumes) {
   EXPECT_EQ(checked, n + n * n + n * n * n + n * n * n * n + 40000);
 }
 
+// The starts of a word's syllables, found at once, are where the rule walked
+// from the word's first byte starts them; a word where it cuts a syllable is
+// answered 0. Every word of up to five bytes over the byte classes (a byte of
+// each class the rule tells apart), then longer random words up to 31 bytes,
+// weighted to clusters, with bytes of every value.
+TEST(SyllableStarts, AreWhereTheRuleWalkedFromTheFirstByteStartsThem) {
+  const std::vector<unsigned char> classes = {'A',  0x80, 0xF1, 0xA4, 0xA6, 0xB3, 0xCC, 0xBF, 0xB8,
+                                              0xA1, 0xA2, 0xDA, 0xDF, 0xE8, 0xE9, 0xEA, 0xF0};
+  int cut = 0, whole = 0;
+  auto check = [&](const std::string& word) {
+    const int n = static_cast<int>(word.size());
+    uint32_t walked = 1u << n;
+    bool anyCut = false;
+    for (int at = 0; at < n;) {
+      const devanagari::SyllableBounds b = devanagari::FindSyllable(word.c_str() + at);
+      ASSERT_GE(b.length, 1);
+      walked |= 1u << at;
+      anyCut = anyCut || b.cut;
+      at += b.length;
+    }
+    const uint32_t found = devanagari::SyllableStarts(word.c_str(), n);
+    ASSERT_EQ(found, anyCut ? 0u : walked) << Hex(word);
+    ++(anyCut ? cut : whole);
+  };
+  std::string word;
+  for (size_t n = 1; n <= 5; ++n) {
+    std::vector<size_t> at(n, 0);
+    for (;;) {
+      word.clear();
+      for (size_t k : at) word += static_cast<char>(classes[k]);
+      check(word);
+      if (HasFatalFailure()) return;
+      size_t k = 0;
+      while (k < n && ++at[k] == classes.size()) at[k++] = 0;
+      if (k == n) break;
+    }
+  }
+  std::mt19937 rng(96);
+  const std::vector<unsigned char> consonants = {0xB3, 0xB4, 0xBF, 0xB8, 0xC0, 0xC9, 0xCC, 0xCF, 0xD8, 0xD9};
+  for (int i = 0; i < 200000; ++i) {
+    word.clear();
+    const size_t most = 1 + rng() % 31;
+    while (word.size() < most) {
+      const unsigned pick = rng() % 10;
+      if (pick < 5) {  // a dead consonant, its nukta, and a soft or explicit halant
+        word += static_cast<char>(consonants[rng() % consonants.size()]);
+        if (rng() % 4 == 0) word += '\xE9';
+        word += '\xE8';
+        if (rng() % 6 == 0) word += rng() % 2 ? '\xE8' : '\xE9';
+      } else if (pick < 8) {  // any byte but a blank or NUL
+        unsigned char b = 0;
+        while (devanagari::IsBlank(b) || b == 0) b = static_cast<unsigned char>(rng());
+        word += static_cast<char>(b);
+      } else {
+        word += static_cast<char>(classes[rng() % classes.size()]);
+      }
+    }
+    word.resize(most);
+    check(word);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(cut, 1000);
+  EXPECT_GT(whole, 100000);
+}
+
 }  // namespace

@@ -124,4 +124,164 @@ inline SyllableBounds FindSyllable(const char* source) {
   }
 }
 
+// Where the syllables of a word start, as FindSyllable finds them one after
+// the other from its first byte: bit i set where one starts at byte i, and bit
+// n (the word's end). A walk of FindSyllable waits at every syllable for the
+// branches that find its end; this reads the word's bytes once, each through
+// a table of the rule's states, with no branch on them. The word is n bytes
+// (1 to 31) with no blank or NUL among them, and a blank or NUL after them.
+// 0 where a syllable is cut (a sixth dead consonant with more after it): the
+// caller walks that word with FindSyllable.
+namespace detail {
+
+// The bytes the rule tells apart.
+enum : uint8_t {
+  kOtherClass,           // ASCII and the bytes of no class: a syllable of their own
+  kNuktaClass,           // 0xE9
+  kHalantClass,          // 0xE8
+  kSignRClass,           // vocalic R's sign, 0xDF: takes a nukta
+  kSignClass,            // the other vowel signs
+  kCandrabinduClass,     // 0xA1: a nasal sign, and takes a nukta at a syllable's start
+  kModifierClass,        // anusvara and visarga
+  kDandaClass,           // takes a nukta at a syllable's start
+  kExtClass,             // 0xF0
+  kDigitClass,           // 0xF1 to 0xFA
+  kVowelNuktaClass,      // I, II and vocalic R: take a nukta
+  kVowelClass,           // the other vowels
+  kConsonantNuktaClass,  // the consonants with a nukta row, but DDA
+  kConsonantClass,       // the other consonants, but SA
+  kDdaClass,             // 0xBF: takes a nukta, and is the sign EXT names
+  kSaClass,              // 0xB8: the other sign EXT names
+  kEndClass,             // NUL and the blanks (never inside a word)
+  kWordClasses
+};
+
+// From the rule's own classes, and the bytes it names.
+constexpr uint8_t WordClassOf(int b) {
+  const uint8_t k = MakeByteClasses().of[b];
+  if (k & kEnd) return kEndClass;
+  if (b == kNukta) return kNuktaClass;
+  if (b == kHalant) return kHalantClass;
+  if (b == kSignVocalicR) return kSignRClass;
+  if (k & kVowelSign) return kSignClass;
+  if (b == kCandrabindu) return kCandrabinduClass;
+  if (k & kModifier) return kModifierClass;
+  if (b == kDanda) return kDandaClass;
+  if (b == kExt) return kExtClass;
+  if (b >= 0xF1 && b <= 0xFA) return kDigitClass;
+  if (k & kVowel) return k & kTakesNukta ? kVowelNuktaClass : kVowelClass;
+  if (b == kAbbreviation) return kDdaClass;  // a consonant with a nukta row
+  if (b == kAnudatta) return kSaClass;       // a consonant without
+  if (k & kConsonant) return k & kTakesNukta ? kConsonantNuktaClass : kConsonantClass;
+  return kOtherClass;
+}
+
+// The states between two bytes of a word.
+enum : uint8_t {
+  kStart,                // before a word's first byte
+  kClosed,               // the syllable takes no more bytes
+  kCut,                  // a syllable is cut: left to FindSyllable
+  kVowelAlone,           // a vowel that takes a nasal or visarga sign
+  kVowelTakingNukta,     // one that takes a nukta too
+  kVowelWithNukta,       // that vowel with its nukta
+  kAfterExt,             // EXT, which takes the sign it names
+  kStrayTakingNukta,     // a danda, candrabindu or vocalic R's sign that begins a syllable
+  kAfterSign,            // a consonant's vowel sign
+  kAfterSignR,           // a consonant's vocalic R sign
+  kAfterSignRNukta,      // that sign with its nukta
+  kCluster,              // then five states for each count of dead consonants before
+                         // a consonant (0 to 5), in this order:
+  kWordStates = kCluster + 5 * 6
+};
+// In a count's five states: the consonant (one without a nukta row, one with),
+// the consonant with its nukta, the consonant dead (after its halant; its
+// count one more), and dead with a soft halant (after the halant's nukta).
+enum : uint8_t { kConsonantPlain, kConsonantTakingNukta, kConsonantWithNukta, kDead, kDeadSoft };
+constexpr uint8_t kStartsSyllable = 0x80;
+
+constexpr bool IsConsonantClass(uint8_t c) {
+  return c == kConsonantNuktaClass || c == kConsonantClass || c == kDdaClass || c == kSaClass;
+}
+constexpr uint8_t ConsonantState(int deadBefore, uint8_t c) {
+  const bool nukta = c == kConsonantNuktaClass || c == kDdaClass;
+  return static_cast<uint8_t>(kCluster + 5 * deadBefore + (nukta ? kConsonantTakingNukta : kConsonantPlain));
+}
+
+// The state after a syllable's first byte.
+constexpr uint8_t FirstState(uint8_t c) {
+  if (IsConsonantClass(c)) return ConsonantState(0, c);
+  if (c == kVowelNuktaClass) return kVowelTakingNukta;
+  if (c == kVowelClass) return kVowelAlone;
+  if (c == kExtClass) return kAfterExt;
+  if (c == kDandaClass || c == kCandrabinduClass || c == kSignRClass) return kStrayTakingNukta;
+  return kClosed;  // a digit, any other sign, a byte of no class
+}
+
+// The state after a byte of class c in state s, with kStartsSyllable where c
+// begins the next syllable.
+constexpr uint8_t NextState(uint8_t s, uint8_t c) {
+  const uint8_t next = static_cast<uint8_t>(FirstState(c) | kStartsSyllable);
+  const uint8_t closed = kClosed;
+  const bool modifier = c == kCandrabinduClass || c == kModifierClass;
+  switch (s) {
+    case kStart: return FirstState(c);
+    case kCut: return kCut;
+    case kClosed: return next;
+    case kVowelAlone:
+    case kVowelWithNukta:
+    case kAfterSign:
+    case kAfterSignRNukta: return modifier ? closed : next;
+    case kVowelTakingNukta: return modifier ? closed : c == kNuktaClass ? uint8_t{kVowelWithNukta} : next;
+    case kAfterExt: return c == kDdaClass || c == kSaClass ? closed : next;
+    case kStrayTakingNukta: return c == kNuktaClass ? closed : next;
+    case kAfterSignR: return modifier ? closed : c == kNuktaClass ? uint8_t{kAfterSignRNukta} : next;
+    default: break;
+  }
+  const int count = (s - kCluster) / 5;
+  const int place = (s - kCluster) % 5;
+  if (place == kDead || place == kDeadSoft) {
+    const int dead = count + 1;  // this one among them
+    if (place == kDead && c == kHalantClass) return kClosed;  // the explicit halant
+    if (place == kDead && c == kNuktaClass) return static_cast<uint8_t>(kCluster + 5 * count + kDeadSoft);
+    if (c == kEndClass) return next;
+    if (dead == 6) return kCut;
+    return IsConsonantClass(c) ? ConsonantState(dead, c) : next;
+  }
+  // A consonant: its nukta, its halant, or the signs that end the syllable.
+  if (place == kConsonantTakingNukta && c == kNuktaClass)
+    return static_cast<uint8_t>(kCluster + 5 * count + kConsonantWithNukta);
+  if (c == kHalantClass) return static_cast<uint8_t>(kCluster + 5 * count + kDead);
+  if (c == kSignRClass) return kAfterSignR;
+  if (c == kSignClass) return kAfterSign;
+  return modifier ? closed : next;
+}
+
+struct WordTables {
+  uint8_t classOf[256];
+  uint8_t next[kWordStates][kWordClasses];
+};
+constexpr WordTables MakeWordTables() {
+  WordTables t{};
+  for (int b = 0; b < 256; ++b) t.classOf[b] = WordClassOf(b);
+  for (int s = 0; s < kWordStates; ++s)
+    for (int c = 0; c < kWordClasses; ++c) t.next[s][c] = NextState(static_cast<uint8_t>(s), static_cast<uint8_t>(c));
+  return t;
+}
+inline constexpr WordTables kWordTables = MakeWordTables();
+
+}  // namespace detail
+
+inline uint32_t SyllableStarts(const char* word, int n) {
+  using namespace detail;
+  const auto* t = reinterpret_cast<const uint8_t*>(word);
+  uint32_t starts = 1u | uint32_t{1} << n;
+  uint8_t state = kStart;
+  for (int i = 0; i < n; ++i) {
+    const uint8_t e = kWordTables.next[state][kWordTables.classOf[t[i]]];
+    starts |= static_cast<uint32_t>(e >> 7) << i;
+    state = e & 0x7F;
+  }
+  return state == kCut ? 0 : starts;
+}
+
 }  // namespace devanagari

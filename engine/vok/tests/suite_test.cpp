@@ -462,6 +462,22 @@ std::string MadeUpIscii(unsigned seed, size_t size) {
   return made;
 }
 
+// Made-up ISCII cut into words of 1 to 17 bytes between blanks: the lengths
+// the whole-word path takes and those around them, each word cut anywhere
+// (inside a syllable, a cluster, after a sign), most met once.
+std::string MadeUpWords(unsigned seed, size_t size) {
+  std::mt19937 rng(seed);
+  const std::string made = MadeUpIscii(seed, size);
+  std::string words;
+  for (size_t at = 0; at < made.size();) {
+    const size_t n = 1 + rng() % 17;
+    words += made.substr(at, n);
+    words += rng() % 8 ? ' ' : '\n';
+    at += n;
+  }
+  return words;
+}
+
 // Hostile text: bytes of every value, a blank among them often enough that
 // most words are short enough to be kept whole.
 std::string HostileBytes(unsigned seed, size_t size) {
@@ -548,6 +564,7 @@ TEST_F(VokSuite, TarvosWholeTextPathGivesWhatTheSyllablePathGives) {
   std::vector<std::string> texts = ShippedTexts(m);
   ASSERT_EQ(texts.size(), 2u);
   texts.push_back(MadeUpIscii(5, 60000));
+  texts.push_back(MadeUpWords(8, 120000));
   // More words and syllables than the script keeps (the rooms start over),
   // and bytes of every value, NUL among them.
   texts.push_back(MadeUpIscii(6, 600000));
