@@ -1,5 +1,6 @@
 #include "reader_rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -22,6 +23,29 @@ bool Operator(const std::string& word) { return word.size() == 1 && std::strchr(
 bool Opener(char c) { return std::strchr("([{\"'", c) != nullptr; }
 char CloserOf(char c) { return c == '(' ? ')' : c == '[' ? ']' : c == '{' ? '}' : c; }
 bool Mark(char c) { return c == kDanda || (c && std::strchr(",;:.?!*", c)); }
+
+// A key-drill group: three or more keys of one row of the keyboard, each
+// beside the one before, so typed along the row and back (jkl; ;lkj
+// jkl;lkj), one of them a sign's key: how a drill types a sign key that no
+// word takes alone, with the keys beside it. No word of the vocabulary, and
+// no sentence.
+bool KeyDrill(const std::string& word) {
+  static const char* const kRows[] = {"`1234567890-=", "qwertyuiop[]\\", "asdfghjkl;'", "zxcvbnm,./"};
+  if (word.size() < 3 || !std::any_of(word.begin(), word.end(), [](char c) {
+        return std::ispunct(static_cast<unsigned char>(c)) != 0;
+      }))
+    return false;
+  for (const char* row : kRows) {
+    const std::string r(row);
+    bool walk = r.find(word[0]) != std::string::npos;
+    for (size_t i = 1; walk && i < word.size(); ++i) {
+      const size_t a = r.find(word[i - 1]), b = r.find(word[i]);
+      walk = b != std::string::npos && (a + 1 == b || b + 1 == a);
+    }
+    if (walk) return true;
+  }
+  return false;
+}
 
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> out;
@@ -155,7 +179,7 @@ Parts Parse(const std::string& word) {
 }  // namespace
 
 std::vector<std::string> WordsOf(const std::string& word) {
-  if (Operator(word) || word == "@") return {};
+  if (Operator(word) || word == "@" || KeyDrill(word)) return {};
   Parts p = Parse(word);
   // An address's domain is a name kept for examples, no word of the text.
   if (p.joiners == "@." && p.words.size() == 3) p.words.resize(1);
@@ -181,6 +205,10 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
         const bool rate = w > 0 && w + 1 < words.size() && !Operator(words[w - 1]) && !words[w + 1].empty() &&
                           Digit(words[w + 1][0]);
         if (!rate) faults.push_back({word, "an \"@\" that is no address and no rate (@ 40)"});
+        continue;
+      }
+      if (KeyDrill(word)) {
+        if (sentences) faults.push_back({word, "a key-drill group in sentences"});
         continue;
       }
       if (Operator(word)) {

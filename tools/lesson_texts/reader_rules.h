@@ -16,6 +16,10 @@
 //     mark of punctuation (, ; : . ? ! * or the danda);
 //   - an operator between two words or numbers of the line ("12 + 7 = 19",
 //     "salt & pepper": + - * / = ^ &), or "@" before a number (a rate: "@ 40");
+//   - a key-drill group in a word list: three or more keys of one row of the
+//     keyboard, each beside the one before, one of them a sign's key (jkl;
+//     ;lkj jkl;lkj): a sign key no word takes alone, typed with its
+//     neighbours;
 //   - "*" opening a line: a note, which an asterisk after a word marks (a word
 //     with "*" after it where no line is a note is a fault).
 // So a digit is never glued to a word, a sign never stands inside a word,

@@ -660,11 +660,12 @@ class Writer {
     std::string text, keys;
     size_t last = pool.size();
     std::vector<std::vector<Token>> lines;
+    std::string lastNumber;  // the keypad's, typed last
     for (int l = 0; l < len.lines; ++l) {
       int count = counts[static_cast<size_t>(l)];
       std::vector<Token> line;
       if (spec.course == "NumPad") {
-        line = Sums(pool, allowed, newest, count, random);
+        line = Sums(pool, allowed, newest, count, random, &lastNumber);
         count = 0;
       }
       if (prose) {
@@ -683,8 +684,10 @@ class Writer {
             for (const Token& t : line) typed += std::count(t.text.begin(), t.text.end(), k);
             if (typed >= kSeveral) continue;
             const size_t from = random.Below(pool.size());
+            // (Nor the word just typed again: side by side it reads as a slip.)
             for (size_t i = 0; i < pool.size() && !owedKey; ++i)
-              if (pool[(from + i) % pool.size()].text.find(k) != std::string::npos && free((from + i) % pool.size())) {
+              if (pool[(from + i) % pool.size()].text.find(k) != std::string::npos && free((from + i) % pool.size()) &&
+                  (last >= pool.size() || pool[(from + i) % pool.size()].text != pool[last].text)) {
                 pick = (from + i) % pool.size();
                 owedKey = true;
               }
@@ -953,7 +956,15 @@ class Writer {
         "Written by tools/lesson_texts with the texts. For every exercise: its text, its kind, and its\n"
         "lesson's new keys (and the signs it practises) with how many times the text types each\n"
         "(English and the Inscript special characters counted in the text, the Hindi keyboards in the\n"
-        "keys that type it).\n\n| text | kind | new keys: times typed |\n| --- | --- | --- |\n" + newKeys_;
+        "keys that type it).\n\n"
+        "How some keys are typed:\n\n"
+        "- English `;`: a semicolon joins two clauses (\"it rains; we stay in\"). Where a lesson's keys type\n"
+        "  no such pair (the home row), `;` is typed in key-drill groups with the keys beside it on its\n"
+        "  row, along it or back (`jkl;` `;lkj`), never glued to a word: no writer puts it after a\n"
+        "  single word.\n"
+        "- Keypad: numbers of the lesson's digits, joined by its operators where they are taught; the\n"
+        "  same number never comes twice in a row (\"371 371\" reads as a slip).\n\n"
+        "| text | kind | new keys: times typed |\n| --- | --- | --- |\n" + newKeys_;
     table += "\nTyped fewer than " + std::to_string(kSeveral) + " times: " + std::to_string(fewer_.size()) + "\n\n";
     for (const std::string& f : fewer_) table += "- " + f + "\n";
     return WriteTextFile(folder + "/new_keys.md", table, error);
@@ -1960,6 +1971,20 @@ class Writer {
         const auto& [text, held_] = clauses[random.Below(clauses.size())];
         pieces = {{text, text}};
         held.insert(held.end(), held_.begin(), held_.end());
+      } else if (keyboard.empty() && sign == ';') {
+        // Where the keys type no clause pair (the home row), the semicolon is
+        // typed in key-drill groups with the keys beside it, never glued to a
+        // word: three or four keys along its row to it, back from it, and
+        // there and back (jkl; ;lkj jkl;lkj ;lkjkl;), those the lesson allows,
+        // each once in the pool.
+        const std::string row = "asdfghjkl;";
+        std::vector<std::string> drills;
+        for (size_t length = 4; length >= 3; --length) {
+          const std::string along = row.substr(row.size() - length), back(along.rbegin(), along.rend());
+          if (!Within(along, allowed)) continue;
+          for (const std::string& d : {along, back, along + back.substr(1), back + along.substr(1)}) drills.push_back(d);
+        }
+        if (i < drills.size()) pieces = {{drills[i], drills[i]}};
       } else if (close) {
         if (a) pieces = {signPiece(open), word(a), signPiece(close)};
       } else if (keyboard.empty() && sign == ':' && !AllowedNumber(1, allowed, false, random).empty()) {
@@ -2119,9 +2144,10 @@ class Writer {
   }
 
   // A keypad line: numbers, joined by the operator keys where they are
-  // taught (two times in three by those the lesson brings).
+  // taught (two times in three by those the lesson brings). last: the
+  // number typed before the line, and after it the line's last.
   std::vector<Token> Sums(const std::vector<Token>& numbers, const std::set<char>& allowed, const std::string& newest,
-                          int count, Random& random) {
+                          int count, Random& random, std::string* last) {
     std::string operators, newOperators;
     for (char k : std::string("+-*/"))
       if (allowed.count(k)) {
@@ -2140,7 +2166,12 @@ class Writer {
         t.number = true;  // the sum's operator
         line.push_back(t);
       }
-      line.push_back(numbers[random.Below(numbers.size())]);
+      // Never the number just typed again (in the line or at the end of the
+      // line before): the same group side by side reads as a slip.
+      size_t pick = random.Below(numbers.size());
+      for (size_t i = 0; i < numbers.size() && numbers[pick].text == *last; ++i) pick = (pick + 1) % numbers.size();
+      line.push_back(numbers[pick]);
+      *last = numbers[pick].text;
     }
     return line;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -210,6 +211,81 @@ TEST(EnglishTexts, SpecialCharactersStandWhereWritersPutThem) {
     }
   }
   EXPECT_GT(signs, 20);
+}
+
+// Whether keys are a key-drill group: three or more keys of one row of the
+// keyboard, each beside the one before (jkl; ;lkj jkl;lkj).
+bool DrillGroup(const std::string& keys) {
+  if (keys.size() < 3) return false;
+  for (const std::string row : {"`1234567890-=", "qwertyuiop[]\\", "asdfghjkl;'", "zxcvbnm,./"}) {
+    bool walk = true;
+    for (size_t i = 0; walk && i < keys.size(); ++i) {
+      const size_t b = row.find(keys[i]);
+      walk = b != std::string::npos && (i == 0 || row.find(keys[i - 1]) + 1 == b || b + 1 == row.find(keys[i - 1]));
+    }
+    if (walk) return true;
+  }
+  return false;
+}
+
+// No writer puts a semicolon after a single word: in the English course's
+// texts it joins two clauses (a word before it, two words after it on its
+// line) or, where the lesson's keys type no such pair, it is typed in a
+// key-drill group with the keys beside it; no drill group comes twice in a
+// row. The home-row lessons type ";" that way.
+TEST(EnglishTexts, ASemicolonJoinsClausesOrIsDrilledWithItsNeighbours) {
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  int drills = 0, clauses = 0;
+  for (const TextSpec& t : plan.texts) {
+    if (t.course != "English") continue;
+    std::vector<std::string> tokens;
+    std::istringstream in(Read(kData + "/tutor/Txt/" + t.file));
+    for (std::string w; in >> w;) tokens.push_back(w);
+    auto isWord = [](const std::string& w) {
+      return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    };
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      const std::string& w = tokens[i];
+      if (w.find(';') == std::string::npos) continue;
+      if (DrillGroup(w)) {
+        ++drills;
+        EXPECT_FALSE(i > 0 && tokens[i - 1] == w) << t.file << ": the drill group " << w << " twice in a row";
+        continue;
+      }
+      ++clauses;
+      EXPECT_TRUE(w.back() == ';' && isWord(w.substr(0, w.size() - 1)) && i + 2 < tokens.size() &&
+                  isWord(tokens[i + 1]) && isWord(tokens[i + 2]))
+          << t.file << ": a semicolon that neither joins two clauses nor is drilled with its neighbours: " << w;
+    }
+  }
+  std::printf("%d key-drill groups, %d semicolons between clauses\n", drills, clauses);
+  EXPECT_GT(drills, 0);
+}
+
+// The keypad's texts never give the same number twice in a row (with an
+// operator between or none): "371 371" reads as a slip.
+TEST(EnglishTexts, KeypadTextsNeverRepeatANumberSideBySide) {
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  int texts = 0;
+  for (const TextSpec& t : plan.texts) {
+    if (t.course != "NumPad") continue;
+    ++texts;
+    std::istringstream in(Read(kData + "/tutor/Txt/" + t.file));
+    std::string last;
+    int numbers = 0;
+    for (std::string w; in >> w;) {
+      if (w.size() == 1 && std::strchr("+-*/", w[0])) continue;
+      ++numbers;
+      EXPECT_NE(w, last) << t.file << ": " << w << " twice in a row";
+      last = w;
+    }
+    EXPECT_GT(numbers, 10) << t.file;
+  }
+  EXPECT_GE(texts, 8);
 }
 
 }  // namespace englishtexts

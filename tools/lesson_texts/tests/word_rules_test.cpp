@@ -136,6 +136,11 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
       {"\\photos\\photos", false, "a word joined to itself"},
       {"cat/hat", false, "a \"/\" between words that writers do not pair so (and/or)"},
       {"word @ word", false, "an \"@\" that is no address and no rate (@ 40)"},
+      // A sign key drilled with its neighbours on its row, along it and back.
+      {"jkl; ;lkj jkl;lkj kl;lk", false, ""},
+      {"jkl;", true, "a key-drill group in sentences"},
+      {";lkd", false, "a sign before a word"},  // d is not beside k
+      {";kj", false, "a sign before a word"},   // nor ; beside k
   };
   for (const Case& c : cases) {
     const std::vector<ReaderFault> faults = ReaderFaults({c.line}, c.sentences);

@@ -44,6 +44,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -462,10 +463,12 @@ std::vector<std::pair<int, int>> BoxSpans(const std::vector<int>& caret, const S
   return spans;
 }
 // A course's lesson texts (not the help drills' texts, named with a letter
-// after the number), as "folder/file", in an order the generator shuffles.
-std::vector<std::string> ShuffledLessons(const std::string& folder, std::mt19937& random) {
+// after the number), as "folder/file", in an order the generator shuffles
+// (the Hindi courses' found by their keys, below Txt-keys; English's below
+// Txt).
+std::vector<std::string> ShuffledLessons(const std::string& folder, std::mt19937& random, const char* below = "Txt-keys") {
   std::vector<std::string> lessons;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
+  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/" + below + "/" + folder))
     if (e.path().stem().string().find_first_not_of("0123456789", 1) == std::string::npos)
       lessons.push_back(folder + "/" + e.path().filename().string());
   std::sort(lessons.begin(), lessons.end());
@@ -1251,6 +1254,77 @@ class SlipCases : public SlipSweep {
     }
     return ReadLesson(kHelpDrill, "Ta/own.txt", Path("own"));
   }
+
+  // The words of a lesson whose blank ends their line in the typing box (the
+  // word after begins the next line): the lesson typed through, the box
+  // painted at its end. Each lesson is typed once a run of the tests.
+  std::vector<bool> EndingTheirLines(const Course& c, const ShippedLesson& lesson) {
+    static std::map<std::string, std::vector<bool>> typed;
+    const std::string key = std::string(c.name) + " " + lesson.data + "/" + lesson.file;
+    if (const auto known = typed.find(key); known != typed.end()) return known->second;
+    std::vector<bool> ends(lesson.words.size(), false);
+    atEnd_ = [&] {
+      const std::string text = typing.TxEditor.Text();
+      const std::vector<platform::paint::Rect> cells = platform::paint::PaintWholeText(typing.TxEditor).cells;
+      size_t w = 0;
+      for (size_t p = 0; p + 1 < text.size() && p + 1 < cells.size() && w < ends.size(); ++p)
+        if (text[p] == ' ') ends[w++] = cells[p + 1].y > cells[p].y;
+    };
+    Run(c, lesson, lesson.keys);
+    atEnd_ = nullptr;
+    return typed[key] = ends;
+  }
+
+  // The first word of the course's shipped texts (those of the folder, in
+  // the order of their names) whose keys have a property, and, where asked,
+  // whose blank ends its line in the typing box; never a text's last word.
+  // A failure names the property where no shipped text has such a word.
+  std::optional<std::pair<ShippedLesson, size_t>> FirstWord(const Course& c, const std::string& folder,
+                                                            const std::string& property,
+                                                            const std::function<bool(const std::string&)>& keysFit,
+                                                            bool endsItsLine) {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
+      files.push_back(folder + "/" + e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+      const ShippedLesson l = ReadLesson(c, f.c_str());
+      std::vector<size_t> fit;
+      for (size_t w = 0; w + 1 < l.words.size(); ++w)
+        if (keysFit(l.words[w])) fit.push_back(w);
+      if (fit.empty()) continue;
+      const std::vector<bool> ends = endsItsLine ? EndingTheirLines(c, l) : std::vector<bool>();
+      for (size_t w : fit)
+        if (!endsItsLine || ends[w]) {
+          std::printf("%s: %s, word %zu (%s)\n", property.c_str(), f.c_str(), w, l.words[w].c_str());
+          return std::pair{l, w};
+        }
+    }
+    ADD_FAILURE() << "no shipped text of " << folder << " has " << property;
+    return std::nullopt;
+  }
+
+  // The Inscript keys of the consonants and of the vowel letters.
+  static const std::string& InscriptKeys(bool vowels) {
+    static const std::pair<std::string, std::string> keys = [] {
+      ScriptReader reader;
+      std::string consonants, vowelLetters;
+      for (const auto& [letters, key] : reader.Keys("Inscript")) {
+        const auto b = letters.size() == 1 ? static_cast<unsigned char>(letters[0]) : 0;
+        if (b >= 0xB3 && b <= 0xD8) consonants += key;
+        if (b >= 0xA4 && b <= 0xB2) vowelLetters += key;
+      }
+      return std::pair{consonants, vowelLetters};
+    }();
+    return vowels ? keys.second : keys.first;
+  }
+  // Whether keys at a place are a half letter before a consonant: a
+  // consonant's key, the virama's (d) and a consonant's.
+  static bool HalfLetterAt(const std::string& keys, size_t at) {
+    const std::string& consonants = InscriptKeys(false);
+    return at + 2 < keys.size() && consonants.find(keys[at]) != std::string::npos && keys[at + 1] == 'd' &&
+           consonants.find(keys[at + 2]) != std::string::npos;
+  }
 };
 
 // Slips that other draws of the sweeps met, each typed alone in its lesson:
@@ -1291,20 +1365,13 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc", "Hdjsc"},       // the rakaar key for the virama and RA: no slip
       {&kInscript, "Ta/T0102.txt", 8, "jx\bak", "jak"},              // a wrong key taken back
       {&kInscript, "Ta/T0102.txt", 8, "ja\bak", "jak"},              // a right key taken back costs nothing
-      // A digit after the virama taken back, the word then finished: the
-      // engine draws the word no longer than before the slip, so it is
-      // marked on the blank after it, which hangs past the line's end and
-      // shows at the edge (in a timed test and in a lesson).
-      {&kHelpDrill, "Ta/T1204.txt", 5, "Myd5\bo", "Mydo", true},
-      {&kHelpDrill, "Ta/T1204.txt", 5, "Myd5\bo", "Mydo"},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
-  for (const Case& t : cases) {
-    SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
-    size_t place = t.word;
-    const ShippedLesson lesson = t.file == kOwn ? own
-                                 : t.right     ? LessonWithWord(*t.course, t.file, t.right, &place, &own)
-                                               : ReadLesson(*t.course, t.file);
+  // Each slip typed alone at its place of its lesson.
+  auto check = [&](const Course& course, const ShippedLesson& lesson, size_t place, const std::string& typedKeys,
+                   bool timed) {
+    SCOPED_TRACE(std::string(course.name) + " " + lesson.file + " " + typedKeys);
+    const char* keys = typedKeys.c_str();
     ASSERT_LT(place + 1, lesson.words.size());
     // A key taken back is a slip where it raised the fewest keys slipped
     // between the keys typed so far and the first keys of the word (over
@@ -1312,7 +1379,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     // then holds is judged as any word.
     const std::string& word = lesson.words[place];
     std::optional<Spellings> spellings;
-    if (t.course->layout != kLayoutEnglish) spellings.emplace(t.course->layout == kLayoutTypewriter ? "Typewriter" : "Inscript");
+    if (course.layout != kLayoutEnglish) spellings.emplace(course.layout == kLayoutTypewriter ? "Typewriter" : "Inscript");
     auto ways = [&](const std::string& keys) { return spellings ? spellings->Of(keys) : std::vector<std::string>{keys}; };
     const std::vector<std::string> wordWays = ways(word);
     auto soFar = [&](const std::string& keys) {
@@ -1324,7 +1391,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     };
     std::string kept;
     int slips = 0;
-    for (const char* k = t.keys; *k; ++k) {
+    for (const char* k = keys; *k; ++k) {
       if (*k != kTakeBack) {
         kept += *k;
         continue;
@@ -1336,17 +1403,38 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     slips += FewestSlips(ways(kept), wordWays);
     spellings.reset();
     std::pair<int, int> span;
-    timed_ = t.timed;
-    const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
+    timed_ = timed;
+    const Figures f = TypeWord(course, lesson, place, keys, &span);
     timed_ = false;
     ExpectCountedInItsWord(f, span, slips);
+  };
+  for (const Case& t : cases) {
+    size_t place = t.word;
+    const ShippedLesson lesson = t.file == kOwn ? own
+                                 : t.right     ? LessonWithWord(*t.course, t.file, t.right, &place, &own)
+                                               : ReadLesson(*t.course, t.file);
+    check(*t.course, lesson, place, t.keys, t.timed);
+  }
+  // A digit after the virama taken back, the word then finished: the engine
+  // draws the word no longer than before the slip, so it is marked on the
+  // blank after it, which hangs past the line's end and shows at the edge
+  // (in a timed test and in a lesson). The first word of the help drill's
+  // shipped texts that ends in a conjunct (a consonant's key, the virama's
+  // and a consonant's) and ends its line; the digit typed after its virama.
+  if (const auto found = FirstWord(kHelpDrill, "Ta", "a word that ends in a conjunct and ends its line",
+                                   [](const std::string& k) { return k.size() >= 3 && HalfLetterAt(k, k.size() - 3); }, true)) {
+    const std::string& right = found->first.words[found->second];
+    const std::string keys = right.substr(0, right.size() - 1) + "5" + kTakeBack + right.back();
+    for (const bool timed : {true, false}) check(kHelpDrill, found->first, found->second, keys, timed);
   }
 }
 
 // Inscript: a half letter is two keys, the letter and the virama, and no key
 // types the two together; left out, it costs those two keys, wherever it
 // stands in its word, and shows where it was left out. The places learners
-// met, each typed alone in its lesson.
+// met, each typed alone in its lesson; and in the help drill, the first
+// words of its shipped texts with a half letter opening them, and with one
+// after a vowel letter that opens them.
 TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
   struct Case {
     const Course* course;
@@ -1359,21 +1447,37 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
       {&kInscript, "Ta/T0704.txt", 7, "mkejeldck", "mkejeck"},  // the half TA of the middle left out
       {&kInscript, "Ta/T0704.txt", 28, "hvdve", "hve"},        // the half NA before the last syllable
       {&kInscript, "Ta/T0704.txt", 9, "hdjMfkd<C", "jMfkd<C"},  // the half PA that begins the word
-      {&kHelpDrill, "Ta/T0502a.txt", 17, "hdjilf", "jilf"},
-      {&kHelpDrill, "Ta/T0502a.txt", 16, "D;d:e", "D:e"},  // the half letter after a vowel letter
   };
   const ShippedLesson own = WriteOwnHelpDrill();
+  auto check = [&](const Course& c, const ShippedLesson& lesson, size_t place, const std::string& right,
+                   const std::string& keys) {
+    SCOPED_TRACE(std::string(c.name) + " " + lesson.file + " " + right + " typed " + keys);
+    ASSERT_LT(place + 1, lesson.words.size());
+    ASSERT_EQ(lesson.words[place], right);
+    // The keys left out are a letter's and the virama's.
+    ASSERT_EQ(KeyEdits(keys, right), 2);
+    std::pair<int, int> span;
+    const Figures f = TypeWord(c, lesson, place, keys, &span);
+    ExpectCountedInItsWord(f, span, 2);
+  };
   for (const Case& t : cases) {
-    SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
     size_t place = 0;
     const ShippedLesson lesson = LessonWithWord(*t.course, t.file, t.right, &place, &own);
-    ASSERT_LT(place + 1, lesson.words.size());
-    ASSERT_EQ(lesson.words[place], t.right);
-    // The keys left out are a letter's and the virama's.
-    ASSERT_EQ(KeyEdits(t.keys, t.right), 2);
-    std::pair<int, int> span;
-    const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
-    ExpectCountedInItsWord(f, span, 2);
+    check(*t.course, lesson, place, t.right, t.keys);
+  }
+  // The help drill: the half letter that opens a word left out, and the one
+  // after a vowel letter that opens a word.
+  if (const auto found = FirstWord(kHelpDrill, "Ta", "a word that opens with a half letter before a consonant",
+                                   [](const std::string& k) { return HalfLetterAt(k, 0); }, false))
+    check(kHelpDrill, found->first, found->second, found->first.words[found->second],
+          found->first.words[found->second].substr(2));
+  if (const auto found = FirstWord(kHelpDrill, "Ta", "a word that opens with a vowel letter, then a half letter before a consonant",
+                                   [](const std::string& k) {
+                                     return !k.empty() && InscriptKeys(true).find(k[0]) != std::string::npos && HalfLetterAt(k, 1);
+                                   },
+                                   false)) {
+    const std::string& right = found->first.words[found->second];
+    check(kHelpDrill, found->first, found->second, right, right.substr(0, 1) + right.substr(3));
   }
 }
 
@@ -1382,11 +1486,52 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
 // without it. Each is one key left out: one error and one mark in its word,
 // however the typing before it was read when the key was taken back (two
 // blanks typed for words left out may first read as blanks typed for
-// letters, which puts the next right key in the place of a wrong one).
+// letters, which puts the next right key in the place of a wrong one). The
+// place is the first of the keypad's shipped texts where seven words run
+// number, operator, number, operator, number, operator, number, the first
+// number opening with one digit twice (its first key taken back is typed
+// again at once, as its second) and the last holding a decimal point after
+// two digits or more (the key before the point taken back); the numbers
+// between have their first key taken back.
 TEST_F(SlipCases, RightKeysTakenBackWhereWholeWordsAreLeftOut) {
-  const ShippedLesson lesson = ReadLesson(kKeypad, "Nu/Num0304.txt");
-  const size_t first = 94;
-  const std::vector<std::string> typedFor = {"9\b9", "+\b", "3\b5", "/\b", "3\b5", "*\b", "117\b.7"};
+  const char* kProperty =
+      "seven words side by side: a number opening with one digit twice, an operator, a number, an operator, a number, an "
+      "operator, and a number with two digits or more before its decimal point";
+  auto isOperator = [](const std::string& w) { return w.size() == 1 && std::strchr("+-*/", w[0]); };
+  auto isNumber = [](const std::string& w) {
+    return w.size() >= 2 && w.find_first_not_of("0123456789.") == std::string::npos && std::isdigit(static_cast<unsigned char>(w[0]));
+  };
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt/Nu"))
+    files.push_back("Nu/" + e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  std::optional<ShippedLesson> found;
+  size_t first = 0;
+  for (const std::string& file : files) {
+    const ShippedLesson l = ReadLesson(kKeypad, file.c_str());
+    for (size_t w = 0; !found && w + 7 < l.words.size(); ++w) {
+      bool fits = l.words[w][0] == l.words[w][1] && l.words[w + 6].find('.') != std::string::npos &&
+                  l.words[w + 6].find('.') >= 2;
+      for (size_t k = 0; k < 7 && fits; ++k) fits = k % 2 ? isOperator(l.words[w + k]) : isNumber(l.words[w + k]);
+      if (fits) {
+        found = l;
+        first = w;
+      }
+    }
+    if (found) break;
+  }
+  ASSERT_TRUE(found) << "no shipped keypad text has " << kProperty;
+  std::printf("%s: %s, word %zu\n", kProperty, found->file.c_str(), first);
+  const ShippedLesson& lesson = *found;
+  SCOPED_TRACE(lesson.file + ", word " + std::to_string(first));
+  // What is typed for each: the right key taken back, the word finished
+  // without it.
+  std::vector<std::string> typedFor;
+  for (size_t k = 0; k < 7; ++k) {
+    const std::string& w = lesson.words[first + k];
+    const size_t back = k == 6 ? w.find('.') - 1 : 0;
+    typedFor.push_back(w.substr(0, back + 1) + kTakeBack + w.substr(back + 1));
+  }
   ASSERT_GT(lesson.words.size(), first + typedFor.size());
   std::string all;
   SlipKeys slipKeys;
@@ -1613,7 +1758,9 @@ TEST_F(SlipCases, WedgesStayAboveTheNextLinesInk) {
 // with the marks; there is red ink in the box when, and only when, an error
 // is counted. Words drawn with a fixed seed from lessons of
 // English, Inscript and the typewriter, one word a run (the typewriter's
-// words with keys the engine moves left aside, as in the sweeps).
+// words with keys the engine moves left aside, as in the sweeps): of each
+// course, the first two of its shipped lesson texts, in an order drawn with
+// the seed, that hold five such words.
 TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
   std::mt19937 random(20261219);
   auto redPixels = [](const platform::paint::Image& im) {
@@ -1622,13 +1769,31 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
     return red;
   };
   int runs = 0, moments = 0;
-  for (const auto& [course, file] : {std::pair{&kEnglish, "En/E0705.txt"}, std::pair{&kEnglish, "En/E0102.txt"},
-                                     std::pair{&kInscript, "Ta/T0302.txt"}, std::pair{&kInscript, "Ta/T0902.txt"},
-                                     std::pair{&kTypewriter, "Ty/w0405.txt"}, std::pair{&kTypewriter, "Ty/w0802.txt"}}) {
-    const ShippedLesson lesson = ReadLesson(*course, file);
+  // A word of three keys or more, none of them a key the engine moves, not
+  // among the text's last two words.
+  auto wordsFit = [](const ShippedLesson& lesson) {
     std::vector<size_t> words;
     for (size_t w = 0; w + 2 < lesson.words.size(); ++w)
       if (lesson.words[w].size() >= 3 && lesson.words[w].find_first_of("fZ") == std::string::npos) words.push_back(w);
+    return words;
+  };
+  std::vector<std::pair<const Course*, std::string>> texts;
+  for (const auto& [course, folder] :
+       {std::pair{&kEnglish, "En"}, std::pair{&kInscript, "Ta"}, std::pair{&kTypewriter, "Ty"}}) {
+    size_t taken = 0;
+    for (const std::string& file : ShuffledLessons(folder, random, course == &kEnglish ? "Txt" : "Txt-keys"))
+      if (taken < 2 && wordsFit(ReadLesson(*course, file.c_str())).size() >= 5) {
+        texts.push_back({course, file});
+        std::printf("drawn: %s\n", file.c_str());
+        ++taken;
+      }
+    EXPECT_EQ(taken, 2u) << "fewer than two shipped texts of " << folder
+                         << " hold five words of three keys or more, none a key the engine moves";
+  }
+  for (const auto& [course, name] : texts) {
+    const char* file = name.c_str();
+    const ShippedLesson lesson = ReadLesson(*course, file);
+    std::vector<size_t> words = wordsFit(lesson);
     std::shuffle(words.begin(), words.end(), random);
     words.resize(std::min<size_t>(words.size(), 5));
     for (size_t word : words) {
@@ -1683,8 +1848,12 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
 // line's edge until the next key is typed; then under that key, on the next
 // line. In a timed test and in a lesson.
 TEST_F(SlipCases, SlipTakenBackAfterABlankAtALinesEndShows) {
-  size_t place = 0;
-  const ShippedLesson lesson = LessonWithWord(kHelpDrill, "Ta/T1204.txt", "Mydo", &place);
+  // The first word of the help drill's shipped texts that ends its line.
+  const auto found = FirstWord(kHelpDrill, "Ta", "a word that ends its line", [](const std::string&) { return true; }, true);
+  ASSERT_TRUE(found);
+  const ShippedLesson& lesson = found->first;
+  const size_t place = found->second;
+  SCOPED_TRACE(lesson.file + ", word " + std::to_string(place));
   ASSERT_LT(place + 1, lesson.words.size());
   std::string all;
   size_t back = 0;
