@@ -380,6 +380,8 @@ class Writer {
             auto it = written_.find(w);
             const std::string utf8 = it != written_.end() ? it->second : engine_.ToUtf8(w);
             if (const std::string why = HindiRefusal(utf8); !why.empty()) faults.push_back({utf8, why});
+            else if (!CutsIntoWholeUnits(engine_.ToDisplay(w)))
+              faults.push_back({utf8, "does not cut into the typing screen's whole units"});
           } else if (const std::string why = EnglishRefusal(w, start && &w == &words.front()); !why.empty()) {
             faults.push_back({w, why});
           }
@@ -1017,7 +1019,8 @@ class Writer {
           t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
           t.words = {iscii};
           it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
-                             Typed(keyboard, t.keys, t.text) && TypingScreenTakes(keyboard, t);
+                             Typed(keyboard, t.keys, t.text) && TypingScreenTakes(keyboard, t) &&
+                             CutsIntoWholeUnits(t.text);
         }
         if (!it->second.first || !Within(it->second.second.keys, allowed)) break;
         tokens.push_back(it->second.second);
@@ -1093,17 +1096,17 @@ class Writer {
   // checking stand. Its typewriter hints do not yet light the keys of a
   // conjunct typed with the halant key (द्द as द, the halant and द; a word
   // ending on the halant, a half letter drawn with it, is taken), and its
-  // checking does not yet take the candra O sign (ॉ) typed with its key; nor
-  // does it cut the Inscript conjunct ल्क with the I sign (बल्कि) into the
-  // units its display table gives it. Such words stay out of the texts it
-  // shows (the key-practice texts, typed on their own screen, take them).
+  // checking does not yet take the candra O sign (ॉ) typed with its key.
+  // Such words stay out of the texts it shows (the key-practice texts, typed
+  // on their own screen, take them). A word that does not cut into the
+  // screen's whole units (बल्कि) stays out of every text (CutsIntoWholeUnits).
   static bool TypingScreenTakes(const std::string& keyboard, const Token& t) {
     if (keyboard == "Typewriter") {
       if (t.keys.find(']') != std::string::npos) return false;
       for (size_t at = t.keys.find('`'); at != std::string::npos; at = t.keys.find('`', at + 1))
         if (at + 1 < t.keys.size() && t.keys[at + 1] != ' ') return false;
     }
-    return !(keyboard == "Inscript" && t.text.find("\x9A\x67\x47\xF2") != std::string::npos);
+    return true;
   }
 
   // Queues, from the candidates (indexes into texts, the keys each types),
@@ -1509,6 +1512,7 @@ class Writer {
       t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
       if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys)) continue;
       t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
+      if (!CutsIntoWholeUnits(t.text)) continue;
       const size_t halant = iscii.find('\xE8');
       t.joined = halant != std::string::npos && halant + 1 < iscii.size();
       t.common = proseWords_.count(iscii) > 0;

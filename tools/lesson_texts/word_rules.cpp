@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 
+#include "typing_alignment.h"
+
 namespace lessontexts {
 
 namespace {
@@ -197,5 +199,7 @@ std::string HindiVerdict(const std::string& word, bool known, const Attestations
   }
   return "";
 }
+
+bool CutsIntoWholeUnits(const std::string& display) { return vorpel::UnitsCutApart(display).empty(); }
 
 }  // namespace lessontexts

@@ -56,6 +56,11 @@ class Attestations {
 // the other (उपर of ऊपर).
 std::string HindiVerdict(const std::string& word, bool known, const Attestations& sources);
 
+// Whether a Hindi word as a text holds it (the display code) cuts into the
+// units the typing screen selects and checks it by, whole
+// (vorpel::UnitsCutApart): a word cut apart is never drawn into a text.
+bool CutsIntoWholeUnits(const std::string& display);
+
 // The least number of places of the second sources that a Hindi word must
 // stand in.
 constexpr int kLeastPlaces = 2;

@@ -123,6 +123,20 @@ size_t SplitUnitsAgain(const std::string& s, bool english, std::vector<TextUnit>
   return keep > 0 && units[keep - 1].length != lastLength ? keep - 1 : keep;
 }
 
+std::vector<std::pair<TextUnit, TextUnit>> UnitsCutApart(const std::string& text) {
+  const std::vector<TextUnit> units = SplitUnits(text, false);
+  std::vector<std::pair<TextUnit, TextUnit>> cut;
+  for (size_t k = 0; k + 1 < units.size(); ++k) {
+    const std::string own = WithoutTrailingCodes(units[k].codes);
+    std::string both = own;  // with the units after it in its word
+    for (size_t j = k + 1; j < units.size() && j < k + 4 && units[j].codes != " "; ++j)
+      both += WithoutTrailingCodes(units[j].codes);
+    const DisplayUnit* u = FindDisplayUnit(both, 0);
+    if (u && u->length > own.size()) cut.emplace_back(units[k], units[k + 1]);
+  }
+  return cut;
+}
+
 bool OnTheWayTo(const std::string& typed, const std::string& unit) {
   for (size_t k = 0; k < typed.size(); ++k) {
     const auto b = static_cast<unsigned char>(typed[k]);

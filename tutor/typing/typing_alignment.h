@@ -34,6 +34,14 @@ std::vector<TextUnit> SplitUnits(const std::string& text, bool english);
 // stand.
 size_t SplitUnitsAgain(const std::string& text, bool english, std::vector<TextUnit>& units, size_t changedFrom);
 
+// Where a Hindi text does not cut into whole units: a unit that ends inside
+// the longer unit of the display table beginning where it begins, read with
+// the units after it in its word (trailing codes passed over). Each place is
+// that unit and the one after it; none where the text cuts whole. The typing
+// screen selects and checks a text by these units, so the lesson texts hold
+// no word cut apart.
+std::vector<std::pair<TextUnit, TextUnit>> UnitsCutApart(const std::string& text);
+
 // Whether the text typed so far for a Hindi unit can still become it: it
 // holds no letter or sign the unit has not (a letter typed whole before it
 // turns half, a rakaar letter typed plain, the virama and stems between are

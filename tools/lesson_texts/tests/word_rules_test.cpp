@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "reader_rules.h"
+#include "suite_engine.h"
 #include "word_rules.h"
 
 namespace lessontexts {
@@ -159,6 +160,30 @@ TEST(ReaderRules, AWordListRepeatsNoWordMoreThanItsLengthNeeds) {
   EXPECT_EQ(WordsOf("(word),"), std::vector<std::string>{"word"});
   EXPECT_EQ(WordsOf("well-known"), (std::vector<std::string>{"well", "known"}));
   EXPECT_TRUE(WordsOf("$25").empty());
+}
+
+// A Hindi word enters a text only where it cuts into the typing screen's
+// whole units, by the screen's own cut: बल्कि, whose half LA before KA with
+// the I sign ends inside a longer unit of the display table, is refused;
+// words with and without conjuncts that cut whole pass.
+TEST(WholeUnits, AWordCutApartIsRefused) {
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  struct Case {
+    const char* word;
+    bool whole;
+  } cases[] = {
+      {"\u092c\u0932\u094d\u0915\u093f", false},             // बल्कि
+      {"\u0915\u092e\u0930\u0947", true},                     // कमरे
+      {"\u092c\u091a\u094d\u091a\u0947", true},              // बच्चे
+      {"\u0915\u093f\u0924\u093e\u092c", true},              // किताब
+      {"\u0935\u093f\u0926\u094d\u092f\u093e\u0932\u092f", true},  // विद्यालय
+  };
+  for (const Case& c : cases) {
+    const std::string display = engine.ToDisplay(engine.ToIscii(c.word));
+    ASSERT_FALSE(display.empty()) << c.word;
+    EXPECT_EQ(CutsIntoWholeUnits(display), c.whole) << c.word;
+  }
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 # The widest lines of the Hindi lesson texts on the typing screen, in the
 # staged vorpel's real window on a virtual display (Xvfb): the exercise whose
 # text holds the widest line of the Inscript special-character course (the
-# widest of all the Hindi texts) and that of the Inscript course (a text of
-# sentences, three to a line). Each subject first finds, from the shipped
-# texts, that its exercise does hold its course's widest line, then opens it
-# from its menu and takes the screenshot with the program's own check of the
+# widest of all the Hindi texts), that of the Inscript course (a text of
+# sentences, three to a line) and that of the typewriter special-character
+# course. Each subject first finds, from the shipped texts, that its
+# exercise does hold its course's widest line (the last finds which exercise
+# holds it), then opens it from its menu and takes the screenshot with the program's own check of the
 # screen's texts (nothing cut by its box, nothing over a text), and the text
 # is inked up to the line's end. Skipped (status 77) without Xvfb or xdotool.
 # Screenshots go to $SHOTS when it is set.
@@ -28,6 +29,12 @@ holds_widest() {
   all=$(width "$@")
   [ "$own" -eq "$all" ] || { fail "the widest line is $all bytes, $file's only $own"; return 1; }
   echo "widest line: $all bytes, in $file"
+}
+
+# widest_of FILE...: the first of the files that holds the widest line of
+# them all.
+widest_of() {
+  LC_ALL=C awk '{ sub(/\r$/, ""); if (length($0) > w) { w = length($0); f = FILENAME } } END { print f }' "$@"
 }
 
 # The typing box holds inked text (look, before it, counts each text the
@@ -72,6 +79,40 @@ subject_inscript_sentences() {
   drawn wide-inscript-sentences
   xdotool key Escape
   wait_for "form frmLesson" 2 || exit 1
+  end_vorpel
+}
+
+# The typewriter course's special-character menu (Ctrl+F, Ctrl+S): the
+# exercise whose text holds the widest line of the course, found from the
+# texts. Its code (SW0205: lesson 2, exercise 5) gives its entry: lesson 1
+# lists its exercises from the top, the later lessons below Previous Lesson;
+# a later lesson is reached by Next Lesson, the last entry of each.
+subject_typewriter_special() {
+  local file code lesson exercise entry
+  file=$(widest_of "$data"/Txt/Sp/SW*.txt)
+  code=$(basename "$file" .txt)
+  code=${code#SW}
+  lesson=$((10#${code:0:2}))
+  exercise=$((10#${code:2:2}))
+  entry=$([ "$lesson" -eq 1 ] && echo $((exercise - 1)) || echo "$exercise")
+  echo "widest line: $(width "$file") bytes, in $file: lesson $lesson, entry $entry"
+  signed_in
+  xdotool key ctrl+f ctrl+s
+  wait_for "form frmSplChar" || exit 1
+  settle
+  for _ in $(seq 2 "$lesson"); do
+    xdotool key End Return
+    settle
+  done
+  xdotool key Home
+  for _ in $(seq 1 "$entry"); do xdotool key Down; done
+  xdotool key Return
+  wait_for "form frmTyping" || exit 1
+  settle
+  look wide-typewriter-special
+  drawn wide-typewriter-special
+  xdotool key Escape
+  wait_for "form frmSplChar" 2 || exit 1
   end_vorpel
 }
 

@@ -32,20 +32,11 @@ std::string Codes(const std::vector<TextUnit>& units) {
   return out;
 }
 
-// The units of a text that end inside the display table's unit beginning
-// where they begin, trailing codes passed over: the longest unit of the table
-// is taken whole.
+// The places where a text does not cut into the display table's units
+// whole, as codes.
 std::string CutUnits(const std::string& text) {
-  const std::vector<TextUnit> units = SplitUnits(text, false);
   std::string cut;
-  for (size_t k = 0; k + 1 < units.size(); ++k) {
-    const std::string own = WithoutTrailingCodes(units[k].codes);
-    std::string both = own;  // with the units after it in its word
-    for (size_t j = k + 1; j < units.size() && j < k + 4 && units[j].codes != " "; ++j)
-      both += WithoutTrailingCodes(units[j].codes);
-    const DisplayUnit* u = FindDisplayUnit(both, 0);
-    if (u && u->length > own.size()) cut += Codes({units[k], units[k + 1]}) + " ";
-  }
+  for (const auto& [unit, next] : UnitsCutApart(text)) cut += Codes({unit, next}) + " ";
   return cut;
 }
 
