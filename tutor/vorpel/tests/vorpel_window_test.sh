@@ -223,18 +223,23 @@ label() {
 # help KEYS LESSON ENTRY: opens lesson LESSON of the menu that KEYS open and
 # starts its help drill at ENTRY (the entries' tops; the next-lesson entry is
 # the sixth of lesson 1 and the seventh of the others; Next at the bottom).
+# Each entry's click and Next's go to the X server in one request (the
+# program takes them in their order); the next lesson's entries are clicked
+# once the program has handled Next.
 help() {
   signed_in
   xdotool key $1
   wait_for "form frmLesson" || return
-  local n=1
+  local n=1 entry=382
+  # shellcheck disable=SC2046
   while [ "$n" -lt "$2" ]; do
-    if [ "$n" -eq 1 ]; then click 150 347; else click 150 382; fi
-    click 606 440
+    [ "$n" -eq 1 ] && entry=347 || entry=382
+    xdotool mousemove --sync $(at 150 "$entry") click 1 mousemove --sync $(at 606 440) click 1
+    settle
     n=$((n + 1))
   done
-  click 150 "$3"
-  click 606 440
+  # shellcheck disable=SC2046
+  xdotool mousemove --sync $(at 150 "$3") click 1 mousemove --sync $(at 606 440) click 1
   wait_for "form frmHelp"
 }
 # lit SHOT X Y W H: the pixels of a lit key's orange border in a design
