@@ -259,18 +259,24 @@ typed_right() {
 # pages_built: the label checker and the pages' texts are there.
 pages_built() { [ -x "$check" ] && [ -f "$pages" ]; }
 
+# One session: help page 1 first, then (Esc on the page, its drill and the
+# lesson menu) the typewriter course's page, where Alt+F4 ends the program.
 subject_pages() {
   pages_built || return 0
-  signed_in
+  help ctrl+l 3 277 && shot help1
+  label help1 78 80 542 380 14.25 0 kHelpBody1
+  xdotool key Escape
+  wait_for "form frmTyping" || return
+  xdotool key Escape
+  wait_for "form frmLesson" 2 || return
+  xdotool key Escape
+  wait_for "form frmTutor" 3 || return
   xdotool key ctrl+f
   click 320 150
   wait_for "form frmInfo" 2 && shot typinfo
   label typinfo 0 16 640 40 24 1 kTypInfoHeading 2
   label typinfo 40 64 560 160 12 0 kTypInfoBody
   finish typinfo
-  help ctrl+l 3 277 && shot help1
-  label help1 78 80 542 380 14.25 0 kHelpBody1
-  finish help1
 }
 
 # Help page 6, eight lessons into the typewriter course.
