@@ -72,7 +72,7 @@ focused txtName 2
 xdotool key Tab Tab
 focused ChkSound && look signin-sound-off
 xdotool key space
-settle
+# (Taken once the program has handled Space.)
 look signin-sound-on
 [ "$(probe "$shots/signin-sound-on.png" diff "$shots/signin-sound-off.png" 210 298 18 18)" -gt 10 ] ||
   fail "sign-in: Space did not tick the sound box"
