@@ -259,18 +259,16 @@ typed_right() {
 # pages_built: the label checker and the pages' texts are there.
 pages_built() { [ -x "$check" ] && [ -f "$pages" ]; }
 
-# One session: help page 1 first, then (Esc on the page, its drill and the
-# lesson menu) the typewriter course's page, where Alt+F4 ends the program.
+# One session: help page 1 first, then its drill (Inscript drill 3.3, below)
+# and back to the main menu, then the typewriter course's page, where Alt+F4
+# ends the program.
 subject_pages() {
   pages_built || return 0
   help ctrl+l 3 277 && shot help1
   label help1 78 80 542 380 14.25 0 kHelpBody1
-  xdotool key Escape
+  xdotool key Return
   wait_for "form frmTyping" || return
-  xdotool key Escape
-  wait_for "form frmLesson" 2 || return
-  xdotool key Escape
-  wait_for "form frmTutor" 3 || return
+  inscript_drill
   xdotool key ctrl+f
   click 320 150
   wait_for "form frmInfo" 2 && shot typinfo
@@ -356,25 +354,21 @@ subject_typewriter_drill_2_3() {
 # by key: typed up to its first PRA (the keys h d j) and its PA, the hint
 # lights the key of the RA sign PA joins next (Shift+3, with the right Shift)
 # and no other; the word typed to its end on the lesson's keys is black, none
-# of it red.
-subject_inscript_drill() {
-  pages_built || return 0
-  help ctrl+l 3 277 && xdotool key Return
-  if wait_for "form frmTyping"; then
-    local text before rest
-    text=$(tr -d '\r\n' < "$here/../../../data/tutor/Txt-keys/Ta/T0303.txt")
-    before=${text%%hdj*}
-    [ "$before" != "$text" ] || fail "Inscript drill 3.3: its text has no PRA"
-    rest=${text#"$before"h}
-    xdotool type --delay 60 "${before}h"
-    shot in-step
-    [ "$(lit in-step 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
-    [ "$(lit in-step 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
-    [ "$(lit in-step 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
-    xdotool type --delay 80 "${rest%% *} "
-    typed_right in-typed "Inscript drill"
-  fi
-  finish in-typed
+# of it red. (Run from its help page by the pages subject, which reaches that
+# page; it leaves the main menu shown.)
+inscript_drill() {
+  local text before rest
+  text=$(tr -d '\r\n' < "$here/../../../data/tutor/Txt-keys/Ta/T0303.txt")
+  before=${text%%hdj*}
+  [ "$before" != "$text" ] || fail "Inscript drill 3.3: its text has no PRA"
+  rest=${text#"$before"h}
+  xdotool type --delay 60 "${before}h"
+  shot in-step
+  [ "$(lit in-step 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
+  [ "$(lit in-step 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
+  [ "$(lit in-step 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
+  xdotool type --delay 80 "${rest%% *} "
+  typed_right in-typed "Inscript drill"
 }
 
 # The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
