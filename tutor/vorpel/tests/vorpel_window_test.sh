@@ -223,14 +223,20 @@ label() {
 # help KEYS LESSON ENTRY: opens lesson LESSON of the menu that KEYS open and
 # starts its help drill at ENTRY (the entries' tops; the next-lesson entry is
 # the sixth of lesson 1 and the seventh of the others; Next at the bottom).
-# Each entry's click and Next's go to the X server in one request (the
-# program takes them in their order); the next lesson's entries are clicked
-# once the program has handled Next.
 help() {
   signed_in
   xdotool key $1
   wait_for "form frmLesson" || return
-  local n=1 entry=382
+  lesson_help 1 "$2" "$3"
+}
+# lesson_help FROM LESSON ENTRY: from lesson FROM of the lesson menu shown on
+# to lesson LESSON, and its help drill at ENTRY started: the help page.
+# Each entry's click and Next's go to the X server in one request (the
+# program takes them in their order); the next lesson's entries are clicked
+# once the program has handled Next.
+lesson_help() {
+  local n=$1 entry pages
+  pages=$(grep -c "form frmHelp" "$tmp/out")
   # shellcheck disable=SC2046
   while [ "$n" -lt "$2" ]; do
     [ "$n" -eq 1 ] && entry=347 || entry=382
@@ -240,7 +246,7 @@ help() {
   done
   # shellcheck disable=SC2046
   xdotool mousemove --sync $(at 150 "$3") click 1 mousemove --sync $(at 606 440) click 1
-  wait_for "form frmHelp"
+  wait_for "form frmHelp" $((pages + 1))
 }
 # lit SHOT X Y W H: the pixels of a lit key's orange border in a design
 # rect of a shot.
@@ -248,13 +254,17 @@ lit() { probe "$shots/$1.png" count D9822B "$2" "$3" "$4" "$5"; }
 # typed_right SHOT WHAT: the text typed in a drill shows in the typing box,
 # none of it red; then Back to the lesson menu and to the main menu.
 typed_right() {
+  typed_black "$@"
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+}
+# typed_black SHOT WHAT: the same, back to the lesson menu only.
+typed_black() {
   shot "$1"
   [ "$(probe "$shots/$1.png" red 327 79 260 70)" -eq 0 ] || fail "$2: keys typed right are red"
   [ "$(probe "$shots/$1.png" dark 327 79 260 70)" -gt 100 ] || fail "$2: no typed text"
   xdotool key Escape
   wait_for "form frmLesson" 2
-  xdotool key Escape
-  wait_for "form frmTutor" 3
 }
 # pages_built: the label checker and the pages' texts are there.
 pages_built() { [ -x "$check" ] && [ -f "$pages" ]; }
@@ -277,10 +287,14 @@ subject_pages() {
   finish typinfo
 }
 
-# Help page 6, eight lessons into the typewriter course.
+# Help page 6, eight lessons into the typewriter course; on the way, in the
+# same session, the help drill of lesson 2 (typewriter_drill_2_3 below).
 subject_page6() {
   pages_built || return 0
-  help "ctrl+f ctrl+l" 8 312 && shot help6
+  help "ctrl+f ctrl+l" 2 277 && xdotool key Return
+  wait_for "form frmTyping" || return
+  typewriter_drill_2_3 typed_black
+  lesson_help 2 8 312 && shot help6
   label help6 73 24 506 46 14 1 kHelpHeading6
   label help6 72 107 548 353 14.25 0 kHelpBody6
   finish help6
@@ -320,11 +334,12 @@ subject_typewriter_drill_10_4() {
 # The typewriter course's help drill 2.3 after its help page: the typing
 # screen shows the typewriter keyboard with the key due lit (the orange
 # border of a key to press next), and the words typed on the typewriter keys
-# come out black, none red.
-subject_typewriter_drill_2_3() {
-  pages_built || return 0
-  help "ctrl+f ctrl+l" 2 277 && xdotool key Return
-  if wait_for "form frmTyping"; then
+# come out black, none red. (Run on its typing screen by the page6 subject,
+# which passes it on the way; THEN, typed_black, leaves the lesson menu
+# shown.)
+typewriter_drill_2_3() {
+  local then=$1
+  {
     # The drill typed up to its first word that begins on the home row: that
     # word's first key (its place on the 640 x 480 design, a s d f ... 41.85
     # pixels apart from 92, as the key practice draws them) has the lit
@@ -345,9 +360,8 @@ subject_typewriter_drill_2_3() {
     [ "$(lit tw-hint "$(x $at)" 266 40 36)" -gt 100 ] || fail "typewriter drill: the key $first of the word due is not lit"
     [ "$(lit tw-hint "$(x $other)" 266 40 36)" -eq 0 ] || fail "typewriter drill: another key is lit"
     xdotool type --delay 80 "$w "
-    typed_right tw-typed "typewriter drill"
-  fi
-  finish tw-typed
+    "$then" tw-typed "typewriter drill"
+  }
 }
 
 # The Inscript course's help drill 3.3 (joined letters) leads a conjunct key
