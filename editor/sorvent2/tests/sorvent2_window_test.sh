@@ -253,8 +253,9 @@ menu_case() {
   fresh "$language" "$keys"
   read -r endx endy <<<"$caret"
   select_range "$from" "$to"
-  move_to "$sx" "$sy"
-  xdotool click 3
+  # The pointer is at the drag's end: to the selection's middle and the right
+  # button in one request.
+  xdotool mousemove --sync "$sx" "$sy" click 3
   menu_told || return
   case $close in
     keys*)
@@ -277,7 +278,9 @@ menu_case() {
       # below and right of the mouse).
       shot "menu_$case"
       x=$((endx + 30 > mx + mw + 10 ? endx + 30 : mx + mw + 10)) y=$((endy + 8))
-      click "$x" "$y"
+      # (Away from the pointer, which is on the selection; the state asked
+      # below waits for the click.)
+      xdotool mousemove --sync "$x" "$y" click 1
       ;;
   esac
   # (Told once the input before it is handled.)
@@ -313,8 +316,7 @@ subject_menus() {
   case=click_after_cut
   fresh english "abc def ghi"
   select_range 4 7
-  move_to "$sx" "$sy"
-  xdotool click 3
+  xdotool mousemove --sync "$sx" "$sy" click 3
   menu_told
   read -r x y < <(item Cut)
   click "$x" "$y"
