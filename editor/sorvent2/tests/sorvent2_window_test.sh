@@ -29,13 +29,40 @@ ask() {
   wait_for "^$1=" $((n + 1))
 }
 last() { grep "^$1=" "$tmp/out" | tail -n 1 | cut -d= -f2; }
-# state: the editor's text, selection, bar position, caret and focus.
+# state: the editor's text, selection, bar position, caret and focus, as the
+# demo tells them (SIGUSR2) once it has handled the input sent before. Its
+# output is read as it grows, through a descriptor of the script's own that
+# start_editor opens (a look starts no process): told_state reads the lines
+# written since the last look, the latest of each value kept, and succeeds
+# once a state's last line (scroll=) came among them; a line not yet ended is
+# kept for the next look.
+state_fd=
+state_part=
+told_state() {
+  local line told=1
+  while :; do
+    if IFS= read -r -u "$state_fd" line; then
+      line=$state_part$line
+      state_part=
+      case $line in
+        text=*) text=${line#text=} ;;
+        sel=*) sel=${line#sel=} ;;
+        caret=*) caret=${line#caret=} ;;
+        focus=*) focus=${line#focus=} ;;
+        scroll=*) scroll=${line#scroll=} told=0 ;;
+      esac
+    else
+      state_part+=$line
+      return $told
+    fi
+  done
+}
+told_or_ended() { told_state || ! running; }
 state() {
-  ask scroll
-  # The latest of each, read in one look at the output (as last reads one).
-  { IFS= read -r text; IFS= read -r sel; IFS= read -r scroll; IFS= read -r caret; IFS= read -r focus; } < <(awk -F= '
-    $1 ~ /^(text|sel|scroll|caret|focus)$/ { v[$1] = $2 }
-    END { print v["text"]; print v["sel"]; print v["scroll"]; print v["caret"]; print v["focus"] }' "$tmp/out")
+  told_state
+  kill -USR2 "$pid" 2>/dev/null
+  wait_until "the demo telling its state" told_or_ended
+  running || fail "the demo ended before it told its state"
 }
 # black SHOT X Y W H: pixels of a screenshot that are black.
 black() { "$python" -S "$probe" "$shots/$1.png" count 000000 "$2" "$3" "$4" "$5"; }
@@ -73,35 +100,39 @@ have_clipboard_tools() { command -v xclip >/dev/null && "$python" -c 'import tki
 
 start_editor() {
   start_demo "$demo" "$tmp/shot.png"
+  [ -n "$state_fd" ] && exec {state_fd}<&-
+  exec {state_fd}<"$tmp/out"
+  state_part=
   read -r ex ey ew eh < <(rect_of editor)
   menus=0
 }
 # fresh LANGUAGE [TEXT]: a new document (all selected and deleted), typing in
 # English (Ctrl+E) or Hindi (Ctrl+I from English), TEXT typed.
+# The keys go to the X server in one request (xdotool's commands chained).
 fresh() {
-  xdotool key ctrl+a Delete ctrl+e
-  [ "$1" = hindi ] && xdotool key ctrl+i
-  [ -n "${2:-}" ] && xdotool type --delay 40 "$2"
+  local keys=(key ctrl+a Delete ctrl+e)
+  [ "$1" = hindi ] && keys+=(key ctrl+i)
+  [ -n "${2:-}" ] && keys+=(type --delay 40 "$2")
+  xdotool "${keys[@]}"
   state
 }
-# place N: the caret's place on the screen at text position N (on the first
-# line), as "x y".
+# place N: the caret at text position N (on the first line); $caret is then
+# its place on the screen, "x y".
 place() {
-  xdotool key ctrl+Home
-  [ "$1" -gt 0 ] && xdotool key --repeat "$1" Right
+  if [ "$1" -gt 0 ]; then xdotool key ctrl+Home key --repeat "$1" Right; else xdotool key ctrl+Home; fi
   state
-  echo "$caret"
 }
 # select FROM TO: the text from FROM to TO selected by a drag with the mouse.
 select_range() {
   local x1 y1 x2 y2
-  read -r x1 y1 < <(place "$1")
-  read -r x2 y2 < <(place "$2")
+  place "$1"
+  read -r x1 y1 <<<"$caret"
+  place "$2"
+  read -r x2 y2 <<<"$caret"
   move_to $((x1 + 1)) $((y1 + 8))
-  xdotool mousedown 1
-  move_to $(((x1 + x2) / 2)) $((y1 + 8))
-  move_to $((x2 + 1)) $((y2 + 8))
-  xdotool mouseup 1
+  # The drag in one request: the button down, through the middle (each
+  # point another than the one before, which --sync waits to reach), up.
+  xdotool mousedown 1 mousemove --sync $(((x1 + x2) / 2)) $((y1 + 8)) mousemove --sync $((x2 + 1)) $((y2 + 8)) mouseup 1
   state
   [ "$sel" = "$1,$2" ] || fail "$case: the dragged selection is $sel, not $1,$2"
   sx=$(((x1 + x2) / 2)) sy=$((y1 + 8))
@@ -218,20 +249,20 @@ subject_typing() {
 menu_case() {
   case=$1
   local language=$2 keys=$3 from=$4 to=$5 close=$6 then=$7 want=$8 clip=$9 x y endx endy
+  # Typed, the caret stands at the text's end.
   fresh "$language" "$keys"
-  xdotool key ctrl+End
-  state
   read -r endx endy <<<"$caret"
   select_range "$from" "$to"
-  move_to "$sx" "$sy"
-  xdotool click 3
+  # The pointer is at the drag's end: to the selection's middle and the right
+  # button in one request.
+  xdotool mousemove --sync "$sx" "$sy" click 3
   menu_told || return
   case $close in
     keys*)
       local k
       read -r -a k <<<"${close#keys }"
       [ "${#k[@]}" -gt 1 ] && xdotool key --delay 60 "${k[@]:0:${#k[@]}-1}"
-      settle
+      # (Taken once the keys before it are handled.)
       shot "menu_$case"
       xdotool key "${k[-1]}"
       ;;
@@ -239,7 +270,6 @@ menu_case() {
       read -r x y < <(item "${close#item }")
       [ -n "$x" ] || { fail "$case: no item ${close#item }"; return; }
       move_to "$x" "$y"
-      settle
       shot "menu_$case"
       xdotool click 1
       ;;
@@ -248,10 +278,12 @@ menu_case() {
       # below and right of the mouse).
       shot "menu_$case"
       x=$((endx + 30 > mx + mw + 10 ? endx + 30 : mx + mw + 10)) y=$((endy + 8))
-      click "$x" "$y"
+      # (Away from the pointer, which is on the selection; the state asked
+      # below waits for the click.)
+      xdotool mousemove --sync "$x" "$y" click 1
       ;;
   esac
-  settle
+  # (Told once the input before it is handled.)
   state
   [ "$focus" = 1 ] || fail "$case: the editor lost the focus when the menu closed"
   [ "$(grep -c '^menu told' "$tmp/out")" -eq "$menus" ] || fail "$case: another menu opened"
@@ -284,12 +316,12 @@ subject_menus() {
   case=click_after_cut
   fresh english "abc def ghi"
   select_range 4 7
-  move_to "$sx" "$sy"
-  xdotool click 3
+  xdotool mousemove --sync "$sx" "$sy" click 3
   menu_told
   read -r x y < <(item Cut)
   click "$x" "$y"
-  read -r x y < <(place 0)
+  place 0
+  read -r x y <<<"$caret"
   xdotool key ctrl+End
   click "$x" $((y + 8))
   xdotool type --delay 40 "y"

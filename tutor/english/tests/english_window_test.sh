@@ -9,12 +9,12 @@ stage=$1
 vorpel_tests=$2
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
-# Sets of four keys, each closed with the space bar.
+# Sets of four keys, each closed with the space bar: all of them typed in
+# one request to the X server, a key every 30 ms.
 sets() {
-  for s in "$@"; do
-    xdotool type --delay 30 "$s"
-    xdotool key space
-  done
+  local keys
+  printf -v keys '%s ' "$@"
+  xdotool type --delay 30 "$keys"
 }
 
 signed_in

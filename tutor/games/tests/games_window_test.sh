@@ -65,10 +65,11 @@ subject_invader_and_keyrobics() {
 }
 
 # Invader of Inscript lesson 1 (the lesson menu's 1.4) scores र, the home
-# row's j. Its texts fall at random; j is typed at each one while it falls.
-# Of the lesson's texts only र is typed by j alone, so the score (the top
-# middle of the field) changes only when र is hit; every other text is a
-# miss and lands. A game that ends (four texts landed in every column)
+# row's j. Its texts fall at random; j is typed at each one while it falls,
+# once the program's trace names the text falling (no screen is looked at
+# until then). Of the lesson's texts only र is typed by j alone, so the score
+# (the top middle of the field) changes only when र is hit; every other text
+# is a miss and lands. A game that ends (four texts landed in every column)
 # before a hit is left by keys (its notice, its score table) and started
 # again from the menu.
 subject_invader_score() {
@@ -76,10 +77,11 @@ subject_invader_score() {
   xdotool key ctrl+l
   wait_for "form frmLesson"
   score_changed() { [ "$(probe "$shots/invader-ra-hit.png" diff "$shots/invader-ra-start.png" 200 0 240 26)" -gt 0 ]; }
-  falling_now() { [ "$(probe "$tmp/now.png" red 0 60 640 230)" -gt 3 ]; }
+  # A line of the game's trace (the text falling and the score, whenever
+  # either changes) or the game-over notice.
+  local news='^game text=\|^form FrmMsgBox' seen line text lines pressed pressed_text scored
   hit=
   games=0
-  over=0
   # Five waits' patience for the games it takes (within the run's limit).
   wait_deadline $((5 * patience))
   deadline=$until
@@ -88,18 +90,39 @@ subject_invader_score() {
     xdotool key Home Down Down Down Return
     wait_for "form frmGame" "$games" || break
     shot invader-ra-start
+    # Each game starts at 0; the trace's lines of this game from here on.
+    local from
+    from=$(grep -c '^game text=' "$tmp/out")
+    pressed=$from
     while [ "$SECONDS" -lt "$deadline" ]; do
-      over=$(grep -c "form FrmMsgBox" "$tmp/out")
-      [ "$over" -ge "$games" ] && break
-      screenshot "$tmp/now.png" || break
-      falling_now || continue
-      cp "$tmp/now.png" "$shots/invader-ra-falling.png"
-      xdotool key j
-      shot invader-ra-hit
-      if score_changed; then
+      seen=$(grep -c -- "$news" "$tmp/out")
+      [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -ge "$games" ] && break
+      # A score above 0: the text falling on the line before it was hit.
+      scored=$(grep '^game text=' "$tmp/out" | tail -n +$((from + 1)) |
+        awk '/ score=[1-9]/ { found = 1; print last; exit } { last = $0 } END { if (!found) exit 1 }') && {
+        text=${scored#game text=}
+        text=${text% score=*}
+        [ -n "$text" ] || fail "invader: the score rose with no text falling"
+        [ "$text" = "$pressed_text" ] && cp "$tmp/now.png" "$shots/invader-ra-falling.png"
+        shot invader-ra-hit
+        score_changed || fail "invader: the traced score rose, the score on the screen did not change"
         hit=1
         break
+      }
+      lines=$(grep -c '^game text=' "$tmp/out")
+      line=$(grep '^game text=' "$tmp/out" | tail -n 1)
+      text=${line#game text=}
+      text=${text% score=*}
+      if [ -n "$text" ] && [ "$lines" -gt "$pressed" ]; then
+        screenshot "$tmp/now.png" || break
+        # Still the same text falling: j at it (else the next look).
+        if [ "$(grep -c '^game text=' "$tmp/out")" -eq "$lines" ]; then
+          pressed=$lines
+          pressed_text=$text
+          xdotool key j
+        fi
       fi
+      wait_for "$news" $((seen + 1)) || break
     done
     if [ -z "$hit" ]; then
       # The game-over notice and the score table, each closed by Enter.

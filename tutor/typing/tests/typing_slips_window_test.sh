@@ -8,8 +8,9 @@
 # error and moves nothing: the report counts 3 errors, the blank too many is
 # the only red in the box (on a red ground), the letter left out and the slip
 # taken back are marked where they were made, and the completion notice
-# comes only after the text's last key. Skipped (status 77) without Xvfb or
-# xdotool. Screenshots go to $SHOTS when it is set.
+# comes only after the text's last key. Then the marks of slips on the same
+# exercise typed again (below). Skipped (status 77) without Xvfb or xdotool.
+# Screenshots go to $SHOTS when it is set.
 set -u
 stage=$1
 vorpel_tests=$2
@@ -58,7 +59,7 @@ settle
 # One key is left: the run must not have ended.
 [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "the run ended before the text's last key"
 xdotool type --delay 30 "${keys: -1}"
-settle
+# (Taken once the keys before it are handled.)
 shot slips-typed
 to_report $((notices + 1)) slips-report 1
 grep -q " errors=3 " <<<"$report" || fail "report: $report"
@@ -70,7 +71,63 @@ marked=$(sed -n 's/.* marked=\([0-9]*\) .*/\1/p' <<<"$report")
 [ "${marked:-0}" -ge 3 ] || fail "marks in the box: $report"
 xdotool key Return
 wait_for "form frmLesson" 2 || exit 1
+
+# Then, in the same session, marks of slips on exercise 1.2 typed again (Home,
+# Down and Enter on the lesson menu): its first word of KA and the E sign
+# whose next word but one has three keys or more, with a wrong key taken back
+# where the E sign was due, the word after it with three wrong keys taken
+# back at one place, and the next with its last two keys left out. Each is
+# counted as typed (1, 3 and 2 errors: the report counts 6) and each shows
+# where it was made: the line under KA where the sign is drawn over it, three
+# dashes under one place, and the wedge where the two keys were left out as
+# soon as the blank after them is typed.
+xdotool key Home Down Return
+wait_for "form frmTyping" 2 || exit 1
+settle
+notices=$(grep -c "form FrmMsgBox" "$tmp/out")
+keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0102.txt")
+read -r -a words <<<"$keys"
+n=-1
+for ((i = 0; i + 3 < ${#words[@]}; i++)); do
+  if [ "${words[i]}" = ks ] && [ "${#words[i + 2]}" -ge 3 ]; then
+    n=$i
+    break
+  fi
+done
+[ "$n" -ge 0 ] || { fail "no word of KA and the E sign with a word of three keys next but one"; exit 1; }
+typed=$(printf '%s ' "${words[@]:0:n}")
+xdotool type --delay 30 "$typed"
+# KA, a wrong key taken back, the E sign.
+xdotool type --delay 30 "k"
+xdotool type --delay 30 "x"
+xdotool key BackSpace
+xdotool type --delay 30 "s "
+# The next: its first key, three wrong keys taken back, the rest.
+w=${words[n + 1]}
+xdotool type --delay 30 "${w:0:1}"
+xdotool type --delay 30 "qQz"
+xdotool key BackSpace BackSpace BackSpace
+xdotool type --delay 30 "${w:1} "
+# The next without its last two keys, and the blank after it.
+w=${words[n + 2]}
+xdotool type --delay 30 "${w:0:${#w}-2} "
+# (Taken once the keys before it are handled.)
+shot marks-counted
+rest=$(printf '%s ' "${words[@]:n+3}")
+rest=${rest% }
+xdotool type --delay 30 "${rest:0:${#rest}-1}"
+settle
+[ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "the run ended before the text's last key"
+xdotool type --delay 30 "${rest: -1}"
+# (Taken once the keys before it are handled.)
+shot marks-typed
+to_report $((notices + 1)) marks-report 2
+grep -q " errors=6 " <<<"$report" || fail "report: $report"
+marked=$(sed -n 's/.* marked=\([0-9]*\) .*/\1/p' <<<"$report")
+[ "${marked:-0}" -ge 3 ] || fail "marks in the box: $report"
+xdotool key Return
+wait_for "form frmLesson" 3 || exit 1
 end_vorpel
 
-[ "$failures" -eq 0 ] && echo "typing slips window session passed"
+[ "$failures" -eq 0 ] && echo "typing slips and marks window session passed"
 exit $((failures > 0))

@@ -19,7 +19,6 @@ signed_in
 xdotool key ctrl+e ctrl+t
 wait_for "form frmTestOption" && wait_for "^focus frmTestOption.lstTestExercise"
 xdotool key Down Down
-settle
 look options-bird
 xdotool key Return
 wait_for "form frmTyping"
@@ -37,27 +36,24 @@ wait_for "^focus frmTestOption.txtTimer"
 xdotool key Tab
 wait_for "^focus frmTestOption.scrollTimer"
 xdotool key Down
-settle
+# (Taken once the program has handled the keys.)
 look options-minutes
 xdotool key Escape
 wait_for "form frmTutor" 3
 wait_for "^focus frmTutor.lbrMenu" 2
+# In the same session, the keypad's key practice (its menu's first entry):
+# Esc goes back to the menu, and Esc there back to the main menu.
+xdotool key ctrl+n
+wait_for "form frmNumPad" && xdotool key Return
+wait_for "form frmKeyPrac" && look options-keyprac
+xdotool key Escape
+wait_for "form frmNumPad" 2
+xdotool key Escape
+wait_for "form frmTutor" 4
 # Alt+F4 from the list ends the program.
 xdotool key ctrl+t
 wait_for "form frmTestOption" 2
 end_vorpel "test options"
-
-# The keypad's key practice (its menu's first entry): Esc goes back to the
-# menu, and Esc there back to the main menu.
-signed_in
-xdotool key ctrl+n
-wait_for "form frmNumPad" && xdotool key Return
-wait_for "form frmKeyPrac" && settle && look options-keyprac
-xdotool key Escape
-wait_for "form frmNumPad" 2
-xdotool key Escape
-wait_for "form frmTutor" 3
-end_vorpel "key practice"
 
 [ "$failures" -eq 0 ] && echo "the test's options and the key practice work with keys alone"
 exit $((failures > 0))

@@ -231,12 +231,15 @@ subject_chooser() {
 # alive; each leaving must open the menu it names, with the course chosen.
 count() { grep -c -- "$1" "$tmp/out"; }
 # by_tab FORM CONTROL: Tab until CONTROL of FORM has the keys, then Enter.
+# Each Tab moves the keys on (the screens have several stops), which the
+# trace tells: its next focus line is waited for.
 by_tab() {
-  local i
+  local i n
   for i in $(seq 1 24); do
     [ "$(grep '^focus ' "$tmp/out" | tail -n 1)" = "focus $1.$2" ] && { xdotool key Return; return 0; }
+    n=$(grep -c '^focus ' "$tmp/out")
     xdotool key Tab
-    settle
+    wait_for '^focus ' $((n + 1)) || return 1
   done
   fail "chooser: $1.$2 never took the keys by Tab"
   return 1
@@ -252,17 +255,20 @@ open_chooser() {
   local how=$1 mode=$2 name=$3 focus=$4 opened first region
   opened=$(count "^form frmLayout")
   case "$how" in
-    click*) set -- $how; click "$2" "$3" ;;
+    click*) set -- $how; press "$2" "$3" ;;
     tab*) set -- $how; move_to 1 1; by_tab "$2" "$3" || return 1 ;;
   esac
   wait_for "^form frmLayout" $((opened + 1)) || return 1
-  settle
+  # The picture is taken once the program has handled every input before it.
   look "$name"
   [ "$(grep '^focus ' "$tmp/out" | tail -n 1)" = "focus frmLayout.OptLayout($focus)" ] ||
     fail "$name: the focus is not on option $focus: $(grep '^focus ' "$tmp/out" | tail -n 1)"
+  first="$shots/chooser-first-$mode-$focus.png"
+  # A picture the same as the first opening's, byte for byte, is drawn as it
+  # was, its title with it: the checks below could only repeat its results.
+  [ -e "$first" ] && cmp -s "$shots/$name.png" "$first" && return 0
   # shellcheck disable=SC2086
   [ "$(probe "$shots/$name.png" dark $title)" -gt 50 ] || fail "$name: no title drawn"
-  first="$shots/chooser-first-$mode-$focus.png"
   if [ ! -e "$first" ]; then
     cp "$shots/$name.png" "$first"
     return 0
@@ -273,6 +279,12 @@ open_chooser() {
       fail "$name: not drawn as at the first opening ($region)"
   done
 }
+# press X Y: a click there, the program's handling of it not waited for
+# (what follows waits for what it must bring).
+press() {
+  move_to "$1" "$2"
+  xdotool click 1
+}
 # The options' centres, OK and Cancel.
 option_at() { echo "300 $((174 + 40 * $1))"; }
 ok_at="607 441"
@@ -281,11 +293,11 @@ cancel_at="574 441"
 # enter, cancel, cancel_keys, alt_f4, or esc first and then cancel).
 leave() {
   # shellcheck disable=SC2046
-  click $(option_at "$2")
+  press $(option_at "$2")
   case "$1" in
-    ok) click $ok_at ;;
+    ok) press $ok_at ;;
     enter) xdotool key Return ;;
-    cancel) click $cancel_at ;;
+    cancel) press $cancel_at ;;
     cancel_keys) by_tab frmLayout cmdCancel ;;
     alt_f4) xdotool key alt+F4 ;;
     esc_then_cancel)
@@ -328,7 +340,6 @@ subject_chooser_again() {
     seen=$(count "^menu $form ")
     leave "$way" "$option"
     expect_menu "$form" "$layout" "round $n ($how, $way)" "$seen" || return
-    settle
     look "chooser-$n-after"
   done 3<<'ROUNDS'
 click_403_308 LYT 0 ok 2 frmLesson 2

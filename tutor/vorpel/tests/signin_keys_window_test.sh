@@ -57,30 +57,30 @@ xdotool key Down Down Return
 wait_for "form frmGameOption"
 xdotool key Escape
 wait_for "form frmTutor" 5
-end_vorpel signin
 
-# The panel by keys: Shift+Tab to the language options, Right to English
+# The panel by keys, in the same program: Esc and Enter end the session, the
+# start screen again; Shift+Tab to the language options, Right to English
 # (its name box then offers "Student", selected), Tab round to the sound box
 # and Space, Shift+Tab back to the name box, Enter.
-start_vorpel
-focused txtName
-look signin-start
+xdotool key Escape
+wait_for "form FrmMsgBox" 2 && xdotool key Return
+focused txtName 3 && look signin-start
 xdotool key shift+Tab
 focused OptTamil
 xdotool key Right
-focused txtName 2
+focused txtName 4
 xdotool key Tab Tab
 focused ChkSound && look signin-sound-off
 xdotool key space
-settle
+# (Taken once the program has handled Space.)
 look signin-sound-on
 [ "$(probe "$shots/signin-sound-on.png" diff "$shots/signin-sound-off.png" 210 298 18 18)" -gt 10 ] ||
   fail "sign-in: Space did not tick the sound box"
 xdotool key shift+Tab shift+Tab
-focused txtName 3
+focused txtName 5
 xdotool key Return
-wait_for "form frmInfo" && xdotool key Return
-wait_for "form frmTutor" 2
+wait_for "form frmInfo" 2 && xdotool key Return
+wait_for "form frmTutor" 7
 [ -e "$tmp/t/vorpel/User/English/Student" ] || fail "sign-in: Enter in the English name box made no user Student"
 focused lbrMenuEng && look signin-menu-english
 # The English menu: Down to " Test", Enter; Esc on the test's options is its
@@ -88,7 +88,7 @@ focused lbrMenuEng && look signin-menu-english
 xdotool key Down Return
 wait_for "form frmTestOption"
 xdotool key Escape
-wait_for "form frmTutor" 3
+wait_for "form frmTutor" 8
 end_vorpel english
 
 [ "$failures" -eq 0 ] && echo "the start screen and the main menu work with keys alone"

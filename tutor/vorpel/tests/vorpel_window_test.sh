@@ -227,15 +227,26 @@ help() {
   signed_in
   xdotool key $1
   wait_for "form frmLesson" || return
-  local n=1
+  lesson_help 1 "$2" "$3"
+}
+# lesson_help FROM LESSON ENTRY: from lesson FROM of the lesson menu shown on
+# to lesson LESSON, and its help drill at ENTRY started: the help page.
+# Each entry's click and Next's go to the X server in one request (the
+# program takes them in their order); the next lesson's entries are clicked
+# once the program has handled Next.
+lesson_help() {
+  local n=$1 entry pages
+  pages=$(grep -c "form frmHelp" "$tmp/out")
+  # shellcheck disable=SC2046
   while [ "$n" -lt "$2" ]; do
-    if [ "$n" -eq 1 ]; then click 150 347; else click 150 382; fi
-    click 606 440
+    [ "$n" -eq 1 ] && entry=347 || entry=382
+    xdotool mousemove --sync $(at 150 "$entry") click 1 mousemove --sync $(at 606 440) click 1
+    settle
     n=$((n + 1))
   done
-  click 150 "$3"
-  click 606 440
-  wait_for "form frmHelp"
+  # shellcheck disable=SC2046
+  xdotool mousemove --sync $(at 150 "$3") click 1 mousemove --sync $(at 606 440) click 1
+  wait_for "form frmHelp" $((pages + 1))
 }
 # lit SHOT X Y W H: the pixels of a lit key's orange border in a design
 # rect of a shot.
@@ -243,35 +254,47 @@ lit() { probe "$shots/$1.png" count D9822B "$2" "$3" "$4" "$5"; }
 # typed_right SHOT WHAT: the text typed in a drill shows in the typing box,
 # none of it red; then Back to the lesson menu and to the main menu.
 typed_right() {
+  typed_black "$@"
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+}
+# typed_black SHOT WHAT: the same, back to the lesson menu only.
+typed_black() {
   shot "$1"
   [ "$(probe "$shots/$1.png" red 327 79 260 70)" -eq 0 ] || fail "$2: keys typed right are red"
   [ "$(probe "$shots/$1.png" dark 327 79 260 70)" -gt 100 ] || fail "$2: no typed text"
   xdotool key Escape
   wait_for "form frmLesson" 2
-  xdotool key Escape
-  wait_for "form frmTutor" 3
 }
 # pages_built: the label checker and the pages' texts are there.
 pages_built() { [ -x "$check" ] && [ -f "$pages" ]; }
 
+# One session: help page 1 first, then its drill (Inscript drill 3.3, below)
+# and back to the main menu, then the typewriter course's page, where Alt+F4
+# ends the program.
 subject_pages() {
   pages_built || return 0
-  signed_in
+  help ctrl+l 3 277 && shot help1
+  label help1 78 80 542 380 14.25 0 kHelpBody1
+  xdotool key Return
+  wait_for "form frmTyping" || return
+  inscript_drill
   xdotool key ctrl+f
   click 320 150
   wait_for "form frmInfo" 2 && shot typinfo
   label typinfo 0 16 640 40 24 1 kTypInfoHeading 2
   label typinfo 40 64 560 160 12 0 kTypInfoBody
   finish typinfo
-  help ctrl+l 3 277 && shot help1
-  label help1 78 80 542 380 14.25 0 kHelpBody1
-  finish help1
 }
 
-# Help page 6, eight lessons into the typewriter course.
+# Help page 6, eight lessons into the typewriter course; on the way, in the
+# same session, the help drill of lesson 2 (typewriter_drill_2_3 below).
 subject_page6() {
   pages_built || return 0
-  help "ctrl+f ctrl+l" 8 312 && shot help6
+  help "ctrl+f ctrl+l" 2 277 && xdotool key Return
+  wait_for "form frmTyping" || return
+  typewriter_drill_2_3 typed_black
+  lesson_help 2 8 312 && shot help6
   label help6 73 24 506 46 14 1 kHelpHeading6
   label help6 72 107 548 353 14.25 0 kHelpBody6
   finish help6
@@ -311,11 +334,12 @@ subject_typewriter_drill_10_4() {
 # The typewriter course's help drill 2.3 after its help page: the typing
 # screen shows the typewriter keyboard with the key due lit (the orange
 # border of a key to press next), and the words typed on the typewriter keys
-# come out black, none red.
-subject_typewriter_drill_2_3() {
-  pages_built || return 0
-  help "ctrl+f ctrl+l" 2 277 && xdotool key Return
-  if wait_for "form frmTyping"; then
+# come out black, none red. (Run on its typing screen by the page6 subject,
+# which passes it on the way; THEN, typed_black, leaves the lesson menu
+# shown.)
+typewriter_drill_2_3() {
+  local then=$1
+  {
     # The drill typed up to its first word that begins on the home row: that
     # word's first key (its place on the 640 x 480 design, a s d f ... 41.85
     # pixels apart from 92, as the key practice draws them) has the lit
@@ -336,34 +360,29 @@ subject_typewriter_drill_2_3() {
     [ "$(lit tw-hint "$(x $at)" 266 40 36)" -gt 100 ] || fail "typewriter drill: the key $first of the word due is not lit"
     [ "$(lit tw-hint "$(x $other)" 266 40 36)" -eq 0 ] || fail "typewriter drill: another key is lit"
     xdotool type --delay 80 "$w "
-    typed_right tw-typed "typewriter drill"
-  fi
-  finish tw-typed
+    "$then" tw-typed "typewriter drill"
+  }
 }
 
 # The Inscript course's help drill 3.3 (joined letters) leads a conjunct key
 # by key: typed up to its first PRA (the keys h d j) and its PA, the hint
 # lights the key of the RA sign PA joins next (Shift+3, with the right Shift)
 # and no other; the word typed to its end on the lesson's keys is black, none
-# of it red.
-subject_inscript_drill() {
-  pages_built || return 0
-  help ctrl+l 3 277 && xdotool key Return
-  if wait_for "form frmTyping"; then
-    local text before rest
-    text=$(tr -d '\r\n' < "$here/../../../data/tutor/Txt-keys/Ta/T0303.txt")
-    before=${text%%hdj*}
-    [ "$before" != "$text" ] || fail "Inscript drill 3.3: its text has no PRA"
-    rest=${text#"$before"h}
-    xdotool type --delay 60 "${before}h"
-    shot in-step
-    [ "$(lit in-step 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
-    [ "$(lit in-step 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
-    [ "$(lit in-step 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
-    xdotool type --delay 80 "${rest%% *} "
-    typed_right in-typed "Inscript drill"
-  fi
-  finish in-typed
+# of it red. (Run from its help page by the pages subject, which reaches that
+# page; it leaves the main menu shown.)
+inscript_drill() {
+  local text before rest
+  text=$(tr -d '\r\n' < "$here/../../../data/tutor/Txt-keys/Ta/T0303.txt")
+  before=${text%%hdj*}
+  [ "$before" != "$text" ] || fail "Inscript drill 3.3: its text has no PRA"
+  rest=${text#"$before"h}
+  xdotool type --delay 60 "${before}h"
+  shot in-step
+  [ "$(lit in-step 152 195 40 34)" -gt 100 ] || fail "Inscript drill: the RA sign's key is not lit"
+  [ "$(lit in-step 532 303 80 32)" -gt 100 ] || fail "Inscript drill: the right Shift is not lit"
+  [ "$(lit in-step 193 195 38 34)" -eq 0 ] || fail "Inscript drill: another key is lit"
+  xdotool type --delay 80 "${rest%% *} "
+  typed_right in-typed "Inscript drill"
 }
 
 # The typing screen mid-exercise: Inscript exercise 1.2 in HINtarv0, its
