@@ -1663,9 +1663,12 @@ bool SavePng(const Image& im, const std::string& path) {
   return ok;
 }
 
-bool Screenshot(const std::string& path) {
+bool Screenshot(const std::string& path, std::vector<CutText>* cut) {
   Image& im = ScratchScreen();
-  PaintScreenInto(im);
+  if (cut)
+    *cut = PaintChecked(im);
+  else
+    PaintScreenInto(im);
   return SavePng(im, path);
 }
 
