@@ -141,8 +141,11 @@ std::string DescribeTyping() {
 
 void WriteScreenshot(const std::string& path) {
   // Each text the screen cuts is named before the picture is reported
-  // written, so a test that waits for the picture has them.
-  for (const platform::paint::CutText& c : platform::paint::CutTexts()) {
+  // written, so a test that waits for the picture has them; they are found
+  // in the painting the picture is written from.
+  std::vector<platform::paint::CutText> cut;
+  bool ok = platform::paint::Screenshot(path, &cut);
+  for (const platform::paint::CutText& c : cut) {
     const forms::Control& k = *c.control;
     std::printf("%s %s.%s", c.over ? "covered" : "cut", k.Parent().Name().c_str(), k.Name().c_str());
     if (k.Index() >= 0) std::printf("(%d)", k.Index());
@@ -155,7 +158,6 @@ void WriteScreenshot(const std::string& path) {
     std::printf("box=%d,%d,%d,%d ink=%d,%d,%d,%d\n", c.shown.x, c.shown.y, c.shown.w, c.shown.h, c.ink.x, c.ink.y,
                 c.ink.w, c.ink.h);
   }
-  bool ok = platform::paint::Screenshot(path);
   std::printf("screenshot %s %s\n", path.c_str(), ok ? "written" : "failed");
   std::fflush(stdout);
 }

@@ -4,12 +4,14 @@
 
 #include <cairo-ft.h>
 #include <cairo.h>
+#include <zlib.h>
 #include <fontconfig/fontconfig.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -1477,11 +1479,14 @@ Image& ScratchScreen() {
 }
 }  // namespace
 
-std::vector<CutText> CutTexts() {
+namespace {
+// The screen painted into im, and the texts it cuts or covers found in the
+// same painting.
+std::vector<CutText> PaintChecked(Image& im) {
   std::vector<CutText> cut;
   g_check.cut = &cut;
   g_check.drawn.clear();
-  PaintScreenInto(ScratchScreen());
+  PaintScreenInto(im);
   g_check.cut = nullptr;
   // A line (or a grid's cell) is covered when a control painted after it,
   // other than its own, lies over its ink (a pixel of anti-aliasing allowed
@@ -1520,6 +1525,9 @@ std::vector<CutText> CutTexts() {
   g_check.drawn.clear();
   return cut;
 }
+}  // namespace
+
+std::vector<CutText> CutTexts() { return PaintChecked(ScratchScreen()); }
 
 Image PaintScreen(double scale) {
   Image im;
@@ -1586,33 +1594,81 @@ int TextHeight(const std::string& face, float size, bool bold, const std::string
   return h;
 }
 
+namespace {
+// A PNG chunk: length, kind, body and the CRC of kind and body.
+void PutChunk(std::string& png, const char* kind, const std::string& body) {
+  const uint32_t n = static_cast<uint32_t>(body.size());
+  for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(n >> shift);
+  const size_t from = png.size();
+  png.append(kind, 4);
+  png += body;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(png.data() + from), static_cast<uInt>(png.size() - from));
+  for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(crc >> shift);
+}
+}  // namespace
+
 bool SavePng(const Image& im, const std::string& path) {
   if (im.width <= 0 || im.height <= 0 || im.pixels.size() < static_cast<size_t>(im.width) * im.height) return false;
-  cairo_surface_t* s;
-  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, im.width) == im.width * 4) {
-    // The image's rows are the surface's: written from where they are (the
-    // PNG writer only reads them).
-    s = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(im.pixels.data())), CAIRO_FORMAT_ARGB32, im.width,
-        im.height, im.width * 4);
-  } else {
-    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, im.width, im.height);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < im.height; ++y)
-      std::copy_n(im.pixels.begin() + static_cast<size_t>(y) * im.width, im.width,
-                  reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
-    cairo_surface_mark_dirty(s);
+  // 8-bit RGB where every pixel is opaque (a screen always is), else RGBA
+  // with the colours taken out of their premultiplied form. Each row is
+  // stored unfiltered and the whole compressed quickly: the screen's flat
+  // colours compress well as they are, and a reader has no filter to undo.
+  const uint32_t* px = im.pixels.data();
+  const size_t count = static_cast<size_t>(im.width) * im.height;
+  const bool opaque = std::all_of(px, px + count, [](uint32_t p) { return (p >> 24) == 0xFF; });
+  const size_t channels = opaque ? 3 : 4, stride = 1 + channels * im.width;
+  std::string raw(stride * im.height, '\0');
+  for (int y = 0; y < im.height; ++y) {
+    char* out = raw.data() + stride * y + 1;  // after the row's filter byte, 0 (none)
+    const uint32_t* row = px + static_cast<size_t>(y) * im.width;
+    for (int x = 0; x < im.width; ++x) {
+      const uint32_t p = row[x], a = p >> 24;
+      uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (!opaque && a != 0xFF) {
+        if (a == 0) {
+          r = g = b = 0;
+        } else {
+          r = (r * 255 + a / 2) / a;
+          g = (g * 255 + a / 2) / a;
+          b = (b * 255 + a / 2) / a;
+        }
+      }
+      *out++ = static_cast<char>(r);
+      *out++ = static_cast<char>(g);
+      *out++ = static_cast<char>(b);
+      if (!opaque) *out++ = static_cast<char>(a);
+    }
   }
-  bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(s);
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
+    return false;
+  packed.resize(packedSize);
+  std::string header;
+  for (uint32_t v : {static_cast<uint32_t>(im.width), static_cast<uint32_t>(im.height)})
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(v >> shift);
+  header += static_cast<char>(8);                  // bits a channel
+  header += static_cast<char>(opaque ? 2 : 6);     // RGB or RGBA
+  header += std::string(3, '\0');                  // deflate, the standard filters, no interlace
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", {});
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  ok = std::fclose(f) == 0 && ok;
   return ok;
 }
 
-bool Screenshot(const std::string& path) {
+bool Screenshot(const std::string& path, std::vector<CutText>* cut) {
   Image& im = ScratchScreen();
-  PaintScreenInto(im);
+  if (cut)
+    *cut = PaintChecked(im);
+  else
+    PaintScreenInto(im);
   return SavePng(im, path);
 }
 

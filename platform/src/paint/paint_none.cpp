@@ -30,7 +30,7 @@ int ListThumbAt(forms::ListBox&, int, int) { return -1; }
 void DragListThumb(forms::ListBox&, int) {}
 void SetScreenLayer(ScreenLayer) {}
 bool SavePng(const Image&, const std::string&) { return false; }
-bool Screenshot(const std::string&) { return false; }
+bool Screenshot(const std::string&, std::vector<CutText>*) { return false; }
 Rect ScreenRect(const forms::Form&) { return {}; }
 Rect ScreenRect(const forms::Control&) { return {}; }
 forms::Control* ControlAt(int, int) { return nullptr; }

@@ -277,12 +277,15 @@ TEST_F(PaintTest, CutTextsNameTheLabelsWhoseTextLeavesTheBox) {
     labels[i]->Caption(cases[i].caption);
   }
   f.Show();
-  std::vector<paint::CutText> cut = paint::CutTexts();
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    bool named = false;
-    for (const paint::CutText& c : cut) named = named || c.control == labels[i];
-    EXPECT_EQ(named, cases[i].cut) << cases[i].caption;
-  }
+  // Found alone, and found while a screenshot is painted.
+  std::vector<paint::CutText> alone = paint::CutTexts(), withShot;
+  ASSERT_TRUE(paint::Screenshot(dir / "cut.png", &withShot));
+  for (const auto* cut : {&alone, &withShot})
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      bool named = false;
+      for (const paint::CutText& c : *cut) named = named || c.control == labels[i];
+      EXPECT_EQ(named, cases[i].cut) << cases[i].caption << (cut == &withShot ? " (with a screenshot)" : "");
+    }
   f.Unload();
   RemoveFontResourceA(zr3.c_str());
 }

@@ -183,4 +183,62 @@ TEST_F(PictureTest, PicturesScaleWithTheScreen) {
   }
 }
 
+// Images written with SavePng read back with gdk-pixbuf's PNG reader to
+// their size and to the colours they hold: an opaque one exactly, one with
+// translucent pixels (held premultiplied, as the painter draws them) to the
+// same alpha and, once multiplied by it again, the same colour within the
+// rounding of a channel. Images of no size, and a file that cannot be made,
+// are refused.
+TEST_F(PictureTest, SavedPngsReadBackToTheirColours) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool translucent;
+  };
+  const Case cases[] = {{"opaque", 37, 11, false}, {"translucent", 9, 23, true}, {"one pixel", 1, 1, true}};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (const Case& c : cases) {
+    paint::Image im;
+    im.width = c.width, im.height = c.height;
+    for (int i = 0; i < c.width * c.height; ++i) {
+      const uint32_t a = c.translucent ? (i % 3 == 0 ? 0u : next() & 0xFF) : 0xFFu;
+      const uint32_t r = (next() & 0xFF) * a / 255, g = (next() & 0xFF) * a / 255, b = (next() & 0xFF) * a / 255;
+      im.pixels.push_back(a << 24 | r << 16 | g << 8 | b);
+    }
+    const std::string path = dir / "saved.png";
+    ASSERT_TRUE(paint::SavePng(im, path)) << c.name;
+    GError* error = nullptr;
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(path.c_str(), &error);
+    ASSERT_NE(pb, nullptr) << c.name << ": " << (error ? error->message : "");
+    ASSERT_EQ(gdk_pixbuf_get_width(pb), c.width) << c.name;
+    ASSERT_EQ(gdk_pixbuf_get_height(pb), c.height) << c.name;
+    const int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
+    const guchar* px = gdk_pixbuf_get_pixels(pb);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const guchar* q = px + y * stride + x * n;
+        const uint32_t want = im.At(x, y), a = want >> 24;
+        const uint32_t got = n == 4 ? q[3] : 255u;
+        if (got != a) {
+          ++wrong;
+          continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const int held = (want >> (16 - 8 * k)) & 0xFF;
+          const int back = static_cast<int>(std::lround(q[k] * a / 255.0));
+          if (c.translucent ? std::abs(back - held) > 1 : q[k] != held) ++wrong;
+        }
+      }
+    EXPECT_EQ(wrong, 0) << c.name;
+    g_object_unref(pb);
+  }
+  EXPECT_FALSE(paint::SavePng(paint::Image{}, dir / "empty.png"));
+  paint::Image dot;
+  dot.width = dot.height = 1;
+  dot.pixels = {0xFF102030};
+  EXPECT_FALSE(paint::SavePng(dot, dir / "no such folder/dot.png"));
+}
+
 }  // namespace

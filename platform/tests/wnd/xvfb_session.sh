@@ -184,9 +184,23 @@ done
 # which a test must not change, and its writer thread held up the program's
 # exit for minutes on a busy machine.
 export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
-# The Python the tests' helpers run on, found once: "python3" may be a
-# version manager's wrapper, which costs seconds a start on a busy machine.
-python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -n "$python" ] || python=python3
+# The Python the tests' helpers run on: the first python3 on the PATH that is
+# a program, not a script. A version manager's wrapper (a shell script that
+# finds the version to run) costs two seconds of the processor a start, even
+# when only asked where the real one lies. Without such a program, the
+# interpreter python3 names.
+python=
+IFS=: read -r -a path_dirs <<<"$PATH"
+for dir in "${path_dirs[@]}"; do
+  [ -f "${dir:-.}/python3" ] && [ -x "${dir:-.}/python3" ] || continue
+  magic=
+  read -r -n 2 magic 2>/dev/null <"${dir:-.}/python3"
+  [ "$magic" = "#!" ] && continue
+  python=${dir:-.}/python3
+  break
+done
+[ -n "$python" ] || { python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -n "$python" ]; } ||
+  python=python3
 
 # wait_for PATTERN [COUNT]: until the output holds COUNT lines (default 1)
 # that match; a failure (status 1) when the program ends or the deadline

@@ -59,8 +59,6 @@ using ScreenLayer = void (*)(Image& screen, double scale);
 PLATFORM_API void SetScreenLayer(ScreenLayer layer);
 // Writes an image to a PNG file; false when it cannot be written.
 PLATFORM_API bool SavePng(const Image& image, const std::string& path);
-// The current screen to a PNG file.
-PLATFORM_API bool Screenshot(const std::string& path);
 
 // Where a form and a control lie on the screen, in pixels.
 PLATFORM_API Rect ScreenRect(const forms::Form& form);
@@ -97,6 +95,9 @@ struct CutText {
 // The texts of the current screen that are cut or covered, found by painting
 // it.
 PLATFORM_API std::vector<CutText> CutTexts();
+// The current screen to a PNG file. With cut, the texts that screen cuts or
+// covers (as CutTexts) are found in the same painting.
+PLATFORM_API bool Screenshot(const std::string& path, std::vector<CutText>* cut = nullptr);
 
 // Where the tool tip of ToolTipControl lies on the screen, in pixels; empty
 // when none shows.
