@@ -102,7 +102,12 @@ class SetupTest : public testsupport::TempRoot {
     // developer's desktop.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS, 1);
+    // The programs' leaks are still found and still fail their runs; their
+    // frames are given as module and offset. A suppressed leak (fontconfig's,
+    // in every program that measures text) is otherwise matched by reading
+    // the sanitizer's own compressed debug information, which costs each run
+    // of a program more than a third of its time.
+    setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":symbolize=0", 1);
     platform::ClearMessageBoxes();
     WriteProfileStringA("tarvo", "statuswndtype", "PlainVanilla");
   }

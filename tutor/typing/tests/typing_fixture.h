@@ -8,12 +8,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dakrove_routines.h"
 #include "frm_report.h"
 #include "frm_typing.h"
 #include "frm_tutor.h"
 #include "msg_box.h"
+#include "platform/module.h"
 #include "program_state.h"
 #include "stand_ins.h"
 #include "temp_root.h"
@@ -55,14 +57,31 @@ class TypingTest : public testsupport::TempRoot {
     App().UserFilePath = Path("tutor/User/Hindi/user");
     forms::App().Reset();
     forms::App().SetInput(&script);
+    HoldEngineLibraries();
   }
   void TearDown() override {
     for (forms::Form* f : TutorForms()) f->Unload();
     forms::App().Reset();
     dakrove::UninitDakrove();
     dakrove::Release();
+    // Given back last: the libraries' own ends (the fonts the script engine
+    // added taken away) come with the test's end.
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) FreeLibrary(*it);
+    held_.clear();
     ResetProgramState();
     TempRoot::TearDown();
+  }
+  // The staged engine's libraries, held from the test's start to its end.
+  // The typing screen gives the engine back at every close and binds it again
+  // at the next open, as the tutor does, and that binding still makes its
+  // manager and languages afresh; with the libraries held it finds them
+  // loaded, so a test of many runs does not map, relocate and read the
+  // libraries' own rule files again for every run. A test that binds another
+  // suite's copy loads that copy by its own path.
+  void HoldEngineLibraries() {
+    const std::string suite = std::string(VORPEL_STAGE_DIR) + "/suite/";
+    for (const char* name : {"vok.so", "tarvo.so", "ostel.so", "glimbar.so", "qel/brenvol.so", "qel/Hindi/hinplox.so"})
+      if (HMODULE module = LoadLibraryA((suite + name).c_str())) held_.push_back(module);
   }
   // Opens a run as the lesson menus do: the template filled line by line,
   // the typing box emptied, the minutes set (before the text for a test, as
@@ -116,6 +135,7 @@ class TypingTest : public testsupport::TempRoot {
   }
   FrmTyping& typing = TheTyping();
   forms::Script script;
+  std::vector<HMODULE> held_;
 };
 
 }  // namespace vorpel
