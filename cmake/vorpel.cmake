@@ -60,6 +60,14 @@ function(vorpel_test_flags target)
   # -pthread, which some libraries' flags bring in (cairo's): the header is
   # reused only by sources compiled with the same macros.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-Og> -pthread)
+  # The test bodies' own locals are not checked for use after their scope
+  # ends: that check poisons and unpoisons every local whose address is taken
+  # (each assertion's operands) and costs a sixth of a test source's compile.
+  # Out-of-bounds and use-after-free checks stay on, and the code under test
+  # keeps every check.
+  if(VORPEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope)
+  endif()
 endfunction()
 
 # vorpel_test(<target> SOURCES ... [LIBS ...]): one GoogleTest program per component,
