@@ -4,31 +4,17 @@
 # names and macros would clash with the others' (X11's Window, Font, None).
 # Paths from the top of the tree; included after all targets are declared.
 set(VORPEL_UNITY_ALONE
-  cnvapi/halvik_wrapper.cpp
   cnvapi/tests/sweep_test.cpp
   common/tests/reg_ini_test.cpp
   controls/kandrel/tests/keyboard_layout_test.cpp
   controls/kandrel/tests/language_test.cpp
   controls/pelbrand/free_bstr.cpp
-  editor/halvik/import_export_stub.cpp
   editor/halvik/tests/formats_test.cpp
-  editor/sorvent2/clipboard.cpp
   editor/sorvent2/tests/clipboard_test.cpp
   editor/sorvent2/tests/properties_test.cpp
-  engine/ostel/eng_language.cpp
-  engine/ostel/eng_script.cpp
-  engine/tarvo/il_script.cpp
-  engine/tarvo/keyboards.cpp
-  engine/tarvo/languages.cpp
-  engine/tarvo/scripts.cpp
-  engine/vok/app_lsm_base.cpp
-  engine/vok/iapp_lsm.cpp
-  keystroke/dakrovehk/hook_manager.cpp
-  keystroke/dakrovehk/window_manager.cpp
   platform/src/clipboard/desktop_x11.cpp
   platform/tests/paint/mouse_test.cpp
   tests/font/typewriter_font_test.cpp
-  tools/artwork/sounds.cpp
   tutor/games/frm_game.cpp
   tutor/games/frm_keyrobics.cpp
   tutor/lessons/frm_lesson.cpp

@@ -50,16 +50,24 @@ include(${CMAKE_CURRENT_LIST_DIR}/window_tests.cmake)
 
 # vorpel_test_flags(<target>): how a test program's own sources are compiled.
 # They are the tests' bodies and fixtures, not the code under test, which keeps
-# the build's level: -Og optimizes them enough that the sanitizers' checks stay
-# quick, at half the compile time of -O1 for sources full of expanded
-# assertion macros.
+# the build's level: they are not optimized. Their work is in the code they
+# call, so the sweeps run as fast as at -Og, and a batch of tests with large
+# tables of cases compiles in a fifth to a third less time.
 function(vorpel_test_flags target)
   target_compile_definitions(${target} PRIVATE VORPEL_STAGE_DIR="${VORPEL_STAGE}")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   # Every test program and the shared precompiled header are compiled with
   # -pthread, which some libraries' flags bring in (cairo's): the header is
   # reused only by sources compiled with the same macros.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-Og> -pthread)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0> -pthread)
+  # The test bodies' own locals are not checked for use after their scope
+  # ends: that check poisons and unpoisons every local whose address is taken
+  # (each assertion's operands) and costs a sixth of a test source's compile.
+  # Out-of-bounds and use-after-free checks stay on, and the code under test
+  # keeps every check.
+  if(VORPEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope)
+  endif()
 endfunction()
 
 # vorpel_test(<target> SOURCES ... [LIBS ...]): one GoogleTest program per component,

@@ -9,7 +9,7 @@
 namespace qex {
 
 namespace {
-const int kSelf = 0;  // an address inside this library, to find its folder
+const int kWrapperSelf = 0;  // an address inside this library, to find its folder
 }  // namespace
 
 CHalvikWrapper::~CHalvikWrapper() { Release(); }
@@ -53,7 +53,7 @@ BOOL CHalvikWrapper::Init(int language, const char* text, const char* indianFont
   CAppLSM* manager = Manager();
   if (!manager) return FALSE;
   if (!halvik_) {
-    const CSmartString path = GetComponentPath("SORVENTENGINE", "halvik.dll", platform::ModuleFromAddress(&kSelf));
+    const CSmartString path = GetComponentPath("SORVENTENGINE", "halvik.dll", platform::ModuleFromAddress(&kWrapperSelf));
     halvik_ = path.IsEmpty() ? nullptr : LoadLibraryA(path);
     if (!halvik_) {
       Log("QEXCnvAPI::CHalvikWrapper::Init : FAILED to load halvik.dll");

@@ -10,7 +10,7 @@
 #include "text_blocks.h"
 
 namespace {
-const char kSource[] = "halvtext";
+const char kFormatsSource[] = "halvtext";
 
 }  // namespace
 
@@ -75,19 +75,19 @@ bool HalvText::GlyphsReadBack(const int sel[2], BOOL selectionOnly) {
 void HalvText::StartMemExport(IExport* object, const int sel[2], BOOL selectionOnly, BOOL clipboard, bool utf8) {
   _tagFILEOPEN_INFO info{!selectionOnly, EC_8BIT, utf8 ? 1 : 2, 0, clipboard};
   try {
-    LOG_TRACE(log_, kSource, __LINE__, "CHalvText::StartMemExport - before InitExport");
+    LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::StartMemExport - before InitExport");
     object->InitExport(&info, manager_);
-    LOG_TRACE(log_, kSource, __LINE__, "CHalvText::StartMemExport - before Export");
+    LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::StartMemExport - before Export");
     Export(sel, object, selectionOnly);
-    LOG_TRACE(log_, kSource, __LINE__, "CHalvText::StartMemExport - before UnInitExport");
+    LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::StartMemExport - before UnInitExport");
     object->UnInitExport(0);
   } catch (...) {
-    LOG_TRACE(log_, kSource, __LINE__, "CHalvText::StartMemExport - exception");
+    LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::StartMemExport - exception");
   }
 }
 
 void HalvText::Export(const int sel[2], IExport* object, BOOL selectionOnly) {
-  LOG_TRACE(log_, kSource, __LINE__, "CHalvText::Export - started");
+  LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::Export - started");
   const int length = text_.GetLength();
   int start = 0, end = length;
   if (selectionOnly && sel) {
@@ -95,12 +95,12 @@ void HalvText::Export(const int sel[2], IExport* object, BOOL selectionOnly) {
     end = std::clamp(std::max(sel[0], sel[1]), 0, length);
   }
   const BOOL needsFC = object->NeedsFC();
-  LOG_TRACE(log_, kSource, __LINE__,
+  LOG_TRACE(log_, kFormatsSource, __LINE__,
             "CHalvText::Export - go over the text for each language run, write the language and then the text");
   int written = -1;
   auto switchTo = [&](int lang) {
     if (lang == written) return;
-    LOG_TRACE(log_, kSource, __LINE__, "CHalvText::Export - bLanguageChanged == true - idLanguage %d", lang);
+    LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::Export - bLanguageChanged == true - idLanguage %d", lang);
     object->WriteFont(viewInfo_.GetFont(lang));
     object->WriteSize(static_cast<float>(viewInfo_.GetFontSize(lang)));
     object->WriteLanguage(manager_->GetLanguageName(lang));
@@ -113,35 +113,35 @@ void HalvText::Export(const int sel[2], IExport* object, BOOL selectionOnly) {
     int stop = std::min(paras_.ParaEnd(paras_.FindParagraph(start)), runLast);
     if (stop >= end) stop = end - 1;
     if (text_[stop] == '\n') {
-      LOG_TRACE(log_, kSource, __LINE__, "CHalvText::Export - GetChar( tixEnd ) == '\\n' ");
+      LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::Export - GetChar( tixEnd ) == '\\n' ");
       if (stop > start) {
         switchTo(lang);
         ExportText(object, needsFC, start, stop - 1);
       }
       if (stop + 1 < length) object->WriteNewPara();  // never for the text's final "\n"
     } else {
-      LOG_TRACE(log_, kSource, __LINE__, "CHalvText::Export - GetChar( tixEnd ) != '\\n' ");
+      LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::Export - GetChar( tixEnd ) != '\\n' ");
       switchTo(lang);
       ExportText(object, needsFC, start, stop);
     }
     start = stop + 1;
   }
-  LOG_TRACE(log_, kSource, __LINE__, "CHalvText::Export - Over");
+  LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::Export - Over");
 }
 
 void HalvText::ExportText(IExport* object, BOOL needsFC, int from, int to) {
-  LOG_TRACE(log_, kSource, __LINE__, "CHalvText::ExportText start");
+  LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::ExportText start");
   if (needsFC) {
     const std::string glyphs = GetFCText(from, to);
     object->WriteText(glyphs.c_str(), static_cast<int>(glyphs.size()));
   } else {
     object->WriteText(static_cast<const char*>(text_) + from, to - from + 1);
   }
-  LOG_TRACE(log_, kSource, __LINE__, "CHalvText::ExportText done");
+  LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::ExportText done");
 }
 
 std::string HalvText::GetFCText(int from, int to) {
-  LOG_TRACE(log_, kSource, __LINE__, "CHalvText::GetFCText start");
+  LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::GetFCText start");
   std::string glyphs;
   // The codec sees the text only up to `to`.
   const char saved = text_[to + 1];
@@ -157,7 +157,7 @@ std::string HalvText::GetFCText(int from, int to) {
     p += std::max(consumed, 1);
   }
   text_.SetAt(to + 1, saved);
-  LOG_TRACE(log_, kSource, __LINE__, "CHalvText::GetFCText done");
+  LOG_TRACE(log_, kFormatsSource, __LINE__, "CHalvText::GetFCText done");
   return glyphs;
 }
 

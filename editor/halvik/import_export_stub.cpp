@@ -9,7 +9,7 @@
 #include "platform/module.h"
 
 namespace {
-const char kSource[] = "importexportstub";
+const char kImportExportSource[] = "importexportstub";
 }
 
 CImportExportMgrStubBase::CImportExportMgrStubBase() { Init(); }
@@ -83,14 +83,14 @@ unsigned CImportExportMgrStubBase::GetImportFilterID(ILogMessage* log, const cha
 }
 
 void CImportExportMgrStubBase::Import(ILogMessage* log, long context, const char* fileName, unsigned filterId) {
-  LOG_TRACE(log, kSource, __LINE__, "CImportExportMgrStubBase::Import started");
-  LOG_TRACE(log, kSource, __LINE__, "CImportExportMgrStubBase::Import: calling CreateImportFilter");
+  LOG_TRACE(log, kImportExportSource, __LINE__, "CImportExportMgrStubBase::Import started");
+  LOG_TRACE(log, kImportExportSource, __LINE__, "CImportExportMgrStubBase::Import: calling CreateImportFilter");
   IImportBase* object = manager_->CreateImportFilter(log, fileName, static_cast<int>(filterId));
   if (!ImportHook(log, context, object)) {
-    LOG_TRACE(log, kSource, __LINE__, "CImportExportMgrStubBase::Import: WM_IMPORT FAILED, throwing an exception");
+    LOG_TRACE(log, kImportExportSource, __LINE__, "CImportExportMgrStubBase::Import: WM_IMPORT FAILED, throwing an exception");
     OnFailure();
   }
-  LOG_TRACE(log, kSource, __LINE__, "CImportExportMgrStubBase::Import finished");
+  LOG_TRACE(log, kImportExportSource, __LINE__, "CImportExportMgrStubBase::Import finished");
 }
 
 void CImportExportMgrStubBase::Export(ILogMessage* log, long context, const char* fileName, unsigned filterId,

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char kSource[] = "common/halvocxview-cb";
+const char kClipboardSource[] = "common/halvocxview-cb";
 
 // A new movable, shareable block holding bytes and a terminator of width
 // unit; null when it cannot be made.
@@ -263,44 +263,44 @@ void CHalvOcxView::Cut() {
 
 UINT CHalvOcxView::GetPriorityCF() {
   ILogMessage* log = log_.get();
-  LOG_TRACE(log, kSource, __LINE__, "HalvOcxView::GetPriorityCF ");
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HalvOcxView::GetPriorityCF ");
   const int acii = IsClipboardFormatAvailable(cfAcii_) ? 1 : 0;
   const int iscii8 = IsClipboardFormatAvailable(cfIscii8_) ? 1 : 0;
   const int html = IsClipboardFormatAvailable(cfHtml_) ? 1 : 0;
   const int rtf = IsClipboardFormatAvailable(cfRtf_) ? 1 : 0;
   const int unicode = IsClipboardFormatAvailable(CF_UNICODETEXT) ? 1 : 0;
   const int text = IsClipboardFormatAvailable(CF_TEXT) ? 1 : 0;
-  LOG_TRACE(log, kSource, __LINE__, "HalvOcxView::GetPriorityCF : ACII availibilty = %d", acii);
-  LOG_TRACE(log, kSource, __LINE__, "HalvOcxView::GetPriorityCF : TOVRA availibilty = %d", iscii8);
-  LOG_TRACE(log, kSource, __LINE__, "HalvOcxView::GetPriorityCF : HTML availibilty = %d", html);
-  LOG_TRACE(log, kSource, __LINE__, "HalvOcxView::GetPriorityCF : RTF availibilty = %d", rtf);
-  LOG_TRACE(log, kSource, __LINE__, "HalvOcxView::GetPriorityCF : Unicode availibilty = %d", unicode);
-  LOG_TRACE(log, kSource, __LINE__, "HalvOcxView::GetPriorityCF : Text availibilty = %d", text);
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HalvOcxView::GetPriorityCF : ACII availibilty = %d", acii);
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HalvOcxView::GetPriorityCF : TOVRA availibilty = %d", iscii8);
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HalvOcxView::GetPriorityCF : HTML availibilty = %d", html);
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HalvOcxView::GetPriorityCF : RTF availibilty = %d", rtf);
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HalvOcxView::GetPriorityCF : Unicode availibilty = %d", unicode);
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HalvOcxView::GetPriorityCF : Text availibilty = %d", text);
   if (acii && text_->CanImportClipboardFormat(cfAcii_)) {
-    LOG_TRACE(log, kSource, 392, "HalvOcxView::GetPriorityCF : priority format is ACII");
+    LOG_TRACE(log, kClipboardSource, 392, "HalvOcxView::GetPriorityCF : priority format is ACII");
     return cfAcii_;
   }
   if (iscii8 && text_->CanImportClipboardFormat(cfIscii8_)) {
-    LOG_TRACE(log, kSource, 397, "HalvOcxView::GetPriorityCF : priority format is TOVRA");
+    LOG_TRACE(log, kClipboardSource, 397, "HalvOcxView::GetPriorityCF : priority format is TOVRA");
     return cfIscii8_;
   }
   if (rtf && text_->CanImportClipboardFormat(cfRtf_)) {
-    LOG_TRACE(log, kSource, 402, "HalvOcxView::GetPriorityCF : priority format is RTF");
+    LOG_TRACE(log, kClipboardSource, 402, "HalvOcxView::GetPriorityCF : priority format is RTF");
     return cfRtf_;
   }
   if (html && text_->CanImportClipboardFormat(cfHtml_)) {
-    LOG_TRACE(log, kSource, 407, "HalvOcxView::GetPriorityCF : priority format is HTML");
+    LOG_TRACE(log, kClipboardSource, 407, "HalvOcxView::GetPriorityCF : priority format is HTML");
     return cfHtml_;
   }
   if (unicode) {
-    LOG_TRACE(log, kSource, 412, "HalvOcxView::GetPriorityCF : priority format is Unicode");
+    LOG_TRACE(log, kClipboardSource, 412, "HalvOcxView::GetPriorityCF : priority format is Unicode");
     return CF_UNICODETEXT;
   }
   if (text && text_->CanImportClipboardFormat(CF_TEXT)) {
-    LOG_TRACE(log, kSource, 417, "HalvOcxView::GetPriorityCF : priority format is CF_TEXT");
+    LOG_TRACE(log, kClipboardSource, 417, "HalvOcxView::GetPriorityCF : priority format is CF_TEXT");
     return CF_TEXT;
   }
-  LOG_TRACE(log, kSource, 421, "HalvOcxView::GetPriorityCF no valid Clipboard format");
+  LOG_TRACE(log, kClipboardSource, 421, "HalvOcxView::GetPriorityCF no valid Clipboard format");
   return 0;
 }
 
@@ -311,31 +311,31 @@ void CHalvOcxView::DeleteSelectionForInsert() {
 // The pasted text itself is not logged: it is the user's.
 void CHalvOcxView::InsertClipboardData(UINT format, HANDLE data) {
   ILogMessage* log = log_.get();
-  LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText started");
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HALVOCXVIEW::InsertClipboardText started");
   DeleteSelectionForInsert();
   if (format == CF_UNICODETEXT) {
-    LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting Unicode data");
+    LOG_TRACE(log, kClipboardSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting Unicode data");
     const std::u16string unicode = BlockUnits(data);
     const std::string acii = UnicodeToAcii(unicode.data(), unicode.size());
-    LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : text after unicode to Acii (%zu bytes)",
+    LOG_TRACE(log, kClipboardSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : text after unicode to Acii (%zu bytes)",
               acii.size());
     if (!acii.empty()) text_->InsertText(this, acii.c_str());
   } else {
     const std::string bytes = BlockBytes(data);
     if (format == cfRtf_) {
-      LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting RTF data (%zu bytes)", bytes.size());
+      LOG_TRACE(log, kClipboardSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting RTF data (%zu bytes)", bytes.size());
       text_->InsertRTF(this, bytes.c_str());
     } else if (format == cfHtml_) {
-      LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting HTML data (%zu bytes)",
+      LOG_TRACE(log, kClipboardSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting HTML data (%zu bytes)",
                 bytes.size());
       if (text_->InsertHTML(this, bytes.c_str()) < 0) ReportError(kHtmlUnreadable);
     } else {
-      LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting plain text data (%zu bytes)",
+      LOG_TRACE(log, kClipboardSource, __LINE__, "HALVOCXVIEW::InsertClipboardText : pasting plain text data (%zu bytes)",
                 bytes.size());
       if (!bytes.empty()) text_->InsertText(this, bytes.c_str());
     }
   }
-  LOG_TRACE(log, kSource, __LINE__, "HALVOCXVIEW::InsertClipboardText finished");
+  LOG_TRACE(log, kClipboardSource, __LINE__, "HALVOCXVIEW::InsertClipboardText finished");
 }
 
 void CHalvOcxView::Paste() {
@@ -367,7 +367,7 @@ void CHalvOcxView::PasteAsIndianText() {
   if (HANDLE data = GetClipboardData(format)) {
     std::string bytes;
     if (format == CF_UNICODETEXT) {
-      LOG_TRACE(log_.get(), kSource, __LINE__, "HALVOCXVIEW::DoPasteFoc : pasting Unicode data as IL font code");
+      LOG_TRACE(log_.get(), kClipboardSource, __LINE__, "HALVOCXVIEW::DoPasteFoc : pasting Unicode data as IL font code");
       const std::u16string unicode = BlockUnits(data);
       bytes = FontCodeOfUnicode(unicode);
     } else {

@@ -11,7 +11,7 @@
 #include "platform/handles.h"
 
 namespace {
-const char* const kSource = "EngLanguage";
+const char* const kEngLanguageSource = "EngLanguage";
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
@@ -51,10 +51,10 @@ int CEngKeyboard::ReadTable() {
 // Answers whether the table could be read, so that a keyboard whose file cannot
 // be read is not offered.
 int CEngKeyboard::Valid(ILogMessage* log) {
-  LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngKeyboard::Valid started");
+  LOG_TRACE(log, kEngLanguageSource, __LINE__, "Ostel::CEngKeyboard::Valid started");
   int ok = ReadTable();
   FreeTable();
-  LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngKeyboard::Valid finished");
+  LOG_TRACE(log, kEngLanguageSource, __LINE__, "Ostel::CEngKeyboard::Valid finished");
   return ok;
 }
 
@@ -108,7 +108,7 @@ int CEngLanguage::IsSameChar(char a, char b, int flag) {
 // The one keyboard must be usable: a layout file that is missing or cannot be
 // read in full fails the language, and with it the manager's start.
 int CEngLanguage::Init(ILogMessage* log, const CSmartString& folder) {
-  LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngLanguage::Init started, calling LoadKeyboards");
+  LOG_TRACE(log, kEngLanguageSource, __LINE__, "Ostel::CEngLanguage::Init started, calling LoadKeyboards");
   CSmartString path(folder);
   path += "enqwk.bin";
   if (!FileExists(path)) return 0;

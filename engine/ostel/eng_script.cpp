@@ -7,27 +7,27 @@
 #include "common/log_message.h"
 
 namespace {
-const char* const kSource = "EngScript";
+const char* const kEngScriptSource = "EngScript";
 }
 
 int CEngScript::Init(ILogMessage* log, const CSmartString& folder) {
-  LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngScript::Init started");
+  LOG_TRACE(log, kEngScriptSource, __LINE__, "Ostel::CEngScript::Init started");
   int success = 0;
   CINIFile ini(log);
-  LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngScript::Init calling CIniFile to open lsm.ini ");
+  LOG_TRACE(log, kEngScriptSource, __LINE__, "Ostel::CEngScript::Init calling CIniFile to open lsm.ini ");
   if (!ini.OpenFile(folder, "lsm.ini")) {
-    LOG_TRACE(log, kSource, __LINE__,
+    LOG_TRACE(log, kEngScriptSource, __LINE__,
               "Ostel::CEngScript::Init FAILED call CIniFile:Open to open lsm.ini failed, script path is %s",
               static_cast<const char*>(folder));
   } else {
     defaultFont_ = ini.GetString("FONTINFO", "defaultfont");
     defaultUIFont_ = ini.GetString("FONTINFO", "defaultuifont");
     if (defaultFont_.IsEmpty()) {
-      LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngScript::Init FAILED could not get default font info");
+      LOG_TRACE(log, kEngScriptSource, __LINE__, "Ostel::CEngScript::Init FAILED could not get default font info");
     } else if (defaultUIFont_.IsEmpty()) {
-      LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngScript::Init FAILED could not get defaultui font info");
+      LOG_TRACE(log, kEngScriptSource, __LINE__, "Ostel::CEngScript::Init FAILED could not get defaultui font info");
     } else {
-      LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngScript::Init reading exclude font list from ini");
+      LOG_TRACE(log, kEngScriptSource, __LINE__, "Ostel::CEngScript::Init reading exclude font list from ini");
       for (int n = 1;; ++n) {
         CSmartString key;
         key.Format("excludefont%d", n);
@@ -35,13 +35,13 @@ int CEngScript::Init(ILogMessage* log, const CSmartString& folder) {
         if (font.IsEmpty()) break;
         excludeFonts_.strings.emplace_back(static_cast<const char*>(font));
       }
-      LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngScript::Init closing ini file");
+      LOG_TRACE(log, kEngScriptSource, __LINE__, "Ostel::CEngScript::Init closing ini file");
       success = 1;
     }
     // Also on failure: an enciphered ini leaves a deciphered copy until closed.
     ini.Close();
   }
-  LOG_TRACE(log, kSource, __LINE__, "Ostel::CEngScript::Init finished bSuccess = %d", success);
+  LOG_TRACE(log, kEngScriptSource, __LINE__, "Ostel::CEngScript::Init finished bSuccess = %d", success);
   return success;
 }
 

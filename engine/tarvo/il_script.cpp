@@ -19,7 +19,7 @@
 #include "platform/module.h"
 
 namespace {
-const char* const kSource = "ilcommon";
+const char* const kIlScriptSource = "ilcommon";
 
 // The length of a short text, read no further than max bytes (a syllable is
 // a few bytes: a call of strnlen costs more).
@@ -142,39 +142,39 @@ CILScript::~CILScript() {
 }
 
 int CILScript::Init(ILogMessage* log, const CSmartString& folder) {
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init started");
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init calling Load Converter");
+  LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init started");
+  LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init calling Load Converter");
   converter_.Load(TarvoDataFolder());
 
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init checking if ini file exists");
+  LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init checking if ini file exists");
   CSmartString iniPath(folder);
   iniPath += "lsm.ini";
   if (!FileExists(iniPath)) {
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init FAILED ini file (%s) done not exists",
+    LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init FAILED ini file (%s) done not exists",
               static_cast<const char*>(iniPath));
     return 0;
   }
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init calling CINIFile:OpenFile");
+  LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init calling CINIFile:OpenFile");
   CINIFile ini(log);
   if (!ini.OpenFile(folder, "lsm.ini")) {
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init FAILED CINIFile:OpenFile returned FALSE");
+    LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init FAILED CINIFile:OpenFile returned FALSE");
     return 0;
   }
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init CINIFile:OpenFile succeeded");
+  LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init CINIFile:OpenFile succeeded");
 
   int ok = 0;
   defaultFont_ = ini.GetString("FONTINFO", "defaultfont");
   CSmartString converterName = ini.GetString("SCRIPTINFO", "fc2acconvertor");
   if (defaultFont_.IsEmpty()) {
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init FAILED did not get default font info in ini file");
+    LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init FAILED did not get default font info in ini file");
   } else if (converterName.IsEmpty()) {
-    LOG_TRACE(log, kSource, __LINE__,
+    LOG_TRACE(log, kIlScriptSource, __LINE__,
               "tarvo::CILScript::Init FAILED did not get fc2acconvertor file name in ini file");
   } else {
     reverseConverter_ = folder;
     reverseConverter_ += converterName;
 
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init reading exclude font liist from ini file");
+    LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init reading exclude font liist from ini file");
     for (int n = 1;; ++n) {
       char key[32];
       std::snprintf(key, sizeof key, "excludefont%d", n);
@@ -183,7 +183,7 @@ int CILScript::Init(ILogMessage* log, const CSmartString& folder) {
       excludedFonts_.strings.emplace_back(value);
     }
 
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init reading extra supported font list from ini file");
+    LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init reading extra supported font list from ini file");
     int slots = std::atoi(ini.GetString("EXTRASUPPORTEDFONTS", "NF"));
     // The table never needs more slots than there are font lines: a slot count
     // written larger (even 2147483647) is held to that, not allocated.
@@ -235,14 +235,14 @@ int CILScript::Init(ILogMessage* log, const CSmartString& folder) {
     }
     ok = 1;
   }
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init closing ini file");
+  LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init closing ini file");
   ini.Close();
   if (ok) {
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init calling InstallFonts ");
+    LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init calling InstallFonts ");
     int restart = 0;
     tarvo::InstallFonts(folder, &restart, log);
   }
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILScript::Init finished bSuccess = %d", ok);
+  LOG_TRACE(log, kIlScriptSource, __LINE__, "tarvo::CILScript::Init finished bSuccess = %d", ok);
   return ok;
 }
 

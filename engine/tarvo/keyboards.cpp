@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 
 namespace {
-const char* const kSource = "ilcommon";
+const char* const kKeyboardsSource = "ilcommon";
 
 // Numeric keypad keys become the main keys that carry the same character.
 struct KeypadKey {
@@ -38,14 +38,14 @@ CTARVOKeyboard::~CTARVOKeyboard() { delete[] table_; }
 
 // Only a file of exactly 1080 or 1620 bytes is a layout table.
 int CTARVOKeyboard::ReadBinFile() {
-  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile started");
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::ReadBinFile started");
   delete[] table_;
   table_ = new char[kTableSize]();
-  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile Bin File Name = %s",
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::ReadBinFile Bin File Name = %s",
             static_cast<const char*>(layoutPath_));
-  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile opening file");
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::ReadBinFile opening file");
   auto fail = [&](const char* message) {
-    LOG_TRACE(log_, kSource, __LINE__, message, static_cast<const char*>(layoutPath_));
+    LOG_TRACE(log_, kKeyboardsSource, __LINE__, message, static_cast<const char*>(layoutPath_));
     delete[] table_;
     table_ = nullptr;
     return 0;
@@ -63,18 +63,18 @@ int CTARVOKeyboard::ReadBinFile() {
   std::memcpy(table_, bytes.data(), read);
   thirdPlane_ = read == 1620;
   entriesPerPlane_ = static_cast<int>(read) / (thirdPlane_ ? 30 : 20);
-  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::ReadBinFile returning with ret = %d", 1);
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::ReadBinFile returning with ret = %d", 1);
   return 1;
 }
 
 int CTARVOKeyboard::Valid(ILogMessage* log) {
   if (log) log_ = log;
-  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::Valid started");
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::Valid started");
   if (!ReadBinFile()) {
-    LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::Valid FAILED to ReadBinFile");
+    LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::Valid FAILED to ReadBinFile");
     return 0;
   }
-  LOG_TRACE(log_, kSource, __LINE__, "CTARVOKeyboard::Valid returning successfully");
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::Valid returning successfully");
   delete[] table_;
   table_ = nullptr;
   return 1;
@@ -168,7 +168,7 @@ CTypewriterKeyboard::~CTypewriterKeyboard() {
 }
 
 int CTypewriterKeyboard::Valid(ILogMessage* log) {
-  if (log) LOG_TRACE(log, kSource, __LINE__, "CTypewriterKeyboard::Valid for file %s",
+  if (log) LOG_TRACE(log, kKeyboardsSource, __LINE__, "CTypewriterKeyboard::Valid for file %s",
                      static_cast<const char*>(converterPath_));
   if (!FileExists(converterPath_) || !CTARVOKeyboard::Valid(log)) return 0;
   // The rule file must be one the converter takes: the same check Brenvol makes
@@ -206,17 +206,17 @@ void CPhoneticKeyboard::Unload() {
 }
 
 int CPhoneticKeyboard::LoadDLL() {
-  LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::LoadDLL started");
-  LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::LoadDLL library = %s", static_cast<const char*>(libraryPath_));
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::LoadDLL started");
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::LoadDLL library = %s", static_cast<const char*>(libraryPath_));
   Unload();
   library_ = LoadLibraryA(libraryPath_);
   if (!library_) {
-    LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::LoadDLL FAILED could not load library");
+    LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::LoadDLL FAILED could not load library");
     return 0;
   }
   makeIscii_ = platform::GetProc<MakeIsciiProc>(library_, "make_iscii");
   reverseConvert_ = platform::GetProc<ReverseConvertProc>(library_, "ReverseConvert");
-  LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::LoadDLL finished");
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::LoadDLL finished");
   return 1;
 }
 
@@ -242,24 +242,24 @@ bool CPhoneticKeyboard::RulesLoaded() {
 
 int CPhoneticKeyboard::Valid(ILogMessage* log) {
   if (log) log_ = log;
-  LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid started");
+  LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::Valid started");
   bool libraryOk = false;
   // The library's name comes from a data file: code is loaded from inside the
   // suite's own folder only, never from wherever ".." leads.
   if (!platform::PathWithin(libraryPath_, TarvoModuleFolder())) {
-    LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid FAILED library %s lies outside the suite",
+    LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::Valid FAILED library %s lies outside the suite",
               static_cast<const char*>(libraryPath_));
   } else if (FileExists(libraryPath_)) {
-    LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid - dll exists loading dll");
+    LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::Valid - dll exists loading dll");
     if (LoadDLL()) {
-      LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid - could load dll");
+      LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::Valid - could load dll");
       libraryOk = RulesLoaded();
       Unload();
     } else {
-      LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid FAILED - could not load dll");
+      LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::Valid FAILED - could not load dll");
     }
   } else {
-    LOG_TRACE(log_, kSource, __LINE__, "CPhoneticKeyboard::Valid FAILED dll does not exits");
+    LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CPhoneticKeyboard::Valid FAILED dll does not exits");
   }
   return libraryOk && CTARVOKeyboard::Valid(log);
 }

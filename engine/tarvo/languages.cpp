@@ -10,9 +10,9 @@
 
 namespace {
 
-const char* const kSource = "ilcommon";
+const char* const kLanguagesSource = "ilcommon";
 
-const LanguageTraits kTraits[] = {
+const LanguageTraits kLanguageTraits[] = {
     {kLangHindi, "CDVLanguage", kScriptDevanagari, "\xD8\xDB\xA2\xC4\xDC", 1, false, "Hindi", "Hindi"},
     {kLangMarathi, "CMRLanguage", kScriptMarathi, "\xCC\xCF\xDA\xBE\xDC", 1, false, "Marathi", "Marathi"},
     {kLangBengali, "CBNLanguage", kScriptBengali, "\xCA\xDA\xA2\xD1\xDA", 1, true, "Bengali", "Bengali"},
@@ -34,7 +34,7 @@ const LanguageTraits kTraits[] = {
 }  // namespace
 
 const LanguageTraits* FindLanguageTraits(int languageId) {
-  for (const LanguageTraits& t : kTraits)
+  for (const LanguageTraits& t : kLanguageTraits)
     if (t.languageId == languageId) return &t;
   return nullptr;
 }
@@ -85,13 +85,13 @@ CILLanguage* MakeLanguage(int languageId) {
 }
 
 int CILLanguage::Init(ILogMessage* log, const CSmartString& folder) {
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::Init started");
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::Init calling LoadKeyboards");
+  LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::Init started");
+  LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::Init calling LoadKeyboards");
   int ok = LoadKeyboards(log, folder);
   if (ok)
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::Init finished successfully");
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::Init finished successfully");
   else
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::Init FAILED LoadKeyboards failed");
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::Init FAILED LoadKeyboards failed");
   return ok;
 }
 
@@ -108,24 +108,24 @@ void SplitAtComma(const CSmartString& text, CSmartString& head, CSmartString& re
 }  // namespace
 
 int CILLanguage::LoadKeyboards(ILogMessage* log, const CSmartString& folder) {
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards started");
+  LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards started");
   CSmartString iniPath(folder);
   iniPath += "lsm.ini";
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards check if ini file (%s) exists",
+  LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards check if ini file (%s) exists",
             static_cast<const char*>(iniPath));
   if (!FileExists(iniPath)) {
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards FAILED ini file (%s) not found",
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards FAILED ini file (%s) not found",
               static_cast<const char*>(iniPath));
     return 0;
   }
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards calling CINIFile::OpenFile");
+  LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards calling CINIFile::OpenFile");
   CINIFile ini(log);
   if (!ini.OpenFile(folder, "lsm.ini")) {
-    LOG_TRACE(log, kSource, __LINE__,
+    LOG_TRACE(log, kLanguagesSource, __LINE__,
               "tarvo::CILLanguage::LoadKeyboards FAILED CINIFile::OpenFile could not open INI");
     return 0;
   }
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards CINIFile::OpenFile succeeded");
+  LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards CINIFile::OpenFile succeeded");
   // A keyboard's id is its line's number, also when a line before it was
   // refused: a refused line leaves a hole, so that the ids a program keeps
   // (keyboard 1 for Inscript) never name another keyboard.
@@ -135,18 +135,18 @@ int CILLanguage::LoadKeyboards(ILogMessage* log, const CSmartString& folder) {
     std::snprintf(key, sizeof key, "K%d", n);
     CSmartString info = ini.GetString("KEYBOARDS", key);
     if (info.IsEmpty()) {
-      LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards Keyboards sections over");
+      LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards Keyboards sections over");
       break;
     }
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards szKeyboardInfo = %s",
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards szKeyboardInfo = %s",
               static_cast<const char*>(info));
     CSmartString category, name, rest, data1, data2;
     SplitAtComma(info, category, rest);
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards Category = %s",
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards Category = %s",
               static_cast<const char*>(category));
     CSmartString afterName;
     SplitAtComma(rest, name, afterName);
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd Name = %s",
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd Name = %s",
               static_cast<const char*>(name));
     int comma = 0;
     if (afterName.Find(",", comma, 1)) {
@@ -159,9 +159,9 @@ int CILLanguage::LoadKeyboards(ILogMessage* log, const CSmartString& folder) {
     data1.TrimRight();
     data2.TrimLeft();
     data2.TrimRight();
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd Data1 = %s",
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd Data1 = %s",
               static_cast<const char*>(data1));
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd Data2 = %s",
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd Data2 = %s",
               static_cast<const char*>(data2));
     CSmartString layout(folder);
     layout += data1;
@@ -170,28 +170,28 @@ int CILLanguage::LoadKeyboards(ILogMessage* log, const CSmartString& folder) {
     CKeyboard* keyboard;
     if (category == "DL") {
       keyboard = new CInscriptKeyboard(layout, name, nextId);
-      LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards created inscript kbd");
+      LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards created inscript kbd");
     } else if (category == "DLCP") {
       keyboard = new CPhoneticKeyboard(layout, name, nextId, extra);
-      LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards created phonetic kbd");
+      LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards created phonetic kbd");
     } else {
       keyboard = new CTypewriterKeyboard(layout, name, nextId, extra);
-      LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards created typewriter kbd");
+      LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards created typewriter kbd");
     }
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards checking if kbd is valid");
+    LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards checking if kbd is valid");
     if (keyboard->Valid(log)) {
-      LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd is valid, adding it to language");
+      LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd is valid, adding it to language");
       AddKeyboard(keyboard);
     } else {
-      LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd is invalid");
+      LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards kbd is invalid");
       delete keyboard;
     }
     ++nextId;
   }
   int ok = KeyboardCount() > 0;
-  if (!ok) LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards FAILED, could not find a sinle kbd");
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards calling CINIFile::Close");
+  if (!ok) LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards FAILED, could not find a sinle kbd");
+  LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards calling CINIFile::Close");
   ini.Close();
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards finished returning bSuccess = %d", ok);
+  LOG_TRACE(log, kLanguagesSource, __LINE__, "tarvo::CILLanguage::LoadKeyboards finished returning bSuccess = %d", ok);
   return ok;
 }

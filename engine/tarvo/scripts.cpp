@@ -8,9 +8,9 @@
 
 namespace {
 
-const char* const kSource = "alllangs";
+const char* const kScriptsSource = "alllangs";
 
-const ScriptTraits kTraits[] = {
+const ScriptTraits kScriptTraits[] = {
     {kScriptDevanagari, "CDVScript", "Hindi", "HIN", "HINPLOX.DLL", "HNOBRKDLL", 16.0f, 14.0f, 0.8f, "boolean"},
     {kScriptMarathi, "CMRScript", "Marathi", "MAR", "MARPLOX.DLL", "MROBRKDLL", 16.0f, 13.0f, 0.8f, "boolen"},
     {kScriptGujarati, "CGJScript", "Gujarati", "GJR", "GJRPLOX.DLL", "GJOBRKDLL", 16.0f, 14.0f, 0.7f, "boolen"},
@@ -28,7 +28,7 @@ const ScriptTraits kTraits[] = {
 }  // namespace
 
 const ScriptTraits* FindScriptTraits(int id) {
-  for (const ScriptTraits& t : kTraits)
+  for (const ScriptTraits& t : kScriptTraits)
     if (t.id == id) return &t;
   return nullptr;
 }
@@ -50,9 +50,9 @@ TARVO_SCRIPT_CONSTRUCTOR(CTLScript, kScriptTelugu)
 #undef TARVO_SCRIPT_CONSTRUCTOR
 
 int CIndianScript::Init(ILogMessage* log, const CSmartString& folder) {
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::%s::Init started", traits_.className);
+  LOG_TRACE(log, kScriptsSource, __LINE__, "tarvo::%s::Init started", traits_.className);
   if (!CILScript::Init(log, folder)) {
-    LOG_TRACE(log, kSource, __LINE__, "tarvo::%s::Init FAILED call to CILScript::Init FAILED", traits_.className);
+    LOG_TRACE(log, kScriptsSource, __LINE__, "tarvo::%s::Init FAILED call to CILScript::Init FAILED", traits_.className);
     return 0;
   }
   if (!LoadCodec(log, folder, traits_.className, traits_.codecLibrary, traits_.label, traits_.booleanWord)) return 0;
@@ -63,7 +63,7 @@ int CIndianScript::Init(ILogMessage* log, const CSmartString& folder) {
 }
 
 int CARScript::Init(ILogMessage* log, const CSmartString& folder) {
-  LOG_TRACE(log, kSource, __LINE__, "tarvo::CARScript::Init started");
+  LOG_TRACE(log, kScriptsSource, __LINE__, "tarvo::CARScript::Init started");
   return LoadCodec(log, folder, "CARScript", "AROBRK32.DLL", "AROBRKDLL", "boolean");
 }
 

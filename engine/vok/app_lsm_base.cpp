@@ -9,7 +9,7 @@
 #include "lsm_tables.h"
 
 namespace {
-const char* const kSource = "AppLSM";
+const char* const kAppLsmBaseSource = "AppLSM";
 
 // The room a vendor gets for one syllable; what the manager passes on is
 // bounded by its own callers' room.
@@ -31,7 +31,7 @@ TS* CAppLSM_BASE<TL, TS>::FindScriptElement(int scriptId) {
     }
   }
   // Clients that ask without testing IsScriptLoaded get the script used last.
-  LOG_TRACE(logger_, kSource, __LINE__, "CAppLSM_BASE::FindScriptElement FAILED script %d is not loaded, using script %d",
+  LOG_TRACE(logger_, kAppLsmBaseSource, __LINE__, "CAppLSM_BASE::FindScriptElement FAILED script %d is not loaded, using script %d",
             scriptId, scripts_[cachedScript_].id);
   return &scripts_[cachedScript_];
 }
@@ -48,7 +48,7 @@ TL* CAppLSM_BASE<TL, TS>::FindLanguageElement(int languageId) {
       return &languages_[i];
     }
   }
-  LOG_TRACE(logger_, kSource, __LINE__,
+  LOG_TRACE(logger_, kAppLsmBaseSource, __LINE__,
             "CAppLSM_BASE::FindLanguageElement FAILED language %d is not loaded, using language %d", languageId,
             languages_[cachedLanguage_].language->GetLanguageID());
   return &languages_[cachedLanguage_];
@@ -76,19 +76,19 @@ CLanguage* CAppLSM_BASE<TL, TS>::LanguageObject(int language) {
 
 template <class TL, class TS>
 int CAppLSM_BASE<TL, TS>::Init(int language) {
-  LOG_TRACE(logger_, kSource, __LINE__, "CAppLSM_BASE::Init Started");
-  LOG_TRACE(logger_, kSource, __LINE__, "CAppLSM_BASE::Init::going to load the languages");
+  LOG_TRACE(logger_, kAppLsmBaseSource, __LINE__, "CAppLSM_BASE::Init Started");
+  LOG_TRACE(logger_, kAppLsmBaseSource, __LINE__, "CAppLSM_BASE::Init::going to load the languages");
   int result = 0;
   if (LoadLanguages(language)) {
-    LOG_TRACE(logger_, kSource, __LINE__, "CAppLSM_BASE::Init::load languages succeded");
+    LOG_TRACE(logger_, kAppLsmBaseSource, __LINE__, "CAppLSM_BASE::Init::load languages succeded");
     cachedScript_ = 0;
     cachedLanguage_ = 0;
     initialised_ = 1;
     result = 1;
   } else {
-    LOG_TRACE(logger_, kSource, __LINE__, "CAppLSM_BASE::FAILED Init::could not load languages");
+    LOG_TRACE(logger_, kAppLsmBaseSource, __LINE__, "CAppLSM_BASE::FAILED Init::could not load languages");
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "CAppLSM_BASE::Init Finished");
+  LOG_TRACE(logger_, kAppLsmBaseSource, __LINE__, "CAppLSM_BASE::Init Finished");
   return result;
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kSource = "AppLSM";
+const char* const kIAppLsmSource = "AppLSM";
 
 // Vendors are loaded only from vok's own folder: a name that reaches elsewhere
 // is refused.
@@ -54,7 +54,7 @@ int CIAppLSM::DestroyScriptElement(CScriptEleEx& element) {
       Vendor(place - 1)->DestroyScript(object);
     } else {
       // Better left alone than handed to a library that did not make it.
-      LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::DestroyScriptElement FAILED script %d has no vendor",
+      LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::DestroyScriptElement FAILED script %d has no vendor",
                 element.id);
     }
   }
@@ -118,7 +118,7 @@ int CIAppLSM::LoadVendors() {
     if (!value[0]) break;
     if (onlyQelFilter_ && n != 0 && n != 3) continue;
     if (!IsPlainVendorName(value)) {
-      LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadVendors FAILED %s refused: vendors load from vok's folder only",
+      LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadVendors FAILED %s refused: vendors load from vok's folder only",
                 key);
       continue;
     }
@@ -136,57 +136,57 @@ int CIAppLSM::LoadVendors() {
 }
 
 int CIAppLSM::CreateScript(int script) {
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateScript::started");
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateScript::creating element for %d", script);
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateScript::started");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateScript::creating element for %d", script);
   CScriptEleEx element;
   element.id = script;
   const char* name = ScriptNameOf(script);
   element.name = name ? name : "";
   for (int i = 0; i < vendors_.GetSize(); ++i) {
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateScript::asking vendor %d to create script %d", i, script);
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateScript::asking vendor %d to create script %d", i, script);
     CScript* object = Vendor(i)->CreateScript(logger_, script);
     if (!object) continue;
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateScript::vendor %d created script %d", i, script);
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateScript::vendor %d created script %d", i, script);
     object->SetVendor(i + 1);
     element.objects.Add(object);
   }
   int created = element.GetObjectCount() > 0;
   if (created) {
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateScript::script %d created successfully", script);
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateScript::script %d created successfully", script);
     scripts_.Add(element);
   } else {
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateScript::FAILED creating script %d", script);
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateScript::FAILED creating script %d", script);
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateScript::finished");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateScript::finished");
   return created;
 }
 
 int CIAppLSM::CreateLanguage(int language, VendorRecord* vendor) {
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateLanguage::started");
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateLanguage::ask vendor to create language %d", language);
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateLanguage::started");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateLanguage::ask vendor to create language %d", language);
   CLanguage* object = vendor->CreateLanguage(logger_, language);
   if (!object) {
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateLanguage::FAILED could not add language %d", language);
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateLanguage::FAILED could not add language %d", language);
     return 0;
   }
   CLanguageEleEx element;
   element.language = object;
   element.vendor = vendor;
   element.spellCheck = vendor->CreateSpellCheck ? vendor->CreateSpellCheck(language) : nullptr;
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateLanguage::could add language %d", language);
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateLanguage::could add language %d", language);
   languages_.Add(element);
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::CreateLanguage::finished");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::CreateLanguage::finished");
   return 1;
 }
 
 int CIAppLSM::LoadLanguages(int requested) {
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::Started");
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::Loading Vendor DLLs");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::Started");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::Loading Vendor DLLs");
   if (!LoadVendors()) {
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::FAILED could not load vendor dlls");
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::FAILED could not load vendor dlls");
     return 0;
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::Loaded the Vendor dlls");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::Loaded the Vendor dlls");
 
   auto wanted = [requested](int language) {
     return language == kLangEnglish || language == requested || requested == kAllLanguages;
@@ -197,14 +197,14 @@ int CIAppLSM::LoadLanguages(int requested) {
   bool englishNeeded = requested == kLangEnglish;
   for (int script : kScriptCreationOrder) {
     if (!wanted(GetScriptLanguage(script)) || IsScriptLoaded(script)) continue;
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::Creating Script %d", script);
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::Creating Script %d", script);
     if (!CreateScript(script) && script == kScriptEnglish && englishNeeded) {
-      LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::FAILED English script not loaded");
+      LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::FAILED English script not loaded");
       return 0;
     }
   }
 
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::Getting the prefered vendor pointer");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::Getting the prefered vendor pointer");
   VendorRecord* preferred = Vendor(0);
   for (int i = 0; i < vendors_.GetSize(); ++i) {
     if (Vendor(i)->index == preferredVendor_) {
@@ -216,30 +216,30 @@ int CIAppLSM::LoadLanguages(int requested) {
   VendorRecord* last = Vendor(vendors_.GetSize() - 1);
   for (int language : kLanguageCreationOrder) {
     if (!wanted(language) || IsLanguageLoaded(language)) continue;
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::Creating Language %d", language);
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::Creating Language %d", language);
     if (!CreateLanguage(language, language == kLangEnglish ? last : preferred) && language == kLangEnglish &&
         englishNeeded) {
-      LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::FAILED English language not loaded");
+      LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::FAILED English language not loaded");
       return 0;
     }
   }
 
   if (!isciiUnicode_) {
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::creating the ISCIIAndUnicode class");
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::creating the ISCIIAndUnicode class");
     isciiUnicode_ = new ISCIIAndUnicode;
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::initializing the ISCIIAndUnicode class");
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::initializing the ISCIIAndUnicode class");
     if (!isciiUnicode_->Init()) {
-      LOG_TRACE(logger_, kSource, __LINE__,
+      LOG_TRACE(logger_, kIAppLsmSource, __LINE__,
                 "CIAppLSM::LoadLanguages::FAILED::initilializing the ISCIIAndUnicode class");
       return 0;
     }
-    LOG_TRACE(logger_, kSource, __LINE__,
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__,
               "CIAppLSM::LoadLanguages::successfully initialized the ISCIIAndUnicode class");
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::creating the CUnicodeUTF8 class");
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::creating the CUnicodeUTF8 class");
     unicodeUtf8_ = new CUnicodeUTF8;
-    LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::created the CUnicodeUTF8 class");
+    LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::created the CUnicodeUTF8 class");
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "CIAppLSM::LoadLanguages::finished");
+  LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadLanguages::finished");
   return 1;
 }
 

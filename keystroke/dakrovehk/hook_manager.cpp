@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kSource = "HookManager";
+const char* const kHookManagerSource = "HookManager";
 
 CHookManager* g_manager = nullptr;  // the process's one manager, for the hook procedures
 
@@ -114,48 +114,48 @@ int CHookManager::StopHooks(int local) {
 }
 
 int CHookManager::InstallHook(int local) {
-  LOG_TRACE(logger_, kSource, __LINE__, "Entering CHookManager::InstallHook");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Entering CHookManager::InstallHook");
   DWORD thread = 0;
   if (local) {
     thread = GetCurrentThreadId();
-    LOG_TRACE(logger_, kSource, __LINE__, "CHookManager::InstallHook - Setting local hook");
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "CHookManager::InstallHook - Setting local hook");
   }
   record_.isLocal = local ? 1 : 0;
   dakrove_.SetState(local);
   HookHandles& hooks = Own(local);
   // A second start would hook every message twice and convert each key twice.
   if (hooks.Any()) {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::InstallHook - Hooks already set");
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::InstallHook - Hooks already set");
     return 1;
   }
   hooks.keyboard = SetWindowsHookExA(WH_KEYBOARD, local ? KeyboardHook<true> : KeyboardHook<false>, module_, thread);
   hooks.message = SetWindowsHookExA(WH_GETMESSAGE, local ? MessageHook<true> : MessageHook<false>, module_, thread);
   hooks.mouse = SetWindowsHookExA(WH_MOUSE, local ? MouseHook<true> : MouseHook<false>, module_, thread);
   if (hooks.keyboard && hooks.message && hooks.mouse) {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::InstallHook - Hooks set successfully");
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::InstallHook - Hooks set successfully");
     return 1;
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::InstallHook - FAILED to set hooks");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::InstallHook - FAILED to set hooks");
   // A start that fails leaves nothing behind: the hooks that were set go again.
   RemoveHooks(hooks);
-  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CHookManager::InstallHook");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Leaving CHookManager::InstallHook");
   return 0;
 }
 
 // Every hook is removed even when one removal fails, so none is left behind.
 int CHookManager::UninstallHook(int local) {
-  LOG_TRACE(logger_, kSource, __LINE__, "Entering CHookManager::UninstallHook");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Entering CHookManager::UninstallHook");
   HookHandles& hooks = Own(local);
   int result = RemoveHooks(hooks);
-  LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::UninstallHook - Result of Unhooking=%d", result);
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::UninstallHook - Result of Unhooking=%d", result);
   if (local) {
     record_ = HookRecord{};
   } else {
     *shared_ = kInitialSharedState;
   }
   if (!dakrove_.IsBound())
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::UninstallHook - FAILED - Dakrove dll is in invalid state.");
-  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CHookManager::UninstallHook");
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::UninstallHook - FAILED - Dakrove dll is in invalid state.");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Leaving CHookManager::UninstallHook");
   return result;
 }
 
@@ -187,16 +187,16 @@ int CHookManager::SetToggleKey(int virtualKey) {
 }
 
 void CHookManager::ToggleHook() {
-  LOG_TRACE(logger_, kSource, __LINE__, "Entering CHookManager::ToggleHook");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Entering CHookManager::ToggleHook");
   int& active = Active();
   if (active) {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tHook is active. Toggling it to inactive");
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tHook is active. Toggling it to inactive");
     active = 0;
   } else {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tHook is inactive. Toggling it to active");
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tHook is inactive. Toggling it to active");
     active = 1;
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CHookManager::ToggleHook");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Leaving CHookManager::ToggleHook");
 }
 
 // ---- hook procedures ---------------------------------------------------------------
@@ -205,22 +205,22 @@ LRESULT CHookManager::KeyboardProc(bool local, int code, WPARAM virtualKey, LPAR
   HHOOK self = Own(local).keyboard;
   if (code != HC_ACTION || Inside::Nested(kKeyboard)) return CallNextHookEx(self, code, virtualKey, keyFlags);
   Inside inside(kKeyboard);
-  LOG_TRACE(logger_, kSource, __LINE__, "Entering CHookManager::KeyboardProc");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Entering CHookManager::KeyboardProc");
   const int vk = static_cast<int>(virtualKey);
   const int flags = static_cast<int>(keyFlags);
   const bool press = (static_cast<unsigned>(flags) & 0x80000000u) == 0;
   if (press && vk == ToggleKey()) {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::KeyboardProc - Dakrove is being toggled. Toggle key=%d", vk);
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::KeyboardProc - Dakrove is being toggled. Toggle key=%d", vk);
     ToggleHook();
   }
   CWindowManager window(logger_);
   window.GetFocusWindow();
   if (window.IsEditableWindow()) {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::KeyboardProc - Active window is editable");
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::KeyboardProc - Active window is editable");
     if (Active()) {
-      LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::KeyboardProc - Hook is active");
+      LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::KeyboardProc - Hook is active");
       if (dakrove_.ConvertKeystroke(vk, flags)) {
-        LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::KeyboardProc - ConvertKeystroke returned true");
+        LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::KeyboardProc - ConvertKeystroke returned true");
         int size = std::max(dakrove_.GetFCBuffSize(), 0);
         std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
         int count = 0;
@@ -229,13 +229,13 @@ LRESULT CHookManager::KeyboardProc(bool local, int code, WPARAM virtualKey, LPAR
           count = 0;
         }
         window.DeliverText(text.data(), count);
-        LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::KeyboardProc - Eating up the message");
+        LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::KeyboardProc - Eating up the message");
         return 1;
       }
-      LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::KeyboardProc - ConvertKeystroke returned false");
+      LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::KeyboardProc - ConvertKeystroke returned false");
     }
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CHookManager::KeyboardProc");
+  LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Leaving CHookManager::KeyboardProc");
   return CallNextHookEx(self, code, virtualKey, keyFlags);
 }
 
@@ -245,12 +245,12 @@ LRESULT CHookManager::GetMsgProc(bool local, int code, WPARAM removed, LPARAM me
   Inside inside(kMessage);
   const auto* msg = reinterpret_cast<const MSG*>(message);
   if ((removed & PM_REMOVE) && msg && msg->message == WM_QUIT) {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::GetMsgProc - wm_quit received for window %lu",
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::GetMsgProc - wm_quit received for window %lu",
               static_cast<unsigned long>(reinterpret_cast<uintptr_t>(msg->hwnd)));
     if (dakrove_.IsBound())
       dakrove_.UninitKbd();
     else
-      LOG_TRACE(logger_, kSource, __LINE__,
+      LOG_TRACE(logger_, kHookManagerSource, __LINE__,
                 "\tCHookManager::GetMsgProc - FAILED - Dakrove dll is in invalid state. Not calling uninit on "
                 "dakrove dll");
   }
@@ -262,7 +262,7 @@ LRESULT CHookManager::MouseProc(bool local, int code, WPARAM mouseMessage, LPARA
   if (code != HC_ACTION || Inside::Nested(kMouse)) return CallNextHookEx(self, code, mouseMessage, data);
   Inside inside(kMouse);
   if (mouseMessage >= WM_LBUTTONDOWN && mouseMessage <= WM_LBUTTONDBLCLK) {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCHookManager::MouseProc - Mouse clicked. Clearing buffers");
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::MouseProc - Mouse clicked. Clearing buffers");
     dakrove_.ClearBuffers();
   }
   return CallNextHookEx(self, code, mouseMessage, data);

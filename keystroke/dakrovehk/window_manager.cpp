@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kSource = "WindowManager";
+const char* const kWindowManagerSource = "WindowManager";
 
 // Class names are read up to 127 characters.
 std::string ClassNameOf(HWND window) {
@@ -36,16 +36,16 @@ constexpr LPARAM kBackspaceFlags = 0x000E0001;  // scan code 0x0E, repeat count 
 }  // namespace
 
 HWND CWindowManager::GetFocusWindow() {
-  LOG_TRACE(logger_, kSource, __LINE__, "Entering CWindowManager::GetFocusWindow");
+  LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "Entering CWindowManager::GetFocusWindow");
   focusWindow_ = GetFocus();
-  LOG_TRACE(logger_, kSource, __LINE__, "\tCWindowManager::GetFocusWindow - Handle of focus window=%lx",
+  LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "\tCWindowManager::GetFocusWindow - Handle of focus window=%lx",
             HandleNumber(focusWindow_));
   if (focusWindow_) {
     className_ = ClassNameOf(focusWindow_);
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCWindowManager::GetFocusWindow - Window class name=%s",
+    LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "\tCWindowManager::GetFocusWindow - Window class name=%s",
               className_.c_str());
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CWindowManager::GetFocusWindow");
+  LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "Leaving CWindowManager::GetFocusWindow");
   return focusWindow_;
 }
 
@@ -78,17 +78,17 @@ void CWindowManager::DeliverText(const char* text, int count) {
 }
 
 void CWindowManager::DeleteChars(int count) {
-  LOG_TRACE(logger_, kSource, __LINE__, "Entering CWindowManager::DeleteChars");
+  LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "Entering CWindowManager::DeleteChars");
   DeleteMessage how = GetDeleteMessage(className_);
   for (int i = 0; i < count; ++i) {
-    LOG_TRACE(logger_, kSource, __LINE__, "\tCWindowManager::DeleteChars - SendMessage=%d, nMsgid=%u", how.sent ? 1 : 0,
+    LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "\tCWindowManager::DeleteChars - SendMessage=%d, nMsgid=%u", how.sent ? 1 : 0,
               how.message);
     if (how.sent)
       SendMessageA(focusWindow_, how.message, kBackspace, kBackspaceFlags);
     else
       PostMessageA(focusWindow_, how.message, kBackspace, kBackspaceFlags);
   }
-  LOG_TRACE(logger_, kSource, __LINE__, "Leaving CWindowManager::DeleteChars");
+  LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "Leaving CWindowManager::DeleteChars");
 }
 
 // Each byte goes to the window's own queue as a character, with the scan code
@@ -103,12 +103,12 @@ void CWindowManager::TypeText(const char* text) {
 }
 
 int CWindowManager::IsD2KWindow() {
-  LOG_TRACE(logger_, kSource, __LINE__, "Entering CWindowManager::IsD2KWindow");
+  LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "Entering CWindowManager::IsD2KWindow");
   HWND parent = GetParent(focusWindow_);
-  LOG_TRACE(logger_, kSource, __LINE__, "\tCWindowManager::IsD2KWindow - Handle of parent window =%lu",
+  LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "\tCWindowManager::IsD2KWindow - Handle of parent window =%lu",
             HandleNumber(parent));
   std::string parentClass = ClassNameOf(parent);
-  LOG_TRACE(logger_, kSource, __LINE__, "\tCWindowManager::IsD2KWindow - Class of parent window =%s",
+  LOG_TRACE(logger_, kWindowManagerSource, __LINE__, "\tCWindowManager::IsD2KWindow - Class of parent window =%s",
             parentClass.c_str());
   return Equals(parentClass, "ui21_drawn") || Equals(parentClass, "ui25drawn_w32") ? 1 : 0;
 }

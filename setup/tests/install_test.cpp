@@ -21,6 +21,7 @@
 #include "rovamel_main.h"
 #include "product.h"
 #include "setup_support.h"
+#include "signature.h"
 
 namespace setuptest {
 namespace {

@@ -43,14 +43,14 @@ std::vector<double> Finish(std::vector<double> s, double peak) {
   return s;
 }
 
-void Put16(std::string* out, unsigned v) {
+void PutWave16(std::string* out, unsigned v) {
   *out += static_cast<char>(v & 0xFF);
   *out += static_cast<char>((v >> 8) & 0xFF);
 }
 
-void Put32(std::string* out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
+void PutWave32(std::string* out, uint32_t v) {
+  PutWave16(out, v & 0xFFFF);
+  PutWave16(out, v >> 16);
 }
 
 }  // namespace
@@ -58,20 +58,20 @@ void Put32(std::string* out, uint32_t v) {
 std::string EncodeWav(const std::vector<double>& samples) {
   std::string wav = "RIFF";
   const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-  Put32(&wav, 36 + data);
+  PutWave32(&wav, 36 + data);
   wav += "WAVEfmt ";
-  Put32(&wav, 16);
-  Put16(&wav, 1);  // PCM
-  Put16(&wav, 1);  // mono
-  Put32(&wav, kSampleRate);
-  Put32(&wav, kSampleRate * 2);
-  Put16(&wav, 2);
-  Put16(&wav, 16);
+  PutWave32(&wav, 16);
+  PutWave16(&wav, 1);  // PCM
+  PutWave16(&wav, 1);  // mono
+  PutWave32(&wav, kSampleRate);
+  PutWave32(&wav, kSampleRate * 2);
+  PutWave16(&wav, 2);
+  PutWave16(&wav, 16);
   wav += "data";
-  Put32(&wav, data);
+  PutWave32(&wav, data);
   for (double v : samples) {
     const auto s = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
-    Put16(&wav, static_cast<uint16_t>(s));
+    PutWave16(&wav, static_cast<uint16_t>(s));
   }
   return wav;
 }
