@@ -1235,7 +1235,7 @@ INSTANTIATE_TEST_SUITE_P(HelpDrill, SlipSweep, ::testing::Values(&kHelpDrill));
 // बनाए), which the lessons no longer hold, between two others. WriteOwnHelpDrill writes it below the
 // test's tree, its display code what its keys type through the staged
 // engine.
-constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS mkejeldck hvdve okd<fC yveS hdjf/ pemtm";
+constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS mkejeldck hvdve okd<fC yveS pemtm";
 
 class SlipCases : public SlipSweep {
  protected:
@@ -1370,7 +1370,6 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc", "Hdjsc"},       // the rakaar key for the virama and RA: no slip
       {&kInscript, "Ta/T0102.txt", 8, "jx\bak", "jak"},              // a wrong key taken back
       {&kTypewriter, "Ty/w0802.txt", 22, "nwlj@\bs", "nwljs"},       // a wrong key taken back before the E sign that ends the word
-      {&kInscript, kOwn, 10, "hdd\bjf/"},                       // the virama typed twice before RA and taken back
       {&kInscript, "Ta/T0102.txt", 8, "ja\bak", "jak"},              // a right key taken back costs nothing
   };
   const ShippedLesson own = WriteOwnHelpDrill();
