@@ -694,7 +694,18 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
       // A marked blank that ends a line past the box's edge (the line broke
       // after it) shows at the edge.
       if (multi && mark && ch == ' ') p.x = BlankAtTheEdge(p.x, w, in);
-      if (p.y + lh <= in.y || p.y >= in.y + in.h || p.x + w <= in.x || p.x >= in.x + in.w) continue;
+      // A code the font gives no width (a vowel sign drawn over the letter
+      // before it) shows where its ink is: at the end of a full line its pen
+      // stands on the box's edge, its ink inside.
+      double inkFrom = p.x, inkTo = p.x + w;
+      if (w < 1) {
+        cairo_text_extents_t ink;
+        cairo_text_extents(cr, ToUtf8(std::string(1, ch)).c_str(), &ink);
+        if (ink.width > 0) inkFrom = p.x + ink.x_bearing, inkTo = inkFrom + ink.width;
+      }
+      if (p.y + lh <= in.y || p.y >= in.y + in.h || std::max(p.x + w, inkTo) <= in.x ||
+          std::min(p.x, inkFrom) >= in.x + in.w)
+        continue;
       // Only whole lines show (the first always, in a box lower than a line).
       if (multi && p.y + lh > in.y + in.h && p.y > in.y) continue;
       bool selected = i >= selA && i < selB && showSelection;

@@ -12,7 +12,9 @@
 //   errors) / units in percent, halves to the even value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,12 +32,15 @@ struct Lesson {
   const char* file;  // below Txt/
   int16_t layout;
   bool help;  // a help drill: the keyboard and hands shown, the staged path
+  // Where the text has no word for the slips (below), the first of the
+  // other shipped texts of its folder, in the order of their names, that has.
+  bool orAnother = false;
 };
 const Lesson kLessons[] = {
     {"Ta/T0602.txt", kLayoutInscript, false},
     {"Ty/w0502.txt", kLayoutTypewriter, false},
     {"En/E0402.txt", kLayoutEnglish, false},
-    {"Ta/T0803.txt", kLayoutInscript, true},  // the help drill of lesson 8
+    {"Ta/T0803.txt", kLayoutInscript, true, true},  // the help drill of lesson 8
 };
 
 int16_t RuleAccuracy(int units, int errors) {
@@ -107,104 +112,121 @@ class SlipRows : public TypingTest {
 };
 
 TEST_F(SlipRows, EveryRowCountsByTheRule) {
-  for (const Lesson& l : kLessons) {
-    SCOPED_TRACE(l.file);
-    const std::string text = ReadShippedText(std::string("Txt/") + l.file);
-    const std::string keys = l.layout == kLayoutEnglish ? text : ReadShippedText(std::string("Txt-keys/") + l.file);
-    ASSERT_FALSE(text.empty() || keys.empty());
-    int blanks = 0;
-    for (char c : text) blanks += c == ' ';
-
-    const Figures right = Run(l, keys);
-    EXPECT_EQ(right.notice, l.help);
-    EXPECT_EQ(right.errors, 0);
-    EXPECT_EQ(right.words, blanks);
-    EXPECT_EQ(right.typed, text);
-    EXPECT_EQ(right.templateAt, static_cast<int>(text.size()));
-    EXPECT_TRUE(right.completed);
-    EXPECT_EQ(right.accuracy, 100);
-    const int units = right.units;
-    ASSERT_GT(units, 20);
-
-    // The places of the slips: letters (keys that begin words in the
-    // lesson) that type a unit on their own (the template moves on at them
-    // and at the key before, or they begin the word) and are followed by
-    // such a letter or the word's end, so that a slip there touches no
-    // neighbour: in the first word from the third on that has three and a
-    // blank after it.
-    ASSERT_EQ(right.after.size(), keys.size());
-    auto moved = [&](size_t i) { return right.after[i] > (i == 0 ? 0 : right.after[i - 1]); };
-    std::string letters;
-    for (size_t i = 0; i < keys.size(); ++i)
-      if (keys[i] != ' ' && (i == 0 || keys[i - 1] == ' ')) letters += keys[i];
-    auto own = [&](size_t j, size_t from) {
-      return keys[j] != ' ' && letters.find(keys[j]) != std::string::npos && moved(j) && (j == from || moved(j - 1));
-    };
-    size_t start = 0, mid = 0, end = 0;
-    for (size_t w = 0, i = 0; i < keys.size() && !end; ++i) {
-      if (keys[i] == ' ') {
-        ++w;
-        continue;
-      }
-      size_t j = i;
-      while (j < keys.size() && keys[j] != ' ') ++j;
-      std::vector<size_t> places;
-      for (size_t k = i; w >= 2 && j < keys.size() && k < j; ++k)
-        if (own(k, i) && (k + 1 == j || own(k + 1, i))) places.push_back(k);
-      if (places.size() >= 3) start = places.front(), mid = places[places.size() / 2], end = places.back();
-      i = j - 1;
+  for (const Lesson& named : kLessons) {
+    std::vector<std::string> files{named.file};
+    if (named.orAnother) {
+      const std::string folder = std::string(named.file).substr(0, std::string(named.file).find('/'));
+      std::vector<std::string> others;
+      for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
+        if (folder + "/" + e.path().filename().string() != named.file)
+          others.push_back(folder + "/" + e.path().filename().string());
+      std::sort(others.begin(), others.end());
+      files.insert(files.end(), others.begin(), others.end());
     }
-    ASSERT_GT(end, mid);
-    ASSERT_GT(mid, start);
-    // A letter none of the word's, that types a unit of its own: not the
-    // typewriter's I sign, which waits for the consonant after it.
-    std::string wrong;
-    size_t wordFrom = keys.rfind(' ', start) + 1, wordTo = keys.find(' ', end);
-    const std::string word = keys.substr(wordFrom, wordTo - wordFrom);
-    for (char c : letters)
-      if (wrong.empty() && word.find(c) == std::string::npos && !(l.layout == kLayoutTypewriter && c == 'f'))
-        wrong = std::string(1, c);
-    ASSERT_FALSE(wrong.empty());
+    for (size_t file = 0; file < files.size(); ++file) {
+      Lesson l = named;
+      l.file = files[file].c_str();
+      SCOPED_TRACE(l.file);
+      const std::string text = ReadShippedText(std::string("Txt/") + l.file);
+      const std::string keys = l.layout == kLayoutEnglish ? text : ReadShippedText(std::string("Txt-keys/") + l.file);
+      ASSERT_FALSE(text.empty() || keys.empty());
+      int blanks = 0;
+      for (char c : text) blanks += c == ' ';
 
-    auto with = [&](size_t at, size_t erase, const std::string& put) {
-      std::string k = keys;
-      return k.replace(at, erase, put);
-    };
-    const std::string burst(10, wrong[0]);
-    struct Row {
-      std::string name, keys;
-      int errors, extraUnits;
-    };
-    const Row rows[] = {
-        {"wrong key at the start of a word", with(start, 1, wrong), 1, 0},
-        {"wrong key in the middle of a word", with(mid, 1, wrong), 1, 0},
-        {"wrong key at the end of a word", with(end, 1, wrong), 1, 0},
-        {"a key left out", with(mid, 1, ""), 1, 0},
-        {"a key too many", with(mid + 1, 0, wrong), 1, 1},
-        {"corrected at the start", with(start, 1, wrong + "\b" + keys[start]), 1, 1},
-        {"corrected in the middle", with(mid, 1, wrong + "\b" + keys[mid]), 1, 1},
-        {"corrected at the end", with(end, 1, wrong + "\b" + keys[end]), 1, 1},
-        {"a right letter deleted and typed again", with(mid + 1, 0, std::string("\b") + keys[mid]), 0, 0},
-        {"a burst of wrong keys at a blank", with(wordTo, 0, burst), 10, 10},
-    };
-    for (const Row& r : rows) {
-      const Figures f = Run(l, r.keys);
-      EXPECT_EQ(f.errors, r.errors) << r.name;
-      EXPECT_EQ(f.words, blanks) << r.name;
-      EXPECT_EQ(f.units, units + r.extraUnits) << r.name;
-      EXPECT_EQ(f.templateAt, static_cast<int>(text.size())) << r.name;
-      EXPECT_TRUE(f.completed) << r.name;
-      EXPECT_EQ(f.accuracy, RuleAccuracy(units + r.extraUnits, r.errors)) << r.name;
-      if (r.errors == 0) {
-        EXPECT_EQ(f.typed, text) << r.name;
+      const Figures right = Run(l, keys);
+      EXPECT_EQ(right.notice, l.help);
+      EXPECT_EQ(right.errors, 0);
+      EXPECT_EQ(right.words, blanks);
+      EXPECT_EQ(right.typed, text);
+      EXPECT_EQ(right.templateAt, static_cast<int>(text.size()));
+      EXPECT_TRUE(right.completed);
+      EXPECT_EQ(right.accuracy, 100);
+      const int units = right.units;
+      ASSERT_GT(units, 20);
+
+      // The places of the slips: letters (keys that begin words in the
+      // lesson) that type a unit on their own (the template moves on at them
+      // and at the key before, or they begin the word) and are followed by
+      // such a letter or the word's end, so that a slip there touches no
+      // neighbour: in the first word from the third on that has three and a
+      // blank after it.
+      ASSERT_EQ(right.after.size(), keys.size());
+      auto moved = [&](size_t i) { return right.after[i] > (i == 0 ? 0 : right.after[i - 1]); };
+      std::string letters;
+      for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] != ' ' && (i == 0 || keys[i - 1] == ' ')) letters += keys[i];
+      auto own = [&](size_t j, size_t from) {
+        return keys[j] != ' ' && letters.find(keys[j]) != std::string::npos && moved(j) && (j == from || moved(j - 1));
+      };
+      size_t start = 0, mid = 0, end = 0;
+      for (size_t w = 0, i = 0; i < keys.size() && !end; ++i) {
+        if (keys[i] == ' ') {
+          ++w;
+          continue;
+        }
+        size_t j = i;
+        while (j < keys.size() && keys[j] != ' ') ++j;
+        std::vector<size_t> places;
+        for (size_t k = i; w >= 2 && j < keys.size() && k < j; ++k)
+          if (own(k, i) && (k + 1 == j || own(k + 1, i))) places.push_back(k);
+        if (places.size() >= 3) start = places.front(), mid = places[places.size() / 2], end = places.back();
+        i = j - 1;
       }
+      if (end == 0 && file + 1 < files.size()) continue;
+      std::printf("%s: the slips in the word at key %zu\n", l.file, start);
+      ASSERT_GT(end, mid);
+      ASSERT_GT(mid, start);
+      // A letter none of the word's, that types a unit of its own: not the
+      // typewriter's I sign, which waits for the consonant after it.
+      std::string wrong;
+      size_t wordFrom = keys.rfind(' ', start) + 1, wordTo = keys.find(' ', end);
+      const std::string word = keys.substr(wordFrom, wordTo - wordFrom);
+      for (char c : letters)
+        if (wrong.empty() && word.find(c) == std::string::npos && !(l.layout == kLayoutTypewriter && c == 'f'))
+          wrong = std::string(1, c);
+      ASSERT_FALSE(wrong.empty());
+
+      auto with = [&](size_t at, size_t erase, const std::string& put) {
+        std::string k = keys;
+        return k.replace(at, erase, put);
+      };
+      const std::string burst(10, wrong[0]);
+      struct Row {
+        std::string name, keys;
+        int errors, extraUnits;
+      };
+      const Row rows[] = {
+          {"wrong key at the start of a word", with(start, 1, wrong), 1, 0},
+          {"wrong key in the middle of a word", with(mid, 1, wrong), 1, 0},
+          {"wrong key at the end of a word", with(end, 1, wrong), 1, 0},
+          {"a key left out", with(mid, 1, ""), 1, 0},
+          {"a key too many", with(mid + 1, 0, wrong), 1, 1},
+          {"corrected at the start", with(start, 1, wrong + "\b" + keys[start]), 1, 1},
+          {"corrected in the middle", with(mid, 1, wrong + "\b" + keys[mid]), 1, 1},
+          {"corrected at the end", with(end, 1, wrong + "\b" + keys[end]), 1, 1},
+          {"a right letter deleted and typed again", with(mid + 1, 0, std::string("\b") + keys[mid]), 0, 0},
+          {"a burst of wrong keys at a blank", with(wordTo, 0, burst), 10, 10},
+      };
+      for (const Row& r : rows) {
+        const Figures f = Run(l, r.keys);
+        EXPECT_EQ(f.errors, r.errors) << r.name;
+        EXPECT_EQ(f.words, blanks) << r.name;
+        EXPECT_EQ(f.units, units + r.extraUnits) << r.name;
+        EXPECT_EQ(f.templateAt, static_cast<int>(text.size())) << r.name;
+        EXPECT_TRUE(f.completed) << r.name;
+        EXPECT_EQ(f.accuracy, RuleAccuracy(units + r.extraUnits, r.errors)) << r.name;
+        if (r.errors == 0) {
+          EXPECT_EQ(f.typed, text) << r.name;
+        }
+      }
+      // Ten keys a second.
+      const Figures fast = Run(l, keys, 100);
+      EXPECT_EQ(fast.errors, 0);
+      EXPECT_EQ(fast.words, blanks);
+      EXPECT_EQ(fast.typed, text);
+      EXPECT_EQ(fast.accuracy, 100);
+      break;
     }
-    // Ten keys a second.
-    const Figures fast = Run(l, keys, 100);
-    EXPECT_EQ(fast.errors, 0);
-    EXPECT_EQ(fast.words, blanks);
-    EXPECT_EQ(fast.typed, text);
-    EXPECT_EQ(fast.accuracy, 100);
   }
 }
 

@@ -1284,8 +1284,12 @@ class SlipCases : public SlipSweep {
                                                             const std::function<bool(const std::string&)>& keysFit,
                                                             bool endsItsLine) {
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
-      files.push_back(folder + "/" + e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder)) {
+      // (The typewriter's key-practice texts hold another code.)
+      const std::string name = e.path().filename().string();
+      const bool practice = name.size() > 5 && std::isalpha(static_cast<unsigned char>(name[name.size() - 5]));
+      if (!(c.layout == kLayoutTypewriter && practice)) files.push_back(folder + "/" + name);
+    }
     std::sort(files.begin(), files.end());
     for (const std::string& f : files) {
       const ShippedLesson l = ReadLesson(c, f.c_str());
@@ -1305,18 +1309,20 @@ class SlipCases : public SlipSweep {
   }
 
   // The Inscript keys of the consonants and of the vowel letters.
-  static const std::string& InscriptKeys(bool vowels) {
-    static const std::pair<std::string, std::string> keys = [] {
+  static const std::string& InscriptKeys(bool vowels) { return LetterKeys("Inscript", vowels); }
+  // A keyboard's keys that type a consonant alone, or a vowel letter alone.
+  static const std::string& LetterKeys(const std::string& keyboard, bool vowels) {
+    static std::map<std::string, std::pair<std::string, std::string>> known;
+    auto [at, added] = known.try_emplace(keyboard);
+    if (added) {
       ScriptReader reader;
-      std::string consonants, vowelLetters;
-      for (const auto& [letters, key] : reader.Keys("Inscript")) {
+      for (const auto& [letters, key] : reader.Keys(keyboard.c_str())) {
         const auto b = letters.size() == 1 ? static_cast<unsigned char>(letters[0]) : 0;
-        if (b >= 0xB3 && b <= 0xD8) consonants += key;
-        if (b >= 0xA4 && b <= 0xB2) vowelLetters += key;
+        if (b >= 0xB3 && b <= 0xD8) at->second.first += key;
+        if (b >= 0xA4 && b <= 0xB2) at->second.second += key;
       }
-      return std::pair{consonants, vowelLetters};
-    }();
-    return vowels ? keys.second : keys.first;
+    }
+    return vowels ? at->second.second : at->second.first;
   }
   // Whether keys at a place are a half letter before a consonant: a
   // consonant's key, the virama's (d) and a consonant's.
@@ -1347,7 +1353,6 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       {&kTypewriter, "Ty/w0102.txt", 41, "ljDksa", "ljlksa"},           // half KA for SA: with the stem it types KA, which has a key of its own
       {&kTypewriter, "Ty/w0102.txt", 2, "ffj", "flj"},               // the I sign for SA: the engine draws the second I sign alone after RI
       {&kTypewriter, "Ty/w0202.txt", 43, "fkj.k", "dkj.k"},            // the I sign for KA: it waits past the AA sign drawn alone, for RA
-      {&kTypewriter, "Ty/w0802.txt", 46, "ZO;kikfj", "O;kikfjd"},         // the reph too many, KA left out: no key's letters across the I sign
       {&kInscript, "Ta/T0102.txt", 45, ";jfld#", ";jfldj"},             // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
       {&kInscript, "Ta/T0102.txt", 45, "jfld#", ";jfldj"},              // CHA left out too: the box draws the virama apart, the virama twice
       {&kHelpDrill, kOwn, 2, "je<d#"},                        // TTA left out between the virama and the rakaar key: the same
@@ -1364,6 +1369,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       {&kTypewriter, "Ty/w1204.txt", 8, "S\\k\b\b\bds", "ds"},      // the same after two keys too many
       {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc", "Hdjsc"},       // the rakaar key for the virama and RA: no slip
       {&kInscript, "Ta/T0102.txt", 8, "jx\bak", "jak"},              // a wrong key taken back
+      {&kTypewriter, "Ty/w0802.txt", 22, "nwlj@\bs", "nwljs"},       // a wrong key taken back before the E sign that ends the word
       {&kInscript, "Ta/T0102.txt", 8, "ja\bak", "jak"},              // a right key taken back costs nothing
   };
   const ShippedLesson own = WriteOwnHelpDrill();
@@ -1414,6 +1420,21 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
                                  : t.right     ? LessonWithWord(*t.course, t.file, t.right, &place, &own)
                                                : ReadLesson(*t.course, t.file);
     check(*t.course, lesson, place, t.keys, t.timed);
+  }
+  // The reph too many before a word, and its last letter left out, where
+  // the word ends in the I sign before two consonants (as व्यापारिक): no
+  // key's letters across the I sign. The first such word of the
+  // typewriter's shipped texts.
+  if (const auto found = FirstWord(kTypewriter, "Ty", "a word that ends in the I sign's key and two consonants' keys",
+                                   [](const std::string& k) {
+                                     const std::string& consonants = LetterKeys("Typewriter", false);
+                                     return k.size() >= 4 && k[k.size() - 3] == 'f' &&
+                                            consonants.find(k[k.size() - 2]) != std::string::npos &&
+                                            consonants.find(k.back()) != std::string::npos;
+                                   },
+                                   false)) {
+    const std::string& right = found->first.words[found->second];
+    check(kTypewriter, found->first, found->second, "Z" + right.substr(0, right.size() - 1), false);
   }
   // A digit after the virama taken back, the word then finished: the engine
   // draws the word no longer than before the slip, so it is marked on the
