@@ -1912,10 +1912,10 @@ TEST_F(SlipCases, SlipTakenBackAfterABlankAtALinesEndShows) {
 // drawn from every key but the blanks, and on the typewriter but the keys
 // it moves and those that draw the virama's mark, as in the sweeps): each
 // slip that the box shows (the word not as the text has it, or a slip taken
-// back) has red ink painted at its place, and nothing is marked outside the
-// slipped words; and the run counts one error a slip (each slip here is one
-// key off the word's keys, and the box shows it unless it shows the word as
-// the text has it).
+// back that changed what the box showed) has red ink painted at its place,
+// and nothing is marked outside the slipped words; and the run counts one
+// error a slip (each slip here is one key off the word's keys, and the box
+// shows it unless it shows the word as the text has it).
 TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
   std::mt19937 random(20261220);
   std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
@@ -1936,6 +1936,7 @@ TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
     SlipKeys slipKeys;
     std::vector<size_t> slipped;
     std::vector<std::string> slippedKeys;
+    std::vector<size_t> takenBackAt;  // where a key taken back was typed
     for (size_t w = 0; w < lesson.words.size(); ++w) {
       const std::string& word = lesson.words[w];
       // A slip in about one word of three, not in the last (its end waits
@@ -1957,6 +1958,7 @@ TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
       slipKeys.push_back({all.size(), all.size() + keys.size()});
       slipped.push_back(w);
       slippedKeys.push_back(keys);
+      takenBackAt.push_back(slipped.size() % 4 == 0 ? all.size() + at : std::string::npos);
       all += keys + lesson.After(w);
     }
     ASSERT_FALSE(slipped.empty());
@@ -1967,8 +1969,12 @@ TEST_F(SlipCases, SpecialCharacterExercisesShowEverySlip) {
     int expected = 0, unseen = 0;
     for (size_t s = 0; s < spans.size(); ++s) {
       // (A slip taken back leaves the word as the text has it: it shows
-      // by its line under the word.)
-      const bool counts = slippedKeys[s].find(kTakeBack) != std::string::npos || !unseeable[s];
+      // by its line under the word, unless the key changed nothing the box
+      // showed, a virama typed twice, which is no slip, as in the sweeps.)
+      const size_t g = takenBackAt[s];
+      const bool changedBox = g != std::string::npos && g < f.boxes.size() &&
+                              f.boxes[g] != (g == 0 ? std::string() : f.boxes[g - 1]);
+      const bool counts = changedBox || !unseeable[s];
       expected += counts;
       const int red = f.shown.RedInk(spans[s].first, spans[s].second);
       if (counts ? red == 0 : f.shown.Places(spans[s].first, spans[s].second) > 0) {
