@@ -173,6 +173,19 @@ ShippedLesson ReadLesson(const Course& c, const char* file, const std::string& d
   return l;
 }
 
+// The shipped texts of a course's folder, in name order (the typewriter's
+// key-practice texts hold another code and are left out).
+std::vector<std::string> ShippedTexts(const Course& c, const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder)) {
+    const std::string name = e.path().filename().string();
+    const bool practice = name.size() > 5 && std::isalpha(static_cast<unsigned char>(name[name.size() - 5]));
+    if (!(c.layout == kLayoutTypewriter && practice)) files.push_back(folder + "/" + name);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // A word of the course's texts, by its keys, and the lesson it stands in:
 // in the text named (where the sweeps met it) or, where the texts were
 // remade, in the first text of its folder that holds it (the typing
@@ -183,13 +196,7 @@ ShippedLesson ReadLesson(const Course& c, const char* file, const std::string& d
 ShippedLesson LessonWithWord(const Course& c, const std::string& file, const std::string& keys, size_t* place,
                              const ShippedLesson* own = nullptr) {
   const std::string folder = file.substr(0, file.find('/'));
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder)) {
-    const std::string name = e.path().filename().string();
-    const bool practice = name.size() > 5 && std::isalpha(static_cast<unsigned char>(name[name.size() - 5]));
-    if (!(c.layout == kLayoutTypewriter && practice)) files.push_back(folder + "/" + name);
-  }
-  std::sort(files.begin(), files.end());
+  std::vector<std::string> files = ShippedTexts(c, folder);
   files.insert(files.begin(), file);
   std::vector<ShippedLesson> lessons;
   for (const std::string& f : files) lessons.push_back(ReadLesson(c, f.c_str()));
@@ -1283,15 +1290,7 @@ class SlipCases : public SlipSweep {
                                                             const std::string& property,
                                                             const std::function<bool(const std::string&)>& keysFit,
                                                             bool endsItsLine) {
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder)) {
-      // (The typewriter's key-practice texts hold another code.)
-      const std::string name = e.path().filename().string();
-      const bool practice = name.size() > 5 && std::isalpha(static_cast<unsigned char>(name[name.size() - 5]));
-      if (!(c.layout == kLayoutTypewriter && practice)) files.push_back(folder + "/" + name);
-    }
-    std::sort(files.begin(), files.end());
-    for (const std::string& f : files) {
+    for (const std::string& f : ShippedTexts(c, folder)) {
       const ShippedLesson l = ReadLesson(c, f.c_str());
       std::vector<size_t> fit;
       for (size_t w = 0; w + 1 < l.words.size(); ++w)

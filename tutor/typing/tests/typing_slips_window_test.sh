@@ -17,6 +17,13 @@ vorpel_tests=$2
 data=$3
 . "$(dirname "$0")/../../../platform/tests/wnd/xvfb_session.sh"
 . "$vorpel_tests/tree.sh"
+# The text's last key, typed once the keys before it are handled and the run
+# has not ended before it.
+type_last_key() {
+  settle
+  [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "the run ended before the text's last key"
+  xdotool type --delay 30 "$1"
+}
 
 signed_in
 xdotool key ctrl+l
@@ -55,11 +62,8 @@ xdotool type --delay 30 "${keys:at:blank-at}"
 xdotool key space
 xdotool type --delay 30 "${keys:blank:leftout-blank}"
 xdotool type --delay 30 "${keys:leftout+1:${#keys}-leftout-2}"
-settle
 # One key is left: the run must not have ended.
-[ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "the run ended before the text's last key"
-xdotool type --delay 30 "${keys: -1}"
-# (Taken once the keys before it are handled.)
+type_last_key "${keys: -1}"
 shot slips-typed
 to_report $((notices + 1)) slips-report 1
 grep -q " errors=3 " <<<"$report" || fail "report: $report"
@@ -116,10 +120,7 @@ shot marks-counted
 rest=$(printf '%s ' "${words[@]:n+3}")
 rest=${rest% }
 xdotool type --delay 30 "${rest:0:${#rest}-1}"
-settle
-[ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "the run ended before the text's last key"
-xdotool type --delay 30 "${rest: -1}"
-# (Taken once the keys before it are handled.)
+type_last_key "${rest: -1}"
 shot marks-typed
 to_report $((notices + 1)) marks-report 2
 grep -q " errors=6 " <<<"$report" || fail "report: $report"
