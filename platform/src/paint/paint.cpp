@@ -1488,9 +1488,7 @@ Image& ScratchScreen() {
   thread_local Image im;
   return im;
 }
-}  // namespace
 
-namespace {
 // The screen painted into im, and the texts it cuts or covers found in the
 // same painting.
 std::vector<CutText> PaintChecked(Image& im) {
@@ -1606,16 +1604,20 @@ int TextHeight(const std::string& face, float size, bool bold, const std::string
 }
 
 namespace {
+// PNG's numbers are 32 bits, most significant byte first.
+void PutBig32(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
+}
+
 // A PNG chunk: length, kind, body and the CRC of kind and body.
 void PutChunk(std::string& png, const char* kind, const std::string& body) {
-  const uint32_t n = static_cast<uint32_t>(body.size());
-  for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(n >> shift);
+  PutBig32(png, static_cast<uint32_t>(body.size()));
   const size_t from = png.size();
   png.append(kind, 4);
   png += body;
   uLong crc = crc32(0L, Z_NULL, 0);
   crc = crc32(crc, reinterpret_cast<const Bytef*>(png.data() + from), static_cast<uInt>(png.size() - from));
-  for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(crc >> shift);
+  PutBig32(png, static_cast<uint32_t>(crc));
 }
 }  // namespace
 
@@ -1658,8 +1660,8 @@ bool SavePng(const Image& im, const std::string& path) {
     return false;
   packed.resize(packedSize);
   std::string header;
-  for (uint32_t v : {static_cast<uint32_t>(im.width), static_cast<uint32_t>(im.height)})
-    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(v >> shift);
+  PutBig32(header, static_cast<uint32_t>(im.width));
+  PutBig32(header, static_cast<uint32_t>(im.height));
   header += static_cast<char>(8);                  // bits a channel
   header += static_cast<char>(opaque ? 2 : 6);     // RGB or RGBA
   header += std::string(3, '\0');                  // deflate, the standard filters, no interlace
