@@ -343,13 +343,27 @@ def main():
             if not any(tr in ws for ws in hindi_refused.values()):
                 out.write(f"{tr}\t{en}\n")
     if report_path:
+        # The samples are of words that stayed out: a word the sort refused for
+        # a rarer sense and that was taken back by hand (en-added.txt, the
+        # Hindi lists) is counted apart, not shown as refused.
+        def listed(path):
+            try:
+                with open(path, encoding="utf-8") as f:
+                    return {l.split("\t")[0].strip().lower() for l in f if l.strip() and not l.startswith("#")}
+            except FileNotFoundError:
+                return set()
+        voc = f"{data}/tutor/vocabulary"
+        back_en = listed(f"{voc}/en-added.txt")
+        back_hi = listed(f"{voc}/hi-everyday.txt") | listed(f"{voc}/hi-from-en.txt")
         rnd = random.Random(94)
         with open(report_path, "w") as out:
             out.write(f"English vocabulary: {len(kept)} of {len(words)} SCOWL words (sizes 10 and 20)\n")
             out.write(f"Hindi translations of common kept words: {len(hindi)}\n")
             for reason, ws in sorted(refused.items()):
-                out.write(f"\n{reason}: {len(ws)} refused; ten: {', '.join(sorted(rnd.sample(ws, min(10, len(ws)))))}\n")
-                hs = hindi_refused.get(reason, {})
+                out_ws = [w for w in ws if w not in back_en]
+                out.write(f"\n{reason}: {len(out_ws)} refused ({len(ws) - len(out_ws)} more taken back by hand); "
+                          f"ten: {', '.join(sorted(rnd.sample(out_ws, min(10, len(out_ws)))))}\n")
+                hs = {h: e for h, e in hindi_refused.get(reason, {}).items() if h not in back_hi}
                 if hs:
                     sample = sorted(rnd.sample(sorted(hs), min(10, len(hs))))
                     out.write(f"  Hindi: {len(hs)} refused; ten: {', '.join(f'{h} ({hs[h]})' for h in sample)}\n")
