@@ -1400,9 +1400,9 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
          const size_t at = FindRun(k, {typewriterButKa, "k"});
          return at == std::string::npos ? std::string() : k.replace(at, 1, "D");
        }},
-      // The I sign's key for the letter it was typed before, the next RA's:
-      // RA takes the first I sign, and the engine draws the second alone
-      // after RI.
+      // The I sign's key typed again for the consonant it goes with, RA's
+      // key after that: RA takes the first I sign, and the engine draws the
+      // second alone after RI.
       {&kTypewriter, "the I sign's key, a consonant's, then RA's",
        [&](std::string k) {
          const size_t at = FindRun(k, {"f", typewriter, "j"});
