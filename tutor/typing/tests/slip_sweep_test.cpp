@@ -1419,12 +1419,13 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
          const size_t at = FindRun(k, {inscript, "d", "j"});
          return at == std::string::npos ? std::string() : k.replace(at + 2, 1, "#");
        }},
-      // The same with the word's first letter left out too, apart from the
-      // conjunct: the box draws the virama apart, the virama twice.
-      {&kInscript, "a word that opens with a consonant's key, later a consonant's, the virama's and RA's",
+      // The same with the word's first letter left out too, so that the
+      // next letter opens it, apart from the conjunct: the box draws the
+      // virama apart, the virama twice.
+      {&kInscript, "a word that opens with two consonants' keys, later a consonant's, the virama's and RA's",
        [&](std::string k) {
          const size_t at = FindRun(k, {inscript, "d", "j"}, 2);
-         if (at == std::string::npos || inscript.find(k[0]) == std::string::npos) return std::string();
+         if (at == std::string::npos || FindRun(k, {inscript, inscript}) != 0) return std::string();
          return k.replace(at + 2, 1, "#").erase(0, 1);
        }},
       // Two slips side by side in one word, each two keys slipped:
