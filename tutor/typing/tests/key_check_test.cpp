@@ -294,13 +294,16 @@ TEST_F(Checking, ARunStartsWithNoWordPending) {
   EXPECT_EQ(r.errors, 0);
 }
 
-// The first text drills of the Inscript and typewriter courses, typed with
-// the keys that type them: no unit is counted wrong. The typewriter course's
-// menu leaves the staged path chosen; its keys are checked unit by unit all
-// the same.
+// The first text drills of the Inscript and typewriter courses (the first
+// word texts of their lesson plans), typed with the keys that type them: no
+// unit is counted wrong. The typewriter course's menu leaves the staged path
+// chosen; its keys are checked unit by unit all the same.
 TEST_F(Checking, TheFirstLessonsTypedRightCountNoError) {
-  for (const auto& [layout, name] : {std::pair<int16_t, std::string>{kLayoutInscript, "Ta/T0102.txt"},
-                                     {kLayoutTypewriter, "Ty/w0102.txt"}}) {
+  for (const auto& [layout, course] : {std::pair<int16_t, std::string>{kLayoutInscript, "Inscript"},
+                                       {kLayoutTypewriter, "Typewriter"}}) {
+    const std::vector<std::string> texts = PlannedTexts(course, "words");
+    ASSERT_FALSE(texts.empty()) << "the lesson plan has no word text of " << course;
+    const std::string& name = texts.front();
     const std::string text = ReadShippedText("Txt/" + name);
     const std::string keys = ReadShippedText("Txt-keys/" + name);
     ASSERT_GT(text.size(), 100u) << name;

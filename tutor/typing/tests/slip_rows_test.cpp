@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -32,15 +33,22 @@ struct Lesson {
   const char* file;  // below Txt/
   int16_t layout;
   bool help;  // a help drill: the keyboard and hands shown, the staged path
-  // Where the text has no word for the slips (below), the first of the
-  // other shipped texts of its folder, in the order of their names, that has.
-  bool orAnother = false;
 };
-const Lesson kLessons[] = {
-    {"Ta/T0602.txt", kLayoutInscript, false},
-    {"Ty/w0502.txt", kLayoutTypewriter, false},
-    {"En/E0402.txt", kLayoutEnglish, false},
-    {"Ta/T0803.txt", kLayoutInscript, true, true},  // the help drill of lesson 8
+// The lessons typed: of each course, texts of a kind its lesson plan writes,
+// the one midway through the course's texts of that kind, or where it has
+// no word for the slips (below), the first after it that has, then those
+// before it.
+struct Planned {
+  const char* course;  // in the lesson plan
+  const char* kind;
+  int16_t layout;
+  bool help;
+};
+const Planned kLessons[] = {
+    {"Inscript", "words", kLayoutInscript, false},
+    {"Typewriter", "words", kLayoutTypewriter, false},
+    {"English", "words", kLayoutEnglish, false},
+    {"Inscript", "joined", kLayoutInscript, true},  // a help drill
 };
 
 int16_t RuleAccuracy(int units, int errors) {
@@ -112,20 +120,12 @@ class SlipRows : public TypingTest {
 };
 
 TEST_F(SlipRows, EveryRowCountsByTheRule) {
-  for (const Lesson& named : kLessons) {
-    std::vector<std::string> files{named.file};
-    if (named.orAnother) {
-      const std::string folder = std::string(named.file).substr(0, std::string(named.file).find('/'));
-      std::vector<std::string> others;
-      for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder))
-        if (folder + "/" + e.path().filename().string() != named.file)
-          others.push_back(folder + "/" + e.path().filename().string());
-      std::sort(others.begin(), others.end());
-      files.insert(files.end(), others.begin(), others.end());
-    }
+  for (const Planned& planned : kLessons) {
+    std::vector<std::string> files = PlannedTexts(planned.course, planned.kind);
+    ASSERT_FALSE(files.empty()) << "the lesson plan writes no " << planned.kind << " text of " << planned.course;
+    std::rotate(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(files.size() / 2), files.end());
     for (size_t file = 0; file < files.size(); ++file) {
-      Lesson l = named;
-      l.file = files[file].c_str();
+      const Lesson l{files[file].c_str(), planned.layout, planned.help};
       SCOPED_TRACE(l.file);
       const std::string text = ReadShippedText(std::string("Txt/") + l.file);
       const std::string keys = l.layout == kLayoutEnglish ? text : ReadShippedText(std::string("Txt-keys/") + l.file);

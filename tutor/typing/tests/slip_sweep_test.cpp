@@ -173,11 +173,18 @@ ShippedLesson ReadLesson(const Course& c, const char* file, const std::string& d
   return l;
 }
 
-// The shipped texts of a course's folder, in name order (the typewriter's
-// key-practice texts hold another code and are left out).
+// The folder of a course's texts.
+std::string FolderOf(const Course& c) {
+  return c.numpad ? "Nu" : c.layout == kLayoutEnglish ? "En" : c.layout == kLayoutTypewriter ? "Ty" : "Ta";
+}
+
+// The shipped texts of a course's folder, in name order: the Hindi courses'
+// found by their keys, below Txt-keys (the typewriter's key-practice texts
+// hold another code and are left out), English's and the keypad's below Txt.
 std::vector<std::string> ShippedTexts(const Course& c, const std::string& folder) {
+  const char* below = c.layout == kLayoutEnglish ? "/Txt/" : "/Txt-keys/";
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt-keys/" + folder)) {
+  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + below + folder)) {
     const std::string name = e.path().filename().string();
     const bool practice = name.size() > 5 && std::isalpha(static_cast<unsigned char>(name[name.size() - 5]));
     if (!(c.layout == kLayoutTypewriter && practice)) files.push_back(folder + "/" + name);
@@ -186,30 +193,15 @@ std::vector<std::string> ShippedTexts(const Course& c, const std::string& folder
   return files;
 }
 
-// A word of the course's texts, by its keys, and the lesson it stands in:
-// in the text named (where the sweeps met it) or, where the texts were
-// remade, in the first text of its folder that holds it (the typing
-// screen's: the typewriter's key-practice texts hold another code), else in
-// the lesson given (a drill of the test's own that keeps the words the
-// lessons no longer hold); never a text's last word (a word is typed with
-// the blank after it). The place is the word's.
-ShippedLesson LessonWithWord(const Course& c, const std::string& file, const std::string& keys, size_t* place,
-                             const ShippedLesson* own = nullptr) {
-  const std::string folder = file.substr(0, file.find('/'));
-  std::vector<std::string> files = ShippedTexts(c, folder);
-  files.insert(files.begin(), file);
-  std::vector<ShippedLesson> lessons;
-  for (const std::string& f : files) lessons.push_back(ReadLesson(c, f.c_str()));
-  if (own) lessons.push_back(*own);
-  for (const ShippedLesson& l : lessons)
-    for (size_t w = 0; w + 1 < l.words.size(); ++w)
-      if (l.words[w] == keys) {
-        *place = w;
-        return l;
-      }
-  ADD_FAILURE() << "no text of " << folder << " holds the word " << keys;
-  *place = 0;
-  return ShippedLesson{};
+// The first place of a word's keys, from the place given on, where they run
+// through the sets of keys given, a key of each in turn (npos: none).
+size_t FindRun(const std::string& keys, const std::vector<std::string>& sets, size_t from = 0) {
+  for (size_t at = from; at + sets.size() <= keys.size(); ++at) {
+    size_t s = 0;
+    while (s < sets.size() && sets[s].find(keys[at + s]) != std::string::npos) ++s;
+    if (s == sets.size()) return at;
+  }
+  return std::string::npos;
 }
 
 // Wrong keys drawn in turn from every key of a course's keyboard, shuffled.
@@ -521,8 +513,11 @@ class SlipSweep : public TypingTest, public ::testing::WithParamInterface<const 
   // has any (and no mark where it has none), and marks nothing outside it.
   static void ExpectCountedInItsWord(const Figures& f, std::pair<int, int> span, int slips) {
     EXPECT_EQ(f.errors, slips);
-    if (slips > 0) EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
-    else EXPECT_EQ(f.shown.Places(span.first, span.second), 0);
+    if (slips > 0) {
+      EXPECT_GT(f.shown.RedInk(span.first, span.second), 0);
+    } else {
+      EXPECT_EQ(f.shown.Places(span.first, span.second), 0);
+    }
     EXPECT_EQ(MarkedOutside(f.shown, {span}), 0);
   }
   Figures Run(const Course& c, const ShippedLesson& lesson, const std::string& keys) {
@@ -1299,7 +1294,6 @@ class SlipCases : public SlipSweep {
       const std::vector<bool> ends = endsItsLine ? EndingTheirLines(c, l) : std::vector<bool>();
       for (size_t w : fit)
         if (!endsItsLine || ends[w]) {
-          std::printf("%s: %s, word %zu (%s)\n", property.c_str(), f.c_str(), w, l.words[w].c_str());
           return std::pair{l, w};
         }
     }
@@ -1311,17 +1305,26 @@ class SlipCases : public SlipSweep {
   static const std::string& InscriptKeys(bool vowels) { return LetterKeys("Inscript", vowels); }
   // A keyboard's keys that type a consonant alone, or a vowel letter alone.
   static const std::string& LetterKeys(const std::string& keyboard, bool vowels) {
-    static std::map<std::string, std::pair<std::string, std::string>> known;
+    return vowels ? KeyKinds(keyboard).vowels : KeyKinds(keyboard).consonants;
+  }
+  // A keyboard's keys that type a vowel sign alone.
+  static const std::string& SignKeys(const std::string& keyboard) { return KeyKinds(keyboard).signs; }
+  struct Kinds {
+    std::string consonants, vowels, signs;
+  };
+  static const Kinds& KeyKinds(const std::string& keyboard) {
+    static std::map<std::string, Kinds> known;
     auto [at, added] = known.try_emplace(keyboard);
     if (added) {
       ScriptReader reader;
       for (const auto& [letters, key] : reader.Keys(keyboard.c_str())) {
         const auto b = letters.size() == 1 ? static_cast<unsigned char>(letters[0]) : 0;
-        if (b >= 0xB3 && b <= 0xD8) at->second.first += key;
-        if (b >= 0xA4 && b <= 0xB2) at->second.second += key;
+        if (b >= 0xB3 && b <= 0xD8) at->second.consonants += key;
+        if (b >= 0xA4 && b <= 0xB2) at->second.vowels += key;
+        if (b >= 0xDA && b <= 0xE7) at->second.signs += key;
       }
     }
-    return vowels ? at->second.second : at->second.first;
+    return at->second;
   }
   // Whether keys at a place are a half letter before a consonant: a
   // consonant's key, the virama's (d) and a consonant's.
@@ -1334,42 +1337,156 @@ class SlipCases : public SlipSweep {
 
 // Slips that other draws of the sweeps met, each typed alone in its lesson:
 // the errors are the keys slipped, everything counted shows in the word, and
-// nothing outside it.
+// nothing outside it. Each is typed in the first word of its course's shipped
+// texts that has what the slip is about, or in a word of the help drill of
+// the test's own.
 TEST_F(SlipCases, SlipsMetInOtherDraws) {
+  // Slips in the help drill of the test's own: its word at the place given,
+  // typed with the keys given.
+  struct OwnCase {
+    size_t word;
+    const char* keys;
+  };
+  const OwnCase ownCases[] = {
+      {2, "je<d#"},   // TTA left out between the virama and the rakaar key: the box draws the virama apart, twice
+      {1, "kueQX"},   // AU too many: the candrabindu after it is drawn as the bindu
+      {3, "G$]evs"},  // the reph key for DDA: the nukta after its virama vanishes
+      // Two slips side by side in one word, each two keys slipped:
+      {4, "cgd$l"},  // KA left out, the reph key too many
+      {5, "hfrS"},   // the I sign for the U sign, II for DDA
+  };
+  // Slips in the first word of the course's shipped texts that has the
+  // property named: the keys typed for it are made from the word's keys by
+  // the case's rule (none: the word lacks the property).
   struct Case {
     const Course* course;
-    const char* file;  // kOwn: the help drill of the test's own
-    size_t word;  // its place in the help drill of the test's own, or in a keypad text
-    const char* keys;
-    const char* right = nullptr;  // in a Hindi lesson: the word's keys, found by them (LessonWithWord)
-    bool timed = false;  // typed in a timed test (its Backspace differs from a lesson's)
+    const char* property;
+    std::function<std::string(std::string)> typed;
   };
-  static constexpr const char* kOwn = "own";
+  const std::string& inscript = InscriptKeys(false);
+  const std::string& typewriter = LetterKeys("Typewriter", false);
+  const std::string& inscriptSigns = SignKeys("Inscript");
+  const std::string typewriterButKa = std::string(typewriter).erase(typewriter.find('d'), 1);
   const Case cases[] = {
-      {&kKeypad, "Nu/num0102.txt", 5, "855"},                 // a key left out and a wrong one at a word's end: the blank after stays black
-      {&kInscript, "Ta/T0102.txt", 2, ";fXdj", ";fldj"},               // the anusvara for TA: drawn with the I sign, before its letter
-      {&kInscript, "Ta/T0704.txt", 11, "vMd;fX", "vfMd;fl"},             // the first I sign left out, and the anusvara for the last TA
-      {&kTypewriter, "Ty/w0102.txt", 41, "ljDksa", "ljlksa"},           // half KA for SA: with the stem it types KA, which has a key of its own
-      {&kTypewriter, "Ty/w0102.txt", 2, "ffj", "flj"},               // the I sign for SA: the engine draws the second I sign alone after RI
-      {&kTypewriter, "Ty/w0202.txt", 43, "fkj.k", "dkj.k"},            // the I sign for KA: it waits past the AA sign drawn alone, for RA
-      {&kInscript, "Ta/T0102.txt", 45, ";jfld#", ";jfldj"},             // the rakaar key for RA after the virama: TA with the virama, the rakaar apart
-      {&kInscript, "Ta/T0102.txt", 45, "jfld#", ";jfldj"},              // CHA left out too: the box draws the virama apart, the virama twice
-      {&kHelpDrill, kOwn, 2, "je<d#"},                        // TTA left out between the virama and the rakaar key: the same
-      {&kHelpDrill, kOwn, 1, "kueQX"},                        // AU too many: the candrabindu after it is drawn as the bindu
-      {&kHelpDrill, kOwn, 3, "G$]evs"},                       // the reph key for DDA: the nukta after its virama vanishes
+      // The key before the last typed wrong (a digit unlike both keys at the
+      // end) and the last left out: the blank after stays black.
+      {&kKeypad, "a number of four keys or more",
+       [](std::string k) {
+         if (k.size() < 4) return std::string();
+         const size_t n = k.size();
+         char wrong = '0';
+         while (wrong == k[n - 2] || wrong == k[n - 1]) ++wrong;
+         return k.substr(0, n - 2) + wrong;
+       }},
+      // The candrabindu's key X for TA after the I sign: drawn with the I
+      // sign (as the bindu), before its letter.
+      {&kInscript, "the I sign's key, then TA's",
+       [](std::string k) {
+         const size_t at = FindRun(k, {"f", "l"});
+         return at == std::string::npos ? std::string() : k.replace(at + 1, 1, "X");
+       }},
+      // The first I sign left out, and the candrabindu's key for the TA after
+      // the last.
+      {&kInscript, "the I sign's key twice, TA's after the second",
+       [](std::string k) {
+         const size_t first = k.find('f'), last = k.rfind('f');
+         if (first == last || last + 1 >= k.size() || k[last + 1] != 'l') return std::string();
+         return k.replace(last + 1, 1, "X").erase(first, 1);
+       }},
+      // Half KA's key D for a letter before the AA stem: with the stem it
+      // types KA, which has a key of its own.
+      {&kTypewriter, "a consonant's key other than KA's, then the AA sign's",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {typewriterButKa, "k"});
+         return at == std::string::npos ? std::string() : k.replace(at, 1, "D");
+       }},
+      // The I sign's key typed again for the consonant it goes with, RA's
+      // key after that: RA takes the first I sign, and the engine draws the
+      // second alone after RI.
+      {&kTypewriter, "the I sign's key, a consonant's, then RA's",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {"f", typewriter, "j"});
+         return at == std::string::npos ? std::string() : k.replace(at + 1, 1, "f");
+       }},
+      // The I sign's key for the consonant that opens a word: it waits past
+      // the AA sign drawn alone, for RA.
+      {&kTypewriter, "a word that opens with a consonant's key, the AA sign's and RA's",
+       [&](std::string k) { return FindRun(k, {typewriter, "k", "j"}) != 0 ? std::string() : k.replace(0, 1, "f"); }},
+      // The rakaar key for RA after the virama: the letter with the virama,
+      // the rakaar apart.
+      {&kInscript, "a consonant's key, the virama's and RA's",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {inscript, "d", "j"});
+         return at == std::string::npos ? std::string() : k.replace(at + 2, 1, "#");
+       }},
+      // The same with the word's first letter left out too, so that the
+      // next letter opens it, apart from the conjunct: the box draws the
+      // virama apart, the virama twice.
+      {&kInscript, "a word that opens with two consonants' keys, later a consonant's, the virama's and RA's",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {inscript, "d", "j"}, 2);
+         if (at == std::string::npos || FindRun(k, {inscript, inscript}) != 0) return std::string();
+         return k.replace(at + 2, 1, "#").erase(0, 1);
+       }},
       // Two slips side by side in one word, each two keys slipped:
-      {&kInscript, "Ta/T0102.txt", 45, ";fNldj", ";jfldj"},             // the I sign typed early, NNA where it was due: CHA takes the sign
-      {&kHelpDrill, kOwn, 4, "cgd$l"},                        // KA left out, the reph key too many
-      {&kHelpDrill, "Ta/T0303.txt", 25, ";fd$j", ";fldj"},             // TA left out, the reph key too many
-      {&kHelpDrill, kOwn, 5, "hfrS"},                         // the I sign for the U sign, II for DDA
-      {&kHelpDrill, "Ta/T0702.txt", 15, "yv\\", "yveS"},              // the candra O sign for AA, the vowel letter E left out: drawn as AA and candra
-      // Keys taken back, each a slip where it raised the keys slipped so far:
-      {&kTypewriter, "Ty/w0102.txt", 3, "fdly5k\b\b\bdk", "fdldk"},     // LA for KA typed as half KA and stem: the AA key is its stem
-      {&kTypewriter, "Ty/w1204.txt", 8, "S\\k\b\b\bds", "ds"},      // the same after two keys too many
-      {&kInscript, "Ta/T0602.txt", 7, "H#yI\b\b\bdjsc", "Hdjsc"},       // the rakaar key for the virama and RA: no slip
-      {&kInscript, "Ta/T0102.txt", 8, "jx\bak", "jak"},              // a wrong key taken back
-      {&kTypewriter, "Ty/w0802.txt", 22, "nwlj@\bs", "nwljs"},       // a wrong key taken back before the E sign that ends the word
-      {&kInscript, "Ta/T0102.txt", 8, "ja\bak", "jak"},              // a right key taken back costs nothing
+      // the I sign typed early, in the place of the consonant before it,
+      // and LLA's key where the I sign was due: the consonant before takes
+      // the sign.
+      {&kInscript, "two consonants' keys, then the I sign's",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {inscript, inscript, "f"});
+         return at == std::string::npos ? std::string() : k.replace(at + 1, 2, "fN");
+       }},
+      // The consonant before the virama left out, the reph key too many
+      // before RA.
+      {&kHelpDrill, "a vowel sign's key, then a consonant's, the virama's and RA's",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {inscriptSigns, inscript, "d", "j"});
+         return at == std::string::npos ? std::string() : k.replace(at + 1, 2, "d$");
+       }},
+      // The candra O sign's key for AA, the vowel letter E left out: drawn as
+      // AA and candra.
+      {&kHelpDrill, "the AA sign's key, then the vowel letter E's",
+       [](std::string k) {
+         const size_t at = k.find("eS");
+         return at == std::string::npos ? std::string() : k.replace(at, 2, "\\");
+       }},
+      // Keys taken back, each a slip where it raised the keys slipped so
+      // far: LA's key for KA's at a word's end, a digit too many, then the
+      // AA sign's key, taken back: typed as half KA and stem, the AA key is
+      // its stem.
+      {&kTypewriter, "a word that ends in KA's key and the AA sign's, a key before them",
+       [](std::string k) {
+         const size_t n = k.size();
+         if (n < 3 || k.compare(n - 2, 2, "dk") != 0) return std::string();
+         return k.insert(n - 2, "y5k\b\b\b");
+       }},
+      // The same at the start of a word that opens with KA, after two keys
+      // too many (the AI sign's and the visarga's).
+      {&kTypewriter, "a word that opens with KA's key",
+       [](std::string k) { return k[0] != 'd' ? std::string() : "S\\k\b\b\b" + k; }},
+      // The rakaar key for the virama and RA, and two wrong keys (BA's and
+      // GHA's), all three taken back: the rakaar key taken back is no slip.
+      {&kInscript, "a consonant's key, the virama's and RA's, in a word without BA's or GHA's key",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {inscript, "d", "j"});
+         if (at == std::string::npos || k.find_first_of("yI") != std::string::npos) return std::string();
+         return k.insert(at + 1, "#yI\b\b\b");
+       }},
+      // A wrong key (the anusvara's, where a vowel sign is due) taken back.
+      {&kInscript, "a word that opens with a consonant's key, then a vowel sign's",
+       [&](std::string k) { return FindRun(k, {inscript, inscriptSigns}) != 0 ? std::string() : k.insert(1, "x\b"); }},
+      // A wrong key taken back before the E sign that ends the word.
+      {&kTypewriter, "a word that ends in a consonant's key and the E sign's",
+       [&](std::string k) {
+         const size_t n = k.size();
+         return n < 2 || FindRun(k, {typewriter, "s"}, n - 2) == std::string::npos ? std::string() : k.insert(n - 1, "@\b");
+       }},
+      // A right key taken back costs nothing.
+      {&kInscript, "a word that opens with a consonant's key, then a vowel sign's",
+       [&](std::string k) {
+         return FindRun(k, {inscript, inscriptSigns}) != 0 ? std::string() : k.insert(2, std::string("\b") + k[1]);
+       }},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   // Each slip typed alone at its place of its lesson.
@@ -1413,13 +1530,11 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     timed_ = false;
     ExpectCountedInItsWord(f, span, slips);
   };
-  for (const Case& t : cases) {
-    size_t place = t.word;
-    const ShippedLesson lesson = t.file == kOwn ? own
-                                 : t.right     ? LessonWithWord(*t.course, t.file, t.right, &place, &own)
-                                               : ReadLesson(*t.course, t.file);
-    check(*t.course, lesson, place, t.keys, t.timed);
-  }
+  for (const OwnCase& t : ownCases) check(kHelpDrill, own, t.word, t.keys, false);
+  for (const Case& t : cases)
+    if (const auto found = FirstWord(*t.course, FolderOf(*t.course), t.property,
+                                     [&](const std::string& k) { return !t.typed(k).empty(); }, false))
+      check(*t.course, found->first, found->second, t.typed(found->first.words[found->second]), false);
   // The reph too many before a word, and its last letter left out, where
   // the word ends in the I sign before two consonants (as व्यापारिक): no
   // key's letters across the I sign. The first such word of the
@@ -1451,53 +1566,49 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
 
 // Inscript: a half letter is two keys, the letter and the virama, and no key
 // types the two together; left out, it costs those two keys, wherever it
-// stands in its word, and shows where it was left out. The places learners
-// met, each typed alone in its lesson; and in the help drill, the first
-// words of its shipped texts with a half letter opening them, and with one
-// after a vowel letter that opens them.
+// stands in its word, and shows where it was left out: in the first words of
+// the shipped texts with a half letter in the places learners met it, each
+// typed alone in its lesson, in the Inscript course and in the help drill.
 TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
   struct Case {
     const Course* course;
-    const char* file;
-    size_t word;  // where the sweeps met it; the word is found by its keys (LessonWithWord)
-    const char* right;  // the word's keys
-    const char* keys;   // typed for it
+    const char* property;
+    std::function<size_t(const std::string&)> at;  // where the half letter stands (npos: nowhere)
   };
+  auto opening = [](const std::string& k) { return HalfLetterAt(k, 0) ? size_t{0} : std::string::npos; };
   const Case cases[] = {
-      {&kInscript, "Ta/T0704.txt", 7, "mkejeldck", "mkejeck"},  // the half TA of the middle left out
-      {&kInscript, "Ta/T0704.txt", 28, "hvdve", "hve"},        // the half NA before the last syllable
-      {&kInscript, "Ta/T0704.txt", 9, "hdjMfkd<C", "jMfkd<C"},  // the half PA that begins the word
+      {&kInscript, "a half letter after a vowel sign, a syllable after it",
+       [](const std::string& k) {
+         for (size_t at = 1; at + 3 < k.size(); ++at)
+           if (SignKeys("Inscript").find(k[at - 1]) != std::string::npos && HalfLetterAt(k, at)) return at;
+         return std::string::npos;
+       }},
+      {&kInscript, "a half letter after the consonant that opens the word",
+       [](const std::string& k) {
+         return !k.empty() && InscriptKeys(false).find(k[0]) != std::string::npos && HalfLetterAt(k, 1) ? size_t{1} : std::string::npos;
+       }},
+      {&kInscript, "a word that opens with a half letter before a consonant", opening},
+      {&kHelpDrill, "a word that opens with a half letter before a consonant", opening},
+      {&kHelpDrill, "a word that opens with a vowel letter, then a half letter before a consonant",
+       [](const std::string& k) {
+         return !k.empty() && InscriptKeys(true).find(k[0]) != std::string::npos && HalfLetterAt(k, 1) ? size_t{1} : std::string::npos;
+       }},
   };
-  const ShippedLesson own = WriteOwnHelpDrill();
-  auto check = [&](const Course& c, const ShippedLesson& lesson, size_t place, const std::string& right,
-                   const std::string& keys) {
-    SCOPED_TRACE(std::string(c.name) + " " + lesson.file + " " + right + " typed " + keys);
+  for (const Case& t : cases) {
+    const auto found = FirstWord(*t.course, "Ta", t.property, [&](const std::string& k) { return t.at(k) != std::string::npos; },
+                                 false);
+    if (!found) continue;
+    const ShippedLesson& lesson = found->first;
+    const size_t place = found->second;
+    const std::string& right = lesson.words[place];
+    const std::string keys = std::string(right).erase(t.at(right), 2);
+    SCOPED_TRACE(std::string(t.course->name) + " " + lesson.file + " " + right + " typed " + keys);
     ASSERT_LT(place + 1, lesson.words.size());
-    ASSERT_EQ(lesson.words[place], right);
     // The keys left out are a letter's and the virama's.
     ASSERT_EQ(KeyEdits(keys, right), 2);
     std::pair<int, int> span;
-    const Figures f = TypeWord(c, lesson, place, keys, &span);
+    const Figures f = TypeWord(*t.course, lesson, place, keys, &span);
     ExpectCountedInItsWord(f, span, 2);
-  };
-  for (const Case& t : cases) {
-    size_t place = 0;
-    const ShippedLesson lesson = LessonWithWord(*t.course, t.file, t.right, &place, &own);
-    check(*t.course, lesson, place, t.right, t.keys);
-  }
-  // The help drill: the half letter that opens a word left out, and the one
-  // after a vowel letter that opens a word.
-  if (const auto found = FirstWord(kHelpDrill, "Ta", "a word that opens with a half letter before a consonant",
-                                   [](const std::string& k) { return HalfLetterAt(k, 0); }, false))
-    check(kHelpDrill, found->first, found->second, found->first.words[found->second],
-          found->first.words[found->second].substr(2));
-  if (const auto found = FirstWord(kHelpDrill, "Ta", "a word that opens with a vowel letter, then a half letter before a consonant",
-                                   [](const std::string& k) {
-                                     return !k.empty() && InscriptKeys(true).find(k[0]) != std::string::npos && HalfLetterAt(k, 1);
-                                   },
-                                   false)) {
-    const std::string& right = found->first.words[found->second];
-    check(kHelpDrill, found->first, found->second, right, right.substr(0, 1) + right.substr(3));
   }
 }
 
@@ -1521,13 +1632,9 @@ TEST_F(SlipCases, RightKeysTakenBackWhereWholeWordsAreLeftOut) {
   auto isNumber = [](const std::string& w) {
     return w.size() >= 2 && w.find_first_not_of("0123456789.") == std::string::npos && std::isdigit(static_cast<unsigned char>(w[0]));
   };
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/Txt/Nu"))
-    files.push_back("Nu/" + e.path().filename().string());
-  std::sort(files.begin(), files.end());
   std::optional<ShippedLesson> found;
   size_t first = 0;
-  for (const std::string& file : files) {
+  for (const std::string& file : ShippedTexts(kKeypad, "Nu")) {
     const ShippedLesson l = ReadLesson(kKeypad, file.c_str());
     for (size_t w = 0; !found && w + 7 < l.words.size(); ++w) {
       bool fits = l.words[w][0] == l.words[w][1] && l.words[w + 6].find('.') != std::string::npos &&
@@ -1605,9 +1712,11 @@ TEST_F(SlipCases, EveryVowelKeyBeforeTheCandrabinduCostsOne) {
 // Backspace, at every word of the lesson, costs one error each where it was
 // not the word's first key, and leaves the lesson as the template holds it,
 // black, each slip taken back marked where it was typed (the sanitizers
-// watch the key path).
+// watch the key path). The course's first lesson text.
 TEST_F(SlipCases, TypewriterSignTakenBackAtEveryWord) {
-  const ShippedLesson lesson = ReadLesson(kTypewriter, "Ty/w0102.txt");
+  const std::vector<std::string> texts = ShippedTexts(kTypewriter, "Ty");
+  ASSERT_FALSE(texts.empty());
+  const ShippedLesson lesson = ReadLesson(kTypewriter, texts.front().c_str());
   const std::string& text = lesson.text;
   std::string keys;
   int slips = 0;
@@ -1633,7 +1742,7 @@ TEST_F(SlipCases, TypewriterSignTakenBackAtEveryWord) {
 // holds the whole text, and the key after that brings up the completion
 // notice; the slip taken back is one error. In timed tests (where
 // Backspace leaves the template's selection where it is) and in a lesson.
-// Every place of one English text's last word; places drawn with a fixed
+// Every place of the last word of the English course's last text; places drawn with a fixed
 // seed in the last words of every English test text and of Hindi lessons of
 // both courses drawn the same way.
 TEST_F(SlipCases, RunEndsOnlyOnceItsWholeTextIsTyped) {
@@ -1643,8 +1752,10 @@ TEST_F(SlipCases, RunEndsOnlyOnceItsWholeTextIsTyped) {
     bool timed;
     size_t places;  // 0: every place
   };
-  std::vector<Text> texts = {{&kEnglish, "En/E1204.txt", TUTOR_DATA, true, 0},
-                             {&kEnglish, "En/E1204.txt", TUTOR_DATA, false, 0}};
+  const std::vector<std::string> english = ShippedTexts(kEnglish, "En");
+  ASSERT_FALSE(english.empty());
+  std::vector<Text> texts = {{&kEnglish, english.back(), TUTOR_DATA, true, 0},
+                             {&kEnglish, english.back(), TUTOR_DATA, false, 0}};
   std::mt19937 random(20261216);
   // The English test texts the test options screen offers, staged.
   const std::string staged = std::string(VORPEL_STAGE_DIR) + "/vorpel";
@@ -1836,10 +1947,14 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
         const int closed = course->layout == kLayoutEnglish ? static_cast<int>(s.text.size())
                                                             : static_cast<int>(s.text.rfind(' ') + 1);
         const std::string at = "after key " + std::to_string(k - from) + " (" + all[k] + ")";
-        if (course->layout == kLayoutEnglish) EXPECT_EQ(s.Places(0, closed), errors) << at;
-        else EXPECT_EQ(s.Places(0, closed) > 0, errors > 0) << at;
-        if (course->layout == kLayoutEnglish || closed == static_cast<int>(s.text.size()))
+        if (course->layout == kLayoutEnglish) {
+          EXPECT_EQ(s.Places(0, closed), errors) << at;
+        } else {
+          EXPECT_EQ(s.Places(0, closed) > 0, errors > 0) << at;
+        }
+        if (course->layout == kLayoutEnglish || closed == static_cast<int>(s.text.size())) {
           EXPECT_EQ(redPixels(s.painted.image) > 0, errors > 0) << at;
+        }
         // A count that changes comes with a change of the marks of the
         // closed words (a Hindi unit is marked by its keys' slips, which a
         // count of marks cannot tell: that the count moves with them).
@@ -2067,75 +2182,147 @@ TEST_F(SlipCases, SlipsBesideTheSignsCostTheFewestKeys) {
 }
 
 // Slips the sweeps met in the words of the remade lessons, each typed alone
-// in its lesson. Each row gives a way of typing the word that the box shows
-// as its lesson keys show it, and the keys slipped against that way: the
-// fewest keys typed wrong, left out or too many, over every way of typing
-// either word that the box shows the same. The box costs those keys, shows
-// red ink in the word and marks nothing outside it.
+// in its lesson, in the first word of the course's shipped texts that has
+// what the slip is about. Each row makes from the word's keys a way of typing
+// the word that the box shows as its lesson keys show it, and the keys typed
+// for it, and tells the keys slipped against that way: the fewest keys typed
+// wrong, left out or too many, over every way of typing either word that the
+// box shows the same. The box costs those keys, shows red ink in the word and
+// marks nothing outside it.
 TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
   struct Case {
     const Course* course;
-    const char* file;
-    size_t word;  // where the sweeps met it; the word is found by its keys (LessonWithWord)
-    const char* right;  // the word's keys in the lesson
-    const char* way;    // a way of typing it that the box shows the same
-    const char* keys;   // typed for it
-    int slips;          // the keys slipped against that way, as the row tells
+    const char* property;
+    // The way and the keys typed, made from the word's keys (false: the word
+    // lacks the property).
+    std::function<bool(const std::string& right, std::string* way, std::string* keys)> make;
+    int slips;  // the keys slipped against that way, as the row tells
   };
+  const std::string& typewriter = LetterKeys("Typewriter", false);
+  const std::string& inscript = InscriptKeys(false);
+  auto kssa = [](const std::string& typedForIt) {
+    return [typedForIt](const std::string& right, std::string* way, std::string* keys) {
+      const size_t at = right.find("kd<");
+      if (at == std::string::npos) return false;
+      *way = std::string(right).replace(at, 3, "&");
+      *keys = std::string(right).replace(at, 3, typedForIt);
+      return true;
+    };
+  };
+  // A word that opens with a consonant's key, its sign's and the
+  // anusvara's, typed with a vowel letter's key for the first two.
+  auto vowelFor = [&](const char* sign, const char* vowel) {
+    return [&inscript, sign, vowel](const std::string& right, std::string* way, std::string* keys) {
+      if (FindRun(right, {inscript, sign, "x"}) != 0) return false;
+      *way = right;
+      *keys = vowel + right.substr(2);
+      return true;
+    };
+  };
+  // Typewriter words clear of the keys the engine moves (the I sign, the
+  // reph).
+  auto unmoved = [](const std::string& k) { return k.find_first_of("fZ") == std::string::npos; };
   const Case cases[] = {
       // KSSA has a key of its own, &, which draws what KA, the virama and
       // SSA draw: the SSA key < typed where & types KSSA is one wrong key.
-      {&kInscript, "Ta/T0704.txt", 3, "Mfkd<e", "Mf&e", "Mf<e", 1},
+      {&kInscript, "KSSA's three keys (KA's, the virama's, SSA's)", kssa("<"), 1},
       // The KSSA key typed for KA and the virama, then SSA: against &, the
       // SSA key is one key too many.
-      {&kInscript, "Ta/T0902.txt", 1, "okd<fC", "o&fC", "o&<fC", 1},
-      // The reph key $ typed before BA is too many, and the AI sign's key w
-      // after BA is left out: two keys (typed after BA, the reph goes on
-      // THHA, and no key draws the reph and the AI sign together).
-      {&kHelpDrill, "Ta/T1302.txt", 20, "yw\"e", "yw\"e", "$y\"e", 2},
+      {&kInscript, "KSSA's three keys (KA's, the virama's, SSA's)", kssa("&<"), 1},
+      // The reph key $ typed before the first consonant is too many, and the
+      // AI sign's key w after it is left out: two keys (typed after the
+      // consonant, the reph goes on the next, and no key draws the reph and
+      // the AI sign together).
+      {&kHelpDrill, "a word that opens with a consonant's key, the AI sign's and a consonant's",
+       [&](const std::string& right, std::string* way, std::string* keys) {
+         if (FindRun(right, {inscript, "w", inscript}) != 0) return false;
+         *way = right;
+         *keys = "$" + right.substr(0, 1) + right.substr(2);
+         return true;
+       },
+       2},
       // RRA's key J typed for RA's j, and the E sign's key s left out: two
       // keys (RA and the nukta's key, j], draw RA and the nukta apart, not
       // RRA).
-      {&kHelpDrill, "Ta/T0502a.txt", 27, "jsl", "jsl", "Jl", 2},
+      {&kHelpDrill, "RA's key, then the E sign's",
+       [](const std::string& right, std::string* way, std::string* keys) {
+         const size_t at = right.find("js");
+         if (at == std::string::npos) return false;
+         *way = right;
+         *keys = std::string(right).replace(at, 2, "J");
+         return true;
+       },
+       2},
       // Typewriter: RA's key j and the AA sign's key k (with the E sign's
-      // key s it types the O sign) left out: two keys. (The half KA key D
-      // with the stem k types KA too, Dks draws what ds draws; against the
-      // word's keys that is two keys all the same.)
-      {&kTypewriter, "Ty/w0102.txt", 7, "djks", "djks", "ds", 2},
-      // The reph key Z too many (typed before SA or after it, it goes on
-      // SA), and the second SA's key l left out: two keys.
-      {&kTypewriter, "Ty/w0102.txt", 41, "ljlksa", "ljlksa", "Zljksa", 2},
-      // The reph key Z typed for SA's l (with no letter after it, it draws
-      // RA and the virama alone), and the 9 key too many: two keys.
-      {&kTypewriter, "Ty/w0102.txt", 33, "lkdkj", "lkdkj", "Zkdk9j", 2},
+      // key s it types the O sign) left out: two keys. (Where the consonant
+      // before them has a half letter's key too, half letter and stem type
+      // it, and draw with the E sign what the consonant's key does; against
+      // the word's keys that is two keys all the same.)
+      {&kTypewriter, "a consonant's key, then RA's, the AA sign's and the E sign's, no I sign or reph",
+       [&](const std::string& right, std::string* way, std::string* keys) {
+         const size_t at = FindRun(right, {typewriter, "j", "k", "s"});
+         if (at == std::string::npos || !unmoved(right)) return false;
+         *way = right;
+         *keys = std::string(right).erase(at + 1, 2);
+         return true;
+       },
+       2},
+      // The reph key Z too many before the word (typed before the
+      // consonant that opens it or after it, it goes on that consonant), and
+      // the same consonant's key left out where it comes again: two keys.
+      {&kTypewriter, "a word that opens with a consonant's key, which comes again later, no I sign or reph",
+       [&](const std::string& right, std::string* way, std::string* keys) {
+         if (FindRun(right, {typewriter}) != 0 || !unmoved(right)) return false;
+         const size_t again = right.find(right[0], 1);
+         if (again == std::string::npos) return false;
+         *way = right;
+         *keys = "Z" + std::string(right).erase(again, 1);
+         return true;
+       },
+       2},
+      // The reph key Z typed for the consonant that opens the word, before
+      // the AA sign (with no letter after it, it draws RA and the virama
+      // alone), and the 9 key too many before the word's last key: two keys.
+      {&kTypewriter, "a word of three keys or more that opens with a consonant's key and the AA sign's, no I sign or reph",
+       [&](const std::string& right, std::string* way, std::string* keys) {
+         if (right.size() < 3 || FindRun(right, {typewriter, "k"}) != 0 || !unmoved(right)) return false;
+         *way = right;
+         *keys = "Z" + right.substr(1, right.size() - 2) + "9" + right.back();
+         return true;
+       },
+       2},
       // A vowel letter typed for a consonant and its sign, the vowel drawn
       // with the mark the sign draws: the vowel's key typed for the
-      // consonant's, and the sign's key left out, two keys. O's key A for MA
-      // and the E sign (ओं for में), AI's key W for them (ऐं), AU's key Q for
-      // MA and the AI sign (औं for मैं).
-      {&kInscript, "Ta/T1404.txt", 3, "csx", "csx", "Ax", 2},
-      {&kInscript, "Ta/T1404.txt", 3, "csx", "csx", "Wx", 2},
-      {&kInscript, "Ta/T0902.txt", 44, "cwx", "cwx", "Qx", 2},
+      // consonant's, and the sign's key left out, two keys. O's key A for a
+      // consonant and the E sign (ओं for में), AI's key W for them (ऐं),
+      // AU's key Q for a consonant and the AI sign (औं for मैं).
+      {&kInscript, "a word that opens with a consonant's key, the E sign's and the anusvara's", vowelFor("s", "A"), 2},
+      {&kInscript, "a word that opens with a consonant's key, the E sign's and the anusvara's", vowelFor("s", "W"), 2},
+      {&kInscript, "a word that opens with a consonant's key, the AI sign's and the anusvara's", vowelFor("w", "Q"), 2},
   };
-  const ShippedLesson own = WriteOwnHelpDrill();
   for (const Case& t : cases) {
-    SCOPED_TRACE(std::string(t.course->name) + " " + t.file + " " + t.keys);
-    size_t place = 0;
-    const ShippedLesson lesson = LessonWithWord(*t.course, t.file, t.right, &place, &own);
+    std::string way, keys;
+    const auto found = FirstWord(*t.course, FolderOf(*t.course), t.property,
+                                 [&](const std::string& k) { return t.make(k, &way, &keys); }, false);
+    if (!found) continue;
+    const ShippedLesson& lesson = found->first;
+    const size_t place = found->second;
+    const std::string& right = lesson.words[place];
+    ASSERT_TRUE(t.make(right, &way, &keys));
+    SCOPED_TRACE(std::string(t.course->name) + " " + lesson.file + " " + right + " typed " + keys);
     ASSERT_LT(place + 1, lesson.words.size());
-    ASSERT_EQ(lesson.words[place], t.right);
     {
       // The way is the word's as the box shows it; the keys slipped against
       // it are those the row tells; no other way of typing either is nearer.
       suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
       const char* keyboard = t.course->layout == kLayoutTypewriter ? "Typewriter" : "Inscript";
-      ASSERT_EQ(engine.Type(keyboard, t.way), engine.Type(keyboard, t.right));
-      ASSERT_EQ(KeyEdits(t.keys, t.way), t.slips);
+      ASSERT_EQ(engine.Type(keyboard, way), engine.Type(keyboard, right));
+      ASSERT_EQ(KeyEdits(keys, way), t.slips);
       Spellings spellings(keyboard);
-      ASSERT_EQ(FewestSlips(spellings.Of(t.keys), spellings.Of(t.right)), t.slips);
+      ASSERT_EQ(FewestSlips(spellings.Of(keys), spellings.Of(right)), t.slips);
     }
     std::pair<int, int> span;
-    const Figures f = TypeWord(*t.course, lesson, place, t.keys, &span);
+    const Figures f = TypeWord(*t.course, lesson, place, keys, &span);
     ExpectCountedInItsWord(f, span, t.slips);
   }
 }

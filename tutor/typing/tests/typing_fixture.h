@@ -37,6 +37,21 @@ inline std::string ReadShippedText(const std::string& relative) {
   return lines;
 }
 
+// The texts the lesson plan writes for a course (its name in the plan:
+// Inscript, Typewriter, English ...), of a kind (words, joined ...; every kind
+// where none is given), in the plan's order, as "folder/file" below Txt/.
+inline std::vector<std::string> PlannedTexts(const std::string& course, const std::string& kind = "") {
+  std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
+  std::vector<std::string> files;
+  for (std::string line; std::getline(plan, line);) {
+    std::istringstream fields(line);
+    std::string tag, name, file, code, itsKind;
+    if (fields >> tag >> name >> file >> code >> itsKind && tag == "text" && name == course && (kind.empty() || itsKind == kind))
+      files.push_back(file);
+  }
+  return files;
+}
+
 // A text typed key by key on the typing screen, and then one key more.
 struct TypedRun {
   int errors = -1, endedAt = -1;  // after the text's keys; the key the template's end was reached at
