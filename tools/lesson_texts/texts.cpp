@@ -362,10 +362,8 @@ class Writer {
     const std::vector<ReaderFault> hindi = HindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_)
                                                .Faults(lines, sentences);
     faults.insert(faults.end(), hindi.begin(), hindi.end());
-    if (!sentences) {
-      const std::vector<ReaderFault> repeats = RepeatFaults(lines);
-      faults.insert(faults.end(), repeats.begin(), repeats.end());
-    }
+    const std::vector<ReaderFault> repeats = sentences ? SentenceRepeats(lines) : RepeatFaults(lines);
+    faults.insert(faults.end(), repeats.begin(), repeats.end());
     bool start = sentences;
     for (const std::string& line : lines) {
       // A line of sentences opens one (before the full stop is taught, a
@@ -571,11 +569,11 @@ class Writer {
     std::string whyWords;
     bool prose = false;
     if (hindi && len.sentences) {
-      prose = Prose(spec.course, keyboard, allowed, newest, len, random, &phrases);
-      if (!prose && phrasesTyped_ < static_cast<size_t>(len.lines) * 2)
+      prose = Prose(spec.course, keyboard, allowed, newest, len, random, &phrases, &whyWords);
+      if (!prose && whyWords.empty() && phrasesTyped_ < static_cast<size_t>(len.lines) * 2)
         whyWords = "the keys of " + spec.code + " type " + std::to_string(phrasesTyped_) + " phrases of the prose, " +
                    std::to_string(len.lines * 2) + " wanted";
-      else if (!prose)
+      else if (!prose && whyWords.empty())
         whyWords = "the sentences the keys of " + spec.code + " type hold fewer than half of its lesson's new keys";
     } else if (english && ownSigns.empty() &&
                (len.sentences || (spec.kind == "practice" && (allowed.count('.') || std::all_of(newest.begin(), newest.end(), [](char k) {
@@ -994,9 +992,12 @@ class Writer {
   // them: each line one phrase or more, each phrase but a line's last closed
   // by its danda here (the line's own comes with the other texts'); a phrase
   // with each newest key first, then phrases with the newest keys one time in
-  // two or more. False, with nothing written, where too few phrases are typed.
+  // two or more. No phrase comes twice, nor one that says nearly what a
+  // phrase taken says (NearRepeat). False where too few phrases are typed,
+  // or, saying why in *why, too few different ones to fill the text.
   bool Prose(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
-             const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines) {
+             const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines,
+             std::string* why) {
     // Without the danda (the typewriter course never teaches its key) a line
     // is one phrase, long enough for a line, and ends without a mark.
     const bool marks = allowed.count(keyboard == "Typewriter" ? 'A' : '>') > 0;
@@ -1037,6 +1038,15 @@ class Writer {
       if (std::any_of(newest.begin(), newest.end(), [&](char k) { return holds(phrases[i], k); })) favoured.push_back(i);
     std::set<size_t> used;
     std::vector<size_t> queue;
+    // The words of each phrase, by which one that says nearly what a phrase
+    // taken says is kept out.
+    std::vector<std::vector<std::string>> wordsOf(phrases.size());
+    for (size_t i = 0; i < phrases.size(); ++i)
+      for (const Token& t : phrases[i]) wordsOf[i].insert(wordsOf[i].end(), t.words.begin(), t.words.end());
+    auto barred = [&](size_t i) {
+      return used.count(i) > 0 ||
+             std::any_of(used.begin(), used.end(), [&](size_t j) { return NearRepeat(wordsOf[i], wordsOf[j]); });
+    };
     // Phrases that type each newest key several times, first: each the one
     // that brings most of the times still wanted.
     std::vector<std::string> keysOf(phrases.size());
@@ -1051,24 +1061,37 @@ class Writer {
         std::count_if(newest.begin(), newest.end(), [&](char k) { return proseKeys_.find(k) != std::string::npos; }));
     if (held * 2 < newest.size()) return false;
     // Up to three a line, where the keys are few in the sentences.
-    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines) * 3, random, &queue, &used);
+    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines) * 3, random, barred, &queue, &used);
     const size_t perLine = (queue.size() + static_cast<size_t>(len.lines) - 1) / static_cast<size_t>(len.lines);
     size_t next = 0;
+    // The next phrase: the queue's, then one drawn (of the favoured three
+    // times in five), else the first one left that is not barred; none
+    // (phrases.size()) where every one is.
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
-      size_t pick = 0;
-      for (int tries = 0; tries < 20; ++tries) {
-        pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
-                                                        : random.Below(phrases.size());
-        if (!used.count(pick)) break;
+      size_t pick = phrases.size();
+      for (int tries = 0; tries < 20 && pick == phrases.size(); ++tries) {
+        const size_t drawn = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
+                                                                      : random.Below(phrases.size());
+        if (!barred(drawn)) pick = drawn;
       }
-      used.insert(pick);
+      for (size_t n = 0, from = random.Below(phrases.size()); n < phrases.size() && pick == phrases.size(); ++n)
+        if (!barred((from + n) % phrases.size())) pick = (from + n) % phrases.size();
+      if (pick < phrases.size()) used.insert(pick);
       return pick;
     };
     for (int l = 0; l < len.lines; ++l) {
       std::vector<Token> line;
       for (size_t taken = 1;; ++taken) {
-        std::vector<Token> phrase = phrases[take()];
+        const size_t pick = take();
+        if (pick == phrases.size()) {
+          if (!line.empty()) break;
+          *why = "the keys of the text type " + std::to_string(phrases.size()) +
+                 " phrases of the prose, too few different ones for its " + std::to_string(len.lines) + " lines";
+          lines->clear();
+          return false;
+        }
+        std::vector<Token> phrase = phrases[pick];
         line.insert(line.end(), phrase.begin(), phrase.end());
         if (!marks || (static_cast<int>(line.size()) >= len.min - 1 &&
                        (taken >= perLine || next >= queue.size() ||
@@ -1113,8 +1136,8 @@ class Writer {
   // the text that brings most of the times each key is still wanted (several
   // times each), until none brings more or the queue holds most.
   static void Greedy(const std::vector<std::string>& texts, const std::vector<size_t>& candidates,
-                     const std::string& keys, size_t most, Random& random, std::vector<size_t>* queue,
-                     std::set<size_t>* used) {
+                     const std::string& keys, size_t most, Random& random, const std::function<bool(size_t)>& barred,
+                     std::vector<size_t>* queue, std::set<size_t>* used) {
     std::map<char, size_t> wanted;
     for (char k : keys) wanted[k] = kSeveral;
     while (queue->size() < most && !candidates.empty()) {
@@ -1122,7 +1145,7 @@ class Writer {
       const size_t from = random.Below(candidates.size());
       for (size_t n = 0; n < candidates.size(); ++n) {
         const size_t i = candidates[(from + n) % candidates.size()];
-        if (used->count(i)) continue;
+        if (used->count(i) || barred(i)) continue;
         size_t gain = 0;
         for (const auto& [k, w] : wanted) gain += std::min(w, static_cast<size_t>(std::count(texts[i].begin(), texts[i].end(), k)));
         if (gain > bestGain) {
