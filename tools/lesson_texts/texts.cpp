@@ -108,15 +108,32 @@ std::string ReaderNumber(int kind, Random& random, bool comma) {
   return text;
 }
 
-// The phrases of a message: its runs of three to twelve Hindi words between
-// stops and commas; a word may be a number (ASCII digits, as the keyboards
-// type them: "कक्षा में 38 बच्चे हैं"). A run with anything else but
-// Devanagari letters and blanks (Latin names, quotes, format codes, a number
-// glued to a letter) is not taken.
 // Whether a word of the prose is a number: ASCII digits only.
 bool IsNumber(const std::string& word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
+
+// Whether a word of the prose is a number with its sign: a date or a part
+// ("14/11", "1/4"), a share ("90%").
+bool IsSignedNumber(const std::string& word) {
+  std::string digits = word;
+  if (!digits.empty() && digits.back() == '%') digits.pop_back();
+  const size_t slash = digits.find('/');
+  if (slash != std::string::npos) digits.erase(slash, 1);
+  return digits.size() + 1 == word.size() && IsNumber(digits) && slash != 0 && slash != word.size() - 1;
+}
+
+// The quote round a title of the prose ('"', '\''), 0 for a word without.
+char QuoteOf(const std::string& word) {
+  return word.size() > 2 && (word[0] == '"' || word[0] == '\'') && word.back() == word[0] ? word[0] : 0;
+}
+
+// The phrases of a message: its runs of three to twelve Hindi words between
+// stops and commas; a word may be a number (ASCII digits, as the keyboards
+// type them: "कक्षा में 38 बच्चे हैं"), a date, a part or a share
+// (IsSignedNumber), or a title in quotes (कविता "बादल"). A run with anything
+// else but Devanagari letters and blanks (Latin names, format codes, a
+// number glued to a letter) is not taken.
 
 std::vector<std::vector<std::string>> Phrases(const std::string& message) {
   std::vector<std::vector<std::string>> out;
@@ -124,6 +141,7 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
   std::string word;
   bool good = true;
   auto endWord = [&] {
+    if (!word.empty() && (word[0] == '"' || word[0] == '\'')) good = good && QuoteOf(word);
     if (!word.empty()) words.push_back(word);
     word.clear();
   };
@@ -151,8 +169,16 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
       word += message.substr(i, 3);  // the Devanagari block
       i += 3;
     } else if (std::isdigit(c)) {
-      good = good && (word.empty() || IsNumber(word));
+      good = good && (word.empty() || IsNumber(word) || (word.back() == '/' && IsNumber(word.substr(0, word.size() - 1))) ||
+                      IsSignedNumber(word + '1'));
       word += static_cast<char>(c);
+      ++i;
+    } else if ((c == '/' && IsNumber(word) && i + 1 < message.size() && std::isdigit(static_cast<unsigned char>(message[i + 1]))) ||
+               (c == '%' && (IsNumber(word) || IsSignedNumber(word)))) {
+      word += static_cast<char>(c);
+      ++i;
+    } else if ((c == '"' || c == '\'') && (word.empty() || (word.size() > 1 && word[0] == static_cast<char>(c)))) {
+      word += static_cast<char>(c);  // a title's quotes
       ++i;
     } else {
       good = false;
@@ -276,11 +302,17 @@ class Writer {
       for (const auto& words : Phrases(sentence)) {
         std::vector<std::string> iscii;
         for (const std::string& w : words) {
-          // A number stays in its digits (ISCII letters are above ASCII).
-          iscii.push_back(IsNumber(w) ? w : engine_.ToIscii(w));
-          if (IsNumber(w)) continue;
-          proseWords_.insert(iscii.back());
-          if (!HindiRefusal(w).empty()) outside += "\n  \"" + w + "\" of \"" + sentence + "\"";
+          // A number stays in its digits (ISCII letters are above ASCII), a
+          // title in its quotes.
+          if (IsNumber(w) || IsSignedNumber(w)) {
+            iscii.push_back(w);
+            continue;
+          }
+          const char quote = QuoteOf(w);
+          const std::string word = quote ? w.substr(1, w.size() - 2) : w;
+          iscii.push_back(quote ? quote + engine_.ToIscii(word) + quote : engine_.ToIscii(word));
+          proseWords_.insert(engine_.ToIscii(word));
+          if (!HindiRefusal(word).empty()) outside += "\n  \"" + word + "\" of \"" + sentence + "\"";
         }
         prose_.push_back(iscii);
       }
@@ -1010,18 +1042,31 @@ class Writer {
       std::vector<Token> tokens;
       for (const std::string& iscii : phrase) {
         auto [it, added] = proseTokens_.try_emplace(course + '\n' + first + '\n' + iscii);
-        if (added && IsNumber(iscii)) {
-          // A number of the sentence: its digits' keys.
-          it->second.second = NumberToken(iscii, keyboard);
-          it->second.first = !it->second.second.text.empty();
+        if (added && (IsNumber(iscii) || IsSignedNumber(iscii))) {
+          // A number of the sentence: its digits' keys, and those of its sign
+          // where the keyboard types one.
+          std::string keys;
+          for (char c : iscii) keys += std::isdigit(static_cast<unsigned char>(c)) ? std::string(1, c) : SignKey(keyboard, c);
+          it->second.second = NumberToken(keys, keyboard);
+          it->second.first = keys.size() == iscii.size() && !it->second.second.text.empty();
         } else if (added) {
+          // A word, or a title in the quotes the keyboard types.
+          const char quote = QuoteOf(iscii);
+          const std::string word = quote ? iscii.substr(1, iscii.size() - 2) : iscii;
+          const std::string quoteKey = quote ? SignKey(keyboard, quote) : "";
           Token& t = it->second.second;
-          t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
-          t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
-          t.words = {iscii};
+          t.iscii = typewriter ? TypewriterOrder(word) : word;
+          t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
+          t.words = {word};
           it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
                              Typed(keyboard, t.keys, t.text) && TypingScreenTakes(keyboard, t) &&
-                             CutsIntoWholeUnits(t.text);
+                             CutsIntoWholeUnits(t.text) && (!quote || !quoteKey.empty());
+          if (it->second.first && quote) {
+            const std::string quoteText = engine_.Type(keyboard, quoteKey);
+            t.keys = quoteKey + t.keys + quoteKey;
+            t.text = quoteText + t.text + quoteText;
+            it->second.first = Typed(keyboard, t.keys, t.text);
+          }
         }
         if (!it->second.first || !Within(it->second.second.keys, allowed)) break;
         tokens.push_back(it->second.second);
@@ -1082,6 +1127,16 @@ class Writer {
     };
     for (int l = 0; l < len.lines; ++l) {
       std::vector<Token> line;
+      // The queue's share of this line: what the lines before left, spread
+      // over this one and those after it; the last takes all that is left,
+      // however wide, so that no phrase queued for a key is lost.
+      // Its width grows past the widest a line takes where the phrases left
+      // in the queue are wider than the lines left hold so.
+      const size_t linesLeft = static_cast<size_t>(len.lines - l);
+      const size_t share = next < queue.size() ? (queue.size() - next + linesLeft - 1) / linesLeft : perLine;
+      size_t queuedWidth = 0;
+      for (size_t q = next; q < queue.size(); ++q) queuedWidth += Width(phrases[queue[q]]) + 1;
+      const size_t widest = std::max(kWidestLine, (queuedWidth + linesLeft - 1) / linesLeft);
       for (size_t taken = 1;; ++taken) {
         const size_t pick = take();
         if (pick == phrases.size()) {
@@ -1094,8 +1149,8 @@ class Writer {
         std::vector<Token> phrase = phrases[pick];
         line.insert(line.end(), phrase.begin(), phrase.end());
         if (!marks || (static_cast<int>(line.size()) >= len.min - 1 &&
-                       (taken >= perLine || next >= queue.size() ||
-                        Width(line) + 1 + Width(phrases[queue[next]]) > kWidestLine)))
+                       (taken >= share || next >= queue.size() ||
+                        (linesLeft > 1 && Width(line) + 1 + Width(phrases[queue[next]]) > widest))))
           break;
         Punctuate(keyboard, allowed, &line);
       }
@@ -1103,6 +1158,14 @@ class Writer {
       lines->push_back(line);
     }
     return true;
+  }
+
+  // The key that types a sign alone on the keyboard (the typewriter's "-"
+  // for "/"), "" where none does.
+  std::string SignKey(const std::string& keyboard, char sign) {
+    for (char k = '!'; k <= '~'; ++k)
+      if (engine_.Type(keyboard, std::string(1, k)) == std::string(1, sign)) return std::string(1, k);
+    return "";
   }
 
   // The bytes a line of tokens takes, blanks between.
@@ -1877,6 +1940,11 @@ class Writer {
                             "\u0926\u093E\u0932", "\u0926\u0942\u0927", "\u0906\u0932\u0942", "\u092A\u0947\u0902\u0938\u093F\u0932",
                             "\u0915\u0949\u092A\u0940", "\u0917\u0947\u0939\u0942\u0901", "\u0915\u0947\u0932\u093E"})
         if (auto it = byWord.find(script(g)); it != byWord.end()) goods.push_back(it->second);
+    // What a price in dollars is written for: things a child buys abroad.
+    std::vector<const Token*> priced;
+    if (!keyboard.empty())
+      for (const char* g : {"\u0915\u093F\u0924\u093E\u092C", "\u091F\u094B\u092A\u0940", "\u091B\u093E\u0924\u093E", "\u0916\u093F\u0932\u094C\u0928\u093E", "\u0925\u0948\u0932\u093E", "\u0917\u0947\u0902\u0926", "\u0915\u0932\u092E", "\u092A\u0924\u0902\u0917", "\u0918\u0921\u093C\u0940"})  // किताब टोपी छाता खिलौना थैला गेंद कलम पतंग घड़ी
+        if (auto it = byWord.find(script(g)); it != byWord.end()) priced.push_back(it->second);
     // The words of the Hindi signs' forms (hindi_signs.h), those the text may take.
     auto hindiWords = [&](const std::vector<const char*>& list) {
       std::vector<const Token*> out;
@@ -2065,8 +2133,8 @@ class Writer {
           pieces = {word(names[random.Below(names.size())]), signPiece('@'), {"example.com", "example.com"}};
         else if (!keyboard.empty() && !goods.empty())
           for (int tries = 0; tries < 50 && pieces.empty(); ++tries) {
-            // A price in fives, up to 120.
-            const std::string n = std::to_string(small(2, 24) * 5);
+            // A price in fives, up to 50.
+            const std::string n = std::to_string(small(1, 10) * 5);
             if (!Within(n, allowed)) continue;
             const Token tn = NumberToken(n, keyboard);
             pieces = {word(goods[random.Below(goods.size())]), blank, signPiece('@'), blank, {tn.text, tn.keys}};
@@ -2075,6 +2143,15 @@ class Writer {
         if (!pairs.empty()) {
           const auto& [x, y] = pairs[random.Below(pairs.size())];
           pieces = {word(x), blank, signPiece(sign), blank, word(y)};
+        }
+      } else if (sign == '$' && !keyboard.empty()) {
+        // A Hindi reader meets the dollar in a price abroad: a small sum
+        // after the thing it buys (किताब $5 टोपी $3).
+        for (int tries = 0; tries < 50 && pieces.empty() && !priced.empty(); ++tries) {
+          const std::string n = std::to_string(small(2, 25));
+          if (!Within(n, allowed)) continue;
+          const Token tn = NumberToken(n, keyboard);
+          pieces = {word(priced[random.Below(priced.size())]), blank, signPiece('$'), {tn.text, tn.keys}};
         }
       } else if (sign == '$' || sign == '#') {
         pieces = {signPiece(sign), number(sign == '$' ? 2 : 1)};
