@@ -966,6 +966,8 @@ class Writer {
       *why = letter + " ends a sentence: this text is a word list";
     else if (crowded && n < std::min(kSeveral, room))
       *why = letter + ": the text's " + std::to_string(crowded) + " words hold too few for several of each new key";
+    else if (prose && !room && screenKept_.find(k) != std::string::npos)
+      *why = letter + ": the sentences its keys type hold it only in words the typing screen does not yet take";
     else if (prose)
       *why = letter + (room ? " in " + std::to_string(room) + " places of the sentences its keys type"
                             : " in none of the sentences its keys type");
@@ -1037,11 +1039,13 @@ class Writer {
     const std::string first = keyboard == "Inscript" ? TypedFirst(newest, allowed, &rank) : newest;
     const bool typewriter = keyboard == "Typewriter";
     std::vector<std::vector<Token>> phrases;
+    screenKept_.clear();
     for (const auto& phrase : prose_) {
       if (!marks && static_cast<int>(phrase.size()) < len.min - 1) continue;
       std::vector<Token> tokens;
       for (const std::string& iscii : phrase) {
-        auto [it, added] = proseTokens_.try_emplace(course + '\n' + first + '\n' + iscii);
+        const std::string cacheKey = course + '\n' + first + '\n' + iscii;
+        auto [it, added] = proseTokens_.try_emplace(cacheKey);
         if (added && (IsNumber(iscii) || IsSignedNumber(iscii))) {
           // A number of the sentence: its digits' keys, and those of its sign
           // where the keyboard types one.
@@ -1058,9 +1062,10 @@ class Writer {
           t.iscii = typewriter ? TypewriterOrder(word) : word;
           t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
           t.words = {word};
-          it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
-                             Typed(keyboard, t.keys, t.text) && TypingScreenTakes(keyboard, t) &&
-                             CutsIntoWholeUnits(t.text) && (!quote || !quoteKey.empty());
+          const bool typed = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
+                             Typed(keyboard, t.keys, t.text) && CutsIntoWholeUnits(t.text) && (!quote || !quoteKey.empty());
+          it->second.first = typed && TypingScreenTakes(keyboard, t);
+          if (typed && !it->second.first) screenKeptWords_[cacheKey] = t.keys;
           if (it->second.first && quote) {
             const std::string quoteText = engine_.Type(keyboard, quoteKey);
             t.keys = quoteKey + t.keys + quoteKey;
@@ -1068,7 +1073,12 @@ class Writer {
             it->second.first = Typed(keyboard, t.keys, t.text);
           }
         }
-        if (!it->second.first || !Within(it->second.second.keys, allowed)) break;
+        if (!it->second.first || !Within(it->second.second.keys, allowed)) {
+          // A word the keys type that the typing screen does not yet take.
+          if (auto kept = screenKeptWords_.find(cacheKey); kept != screenKeptWords_.end() && Within(kept->second, allowed))
+            screenKept_ += kept->second;
+          break;
+        }
         tokens.push_back(it->second.second);
       }
       if (tokens.size() == phrase.size()) phrases.push_back(tokens);
@@ -2320,6 +2330,11 @@ class Writer {
   std::set<std::string> taken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
   std::string proseKeys_;  // the keys of every phrase those keys type
+  // The keys of the words of the prose those keys type that the typing
+  // screen does not yet take (TypingScreenTakes), and every such word's keys
+  // by course and word.
+  std::string screenKept_;
+  std::map<std::string, std::string> screenKeptWords_;
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, names_;
