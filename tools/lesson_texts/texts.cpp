@@ -864,7 +864,8 @@ class Writer {
                                     engine_);
       }
       std::string& course = readings_[spec.course];
-      course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list"
+      // (A Hindi text of a kind of sentences that is a word list says why.)
+      course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list" + std::string(!keyboard.empty() && len.sentences ? ": " + whyWords : "")
                                                               : english && !allowed.count('.')
                                                                   ? "sentences, a line each, without the full stop (lesson 10 teaches it)"
                                                                   : "sentences") + "\n";
