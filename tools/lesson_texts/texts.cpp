@@ -134,7 +134,6 @@ char QuoteOf(const std::string& word) {
 // (IsSignedNumber), or a title in quotes (कविता "बादल"). A run with anything
 // else but Devanagari letters and blanks (Latin names, format codes, a
 // number glued to a letter) is not taken.
-
 std::vector<std::vector<std::string>> Phrases(const std::string& message) {
   std::vector<std::vector<std::string>> out;
   std::vector<std::string> words;
@@ -169,8 +168,8 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
       word += message.substr(i, 3);  // the Devanagari block
       i += 3;
     } else if (std::isdigit(c)) {
-      good = good && (word.empty() || IsNumber(word) || (word.back() == '/' && IsNumber(word.substr(0, word.size() - 1))) ||
-                      IsSignedNumber(word + '1'));
+      // (A digit after a date's slash makes a date of it.)
+      good = good && (word.empty() || IsNumber(word) || IsSignedNumber(word + '1'));
       word += static_cast<char>(c);
       ++i;
     } else if ((c == '/' && IsNumber(word) && i + 1 < message.size() && std::isdigit(static_cast<unsigned char>(message[i + 1]))) ||
@@ -1954,7 +1953,10 @@ class Writer {
     // What a price in dollars is written for: things a child buys abroad.
     std::vector<const Token*> priced;
     if (!keyboard.empty())
-      for (const char* g : {"\u0915\u093F\u0924\u093E\u092C", "\u091F\u094B\u092A\u0940", "\u091B\u093E\u0924\u093E", "\u0916\u093F\u0932\u094C\u0928\u093E", "\u0925\u0948\u0932\u093E", "\u0917\u0947\u0902\u0926", "\u0915\u0932\u092E", "\u092A\u0924\u0902\u0917", "\u0918\u0921\u093C\u0940"})  // किताब टोपी छाता खिलौना थैला गेंद कलम पतंग घड़ी
+      // किताब टोपी छाता खिलौना थैला गेंद कलम पतंग घड़ी
+      for (const char* g : {"\u0915\u093F\u0924\u093E\u092C", "\u091F\u094B\u092A\u0940", "\u091B\u093E\u0924\u093E",
+                            "\u0916\u093F\u0932\u094C\u0928\u093E", "\u0925\u0948\u0932\u093E", "\u0917\u0947\u0902\u0926",
+                            "\u0915\u0932\u092E", "\u092A\u0924\u0902\u0917", "\u0918\u0921\u093C\u0940"})
         if (auto it = byWord.find(script(g)); it != byWord.end()) priced.push_back(it->second);
     // The words of the Hindi signs' forms (hindi_signs.h), those the text may take.
     auto hindiWords = [&](const std::vector<const char*>& list) {
