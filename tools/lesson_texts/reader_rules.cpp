@@ -255,4 +255,57 @@ std::vector<ReaderFault> RepeatFaults(const std::vector<std::string>& lines) {
   return faults;
 }
 
+std::vector<std::vector<std::string>> SentencesOf(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> out;
+  auto item = [](std::string w) {
+    if (w.size() > 2 && w.front() == '(' && w.back() == ')') w = w.substr(1, w.size() - 2);
+    if (w.size() > 1 && w.back() == '.') w.pop_back();
+    return !w.empty() && std::all_of(w.begin(), w.end(), Digit);
+  };
+  for (const std::string& line : lines) {
+    std::vector<std::string> words = Split(line);
+    if (!words.empty() && (item(words.front()) || words.front() == "*")) words.erase(words.begin());
+    std::vector<std::string> sentence;
+    for (std::string w : words) {
+      const bool ends = !w.empty() && (w.back() == kDanda || std::strchr(".?!", w.back()));
+      if (ends) w.pop_back();
+      if (!w.empty()) sentence.push_back(w);
+      if (ends && !sentence.empty()) out.push_back(std::move(sentence));
+      if (ends) sentence.clear();
+    }
+    if (!sentence.empty()) out.push_back(sentence);
+  }
+  return out;
+}
+
+std::vector<ReaderFault> SentenceRepeats(const std::vector<std::string>& lines) {
+  std::map<std::vector<std::string>, int> count;
+  std::vector<ReaderFault> faults;
+  for (const std::vector<std::string>& sentence : SentencesOf(lines))
+    if (++count[sentence] == 2) {
+      std::string text;
+      for (const std::string& w : sentence) text += (text.empty() ? "" : " ") + w;
+      faults.push_back({text, "a sentence the text gives twice"});
+    }
+  return faults;
+}
+
+bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  auto wordsOf = [](const std::vector<std::string>& s) {
+    std::map<std::string, int> out;
+    for (const std::string& w : s)
+      if (!std::all_of(w.begin(), w.end(), [](char c) { return Digit(c) || c == ',' || c == '.'; })) ++out[w];
+    return out;
+  };
+  const std::map<std::string, int> x = wordsOf(a), y = wordsOf(b);
+  if (x == y) return !x.empty() || a == b;
+  size_t shared = 0, xs = 0, ys = 0;
+  for (const auto& [w, n] : x) {
+    xs += static_cast<size_t>(n);
+    if (auto it = y.find(w); it != y.end()) shared += static_cast<size_t>(std::min(n, it->second));
+  }
+  for (const auto& [w, n] : y) ys += static_cast<size_t>(n);
+  return shared >= 3 && shared * 4 >= std::min(xs, ys) * 3;
+}
+
 }  // namespace lessontexts

@@ -46,6 +46,22 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
 // not counted.
 std::vector<ReaderFault> RepeatFaults(const std::vector<std::string>& lines);
 
+// The sentences of a text of sentences (its lines in the script code), each
+// as its words: a run of words up to a sentence's mark (the danda, . ? !,
+// taken off) or its line's end; a number opening a line as a list's item
+// ("1.", "(1)") and a note's asterisk are no part of one.
+std::vector<std::vector<std::string>> SentencesOf(const std::vector<std::string>& lines);
+
+// The sentences a text of sentences gives more than once: a text never says
+// the same thing twice.
+std::vector<ReaderFault> SentenceRepeats(const std::vector<std::string>& lines);
+
+// Whether two sentences (their words) say nearly the same: they share three
+// words or more (numbers not counted), and these are three in four or more
+// of the shorter one's words ("हमारी बिल्ली सो रही है", "बिल्ली पलंग पर सो रही
+// है"). A text that takes one keeps the other out.
+bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
 // The letters of a word of the text (brackets, quotes and marks taken off),
 // "" for a number or an operator: what the word check looks at. A joined
 // word gives each of its words.

@@ -108,22 +108,39 @@ std::string ReaderNumber(int kind, Random& random, bool comma) {
   return text;
 }
 
-// The phrases of a message: its runs of three to twelve Hindi words between
-// stops and commas; a word may be a number (ASCII digits, as the keyboards
-// type them: "कक्षा में 38 बच्चे हैं"). A run with anything else but
-// Devanagari letters and blanks (Latin names, quotes, format codes, a number
-// glued to a letter) is not taken.
 // Whether a word of the prose is a number: ASCII digits only.
 bool IsNumber(const std::string& word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// Whether a word of the prose is a number with its sign: a date or a part
+// ("14/11", "1/4"), a share ("90%").
+bool IsSignedNumber(const std::string& word) {
+  std::string digits = word;
+  if (!digits.empty() && digits.back() == '%') digits.pop_back();
+  const size_t slash = digits.find('/');
+  if (slash != std::string::npos) digits.erase(slash, 1);
+  return digits.size() + 1 == word.size() && IsNumber(digits) && slash != 0 && slash != word.size() - 1;
+}
+
+// The quote round a title of the prose ('"', '\''), 0 for a word without.
+char QuoteOf(const std::string& word) {
+  return word.size() > 2 && (word[0] == '"' || word[0] == '\'') && word.back() == word[0] ? word[0] : 0;
+}
+
+// The phrases of a message: its runs of three to twelve Hindi words between
+// stops and commas; a word may be a number (ASCII digits, as the keyboards
+// type them: "कक्षा में 38 बच्चे हैं"), a date, a part or a share
+// (IsSignedNumber), or a title in quotes (कविता "बादल"). A run with anything
+// else but Devanagari letters and blanks (Latin names, format codes, a
+// number glued to a letter) is not taken.
 std::vector<std::vector<std::string>> Phrases(const std::string& message) {
   std::vector<std::vector<std::string>> out;
   std::vector<std::string> words;
   std::string word;
   bool good = true;
   auto endWord = [&] {
+    if (!word.empty() && (word[0] == '"' || word[0] == '\'')) good = good && QuoteOf(word);
     if (!word.empty()) words.push_back(word);
     word.clear();
   };
@@ -151,8 +168,16 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
       word += message.substr(i, 3);  // the Devanagari block
       i += 3;
     } else if (std::isdigit(c)) {
-      good = good && (word.empty() || IsNumber(word));
+      // (A digit after a date's slash makes a date of it.)
+      good = good && (word.empty() || IsNumber(word) || IsSignedNumber(word + '1'));
       word += static_cast<char>(c);
+      ++i;
+    } else if ((c == '/' && IsNumber(word) && i + 1 < message.size() && std::isdigit(static_cast<unsigned char>(message[i + 1]))) ||
+               (c == '%' && (IsNumber(word) || IsSignedNumber(word)))) {
+      word += static_cast<char>(c);
+      ++i;
+    } else if ((c == '"' || c == '\'') && (word.empty() || (word.size() > 1 && word[0] == static_cast<char>(c)))) {
+      word += static_cast<char>(c);  // a title's quotes
       ++i;
     } else {
       good = false;
@@ -276,11 +301,17 @@ class Writer {
       for (const auto& words : Phrases(sentence)) {
         std::vector<std::string> iscii;
         for (const std::string& w : words) {
-          // A number stays in its digits (ISCII letters are above ASCII).
-          iscii.push_back(IsNumber(w) ? w : engine_.ToIscii(w));
-          if (IsNumber(w)) continue;
-          proseWords_.insert(iscii.back());
-          if (!HindiRefusal(w).empty()) outside += "\n  \"" + w + "\" of \"" + sentence + "\"";
+          // A number stays in its digits (ISCII letters are above ASCII), a
+          // title in its quotes.
+          if (IsNumber(w) || IsSignedNumber(w)) {
+            iscii.push_back(w);
+            continue;
+          }
+          const char quote = QuoteOf(w);
+          const std::string word = quote ? w.substr(1, w.size() - 2) : w;
+          iscii.push_back(quote ? quote + engine_.ToIscii(word) + quote : engine_.ToIscii(word));
+          proseWords_.insert(engine_.ToIscii(word));
+          if (!HindiRefusal(word).empty()) outside += "\n  \"" + word + "\" of \"" + sentence + "\"";
         }
         prose_.push_back(iscii);
       }
@@ -362,10 +393,8 @@ class Writer {
     const std::vector<ReaderFault> hindi = HindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_)
                                                .Faults(lines, sentences);
     faults.insert(faults.end(), hindi.begin(), hindi.end());
-    if (!sentences) {
-      const std::vector<ReaderFault> repeats = RepeatFaults(lines);
-      faults.insert(faults.end(), repeats.begin(), repeats.end());
-    }
+    const std::vector<ReaderFault> repeats = sentences ? SentenceRepeats(lines) : RepeatFaults(lines);
+    faults.insert(faults.end(), repeats.begin(), repeats.end());
     bool start = sentences;
     for (const std::string& line : lines) {
       // A line of sentences opens one (before the full stop is taught, a
@@ -571,11 +600,11 @@ class Writer {
     std::string whyWords;
     bool prose = false;
     if (hindi && len.sentences) {
-      prose = Prose(spec.course, keyboard, allowed, newest, len, random, &phrases);
-      if (!prose && phrasesTyped_ < static_cast<size_t>(len.lines) * 2)
+      prose = Prose(spec.course, keyboard, allowed, newest, len, random, &phrases, &whyWords);
+      if (!prose && whyWords.empty() && phrasesTyped_ < static_cast<size_t>(len.lines) * 2)
         whyWords = "the keys of " + spec.code + " type " + std::to_string(phrasesTyped_) + " phrases of the prose, " +
                    std::to_string(len.lines * 2) + " wanted";
-      else if (!prose)
+      else if (!prose && whyWords.empty())
         whyWords = "the sentences the keys of " + spec.code + " type hold fewer than half of its lesson's new keys";
     } else if (english && ownSigns.empty() &&
                (len.sentences || (spec.kind == "practice" && (allowed.count('.') || std::all_of(newest.begin(), newest.end(), [](char k) {
@@ -834,7 +863,8 @@ class Writer {
                                     engine_);
       }
       std::string& course = readings_[spec.course];
-      course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list"
+      // (A Hindi text of a kind of sentences that is a word list says why.)
+      course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list" + std::string(!keyboard.empty() && len.sentences ? ": " + whyWords : "")
                                                               : english && !allowed.count('.')
                                                                   ? "sentences, a line each, without the full stop (lesson 10 teaches it)"
                                                                   : "sentences") + "\n";
@@ -936,6 +966,8 @@ class Writer {
       *why = letter + " ends a sentence: this text is a word list";
     else if (crowded && n < std::min(kSeveral, room))
       *why = letter + ": the text's " + std::to_string(crowded) + " words hold too few for several of each new key";
+    else if (prose && !room && screenKept_.find(k) != std::string::npos)
+      *why = letter + ": the sentences its keys type hold it only in words the typing screen does not yet take";
     else if (prose)
       *why = letter + (room ? " in " + std::to_string(room) + " places of the sentences its keys type"
                             : " in none of the sentences its keys type");
@@ -994,9 +1026,12 @@ class Writer {
   // them: each line one phrase or more, each phrase but a line's last closed
   // by its danda here (the line's own comes with the other texts'); a phrase
   // with each newest key first, then phrases with the newest keys one time in
-  // two or more. False, with nothing written, where too few phrases are typed.
+  // two or more. No phrase comes twice, nor one that says nearly what a
+  // phrase taken says (NearRepeat). False where too few phrases are typed,
+  // or, saying why in *why, too few different ones to fill the text.
   bool Prose(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
-             const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines) {
+             const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines,
+             std::string* why) {
     // Without the danda (the typewriter course never teaches its key) a line
     // is one phrase, long enough for a line, and ends without a mark.
     const bool marks = allowed.count(keyboard == "Typewriter" ? 'A' : '>') > 0;
@@ -1004,25 +1039,46 @@ class Writer {
     const std::string first = keyboard == "Inscript" ? TypedFirst(newest, allowed, &rank) : newest;
     const bool typewriter = keyboard == "Typewriter";
     std::vector<std::vector<Token>> phrases;
+    screenKept_.clear();
     for (const auto& phrase : prose_) {
       if (!marks && static_cast<int>(phrase.size()) < len.min - 1) continue;
       std::vector<Token> tokens;
       for (const std::string& iscii : phrase) {
-        auto [it, added] = proseTokens_.try_emplace(course + '\n' + first + '\n' + iscii);
-        if (added && IsNumber(iscii)) {
-          // A number of the sentence: its digits' keys.
-          it->second.second = NumberToken(iscii, keyboard);
-          it->second.first = !it->second.second.text.empty();
+        const std::string cacheKey = course + '\n' + first + '\n' + iscii;
+        auto [it, added] = proseTokens_.try_emplace(cacheKey);
+        if (added && (IsNumber(iscii) || IsSignedNumber(iscii))) {
+          // A number of the sentence: its digits' keys, and those of its sign
+          // where the keyboard types one.
+          std::string keys;
+          for (char c : iscii) keys += std::isdigit(static_cast<unsigned char>(c)) ? std::string(1, c) : SignKey(keyboard, c);
+          it->second.second = NumberToken(keys, keyboard);
+          it->second.first = keys.size() == iscii.size() && !it->second.second.text.empty();
         } else if (added) {
+          // A word, or a title in the quotes the keyboard types.
+          const char quote = QuoteOf(iscii);
+          const std::string word = quote ? iscii.substr(1, iscii.size() - 2) : iscii;
+          const std::string quoteKey = quote ? SignKey(keyboard, quote) : "";
           Token& t = it->second.second;
-          t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
-          t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
-          t.words = {iscii};
-          it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
-                             Typed(keyboard, t.keys, t.text) && TypingScreenTakes(keyboard, t) &&
-                             CutsIntoWholeUnits(t.text);
+          t.iscii = typewriter ? TypewriterOrder(word) : word;
+          t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
+          t.words = {word};
+          const bool typed = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
+                             Typed(keyboard, t.keys, t.text) && CutsIntoWholeUnits(t.text) && (!quote || !quoteKey.empty());
+          it->second.first = typed && TypingScreenTakes(keyboard, t);
+          if (typed && !it->second.first) screenKeptWords_[cacheKey] = t.keys;
+          if (it->second.first && quote) {
+            const std::string quoteText = engine_.Type(keyboard, quoteKey);
+            t.keys = quoteKey + t.keys + quoteKey;
+            t.text = quoteText + t.text + quoteText;
+            it->second.first = Typed(keyboard, t.keys, t.text);
+          }
         }
-        if (!it->second.first || !Within(it->second.second.keys, allowed)) break;
+        if (!it->second.first || !Within(it->second.second.keys, allowed)) {
+          // A word the keys type that the typing screen does not yet take.
+          if (auto kept = screenKeptWords_.find(cacheKey); kept != screenKeptWords_.end() && Within(kept->second, allowed))
+            screenKept_ += kept->second;
+          break;
+        }
         tokens.push_back(it->second.second);
       }
       if (tokens.size() == phrase.size()) phrases.push_back(tokens);
@@ -1037,6 +1093,15 @@ class Writer {
       if (std::any_of(newest.begin(), newest.end(), [&](char k) { return holds(phrases[i], k); })) favoured.push_back(i);
     std::set<size_t> used;
     std::vector<size_t> queue;
+    // The words of each phrase, by which one that says nearly what a phrase
+    // taken says is kept out.
+    std::vector<std::vector<std::string>> wordsOf(phrases.size());
+    for (size_t i = 0; i < phrases.size(); ++i)
+      for (const Token& t : phrases[i]) wordsOf[i].insert(wordsOf[i].end(), t.words.begin(), t.words.end());
+    auto barred = [&](size_t i) {
+      return used.count(i) > 0 ||
+             std::any_of(used.begin(), used.end(), [&](size_t j) { return NearRepeat(wordsOf[i], wordsOf[j]); });
+    };
     // Phrases that type each newest key several times, first: each the one
     // that brings most of the times still wanted.
     std::vector<std::string> keysOf(phrases.size());
@@ -1051,28 +1116,51 @@ class Writer {
         std::count_if(newest.begin(), newest.end(), [&](char k) { return proseKeys_.find(k) != std::string::npos; }));
     if (held * 2 < newest.size()) return false;
     // Up to three a line, where the keys are few in the sentences.
-    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines) * 3, random, &queue, &used);
+    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines) * 3, random, barred, &queue, &used);
     const size_t perLine = (queue.size() + static_cast<size_t>(len.lines) - 1) / static_cast<size_t>(len.lines);
     size_t next = 0;
+    // The next phrase: the queue's, then one drawn (of the favoured three
+    // times in five), else the first one left that is not barred; none
+    // (phrases.size()) where every one is.
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
-      size_t pick = 0;
-      for (int tries = 0; tries < 20; ++tries) {
-        pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
-                                                        : random.Below(phrases.size());
-        if (!used.count(pick)) break;
+      size_t pick = phrases.size();
+      for (int tries = 0; tries < 20 && pick == phrases.size(); ++tries) {
+        const size_t drawn = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
+                                                                      : random.Below(phrases.size());
+        if (!barred(drawn)) pick = drawn;
       }
-      used.insert(pick);
+      for (size_t n = 0, from = random.Below(phrases.size()); n < phrases.size() && pick == phrases.size(); ++n)
+        if (!barred((from + n) % phrases.size())) pick = (from + n) % phrases.size();
+      if (pick < phrases.size()) used.insert(pick);
       return pick;
     };
     for (int l = 0; l < len.lines; ++l) {
       std::vector<Token> line;
+      // The queue's share of this line: what the lines before left, spread
+      // over this one and those after it; the last takes all that is left,
+      // however wide, so that no phrase queued for a key is lost.
+      // Its width grows past the widest a line takes where the phrases left
+      // in the queue are wider than the lines left hold so.
+      const size_t linesLeft = static_cast<size_t>(len.lines - l);
+      const size_t share = next < queue.size() ? (queue.size() - next + linesLeft - 1) / linesLeft : perLine;
+      size_t queuedWidth = 0;
+      for (size_t q = next; q < queue.size(); ++q) queuedWidth += Width(phrases[queue[q]]) + 1;
+      const size_t widest = std::max(kWidestLine, (queuedWidth + linesLeft - 1) / linesLeft);
       for (size_t taken = 1;; ++taken) {
-        std::vector<Token> phrase = phrases[take()];
+        const size_t pick = take();
+        if (pick == phrases.size()) {
+          if (!line.empty()) break;
+          *why = "the keys of the text type " + std::to_string(phrases.size()) +
+                 " phrases of the prose, too few different ones for its " + std::to_string(len.lines) + " lines";
+          lines->clear();
+          return false;
+        }
+        std::vector<Token> phrase = phrases[pick];
         line.insert(line.end(), phrase.begin(), phrase.end());
         if (!marks || (static_cast<int>(line.size()) >= len.min - 1 &&
-                       (taken >= perLine || next >= queue.size() ||
-                        Width(line) + 1 + Width(phrases[queue[next]]) > kWidestLine)))
+                       (taken >= share || next >= queue.size() ||
+                        (linesLeft > 1 && Width(line) + 1 + Width(phrases[queue[next]]) > widest))))
           break;
         Punctuate(keyboard, allowed, &line);
       }
@@ -1080,6 +1168,14 @@ class Writer {
       lines->push_back(line);
     }
     return true;
+  }
+
+  // The key that types a sign alone on the keyboard (the typewriter's "-"
+  // for "/"), "" where none does.
+  std::string SignKey(const std::string& keyboard, char sign) {
+    for (char k = '!'; k <= '~'; ++k)
+      if (engine_.Type(keyboard, std::string(1, k)) == std::string(1, sign)) return std::string(1, k);
+    return "";
   }
 
   // The bytes a line of tokens takes, blanks between.
@@ -1113,8 +1209,8 @@ class Writer {
   // the text that brings most of the times each key is still wanted (several
   // times each), until none brings more or the queue holds most.
   static void Greedy(const std::vector<std::string>& texts, const std::vector<size_t>& candidates,
-                     const std::string& keys, size_t most, Random& random, std::vector<size_t>* queue,
-                     std::set<size_t>* used) {
+                     const std::string& keys, size_t most, Random& random, const std::function<bool(size_t)>& barred,
+                     std::vector<size_t>* queue, std::set<size_t>* used) {
     std::map<char, size_t> wanted;
     for (char k : keys) wanted[k] = kSeveral;
     while (queue->size() < most && !candidates.empty()) {
@@ -1122,7 +1218,7 @@ class Writer {
       const size_t from = random.Below(candidates.size());
       for (size_t n = 0; n < candidates.size(); ++n) {
         const size_t i = candidates[(from + n) % candidates.size()];
-        if (used->count(i)) continue;
+        if (used->count(i) || barred(i)) continue;
         size_t gain = 0;
         for (const auto& [k, w] : wanted) gain += std::min(w, static_cast<size_t>(std::count(texts[i].begin(), texts[i].end(), k)));
         if (gain > bestGain) {
@@ -1854,6 +1950,14 @@ class Writer {
                             "\u0926\u093E\u0932", "\u0926\u0942\u0927", "\u0906\u0932\u0942", "\u092A\u0947\u0902\u0938\u093F\u0932",
                             "\u0915\u0949\u092A\u0940", "\u0917\u0947\u0939\u0942\u0901", "\u0915\u0947\u0932\u093E"})
         if (auto it = byWord.find(script(g)); it != byWord.end()) goods.push_back(it->second);
+    // What a price in dollars is written for: things a child buys abroad.
+    std::vector<const Token*> priced;
+    if (!keyboard.empty())
+      // किताब टोपी छाता खिलौना थैला गेंद कलम पतंग घड़ी
+      for (const char* g : {"\u0915\u093F\u0924\u093E\u092C", "\u091F\u094B\u092A\u0940", "\u091B\u093E\u0924\u093E",
+                            "\u0916\u093F\u0932\u094C\u0928\u093E", "\u0925\u0948\u0932\u093E", "\u0917\u0947\u0902\u0926",
+                            "\u0915\u0932\u092E", "\u092A\u0924\u0902\u0917", "\u0918\u0921\u093C\u0940"})
+        if (auto it = byWord.find(script(g)); it != byWord.end()) priced.push_back(it->second);
     // The words of the Hindi signs' forms (hindi_signs.h), those the text may take.
     auto hindiWords = [&](const std::vector<const char*>& list) {
       std::vector<const Token*> out;
@@ -2042,8 +2146,8 @@ class Writer {
           pieces = {word(names[random.Below(names.size())]), signPiece('@'), {"example.com", "example.com"}};
         else if (!keyboard.empty() && !goods.empty())
           for (int tries = 0; tries < 50 && pieces.empty(); ++tries) {
-            // A price in fives, up to 120.
-            const std::string n = std::to_string(small(2, 24) * 5);
+            // A price in fives, up to 50.
+            const std::string n = std::to_string(small(1, 10) * 5);
             if (!Within(n, allowed)) continue;
             const Token tn = NumberToken(n, keyboard);
             pieces = {word(goods[random.Below(goods.size())]), blank, signPiece('@'), blank, {tn.text, tn.keys}};
@@ -2052,6 +2156,15 @@ class Writer {
         if (!pairs.empty()) {
           const auto& [x, y] = pairs[random.Below(pairs.size())];
           pieces = {word(x), blank, signPiece(sign), blank, word(y)};
+        }
+      } else if (sign == '$' && !keyboard.empty()) {
+        // A Hindi reader meets the dollar in a price abroad: a small sum
+        // after the thing it buys (किताब $5 टोपी $3).
+        for (int tries = 0; tries < 50 && pieces.empty() && !priced.empty(); ++tries) {
+          const std::string n = std::to_string(small(2, 25));
+          if (!Within(n, allowed)) continue;
+          const Token tn = NumberToken(n, keyboard);
+          pieces = {word(priced[random.Below(priced.size())]), blank, signPiece('$'), {tn.text, tn.keys}};
         }
       } else if (sign == '$' || sign == '#') {
         pieces = {signPiece(sign), number(sign == '$' ? 2 : 1)};
@@ -2220,6 +2333,11 @@ class Writer {
   std::set<std::string> taken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
   std::string proseKeys_;  // the keys of every phrase those keys type
+  // The keys of the words of the prose those keys type that the typing
+  // screen does not yet take (TypingScreenTakes), and every such word's keys
+  // by course and word.
+  std::string screenKept_;
+  std::map<std::string, std::string> screenKeptWords_;
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, names_;

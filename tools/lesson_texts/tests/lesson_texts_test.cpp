@@ -353,6 +353,30 @@ TEST_F(LessonTexts, EveryTextHoldsSignsAndDigitsWhereAReaderMeetsThem) {
   EXPECT_EQ(read, static_cast<int>(plan_.texts.size()));
 }
 
+// No text of sentences gives the same sentence twice: every text the tool
+// lists as made of sentences, each read as its sentences (SentencesOf), in
+// the script code for the Hindi ones.
+TEST_F(LessonTexts, NoTextGivesASentenceTwice) {
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  std::istringstream list(Read(kData + "/tutor/Txt-keys/" + ProseList()));
+  int read = 0;
+  for (std::string file; std::getline(list, file);) {
+    if (!file.empty() && file.back() == '\r') file.pop_back();
+    const TextSpec* spec = nullptr;
+    for (const TextSpec& t : plan_.texts)
+      if (t.file == file) spec = &t;
+    ASSERT_NE(spec, nullptr) << file << " is not in the plan";
+    std::vector<std::string> lines = Lines(Read(kData + "/tutor/Txt/" + file), file);
+    if (!KeyboardOf(spec->course).empty())
+      for (std::string& line : lines) line = engine.DisplayToIscii(line);
+    EXPECT_GE(SentencesOf(lines).size(), lines.size()) << file;
+    for (const ReaderFault& f : SentenceRepeats(lines)) ADD_FAILURE() << file << ": \"" << f.word << "\": " << f.reason;
+    ++read;
+  }
+  EXPECT_GT(read, 50) << "the texts of sentences of the four courses";
+}
+
 // A Hindi sign stands only where a writer puts it (hindi_signs.h): each
 // case is a line as a text may hold it, with the first fault the check must
 // give ("" where a writer would write it so). The refused lines are the

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "reader_rules.h"
 #include "suite_engine.h"
@@ -166,6 +167,48 @@ TEST(ReaderRules, AWordListRepeatsNoWordMoreThanItsLengthNeeds) {
 // whole units, by the screen's own cut: बल्कि, whose half LA before KA with
 // the I sign ends inside a longer unit of the display table, is refused;
 // words with and without conjuncts that cut whole pass.
+// A text of sentences gives no sentence twice: its sentences end at their
+// marks or their line's end, a list item's number and a note's asterisk
+// apart; and a sentence that says nearly what another says is found.
+TEST(ReaderRules, ATextGivesNoSentenceTwice) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> repeated;  // as the fault names them
+  };
+  const std::vector<Case> cases = {
+      {{"It rains. We stay in.", "We stay in. Dogs run."}, {"We stay in"}},
+      {{"1. It rains.", "2. It rains."}, {"It rains"}},
+      {{"(1) Dogs run", "(2) Dogs run"}, {"Dogs run"}},
+      {{"Cats sleep", "Dogs run. Cats sleep."}, {"Cats sleep"}},
+      {{"It rains. It rained.", "Dogs run! Dogs run?"}, {"Dogs run"}},
+      {{"We eat apples* now.", "* apples are sweet."}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> named;
+    for (const ReaderFault& f : SentenceRepeats(c.lines)) named.push_back(f.word);
+    EXPECT_EQ(named, c.repeated) << c.lines.front();
+  }
+  EXPECT_EQ(SentencesOf({"1. It rains. We stay in", "* a note."}),
+            (std::vector<std::vector<std::string>>{{"It", "rains"}, {"We", "stay", "in"}, {"a", "note"}}));
+  struct Near {
+    std::string a, b;
+    bool near;
+  };
+  auto words = [](const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  for (const Near& n : std::vector<Near>{{"our cat is sleeping", "the cat is sleeping on the bed", true},
+                                        {"we went to the fair", "on sunday we went to the fair", true},
+                                        {"there are 38 children in class", "there are 20 children in class", true},
+                                        {"the cat is sleeping", "the dog is barking", false},
+                                        {"it is cold", "it is hot", false},
+                                        {"we have 3 rooms", "we have 4 pencils here today", false}})
+    EXPECT_EQ(NearRepeat(words(n.a), words(n.b)), n.near) << n.a << " / " << n.b;
+}
+
 TEST(WholeUnits, AWordCutApartIsRefused) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
