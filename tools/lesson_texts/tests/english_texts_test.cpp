@@ -69,7 +69,8 @@ TEST(EnglishTexts, CommonWordsAreWordsOfTheVocabulary) {
 }
 
 // Every word of an English or English special-character text that is a word
-// list is a common word: no rare word, no place's name.
+// list is a common word: no rare word, no place's name; a drill of capitals
+// writes one with a capital of its lesson put on.
 TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
   Plan plan;
   std::string error;
@@ -81,10 +82,16 @@ TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
   for (const TextSpec& t : plan.texts) {
     if ((t.course != "English" && t.course != "EnglishSpecial") || prose.count(t.file)) continue;
     ++lists;
+    const std::string newest = plan.Newest(t.course, t.code);
     for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) {
       std::istringstream in(line);
       for (std::string token; in >> token;)
-        for (const std::string& w : WordsOf(token)) EXPECT_TRUE(common.count(w)) << t.file << ": \"" << w << "\"";
+        for (const std::string& w : WordsOf(token)) {
+          std::string lower = w;
+          if (std::isupper(static_cast<unsigned char>(w[0])) && newest.find(w[0]) != std::string::npos)
+            lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(w[0])));
+          EXPECT_TRUE(common.count(w) || common.count(lower)) << t.file << ": \"" << w << "\"";
+        }
     }
   }
   EXPECT_GT(lists, 15);
@@ -94,11 +101,10 @@ TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
 // key of its lesson (and every sign it practises) three times at least. A
 // letter may come fewer times only where what the text may take gives too
 // few: fewer than three different common words typed with its keys hold it
-// (a word list), or fewer than three of the project's sentences typed with
-// its keys (a text of sentences); or, for a capital in a text of sentences
-// before the full stop is taught (a sentence a line), where every line
-// already opens with a capital of the lesson. Digits and signs always come in
-// numbers and sums.
+// (a word list, where a common word also brings a capital of its lesson
+// put on), or fewer than three of the project's sentences typed with its
+// keys (a text of sentences). Digits and signs always come in numbers and
+// sums.
 TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
   Plan plan;
   std::string error;
@@ -116,7 +122,6 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
     for (char c : plan.SignsOf(t.course, t.code))
       if (wanted.find(c) == std::string::npos) wanted += c;
     const std::string text = Read(kData + "/tutor/Txt/" + t.file);
-    const std::vector<std::string> lines = LinesOf(text);
     const std::set<char> allowed = plan.Allowed(t.course, t.code);
     const bool stop = allowed.count('.') > 0;
     for (char k : wanted) {
@@ -130,16 +135,18 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
           if (!stop) s.pop_back();
           holders += Typed(s, allowed) && s.find(k) != std::string::npos;
         }
-        const bool full = std::isupper(static_cast<unsigned char>(k)) && !stop &&
-                          std::all_of(lines.begin(), lines.end(), [&](const std::string& l) {
-                            return !l.empty() && newest.find(l[0]) != std::string::npos;
-                          });
-        if (holders < kSeveral || full) {
+        if (holders < kSeveral) {
           ++excused;
           continue;
         }
       } else if (letter) {
-        for (const std::string& w : common) holders += Typed(w, allowed) && w.find(k) != std::string::npos;
+        for (const std::string& w : common) {
+          std::string capital = w;
+          capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+          holders += Typed(w, allowed) && w.find(k) != std::string::npos;
+          holders += capital != w && newest.find(capital[0]) != std::string::npos && Typed(capital, allowed) &&
+                     capital.find(k) != std::string::npos;
+        }
         if (holders < kSeveral) {
           ++excused;
           continue;
