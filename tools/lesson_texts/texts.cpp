@@ -995,6 +995,11 @@ class Writer {
         "  no such pair (the home row), `;` is typed in key-drill groups with the keys beside it on its\n"
         "  row, along it or back (`jkl;` `;lkj`), never glued to a word: no writer puts it after a\n"
         "  single word.\n"
+        "- English capitals before the full stop (lesson 10): a line is one sentence, which opens with a\n"
+        "  capital, and the names of places, Dad and I bring more; a text takes as many lines as its\n"
+        "  lesson's capitals want (lesson 4 brings fourteen). A key practice of capitals that a few\n"
+        "  lines of sentences cannot give is a word list of common words with the capitals put on\n"
+        "  (`Jug Sea Use`).\n"
         "- Keypad: numbers of the lesson's digits, joined by its operators where they are taught; the\n"
         "  same number never comes twice in a row (\"371 371\" reads as a slip).\n\n"
         "| text | kind | new keys: times typed |\n| --- | --- | --- |\n" + newKeys_;
@@ -1294,7 +1299,7 @@ class Writer {
           size_t gain = 0;
           for (const auto& [k, w] : still)
             gain += std::min(w, static_cast<size_t>(std::count(sentences[i].begin(), sentences[i].end(), k)));
-          gain = gain * 2 + (gain && i < fresh.size() ? 1 : 0);
+          gain = gain * 2 + (gain && i < fresh.size() ? 1 : 0);  // (a fresh one before one as good)
           if (gain > bestGain) {
             best = i;
             bestGain = gain;
