@@ -373,7 +373,8 @@ class Writer {
 
   // Why an English word as a text writes it is no word a text may take, ""
   // when it is one: a word of the vocabulary as written (a day's name with
-  // its capital), or, first in a sentence, a word of it with a capital put on.
+  // its capital), or, first in a sentence or anywhere in a word list (a
+  // drill of capitals), a word of it with a capital put on.
   std::string EnglishRefusal(const std::string& word, bool sentenceStart) const {
     if (const std::string entry = unfit_.EntryOf(word); !entry.empty()) return "unfit: a form of " + entry;
     if (englishKnown_.count(word)) return "";
@@ -411,7 +412,7 @@ class Writer {
             if (const std::string why = HindiRefusal(utf8); !why.empty()) faults.push_back({utf8, why});
             else if (!CutsIntoWholeUnits(engine_.ToDisplay(w)))
               faults.push_back({utf8, "does not cut into the typing screen's whole units"});
-          } else if (const std::string why = EnglishRefusal(w, start && &w == &words.front()); !why.empty()) {
+          } else if (const std::string why = EnglishRefusal(w, !sentences || (start && &w == &words.front())); !why.empty()) {
             faults.push_back({w, why});
           }
         }
@@ -606,29 +607,28 @@ class Writer {
                    std::to_string(len.lines * 2) + " wanted";
       else if (!prose && whyWords.empty())
         whyWords = "the sentences the keys of " + spec.code + " type hold fewer than half of its lesson's new keys";
-    } else if (english && ownSigns.empty() &&
-               (len.sentences || (spec.kind == "practice" && (allowed.count('.') || std::all_of(newest.begin(), newest.end(), [](char k) {
-                                                                 return std::isupper(static_cast<unsigned char>(k));
-                                                               }))))) {
-      // (A key practice of capitals alone, which no common word but a few
-      // names opens, takes sentences too: each of its lines opens with one.)
+    } else if (english && ownSigns.empty() && len.sentences) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords);
     } else if (english && ownSigns.empty() && spec.kind == "practice" &&
-               std::any_of(newest.begin(), newest.end(), [](char k) { return std::isupper(static_cast<unsigned char>(k)); })) {
-      // A key practice of small letters and their capitals: its three lines
-      // are sentences, each opening with a capital, where they still type
-      // each small letter several times; else its words (drawn as if no
-      // sentence had been tried).
+               (allowed.count('.') || std::any_of(newest.begin(), newest.end(), [](char k) {
+                  return std::isupper(static_cast<unsigned char>(k));
+                }))) {
+      // A key practice of capitals, or one after the full stop is taught:
+      // sentences, where a few lines of them (each opening with a capital
+      // before the full stop) type each new key several times; else its
+      // words (drawn as if no sentence had been tried), where words written
+      // with the capitals bring them.
       Random trial = random;
       std::vector<std::vector<Token>> tried;
       std::string whyTried;
-      if (EnglishProse(spec.course + " " + newest + " practice", spec.code, allowed, newest, len, trial, &tried, &whyTried)) {
+      if (EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, trial, &tried, &whyTried, false, true) &&
+          tried.size() <= static_cast<size_t>(len.lines) * 2) {
         bool several = true;
         for (char k : newest) {
           size_t n = 0;
           for (const std::vector<Token>& line : tried)
             for (const Token& t : line) n += static_cast<size_t>(std::count(t.text.begin(), t.text.end(), k));
-          several = several && (std::isupper(static_cast<unsigned char>(k)) || n >= kSeveral);
+          several = several && n >= kSeveral;
         }
         if (several) {
           prose = true;
@@ -638,8 +638,8 @@ class Writer {
       }
       if (!prose) {
         lastSentences_.clear();
-        whyWords = "a key practice's words: the sentences its keys type would type a small letter of its lesson fewer "
-                   "than " + std::to_string(kSeveral) + " times";
+        whyWords = "a key practice's words: " + std::to_string(len.lines * 2) + " lines of the sentences its keys type " +
+                   "would type a key of its lesson fewer than " + std::to_string(kSeveral) + " times";
       }
     } else if (spec.course == "EnglishSpecial" && len.sentences) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords, true);
@@ -667,9 +667,11 @@ class Writer {
     const int owedFrom = len.lines - static_cast<int>((owed.size() + static_cast<size_t>(len.min) - 1) / static_cast<size_t>(len.min));
     // The words of each line, drawn first, so that no word comes more often
     // than the text's length needs: at most its share of the pool's words.
+    // (A text of sentences has a line for each of its lines of sentences.)
+    const int lineCount = prose ? static_cast<int>(phrases.size()) : len.lines;
     std::vector<int> counts;
     int wordsWanted = 0;
-    for (int l = 0; l < len.lines; ++l) {
+    for (int l = 0; l < lineCount; ++l) {
       counts.push_back(len.min + static_cast<int>(random.Below(static_cast<size_t>(len.max - len.min + 1))));
       wordsWanted += counts.back();
     }
@@ -692,7 +694,20 @@ class Writer {
     size_t last = pool.size();
     std::vector<std::vector<Token>> lines;
     std::string lastNumber;  // the keypad's, typed last
-    for (int l = 0; l < len.lines; ++l) {
+    // How many times the lines so far type a key; whether a free word of the
+    // pool holds it.
+    auto typedSoFar = [&](char k) {
+      size_t typed = 0;
+      for (const std::vector<Token>& earlier : lines)
+        for (const Token& t : earlier) typed += static_cast<size_t>(std::count(t.text.begin(), t.text.end(), k));
+      return typed;
+    };
+    auto freeHolder = [&](char k) {
+      for (size_t i = 0; i < pool.size(); ++i)
+        if (pool[i].text.find(k) != std::string::npos && free(i)) return true;
+      return false;
+    };
+    for (int l = 0; l < static_cast<int>(counts.size()); ++l) {
       int count = counts[static_cast<size_t>(l)];
       std::vector<Token> line;
       if (spec.course == "NumPad") {
@@ -705,25 +720,33 @@ class Writer {
       }
       for (int w = 0; w < count; ++w) {
         size_t pick = 0;
-        // An English text takes each new key of its lesson several times.
+        // An English text takes each new key of its lesson several times:
+        // the key typed fewest times so far that a free word holds (the
+        // lesson's order between equals), so that the keys take turns, and
+        // any free word that holds it (nor the word just typed again: side by
+        // side it reads as a slip).
         bool owedKey = false;
-        if (english)
+        if (english) {
+          size_t fewest = kSeveral;
+          std::vector<size_t> holders;
           for (char k : newest + ownSigns) {
-            size_t typed = 0;
-            for (const std::vector<Token>& earlier : lines)
-              for (const Token& t : earlier) typed += std::count(t.text.begin(), t.text.end(), k);
-            for (const Token& t : line) typed += std::count(t.text.begin(), t.text.end(), k);
-            if (typed >= kSeveral) continue;
-            const size_t from = random.Below(pool.size());
-            // (Nor the word just typed again: side by side it reads as a slip.)
-            for (size_t i = 0; i < pool.size() && !owedKey; ++i)
-              if (pool[(from + i) % pool.size()].text.find(k) != std::string::npos && free((from + i) % pool.size()) &&
-                  (last >= pool.size() || pool[(from + i) % pool.size()].text != pool[last].text)) {
-                pick = (from + i) % pool.size();
-                owedKey = true;
-              }
-            break;
+            size_t typed = typedSoFar(k);
+            for (const Token& t : line) typed += static_cast<size_t>(std::count(t.text.begin(), t.text.end(), k));
+            if (typed >= fewest) continue;
+            std::vector<size_t> with;
+            for (size_t i = 0; i < pool.size(); ++i)
+              if (pool[i].text.find(k) != std::string::npos && free(i) &&
+                  (last >= pool.size() || pool[i].text != pool[last].text))
+                with.push_back(i);
+            if (with.empty()) continue;
+            fewest = typed;
+            holders = with;
           }
+          if (!holders.empty()) {
+            pick = holders[random.Below(holders.size())];
+            owedKey = true;
+          }
+        }
         bool found = owedKey;
         for (int tries = 0; tries < 8 && !found; ++tries) {
           pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
@@ -747,6 +770,15 @@ class Writer {
         owed.pop_back();
       }
       lines.push_back(line);
+      // An English word list whose lines still type a new key fewer than
+      // several times, where a free word holds it, takes a line more (a
+      // lesson of many capitals wants more words than a few lines hold).
+      if (english && !prose && l + 1 == static_cast<int>(counts.size()) && counts.size() < static_cast<size_t>(len.lines) * 4)
+        for (char k : newest + ownSigns)
+          if (typedSoFar(k) < kSeveral && freeHolder(k)) {
+            counts.push_back(len.min + static_cast<int>(random.Below(static_cast<size_t>(len.max - len.min + 1))));
+            break;
+          }
     }
     // A Hindi word list never gives the same word twice in a row (the words
     // owed to the last lines land where they fall): the second changes places
@@ -893,8 +925,7 @@ class Writer {
         // always come in numbers and sums. Else it is refused.
         const std::string shortOf = !english || !std::isalpha(static_cast<unsigned char>(k))
                                         ? ""
-                                        : ShortOf(k, pool, prose ? lastSentences_ : std::vector<std::string>{}, lines,
-                                                  !allowed.count('.'), newest);
+                                        : ShortOf(k, pool, prose ? lastSentences_ : std::vector<std::string>{});
         if (shortOf.empty()) {
           *error = spec.file + " types its new key " + std::string(1, k) + " " + std::to_string(n) +
                    " times, fewer than " + std::to_string(kSeveral) + ", where its words allow more";
@@ -996,6 +1027,11 @@ class Writer {
         "  no such pair (the home row), `;` is typed in key-drill groups with the keys beside it on its\n"
         "  row, along it or back (`jkl;` `;lkj`), never glued to a word: no writer puts it after a\n"
         "  single word.\n"
+        "- English capitals before the full stop (lesson 10): a line is one sentence, which opens with a\n"
+        "  capital, and the names of places, Dad and I bring more; a text takes as many lines as its\n"
+        "  lesson's capitals want (lesson 4 brings fourteen). A key practice of capitals that a few\n"
+        "  lines of sentences cannot give is a word list of common words with the capitals put on\n"
+        "  (`Jug Sea Use`).\n"
         "- Keypad: numbers of the lesson's digits, joined by its operators where they are taught; the\n"
         "  same number never comes twice in a row (\"371 371\" reads as a slip).\n\n"
         "| text | kind | new keys: times typed |\n| --- | --- | --- |\n" + newKeys_;
@@ -1234,18 +1270,21 @@ class Writer {
   }
 
   // A text of English sentences of the prose (englishProse_) whose every key
-  // is taught: sentences that bring each newest key several times first,
-  // then sentences with the newest keys one time in two or more, none twice,
-  // and none that an earlier text of the lesson took while enough others are
+  // is taught: sentences that bring each newest key several times first
+  // (those that bring the most times still wanted before others), then
+  // sentences with the newest keys one time in two or more, none twice, and
+  // none that an earlier text of the lesson took while enough others are
   // left; a line holds one, or more where one is short. Before the full stop
   // is taught (lesson 10), each line is one sentence, which the line's end
-  // closes. False, saying why in *why, where the keys type too few of them.
+  // closes: a sentence brings one opening capital, so the text takes a line
+  // more for each sentence still wanted for its keys. False, saying why in
+  // *why, where the keys type too few of them.
   // special: the sentences of the special characters (specialProse_); a
   // text takes one of those that mark a note at most, and gives the note on
   // its last line.
   bool EnglishProse(const std::string& lesson, const std::string& code, const std::set<char>& allowed,
                     const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines,
-                    std::string* why, bool special = false) {
+                    std::string* why, bool special = false, bool fewestLines = false) {
     const bool stop = allowed.count('.') > 0;
     std::set<char> withBlank = allowed;
     withBlank.insert(' ');
@@ -1265,9 +1304,11 @@ class Writer {
              std::to_string(wanted) + " wanted";
       return false;
     }
-    // The sentences no earlier text of the lesson took come first: they are
-    // queued while one brings a time of a newest key still wanted, then the
-    // others; the rest of the text is drawn from the first alone where they
+    // Sentences are queued while one brings a time of a newest key still
+    // wanted, those that bring the most first: the sentences no earlier text
+    // of the lesson took, then the others (with fewestLines, a key practice's
+    // few lines, all at once, a fresh one first of those that bring as
+    // many); the rest of the text is drawn from the fresh alone where they
     // are enough.
     std::vector<size_t> favoured, queue, favouredFresh;
     std::set<size_t> used;
@@ -1296,18 +1337,65 @@ class Writer {
     bool noteTaken = false;
     bool notes = false;
     for (size_t i = 0; i < sentences.size(); ++i) notes = notes || marksNote(i);
-    const int sentenceLines = len.lines - (notes ? 1 : 0);
-    const size_t most = static_cast<size_t>(sentenceLines) * (stop ? 3 : 1);
-    for (const std::vector<size_t>* candidates : {&favouredFresh, &favoured})
+    const size_t most = stop ? static_cast<size_t>(len.lines - (notes ? 1 : 0)) * 3 : sentences.size();
+    // A sentence that says what one of the text says already reads as a
+    // slip of the writer: no two of a text have the same first or last three
+    // words ("Ride a sled, as I did", "Ride a sled, as Dad did"), nor does
+    // one stand whole inside another ("Agra is far", "Ask Dad if Agra is
+    // far").
+    auto wordsOf = [](const std::string& sentence) {
+      std::vector<std::string> words;
+      std::istringstream in(sentence);
+      for (std::string w; in >> w;) {
+        std::erase_if(w, [](char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; });
+        for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!w.empty()) words.push_back(w);
+      }
+      return words;
+    };
+    std::vector<std::vector<std::string>> said;
+    auto echoes = [&](size_t i) {
+      const std::vector<std::string> mine = wordsOf(sentences[i]);
+      for (const std::vector<std::string>& other : said) {
+        const std::vector<std::string>& shorter = mine.size() <= other.size() ? mine : other;
+        const std::vector<std::string>& longer = mine.size() <= other.size() ? other : mine;
+        if (std::search(longer.begin(), longer.end(), shorter.begin(), shorter.end()) != longer.end()) return true;
+        if (shorter.size() >= 3 && (std::equal(shorter.begin(), shorter.begin() + 3, longer.begin()) ||
+                                    std::equal(shorter.end() - 3, shorter.end(), longer.end() - 3)))
+          return true;
+      }
+      return false;
+    };
+    std::vector<std::vector<size_t>> groups{favouredFresh, favoured};
+    if (fewestLines) {
+      groups[0].insert(groups[0].end(), favoured.begin(), favoured.end());
+      groups.pop_back();
+    }
+    for (const std::vector<size_t>& candidates : groups)
       while (queue.size() < most) {
+        // The key still wanted that the fewest sentences left hold: a
+        // sentence that holds it, of those the one that brings the most.
+        auto open = [&](size_t i) { return !used.count(i) && !(noteTaken && marksNote(i)) && !echoes(i); };
+        char scarce = 0;
+        size_t fewest = sentences.size() + 1;
+        for (const auto& [k, w] : still) {
+          const size_t holders = w ? static_cast<size_t>(std::count_if(candidates.begin(), candidates.end(), [&](size_t i) {
+            return open(i) && sentences[i].find(k) != std::string::npos;
+          })) : 0;
+          if (holders && holders < fewest) {
+            scarce = k;
+            fewest = holders;
+          }
+        }
         size_t best = 0, bestGain = 0;
-        const size_t from = random.Below(candidates->size() + 1);
-        for (size_t n = 0; n < candidates->size(); ++n) {
-          const size_t i = (*candidates)[(from + n) % candidates->size()];
-          if (used.count(i) || (noteTaken && marksNote(i))) continue;
+        const size_t from = random.Below(candidates.size() + 1);
+        for (size_t n = 0; n < candidates.size() && scarce; ++n) {
+          const size_t i = candidates[(from + n) % candidates.size()];
+          if (!open(i) || sentences[i].find(scarce) == std::string::npos) continue;
           size_t gain = 0;
           for (const auto& [k, w] : still)
             gain += std::min(w, static_cast<size_t>(std::count(sentences[i].begin(), sentences[i].end(), k)));
+          gain = gain * 2 + (gain && i < fresh.size() ? 1 : 0);  // (a fresh one before one as good)
           if (gain > bestGain) {
             best = i;
             bestGain = gain;
@@ -1316,11 +1404,14 @@ class Writer {
         if (bestGain == 0) break;
         queue.push_back(best);
         used.insert(best);
+        said.push_back(wordsOf(sentences[best]));
         noteTaken = noteTaken || marksNote(best);
         for (auto& [k, w] : still)
           w -= std::min(w, static_cast<size_t>(std::count(sentences[best].begin(), sentences[best].end(), k)));
       }
     favoured.insert(favoured.begin(), favouredFresh.begin(), favouredFresh.end());
+    const int lineCount = stop ? len.lines : std::max(len.lines, static_cast<int>(queue.size()));
+    const int sentenceLines = lineCount - (notes ? 1 : 0);
     if (fresh.size() >= static_cast<size_t>(len.lines) * (stop ? 2 : 1)) {
       sentences.resize(std::max(fresh.size(), used.empty() ? 0 : *used.rbegin() + 1));
       std::erase_if(favoured, [&](size_t i) { return i >= sentences.size(); });
@@ -1332,12 +1423,15 @@ class Writer {
       for (int tries = 0; tries < 400; ++tries) {
         pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
                                                         : random.Below(sentences.size());
-        if (!used.count(pick) && !(marksNote(pick) && (noteTaken || !special))) break;
+        if (!used.count(pick) && !(marksNote(pick) && (noteTaken || !special)) && !echoes(pick)) break;
       }
       used.insert(pick);
+      said.push_back(wordsOf(sentences[pick]));
       noteTaken = noteTaken || marksNote(pick);
       return pick;
     };
+    // The sentences queued come in no order of the keys they bring.
+    for (size_t i = queue.size(); i > 1; --i) std::swap(queue[i - 1], queue[random.Below(i)]);
     // The sentences queued are spread over the lines.
     const size_t perLine =
         (queue.size() + static_cast<size_t>(sentenceLines) - 1) / static_cast<size_t>(sentenceLines);
@@ -1352,15 +1446,16 @@ class Writer {
         } else {
           std::string word = w;
           while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
-          if (word != "I" && word != "Mum" && word != "Dad")
-            word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+          // (A word the vocabulary writes with its capital keeps it: I, Mum,
+          // the names of places.)
+          if (!englishKnown_.count(word)) word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
           t.words = {word};
         }
         line->push_back(t);
       }
     };
     std::string note;
-    for (int l = 0; l < len.lines; ++l) {
+    for (int l = 0; l < lineCount; ++l) {
       std::vector<Token> line;
       if (l == sentenceLines) {
         // The last line of a text of the special characters: the note a
@@ -1392,24 +1487,16 @@ class Writer {
 
   // Why an English or keypad text may type a new key of its lesson fewer
   // than several times, "" where nothing excuses it: fewer than several
-  // different words of its pool (or, for a text of sentences, sentences of
-  // the project its keys type) hold the key; or the key is a capital, the
-  // text is sentences without the full stop, a line each, and every line
-  // opens with a capital of the lesson (each line brings one).
-  static std::string ShortOf(char k, const std::vector<Token>& pool, const std::vector<std::string>& sentences,
-                             const std::vector<std::vector<Token>>& lines, bool noStop, const std::string& newest) {
+  // different words of its pool (the common words its keys type, and those
+  // written with a capital of its lesson) or, for a text of sentences,
+  // sentences of the project its keys type, hold the key.
+  static std::string ShortOf(char k, const std::vector<Token>& pool, const std::vector<std::string>& sentences) {
     std::set<std::string> with;
     if (!sentences.empty()) {
       for (const std::string& s : sentences)
         if (s.find(k) != std::string::npos) with.insert(s);
       if (with.size() < kSeveral)
         return std::to_string(with.size()) + " of the sentences its keys type hold it";
-      if (std::isupper(static_cast<unsigned char>(k)) && noStop &&
-          std::all_of(lines.begin(), lines.end(), [&](const std::vector<Token>& l) {
-            return !l.empty() && newest.find(l.front().text[0]) != std::string::npos;
-          }))
-        return "a capital: each of its " + std::to_string(lines.size()) +
-               " lines, one sentence without the full stop, opens with a capital of its lesson";
       return "";
     }
     for (const Token& t : pool)
@@ -1743,6 +1830,15 @@ class Writer {
       for (const std::string& name : names_)
         if (capitals.find(name[0]) != std::string::npos && Within(name, allowed))
           pool.push_back({name, name, false, false, "", {name}});
+      // A drill of capitals writes a common word with a capital of its
+      // lesson put on: Jug, Sea, Use.
+      for (const Token& t : words) {
+        std::string capital = t.text;
+        capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+        // (It is the word written so: where it has come, it comes no more.)
+        if (capital != t.text && capitals.find(capital[0]) != std::string::npos)
+          pool.push_back({capital, capital, false, false, "", {t.text}});
+      }
       // Numbers as a reader meets them, of the lesson's digits: years, counts
       // of things (a number before a plural the list holds), and amounts,
       // grouped by thousands where the comma is taught.

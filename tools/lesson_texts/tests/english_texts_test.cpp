@@ -69,7 +69,8 @@ TEST(EnglishTexts, CommonWordsAreWordsOfTheVocabulary) {
 }
 
 // Every word of an English or English special-character text that is a word
-// list is a common word: no rare word, no place's name.
+// list is a common word: no rare word, no place's name; a drill of capitals
+// writes one with a capital of its lesson put on.
 TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
   Plan plan;
   std::string error;
@@ -81,10 +82,16 @@ TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
   for (const TextSpec& t : plan.texts) {
     if ((t.course != "English" && t.course != "EnglishSpecial") || prose.count(t.file)) continue;
     ++lists;
+    const std::string newest = plan.Newest(t.course, t.code);
     for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) {
       std::istringstream in(line);
       for (std::string token; in >> token;)
-        for (const std::string& w : WordsOf(token)) EXPECT_TRUE(common.count(w)) << t.file << ": \"" << w << "\"";
+        for (const std::string& w : WordsOf(token)) {
+          std::string lower = w;
+          if (std::isupper(static_cast<unsigned char>(w[0])) && newest.find(w[0]) != std::string::npos)
+            lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(w[0])));
+          EXPECT_TRUE(common.count(w) || common.count(lower)) << t.file << ": \"" << w << "\"";
+        }
     }
   }
   EXPECT_GT(lists, 15);
@@ -94,11 +101,10 @@ TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
 // key of its lesson (and every sign it practises) three times at least. A
 // letter may come fewer times only where what the text may take gives too
 // few: fewer than three different common words typed with its keys hold it
-// (a word list), or fewer than three of the project's sentences typed with
-// its keys (a text of sentences); or, for a capital in a text of sentences
-// before the full stop is taught (a sentence a line), where every line
-// already opens with a capital of the lesson. Digits and signs always come in
-// numbers and sums.
+// (a word list, where a common word also brings a capital of its lesson
+// put on), or fewer than three of the project's sentences typed with its
+// keys (a text of sentences). Digits and signs always come in numbers and
+// sums.
 TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
   Plan plan;
   std::string error;
@@ -116,7 +122,6 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
     for (char c : plan.SignsOf(t.course, t.code))
       if (wanted.find(c) == std::string::npos) wanted += c;
     const std::string text = Read(kData + "/tutor/Txt/" + t.file);
-    const std::vector<std::string> lines = LinesOf(text);
     const std::set<char> allowed = plan.Allowed(t.course, t.code);
     const bool stop = allowed.count('.') > 0;
     for (char k : wanted) {
@@ -130,16 +135,18 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
           if (!stop) s.pop_back();
           holders += Typed(s, allowed) && s.find(k) != std::string::npos;
         }
-        const bool full = std::isupper(static_cast<unsigned char>(k)) && !stop &&
-                          std::all_of(lines.begin(), lines.end(), [&](const std::string& l) {
-                            return !l.empty() && newest.find(l[0]) != std::string::npos;
-                          });
-        if (holders < kSeveral || full) {
+        if (holders < kSeveral) {
           ++excused;
           continue;
         }
       } else if (letter) {
-        for (const std::string& w : common) holders += Typed(w, allowed) && w.find(k) != std::string::npos;
+        for (const std::string& w : common) {
+          std::string capital = w;
+          capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+          holders += Typed(w, allowed) && w.find(k) != std::string::npos;
+          holders += capital != w && newest.find(capital[0]) != std::string::npos && Typed(capital, allowed) &&
+                     capital.find(k) != std::string::npos;
+        }
         if (holders < kSeveral) {
           ++excused;
           continue;
@@ -262,6 +269,54 @@ TEST(EnglishTexts, ASemicolonJoinsClausesOrIsDrilledWithItsNeighbours) {
   }
   std::printf("%d key-drill groups, %d semicolons between clauses\n", drills, clauses);
   EXPECT_GT(drills, 0);
+}
+
+// No sentence of an English text says again what another of it says: no two
+// have the same first three words or the same last three ("Ride a sled, as I
+// did" and "Ride a sled, as Dad did"), nor does one stand whole inside
+// another ("Agra is far" and "Ask Dad if Agra is far"), in lower case and
+// without their marks. Before the full stop is taught a line is one
+// sentence; after it, a sentence ends on its mark.
+TEST(EnglishTexts, NoSentenceOfATextEchoesAnother) {
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  const std::set<std::string> prose = ProseTexts();
+  int texts = 0;
+  for (const TextSpec& t : plan.texts) {
+    if ((t.course != "English" && t.course != "EnglishSpecial") || !prose.count(t.file)) continue;
+    ++texts;
+    const bool stop = plan.Allowed(t.course, t.code).count('.') > 0;
+    std::vector<std::vector<std::string>> sentences;
+    for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) {
+      std::istringstream in(line);
+      std::vector<std::string> words;
+      for (std::string w; in >> w;) {
+        const bool ends = stop && std::strchr(".?!", w.back()) != nullptr;
+        std::string word;
+        for (char c : w)
+          if (!std::ispunct(static_cast<unsigned char>(c))) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!word.empty()) words.push_back(word);
+        if (ends && !words.empty()) sentences.push_back(std::move(words)), words.clear();
+      }
+      if (!words.empty()) sentences.push_back(words);
+    }
+    for (size_t a = 0; a < sentences.size(); ++a)
+      for (size_t b = a + 1; b < sentences.size(); ++b) {
+        const auto& shorter = sentences[a].size() <= sentences[b].size() ? sentences[a] : sentences[b];
+        const auto& longer = sentences[a].size() <= sentences[b].size() ? sentences[b] : sentences[a];
+        const bool inside = std::search(longer.begin(), longer.end(), shorter.begin(), shorter.end()) != longer.end();
+        const bool ends = shorter.size() >= 3 && (std::equal(shorter.begin(), shorter.begin() + 3, longer.begin()) ||
+                                                  std::equal(shorter.end() - 3, shorter.end(), longer.end() - 3));
+        auto join = [](const std::vector<std::string>& words) {
+          std::string out;
+          for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+          return out;
+        };
+        EXPECT_FALSE(inside || ends) << t.file << ": \"" << join(sentences[a]) << "\" and \"" << join(sentences[b]) << "\"";
+      }
+  }
+  EXPECT_GT(texts, 30);
 }
 
 // The keypad's texts never give the same number twice in a row (with an

@@ -1,0 +1,247 @@
+// Every exercise of every course types each new key of its lesson (and each
+// sign it practises) three times at least, in the shipped text as the lesson
+// loader reads it from the staged program folder; where it types one fewer
+// times, the table the lesson text tool writes beside the texts
+// (Txt-unicode/new_keys.md) says why, and the reason is a true one: nothing
+// the text may take holds the key more often.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exercise_code.h"
+#include "plan.h"
+#include "program_state.h"
+#include "temp_root.h"
+
+namespace vorpel {
+namespace newkeys {
+
+namespace forms = platform::forms;
+
+constexpr size_t kSeveral = 3;
+
+// Hindi texts whose key practice holds 15 words for the 16 or 17 keys its
+// lesson brings, each typed by a few words of the vocabulary: the table
+// says so ("the text's 15 words hold too few"), which is no want of words
+// or sentences that hold them. They wait for their course's key practices
+// to be made longer.
+const std::set<std::string> kCrowdedHindiPractices = {"Ty/w0503a.txt", "Ty/w1101b.txt"};
+
+class FrmTemplate : public forms::Form {
+ public:
+  FrmTemplate() : Form("frmTyping") {}
+  forms::RichTextBox TxTemplate{this, "TxTemplate"};
+};
+
+class NewKeys : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    ResetProgramState();
+    forms::App().Reset();
+    // The staged texts, read only.
+    std::filesystem::create_directories(Path("tutor"));
+    std::filesystem::create_directory_symlink(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt", Path("tutor/Txt"));
+    App().AppFolder = Path("tutor");
+  }
+  void TearDown() override {
+    box_.Unload();
+    forms::App().Reset();
+    ResetProgramState();
+    TempRoot::TearDown();
+  }
+  // A shipped text as the lesson loader puts it into a box: its lines joined.
+  std::string Loaded(const std::string& file) {
+    box_.TxTemplate.Text("");
+    const int error = forms::Trap([&] { LoadLessonText(App().AppFolder + "/Txt/" + file, box_.TxTemplate); });
+    forms::Err().Clear();
+    EXPECT_EQ(error, 0) << file;
+    return box_.TxTemplate.Text();
+  }
+  FrmTemplate box_;
+};
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The lines of a list of the project's words or sentences, without comments.
+std::vector<std::string> Entries(const std::string& path) {
+  std::vector<std::string> out;
+  for (const std::string& line : Lines(Read(path)))
+    if (!line.empty() && line[0] != '#') out.push_back(line.substr(0, line.find('\t')));
+  return out;
+}
+
+bool TypedWith(const std::string& text, const std::set<char>& allowed) {
+  return std::all_of(text.begin(), text.end(), [&](char c) { return c == ' ' || allowed.count(c); });
+}
+
+// The table's cell of each text: key, count and reason, as the tool wrote
+// them.
+struct Count {
+  char key;
+  size_t n;
+  std::string why;
+};
+
+std::map<std::string, std::vector<Count>> TableRows(const std::string& table) {
+  std::map<std::string, std::vector<Count>> rows;
+  for (const std::string& line : Lines(table)) {
+    if (line.rfind("| ", 0) != 0 || line.rfind("| text", 0) == 0 || line.rfind("| ---", 0) == 0) continue;
+    const size_t fileEnd = line.find(" | ", 2), kindEnd = line.find(" | ", fileEnd + 3);
+    if (kindEnd == std::string::npos || line.size() < kindEnd + 5) {
+      ADD_FAILURE() << "a malformed row: " << line;
+      continue;
+    }
+    const std::string cell = line.substr(kindEnd + 3, line.size() - kindEnd - 5);  // without " |"
+    std::vector<Count>& counts = rows[line.substr(2, fileEnd - 2)];
+    if (cell.rfind("(none", 0) == 0) continue;
+    for (size_t at = 0; at < cell.size();) {
+      Count c{};
+      if (cell.compare(at, 2, "\\|") == 0) {
+        c.key = '|';
+        at += 2;
+      } else {
+        c.key = cell[at++];
+      }
+      const size_t digits = cell.find_first_not_of("0123456789", at + 1);
+      c.n = std::stoul(cell.substr(at + 1, digits - at - 1));
+      at = digits == std::string::npos ? cell.size() : digits;
+      if (cell.compare(at, 2, " (") == 0) {
+        // The reason ends on the bracket before the next key (it may name a
+        // bracket itself).
+        size_t close = cell.find("), ", at);
+        if (close == std::string::npos) close = cell.size() - 1;
+        c.why = cell.substr(at + 2, close - at - 2);
+        at = close + 1;
+      }
+      if (cell.compare(at, 2, ", ") == 0) at += 2;
+      counts.push_back(c);
+    }
+  }
+  return rows;
+}
+
+// The true reasons the tool gives for a key typed fewer than three times:
+// what the text may take holds the key fewer than three times (in no word,
+// in one or two; in none of the sentences its keys type, in one or two
+// places of them), or the key types the mark that ends a sentence and the
+// text is a word list. A Hindi reason names the letter the key types.
+bool TrueHindiReason(const std::string& why) {
+  static const std::regex kinds(
+      ".+ (in no word it may take|in [12] words? it may take|in none of the sentences its keys type|"
+      "in [12] places? of the sentences its keys type|ends a sentence: this text is a word list)");
+  return std::regex_match(why, kinds);
+}
+
+TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
+  const std::string data = TUTOR_DATA;
+  lessontexts::Plan plan;
+  std::string error;
+  ASSERT_TRUE(lessontexts::ReadPlan(data + "/lesson_plan.txt", &plan, &error)) << error;
+  const auto rows = TableRows(Read(data + "/Txt-unicode/new_keys.md"));
+  const std::vector<std::string> common = Entries(data + "/vocabulary/en-common.txt");
+  const std::vector<std::string> sentences = Entries(data + "/sentences/en.txt");
+  std::set<std::string> prose;
+  for (const std::string& file : Lines(Read(data + "/Txt-keys/prose.txt"))) prose.insert(file);
+
+  std::set<std::string> courses, crowded;
+  int pairs = 0, fewer = 0;
+  for (const lessontexts::TextSpec& t : plan.texts) {
+    courses.insert(t.course);
+    std::string wanted = plan.Newest(t.course, t.code);
+    for (char c : plan.SignsOf(t.course, t.code))
+      if (wanted.find(c) == std::string::npos) wanted += c;
+    const std::string text = Loaded(t.file);
+    ASSERT_FALSE(text.empty()) << t.file;
+    ASSERT_TRUE(rows.count(t.file)) << t.file << " has no row in new_keys.md";
+    const std::vector<Count>& row = rows.at(t.file);
+    ASSERT_EQ(row.size(), wanted.size()) << t.file << ": the row does not name the keys " << wanted;
+    // The Hindi keyboards' keys are counted in the keys that type the text
+    // (kept beside it; the typing screen's tests type them); the English,
+    // keypad and Inscript special-character keys in the text itself.
+    const std::string keyboard = lessontexts::KeyboardOf(t.course);
+    const bool byKeys = !keyboard.empty() && t.course != "InscriptSpecial";
+    const std::string typed = byKeys ? Read(data + "/Txt-keys/" + t.file) : text;
+    const std::set<char> allowed = plan.Allowed(t.course, t.code);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      const char k = wanted[i];
+      const Count& c = row[i];
+      ++pairs;
+      ASSERT_EQ(c.key, k) << t.file << ": the row's keys are not its lesson's " << wanted;
+      const size_t n = static_cast<size_t>(std::count(typed.begin(), typed.end(), k));
+      EXPECT_EQ(c.n, n) << t.file << ": the table's count of " << k;
+      if (n >= kSeveral) {
+        EXPECT_TRUE(c.why.empty()) << t.file << ": " << k << " is typed " << n << " times and has a reason: " << c.why;
+        continue;
+      }
+      ++fewer;
+      const std::string where = t.file + ": " + std::string(1, k) + " typed " + std::to_string(n) + " times (" + c.why + ")";
+      if (!keyboard.empty()) {
+        if (kCrowdedHindiPractices.count(t.file) && c.why.find("hold too few for several of each new key") != std::string::npos) {
+          crowded.insert(t.file);
+          continue;
+        }
+        EXPECT_TRUE(TrueHindiReason(c.why)) << where << ": no true reason";
+        continue;
+      }
+      // An English text: only a letter may come fewer times, where fewer
+      // than three of what the text may take hold it: the project's
+      // sentences its keys type (the line's end stands for the full stop
+      // before it is taught), or the common words its keys type, each also
+      // with a capital of its lesson put on in a word list.
+      const bool letter = t.course == "English" && std::isalpha(static_cast<unsigned char>(k));
+      ASSERT_TRUE(letter) << where << ": digits and signs always come in numbers and sums";
+      std::set<std::string> holders;
+      if (prose.count(t.file)) {
+        for (std::string s : sentences) {
+          if (!allowed.count('.') && !s.empty() && s.back() == '.') s.pop_back();
+          if (TypedWith(s, allowed) && s.find(k) != std::string::npos) holders.insert(s);
+        }
+        EXPECT_EQ(c.why, std::to_string(holders.size()) + " of the sentences its keys type hold it") << where;
+      } else {
+        for (const std::string& w : common) {
+          std::string capital = w;
+          capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+          if (TypedWith(w, allowed) && std::islower(static_cast<unsigned char>(w[0])) && w.find(k) != std::string::npos)
+            holders.insert(w);
+          if (TypedWith(capital, allowed) && wanted.find(capital[0]) != std::string::npos && capital.find(k) != std::string::npos)
+            holders.insert(capital);
+        }
+        EXPECT_TRUE(std::regex_match(c.why, std::regex("[0-2] of the common words its keys type hold it"))) << where;
+      }
+      EXPECT_LT(holders.size(), kSeveral) << where;
+    }
+  }
+  // Every course of the plan, and the known exceptions still exceptions.
+  EXPECT_EQ(courses, (std::set<std::string>{"English", "EnglishSpecial", "Inscript", "InscriptSpecial", "NumPad", "Typewriter",
+                                            "TypewriterSpecial"}));
+  EXPECT_EQ(crowded, kCrowdedHindiPractices) << "a known exception that no longer is one leaves the list";
+  EXPECT_GT(pairs, 600);
+  EXPECT_LT(fewer * 4, pairs) << "most keys are typed several times";
+}
+
+}  // namespace newkeys
+}  // namespace vorpel
