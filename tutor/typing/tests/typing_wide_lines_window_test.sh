@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The widest lines of the Hindi lesson texts on the typing screen, in the
 # staged vorpel's real window on a virtual display (Xvfb): the exercise whose
-# text holds the widest line of the Inscript special-character course (the
-# widest of all the Hindi texts), that of the Inscript course (a text of
-# sentences, three to a line) and that of the typewriter special-character
-# course. Each subject first finds, from the shipped texts, that its
-# exercise does hold its course's widest line (the last finds which exercise
-# holds it), then opens it from its menu and takes the screenshot with the program's own check of the
+# text holds the widest line of the Inscript special-character course, that
+# of the Inscript course (a text of sentences, three to a line), that of the
+# typewriter course and that of the typewriter special-character course; the
+# widest line of all the Hindi texts is among them. Each subject first finds,
+# from the shipped texts, that its exercise does hold its course's widest
+# line (the typewriter subjects find which exercise holds it), then opens it
+# from its menu and takes the screenshot with the program's own check of the
 # screen's texts (nothing cut by its box, nothing over a text), and the text
 # is inked up to the line's end. Skipped (status 77) without Xvfb or xdotool.
 # Screenshots go to $SHOTS when it is set.
@@ -46,8 +47,7 @@ drawn() {
 
 # The Inscript special-character menu (Ctrl+D Ctrl+S), entry 1.2: ST0102.
 subject_inscript_special() {
-  holds_widest "$data/Txt/Sp/ST0102.txt" "$data"/Txt/Sp/ST*.txt "$data"/Txt/Ta/*.txt "$data"/Txt/Ty/*.txt \
-    "$data"/Txt/Sp/SW*.txt || return
+  holds_widest "$data/Txt/Sp/ST0102.txt" "$data"/Txt/Sp/ST*.txt || return
   signed_in
   xdotool key ctrl+d ctrl+s
   wait_for "form frmSplChar" || exit 1
@@ -77,6 +77,40 @@ subject_inscript_sentences() {
   settle
   look wide-inscript-sentences
   drawn wide-inscript-sentences
+  xdotool key Escape
+  wait_for "form frmLesson" 2 || exit 1
+  end_vorpel
+}
+
+# The typewriter course's lesson menu (Ctrl+F, Ctrl+L): the exercise whose
+# text holds the widest line of the course, found from the texts. Its code
+# (w1103: lesson 11, exercise 3) gives its entry: lesson 1 lists its
+# exercises from the top, the later lessons below Previous Lesson; a later
+# lesson is reached by Next Lesson, the last entry of each.
+subject_typewriter_sentences() {
+  local file code lesson exercise entry
+  file=$(widest_of "$data"/Txt/Ty/w????.txt)
+  code=$(basename "$file" .txt)
+  code=${code#w}
+  lesson=$((10#${code:0:2}))
+  exercise=$((10#${code:2:2}))
+  entry=$([ "$lesson" -eq 1 ] && echo $((exercise - 1)) || echo "$exercise")
+  echo "widest line: $(width "$file") bytes, in $file: lesson $lesson, entry $entry"
+  signed_in
+  xdotool key ctrl+f ctrl+l
+  wait_for "form frmLesson" || exit 1
+  settle
+  for _ in $(seq 2 "$lesson"); do
+    xdotool key End Return
+    settle
+  done
+  xdotool key Home
+  for _ in $(seq 1 "$entry"); do xdotool key Down; done
+  xdotool key Return
+  wait_for "form frmTyping" || exit 1
+  settle
+  look wide-typewriter-sentences
+  drawn wide-typewriter-sentences
   xdotool key Escape
   wait_for "form frmLesson" 2 || exit 1
   end_vorpel
