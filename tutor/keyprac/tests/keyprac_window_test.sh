@@ -195,8 +195,9 @@ subject_special() {
 # as a keyboard sends them (xdotool, given a keypad digit's name, switches Num
 # Lock itself to reach it).
 xkeycodes=$(dirname "$0")/xkeycodes.py
-keys() { "$python" -S "$xkeycodes" key "$@"; }
-numlock() { "$python" -S "$xkeycodes" numlock "$@"; }
+# xkeycodes COMMAND...: its commands in one run (a process for a drill's
+# keys, not one for each set).
+xkeycodes() { "$python" -S "$xkeycodes" "$@"; }
 
 # The keypad drill of 0101 (the keypad menu, 1.1, Next) typed on the keypad's
 # own keys, Num Lock on for one set and off for the next, by turns: every key
@@ -211,16 +212,22 @@ subject_keypad_numlock() {
   declare -A pad=([0]=KP_0 [1]=KP_1 [2]=KP_2 [3]=KP_3 [4]=KP_4 [5]=KP_5 [6]=KP_6 [7]=KP_7 [8]=KP_8 [9]=KP_9)
   sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
   n=0
+  # The keys up to the second set's Enter, the screen then, and the rest.
+  local steps=()
   for s in $sets; do
     n=$((n + 1))
-    if [ $((n % 2)) -eq 1 ]; then numlock on; else numlock off; fi || fail "keypad: Num Lock not set"
-    names=()
-    for ((i = 0; i < ${#s}; i++)); do names+=("${pad[${s:i:1}]}"); done
-    keys "${names[@]}"
-    [ "$n" -eq 2 ] && look keypad-numlock-off
-    keys KP_Enter
+    if [ $((n % 2)) -eq 1 ]; then steps+=(numlock on); else steps+=(numlock off); fi
+    steps+=(key)
+    for ((i = 0; i < ${#s}; i++)); do steps+=("${pad[${s:i:1}]}"); done
+    if [ "$n" -eq 2 ]; then
+      xkeycodes "${steps[@]}" || fail "keypad: the keys of sets 1 and 2 not pressed (Num Lock not set?)"
+      steps=()
+      look keypad-numlock-off
+    fi
+    steps+=(key KP_Enter)
   done
-  numlock on
+  steps+=(numlock on)
+  xkeycodes "${steps[@]}" || fail "keypad: the keys of the sets from 2 on not pressed (Num Lock not set?)"
   wait_for "form FrmMsgBox" || exit 1
   xdotool key Return
   wait_for "form frmNumPad" 2
