@@ -71,7 +71,7 @@ subject_invader() {
   if game_over equal; then
     look invader-game-over
     xdotool key Return
-    wait_for "form frmPoints" && settle && look top-ten-invader
+    wait_for "form frmPoints" && look top-ten-invader
     xdotool key Return
     wait_for "form frmGameOption" 2
   fi
@@ -90,7 +90,6 @@ subject_keyrobics() {
   xdotool key Down Return
   wait_for "form frmGameLevel" && xdotool key Return
   if wait_for "form frmKeyrobics"; then
-    settle
     look keyrobics-typewriter
     # The key on show, in red in a cell of the grid (1620,1630 and 6330 x 3960
     # twips): as large as a letter of 14 points (about 19 pixels to the em),
@@ -101,7 +100,7 @@ subject_keyrobics() {
     [ "$inkw" -ge 6 ] || [ "$inkh" -ge 6 ] || fail "keyrobics: the typewriter key on show is $inkw x $inkh red pixels"
     game_over equal && look keyrobics-game-over
     xdotool key Return
-    wait_for "form frmPoints" && settle && look top-ten-keyrobics
+    wait_for "form frmPoints" && look top-ten-keyrobics
     xdotool key Return
     wait_for "form frmGameOption" 2
   fi

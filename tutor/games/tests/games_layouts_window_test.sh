@@ -70,7 +70,7 @@ play() {
     look "$game-playing"
     game_over "$wrong" && look "$game-game-over"
     xdotool key Return
-    wait_for "form frmPoints" && settle && look "top-ten-$game"
+    wait_for "form frmPoints" && look "top-ten-$game"
     xdotool key Return
     wait_for "form frmGameOption" 2
   fi

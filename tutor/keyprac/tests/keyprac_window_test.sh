@@ -116,14 +116,12 @@ inscript_drills_passed_over() {
 subject_inscript_text() {
   signed_in
   inscript_drills_passed_over
-  settle
   look inscript-text-start
   keys=$(tr -d '\r\n' <"$tutor_data/Txt-keys/Ta/T0101b.txt")
   [ -n "$keys" ] || fail "inscript text: no key file"
   # All but the last key: the text is still there, with no notice.
   notices=$(grep -c "form FrmMsgBox" "$tmp/out")
   xdotool type --delay 80 "${keys%?}"
-  settle
   look inscript-text-last-due
   [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "inscript text: a notice before the last key"
   xdotool type --delay 80 "${keys: -1}"
@@ -154,10 +152,8 @@ subject_inscript_hostile() {
   printf 'abc %s\t%s' "${words%% *}" "${words#* }" >"$txt/Ta/T0101b.txt"
   inscript_drills_passed_over
   wait_for "form FrmMsgBox" || fail "inscript hostile: no notice"
-  settle
   shot inscript-hostile-notice
   xdotool key Return
-  settle
   shot inscript-hostile-text
   xdotool key Escape
   finish
@@ -264,11 +260,9 @@ subject_buttons() {
   # One cap current: white caption on the current cap's picture.
   [ "$(grep -c '^focus frmKeyPrac.Picture1' "$tmp/out")" -ge 2 ] || fail "drill 2 not opened"
   xdotool key Tab Tab Return
-  settle
   look buttons-sequence
   xdotool key Tab Tab Return
   wait_for "form frmLesson" 2
-  settle
   look buttons-menu
   selected=$(grep '^menu frmLesson' "$tmp/out" | tail -n 1 | sed 's/.*selected=\([0-9-]*\).*/\1/')
   focus=$(grep '^focus frmLesson' "$tmp/out" | tail -n 1)
@@ -288,13 +282,11 @@ subject_typewriter_first() {
   wait_for "form frmKeyPrac"
   # Enter, a key the drill does not ask for yet, and Back.
   xdotool key Return
-  settle
   look typewriter-enter-typed
   xdotool key Escape
   wait_for "form frmLesson" 2
   xdotool key Return
   wait_for "form frmKeyPrac" 2
-  settle
   look typewriter-opened
   [ "$(probe "$shots/typewriter-opened.png" red 0 180 640 200)" -lt 10 ] || fail "typewriter 1.1: a key of the keyboard is red as the screen opens"
   xdotool key Escape
@@ -315,7 +307,6 @@ subject_typewriter_after() {
   xdotool key Return
   wait_for "form frmKeyPrac"
   xdotool key Return
-  settle
   look inscript-enter-typed
   xdotool key Escape
   wait_for "form frmLesson" 2
@@ -325,7 +316,6 @@ subject_typewriter_after() {
   wait_for "form frmLesson" 2
   xdotool key Return
   wait_for "form frmKeyPrac" 2
-  settle
   look typewriter-opened-after
   [ "$(probe "$shots/typewriter-opened-after.png" red 0 180 640 200)" -lt 10 ] || fail "typewriter 1.1 after Inscript 1.1: a key of the keyboard is red as the screen opens"
   xdotool key Escape

@@ -147,7 +147,6 @@ subject_keyrobics_after_test() {
     marks+="$(lines) "
     xdotool key a
     xdotool type --delay 30 aaaaaaaaaaaaaaaaaa
-    settle
     shot "session-keyrobics-$game"
     notice_after "$notices" || exit 1
     shot "session-keyrobics-$game-over"

@@ -96,7 +96,6 @@ EDITS
   # end of कि|क selects क, drawn on the selection's ground.
   xdotool type --delay 60 kfk
   xdotool key End shift+Left
-  settle
   look hindi-selection
   [ "$(probe "$shots/hindi-selection.png" count 000080 $box)" -gt 40 ] || fail "hindi: Shift+Left showed no selection"
   end_vorpel hindi
@@ -116,7 +115,6 @@ subject_english() {
   wait_for "^focus frmTutor.txtName" 2
   xdotool type --delay 40 Ravi
   xdotool key End shift+Home
-  settle
   look english-selected
   [ "$(probe "$shots/english-selected.png" count 000080 $box)" -gt 40 ] || fail "english: Shift+Home showed no selection"
   xdotool key Delete
@@ -133,15 +131,12 @@ subject_english() {
   xdotool key Right
   wait_for "^focus frmTutor.txtName" 4
   xdotool type --delay 40 abcdefghijklmnopqrst
-  settle
   look english-full
   xdotool type --delay 40 u
-  settle
   look english-refused
   [ "$(probe "$shots/english-refused.png" count C00000 200 226 440 40)" -gt 20 ] ||
     fail "english: the refused key showed no notice under the box"
   xdotool key Left
-  settle
   look english-note-gone
   [ "$(probe "$shots/english-note-gone.png" count C00000 200 226 440 40)" -eq 0 ] ||
     fail "english: the notice stayed after the next key"
