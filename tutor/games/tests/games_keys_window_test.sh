@@ -26,15 +26,34 @@ seed_table() {
 # game_over KEY: KEY sent again and again (a wrong key each time) until the
 # game-over notice shows (a message box more than before; its words are
 # Hindi on the Hindi layouts).
+# Invader judges keys only while a text falls, and a text of up to four
+# characters takes as many wrong keys to land: four go at each text the trace
+# names falling (in one request), again should it still fall two seconds on,
+# none into the pauses between texts. Keyrobics counts every key: KEY again
+# and again.
 game_over() {
-  local until=$((SECONDS + patience)) boxes
+  local until boxes invader= keyed=0 keyed_at=0 falling
+  wait_deadline
   boxes=$(grep -c "form FrmMsgBox" "$tmp/out")
+  [ "$(grep '^form ' "$tmp/out" | tail -n 1)" = "form frmGame" ] && invader=1
+  output_grew
   until [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -gt "$boxes" ]; do
-    [ "$SECONDS" -lt "$until" ] || { fail "no game over within $patience seconds"; return 1; }
+    [ "$SECONDS" -lt "$until" ] || { gave_up "the game-over notice"; return 1; }
     running || { fail "the program ended during the game"; return 1; }
-    xdotool key "$1"
-    nap
-    nap
+    if [ -n "$invader" ]; then
+      falling=$(grep -c '^game text=[^ ]' "$tmp/out")
+      if [ "$falling" -gt "$keyed" ] ||
+        { [ $((SECONDS - keyed_at)) -ge 2 ] && ! grep '^game text=' "$tmp/out" | tail -n 1 | grep -q '^game text= '; }; then
+        xdotool key --delay 100 "$1" "$1" "$1" "$1"
+        keyed=$falling
+        keyed_at=$SECONDS
+      fi
+      nap_output
+    else
+      xdotool key "$1"
+      nap
+      nap
+    fi
   done
   settle
 }
@@ -52,7 +71,7 @@ subject_invader() {
   if game_over equal; then
     look invader-game-over
     xdotool key Return
-    wait_for "form frmPoints" && settle && look top-ten-invader
+    wait_for "form frmPoints" && look top-ten-invader
     xdotool key Return
     wait_for "form frmGameOption" 2
   fi
@@ -71,7 +90,6 @@ subject_keyrobics() {
   xdotool key Down Return
   wait_for "form frmGameLevel" && xdotool key Return
   if wait_for "form frmKeyrobics"; then
-    settle
     look keyrobics-typewriter
     # The key on show, in red in a cell of the grid (1620,1630 and 6330 x 3960
     # twips): as large as a letter of 14 points (about 19 pixels to the em),
@@ -82,7 +100,7 @@ subject_keyrobics() {
     [ "$inkw" -ge 6 ] || [ "$inkh" -ge 6 ] || fail "keyrobics: the typewriter key on show is $inkw x $inkh red pixels"
     game_over equal && look keyrobics-game-over
     xdotool key Return
-    wait_for "form frmPoints" && settle && look top-ten-keyrobics
+    wait_for "form frmPoints" && look top-ten-keyrobics
     xdotool key Return
     wait_for "form frmGameOption" 2
   fi

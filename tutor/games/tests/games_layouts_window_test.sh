@@ -16,15 +16,34 @@ vorpel_tests=$2
 
 # game_over KEY: KEY sent again and again (a wrong key each time) until the
 # game-over notice shows.
+# Invader judges keys only while a text falls, and a text of up to four
+# characters takes as many wrong keys to land: four go at each text the trace
+# names falling (in one request), again should it still fall two seconds on,
+# none into the pauses between texts. Keyrobics counts every key: KEY again
+# and again.
 game_over() {
-  local until=$((SECONDS + patience)) boxes
+  local until boxes invader= keyed=0 keyed_at=0 falling
+  wait_deadline
   boxes=$(grep -c "form FrmMsgBox" "$tmp/out")
+  [ "$(grep '^form ' "$tmp/out" | tail -n 1)" = "form frmGame" ] && invader=1
+  output_grew
   until [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -gt "$boxes" ]; do
-    [ "$SECONDS" -lt "$until" ] || { fail "no game over within $patience seconds"; return 1; }
+    [ "$SECONDS" -lt "$until" ] || { gave_up "the game-over notice"; return 1; }
     running || { fail "the program ended during the game"; return 1; }
-    xdotool key "$1"
-    nap
-    nap
+    if [ -n "$invader" ]; then
+      falling=$(grep -c '^game text=[^ ]' "$tmp/out")
+      if [ "$falling" -gt "$keyed" ] ||
+        { [ $((SECONDS - keyed_at)) -ge 2 ] && ! grep '^game text=' "$tmp/out" | tail -n 1 | grep -q '^game text= '; }; then
+        xdotool key --delay 100 "$1" "$1" "$1" "$1"
+        keyed=$falling
+        keyed_at=$SECONDS
+      fi
+      nap_output
+    else
+      xdotool key "$1"
+      nap
+      nap
+    fi
   done
   settle
 }
@@ -44,13 +63,14 @@ play() {
   if wait_for "form $form"; then
     settle
     # Invader's first text falls at the first tick: the screen is watched
-    # until red shows in the field.
+    # until red shows in the field, from the time the trace names it falling.
     red_shown() { [ "$(probe "$shots/$game-playing.png" red 0 20 640 440)" -gt 3 ]; }
+    [ "$form" = frmGame ] && wait_for '^game text=[^ ]'
     shot_until "$game-playing" red_shown
     look "$game-playing"
     game_over "$wrong" && look "$game-game-over"
     xdotool key Return
-    wait_for "form frmPoints" && settle && look "top-ten-$game"
+    wait_for "form frmPoints" && look "top-ten-$game"
     xdotool key Return
     wait_for "form frmGameOption" 2
   fi
@@ -124,7 +144,8 @@ subject_invader_signs() {
       fi
       handled=$(grep -c '^game text=' "$tmp/out")
     fi
-    nap
+    # Nothing to look at again before the program writes.
+    nap_output
   done
   xdotool key Escape
   wait_for "form frmGameOption" $((games + 1))

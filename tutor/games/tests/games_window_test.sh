@@ -22,13 +22,14 @@ subject_invader_and_keyrobics() {
   wait_for "form frmGame"
   # Nothing typed: the first text lands on its column's floor after 18 ticks
   # of 700 ms; the next one is falling by then. The screen is watched until it
-  # shows both.
+  # shows both, from the time the trace names the second text falling (the
+  # first one landed): a look before then could not show both.
   # The landed text: red on the floor row (row 20, y 400 to 430 of the field);
   # the falling one higher up.
   landed() { [ "$(probe "$shots/invader.png" red 0 395 640 40)" -gt 3 ]; }
   falling() { [ "$(probe "$shots/invader.png" red 0 40 640 340)" -gt 3 ]; }
   landed_and_falling() { landed && falling; }
-  shot_until invader landed_and_falling
+  wait_for '^game text=[^ ]' 2 && shot_until invader landed_and_falling
   landed || fail "invader: no landed text in red on the floor"
   falling || fail "invader: no falling text"
   [ "$(probe "$shots/invader.png" lit 0 0 640 480)" -gt 200000 ] || fail "invader: no background"

@@ -116,14 +116,12 @@ inscript_drills_passed_over() {
 subject_inscript_text() {
   signed_in
   inscript_drills_passed_over
-  settle
   look inscript-text-start
   keys=$(tr -d '\r\n' <"$tutor_data/Txt-keys/Ta/T0101b.txt")
   [ -n "$keys" ] || fail "inscript text: no key file"
   # All but the last key: the text is still there, with no notice.
   notices=$(grep -c "form FrmMsgBox" "$tmp/out")
   xdotool type --delay 80 "${keys%?}"
-  settle
   look inscript-text-last-due
   [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -eq "$notices" ] || fail "inscript text: a notice before the last key"
   xdotool type --delay 80 "${keys: -1}"
@@ -154,10 +152,8 @@ subject_inscript_hostile() {
   printf 'abc %s\t%s' "${words%% *}" "${words#* }" >"$txt/Ta/T0101b.txt"
   inscript_drills_passed_over
   wait_for "form FrmMsgBox" || fail "inscript hostile: no notice"
-  settle
   shot inscript-hostile-notice
   xdotool key Return
-  settle
   shot inscript-hostile-text
   xdotool key Escape
   finish
@@ -195,8 +191,9 @@ subject_special() {
 # as a keyboard sends them (xdotool, given a keypad digit's name, switches Num
 # Lock itself to reach it).
 xkeycodes=$(dirname "$0")/xkeycodes.py
-keys() { "$python" -S "$xkeycodes" key "$@"; }
-numlock() { "$python" -S "$xkeycodes" numlock "$@"; }
+# xkeycodes COMMAND...: its commands in one run (a process for a drill's
+# keys, not one for each set).
+xkeycodes() { "$python" -S "$xkeycodes" "$@"; }
 
 # The keypad drill of 0101 (the keypad menu, 1.1, Next) typed on the keypad's
 # own keys, Num Lock on for one set and off for the next, by turns: every key
@@ -211,16 +208,22 @@ subject_keypad_numlock() {
   declare -A pad=([0]=KP_0 [1]=KP_1 [2]=KP_2 [3]=KP_3 [4]=KP_4 [5]=KP_5 [6]=KP_6 [7]=KP_7 [8]=KP_8 [9]=KP_9)
   sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
   n=0
+  # The keys up to the second set's Enter, the screen then, and the rest.
+  local steps=()
   for s in $sets; do
     n=$((n + 1))
-    if [ $((n % 2)) -eq 1 ]; then numlock on; else numlock off; fi || fail "keypad: Num Lock not set"
-    names=()
-    for ((i = 0; i < ${#s}; i++)); do names+=("${pad[${s:i:1}]}"); done
-    keys "${names[@]}"
-    [ "$n" -eq 2 ] && look keypad-numlock-off
-    keys KP_Enter
+    if [ $((n % 2)) -eq 1 ]; then steps+=(numlock on); else steps+=(numlock off); fi
+    steps+=(key)
+    for ((i = 0; i < ${#s}; i++)); do steps+=("${pad[${s:i:1}]}"); done
+    if [ "$n" -eq 2 ]; then
+      xkeycodes "${steps[@]}" || fail "keypad: the keys of sets 1 and 2 not pressed (Num Lock not set?)"
+      steps=()
+      look keypad-numlock-off
+    fi
+    steps+=(key KP_Enter)
   done
-  numlock on
+  steps+=(numlock on)
+  xkeycodes "${steps[@]}" || fail "keypad: the keys of the sets from 2 on not pressed (Num Lock not set?)"
   wait_for "form FrmMsgBox" || exit 1
   xdotool key Return
   wait_for "form frmNumPad" 2
@@ -257,11 +260,9 @@ subject_buttons() {
   # One cap current: white caption on the current cap's picture.
   [ "$(grep -c '^focus frmKeyPrac.Picture1' "$tmp/out")" -ge 2 ] || fail "drill 2 not opened"
   xdotool key Tab Tab Return
-  settle
   look buttons-sequence
   xdotool key Tab Tab Return
   wait_for "form frmLesson" 2
-  settle
   look buttons-menu
   selected=$(grep '^menu frmLesson' "$tmp/out" | tail -n 1 | sed 's/.*selected=\([0-9-]*\).*/\1/')
   focus=$(grep '^focus frmLesson' "$tmp/out" | tail -n 1)
@@ -281,13 +282,11 @@ subject_typewriter_first() {
   wait_for "form frmKeyPrac"
   # Enter, a key the drill does not ask for yet, and Back.
   xdotool key Return
-  settle
   look typewriter-enter-typed
   xdotool key Escape
   wait_for "form frmLesson" 2
   xdotool key Return
   wait_for "form frmKeyPrac" 2
-  settle
   look typewriter-opened
   [ "$(probe "$shots/typewriter-opened.png" red 0 180 640 200)" -lt 10 ] || fail "typewriter 1.1: a key of the keyboard is red as the screen opens"
   xdotool key Escape
@@ -308,7 +307,6 @@ subject_typewriter_after() {
   xdotool key Return
   wait_for "form frmKeyPrac"
   xdotool key Return
-  settle
   look inscript-enter-typed
   xdotool key Escape
   wait_for "form frmLesson" 2
@@ -318,7 +316,6 @@ subject_typewriter_after() {
   wait_for "form frmLesson" 2
   xdotool key Return
   wait_for "form frmKeyPrac" 2
-  settle
   look typewriter-opened-after
   [ "$(probe "$shots/typewriter-opened-after.png" red 0 180 640 200)" -lt 10 ] || fail "typewriter 1.1 after Inscript 1.1: a key of the keyboard is red as the screen opens"
   xdotool key Escape

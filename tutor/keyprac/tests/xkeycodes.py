@@ -7,6 +7,10 @@ sends them: the key is named by a keysym it carries (KP_8 names the keypad's
   xkeycodes.py numlock          prints on or off
   xkeycodes.py key NAME...      each named key pressed and released
 
+The first two and the last may follow one another in one run, in their
+order, as "numlock off key KP_4 KP_7 numlock on key KP_Enter": one process
+for a whole drill's keys.
+
 It needs the standard library alone, so it may be run with python3 -S.
 """
 import ctypes
@@ -70,18 +74,27 @@ def numlock_on():
     return bool(mask.value & 0x10)  # Mod2, where Num Lock sits
 
 
-if sys.argv[1:2] == ["numlock"]:
-    if len(sys.argv) == 2:
-        print("on" if numlock_on() else "off")
-    else:
-        want = sys.argv[2] == "on"
-        if numlock_on() != want:
-            press(keycode("Num_Lock"))
-        if numlock_on() != want:
-            sys.exit("Num Lock stays " + ("on" if not want else "off"))
-elif sys.argv[1:2] == ["key"]:
-    for name in sys.argv[2:]:
-        press(keycode(name))
+def set_numlock(want):
+    if numlock_on() != want:
+        press(keycode("Num_Lock"))
         time.sleep(0.15)
-else:
+    if numlock_on() != want:
+        sys.exit("Num Lock stays " + ("on" if not want else "off"))
+
+
+words = sys.argv[1:]
+if words == ["numlock"]:
+    print("on" if numlock_on() else "off")
+    sys.exit()
+if not words:
     sys.exit(__doc__)
+while words:
+    command = words.pop(0)
+    if command == "numlock" and words[:1] in (["on"], ["off"]):
+        set_numlock(words.pop(0) == "on")
+    elif command == "key":
+        while words and words[0] not in ("numlock", "key"):
+            press(keycode(words.pop(0)))
+            time.sleep(0.15)
+    else:
+        sys.exit(__doc__)

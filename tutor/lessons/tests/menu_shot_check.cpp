@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms.h"
 #include "platform/gdi.h"
@@ -43,29 +44,35 @@ class Sheet : public forms::Form {
   }
 };
 
-// Pixels close to the text's colour, inside the area.
-std::vector<bool> Ink(const paint::Image& im, const paint::Rect& r, uint32_t rgb) {
-  std::vector<bool> mask(static_cast<size_t>(r.w * r.h));
-  for (int y = 0; y < r.h; ++y)
+// Pixels close to the text's colour, inside the area (1 each, else 0: bytes,
+// not packed bits, which cost a shift and a mask a look).
+std::vector<unsigned char> Ink(const paint::Image& im, const paint::Rect& r, uint32_t rgb) {
+  std::vector<unsigned char> mask(static_cast<size_t>(r.w * r.h));
+  const int red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+  for (int y = 0; y < r.h; ++y) {
+    const int py = r.y + y;
+    if (py < 0 || py >= im.height) continue;
+    unsigned char* out = mask.data() + static_cast<size_t>(y) * r.w;
     for (int x = 0; x < r.w; ++x) {
-      const int px = r.x + x, py = r.y + y;
-      if (px < 0 || py < 0 || px >= im.width || py >= im.height) continue;
+      const int px = r.x + x;
+      if (px < 0 || px >= im.width) continue;
       const uint32_t p = im.At(px, py);
-      int d = 0;
-      for (int s = 0; s < 24; s += 8) d += std::abs(static_cast<int>((p >> s) & 0xFF) - static_cast<int>((rgb >> s) & 0xFF));
-      mask[static_cast<size_t>(y * r.w + x)] = d < 120;
+      const int d = std::abs(static_cast<int>((p >> 16) & 0xFF) - red) +
+                    std::abs(static_cast<int>((p >> 8) & 0xFF) - green) + std::abs(static_cast<int>(p & 0xFF) - blue);
+      out[x] = d < 120;
     }
+  }
   return mask;
 }
 
-double Overlap(const std::vector<bool>& a, const std::vector<bool>& b, int* inkA) {
-  int both = 0, either = 0;
-  *inkA = 0;
+double Overlap(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int* inkA) {
+  int both = 0, either = 0, ink = 0;
   for (size_t i = 0; i < a.size(); ++i) {
-    both += a[i] && b[i];
-    either += a[i] || b[i];
-    *inkA += a[i];
+    both += a[i] & b[i];
+    either += a[i] | b[i];
+    ink += a[i];
   }
+  *inkA = ink;
   return either ? static_cast<double>(both) / either : 0;
 }
 
@@ -113,7 +120,7 @@ int main(int argc, char** argv) {
   // The area the label's text may reach: its place, and room to its right
   // and below for a label sized to its text.
   const paint::Rect area{place.x - 2, place.y - 2, (autoSize ? 420 : place.w) + 4, (autoSize ? 60 : place.h) + 4};
-  const std::vector<bool> shown = Ink(screen, area, rgb), expected = Ink(same, area, rgb),
+  const std::vector<unsigned char> shown = Ink(screen, area, rgb), expected = Ink(same, area, rgb),
                           other = Ink(fallback, area, rgb);
   int inkShown = 0, inkExpected = 0, unused = 0;
   const double match = Overlap(shown, expected, &inkShown);

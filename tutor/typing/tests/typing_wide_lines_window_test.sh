@@ -53,7 +53,6 @@ subject_inscript_special() {
   wait_for "form frmSplChar" || exit 1
   xdotool key Down Return
   wait_for "form frmTyping" || exit 1
-  settle
   look wide-inscript-special
   drawn wide-inscript-special
   xdotool key Escape
@@ -74,7 +73,6 @@ subject_inscript_sentences() {
   done
   xdotool key Home Down Down Down Return
   wait_for "form frmTyping" || exit 1
-  settle
   look wide-inscript-sentences
   drawn wide-inscript-sentences
   xdotool key Escape
@@ -142,7 +140,6 @@ subject_typewriter_special() {
   for _ in $(seq 1 "$entry"); do xdotool key Down; done
   xdotool key Return
   wait_for "form frmTyping" || exit 1
-  settle
   look wide-typewriter-special
   drawn wide-typewriter-special
   xdotool key Escape

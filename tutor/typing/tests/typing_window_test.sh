@@ -63,7 +63,6 @@ xdotool key ctrl+d ctrl+s
 wait_for "form frmSplChar" || exit 1
 xdotool key Down Down Down Return
 wait_for "form frmTyping" 3 || exit 1
-settle
 shot typing-special-signs
 keys=$(tr -d '\r\n' <"$data/Txt-keys/Sp/ST0104.txt")
 # Where the key of the first "?" of the text is: the text and its keys go
@@ -83,7 +82,6 @@ xdotool type --delay 30 "${keys:0:at}"
 xdotool type --delay 30 k
 xdotool key BackSpace
 xdotool type --delay 30 "${keys:at:40}"
-settle
 shot typing-special-typed
 xdotool type --delay 30 "${keys:at+40}"
 to_report 3 typing-special-report

@@ -40,32 +40,30 @@ subject_lessons() {
   sign_in look
   look screens-main
   xdotool key ctrl+l
-  settled frmLesson && look screens-lessons
+  wait_for "form frmLesson" && look screens-lessons
   xdotool key End
-  settle
   look screens-lessons-end
   xdotool key Home Down Return
-  settled frmTyping && look screens-typing
+  wait_for "form frmTyping" && look screens-typing
   xdotool key Escape
   settled frmLesson 2
   # The next lesson's menu: its title and its entries.
   xdotool key End Return
-  settle
   look screens-lesson2
   xdotool key Escape
   settled frmTutor 3
   # The special-character lessons.
   xdotool key ctrl+s
-  settled frmSplChar && look screens-special
+  wait_for "form frmSplChar" && look screens-special
   xdotool key Escape
   settled frmTutor 4
   # The games: the choice, the level, and Invader under way.
   xdotool key ctrl+g
-  settled frmGameOption && look screens-games
+  wait_for "form frmGameOption" && look screens-games
   xdotool key Return
-  settled frmGameLevel && look screens-level
+  wait_for "form frmGameLevel" && look screens-level
   xdotool key Return
-  settled frmGame && look screens-invader
+  wait_for "form frmGame" && look screens-invader
   xdotool key Escape
   settled frmGameOption 2
   end_vorpel
@@ -76,33 +74,31 @@ subject_lessons() {
 subject_courses() {
   signed_in
   xdotool key ctrl+e ctrl+l
-  settled frmLesson && look screens-english
+  wait_for "form frmLesson" && look screens-english
   xdotool key End Return
-  settle
   look screens-english2
   # Its third exercise, the Keyrobics game: its typing box covers no cell.
   xdotool key Home Down Down Down Return
-  settled frmKeyrobics && look screens-keyrobics
+  wait_for "form frmKeyrobics" && look screens-keyrobics
   xdotool key Escape
   settled frmLesson 2
   xdotool key Escape
   settled frmTutor 3
   # The English test's options, left by Cancel.
   xdotool key ctrl+t
-  settled frmTestOption && look screens-test-options-english
+  wait_for "form frmTestOption" && look screens-test-options-english
   click 575 441
   settled frmTutor 4
   xdotool key ctrl+f ctrl+l
-  settled frmLesson 3 && look screens-typewriter
+  wait_for "form frmLesson" 3 && look screens-typewriter
   xdotool key Escape
   settled frmTutor 5
   # The test's options, and a test under way with its clock.
   xdotool key ctrl+t
-  settled frmTestOption 2 && look screens-test-options
+  wait_for "form frmTestOption" 2 && look screens-test-options
   click 608 441
   if settled frmTyping; then
     xdotool type --delay 60 "abc"
-    settle
     look screens-test
   fi
   # The test's screens take no Alt+F4 yet: the program is ended.
@@ -114,9 +110,9 @@ subject_courses() {
 subject_keypad() {
   signed_in
   xdotool key ctrl+n
-  settled frmNumPad && look screens-numpad
+  wait_for "form frmNumPad" && look screens-numpad
   xdotool key Return
-  settled frmKeyPrac && look screens-keyprac
+  wait_for "form frmKeyPrac" && look screens-keyprac
   end_vorpel
 }
 
@@ -129,12 +125,11 @@ subject_report() {
   if settled frmTyping; then
     text=$(tr -d '\r\n' <"$tmp/t/vorpel/Txt/En/E0102.txt")
     xdotool type --delay 20 "$text"
-    settle
     look screens-last-key
     xdotool key space
-    wait_for "form FrmMsgBox: Lesson Completed" && settle && look screens-completed
+    wait_for "form FrmMsgBox: Lesson Completed" && look screens-completed
     xdotool key Return
-    settled frmReport && look screens-report
+    wait_for "form frmReport" && look screens-report
   fi
   end_vorpel
 }

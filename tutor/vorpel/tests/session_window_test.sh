@@ -42,6 +42,39 @@ start_traced() {
 # lines: the lines of the trace so far.
 lines() { wc -l <"$tmp/out"; }
 boxes() { grep -c "form FrmMsgBox" "$tmp/out"; }
+# notice_after N: waits for the notice after the Nth (a failure when the
+# program ends or the deadline passes first). The timed test and the games
+# run on their clocks for a minute and more, in which the loop's trace grows
+# at every wake: the trace is read as it grows through a descriptor of the
+# script's own and the notices counted in the shell, at four looks a second,
+# not by a process each time it grows.
+told_fd=
+told_part=
+told_boxes=0
+count_boxes() {
+  local line
+  [ -n "$told_fd" ] || exec {told_fd}<"$tmp/out"
+  while IFS= read -r -u "$told_fd" line; do
+    line=$told_part$line
+    told_part=
+    [[ $line == "form FrmMsgBox"* ]] && told_boxes=$((told_boxes + 1))
+  done
+  # A line not yet ended is kept for the next look.
+  told_part+=$line
+}
+box_or_end() {
+  count_boxes
+  [ "$told_boxes" -gt "$1" ] || ! running
+}
+notice_after() {
+  wait_until "notice $(($1 + 1))" box_or_end "$1" || return 1
+  [ "$told_boxes" -gt "$1" ] && return 0
+  count_boxes
+  [ "$told_boxes" -gt "$1" ] && return 0
+  fail "waited in vain for notice $(($1 + 1)): the program ended"
+  program_state
+  return 1
+}
 
 subject_keyrobics_after_test() {
   start_traced
@@ -81,7 +114,7 @@ subject_keyrobics_after_test() {
   xdotool type --delay 100 kp
   local notices
   notices=$(boxes)
-  wait_for "form FrmMsgBox" $((notices + 1)) || exit 1
+  notice_after "$notices" || exit 1
   shot session-time-expired
   xdotool key Return
   wait_for "form frmReport" 2 || exit 1
@@ -114,9 +147,8 @@ subject_keyrobics_after_test() {
     marks+="$(lines) "
     xdotool key a
     xdotool type --delay 30 aaaaaaaaaaaaaaaaaa
-    settle
     shot "session-keyrobics-$game"
-    wait_for "form FrmMsgBox" $((notices + 1)) || exit 1
+    notice_after "$notices" || exit 1
     shot "session-keyrobics-$game-over"
     xdotool key Return
     wait_for "form frmPoints" "$game" || exit 1

@@ -96,7 +96,6 @@ EDITS
   # end of कि|क selects क, drawn on the selection's ground.
   xdotool type --delay 60 kfk
   xdotool key End shift+Left
-  settle
   look hindi-selection
   [ "$(probe "$shots/hindi-selection.png" count 000080 $box)" -gt 40 ] || fail "hindi: Shift+Left showed no selection"
   end_vorpel hindi
@@ -116,7 +115,6 @@ subject_english() {
   wait_for "^focus frmTutor.txtName" 2
   xdotool type --delay 40 Ravi
   xdotool key End shift+Home
-  settle
   look english-selected
   [ "$(probe "$shots/english-selected.png" count 000080 $box)" -gt 40 ] || fail "english: Shift+Home showed no selection"
   xdotool key Delete
@@ -133,15 +131,12 @@ subject_english() {
   xdotool key Right
   wait_for "^focus frmTutor.txtName" 4
   xdotool type --delay 40 abcdefghijklmnopqrst
-  settle
   look english-full
   xdotool type --delay 40 u
-  settle
   look english-refused
   [ "$(probe "$shots/english-refused.png" count C00000 200 226 440 40)" -gt 20 ] ||
     fail "english: the refused key showed no notice under the box"
   xdotool key Left
-  settle
   look english-note-gone
   [ "$(probe "$shots/english-note-gone.png" count C00000 200 226 440 40)" -eq 0 ] ||
     fail "english: the notice stayed after the next key"
@@ -230,16 +225,50 @@ subject_chooser() {
 # at its first opening, the option of the course focused, and its keys
 # alive; each leaving must open the menu it names, with the course chosen.
 count() { grep -c -- "$1" "$tmp/out"; }
+# The trace's focus lines, read as the trace grows through a descriptor of
+# the script's own: the latest (focus_now) and how many so far (focus_seen),
+# with no process a look (the rounds below go through the screens' stops a
+# Tab at a time). A new program is read from its first line.
+focus_fd=
+focus_of=
+focus_part=
+focus_now=
+focus_seen=0
+read_focus() {
+  local line
+  if [ "$focus_of" != "$pid" ]; then
+    [ -n "$focus_fd" ] && exec {focus_fd}<&-
+    exec {focus_fd}<"$tmp/out"
+    focus_of=$pid focus_part= focus_now= focus_seen=0
+  fi
+  while IFS= read -r -u "$focus_fd" line; do
+    line=$focus_part$line
+    focus_part=
+    if [[ $line == "focus "* ]]; then
+      focus_now=$line
+      focus_seen=$((focus_seen + 1))
+    fi
+  done
+  # A line not yet ended is kept for the next look.
+  focus_part+=$line
+}
+# focus_after N: more than N focus lines, or the program ended (for wait_until).
+focus_after() {
+  read_focus
+  [ "$focus_seen" -gt "$1" ] || ! running
+}
 # by_tab FORM CONTROL: Tab until CONTROL of FORM has the keys, then Enter.
 # Each Tab moves the keys on (the screens have several stops), which the
 # trace tells: its next focus line is waited for.
 by_tab() {
   local i n
   for i in $(seq 1 24); do
-    [ "$(grep '^focus ' "$tmp/out" | tail -n 1)" = "focus $1.$2" ] && { xdotool key Return; return 0; }
-    n=$(grep -c '^focus ' "$tmp/out")
+    read_focus
+    [ "$focus_now" = "focus $1.$2" ] && { xdotool key Return; return 0; }
+    n=$focus_seen
     xdotool key Tab
-    wait_for '^focus ' $((n + 1)) || return 1
+    wait_until "a focus line after Tab on the way to $1.$2" focus_after "$n" || return 1
+    [ "$focus_seen" -gt "$n" ] || { fail "chooser: the program ended on Tab"; program_state; return 1; }
   done
   fail "chooser: $1.$2 never took the keys by Tab"
   return 1
@@ -261,8 +290,8 @@ open_chooser() {
   wait_for "^form frmLayout" $((opened + 1)) || return 1
   # The picture is taken once the program has handled every input before it.
   look "$name"
-  [ "$(grep '^focus ' "$tmp/out" | tail -n 1)" = "focus frmLayout.OptLayout($focus)" ] ||
-    fail "$name: the focus is not on option $focus: $(grep '^focus ' "$tmp/out" | tail -n 1)"
+  read_focus
+  [ "$focus_now" = "focus frmLayout.OptLayout($focus)" ] || fail "$name: the focus is not on option $focus: $focus_now"
   first="$shots/chooser-first-$mode-$focus.png"
   # A picture the same as the first opening's, byte for byte, is drawn as it
   # was, its title with it: the checks below could only repeat its results.
