@@ -675,7 +675,13 @@ class Writer {
       counts.push_back(len.min + static_cast<int>(random.Below(static_cast<size_t>(len.max - len.min + 1))));
       wordsWanted += counts.back();
     }
-    // More words owed than the text holds: the last ones owed are left out.
+    // More words owed than the text holds (a key practice of a lesson of many
+    // keys): its words are picked afresh for the fewest that type every key
+    // several times; where even they are too many, the last are left out.
+    if (owed.size() > static_cast<size_t>(wordsWanted)) {
+      Random fewRandom(spec.file + " keys few");
+      owed = OwedFew(newest, signs, pool, fewRandom);
+    }
     const bool crowded = owed.size() > static_cast<size_t>(wordsWanted);
     // (A number or a sum counts by its text.)
     auto keyOf = [](const Token& t) {
@@ -1615,6 +1621,54 @@ class Writer {
       });
       for (size_t n = held, from = random.Below(with.size() + 1); n < kSeveral && n - held < with.size(); ++n)
         owed.push_back((*pool)[with[(from + n - held) % with.size()]]);
+    }
+    std::reverse(owed.begin(), owed.end());  // taken from the back
+    return owed;
+  }
+
+  // The words owed (Owed) for a text too short to hold several for each
+  // key: each key is wanted several times; the key still wanted that fewest
+  // words not yet taken hold goes first, by the word of those that brings
+  // most of the times every key is still wanted (a word with several keys
+  // still short). Until no key is wanted that a word may bring; the first
+  // picked come first, the text's length leaving out the last.
+  static std::vector<Token> OwedFew(const std::string& newest, bool signs, const std::vector<Token>& pool, Random& random) {
+    auto times = [signs](const Token& t, char k) {
+      const std::string& s = signs ? t.text : t.keys;
+      return static_cast<size_t>(std::count(s.begin(), s.end(), k));
+    };
+    std::map<char, size_t> wanted;
+    for (char k : newest) wanted[k] = kSeveral;
+    std::vector<Token> owed;
+    std::set<std::string> taken;
+    while (!pool.empty()) {
+      char scarce = 0;
+      size_t fewest = pool.size() + 1;
+      for (char k : newest) {
+        if (!wanted[k]) continue;
+        std::set<std::string> holders;
+        for (const Token& t : pool)
+          if (!taken.count(t.text) && times(t, k)) holders.insert(t.text);
+        if (!holders.empty() && holders.size() < fewest) {
+          fewest = holders.size();
+          scarce = k;
+        }
+      }
+      if (!scarce) break;
+      size_t best = pool.size(), bestGain = 0;
+      for (size_t n = 0, from = random.Below(pool.size()); n < pool.size(); ++n) {
+        const size_t i = (from + n) % pool.size();
+        if (taken.count(pool[i].text) || !times(pool[i], scarce)) continue;
+        size_t gain = 0;
+        for (const auto& [k, w] : wanted) gain += std::min(w, times(pool[i], k));
+        if (gain > bestGain) {
+          best = i;
+          bestGain = gain;
+        }
+      }
+      owed.push_back(pool[best]);
+      taken.insert(pool[best].text);
+      for (auto& [k, w] : wanted) w -= std::min(w, times(pool[best], k));
     }
     std::reverse(owed.begin(), owed.end());  // taken from the back
     return owed;
