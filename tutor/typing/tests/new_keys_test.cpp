@@ -248,11 +248,12 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
           EXPECT_EQ(n, 0u) << where;
           EXPECT_TRUE(letter == candraO || letter == halant) << where << ": a letter the typing screen takes";
           EXPECT_NE(hindiSentences.find(letter), std::string::npos) << where << ": no sentence holds it";
-          if (letter == candraO)
+          if (letter == candraO) {
             for (const auto& [file, reading] : typewriterReadings)
               EXPECT_TRUE(reading.first == "practice" || reading.second.find(letter) == std::string::npos)
                   << where << ": " << file << " shows it on the typing screen";
-          if (letter == halant)
+          }
+          if (letter == halant) {
             for (size_t at = hindiSentences.find(letter); at != std::string::npos; at = hindiSentences.find(letter, at + 1)) {
               const size_t next = at + letter.size();
               // (A Devanagari letter after it: the bytes E0 A4 or E0 A5 lead.)
@@ -260,6 +261,7 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
                           (hindiSentences[next + 1] == '\xA4' || hindiSentences[next + 1] == '\xA5'))
                   << where << ": a sentence's word ends on it";
             }
+          }
           continue;
         }
         EXPECT_TRUE(TrueHindiReason(c.why)) << where << ": no true reason";
