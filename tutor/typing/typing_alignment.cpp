@@ -337,7 +337,7 @@ TypingAlignment::Syllables TypingAlignment::ReadTypedBefore(size_t i) const {
 
 // The same of the template, before a place that ends a syllable; read once
 // a place.
-TypingAlignment::Syllables TypingAlignment::TemplateBefore(int j) const {
+const TypingAlignment::Syllables& TypingAlignment::TemplateBefore(int j) const {
   std::optional<Syllables>& known = templateBefore_[static_cast<size_t>(j)];
   if (!known) known = ReadTemplateBefore(j);
   return *known;
@@ -674,6 +674,10 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
   typedApart_.resize(i - 1);
   typedApart_.push_back(apart);
   const int extra = ExtraCost(i - 1);
+  // The unit with the one before it, which may be on its way to a template
+  // unit together.
+  const bool twoOpen = open && !english && i >= 2 && typed_[i - 2] != " " && codes != " ";
+  const std::string lastTwo = twoOpen ? typed_[i - 2] + codes : std::string();
   for (int j = row.lo; j <= hi; ++j) {
     int c = At(prev, j) + extra;  // a unit too many
     if (j > 0) {
@@ -685,8 +689,7 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
       if (same) c = std::min(c, At(rows_[same->first], same->second));
       else if (open && !english && OnTheWay(codes, want)) c = std::min(c, diagonal);
       else if (diagonal + 1 < c) c = std::min(c, diagonal + ForCost(i - 1, static_cast<size_t>(j - 1)));
-      if (open && !english && i >= 2 && OnTheWay(typed_[i - 2] + codes, want) && typed_[i - 2] != " " && codes != " ")
-        c = std::min(c, At(rows_[i - 2], j - 1));
+      if (twoOpen && OnTheWay(lastTwo, want)) c = std::min(c, At(rows_[i - 2], j - 1));
     }
     if (j > row.lo) {  // a template unit left out
       const int left = row.cost[static_cast<size_t>(j - 1 - row.lo)];

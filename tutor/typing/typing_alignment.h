@@ -155,7 +155,7 @@ class TypingAlignment {
   void ReadTemplateSyllables();
   Syllables TypedBefore(size_t i) const;
   Syllables ReadTypedBefore(size_t i) const;
-  Syllables TemplateBefore(int j) const;
+  const Syllables& TemplateBefore(int j) const;
   Syllables ReadTemplateBefore(int j) const;
   // What a piece of display code draws, held once for each drawing.
   const std::string& DrawnOf(const std::string& codes) const;
@@ -181,7 +181,7 @@ class TypingAlignment {
   // block costs one slip at least).
   template <typename W, typename F>
   void ForEachBlock(const Syllables& typed, size_t i, int j, W worth, F f) const {
-    const Syllables want = TemplateBefore(j);
+    const Syllables& want = TemplateBefore(j);
     for (int a = 0; a <= typed.n; ++a)
       for (int b = 0; b <= want.n; ++b) {
         // Syllables too many or left out stand alone, unless their letters
