@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -199,13 +200,15 @@ void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string
   iSignTypedFirst_ = iSignTypedFirst;
   readingSlips_.clear();
   lettersOf_.clear();
+  typedLetters_.assign(typedLetters_.size(), nullptr);
+  typedBefore_.clear();
   letterSlips_.clear();
-  severalLetterKeys_.clear();
+  for (std::vector<std::string>& ending : severalLetterKeys_) ending.clear();
   singleLetterKeys_.clear();
   for (std::string& k : keys) {
     std::erase_if(k, NoLetter);
     if (k.size() == 1) singleLetterKeys_ += k;
-    else if (k.size() > 1) severalLetterKeys_.push_back(std::move(k));
+    else if (k.size() > 1) severalLetterKeys_[static_cast<unsigned char>(k.back())].push_back(std::move(k));
   }
   ReadTemplateSyllables();
 }
@@ -213,6 +216,7 @@ void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string
 // What each syllable of the template draws and its codes, once a template.
 void TypingAlignment::ReadTemplateSyllables() {
   templateBefore_.assign(template_.size() + 1, std::nullopt);
+  templateLetters_.assign(template_.size(), nullptr);
   templateSyllables_.assign(template_.size(), {});
   templateApart_.assign(template_.size(), true);
   for (size_t k = template_.size(), end = k; k-- > 0;) {
@@ -250,10 +254,13 @@ void TypingAlignment::Template(const std::vector<TextUnit>& units) {
     lettersOf_.clear();
     letterSlips_.clear();
     drawnOf_.clear();
+    drawings_.clear();
   }
   ReadTemplateSyllables();
   missingCost_.clear();
   typed_.clear();
+  typedLetters_.clear();
+  typedBefore_.clear();
   typedApart_.clear();
   rows_.clear();
   lastOpen_ = false;
@@ -267,8 +274,8 @@ void TypingAlignment::Template(const std::vector<TextUnit>& units) {
 
 const std::string& TypingAlignment::DrawnOf(const std::string& codes) const {
   auto [at, added] = drawnOf_.try_emplace(codes);
-  if (added) at->second = Drawn(codes);
-  return at->second;
+  if (added) at->second = &*drawings_.insert(Drawn(codes)).first;
+  return *at->second;
 }
 
 // The letters of a piece of display code in their order: the codes of its
@@ -285,9 +292,28 @@ const TypingAlignment::LetterReadings& TypingAlignment::LettersOf(const std::str
   return r;
 }
 
+const TypingAlignment::LetterReadings& TypingAlignment::TypedLetters(size_t u) const {
+  const LetterReadings*& known = typedLetters_[u];
+  if (!known) known = &LettersOf(typed_[u]);
+  return *known;
+}
+
+const TypingAlignment::LetterReadings& TypingAlignment::TemplateLetters(size_t j) const {
+  const LetterReadings*& known = templateLetters_[j];
+  if (!known) known = &LettersOf(template_[j]);
+  return *known;
+}
+
 // The syllables before a place, the nearest first: a blank is one, and a
 // block holds one at most.
 TypingAlignment::Syllables TypingAlignment::TypedBefore(size_t i) const {
+  if (typedBefore_.size() <= i) typedBefore_.resize(i + 1);
+  std::optional<Syllables>& known = typedBefore_[i];
+  if (!known) known = ReadTypedBefore(i);
+  return *known;
+}
+
+TypingAlignment::Syllables TypingAlignment::ReadTypedBefore(size_t i) const {
   Syllables out;
   bool blank = false;
   std::string block;
@@ -311,7 +337,7 @@ TypingAlignment::Syllables TypingAlignment::TypedBefore(size_t i) const {
 
 // The same of the template, before a place that ends a syllable; read once
 // a place.
-TypingAlignment::Syllables TypingAlignment::TemplateBefore(int j) const {
+const TypingAlignment::Syllables& TypingAlignment::TemplateBefore(int j) const {
   std::optional<Syllables>& known = templateBefore_[static_cast<size_t>(j)];
   if (!known) known = ReadTemplateBefore(j);
   return *known;
@@ -359,13 +385,14 @@ int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& w
   auto iSignAlone = [](const std::string& drawn) {
     return drawn.size() == 1 && std::string_view("\x75\x77\x78\xA2").find(drawn[0]) != std::string_view::npos;
   };
+  auto isBlank = [](const std::string* drawn) { return drawn->size() == 1 && (*drawn)[0] == ' '; };
   bool typedBlank = false, wantBlank = false;
   for (int x = 0; x < a; ++x) {
-    typedBlank |= *typed.drawn[x] == " ";
+    typedBlank |= isBlank(typed.drawn[x]);
     for (int y = 0; y < b; ++y)
-      if (*typed.drawn[x] == *want.drawn[y] && (x == y || a - x == b - y) && !iSignAlone(*typed.drawn[x])) return 0;
+      if (typed.drawn[x] == want.drawn[y] && (x == y || a - x == b - y) && !iSignAlone(*typed.drawn[x])) return 0;
   }
-  for (int y = 0; y < b; ++y) wantBlank |= *want.drawn[y] == " ";
+  for (int y = 0; y < b; ++y) wantBlank |= isBlank(want.drawn[y]);
   if (typedBlank && wantBlank) return 0;
   const bool blank = typedBlank || wantBlank;
   const bool alone = a == 0 || b == 0;
@@ -389,12 +416,44 @@ int TypingAlignment::BlockCost(const Syllables& typed, int a, const Syllables& w
 }
 
 int TypingAlignment::ReadingSlips(const LetterReadings& mine, const LetterReadings& theirs) const {
-  auto [at, added] = readingSlips_.try_emplace({&mine, &theirs}, 0);
-  if (!added) return at->second;
+  if (const int* known = readingSlips_.Find(&mine, &theirs)) return *known;
   int slips = LetterSlips(mine.keys, theirs.keys);
   for (const Letters& other : mine.others) slips = std::min(slips, LetterSlips(other, theirs.keys));
   for (const Letters& other : theirs.others) slips = std::min(slips, LetterSlips(mine.keys, other));
-  return at->second = slips;
+  readingSlips_.Add(&mine, &theirs, slips);
+  return slips;
+}
+
+size_t TypingAlignment::ReadingSlipsTable::Slot(const LetterReadings* mine, const LetterReadings* theirs) const {
+  const auto x = reinterpret_cast<std::uintptr_t>(mine), y = reinterpret_cast<std::uintptr_t>(theirs);
+  const std::uint64_t h = (x * 0x9E3779B97F4A7C15ull) ^ (y * 0xC2B2AE3D27D4EB4Full);
+  const size_t mask = entries_.size() - 1;
+  for (size_t k = static_cast<size_t>(h ^ (h >> 29)) & mask;; k = (k + 1) & mask)
+    if (!entries_[k].mine || (entries_[k].mine == mine && entries_[k].theirs == theirs)) return k;
+}
+
+const int* TypingAlignment::ReadingSlipsTable::Find(const LetterReadings* mine, const LetterReadings* theirs) const {
+  if (entries_.empty()) return nullptr;
+  const Entry& e = entries_[Slot(mine, theirs)];
+  return e.mine ? &e.slips : nullptr;
+}
+
+void TypingAlignment::ReadingSlipsTable::Add(const LetterReadings* mine, const LetterReadings* theirs, int slips) {
+  // Kept at most half full, so that a place is found a few steps on.
+  if (2 * (used_ + 1) > entries_.size()) {
+    std::vector<Entry> old(std::max<size_t>(1u << 12, 2 * entries_.size()));
+    old.swap(entries_);
+    for (const Entry& e : old)
+      if (e.mine) entries_[Slot(e.mine, e.theirs)] = e;
+  }
+  Entry& e = entries_[Slot(mine, theirs)];
+  if (!e.mine) ++used_;
+  e = {mine, theirs, slips};
+}
+
+void TypingAlignment::ReadingSlipsTable::clear() {
+  entries_.clear();
+  used_ = 0;
 }
 
 // The fewest slips that turn the letters typed into the template's, in
@@ -426,8 +485,8 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
     std::vector<bool>& covered = scratch_.covered;
     covered.assign(letters.size(), false);
     for (size_t end = 1; end <= letters.size(); ++end)
-      for (const std::string& key : severalLetterKeys_)
-        if (key.size() <= end && key.size() < 32 && letters.compare(end - key.size(), key.size(), key) == 0) {
+      for (const std::string& key : severalLetterKeys_[static_cast<unsigned char>(letters[end - 1])])
+        if (key.size() <= end && key.size() < 32 && std::equal(key.begin(), key.end(), letters.begin() + static_cast<long>(end - key.size()))) {
           out[end] |= 1u << key.size();
           std::fill(covered.begin() + static_cast<long>(end - key.size()), covered.begin() + static_cast<long>(end), true);
         }
@@ -551,7 +610,7 @@ int TypingAlignment::ExtraCost(size_t u) const {
   static const LetterReadings kNone;
   if (!unitLetters_) return 1;
   if (!typedApart_[u]) return kFar;
-  return std::max(1, ReadingSlips(LettersOf(typed_[u]), kNone));
+  return std::max(1, ReadingSlips(TypedLetters(u), kNone));
 }
 
 int TypingAlignment::LeftOutCostBefore(size_t k) const {
@@ -568,14 +627,14 @@ int TypingAlignment::MissingCost(size_t j) const {
   if (!templateApart_[j]) return kFar;
   if (missingCost_.size() != template_.size()) missingCost_.assign(template_.size(), -1);
   int& known = missingCost_[j];
-  if (known < 0) known = std::max(1, ReadingSlips(kNone, LettersOf(template_[j])));
+  if (known < 0) known = std::max(1, ReadingSlips(kNone, TemplateLetters(j)));
   return known;
 }
 
 int TypingAlignment::ForCost(size_t u, size_t j) const {
   if (!unitLetters_) return 1;
   if (!typedApart_[u] || !templateApart_[j]) return kFar;
-  return std::max(1, ReadingSlips(LettersOf(typed_[u]), LettersOf(template_[j])));
+  return std::max(1, ReadingSlips(TypedLetters(u), TemplateLetters(j)));
 }
 
 std::optional<std::pair<size_t, int>> TypingAlignment::SameFrom(size_t i, int j) const {
@@ -615,6 +674,10 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
   typedApart_.resize(i - 1);
   typedApart_.push_back(apart);
   const int extra = ExtraCost(i - 1);
+  // The unit with the one before it, which may be on its way to a template
+  // unit together.
+  const bool twoOpen = open && !english && i >= 2 && typed_[i - 2] != " " && codes != " ";
+  const std::string lastTwo = twoOpen ? typed_[i - 2] + codes : std::string();
   for (int j = row.lo; j <= hi; ++j) {
     int c = At(prev, j) + extra;  // a unit too many
     if (j > 0) {
@@ -626,8 +689,7 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
       if (same) c = std::min(c, At(rows_[same->first], same->second));
       else if (open && !english && OnTheWay(codes, want)) c = std::min(c, diagonal);
       else if (diagonal + 1 < c) c = std::min(c, diagonal + ForCost(i - 1, static_cast<size_t>(j - 1)));
-      if (open && !english && i >= 2 && OnTheWay(typed_[i - 2] + codes, want) && typed_[i - 2] != " " && codes != " ")
-        c = std::min(c, At(rows_[i - 2], j - 1));
+      if (twoOpen && OnTheWay(lastTwo, want)) c = std::min(c, At(rows_[i - 2], j - 1));
     }
     if (j > row.lo) {  // a template unit left out
       const int left = row.cost[static_cast<size_t>(j - 1 - row.lo)];
@@ -689,8 +751,11 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   from = std::max<size_t>(from, 1);
   rows_.resize(std::min(rows_.size(), from));
   typed_.resize(std::min(typed_.size(), from - 1));
+  typedLetters_.resize(typed_.size());
+  typedBefore_.resize(std::min(typedBefore_.size(), typed_.size() + 1));
   for (size_t i = from; i <= n; ++i) {
     typed_.push_back(typed[i - 1].codes);
+    typedLetters_.push_back(nullptr);
     FillRow(i, typed[i - 1].codes, lastMayBeOpen && i == n, english);
   }
   lastOpen_ = lastMayBeOpen && n > 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -146,15 +147,22 @@ class TypingAlignment {
   struct Syllables {
     int n = 0;
     int at[kBlockSyllables] = {};
+    // (Each drawn string is held once, so two are the same when their
+    // addresses are: DrawnOf.)
     const std::string* drawn[kBlockSyllables] = {};
     const LetterReadings* letters[kBlockSyllables] = {};  // of the syllables up to each, read together
   };
   void ReadTemplateSyllables();
   Syllables TypedBefore(size_t i) const;
-  Syllables TemplateBefore(int j) const;
+  Syllables ReadTypedBefore(size_t i) const;
+  const Syllables& TemplateBefore(int j) const;
   Syllables ReadTemplateBefore(int j) const;
+  // What a piece of display code draws, held once for each drawing.
   const std::string& DrawnOf(const std::string& codes) const;
   const LetterReadings& LettersOf(const std::string& codes) const;
+  // The letters of typed unit u and of template unit j, read once a unit.
+  const LetterReadings& TypedLetters(size_t u) const;
+  const LetterReadings& TemplateLetters(size_t j) const;
   // The slips between the letters typed and the template's.
   // prefix: against the first letters of theirs, those after not counted.
   int LetterSlips(const Letters& mine, const Letters& theirs, bool prefix = false) const;
@@ -173,7 +181,7 @@ class TypingAlignment {
   // block costs one slip at least).
   template <typename W, typename F>
   void ForEachBlock(const Syllables& typed, size_t i, int j, W worth, F f) const {
-    const Syllables want = TemplateBefore(j);
+    const Syllables& want = TemplateBefore(j);
     for (int a = 0; a <= typed.n; ++a)
       for (int b = 0; b <= want.n; ++b) {
         // Syllables too many or left out stand alone, unless their letters
@@ -221,17 +229,40 @@ class TypingAlignment {
   std::vector<Syllable> templateSyllables_;  // at each unit that begins one
   mutable std::vector<std::optional<Syllables>> templateBefore_;  // by place
   std::function<LetterReadings(const std::string&)> letters_;
-  mutable std::map<std::string, std::string> drawnOf_;  // by display code
-  mutable std::map<std::string, LetterReadings> lettersOf_;
+  // (The tables below hold their entries in place as they grow: pointers
+  // into them stay good until they are cleared.)
+  mutable std::unordered_map<std::string, const std::string*> drawnOf_;  // by display code, into drawings_
+  mutable std::unordered_set<std::string> drawings_;
+  // By typed and template unit, into lettersOf_ (null: not read yet).
+  mutable std::vector<const LetterReadings*> typedLetters_, templateLetters_;
+  mutable std::unordered_map<std::string, LetterReadings> lettersOf_;
   mutable std::unordered_map<std::string, int> letterSlips_;  // by the two runs of letters
-  struct ReadingPair {
-    size_t operator()(const std::pair<const LetterReadings*, const LetterReadings*>& p) const {
-      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
-    }
+  // The slips between two readings (kept in lettersOf_), by their places: a
+  // table of its own, looked up for most cells of every row.
+  class ReadingSlipsTable {
+   public:
+    const int* Find(const LetterReadings* mine, const LetterReadings* theirs) const;
+    void Add(const LetterReadings* mine, const LetterReadings* theirs, int slips);
+    size_t size() const { return used_; }
+    void clear();
+
+   private:
+    struct Entry {
+      const LetterReadings* mine = nullptr;
+      const LetterReadings* theirs = nullptr;
+      int slips = 0;
+    };
+    size_t Slot(const LetterReadings* mine, const LetterReadings* theirs) const;
+    std::vector<Entry> entries_;  // a power of two of them, or none
+    size_t used_ = 0;
   };
-  // By the two readings (kept in lettersOf_, which holds them in place).
-  mutable std::unordered_map<std::pair<const LetterReadings*, const LetterReadings*>, int, ReadingPair> readingSlips_;
-  std::vector<std::string> severalLetterKeys_;  // the letters of each, in their order
+  mutable ReadingSlipsTable readingSlips_;
+  // The syllables before each place of the typed units, read once a place
+  // (a place stands as long as the units before it do).
+  mutable std::vector<std::optional<Syllables>> typedBefore_;
+  // The letters of each key that types several, in their order, by the last
+  // of them (a key's letters end a run only where it does).
+  std::vector<std::vector<std::string>> severalLetterKeys_ = std::vector<std::vector<std::string>>(256);
   std::string singleLetterKeys_;                // the letters keys type alone
   bool iSignTypedFirst_ = false;
   struct Scratch {

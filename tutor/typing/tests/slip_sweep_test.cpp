@@ -289,15 +289,14 @@ int KeyEdits(const std::string& a, const std::string& b) {
 // such changes.
 class Spellings {
  public:
-  explicit Spellings(const char* keyboard) : engine_(std::string(VORPEL_STAGE_DIR) + "/suite"), keyboard_(keyboard) {
-    // The keyboard's runs and keys are read once a run of the tests.
-    static std::map<std::string, std::tuple<std::vector<std::pair<std::string, std::string>>, std::string, std::string>> read;
-    if (const auto known = read.find(keyboard); known != read.end()) {
-      std::tie(runs_, signs_, halves_) = known->second;
-      return;
-    }
-    ReadKeyboard();
-    read[keyboard] = {runs_, signs_, halves_};
+  // The keyboard's runs and keys, what keys draw and the ways of typing
+  // keys are read once a run of the tests; the engine is loaded only where
+  // keys not typed yet are to be typed.
+  explicit Spellings(const char* keyboard) : keyboard_(keyboard) {
+    static std::map<std::string, Known> known;
+    auto [at, added] = known.try_emplace(keyboard);
+    known_ = &at->second;
+    if (added) ReadKeyboard();
   }
   void ReadKeyboard() {
     std::string keys;
@@ -310,14 +309,14 @@ class Spellings {
     for (char a : keys)
       for (char b : keys) {
         const auto k = single.find(Type(std::string{a, b}));
-        if (k != single.end() && k->second != a && k->second != b) runs_.push_back({std::string{a, b}, std::string(1, k->second)});
+        if (k != single.end() && k->second != a && k->second != b) known_->runs.push_back({std::string{a, b}, std::string(1, k->second)});
       }
     // The keys of the signs (drawn alone on a placeholder): the engine may
     // draw one as another beside a letter (the candrabindu as the bindu).
     std::string viramas;  // the keys that draw the virama alone, on its placeholder
     for (const auto& [shown, key] : single) {
-      if (static_cast<unsigned char>(shown[0]) == 0x88) signs_ += key;
-      if (shown.find('\xE1') != std::string::npos) halves_ += key;
+      if (static_cast<unsigned char>(shown[0]) == 0x88) known_->signs += key;
+      if (shown.find('\xE1') != std::string::npos) known_->halves += key;
       if (static_cast<unsigned char>(shown[0]) == 0x88 && shown.find('\xE1') != std::string::npos) viramas += key;
     }
     // A conjunct's key (Inscript's KSSA key) draws what a letter, the
@@ -327,13 +326,20 @@ class Spellings {
         for (char b : keys) {
           const std::string run{a, v, b};
           const auto k = single.find(Type(run));
-          if (k != single.end() && run.find(k->second) == std::string::npos) runs_.push_back({run, std::string(1, k->second)});
+          if (k != single.end() && run.find(k->second) == std::string::npos) known_->runs.push_back({run, std::string(1, k->second)});
         }
   }
   // The keys that draw the virama's mark alone: half letters, and a virama
   // drawn apart.
-  const std::string& HalfLetterKeys() const { return halves_; }
+  const std::string& HalfLetterKeys() const { return known_->halves; }
   std::vector<std::string> Of(const std::string& keys) {
+    auto [at, added] = known_->ways.try_emplace(keys);
+    if (added) at->second = WaysOf(keys);
+    return at->second;
+  }
+
+ private:
+  std::vector<std::string> WaysOf(const std::string& keys) {
     const std::string shown = Type(keys);
     std::vector<std::string> out{keys};
     if (shown.empty()) return out;
@@ -353,12 +359,12 @@ class Spellings {
         }
         for (size_t p = 0; p < k.size() && k.size() > 1; ++p) consider(k.substr(0, p) + k.substr(p + 1));
         for (size_t p = 0; p < k.size(); ++p)
-          for (char other : signs_) {
+          for (char other : known_->signs) {
             std::string changed = k;
             changed[p] = other;
             consider(changed);
           }
-        for (const auto& [pair, one] : runs_)
+        for (const auto& [pair, one] : known_->runs)
           for (const auto& [from, to] : {std::pair{pair, one}, std::pair{one, pair}})
             for (size_t at = k.find(from); at != std::string::npos; at = k.find(from, at + 1)) {
               std::string other = k;
@@ -371,17 +377,23 @@ class Spellings {
     return out;
   }
 
- private:
   std::string Type(const std::string& keys) {
-    auto [at, added] = typed_.try_emplace(keys);
-    if (added) at->second = engine_.Type(keyboard_, keys);
+    auto [at, added] = known_->typed.try_emplace(keys);
+    if (added) {
+      if (!engine_) engine_.emplace(std::string(VORPEL_STAGE_DIR) + "/suite");
+      at->second = engine_->Type(keyboard_, keys);
+    }
     return at->second;
   }
-  suiteengine::Engine engine_;
+  struct Known {
+    std::vector<std::pair<std::string, std::string>> runs;
+    std::string signs, halves;
+    std::map<std::string, std::string> typed;              // what keys draw
+    std::map<std::string, std::vector<std::string>> ways;  // Of
+  };
+  std::optional<suiteengine::Engine> engine_;
   const char* keyboard_;
-  std::vector<std::pair<std::string, std::string>> runs_;
-  std::string signs_, halves_;
-  std::map<std::string, std::string> typed_;
+  Known* known_;
 };
 
 // The fewest keys slipped between keys typed and a word's keys, over the

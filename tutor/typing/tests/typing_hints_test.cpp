@@ -82,7 +82,11 @@ class Hints : public TypingTest {
     for (const std::string& f : HandImages::Codes())
       for (bool lit : {true, false}) testsupport::WriteText(FingerPicturePath(f, lit), testsupport::TinyPicture(f));
   }
-  static std::string FileOf(const forms::Image& image) { return fs::path(image.ImagePicture().Path()).filename(); }
+  // The file name of an image's picture (read for every key a hint lights).
+  static std::string FileOf(const forms::Image& image) {
+    const std::string& path = image.ImagePicture().Path();
+    return path.substr(path.find_last_of('/') + 1);
+  }
   Lit Read() {
     Lit r;
     for (const std::string& code : ScreenKeyboard::Codes()) {
