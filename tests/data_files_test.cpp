@@ -35,8 +35,7 @@ using platform::DataKind;
 std::string Stage(const std::string& relative) { return std::string(VORPEL_STAGE_DIR) + "/" + relative; }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return testsupport::ReadText(path);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

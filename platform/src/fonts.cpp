@@ -85,47 +85,78 @@ std::vector<FontFamily> FolderFamilies() {
 
 }  // namespace
 
-// Every offset read from the file is checked against its size: fonts are
-// outside input.
+// Every offset read from the file is checked against its size (counted up to
+// 64 MB): fonts are outside input. Only the pieces the name is found through
+// are read: the headers, the table records and the name table.
 std::string TrueTypeFullName(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "";
-  std::vector<unsigned char> file;
-  constexpr size_t kLimit = 64u << 20;
-  char block[65536];
-  while (in && file.size() < kLimit) {
-    in.read(block, sizeof block);
-    file.insert(file.end(), block, block + in.gcount());
-  }
-  auto fits = [&](uint64_t offset, uint64_t length) { return offset + length <= file.size(); };
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  constexpr uint64_t kLimit = 64u << 20;
+  const uint64_t size = end > 0 ? std::min<uint64_t>(static_cast<uint64_t>(end), kLimit) : 0;
+  auto fits = [&](uint64_t offset, uint64_t length) { return offset + length <= size; };
+  // The bytes [offset, offset + length) of the file, which fit in it; null
+  // when they cannot be read.
+  std::vector<unsigned char> piece;
+  auto read = [&](uint64_t offset, uint64_t length) -> const unsigned char* {
+    piece.resize(static_cast<size_t>(length) + 1);
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(length));
+    return in.gcount() == static_cast<std::streamsize>(length) ? piece.data() : nullptr;
+  };
   uint64_t font = 0;
-  if (fits(0, 16) && std::memcmp(file.data(), "ttcf", 4) == 0) font = Be32(&file[12]);  // first of a collection
+  if (fits(0, 16)) {
+    const unsigned char* head = read(0, 16);
+    if (!head) return "";
+    if (std::memcmp(head, "ttcf", 4) == 0) font = Be32(head + 12);  // first of a collection
+  }
   if (!fits(font, 12)) return "";
-  uint32_t tables = Be16(&file[font + 4]);
+  const unsigned char* header = read(font, 12);
+  if (!header) return "";
+  const uint32_t tables = Be16(header + 4);
+  // The table records that lie in the file, up to the first that does not.
+  uint32_t whole = 0;
+  while (whole < tables && fits(font + 12 + 16ull * (whole + 1) - 16, 16)) ++whole;
+  const unsigned char* records = read(font + 12, 16ull * whole);
+  if (!records) return "";
+  std::vector<unsigned char> directory(records, records + 16ull * whole);
   std::string mac, windows;
   for (uint32_t t = 0; t < tables; ++t) {
-    uint64_t record = font + 12 + 16ull * t;
-    if (!fits(record, 16)) return "";
-    if (std::memcmp(&file[record], "name", 4) != 0) continue;
-    uint64_t table = Be32(&file[record + 8]);
+    if (t == whole) return "";  // this record runs past the end
+    const unsigned char* record = directory.data() + 16ull * t;
+    if (std::memcmp(record, "name", 4) != 0) continue;
+    uint64_t table = Be32(record + 8);
     if (!fits(table, 6)) return "";
-    uint32_t count = Be16(&file[table + 2]);
-    uint64_t storage = table + Be16(&file[table + 4]);
-    for (uint32_t r = 0; r < count; ++r) {
-      uint64_t rec = table + 6 + 12ull * r;
-      if (!fits(rec, 12)) break;
-      uint32_t platformId = Be16(&file[rec]);
-      uint32_t language = Be16(&file[rec + 4]);
-      uint32_t nameId = Be16(&file[rec + 6]);
-      uint32_t length = Be16(&file[rec + 8]);
-      uint64_t offset = storage + Be16(&file[rec + 10]);
+    const unsigned char* top = read(table, 6);
+    if (!top) return "";
+    uint32_t count = Be16(top + 2);
+    uint64_t storage = table + Be16(top + 4);
+    // The name records that lie in the file, up to the first that does not.
+    uint32_t held = 0;
+    while (held < count && fits(table + 6 + 12ull * held, 12)) ++held;
+    const unsigned char* names = read(table + 6, 12ull * held);
+    if (!names) return "";
+    const std::vector<unsigned char> list(names, names + 12ull * held);
+    for (uint32_t r = 0; r < held; ++r) {
+      const unsigned char* rec = list.data() + 12ull * r;
+      uint32_t platformId = Be16(rec);
+      uint32_t language = Be16(rec + 4);
+      uint32_t nameId = Be16(rec + 6);
+      uint32_t length = Be16(rec + 8);
+      uint64_t offset = storage + Be16(rec + 10);
       if (nameId != 4 || !fits(offset, length)) continue;
       if (platformId == 1 && mac.empty()) {
-        mac.assign(reinterpret_cast<const char*>(&file[offset]), length);
+        const unsigned char* text = read(offset, length);
+        if (!text) return "";
+        mac.assign(reinterpret_cast<const char*>(text), length);
       } else if (platformId == 3 && (windows.empty() || language == 0x409)) {
+        const unsigned char* text = read(offset, length);
+        if (!text) return "";
         std::string name;
         for (uint32_t i = 0; i + 1 < length; i += 2) {
-          uint32_t u = Be16(&file[offset + i]);
+          uint32_t u = Be16(text + i);
           name += u < 0x100 ? static_cast<char>(u) : '?';
         }
         windows = name;

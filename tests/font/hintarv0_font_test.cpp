@@ -32,66 +32,88 @@ struct Soft {
   static constexpr int kWidth = kPixels * 5, kHeight = kPixels * 2, kBaseline = kPixels * 3 / 2 - kPixels / 4;
   static constexpr int kBlur = 2;
   std::vector<int16_t> v = std::vector<int16_t>(static_cast<size_t>(kWidth) * kHeight, 0);
-  int right = 0;   // the columns from right on are empty
-  bool ok = true;  // false: a code had no glyph
+  int right = 0;             // the columns from right on are empty
+  int top = 0, bottom = 0;   // so are the rows above top and from bottom on
+  int64_t squares = 0;       // the sum of the squared values
+  bool ok = true;            // false: a code had no glyph
 
+  // The test's own sources are not optimized: the per-pixel loops below walk
+  // raw rows, not the vectors' checked accessors, and only the rows and
+  // columns that ink can reach.
   static Soft Of(const hintarv0::Image& im) {
     Soft m;
-    int left = -1;
-    for (int x = 0; x < im.width && left < 0; ++x)
-      for (int y = 0; y < im.height; ++y)
-        if (im.at(x, y) >= 128) {
-          left = x;
-          break;
-        }
+    // The left edge of the ink (>= 128), and the box of every pixel of any
+    // ink: only those pixels reach the frame.
+    int left = -1, inkTop = im.height, inkBottom = 0, inkRight = 0;
+    for (int y = 0; y < im.height; ++y) {
+      const uint8_t* row = im.ink.data() + static_cast<size_t>(y) * im.width;
+      for (int x = 0; x < im.width; ++x) {
+        if (!row[x]) continue;
+        if (row[x] >= 128 && (left < 0 || x < left)) left = x;
+        inkTop = std::min(inkTop, y);
+        inkBottom = y + 1;
+        inkRight = std::max(inkRight, x + 1);
+      }
+    }
     if (left < 0) return m;
-    // The ink in the frame, then a box blur of kBlur pixels each way by
-    // running sums, one direction after the other.
+    // The ink in the frame (its rows y0 to y1, its columns up to inked), then
+    // a box blur of kBlur pixels each way by running sums, one direction after
+    // the other; the blur reaches kBlur pixels past the ink.
     const int dy = im.baseline - kBaseline;
-    std::vector<int> ink(static_cast<size_t>(kWidth) * kHeight, 0), rows(ink.size(), 0);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) ink[static_cast<size_t>(y) * kWidth + x] = im.at(x + left, y + dy);
-    for (int y = 0; y < kHeight; ++y) {
-      const int* in = &ink[static_cast<size_t>(y) * kWidth];
-      int* out = &rows[static_cast<size_t>(y) * kWidth];
+    const int y0 = std::max(0, inkTop - dy), y1 = std::min(kHeight, inkBottom - dy);
+    const int inked = std::min(kWidth, inkRight - left), columns = std::min(kWidth, inked + kBlur);
+    if (y0 >= y1 || inked <= 0) return m;
+    std::vector<int> rows(static_cast<size_t>(y1 - y0) * columns, 0);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* in = im.ink.data() + static_cast<size_t>(y + dy) * im.width + left;
+      int* out = rows.data() + static_cast<size_t>(y - y0) * columns;
       int sum = 0;
-      for (int x = 0; x < kWidth + kBlur; ++x) {
-        if (x < kWidth) sum += in[x];
-        if (x - 2 * kBlur - 1 >= 0) sum -= in[x - 2 * kBlur - 1];
+      for (int x = 0; x < columns + kBlur; ++x) {
+        if (x < inked) sum += in[x];
+        if (x - 2 * kBlur - 1 >= 0 && x - 2 * kBlur - 1 < inked) sum -= in[x - 2 * kBlur - 1];
         if (x - kBlur >= 0) out[x - kBlur] = sum;
       }
     }
     const int area = (2 * kBlur + 1) * (2 * kBlur + 1);
-    for (int x = 0; x < kWidth; ++x) {
+    int16_t* out = m.v.data();
+    m.top = kHeight;
+    for (int x = 0; x < columns; ++x) {
       int sum = 0;
-      for (int y = 0; y < kHeight + kBlur; ++y) {
-        if (y < kHeight) sum += rows[static_cast<size_t>(y) * kWidth + x];
-        if (y - 2 * kBlur - 1 >= 0) sum -= rows[static_cast<size_t>(y - 2 * kBlur - 1) * kWidth + x];
-        if (y - kBlur >= 0) {
-          m.v[static_cast<size_t>(y - kBlur) * kWidth + x] = static_cast<int16_t>(sum / area);
-          if (sum >= area) m.right = std::max(m.right, x + 1);
+      for (int y = y0; y < y1 + 2 * kBlur; ++y) {
+        if (y < y1) sum += rows[static_cast<size_t>(y - y0) * columns + x];
+        if (y - 2 * kBlur - 1 >= y0 && y - 2 * kBlur - 1 < y1) sum -= rows[static_cast<size_t>(y - 2 * kBlur - 1 - y0) * columns + x];
+        const int at = y - kBlur;
+        if (at < 0 || at >= kHeight) continue;
+        const int value = sum / area;
+        out[static_cast<size_t>(at) * kWidth + x] = static_cast<int16_t>(value);
+        if (value) {
+          m.right = std::max(m.right, x + 1);
+          m.top = std::min(m.top, at);
+          m.bottom = std::max(m.bottom, at + 1);
+          m.squares += static_cast<int64_t>(value) * value;
         }
       }
     }
+    if (m.top > m.bottom) m.top = m.bottom = 0;
     return m;
   }
+  // The sum of this drawing's values times another's.
+  int64_t Dot(const Soft& o) const {
+    int64_t d = 0;
+    const int width = std::min(right, o.right), from = std::max(top, o.top), to = std::min(bottom, o.bottom);
+    for (int y = from; y < to; ++y) {
+      const int16_t* p = v.data() + static_cast<size_t>(y) * kWidth;
+      const int16_t* q = o.v.data() + static_cast<size_t>(y) * kWidth;
+      for (int x = 0; x < width; ++x) d += p[x] * q[x];
+    }
+    return d;
+  }
+  // How near this drawing is to a: |o-a|^2 is |o|^2 - (2 o.a - |a|^2), and
+  // |o|^2 is the same for every a, so the larger this, the nearer.
+  int64_t Closeness(const Soft& a) const { return 2 * Dot(a) - a.squares; }
   // Positive when this drawing is nearer to a than to b, 0 when a and b are
   // the same drawing.
-  int64_t NearerTo(const Soft& a, const Soft& b) const {
-    // |o-a|^2 - |o-b|^2 summed is the sum of (b-a)(2o-a-b): only where a and
-    // b differ does a pixel count.
-    int64_t d = 0;
-    const int width = std::max(a.right, b.right);
-    for (int y = 0; y < kHeight; ++y) {
-      const size_t row = static_cast<size_t>(y) * kWidth;
-      for (int x = 0; x < width; ++x) {
-        const size_t i = row + static_cast<size_t>(x);
-        int t = b.v[i] - a.v[i];
-        if (t) d += static_cast<int64_t>(t) * (2 * v[i] - a.v[i] - b.v[i]);
-      }
-    }
-    return -d;
-  }
+  int64_t NearerTo(const Soft& a, const Soft& b) const { return Closeness(a) - Closeness(b); }
   bool Same(const Soft& o) const { return v == o.v; }
 };
 
@@ -254,8 +276,9 @@ class HintarvFont : public ::testing::Test {
                              const std::vector<std::string>& names) {
     Soft ours = Ours(codes);
     if (!ours.ok) return "a code has no glyph";
+    const int64_t toRight = ours.Closeness(right);
     for (size_t i = 0; i < others.size(); ++i)
-      if (!others[i]->Same(right) && ours.NearerTo(right, *others[i]) <= 0) return "nearer to " + names[i];
+      if (!others[i]->Same(right) && toRight - ours.Closeness(*others[i]) <= 0) return "nearer to " + names[i];
     return "";
   }
 

@@ -79,6 +79,7 @@ TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
   // What every key of the table types, drawn in HINtarv0.
   std::vector<std::string> codes;
   std::vector<hintarv0::Image> typed;
+  std::vector<hintarv0::InkBox> typedBoxes;
   for (const auto& [code, key] : kCharacterTable) {
     codes.push_back(Type(std::string(1, key)));
     // A sign typed alone stands on the dotted circle (HINtarv0's 88); its code
@@ -86,6 +87,7 @@ TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
     std::string drawn = codes.back();
     if (drawn.size() > 1) std::erase(drawn, '\x88');
     typed.push_back(Draw(hintarv0_, drawn.empty() ? codes.back() : drawn));
+    typedBoxes.push_back(hintarv0::InkBox::Of(typed.back()));
   }
   std::string failures;
   for (size_t i = 0; i < std::size(kCharacterTable); ++i) {
@@ -98,10 +100,11 @@ TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
     }
     // Its own key's drawing is the nearest one, and near enough; keys that type
     // the same character count as one.
-    const double own = hintarv0::Overlap(typed[i], glyph);
+    const hintarv0::InkBox glyphBox = hintarv0::InkBox::Of(glyph);
+    const double own = hintarv0::Overlap(typed[i], typedBoxes[i], glyph, glyphBox);
     if (own < kThreshold) failures += where + ": overlap " + std::to_string(own) + "\n";
     for (size_t j = 0; j < typed.size(); ++j) {
-      const double other = hintarv0::Overlap(typed[j], glyph);
+      const double other = hintarv0::Overlap(typed[j], typedBoxes[j], glyph, glyphBox);
       if (other > own && codes[j] != codes[i])
         failures += where + ": nearer to key " + kCharacterTable[j].second + "\n";
     }

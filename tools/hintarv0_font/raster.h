@@ -111,28 +111,51 @@ inline void DrawShaped(FT_Face face, const std::string& utf8, int pixels, Image*
   *out = canvas.image();
 }
 
+// The box that holds an image's inked pixels (ink >= 128): columns
+// [left, right), rows [top, bottom); left is -1 when nothing is inked.
+struct InkBox {
+  int left = -1, right = 0, top = 0, bottom = 0;
+  static InkBox Of(const Image& im) {
+    InkBox box;
+    box.left = im.width;
+    box.top = im.height;
+    for (int y = 0; y < im.height; ++y) {
+      const uint8_t* row = im.ink.data() + static_cast<size_t>(y) * im.width;
+      for (int x = 0; x < im.width; ++x)
+        if (row[x] >= 128) {
+          box.left = std::min(box.left, x);
+          box.right = std::max(box.right, x + 1);
+          box.top = std::min(box.top, y);
+          box.bottom = y + 1;
+        }
+    }
+    if (box.right == 0) box = InkBox();
+    return box;
+  }
+};
+
 // Intersection over union of the inked pixels (ink >= 128), after moving the
 // second image so that the left edges of the inked areas meet; the baselines
-// stay where they are, so a sign drawn too high or too low counts.
-inline double Overlap(const Image& a, const Image& b) {
-  auto left = [](const Image& im) {
-    for (int x = 0; x < im.width; ++x)
-      for (int y = 0; y < im.height; ++y)
-        if (im.at(x, y) >= 128) return x;
-    return -1;
-  };
-  int la = left(a), lb = left(b);
+// stay where they are, so a sign drawn too high or too low counts. The
+// images' ink boxes may be given, for images compared many times.
+inline double Overlap(const Image& a, const InkBox& boxA, const Image& b, const InkBox& boxB) {
+  int la = boxA.left, lb = boxB.left;
   if (la < 0 || lb < 0) return la == lb ? 1.0 : 0.0;
   int dx = lb - la, dy = b.baseline - a.baseline;
   long both = 0, either = 0;
   int w = std::max(a.width, b.width), h = std::max(a.height, b.height);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+  // Only the pixels of the frame w x h (a's place) in either box can be inked.
+  const int x0 = std::max(0, std::min(boxA.left, boxB.left - dx)), x1 = std::min(w, std::max(boxA.right, boxB.right - dx));
+  const int y0 = std::max(0, std::min(boxA.top, boxB.top - dy)), y1 = std::min(h, std::max(boxA.bottom, boxB.bottom - dy));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
       bool ia = a.at(x, y) >= 128, ib = b.at(x + dx, y + dy) >= 128;
       both += ia && ib;
       either += ia || ib;
     }
   return either ? static_cast<double>(both) / static_cast<double>(either) : 1.0;
 }
+
+inline double Overlap(const Image& a, const Image& b) { return Overlap(a, InkBox::Of(a), b, InkBox::Of(b)); }
 
 }  // namespace hintarv0

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "temp_root.h"
 
 namespace sorventtest {
 namespace {
@@ -67,8 +68,7 @@ const WebPage kPages[] = {
 };
 
 std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testsupport::ReadText(path);
 }
 
 // %XX escapes of encodeURIComponent back to UTF-8 bytes.

@@ -18,6 +18,7 @@
 
 #include "devanagari.h"
 #include "engine/ids.h"
+#include "temp_root.h"
 #include "vok_fixture.h"
 
 namespace {
@@ -1061,8 +1062,7 @@ TEST_F(Converters, RunsAndSingleUnitsAgree) {
   }
 
   for (const char* name : {"hindi", "mixed"}) {
-    std::ifstream in(std::string(BENCH_TEXT_DIR) + "/" + name + ".txt", std::ios::binary);
-    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string utf8 = testsupport::ReadText(std::string(BENCH_TEXT_DIR) + "/" + name + ".txt");
     ASSERT_FALSE(utf8.empty()) << name;
     Units text(utf8.size());
     int32_t count = 0;

@@ -71,6 +71,35 @@ bool ForPixels(Dc* d, int l, int t, int r, int b, Op op) {
   return true;
 }
 
+// As ForPixels, a run of a row at a time: op(pixels, from, to, y) for the
+// device columns [from, to) of row y, pixels[0] being column from.
+template <class Op>
+bool ForRows(Dc* d, int l, int t, int r, int b, Op op) {
+  Target tg;
+  if (!TargetOf(d, &tg)) return true;  // draws nowhere: nothing to do
+  if (cairo_surface_get_type(tg.surface) != CAIRO_SURFACE_TYPE_IMAGE) return true;  // a printer page
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  cairo_rectangle_int_t want{l + tg.ox, t + tg.oy, r - l, b - t};
+  cairo_region_t* area = cairo_region_copy(tg.clip);
+  cairo_region_intersect_rectangle(area, &want);
+  cairo_surface_flush(tg.surface);
+  unsigned char* data = cairo_image_surface_get_data(tg.surface);
+  int stride = cairo_image_surface_get_stride(tg.surface);
+  int n = cairo_region_num_rectangles(area);
+  for (int i = 0; i < n; ++i) {
+    cairo_rectangle_int_t rr;
+    cairo_region_get_rectangle(area, i, &rr);
+    for (int y = rr.y; y < rr.y + rr.height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+      op(row + rr.x, rr.x - tg.ox, rr.x + rr.width - tg.ox, y - tg.oy);
+    }
+  }
+  cairo_region_destroy(area);
+  cairo_surface_mark_dirty(tg.surface);
+  return true;
+}
+
 bool IsSysColorBrush(HBRUSH b) { return reinterpret_cast<uintptr_t>(b) > 0 && reinterpret_cast<uintptr_t>(b) <= 31; }
 
 // The colour of a brush (a system colour index + 1 is a brush too, as for
@@ -257,38 +286,62 @@ bool Blit(HDC dc, int x, int y, int w, int h, HDC source, int sx, int sy, int sw
     cairo_paint(cv.cr());
     return TRUE;
   }
-  // Same size onto an image: pixel by pixel, through a copy of the source so
-  // that overlapping blits within one surface read what was there before.
-  cairo_surface_flush(src.surface);
-  const unsigned char* sdata = cairo_image_surface_get_data(src.surface);
-  int sstride = cairo_image_surface_get_stride(src.surface);
-  std::vector<uint32_t> copy(static_cast<size_t>(dw) * dh, 0);
-  std::vector<char> have(copy.size(), 0);
-  for (int yy = 0; yy < dh; ++yy) {
-    int py = sr.t + src.oy + yy;
-    if (py < 0 || py >= src.h) continue;
-    for (int xx = 0; xx < dw; ++xx) {
-      int pxx = sr.l + src.ox + xx;
-      if (pxx < 0 || pxx >= src.w) continue;
-      copy[static_cast<size_t>(yy) * dw + xx] =
-          reinterpret_cast<const uint32_t*>(sdata + static_cast<size_t>(py) * sstride)[pxx] & 0xFFFFFF;
-      have[static_cast<size_t>(yy) * dw + xx] = 1;
-    }
-  }
-  auto pick = [&](int px, int py, uint32_t v, uint32_t (*f)(uint32_t, uint32_t)) {
-    size_t i = static_cast<size_t>(py - dr.t) * dw + (px - dr.l);
-    return have[i] ? f(v, copy[i]) : v;
-  };
-  uint32_t (*f)(uint32_t, uint32_t) = nullptr;
+  // Same size onto an image. The source pixels that exist are columns
+  // [xa, xb) and rows [ya, yb) of the rectangle; a destination pixel without
+  // one keeps its own. A blit within one surface reads a copy of the source,
+  // so that where the two overlap it reads what was there before.
   switch (rop) {
-    case SRCCOPY: f = [](uint32_t, uint32_t s2) { return s2; }; break;
-    case SRCPAINT: f = [](uint32_t v, uint32_t s2) { return v | s2; }; break;
-    case SRCAND: f = [](uint32_t v, uint32_t s2) { return v & s2; }; break;
-    case SRCINVERT: f = [](uint32_t v, uint32_t s2) { return v ^ s2; }; break;
-    case NOTSRCCOPY: f = [](uint32_t, uint32_t s2) { return ~s2; }; break;
+    case SRCCOPY:
+    case SRCPAINT:
+    case SRCAND:
+    case SRCINVERT:
+    case NOTSRCCOPY: break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
   }
-  return ForPixels(d, dr.l, dr.t, dr.r, dr.b, [&](uint32_t v, int px, int py) { return pick(px, py, v, f); });
+  cairo_surface_flush(src.surface);
+  const int sx0 = sr.l + src.ox, sy0 = sr.t + src.oy;
+  const int xa = std::clamp(-sx0, 0, dw), xb = std::clamp(src.w - sx0, xa, dw);
+  int ya = std::clamp(-sy0, 0, dh), yb = std::clamp(src.h - sy0, ya, dh);
+  if (xa == xb) yb = ya;  // no source pixel at all
+  // Column xa of the rectangle's row ya, and the distance between its rows.
+  const uint32_t* first = nullptr;
+  size_t stride = 0;
+  std::vector<uint32_t> copy;
+  if (yb > ya) {
+    stride = static_cast<size_t>(cairo_image_surface_get_stride(src.surface)) / sizeof(uint32_t);
+    first = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src.surface)) +
+            static_cast<size_t>(sy0 + ya) * stride + (sx0 + xa);
+    if (src.surface == t.surface) {
+      const size_t cw = static_cast<size_t>(xb - xa);
+      copy.resize(cw * static_cast<size_t>(yb - ya));
+      for (int yy = ya; yy < yb; ++yy)
+        std::memcpy(copy.data() + (yy - ya) * cw, first + (yy - ya) * stride, cw * sizeof(uint32_t));
+      first = copy.data();
+      stride = cw;
+    }
+  }
+  auto combine = [&](auto f) {
+    return ForRows(d, dr.l, dr.t, dr.r, dr.b, [&](uint32_t* px, int from, int to, int y) {
+      // The run's columns with a source pixel: [a, b) of the run.
+      const int yy = y - dr.t;
+      int a = to - from, b = a;
+      if (yy >= ya && yy < yb) {
+        a = std::clamp(dr.l + xa - from, 0, to - from);
+        b = std::clamp(dr.l + xb - from, a, to - from);
+      }
+      const uint32_t* s = a < b ? first + static_cast<size_t>(yy - ya) * stride + (from + a - dr.l - xa) : nullptr;
+      for (int i = 0; i < a; ++i) px[i] &= 0xFFFFFF;
+      for (int i = a; i < b; ++i) px[i] = f(px[i], s[i - a]) & 0xFFFFFF;
+      for (int i = b; i < to - from; ++i) px[i] &= 0xFFFFFF;
+    });
+  };
+  switch (rop) {
+    case SRCCOPY: return combine([](uint32_t, uint32_t s2) { return s2; });
+    case SRCPAINT: return combine([](uint32_t v, uint32_t s2) { return v | s2; });
+    case SRCAND: return combine([](uint32_t v, uint32_t s2) { return v & s2; });
+    case SRCINVERT: return combine([](uint32_t v, uint32_t s2) { return v ^ s2; });
+    default: return combine([](uint32_t, uint32_t s2) { return ~s2; });
+  }
 }
 
 }  // namespace

@@ -451,8 +451,7 @@ TEST_F(PopupMenus, ShiftF10AndTheMenuKeyAskForTheContextMenu) {
 }
 
 int CountPages(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string pdf = testsupport::ReadText(path);
   int pages = 0;
   for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
     if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;

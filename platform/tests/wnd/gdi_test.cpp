@@ -155,6 +155,21 @@ TEST(Gdi, BlitsCopyAndCombine) {
   for (int x = 0; x < 10; ++x) SetPixel(src.dc, x, 0, RGB(x, 0, 0));
   BitBlt(src.dc, 1, 0, 9, 1, src.dc, 0, 0, SRCCOPY);
   for (int x = 1; x < 10; ++x) EXPECT_EQ(GetPixel(src.dc, x, 0), RGB(x - 1, 0, 0)) << x;
+  // A source rectangle that runs off its bitmap gives the pixels it has; the
+  // destination keeps its own where the source has none.
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 10; ++y) SetPixel(src.dc, x, y, RGB(x, y, 7));
+  for (DWORD rop : {SRCCOPY, SRCINVERT}) {
+    Canvas off(10, 10);
+    ASSERT_TRUE(BitBlt(off.dc, 2, 2, 6, 6, src.dc, -3, 7, rop));
+    for (int x = 0; x < 10; ++x)
+      for (int y = 0; y < 10; ++y) {
+        const int sx = x - 2 - 3, sy = y - 2 + 7;
+        const bool given = x >= 2 && x < 8 && y >= 2 && y < 8 && sx >= 0 && sy < 10;
+        const COLORREF want = !given ? RGB(255, 255, 255) : rop == SRCCOPY ? RGB(sx, sy, 7) : RGB(255 - sx, 255 - sy, 255 - 7);
+        EXPECT_EQ(GetPixel(off.dc, x, y), want) << x << "," << y << " rop " << rop;
+      }
+  }
 }
 
 TEST(Gdi, ClipRegionsSaveAndRestore) {
