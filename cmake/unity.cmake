@@ -73,11 +73,13 @@ function(vorpel_shared_headers dir)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
-    # The test programs and whatever is compiled as they are (-O0) have theirs.
+    # The test programs and whatever is compiled as they are have theirs; a
+    # header made at the build's level is of no use to a target made at -O0.
     get_target_property(own ${target} PRECOMPILE_HEADERS)
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
     get_target_property(test_flags ${target} VORPEL_TEST_FLAGS)
-    if(own OR reused OR test_flags OR target MATCHES "^vorpel_pch_")
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(own OR reused OR test_flags OR target MATCHES "^vorpel_pch_" OR options MATCHES "-O0")
       continue()
     endif()
     get_target_property(sources ${target} SOURCES)
