@@ -54,6 +54,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/window_tests.cmake)
 # call, so the sweeps run as fast as at -Og, and a batch of tests with large
 # tables of cases compiles in a fifth to a third less time.
 function(vorpel_test_flags target)
+  set_target_properties(${target} PROPERTIES VORPEL_TEST_FLAGS ON)
   target_compile_definitions(${target} PRIVATE VORPEL_STAGE_DIR="${VORPEL_STAGE}")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   # Every test program and the shared precompiled header are compiled with

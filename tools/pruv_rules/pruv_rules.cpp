@@ -15,6 +15,7 @@
 // converter would run them; a pair that does not come back unchanged, or whose
 // spelling is longer than four letters per ISCII byte, stops the build.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -209,55 +210,67 @@ bool BuildUnits(const Spelling& s, Tables& t) {
   return true;
 }
 
-// The converter's longest-match steps, for checking the tables.
-size_t LongestKey(const Table& table) {
-  size_t longest = 0;
-  for (const auto& [k, v] : table) longest = std::max(longest, k.size());
-  return longest;
-}
+// The converter's longest-match steps, for checking the tables. A table's
+// keys are looked up by their first byte, the longest first: the key the
+// converter takes at a place is the longest one the text holds there.
+class Matcher {
+ public:
+  explicit Matcher(const Table& table) {
+    for (const auto& entry : table)
+      if (!entry.first.empty()) byFirst_[static_cast<unsigned char>(entry.first[0])].push_back(&entry);
+    for (auto& keys : byFirst_)
+      std::stable_sort(keys.begin(), keys.end(),
+                       [](const Entry* a, const Entry* b) { return a->first.size() > b->first.size(); });
+  }
+  // The entry of the longest key that text holds at pos, or none.
+  const Table::value_type* Longest(const std::string& text, size_t pos) const {
+    for (const Entry* entry : byFirst_[static_cast<unsigned char>(text[pos])])
+      if (HoldsAt(text, pos, entry->first)) return entry;
+    return nullptr;
+  }
 
-std::string Direct(const Table& table, size_t longest, const std::string& text) {
+ private:
+  using Entry = Table::value_type;
+  // Byte by byte: the keys are a few bytes long, and their first byte is
+  // the bucket's.
+  static bool HoldsAt(const std::string& text, size_t pos, const std::string& key) {
+    if (key.size() > text.size() - pos) return false;
+    for (size_t i = 1; i < key.size(); ++i)
+      if (text[pos + i] != key[i]) return false;
+    return true;
+  }
+  std::array<std::vector<const Entry*>, 256> byFirst_;
+};
+
+std::string Direct(const Matcher& table, const std::string& text) {
   std::string out;
   for (size_t pos = 0; pos < text.size();) {
-    size_t n = std::min(longest, text.size() - pos);
-    for (; n > 0; --n) {
-      auto it = table.find(text.substr(pos, n));
-      if (it != table.end()) {
-        out += it->second;
-        break;
-      }
+    if (const auto* entry = table.Longest(text, pos)) {
+      out += entry->second;
+      pos += entry->first.size();
+    } else {
+      out += text[pos++];
     }
-    if (n == 0) out += text[pos++];
-    pos += n;
   }
   return out;
 }
 
-std::string Replace(const Table& table, size_t longest, std::string text) {
+std::string Replace(const Matcher& table, std::string text) {
   for (size_t pos = 0; pos < text.size();) {
-    size_t n = std::min(longest, text.size() - pos);
-    for (; n > 0; --n) {
-      auto it = table.find(text.substr(pos, n));
-      if (it != table.end()) {
-        text.replace(pos, n, it->second);
-        break;
-      }
-    }
-    if (n == 0) ++pos;
+    if (const auto* entry = table.Longest(text, pos))
+      text.replace(pos, entry->first.size(), entry->second);
+    else
+      ++pos;
   }
   return text;
 }
 
 struct Converter {
-  const Tables& t;
-  size_t fd = LongestKey(t.forwardDirect), fr = LongestKey(t.forwardReplace);
-  size_t rd = LongestKey(t.reverseDirect), rr = LongestKey(t.reverseReplace);
-  std::string ToRoman(const std::string& iscii) const {
-    return Direct(t.reverseDirect, rd, Replace(t.reverseReplace, rr, iscii));
-  }
-  std::string ToIscii(const std::string& roman) const {
-    return Replace(t.forwardReplace, fr, Direct(t.forwardDirect, fd, roman));
-  }
+  explicit Converter(const Tables& t)
+      : fd(t.forwardDirect), fr(t.forwardReplace), rd(t.reverseDirect), rr(t.reverseReplace) {}
+  Matcher fd, fr, rd, rr;
+  std::string ToRoman(const std::string& iscii) const { return Direct(rd, Replace(rr, iscii)); }
+  std::string ToIscii(const std::string& roman) const { return Replace(fr, Direct(fd, roman)); }
 };
 
 // What may not follow the spelling of a unit: a forward key that starts where
@@ -309,7 +322,7 @@ bool BuildSeparators(const Spelling& s, Tables& t) {
 }
 
 bool Check(const Tables& t) {
-  Converter c{t};
+  Converter c(t);
   // The unit that follows matters to the one before only through its first
   // byte and as many of its first letters as a key can run on past a unit:
   // one unit of each such kind stands for all.
