@@ -1565,8 +1565,9 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
 }
 
 // Inscript: a half letter is two keys, the letter and the virama, and no key
-// types the two together; left out, it costs those two keys, wherever it
-// stands in its word, and shows where it was left out: in the first words of
+// types the two together; left out, it costs those two keys (or one, where a
+// key of its own types the conjunct it makes with the letter after it),
+// wherever it stands in its word, and shows where it was left out: in the first words of
 // the shipped texts with a half letter in the places learners met it, each
 // typed alone in its lesson, in the Inscript course and in the help drill.
 TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
@@ -1606,9 +1607,21 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
     ASSERT_LT(place + 1, lesson.words.size());
     // The keys left out are a letter's and the virama's.
     ASSERT_EQ(KeyEdits(keys, right), 2);
+    // The box shows letters, not keys: where the half letter and the letter
+    // after it make a conjunct one key types (Inscript's TRA key), the
+    // letter alone is also that key typed wrong, one key. The count is the
+    // fewest keys over the ways of typing either that the box shows the
+    // same, two where no such key types the conjunct.
+    int slips = 0;
+    {
+      Spellings spellings("Inscript");
+      slips = FewestSlips(spellings.Of(keys), spellings.Of(right));
+    }
+    ASSERT_GE(slips, 1);
+    ASSERT_LE(slips, 2);
     std::pair<int, int> span;
     const Figures f = TypeWord(*t.course, lesson, place, keys, &span);
-    ExpectCountedInItsWord(f, span, 2);
+    ExpectCountedInItsWord(f, span, slips);
   }
 }
 
@@ -1879,7 +1892,8 @@ TEST_F(SlipCases, WedgesStayAboveTheNextLinesInk) {
   EXPECT_GE(lines, 12);
 }
 
-// Two keys left out at a word's end are counted and shown together, and
+// Two keys left out at a word's end are counted (as the fewest keys that
+// could have slipped, the box showing letters) and shown together, and
 // every slip counted is shown at the moment it is counted: after each key
 // from the word's first to the blank after the next word, in the words a
 // blank has closed (a Hindi word is counted when its blank closes it), the
@@ -1936,6 +1950,17 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
         if (w == word + 1) to = all.size();
       }
       SCOPED_TRACE(std::string(file) + " " + lesson.words[word] + " typed " + all.substr(from, to - from));
+      // The two keys left out are counted as the fewest keys slipped over
+      // the ways of typing the word and what was typed that the box shows
+      // the same: where they are the virama and RA, the rakaar key types
+      // both, and the word's end left out is that one key.
+      int slips = 2;
+      if (course->layout != kLayoutEnglish) {
+        const std::string& right = lesson.words[word];
+        Spellings spellings(course->layout == kLayoutTypewriter ? "Typewriter" : "Inscript");
+        slips = FewestSlips(spellings.Of(right.substr(0, right.size() - 2)), spellings.Of(right));
+      }
+      ASSERT_GE(slips, 1);
       paintKeys_ = {from, to};
       const Figures f = Run(*course, lesson, all);
       ++runs;
@@ -1970,7 +1995,7 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
         }
         ++moments;
       }
-      EXPECT_EQ(f.errors, 2);
+      EXPECT_EQ(f.errors, slips);
     }
   }
   paintKeys_ = {0, 0};
