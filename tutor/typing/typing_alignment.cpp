@@ -238,9 +238,11 @@ bool TypingAlignment::ReadApart(const std::vector<std::string>& units, size_t fr
 void TypingAlignment::Template(const std::vector<TextUnit>& units) {
   template_.clear();
   templateStarts_.clear();
+  templateBlanks_.assign(1, 0);
   for (const TextUnit& u : units) {
     templateStarts_.push_back(StartsSyllable(template_.empty() ? nullptr : &template_.back(), u.codes));
     template_.push_back(u.codes);
+    templateBlanks_.push_back(templateBlanks_.back() + (u.codes == " "));
   }
   // What was read stays for the next template (a lesson typed again reads
   // the same syllables), within a bound: a long session of new texts and
@@ -604,6 +606,14 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
   const int hi = std::min(m, prev.centre + 1 + kBand);
   row.cost.assign(static_cast<size_t>(hi - row.lo + 1), kFar);
   int bestCost = kFar, least = row.lo;
+  row.blanks = prev.blanks + (codes == " ");
+  // A Hindi row's least cost may be reached as well where the typing stays
+  // word for word with the template as further on, where letters stand for
+  // blanks: a burst of wrong keys before a blank may cost as much typed too
+  // many as typed for the blank and the next word. The typing stands where
+  // the blanks typed stand for the template's (the box shows the words
+  // apart), not past a word it has not begun.
+  bool bestInStep = false;
   const Syllables typedSyllables = english ? Syllables() : TypedBefore(i);
   // Whether the unit's syllable, as far as it is typed, reads apart.
   bool apart = true;
@@ -655,9 +665,11 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
     c = std::min(c, kFar);
     row.cost[static_cast<size_t>(j - row.lo)] = c;
     if (c < bestCost) least = j;
-    if (c <= bestCost) {
+    const bool inStep = english || templateBlanks_[static_cast<size_t>(j)] == row.blanks;
+    if (c < bestCost || (c == bestCost && (inStep || !bestInStep))) {
       bestCost = c;
       row.best = j;
+      bestInStep = inStep;
     }
   }
   // The band follows the diagonal as far as the least cost lets it: ties

@@ -133,8 +133,11 @@ class TypingAlignment {
   struct Row {
     int lo = 0;  // the template index of the first cell
     std::vector<int> cost;
-    int best = 0;    // the template index of the row's least cost (the furthest on a tie)
+    // The template index of the row's least cost: the furthest on a tie,
+    // among those (if any) where the blanks passed are the blanks typed.
+    int best = 0;
     int centre = 0;  // where the next row's band is centred
+    int blanks = 0;  // the blanks among the typed units
   };
   int At(const Row& r, int j) const;
   static bool OnTheWay(const std::string& typed, const std::string& want);
@@ -213,6 +216,7 @@ class TypingAlignment {
   std::vector<bool> typedApart_;           // by typed unit: its syllable so far reads apart
 
   std::vector<std::string> template_;
+  std::vector<int> templateBlanks_ = {0};  // the blanks among the first j template units
   std::vector<bool> templateStarts_;  // whether each template unit begins a syllable
   struct Syllable {
     const std::string* drawn = nullptr;

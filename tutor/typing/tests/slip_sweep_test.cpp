@@ -1241,20 +1241,22 @@ constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS 
 
 class SlipCases : public SlipSweep {
  protected:
-  ShippedLesson WriteOwnHelpDrill() {
+  ShippedLesson WriteOwnHelpDrill() { return WriteOwnText(kHelpDrill, "own.txt", kOwnHelpDrillKeys); }
+  // An Inscript text of the test's own below its tree, its display code
+  // what its keys type through the staged engine.
+  ShippedLesson WriteOwnText(const Course& c, const std::string& name, const std::string& keys) {
     std::string text;
     {
       suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
       EXPECT_TRUE(engine.Ready());
-      std::istringstream words(kOwnHelpDrillKeys);
+      std::istringstream words(keys);
       for (std::string w; words >> w;) text += (text.empty() ? "" : " ") + engine.Type("Inscript", w);
     }
-    for (const auto& [folder, bytes] :
-         std::vector<std::pair<std::string, std::string>>{{"Txt", text}, {"Txt-keys", kOwnHelpDrillKeys}}) {
+    for (const auto& [folder, bytes] : std::vector<std::pair<std::string, std::string>>{{"Txt", text}, {"Txt-keys", keys}}) {
       std::filesystem::create_directories(Path("own") + "/" + folder + "/Ta");
-      std::ofstream(Path("own") + "/" + folder + "/Ta/own.txt", std::ios::binary) << bytes << "\r\n";
+      std::ofstream(Path("own") + "/" + folder + "/Ta/" + name, std::ios::binary) << bytes << "\r\n";
     }
-    return ReadLesson(kHelpDrill, "Ta/own.txt", Path("own"));
+    return ReadLesson(c, ("Ta/" + name).c_str(), Path("own"));
   }
 
   // The words of a lesson whose blank ends their line in the typing box (the
@@ -1562,6 +1564,21 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     const std::string keys = right.substr(0, right.size() - 1) + "5" + kTakeBack + right.back();
     for (const bool timed : {true, false}) check(kHelpDrill, found->first, found->second, keys, timed);
   }
+}
+
+// A burst of ten wrong keys (RA's) before the blank in front of a text's
+// last word: typed too many, or typed for that blank and the word after it
+// and the rest too many, it costs the same, ten. The blank typed after the
+// burst stands for the blank before the last word, which stays due: the run
+// ends on that word's last key, not on the burst's blank.
+TEST_F(SlipCases, BurstOfWrongKeysBeforeATextsLastWordLeavesItDue) {
+  const ShippedLesson lesson = WriteOwnText(kInscript, "burst.txt", "hgmdlk D;evk bfbM");
+  const std::string keys = lesson.words[1] + std::string(10, 'j');
+  std::pair<int, int> span;
+  const Figures f = TypeWord(kInscript, lesson, 1, keys, &span);
+  ExpectCountedInItsWord(f, span, 10);
+  const std::string all = lesson.words[0] + " " + keys + " " + lesson.words[2];
+  EXPECT_GE(f.endedAt, static_cast<int>(all.size()) - 1);
 }
 
 // Inscript: a half letter is two keys, the letter and the virama, and no key
