@@ -502,11 +502,12 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
 // but by its letters, in the order typed, against the first letters of the
 // template from where the words before it reached: its own word and the
 // next (a blank left out is one slip, not every letter after it).
-int TypingAlignment::OpenWordSlips(size_t from) const {
+int TypingAlignment::OpenWordSlips(size_t from, int* own) const {
   const Row& closed = rows_[from];
   std::string mine;
   for (size_t k = from; k < typed_.size(); ++k) mine += typed_[k];
   const int least = At(closed, closed.best);
+  *own = 0;
   if (mine.empty()) return least;
   const LetterReadings& typed = LettersOf(mine);
   // The words before lined up as far as the least cost reaches, and as far
@@ -518,7 +519,7 @@ int TypingAlignment::OpenWordSlips(size_t from) const {
   int total = INT_MAX;
   for (int pass = 0; pass < 3; ++pass) {
     const int before = At(closed, static_cast<int>(start));
-    if (before < total) {
+    if (before <= total) {  // (a tie may leave the word fewer slips of its own)
       std::string theirs;
       int blanks = 0;
       for (size_t u = start; u < template_.size(); ++u) {
@@ -529,6 +530,8 @@ int TypingAlignment::OpenWordSlips(size_t from) const {
       int slips = LetterSlips(typed.keys, want.keys, true);
       for (const Letters& other : typed.others) slips = std::min(slips, LetterSlips(other, want.keys, true));
       for (const Letters& other : want.others) slips = std::min(slips, LetterSlips(typed.keys, other, true));
+      if (before + slips < total) *own = slips;
+      else if (before + slips == total) *own = std::min(*own, slips);
       total = std::min(total, before + slips);
     }
     while (start < template_.size() && template_[start] != " ") ++start;
@@ -714,7 +717,8 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   size_t closed = n;
   while (closed > 0 && typed_[closed - 1] != " ") --closed;
   r.closedCost = At(rows_[closed], rows_[closed].best);
-  r.typingCost = lastOpen_ && !english && letters_ && closed < n ? OpenWordSlips(closed) : r.cost;
+  r.typingOwn = r.cost - r.closedCost;
+  r.typingCost = lastOpen_ && !english && letters_ && closed < n ? OpenWordSlips(closed, &r.typingOwn) : r.cost;
   // The path is walked back from the end until it meets the path of the
   // alignment before in a row that stands and was not its last (the last
   // row's unit may have been open): from there on it is that path.

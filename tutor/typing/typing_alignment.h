@@ -81,6 +81,10 @@ class TypingAlignment {
     // The slips made so far, the word being typed taken as far as it goes:
     // a key that adds to it is a slip where it was typed.
     int typingCost = 0;
+    // Of those, the slips of the word being typed: a word before read
+    // afresh may add to typingCost, which is no slip of the key that made
+    // it so read.
+    int typingOwn = 0;
     // The first typed unit whose mark, template unit or left-out mark may
     // differ from the alignment before: those before it stand.
     size_t changedFrom = 0;
@@ -164,7 +168,8 @@ class TypingAlignment {
   // The slips made so far where the word being typed begins at typed unit
   // from: those of the words before, and the word's letters against the
   // template's that follow them.
-  int OpenWordSlips(size_t from) const;
+  // own: the word's part of it (of the fewest, the least).
+  int OpenWordSlips(size_t from, int* own) const;
   // The same over every reading of each side, the fewest.
   int ReadingSlips(const LetterReadings& mine, const LetterReadings& theirs) const;
   // The slips a block of the a typed syllables before a place stands for

@@ -1581,6 +1581,27 @@ TEST_F(SlipCases, BurstOfWrongKeysBeforeATextsLastWordLeavesItDue) {
   EXPECT_GE(f.endedAt, static_cast<int>(all.size()) - 1);
 }
 
+// A right key taken back in each word of a sentence, each word finished
+// without it (वह केला खा रहा है। typed व केल ा रा ै।): each is one key left
+// out. The box may at first read the AA sign alone as केला's, typed after a
+// blank too many, and the words before at a cost lower by one; the right key
+// of the word after brings the slip to light. That key, taken back, is no
+// slip: its own word's letters were typed right.
+TEST_F(SlipCases, RightKeysTakenBackInEachWordOfASentence) {
+  const ShippedLesson lesson = WriteOwnText(kInscript, "taken.txt", "bu ksne Ke jue uw> Ep jel ;eXo");
+  // The key taken back in each word of the sentence.
+  const size_t places[] = {1, 3, 0, 1, 0};
+  std::string all;
+  for (size_t w = 0; w < lesson.words.size(); ++w) {
+    const std::string& k = lesson.words[w];
+    all += w < 5 ? k.substr(0, places[w] + 1) + kTakeBack + k.substr(places[w] + 1) : k;
+    all += lesson.After(w);
+  }
+  ASSERT_EQ(all, "bu\b ksne\b K\be ju\be u\bw> Ep jel ;eXo") << "the sentence's keys";
+  const Figures f = Run(kInscript, lesson, all);
+  EXPECT_EQ(f.errors, 5);
+}
+
 // Inscript: a half letter is two keys, the letter and the virama, and no key
 // types the two together; left out, it costs those two keys (or one, where a
 // key of its own types the conjunct it makes with the letter after it),
