@@ -159,6 +159,7 @@ class FrmTyping : public forms::Form {
   std::vector<TextUnit> typedUnits_;
   std::string judgedBox_;          // what the box showed when last judged
   int lastCost_ = 0;               // the alignment's cost after the last key
+  int lastOwn_ = 0;                // of it, the word being typed's (TypingAlignment::Result::typingOwn)
   size_t sameAsTemplate_ = 0;      // how far the box is the template's text
   std::string keysTyped_;
   std::vector<int> boxBefore_, keyAt_;

@@ -96,6 +96,7 @@ void FrmTyping::ResetJudging() {
   judgedBox_.clear();
   SlipsCorrected = 0;
   lastCost_ = 0;
+  lastOwn_ = 0;
   sameAsTemplate_ = 0;
   keysTyped_.clear();
   boxBefore_.clear();
@@ -244,9 +245,12 @@ void FrmTyping::Judge(char key, int boxBefore) {
     keysTyped_.push_back(key);
     boxBefore_.push_back(boxBefore);
     keyAt_.push_back(static_cast<int>(changedAt));
-    keySlip_.push_back(r.typingCost > lastCost_ && wroteWrong);
+    // (A Hindi key that led the words before to be read afresh at a higher
+    // cost is no slip where its own word's slips did not grow.)
+    keySlip_.push_back(r.typingCost > lastCost_ && wroteWrong && (english || !open || r.typingOwn > lastOwn_));
   }
   lastCost_ = r.typingCost;
+  lastOwn_ = open ? r.typingOwn : 0;
   // Where a unit is a character, a key taken back is read again wherever
   // the alignment reads the typing before it afresh: the fewest edits may
   // first read blanks typed where words were left out as blanks typed for

@@ -242,9 +242,11 @@ bool TypingAlignment::ReadApart(const std::vector<std::string>& units, size_t fr
 void TypingAlignment::Template(const std::vector<TextUnit>& units) {
   template_.clear();
   templateStarts_.clear();
+  templateBlanks_.assign(1, 0);
   for (const TextUnit& u : units) {
     templateStarts_.push_back(StartsSyllable(template_.empty() ? nullptr : &template_.back(), u.codes));
     template_.push_back(u.codes);
+    templateBlanks_.push_back(templateBlanks_.back() + (u.codes == " "));
   }
   // What was read stays for the next template (a lesson typed again reads
   // the same syllables), within a bound: a long session of new texts and
@@ -559,11 +561,12 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
 // but by its letters, in the order typed, against the first letters of the
 // template from where the words before it reached: its own word and the
 // next (a blank left out is one slip, not every letter after it).
-int TypingAlignment::OpenWordSlips(size_t from) const {
+int TypingAlignment::OpenWordSlips(size_t from, int* own) const {
   const Row& closed = rows_[from];
   std::string mine;
   for (size_t k = from; k < typed_.size(); ++k) mine += typed_[k];
   const int least = At(closed, closed.best);
+  *own = 0;
   if (mine.empty()) return least;
   const LetterReadings& typed = LettersOf(mine);
   // The words before lined up as far as the least cost reaches, and as far
@@ -575,7 +578,7 @@ int TypingAlignment::OpenWordSlips(size_t from) const {
   int total = INT_MAX;
   for (int pass = 0; pass < 3; ++pass) {
     const int before = At(closed, static_cast<int>(start));
-    if (before < total) {
+    if (before <= total) {  // (a tie may leave the word fewer slips of its own)
       std::string theirs;
       int blanks = 0;
       for (size_t u = start; u < template_.size(); ++u) {
@@ -586,6 +589,8 @@ int TypingAlignment::OpenWordSlips(size_t from) const {
       int slips = LetterSlips(typed.keys, want.keys, true);
       for (const Letters& other : typed.others) slips = std::min(slips, LetterSlips(other, want.keys, true));
       for (const Letters& other : want.others) slips = std::min(slips, LetterSlips(typed.keys, other, true));
+      if (before + slips < total) *own = slips;
+      else if (before + slips == total) *own = std::min(*own, slips);
       total = std::min(total, before + slips);
     }
     while (start < template_.size() && template_[start] != " ") ++start;
@@ -663,6 +668,14 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
   const int hi = std::min(m, prev.centre + 1 + kBand);
   row.cost.assign(static_cast<size_t>(hi - row.lo + 1), kFar);
   int bestCost = kFar, least = row.lo;
+  row.blanks = prev.blanks + (codes == " ");
+  // A Hindi row's least cost may be reached as well where the typing stays
+  // word for word with the template as further on, where letters stand for
+  // blanks: a burst of wrong keys before a blank may cost as much typed too
+  // many as typed for the blank and the next word. The typing stands where
+  // the blanks typed stand for the template's (the box shows the words
+  // apart), not past a word it has not begun.
+  bool bestInStep = false;
   const Syllables typedSyllables = english ? Syllables() : TypedBefore(i);
   // Whether the unit's syllable, as far as it is typed, reads apart.
   bool apart = true;
@@ -717,9 +730,11 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
     c = std::min(c, kFar);
     row.cost[static_cast<size_t>(j - row.lo)] = c;
     if (c < bestCost) least = j;
-    if (c <= bestCost) {
+    const bool inStep = english || templateBlanks_[static_cast<size_t>(j)] == row.blanks;
+    if (c < bestCost || (c == bestCost && (inStep || !bestInStep))) {
       bestCost = c;
       row.best = j;
+      bestInStep = inStep;
     }
   }
   // The band follows the diagonal as far as the least cost lets it: ties
@@ -767,7 +782,8 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   size_t closed = n;
   while (closed > 0 && typed_[closed - 1] != " ") --closed;
   r.closedCost = At(rows_[closed], rows_[closed].best);
-  r.typingCost = lastOpen_ && !english && letters_ && closed < n ? OpenWordSlips(closed) : r.cost;
+  r.typingOwn = r.cost - r.closedCost;
+  r.typingCost = lastOpen_ && !english && letters_ && closed < n ? OpenWordSlips(closed, &r.typingOwn) : r.cost;
   // The path is walked back from the end until it meets the path of the
   // alignment before in a row that stands and was not its last (the last
   // row's unit may have been open): from there on it is that path.

@@ -82,6 +82,10 @@ class TypingAlignment {
     // The slips made so far, the word being typed taken as far as it goes:
     // a key that adds to it is a slip where it was typed.
     int typingCost = 0;
+    // Of those, the slips of the word being typed: a word before read
+    // afresh may add to typingCost, which is no slip of the key that made
+    // it so read.
+    int typingOwn = 0;
     // The first typed unit whose mark, template unit or left-out mark may
     // differ from the alignment before: those before it stand.
     size_t changedFrom = 0;
@@ -134,8 +138,11 @@ class TypingAlignment {
   struct Row {
     int lo = 0;  // the template index of the first cell
     std::vector<int> cost;
-    int best = 0;    // the template index of the row's least cost (the furthest on a tie)
+    // The template index of the row's least cost: the furthest on a tie,
+    // among those (if any) where the blanks passed are the blanks typed.
+    int best = 0;
     int centre = 0;  // where the next row's band is centred
+    int blanks = 0;  // the blanks among the typed units
   };
   int At(const Row& r, int j) const;
   static bool OnTheWay(const std::string& typed, const std::string& want);
@@ -169,7 +176,8 @@ class TypingAlignment {
   // The slips made so far where the word being typed begins at typed unit
   // from: those of the words before, and the word's letters against the
   // template's that follow them.
-  int OpenWordSlips(size_t from) const;
+  // own: the word's part of it (of the fewest, the least).
+  int OpenWordSlips(size_t from, int* own) const;
   // The same over every reading of each side, the fewest.
   int ReadingSlips(const LetterReadings& mine, const LetterReadings& theirs) const;
   // The slips a block of the a typed syllables before a place stands for
@@ -221,6 +229,7 @@ class TypingAlignment {
   std::vector<bool> typedApart_;           // by typed unit: its syllable so far reads apart
 
   std::vector<std::string> template_;
+  std::vector<int> templateBlanks_ = {0};  // the blanks among the first j template units
   std::vector<bool> templateStarts_;  // whether each template unit begins a syllable
   struct Syllable {
     const std::string* drawn = nullptr;

@@ -1253,20 +1253,22 @@ constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS 
 
 class SlipCases : public SlipSweep {
  protected:
-  ShippedLesson WriteOwnHelpDrill() {
+  ShippedLesson WriteOwnHelpDrill() { return WriteOwnText(kHelpDrill, "own.txt", kOwnHelpDrillKeys); }
+  // An Inscript text of the test's own below its tree, its display code
+  // what its keys type through the staged engine.
+  ShippedLesson WriteOwnText(const Course& c, const std::string& name, const std::string& keys) {
     std::string text;
     {
       suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
       EXPECT_TRUE(engine.Ready());
-      std::istringstream words(kOwnHelpDrillKeys);
+      std::istringstream words(keys);
       for (std::string w; words >> w;) text += (text.empty() ? "" : " ") + engine.Type("Inscript", w);
     }
-    for (const auto& [folder, bytes] :
-         std::vector<std::pair<std::string, std::string>>{{"Txt", text}, {"Txt-keys", kOwnHelpDrillKeys}}) {
+    for (const auto& [folder, bytes] : std::vector<std::pair<std::string, std::string>>{{"Txt", text}, {"Txt-keys", keys}}) {
       std::filesystem::create_directories(Path("own") + "/" + folder + "/Ta");
-      std::ofstream(Path("own") + "/" + folder + "/Ta/own.txt", std::ios::binary) << bytes << "\r\n";
+      std::ofstream(Path("own") + "/" + folder + "/Ta/" + name, std::ios::binary) << bytes << "\r\n";
     }
-    return ReadLesson(kHelpDrill, "Ta/own.txt", Path("own"));
+    return ReadLesson(c, ("Ta/" + name).c_str(), Path("own"));
   }
 
   // The words of a lesson whose blank ends their line in the typing box (the
@@ -1576,9 +1578,46 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   }
 }
 
+// A burst of ten wrong keys (RA's) before the blank in front of a text's
+// last word: typed too many, or typed for that blank and the word after it
+// and the rest too many, it costs the same, ten. The blank typed after the
+// burst stands for the blank before the last word, which stays due: the run
+// ends on that word's last key, not on the burst's blank.
+TEST_F(SlipCases, BurstOfWrongKeysBeforeATextsLastWordLeavesItDue) {
+  const ShippedLesson lesson = WriteOwnText(kInscript, "burst.txt", "hgmdlk D;evk bfbM");
+  const std::string keys = lesson.words[1] + std::string(10, 'j');
+  std::pair<int, int> span;
+  const Figures f = TypeWord(kInscript, lesson, 1, keys, &span);
+  ExpectCountedInItsWord(f, span, 10);
+  const std::string all = lesson.words[0] + " " + keys + " " + lesson.words[2];
+  EXPECT_GE(f.endedAt, static_cast<int>(all.size()) - 1);
+}
+
+// A right key taken back in each word of a sentence, each word finished
+// without it (वह केला खा रहा है। typed व केल ा रा ै।): each is one key left
+// out. The box may at first read the AA sign alone as केला's, typed after a
+// blank too many, and the words before at a cost lower by one; the right key
+// of the word after brings the slip to light. That key, taken back, is no
+// slip: its own word's letters were typed right.
+TEST_F(SlipCases, RightKeysTakenBackInEachWordOfASentence) {
+  const ShippedLesson lesson = WriteOwnText(kInscript, "taken.txt", "bu ksne Ke jue uw> Ep jel ;eXo");
+  // The key taken back in each word of the sentence.
+  const size_t places[] = {1, 3, 0, 1, 0};
+  std::string all;
+  for (size_t w = 0; w < lesson.words.size(); ++w) {
+    const std::string& k = lesson.words[w];
+    all += w < 5 ? k.substr(0, places[w] + 1) + kTakeBack + k.substr(places[w] + 1) : k;
+    all += lesson.After(w);
+  }
+  ASSERT_EQ(all, "bu\b ksne\b K\be ju\be u\bw> Ep jel ;eXo") << "the sentence's keys";
+  const Figures f = Run(kInscript, lesson, all);
+  EXPECT_EQ(f.errors, 5);
+}
+
 // Inscript: a half letter is two keys, the letter and the virama, and no key
-// types the two together; left out, it costs those two keys, wherever it
-// stands in its word, and shows where it was left out: in the first words of
+// types the two together; left out, it costs those two keys (or one, where a
+// key of its own types the conjunct it makes with the letter after it),
+// wherever it stands in its word, and shows where it was left out: in the first words of
 // the shipped texts with a half letter in the places learners met it, each
 // typed alone in its lesson, in the Inscript course and in the help drill.
 TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
@@ -1618,9 +1657,21 @@ TEST_F(SlipCases, HalfLetterLeftOutCostsItsTwoKeys) {
     ASSERT_LT(place + 1, lesson.words.size());
     // The keys left out are a letter's and the virama's.
     ASSERT_EQ(KeyEdits(keys, right), 2);
+    // The box shows letters, not keys: where the half letter and the letter
+    // after it make a conjunct one key types (Inscript's TRA key), the
+    // letter alone is also that key typed wrong, one key. The count is the
+    // fewest keys over the ways of typing either that the box shows the
+    // same, two where no such key types the conjunct.
+    int slips = 0;
+    {
+      Spellings spellings("Inscript");
+      slips = FewestSlips(spellings.Of(keys), spellings.Of(right));
+    }
+    ASSERT_GE(slips, 1);
+    ASSERT_LE(slips, 2);
     std::pair<int, int> span;
     const Figures f = TypeWord(*t.course, lesson, place, keys, &span);
-    ExpectCountedInItsWord(f, span, 2);
+    ExpectCountedInItsWord(f, span, slips);
   }
 }
 
@@ -1891,7 +1942,8 @@ TEST_F(SlipCases, WedgesStayAboveTheNextLinesInk) {
   EXPECT_GE(lines, 12);
 }
 
-// Two keys left out at a word's end are counted and shown together, and
+// Two keys left out at a word's end are counted (as the fewest keys that
+// could have slipped, the box showing letters) and shown together, and
 // every slip counted is shown at the moment it is counted: after each key
 // from the word's first to the blank after the next word, in the words a
 // blank has closed (a Hindi word is counted when its blank closes it), the
@@ -1948,6 +2000,17 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
         if (w == word + 1) to = all.size();
       }
       SCOPED_TRACE(std::string(file) + " " + lesson.words[word] + " typed " + all.substr(from, to - from));
+      // The two keys left out are counted as the fewest keys slipped over
+      // the ways of typing the word and what was typed that the box shows
+      // the same: where they are the virama and RA, the rakaar key types
+      // both, and the word's end left out is that one key.
+      int slips = 2;
+      if (course->layout != kLayoutEnglish) {
+        const std::string& right = lesson.words[word];
+        Spellings spellings(course->layout == kLayoutTypewriter ? "Typewriter" : "Inscript");
+        slips = FewestSlips(spellings.Of(right.substr(0, right.size() - 2)), spellings.Of(right));
+      }
+      ASSERT_GE(slips, 1);
       paintKeys_ = {from, to};
       const Figures f = Run(*course, lesson, all);
       ++runs;
@@ -1982,7 +2045,7 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
         }
         ++moments;
       }
-      EXPECT_EQ(f.errors, 2);
+      EXPECT_EQ(f.errors, slips);
     }
   }
   paintKeys_ = {0, 0};
