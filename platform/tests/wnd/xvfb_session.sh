@@ -184,6 +184,12 @@ done
 # which a test must not change, and its writer thread held up the program's
 # exit for minutes on a busy machine.
 export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
+# The window's pixels go to the display as they are, without GL: the virtual
+# display's GL is the processor's (llvmpipe), which compiles its shaders at
+# each start and draws each frame in threads of its own, a third of a demo's
+# time. The screen is painted by the program either way, and screenshots are
+# taken from that painting, not from the display.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 # The Python the tests' helpers run on: the first python3 on the PATH that is
 # a program, not a script. A version manager's wrapper (a shell script that
 # finds the version to run) costs two seconds of the processor a start, even
