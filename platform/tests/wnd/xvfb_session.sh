@@ -170,9 +170,11 @@ nap_output() {
 
 # The server repeats no key (-r): a key that xdotool presses and, on a busy
 # machine, releases only after the repeat delay would otherwise be typed
-# again and again, as a key held down is.
+# again and again, as a key held down is. Nor has it GL (-extension GLX),
+# which nothing draws with (see SDL_RENDER_DRIVER below) and whose loading is
+# a third of the server's start.
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -r >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -r -extension GLX >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 until [ -s "$tmp/display" ] || [ "$SECONDS" -ge "$patience" ]; do
