@@ -347,7 +347,8 @@ namespace {
 
 // Sets the alpha of n pixels that were just copied in whole (a copy the
 // address sanitizer checks as one range): a pixel at a time under the
-// sanitizer, this is most of a drawing of the screen.
+// sanitizer, this is most of a drawing of the screen. (The copies are
+// memcpy, not std::copy: the sanitizer's memmove moves a byte at a time.)
 __attribute__((no_sanitize_address)) void MakeOpaque(uint32_t* pixels, size_t n) {
   for (size_t i = 0; i < n; ++i) pixels[i] |= 0xFF000000u;
 }
@@ -382,7 +383,7 @@ void SnapshotInto(HWND window, Pixels& p) {
     }
     const uint32_t* in = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(sy) * stride) + o.x;
     std::fill(out, out + from, 0xFF000000u);
-    std::copy(in + from, in + to, out + from);
+    std::memcpy(out + from, in + from, sizeof(uint32_t) * static_cast<size_t>(to - from));
     MakeOpaque(out + from, static_cast<size_t>(to - from));
     std::fill(out + to, out + p.width, 0xFF000000u);
   }
@@ -413,7 +414,8 @@ void ScreenLayer(paint::Image& screen, double scale) {
     if (scale == 1 && x1 - x0 == p.width && y1 - y0 == p.height) {
       for (int y = std::max(0, y0); y < std::min(screen.height, y1); ++y) {
         const uint32_t* in = p.pixels.data() + static_cast<size_t>(y - y0) * p.width;
-        std::copy(in + (from - x0), in + (to - x0), screen.pixels.data() + static_cast<size_t>(y) * screen.width + from);
+        std::memcpy(screen.pixels.data() + static_cast<size_t>(y) * screen.width + from, in + (from - x0),
+                    sizeof(uint32_t) * static_cast<size_t>(to - from));
       }
       continue;
     }
