@@ -138,32 +138,90 @@ nap_after() {
   done
 }
 
-# The program's output, read through a descriptor of the script's own as it
-# grows: a wait on the output looks at it (a grep, which is a process) again
-# only when something was written since its last look. output_grew: whether
-# anything was written since it was last asked (yes when the program is not
-# the one it read for: the file was emptied for a new one).
-out_fd=
-out_of=
-output_grew() {
-  local chunk
-  if [ -z "$out_fd" ] || [ "$out_of" != "$pid" ]; then
-    [ -n "$out_fd" ] && exec {out_fd}<&-
-    out_fd=
-    out_of=$pid
-    [ -e "$tmp/out" ] && exec {out_fd}<"$tmp/out"
+# The program's output, counted as it grows: watch_output PATTERN counts the lines
+# that match (in watched), with one grep over what was written before, and
+# keeps a descriptor of its own at the end of the output; watch_more adds the
+# lines written since, each matched by the shell itself, and answers whether
+# anything was written. A wait that looks twenty times a second thus starts
+# no process a look. The shell matches the pattern as an extended one,
+# written from the basic one grep takes (its ( ) { } | + ? are letters);
+# a pattern whose two readings might differ otherwise (a bracket, a
+# backslash before one of those, ^ or $ inside, a leading *) is counted by a
+# grep of the whole output each time the output grows.
+watch_fd=
+watch_pattern=
+watch_re=
+watch_rest=
+watch_seen=0
+watched=0
+watch_output() {
+  local text= c i
+  [ -n "$watch_fd" ] && exec {watch_fd}<&-
+  watch_fd= watch_rest= watch_seen=0 watched=0 watch_pattern=$1 watch_re=
+  # The extended pattern, or none.
+  if [[ $1 != *[[]* && ${1#^} != *^* && ${1#^} != [*]* && ${1%'$'} != *'$'* ]]; then
+    for ((i = 0; i < ${#1}; i++)); do
+      c=${1:i:1}
+      case $c in
+        \\)
+          i=$((i + 1))
+          c=${1:i:1}
+          case $c in '(' | ')' | '{' | '}' | '|' | '+' | '?' | '') watch_re= && break ;; esac
+          watch_re+=\\$c
+          ;;
+        '(' | ')' | '{' | '}' | '|' | '+' | '?') watch_re+=\\$c ;;
+        *) watch_re+=$c ;;
+      esac
+    done
+  fi
+  text=
+  [ -e "$tmp/out" ] && exec {watch_fd}<"$tmp/out" && IFS= read -r -d '' -u "$watch_fd" text
+  if [ -z "$watch_re" ]; then
+    [ -n "$text" ] && watched=$(grep -c -- "$1" "$tmp/out")
     return 0
   fi
-  IFS= read -r -d '' -u "$out_fd" chunk
-  [ -n "$chunk" ]
+  # Complete lines by grep; an unfinished last one kept for what follows it.
+  watch_rest=${text##*$'\n'}
+  text=${text%"$watch_rest"}
+  [ -n "$text" ] && watch_seen=$(grep -c -- "$1" <<<"${text%$'\n'}")
+  watched=$watch_seen
+  [ -n "$watch_rest" ] && [[ $watch_rest =~ $watch_re ]] && watched=$((watched + 1))
+  return 0
 }
-# nap_output: naps until the program writes or ends; a second at the most,
-# so that an output file replaced behind the descriptor is looked at too.
-nap_output() {
+watch_more() {
+  local line grew=1
+  if [ -z "$watch_fd" ]; then
+    # No output when the count began: all of it is new.
+    [ -e "$tmp/out" ] || return 1
+    watch_output "$watch_pattern"
+    [ -n "$watch_fd" ]
+    return
+  fi
+  if [ -z "$watch_re" ]; then
+    IFS= read -r -d '' -u "$watch_fd" line
+    [ -n "$line" ] || return 1
+    watched=$(grep -c -- "$watch_pattern" "$tmp/out")
+    return 0
+  fi
+  grew=1
+  while IFS= read -r -u "$watch_fd" line; do
+    grew=0
+    line=$watch_rest$line
+    watch_rest=
+    [[ $line =~ $watch_re ]] && watch_seen=$((watch_seen + 1))
+  done
+  # An unfinished line counts as grep counts it, once, until it is finished.
+  [ -n "$line" ] && grew=0 && watch_rest+=$line
+  watched=$watch_seen
+  [ -n "$watch_rest" ] && [[ $watch_rest =~ $watch_re ]] && watched=$((watched + 1))
+  return "$grew"
+}
+# nap_watch: naps until the program writes or ends; a second at the most.
+nap_watch() {
   local i
   for ((i = 0; i < 20; i++)); do
     nap
-    output_grew && return 0
+    watch_more && return 0
     running || return 0
   done
 }
@@ -214,16 +272,23 @@ done
 # that match; a failure (status 1) when the program ends or the deadline
 # passes first.
 wait_for() {
-  local n=${2:-1} until
+  watch_output "$1"
+  wait_watched "${2:-1}"
+}
+# wait_watched COUNT: until the count that watch_output began reaches COUNT; as
+# wait_for.
+wait_watched() {
+  local n=$1 until
   wait_deadline
-  output_grew
   while [ "$SECONDS" -lt "$until" ]; do
-    [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
+    [ "$watched" -ge "$n" ] && return 0
     running || break
-    nap_output
+    nap_watch
   done
   # The program may have written the line just before it ended.
-  [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
+  watch_more
+  [ "$watched" -ge "$n" ] && return 0
+  set -- "$watch_pattern"
   if running; then
     gave_up "waited in vain for \"$1\" ($n)"
   else
@@ -300,10 +365,9 @@ full_screen() {
 # before the request, so that a later shot is never answered by an earlier
 # one's line.
 screenshot() {
-  local n
-  n=$(grep -c '^screenshot .* written' "$tmp/out")
+  watch_output '^screenshot .* written'
   kill -USR1 "$pid"
-  wait_for '^screenshot .* written' $((n + 1)) || return 1
+  wait_watched $((watched + 1)) || return 1
   [ -n "${1:-}" ] && cp "$tmp/shot.png" "$1"
   return 0
 }
@@ -349,13 +413,13 @@ settle() {
   answers_shots || return 0
   local n until
   wait_deadline
-  output_grew
-  n=$(grep -c '^screenshot .* written' "$tmp/out")
+  watch_output '^screenshot .* written'
+  n=$watched
   kill -USR1 "$pid" 2>/dev/null || return 0
-  while [ "$(grep -c '^screenshot .* written' "$tmp/out")" -le "$n" ]; do
+  while [ "$watched" -le "$n" ]; do
     running || return 0
     [ "$SECONDS" -lt "$until" ] || { gave_up "the program settling"; return 1; }
-    nap_output
+    nap_watch
   done
 }
 # move_to X Y: the pointer at X Y, once the server has it there. xdotool's
