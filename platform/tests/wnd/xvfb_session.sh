@@ -92,7 +92,7 @@ program_state() {
   [ -n "$pid" ] || return 0
   local stat code t name
   # Its last output, without the lines the waits themselves ask for.
-  echo "the program's last output: $(grep -v -E '^(screenshot .* written|wake|repaint)$' "$tmp/out" 2>/dev/null |
+  echo "the program's last output: $(grep -v -E '^(screenshot .* written|settled|wake|repaint)$' "$tmp/out" 2>/dev/null |
     tail -n 20 | tr '\n' '|')"
   echo "its error output: $(tail -c 3000 "$tmp/err" 2>/dev/null)"
   if ! read -r stat 2>/dev/null <"/proc/$pid/stat"; then
@@ -387,11 +387,15 @@ shot_until() {
     [ "$SECONDS" -lt "$until" ] || { gave_up "$name: the screen did not show it"; return 1; }
   done
 }
-# answers_shots: the program takes screenshot requests (it catches SIGUSR1).
-# A program that took them once takes them from then on: it is not asked
-# again (each settle asks). It is known by its process and that process's
-# start, so that another program given the same number later is asked.
+# answers_shots: the program takes screenshot requests (it catches SIGUSR1);
+# settles_by_word is then 1 when it also answers a request to settle
+# (SIGRTMIN+1) with the line "settled", which costs it no picture. A program
+# that took them once takes them from then on: it is not asked again (each
+# settle asks). It is known by its process and that process's start, so
+# that another program given the same number later is asked.
 answering=
+settles_by_word=0
+settle_signal=$(kill -l RTMIN+1 2>/dev/null) || settle_signal=
 answers_shots() {
   local key caught= stat fields
   read -r stat 2>/dev/null <"/proc/$pid/stat" || return 1
@@ -403,19 +407,27 @@ answers_shots() {
     caught=
   done 2>/dev/null <"/proc/$pid/status" || return 1
   [ -n "$caught" ] && [ $(( (16#$caught >> 9) & 1 )) -eq 1 ] || return 1
+  settles_by_word=0
+  [ -n "$settle_signal" ] && settles_by_word=$(( (16#$caught >> (settle_signal - 1)) & 1 ))
   answering=$stat
 }
 # settle: returns once the program has handled the input sent so far, for a
-# program that answers screenshot requests (a request for a picture, which
-# waits for that input); otherwise at once.
+# program that answers screenshot requests (a request to settle, or for a
+# picture, which waits for that input); otherwise at once.
 # A program that ends on that input (a click on OK, say) has settled too.
 settle() {
   answers_shots || return 0
   local n until
   wait_deadline
-  watch_output '^screenshot .* written'
-  n=$watched
-  kill -USR1 "$pid" 2>/dev/null || return 0
+  if [ "$settles_by_word" -eq 1 ]; then
+    watch_output '^settled$'
+    n=$watched
+    kill -s "$settle_signal" "$pid" 2>/dev/null || return 0
+  else
+    watch_output '^screenshot .* written'
+    n=$watched
+    kill -USR1 "$pid" 2>/dev/null || return 0
+  fi
   while [ "$watched" -le "$n" ]; do
     running || return 0
     [ "$SECONDS" -lt "$until" ] || { gave_up "the program settling"; return 1; }
