@@ -447,9 +447,12 @@ move_to() {
   done < <(xdotool getmouselocation --shell 2>/dev/null)
   [ "$x $y" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
 }
+# click X Y: the left button clicked at X Y, then settle. One xdotool moves
+# the pointer and clicks: the server takes a client's requests in order, so
+# the click comes where the move left the pointer, and xdotool ends only once
+# the server has taken them.
 click() {
-  move_to "$1" "$2"
-  xdotool click 1
+  xdotool mousemove "$1" "$2" click 1
   settle
 }
 # centre NAME: the middle of a rectangle the program printed ("rect NAME x y w h").
