@@ -18,9 +18,11 @@
 
 namespace testsupport {
 
-// SIGUSR1 asks for a screenshot, SIGUSR2 for the state, SIGTERM for the end.
+// SIGUSR1 asks for a screenshot, SIGRTMIN+1 for word that the input sent
+// before it has been handled ("settled": a script's wait that needs no
+// picture), SIGUSR2 for the state, SIGTERM for the end.
 struct DemoRequests {
-  std::atomic<bool> shot{false}, state{false}, end{false};
+  std::atomic<bool> shot{false}, settle{false}, state{false}, end{false};
   std::string shotPath;
 };
 
@@ -31,16 +33,24 @@ inline DemoRequests& Requests() {
 
 inline void WatchRequests(const std::string& shotPath) {
   Requests().shotPath = shotPath;
+  // (Settling first: a script that sees screenshots taken sees it taken.)
+  signal(SIGRTMIN + 1, [](int) { Requests().settle = true; });
   signal(SIGUSR1, [](int) { Requests().shot = true; });
   signal(SIGUSR2, [](int) { Requests().state = true; });
   signal(SIGTERM, [](int) { Requests().end = true; });
 }
 
-// The screenshot, when one was asked for: "screenshot PATH written|failed".
-// It waits until the input that came before it has been handled, so that it
-// shows the keys and clicks sent before it was asked for.
+// The screenshot, when one was asked for: "screenshot PATH written|failed",
+// and "settled" when that was asked for. Each waits until the input that came
+// before it has been handled, so that it shows the keys and clicks sent
+// before it was asked for.
 inline void ShootIfAsked() {
-  if (!Requests().shot || platform::window::InputWaiting()) return;
+  if ((!Requests().shot && !Requests().settle) || platform::window::InputWaiting()) return;
+  if (Requests().settle.exchange(false)) {
+    std::printf("settled\n");
+    std::fflush(stdout);
+  }
+  if (!Requests().shot) return;
   Requests().shot = false;
   const bool ok = platform::paint::Screenshot(Requests().shotPath);
   std::printf("screenshot %s %s\n", Requests().shotPath.c_str(), ok ? "written" : "failed");

@@ -20,6 +20,7 @@ int Usage() {
                "                         \"tick FORM.TIMER ...\" whenever a screen's timer ticks\n"
                "      --trace-loop       writes \"wake\" whenever the wait for input ends, \"repaint\" on each drawing\n"
                "      --screenshot FILE  draws the screen into the PNG file FILE on each SIGUSR1\n"
+               "                         (and writes \"settled\" on each SIGRTMIN+1), once the input before it is handled\n"
                "  vorpel --script FILE     (FILE \"-\" reads standard input)\n"
                "One command a line: type TEXT | key KEY [shift] [ctrl] [alt] | click FORM.CONTROL[(I)] |\n"
                "dblclick FORM.CONTROL[(I)] | item FORM.LISTBAR GROUP ITEM | wait MS | state | screenshot FILE\n");

@@ -307,10 +307,15 @@ bool ScriptInput::Parse(const std::string& text) {
 
 namespace {
 
-volatile std::sig_atomic_t screenshotWanted = 0;
+volatile std::sig_atomic_t screenshotWanted = 0, settleWanted = 0;
 
 void WantScreenshot(int) {
   screenshotWanted = 1;
+  platform::window::Wake();
+}
+
+void WantSettle(int) {
+  settleWanted = 1;
   platform::window::Wake();
 }
 
@@ -350,21 +355,33 @@ void TraceTicks() {
 
 WindowSession::WindowSession(forms::InputSource* window, bool trace, std::string screenshot, bool traceLoop)
     : window_(window), trace_(trace), screenshot_(std::move(screenshot)), screens_(true) {
-  if (!screenshot_.empty()) std::signal(SIGUSR1, WantScreenshot);
+  if (!screenshot_.empty()) {
+    // Settling first: a script that sees screenshots taken sees it taken.
+    std::signal(SIGRTMIN + 1, WantSettle);
+    std::signal(SIGUSR1, WantScreenshot);
+  }
   if (traceLoop) platform::window::SetLoopObserver(TraceLoop);
   if (trace_) TraceTicks();
 }
 
 // The signal wakes the window, so a request is served at once; the picture
-// waits until the input that came before it has been handled, so that it
-// shows the keys and clicks sent before it was asked for, and until the
-// handler of the last of them has returned (a key's handler pauses before it
-// shows the key, and looks for input while it pauses).
+// (or the word "settled", for a wait that needs no picture) waits until the
+// input that came before it has been handled, so that it shows the keys and
+// clicks sent before it was asked for, and until the handler of the last of
+// them has returned (a key's handler pauses before it shows the key, and
+// looks for input while it pauses).
 forms::InputEvent* WindowSession::Peek() {
   if (trace_) screens_.Update();
-  if (screenshotWanted && platform::window::LoopWaiting() && !platform::window::InputWaiting()) {
-    screenshotWanted = 0;
-    WriteScreenshot(screenshot_);
+  if ((screenshotWanted || settleWanted) && platform::window::LoopWaiting() && !platform::window::InputWaiting()) {
+    if (settleWanted) {
+      settleWanted = 0;
+      std::printf("settled\n");
+      std::fflush(stdout);
+    }
+    if (screenshotWanted) {
+      screenshotWanted = 0;
+      WriteScreenshot(screenshot_);
+    }
   }
   return window_->Peek();
 }

@@ -73,7 +73,8 @@ class ScriptInput : public platform::forms::InputSource {
 // The input of the desktop window, passed through: with a trace it writes the
 // screens shown as a script run does, and a "tick" line for each tick of a
 // screen's timer; with a screenshot file it draws the
-// screen into that file each time the process receives SIGUSR1. With the
+// screen into that file each time the process receives SIGUSR1, and writes
+// "settled" for each SIGRTMIN+1, both once the input before them is handled. With the
 // loop traced it writes "wake" each time the window's wait for input ends and
 // "repaint" each time it draws.
 class WindowSession : public platform::forms::InputSource {

@@ -345,6 +345,14 @@ void OverlayCaret(uint32_t* pixels, int width, int height, int stride, Window* r
 
 namespace {
 
+// Sets the alpha of n pixels that were just copied in whole (a copy the
+// address sanitizer checks as one range): a pixel at a time under the
+// sanitizer, this is most of a drawing of the screen. (The copies are
+// memcpy, not std::copy: the sanitizer's memmove moves a byte at a time.)
+__attribute__((no_sanitize_address)) void MakeOpaque(uint32_t* pixels, size_t n) {
+  for (size_t i = 0; i < n; ++i) pixels[i] |= 0xFF000000u;
+}
+
 // A window's pixels as shown into p, whose storage is kept: a row at a time
 // from its root's surface (black past the surface's edge), the caret on top.
 void SnapshotInto(HWND window, Pixels& p) {
@@ -375,7 +383,8 @@ void SnapshotInto(HWND window, Pixels& p) {
     }
     const uint32_t* in = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(sy) * stride) + o.x;
     std::fill(out, out + from, 0xFF000000u);
-    for (int x = from; x < to; ++x) out[x] = 0xFF000000u | in[x];
+    std::memcpy(out + from, in + from, sizeof(uint32_t) * static_cast<size_t>(to - from));
+    MakeOpaque(out + from, static_cast<size_t>(to - from));
     std::fill(out + to, out + p.width, 0xFF000000u);
   }
   OverlayCaret(p.pixels.data(), p.width, p.height, p.width, root, -o.x, -o.y);
@@ -400,6 +409,16 @@ void ScreenLayer(paint::Image& screen, double scale) {
     int x1 = static_cast<int>(std::floor(w->rect.right * scale)), y1 = static_cast<int>(std::floor(w->rect.bottom * scale));
     const int from = std::max(0, x0), to = std::min(screen.width, x1);
     if (from >= to) continue;
+    // At the window's own size (the scale 1 of a display of the screen's
+    // size) a row of the screen is a run of the window's row.
+    if (scale == 1 && x1 - x0 == p.width && y1 - y0 == p.height) {
+      for (int y = std::max(0, y0); y < std::min(screen.height, y1); ++y) {
+        const uint32_t* in = p.pixels.data() + static_cast<size_t>(y - y0) * p.width;
+        std::memcpy(screen.pixels.data() + static_cast<size_t>(y) * screen.width + from, in + (from - x0),
+                    sizeof(uint32_t) * static_cast<size_t>(to - from));
+      }
+      continue;
+    }
     columns.resize(static_cast<size_t>(to - from));
     for (int x = from; x < to; ++x) columns[static_cast<size_t>(x - from)] = std::min(p.width - 1, static_cast<int>((x - x0) / scale));
     for (int y = std::max(0, y0); y < std::min(screen.height, y1); ++y) {

@@ -101,8 +101,9 @@ INT_PTR Proc(HWND h, UINT m, WPARAM w, LPARAM) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  // Only screenshots are asked for by signal.
+  // Only screenshots and settling are asked for by signal.
   testsupport::Requests().shotPath = argv[1];
+  signal(SIGRTMIN + 1, [](int) { testsupport::Requests().settle = true; });
   signal(SIGUSR1, [](int) { testsupport::Requests().shot = true; });
   // The server registers itself in the machine root the session chose.
   if (!testsupport::RegisterServerAt(argv[2])) {

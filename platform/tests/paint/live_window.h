@@ -40,8 +40,10 @@ class VirtualDisplay {
     if (pid_ == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
+      // No GL: nothing draws with it (see LiveWindow), and loading it is a
+      // third of the server's start.
       execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
+            "-extension", "GLX", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -83,6 +85,11 @@ class LiveWindow : public testsupport::TempRoot {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);  // no cache in the home folder
+    // The window's pixels go to the display as they are: the virtual
+    // display's GL is the processor's, which compiles its shaders at each
+    // start and draws in threads of its own.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     std::string error;
     ASSERT_TRUE(platform::window::Open(&error)) << error;
   }

@@ -1,6 +1,7 @@
 // A dialog of the platform's own windows in the real SDL2 window, for the
 // session under a virtual display (window_demo_test.sh): it prints where its
-// controls lie on the screen, writes a screenshot on SIGUSR1, and prints what
+// controls lie on the screen, writes a screenshot on SIGUSR1 ("settled" on
+// SIGRTMIN+1, once the input before it is handled), and prints what
 // the user entered when the dialog ends.
 #include <signal.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-std::atomic<bool> g_shot{false};
+std::atomic<bool> g_shot{false}, g_settle{false};
 std::string g_shotPath;
 
 void Where(HWND dialog, int id, const char* name) {
@@ -36,6 +37,11 @@ INT_PTR Proc(HWND h, UINT m, WPARAM w, LPARAM) {
       return TRUE;
     case WM_TIMER:
       // The picture shows the input sent before it was asked for.
+      if (g_settle && !platform::window::InputWaiting()) {
+        g_settle = false;
+        std::printf("settled\n");
+        std::fflush(stdout);
+      }
       if (g_shot && !platform::window::InputWaiting()) {
         g_shot = false;
         bool ok = platform::paint::Screenshot(g_shotPath);
@@ -75,6 +81,7 @@ INT_PTR Proc(HWND h, UINT m, WPARAM w, LPARAM) {
 
 int main(int argc, char** argv) {
   g_shotPath = argc > 1 ? argv[1] : "shot.png";
+  signal(SIGRTMIN + 1, [](int) { g_settle = true; });
   signal(SIGUSR1, [](int) { g_shot = true; });
   // The screen is the display's size, so screen pixels are display pixels.
   platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);

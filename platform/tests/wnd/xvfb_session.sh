@@ -92,7 +92,7 @@ program_state() {
   [ -n "$pid" ] || return 0
   local stat code t name
   # Its last output, without the lines the waits themselves ask for.
-  echo "the program's last output: $(grep -v -E '^(screenshot .* written|wake|repaint)$' "$tmp/out" 2>/dev/null |
+  echo "the program's last output: $(grep -v -E '^(screenshot .* written|settled|wake|repaint)$' "$tmp/out" 2>/dev/null |
     tail -n 20 | tr '\n' '|')"
   echo "its error output: $(tail -c 3000 "$tmp/err" 2>/dev/null)"
   if ! read -r stat 2>/dev/null <"/proc/$pid/stat"; then
@@ -138,41 +138,101 @@ nap_after() {
   done
 }
 
-# The program's output, read through a descriptor of the script's own as it
-# grows: a wait on the output looks at it (a grep, which is a process) again
-# only when something was written since its last look. output_grew: whether
-# anything was written since it was last asked (yes when the program is not
-# the one it read for: the file was emptied for a new one).
-out_fd=
-out_of=
-output_grew() {
-  local chunk
-  if [ -z "$out_fd" ] || [ "$out_of" != "$pid" ]; then
-    [ -n "$out_fd" ] && exec {out_fd}<&-
-    out_fd=
-    out_of=$pid
-    [ -e "$tmp/out" ] && exec {out_fd}<"$tmp/out"
+# The program's output, counted as it grows: watch_output PATTERN counts the lines
+# that match (in watched), with one grep over what was written before, and
+# keeps a descriptor of its own at the end of the output; watch_more adds the
+# lines written since, each matched by the shell itself, and answers whether
+# anything was written. A wait that looks twenty times a second thus starts
+# no process a look. The shell matches the pattern as an extended one,
+# written from the basic one grep takes (its ( ) { } | + ? are letters);
+# a pattern whose two readings might differ otherwise (a bracket, a
+# backslash before one of those, ^ or $ inside, a leading *) is counted by a
+# grep of the whole output each time the output grows.
+watch_fd=
+watch_pattern=
+watch_re=
+watch_rest=
+watch_seen=0
+watched=0
+watch_output() {
+  local text= c i
+  [ -n "$watch_fd" ] && exec {watch_fd}<&-
+  watch_fd= watch_rest= watch_seen=0 watched=0 watch_pattern=$1 watch_re=
+  # The extended pattern, or none.
+  if [[ $1 != *[[]* && ${1#^} != *^* && ${1#^} != [*]* && ${1%'$'} != *'$'* ]]; then
+    for ((i = 0; i < ${#1}; i++)); do
+      c=${1:i:1}
+      case $c in
+        \\)
+          i=$((i + 1))
+          c=${1:i:1}
+          case $c in '(' | ')' | '{' | '}' | '|' | '+' | '?' | '') watch_re= && break ;; esac
+          watch_re+=\\$c
+          ;;
+        '(' | ')' | '{' | '}' | '|' | '+' | '?') watch_re+=\\$c ;;
+        *) watch_re+=$c ;;
+      esac
+    done
+  fi
+  text=
+  [ -e "$tmp/out" ] && exec {watch_fd}<"$tmp/out" && IFS= read -r -d '' -u "$watch_fd" text
+  if [ -z "$watch_re" ]; then
+    [ -n "$text" ] && watched=$(grep -c -- "$1" "$tmp/out")
     return 0
   fi
-  IFS= read -r -d '' -u "$out_fd" chunk
-  [ -n "$chunk" ]
+  # Complete lines by grep; an unfinished last one kept for what follows it.
+  watch_rest=${text##*$'\n'}
+  text=${text%"$watch_rest"}
+  [ -n "$text" ] && watch_seen=$(grep -c -- "$1" <<<"${text%$'\n'}")
+  watched=$watch_seen
+  [ -n "$watch_rest" ] && [[ $watch_rest =~ $watch_re ]] && watched=$((watched + 1))
+  return 0
 }
-# nap_output: naps until the program writes or ends; a second at the most,
-# so that an output file replaced behind the descriptor is looked at too.
-nap_output() {
+watch_more() {
+  local line grew=1
+  if [ -z "$watch_fd" ]; then
+    # No output when the count began: all of it is new.
+    [ -e "$tmp/out" ] || return 1
+    watch_output "$watch_pattern"
+    [ -n "$watch_fd" ]
+    return
+  fi
+  if [ -z "$watch_re" ]; then
+    IFS= read -r -d '' -u "$watch_fd" line
+    [ -n "$line" ] || return 1
+    watched=$(grep -c -- "$watch_pattern" "$tmp/out")
+    return 0
+  fi
+  grew=1
+  while IFS= read -r -u "$watch_fd" line; do
+    grew=0
+    line=$watch_rest$line
+    watch_rest=
+    [[ $line =~ $watch_re ]] && watch_seen=$((watch_seen + 1))
+  done
+  # An unfinished line counts as grep counts it, once, until it is finished.
+  [ -n "$line" ] && grew=0 && watch_rest+=$line
+  watched=$watch_seen
+  [ -n "$watch_rest" ] && [[ $watch_rest =~ $watch_re ]] && watched=$((watched + 1))
+  return "$grew"
+}
+# nap_watch: naps until the program writes or ends; a second at the most.
+nap_watch() {
   local i
   for ((i = 0; i < 20; i++)); do
     nap
-    output_grew && return 0
+    watch_more && return 0
     running || return 0
   done
 }
 
 # The server repeats no key (-r): a key that xdotool presses and, on a busy
 # machine, releases only after the repeat delay would otherwise be typed
-# again and again, as a key held down is.
+# again and again, as a key held down is. Nor has it GL (-extension GLX),
+# which nothing draws with (see SDL_RENDER_DRIVER below) and whose loading is
+# a third of the server's start.
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -r >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -r -extension GLX >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 until [ -s "$tmp/display" ] || [ "$SECONDS" -ge "$patience" ]; do
@@ -184,6 +244,12 @@ done
 # which a test must not change, and its writer thread held up the program's
 # exit for minutes on a busy machine.
 export DISPLAY=":$(cat "$tmp/display")" SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
+# The window's pixels go to the display as they are, without GL: the virtual
+# display's GL is the processor's (llvmpipe), which compiles its shaders at
+# each start and draws each frame in threads of its own, a third of a demo's
+# time. The screen is painted by the program either way, and screenshots are
+# taken from that painting, not from the display.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 # The Python the tests' helpers run on: the first python3 on the PATH that is
 # a program, not a script. A version manager's wrapper (a shell script that
 # finds the version to run) costs two seconds of the processor a start, even
@@ -206,16 +272,23 @@ done
 # that match; a failure (status 1) when the program ends or the deadline
 # passes first.
 wait_for() {
-  local n=${2:-1} until
+  watch_output "$1"
+  wait_watched "${2:-1}"
+}
+# wait_watched COUNT: until the count that watch_output began reaches COUNT; as
+# wait_for.
+wait_watched() {
+  local n=$1 until
   wait_deadline
-  output_grew
   while [ "$SECONDS" -lt "$until" ]; do
-    [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
+    [ "$watched" -ge "$n" ] && return 0
     running || break
-    nap_output
+    nap_watch
   done
   # The program may have written the line just before it ended.
-  [ "$(grep -c -- "$1" "$tmp/out")" -ge "$n" ] && return 0
+  watch_more
+  [ "$watched" -ge "$n" ] && return 0
+  set -- "$watch_pattern"
   if running; then
     gave_up "waited in vain for \"$1\" ($n)"
   else
@@ -292,10 +365,9 @@ full_screen() {
 # before the request, so that a later shot is never answered by an earlier
 # one's line.
 screenshot() {
-  local n
-  n=$(grep -c '^screenshot .* written' "$tmp/out")
+  watch_output '^screenshot .* written'
   kill -USR1 "$pid"
-  wait_for '^screenshot .* written' $((n + 1)) || return 1
+  wait_watched $((watched + 1)) || return 1
   [ -n "${1:-}" ] && cp "$tmp/shot.png" "$1"
   return 0
 }
@@ -315,11 +387,15 @@ shot_until() {
     [ "$SECONDS" -lt "$until" ] || { gave_up "$name: the screen did not show it"; return 1; }
   done
 }
-# answers_shots: the program takes screenshot requests (it catches SIGUSR1).
-# A program that took them once takes them from then on: it is not asked
-# again (each settle asks). It is known by its process and that process's
-# start, so that another program given the same number later is asked.
+# answers_shots: the program takes screenshot requests (it catches SIGUSR1);
+# settles_by_word is then 1 when it also answers a request to settle
+# (SIGRTMIN+1) with the line "settled", which costs it no picture. A program
+# that took them once takes them from then on: it is not asked again (each
+# settle asks). It is known by its process and that process's start, so
+# that another program given the same number later is asked.
 answering=
+settles_by_word=0
+settle_signal=$(kill -l RTMIN+1 2>/dev/null) || settle_signal=
 answers_shots() {
   local key caught= stat fields
   read -r stat 2>/dev/null <"/proc/$pid/stat" || return 1
@@ -331,23 +407,31 @@ answers_shots() {
     caught=
   done 2>/dev/null <"/proc/$pid/status" || return 1
   [ -n "$caught" ] && [ $(( (16#$caught >> 9) & 1 )) -eq 1 ] || return 1
+  settles_by_word=0
+  [ -n "$settle_signal" ] && settles_by_word=$(( (16#$caught >> (settle_signal - 1)) & 1 ))
   answering=$stat
 }
 # settle: returns once the program has handled the input sent so far, for a
-# program that answers screenshot requests (a request for a picture, which
-# waits for that input); otherwise at once.
+# program that answers screenshot requests (a request to settle, or for a
+# picture, which waits for that input); otherwise at once.
 # A program that ends on that input (a click on OK, say) has settled too.
 settle() {
   answers_shots || return 0
   local n until
   wait_deadline
-  output_grew
-  n=$(grep -c '^screenshot .* written' "$tmp/out")
-  kill -USR1 "$pid" 2>/dev/null || return 0
-  while [ "$(grep -c '^screenshot .* written' "$tmp/out")" -le "$n" ]; do
+  if [ "$settles_by_word" -eq 1 ]; then
+    watch_output '^settled$'
+    n=$watched
+    kill -s "$settle_signal" "$pid" 2>/dev/null || return 0
+  else
+    watch_output '^screenshot .* written'
+    n=$watched
+    kill -USR1 "$pid" 2>/dev/null || return 0
+  fi
+  while [ "$watched" -le "$n" ]; do
     running || return 0
     [ "$SECONDS" -lt "$until" ] || { gave_up "the program settling"; return 1; }
-    nap_output
+    nap_watch
   done
 }
 # move_to X Y: the pointer at X Y, once the server has it there. xdotool's
@@ -363,9 +447,12 @@ move_to() {
   done < <(xdotool getmouselocation --shell 2>/dev/null)
   [ "$x $y" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
 }
+# click X Y: the left button clicked at X Y, then settle. One xdotool moves
+# the pointer and clicks: the server takes a client's requests in order, so
+# the click comes where the move left the pointer, and xdotool ends only once
+# the server has taken them.
 click() {
-  move_to "$1" "$2"
-  xdotool click 1
+  xdotool mousemove "$1" "$2" click 1
   settle
 }
 # centre NAME: the middle of a rectangle the program printed ("rect NAME x y w h").
