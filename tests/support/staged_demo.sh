@@ -2,12 +2,6 @@
 # platform/tests/wnd/xvfb_session.sh): the demo run in a machine root of the
 # test's own, a copy of the staged one; its places read back; its end checked.
 
-# The window drawn by SDL's software renderer straight to the display, no GL
-# under it: without a GPU, GL is Mesa's llvmpipe, whose threads cost a third
-# of the program's processor time for the same frames. The tests' pictures
-# are the program's own painting, which the renderer does not touch.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-
 # copy_root STAGE: the staged machine root copied to $tmp/root.
 copy_root() {
   mkdir -p "$tmp/root"

@@ -12,11 +12,7 @@ shots=${3:-}
 mkdir -p "$tmp/root/windows"
 export TARVO_ROOT="$tmp/root"
 
-# The window drawn by SDL's software renderer straight to the display, no GL
-# under it: without a GPU, GL is Mesa's llvmpipe, whose threads cost a third
-# of the program's processor time for the same frames. The tests' pictures
-# are the program's own painting, which the renderer does not touch.
-SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp/shot.png" "$server" >"$tmp/out" 2>"$tmp/err" &
+ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp/shot.png" "$server" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
 wait_for '^ready' || exit 1
 focus_window

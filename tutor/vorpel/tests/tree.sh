@@ -22,12 +22,6 @@ fresh_tree() {
 tree_sh_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 probe() { "${python:-python3}" -S "$tree_sh_dir/png_probe.py" "$@"; }
 
-# The window drawn by SDL's software renderer straight to the display, no GL
-# under it: without a GPU, GL is Mesa's llvmpipe, whose threads cost a third
-# of the program's processor time for the same frames. The tests' pictures
-# are the program's own painting, which the renderer does not touch.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-
 # For the window tests (after platform/tests/wnd/xvfb_session.sh):
 # start_vorpel: a fresh tree from $stage in $tmp/t and the program in it on
 # the display, with its trace in $tmp/out; then its window focused.
