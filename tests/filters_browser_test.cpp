@@ -442,8 +442,6 @@ std::string Shown(const std::u32string& text) {
   return out;
 }
 
-}  // namespace
-
 // Character references as a browser reads them: a page holding every numeric
 // reference from 128 to 159, the joiners after a halant by name and number,
 // and the named blanks, read by the HTML filter and shown by Chromium. The
@@ -514,3 +512,5 @@ TEST_F(FiltersInABrowser, ReferencesReadAsABrowserReadsThem) {
   std::printf("[ compared  ] %zu paragraphs: %d as the browser shows them, %d by the rule\n", paragraphs.size(), same,
               held);
 }
+
+}  // namespace

@@ -435,7 +435,9 @@ TEST_F(Sweep, SevenBitThatDoesNotConvertFails) {
     const int ok = api_.QEX7BITISCII2ISCII(c.seven.c_str(), Count(c.seven), out, &length, &error);
     EXPECT_EQ(ok != 0, c.ok) << c.seven;
     EXPECT_EQ(error, c.ok ? QEX_ERROR_NONE : QEX_ERROR_CONVERSION) << c.seven;
-    if (!c.ok) EXPECT_EQ(out[0], 0x55) << c.seven;
+    if (!c.ok) {
+      EXPECT_EQ(out[0], 0x55) << c.seven;
+    }
   }
 }
 

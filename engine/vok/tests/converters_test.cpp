@@ -203,7 +203,9 @@ TEST_F(Converters, ExtWithNothingToExtend) {
             !(i + 1 < c.src.size() && static_cast<unsigned char>(c.src[i + 1]) >= 0xA1 &&
               static_cast<unsigned char>(c.src[i + 1]) <= 0xEE)))
         without += c.src[i];
-    if (c.result == 0 && !without.empty()) EXPECT_EQ(SC2UC(without, c.language).units, c.expected) << c.what;
+    if (c.result == 0 && !without.empty()) {
+      EXPECT_EQ(SC2UC(without, c.language).units, c.expected) << c.what;
+    }
   }
 }
 
