@@ -25,8 +25,20 @@ set(VORPEL_UNITY_ALONE
   tutor/typing/tests/slip_rows_test.cpp
 )
 
-function(vorpel_unity_alone dir)
+# vorpel_tree_targets(DIR OUT): the targets declared in DIR and every folder
+# below it.
+function(vorpel_tree_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    vorpel_tree_targets(${subdirectory} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(vorpel_unity_alone)
+  vorpel_tree_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
@@ -45,14 +57,10 @@ function(vorpel_unity_alone dir)
       endif()
     endforeach()
   endforeach()
-  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    vorpel_unity_alone(${subdirectory})
-  endforeach()
 endfunction()
 
 if(VORPEL_UNITY_BUILD)
-  vorpel_unity_alone(${PROJECT_SOURCE_DIR})
+  vorpel_unity_alone()
 endif()
 
 # The standard headers most sources include, precompiled once for all targets
@@ -66,8 +74,8 @@ set(VORPEL_SHARED_HEADERS algorithm array atomic cctype cerrno chrono climits cm
   cstring deque filesystem fstream functional iterator map memory mutex optional set sstream string string_view
   unordered_map unordered_set utility vector)
 
-function(vorpel_shared_headers dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+function(vorpel_shared_headers)
+  vorpel_tree_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
@@ -94,10 +102,6 @@ function(vorpel_shared_headers dir)
     endif()
     target_compile_options(${target} PRIVATE -pthread)
   endforeach()
-  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    vorpel_shared_headers(${subdirectory})
-  endforeach()
 endfunction()
 
 if(VORPEL_UNITY_BUILD)
@@ -113,5 +117,5 @@ if(VORPEL_UNITY_BUILD)
     target_compile_options(${pch} PRIVATE -pthread)
     target_precompile_headers(${pch} PRIVATE ${VORPEL_SHARED_HEADERS})
   endforeach()
-  vorpel_shared_headers(${PROJECT_SOURCE_DIR})
+  vorpel_shared_headers()
 endif()
