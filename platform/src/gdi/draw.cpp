@@ -42,37 +42,9 @@ class Canvas {
 
 void Color(cairo_t* cr, COLORREF c) { cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0); }
 
-// Pixels of an image target, for the operations that combine with what is
-// there: each pixel of a device rectangle inside the clip goes through op.
-template <class Op>
-bool ForPixels(Dc* d, int l, int t, int r, int b, Op op) {
-  Target tg;
-  if (!TargetOf(d, &tg)) return true;  // draws nowhere: nothing to do
-  if (cairo_surface_get_type(tg.surface) != CAIRO_SURFACE_TYPE_IMAGE) return true;  // a printer page
-  if (r < l) std::swap(l, r);
-  if (b < t) std::swap(t, b);
-  cairo_rectangle_int_t want{l + tg.ox, t + tg.oy, r - l, b - t};
-  cairo_region_t* area = cairo_region_copy(tg.clip);
-  cairo_region_intersect_rectangle(area, &want);
-  cairo_surface_flush(tg.surface);
-  unsigned char* data = cairo_image_surface_get_data(tg.surface);
-  int stride = cairo_image_surface_get_stride(tg.surface);
-  int n = cairo_region_num_rectangles(area);
-  for (int i = 0; i < n; ++i) {
-    cairo_rectangle_int_t rr;
-    cairo_region_get_rectangle(area, i, &rr);
-    for (int y = rr.y; y < rr.y + rr.height; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-      for (int x = rr.x; x < rr.x + rr.width; ++x) row[x] = op(row[x], x - tg.ox, y - tg.oy) & 0xFFFFFF;
-    }
-  }
-  cairo_region_destroy(area);
-  cairo_surface_mark_dirty(tg.surface);
-  return true;
-}
-
-// As ForPixels, a run of a row at a time: op(pixels, from, to, y) for the
-// device columns [from, to) of row y, pixels[0] being column from.
+// Rows of an image target, for the operations that combine with what is
+// there: op(pixels, from, to, y) for the device columns [from, to) of row y of
+// a device rectangle inside the clip, pixels[0] being column from.
 template <class Op>
 bool ForRows(Dc* d, int l, int t, int r, int b, Op op) {
   Target tg;
@@ -98,6 +70,15 @@ bool ForRows(Dc* d, int l, int t, int r, int b, Op op) {
   cairo_region_destroy(area);
   cairo_surface_mark_dirty(tg.surface);
   return true;
+}
+
+// Pixels of an image target, for the operations that combine with what is
+// there: each pixel of a device rectangle inside the clip goes through op.
+template <class Op>
+bool ForPixels(Dc* d, int l, int t, int r, int b, Op op) {
+  return ForRows(d, l, t, r, b, [&](uint32_t* pixels, int from, int to, int y) {
+    for (int x = from; x < to; ++x) pixels[x - from] = op(pixels[x - from], x, y) & 0xFFFFFF;
+  });
 }
 
 bool IsSysColorBrush(HBRUSH b) { return reinterpret_cast<uintptr_t>(b) > 0 && reinterpret_cast<uintptr_t>(b) <= 31; }

@@ -80,23 +80,26 @@ subject_inscript_sentences() {
   end_vorpel
 }
 
-# The typewriter course's lesson menu (Ctrl+F, Ctrl+L): the exercise whose
-# text holds the widest line of the course, found from the texts. Its code
-# (w1103: lesson 11, exercise 3) gives its entry: lesson 1 lists its
-# exercises from the top, the later lessons below Previous Lesson; a later
-# lesson is reached by Next Lesson, the last entry of each.
-subject_typewriter_sentences() {
-  local file code lesson exercise entry
-  file=$(widest_of "$data"/Txt/Ty/w????.txt)
+# widest_exercise MENU-KEY FORM PREFIX SHOT FILE...: the exercise whose text
+# holds the widest line of the files (a typewriter course's), opened from its
+# menu (Ctrl+F, then MENU-KEY; FORM the menu's form) and looked at as SHOT.
+# Its code (SW0205, w1103: the lesson, then the exercise, after PREFIX) gives
+# its entry: lesson 1 lists its exercises from the top, the later lessons
+# below Previous Lesson; a later lesson is reached by Next Lesson, the last
+# entry of each.
+widest_exercise() {
+  local key=$1 form=$2 prefix=$3 shot=$4 file code lesson exercise entry
+  shift 4
+  file=$(widest_of "$@")
   code=$(basename "$file" .txt)
-  code=${code#w}
+  code=${code#"$prefix"}
   lesson=$((10#${code:0:2}))
   exercise=$((10#${code:2:2}))
   entry=$([ "$lesson" -eq 1 ] && echo $((exercise - 1)) || echo "$exercise")
   echo "widest line: $(width "$file") bytes, in $file: lesson $lesson, entry $entry"
   signed_in
-  xdotool key ctrl+f ctrl+l
-  wait_for "form frmLesson" || exit 1
+  xdotool key ctrl+f "$key"
+  wait_for "form $form" || exit 1
   settle
   for _ in $(seq 2 "$lesson"); do
     xdotool key End Return
@@ -106,45 +109,21 @@ subject_typewriter_sentences() {
   for _ in $(seq 1 "$entry"); do xdotool key Down; done
   xdotool key Return
   wait_for "form frmTyping" || exit 1
-  settle
-  look wide-typewriter-sentences
-  drawn wide-typewriter-sentences
+  look "$shot"
+  drawn "$shot"
   xdotool key Escape
-  wait_for "form frmLesson" 2 || exit 1
+  wait_for "form $form" 2 || exit 1
   end_vorpel
 }
 
-# The typewriter course's special-character menu (Ctrl+F, Ctrl+S): the
-# exercise whose text holds the widest line of the course, found from the
-# texts. Its code (SW0205: lesson 2, exercise 5) gives its entry: lesson 1
-# lists its exercises from the top, the later lessons below Previous Lesson;
-# a later lesson is reached by Next Lesson, the last entry of each.
+# The typewriter course's lesson menu (Ctrl+F, Ctrl+L).
+subject_typewriter_sentences() {
+  widest_exercise ctrl+l frmLesson w wide-typewriter-sentences "$data"/Txt/Ty/w????.txt
+}
+
+# The typewriter course's special-character menu (Ctrl+F, Ctrl+S).
 subject_typewriter_special() {
-  local file code lesson exercise entry
-  file=$(widest_of "$data"/Txt/Sp/SW*.txt)
-  code=$(basename "$file" .txt)
-  code=${code#SW}
-  lesson=$((10#${code:0:2}))
-  exercise=$((10#${code:2:2}))
-  entry=$([ "$lesson" -eq 1 ] && echo $((exercise - 1)) || echo "$exercise")
-  echo "widest line: $(width "$file") bytes, in $file: lesson $lesson, entry $entry"
-  signed_in
-  xdotool key ctrl+f ctrl+s
-  wait_for "form frmSplChar" || exit 1
-  settle
-  for _ in $(seq 2 "$lesson"); do
-    xdotool key End Return
-    settle
-  done
-  xdotool key Home
-  for _ in $(seq 1 "$entry"); do xdotool key Down; done
-  xdotool key Return
-  wait_for "form frmTyping" || exit 1
-  look wide-typewriter-special
-  drawn wide-typewriter-special
-  xdotool key Escape
-  wait_for "form frmSplChar" 2 || exit 1
-  end_vorpel
+  widest_exercise ctrl+s frmSplChar SW wide-typewriter-special "$data"/Txt/Sp/SW*.txt
 }
 
 subjects
