@@ -16,6 +16,7 @@
 #include "exercise_code.h"
 #include "practice_texts.h"
 #include "program_state.h"
+#include "staged_texts_fixture.h"
 #include "temp_root.h"
 
 namespace vorpel {
@@ -29,23 +30,8 @@ class FrmBox : public forms::Form {
   forms::RichTextBox txtTyping{this, "txtTyping"};
 };
 
-class LessonKeys : public testsupport::TempRoot {
+class LessonKeys : public StagedTexts<FrmBox> {
  protected:
-  void SetUp() override {
-    TempRoot::SetUp();
-    ResetProgramState();
-    forms::App().Reset();
-    // The staged texts, read only.
-    std::filesystem::create_directories(Path("tutor"));
-    std::filesystem::create_directory_symlink(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt", Path("tutor/Txt"));
-    App().AppFolder = Path("tutor");
-  }
-  void TearDown() override {
-    box_.Unload();
-    forms::App().Reset();
-    ResetProgramState();
-    TempRoot::TearDown();
-  }
   // The typing part of a key practice, as the key practice screen loads it:
   // its "b" part where it has one, else its "a" part.
   std::string TypingPart(int16_t layout, const std::string& code) {
@@ -59,7 +45,6 @@ class LessonKeys : public testsupport::TempRoot {
     }
     return "";
   }
-  FrmBox box_;
 };
 
 // The lesson plan's key practices of a course with the keys each brings.

@@ -19,6 +19,7 @@
 #include "exercise_code.h"
 #include "plan.h"
 #include "program_state.h"
+#include "staged_texts_fixture.h"
 #include "temp_root.h"
 
 namespace vorpel {
@@ -42,23 +43,8 @@ class FrmTemplate : public forms::Form {
   forms::RichTextBox TxTemplate{this, "TxTemplate"};
 };
 
-class NewKeys : public testsupport::TempRoot {
+class NewKeys : public StagedTexts<FrmTemplate> {
  protected:
-  void SetUp() override {
-    TempRoot::SetUp();
-    ResetProgramState();
-    forms::App().Reset();
-    // The staged texts, read only.
-    std::filesystem::create_directories(Path("tutor"));
-    std::filesystem::create_directory_symlink(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt", Path("tutor/Txt"));
-    App().AppFolder = Path("tutor");
-  }
-  void TearDown() override {
-    box_.Unload();
-    forms::App().Reset();
-    ResetProgramState();
-    TempRoot::TearDown();
-  }
   // A shipped text as the lesson loader puts it into a box: its lines joined.
   std::string Loaded(const std::string& file) {
     box_.TxTemplate.Text("");
@@ -67,7 +53,6 @@ class NewKeys : public testsupport::TempRoot {
     EXPECT_EQ(error, 0) << file;
     return box_.TxTemplate.Text();
   }
-  FrmTemplate box_;
 };
 
 std::string Read(const std::string& path) {
