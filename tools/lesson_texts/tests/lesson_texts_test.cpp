@@ -63,6 +63,23 @@ class LessonTexts : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan_, &error)) << error;
   }
+  // The texts of sentences the tool listed, each as the plan holds it (one
+  // the plan does not hold fails the test).
+  std::vector<const TextSpec*> ProseTexts() {
+    std::vector<const TextSpec*> texts;
+    std::istringstream list(Read(kData + "/tutor/Txt-keys/" + ProseList()));
+    for (std::string file; std::getline(list, file);) {
+      if (!file.empty() && file.back() == '\r') file.pop_back();
+      const TextSpec* spec = nullptr;
+      for (const TextSpec& t : plan_.texts)
+        if (t.file == file) spec = &t;
+      if (spec)
+        texts.push_back(spec);
+      else
+        ADD_FAILURE() << file << " is not in the plan";
+    }
+    return texts;
+  }
   const std::string kData = LESSON_TEXTS_DATA;
   Plan plan_;
 };
@@ -256,13 +273,8 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
   };
   std::set<std::string> courses;
-  std::istringstream list(Read(kData + "/tutor/Txt-keys/" + ProseList()));
-  for (std::string file; std::getline(list, file);) {
-    if (!file.empty() && file.back() == '\r') file.pop_back();
-    const TextSpec* spec = nullptr;
-    for (const TextSpec& t : plan_.texts)
-      if (t.file == file) spec = &t;
-    ASSERT_NE(spec, nullptr) << file << " is not in the plan";
+  for (const TextSpec* spec : ProseTexts()) {
+    const std::string& file = spec->file;
     courses.insert(spec->course);
     const bool isEnglish = KeyboardOf(spec->course).empty();
     // Before the English course teaches the full stop, a line is one
@@ -359,14 +371,9 @@ TEST_F(LessonTexts, EveryTextHoldsSignsAndDigitsWhereAReaderMeetsThem) {
 TEST_F(LessonTexts, NoTextGivesASentenceTwice) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
-  std::istringstream list(Read(kData + "/tutor/Txt-keys/" + ProseList()));
   int read = 0;
-  for (std::string file; std::getline(list, file);) {
-    if (!file.empty() && file.back() == '\r') file.pop_back();
-    const TextSpec* spec = nullptr;
-    for (const TextSpec& t : plan_.texts)
-      if (t.file == file) spec = &t;
-    ASSERT_NE(spec, nullptr) << file << " is not in the plan";
+  for (const TextSpec* spec : ProseTexts()) {
+    const std::string& file = spec->file;
     std::vector<std::string> lines = Lines(Read(kData + "/tutor/Txt/" + file), file);
     if (!KeyboardOf(spec->course).empty())
       for (std::string& line : lines) line = engine.DisplayToIscii(line);
