@@ -417,17 +417,12 @@ answers_shots() {
 # A program that ends on that input (a click on OK, say) has settled too.
 settle() {
   answers_shots || return 0
-  local n until
+  local n until answer='^screenshot .* written' signal=USR1
   wait_deadline
-  if [ "$settles_by_word" -eq 1 ]; then
-    watch_output '^settled$'
-    n=$watched
-    kill -s "$settle_signal" "$pid" 2>/dev/null || return 0
-  else
-    watch_output '^screenshot .* written'
-    n=$watched
-    kill -USR1 "$pid" 2>/dev/null || return 0
-  fi
+  [ "$settles_by_word" -eq 1 ] && answer='^settled$' signal=$settle_signal
+  watch_output "$answer"
+  n=$watched
+  kill -s "$signal" "$pid" 2>/dev/null || return 0
   while [ "$watched" -le "$n" ]; do
     running || return 0
     [ "$SECONDS" -lt "$until" ] || { gave_up "the program settling"; return 1; }
