@@ -69,25 +69,61 @@
 namespace vorpel {
 namespace {
 
+// A text of a course's lesson plan: its kind (words, sentences, ...) and its
+// place among the course's texts of that kind, in the order of their codes.
+enum class Place { kFirst, kMiddle, kLast };
+struct Planned {
+  const char* kind;
+  Place place;
+};
 struct Course {
   const char* name;
   int16_t layout;
   bool help, numpad;
-  std::vector<const char*> lessons;  // below Txt/ (and Txt-keys/ for Hindi)
+  const char* plan;  // the course's name in the lesson plan
+  // The lessons swept, the course's last test last (its slips taken back
+  // are typed in a timed test).
+  std::vector<Planned> lessons;
   // Lessons swept for two slips side by side besides those (each slip
   // sweep types a lesson in full, the others only its words with slips).
-  std::vector<const char*> pairLessons = {};
+  std::vector<Planned> pairLessons = {};
 };
-const Course kInscript{"Inscript", kLayoutInscript, false, false, {"Ta/T0102.txt", "Ta/T0902.txt", "Ta/T1404.txt"},
-                        {"Ta/T0302.txt", "Ta/T0704.txt", "Ta/T1403.txt"}};
-const Course kTypewriter{"typewriter", kLayoutTypewriter, false, false, {"Ty/w0102.txt", "Ty/w0802.txt", "Ty/w1204.txt"},
-                          {"Ty/w0405.txt", "Ty/w1105.txt"}};
-const Course kEnglish{"English", kLayoutEnglish, false, false, {"En/E0102.txt", "En/E1204.txt"},
-                       {"En/E0705.txt", "En/E1105.txt"}};
-const Course kKeypad{"keypad", kLayoutEnglish, false, true, {"Nu/num0102.txt", "Nu/Num0304.txt"},
-                     {"Nu/Num0207.txt", "Nu/num0204.txt"}};
-const Course kHelpDrill{"Inscript help drill", kLayoutInscript, true, false, {"Ta/T0303.txt", "Ta/T1302.txt", "Ta/T1204.txt"},
-                       {"Ta/T0502a.txt"}};
+// Between them the two lists hold every kind of text the course types on
+// the typing screen: the Hindi and English key practices' texts are typed on
+// the key practice screen, and the help drill is the joined words'.
+const Course kInscript{"Inscript", kLayoutInscript, false, false, "Inscript",
+                       {{"words", Place::kFirst}, {"words", Place::kMiddle}, {"test", Place::kLast}},
+                       {{"words", Place::kLast}, {"sentences", Place::kMiddle}, {"paragraph", Place::kLast}}};
+const Course kTypewriter{"typewriter", kLayoutTypewriter, false, false, "Typewriter",
+                         {{"words", Place::kFirst}, {"words", Place::kMiddle}, {"test", Place::kLast}},
+                         {{"paragraph", Place::kFirst}, {"paragraph", Place::kMiddle}, {"sentences", Place::kMiddle},
+                          {"joined", Place::kMiddle}}};
+const Course kEnglish{"English", kLayoutEnglish, false, false, "English", {{"words", Place::kFirst}, {"test", Place::kLast}},
+                      {{"sentences", Place::kMiddle}, {"paragraph", Place::kMiddle}, {"paragraph", Place::kLast}}};
+const Course kKeypad{"keypad", kLayoutEnglish, false, true, "NumPad", {{"practice", Place::kFirst}, {"test", Place::kLast}},
+                     {{"paragraph", Place::kMiddle}, {"practice", Place::kMiddle}}};
+const Course kHelpDrill{"Inscript help drill", kLayoutInscript, true, false, "Inscript",
+                        {{"joined", Place::kFirst}, {"words", Place::kLast}, {"joined", Place::kLast}},
+                        {{"joined", Place::kMiddle}}};
+
+// The texts of a course's lesson plan picked, as "folder/file" below Txt/:
+// of each kind, the first, the middle (the earlier of two) or the last by
+// their codes.
+std::vector<std::string> TextsOf(const Course& c, const std::vector<Planned>& picks) {
+  std::vector<std::string> files;
+  for (const Planned& p : picks) {
+    std::vector<std::pair<std::string, std::string>> coded;  // code, file
+    for (const auto& [file, code] : PlannedTextCodes(c.plan, p.kind)) coded.emplace_back(code, file);
+    std::sort(coded.begin(), coded.end());
+    if (coded.empty()) {
+      ADD_FAILURE() << "the lesson plan writes no " << p.kind << " text of " << c.plan;
+      continue;
+    }
+    const size_t n = coded.size();
+    files.push_back(coded[p.place == Place::kFirst ? 0 : p.place == Place::kMiddle ? (n - 1) / 2 : n - 1].second);
+  }
+  return files;
+}
 
 enum class Slip {
   kWrongKey,
@@ -729,7 +765,10 @@ Slipped SlipAt(Slip slip, bool corrected, const std::string& word, const std::st
 TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
   const Course& c = *GetParam();
   std::mt19937 random(20261215);
-  for (const char* file : c.lessons) {
+  const std::vector<std::string> lessons = TextsOf(c, c.lessons);
+  ASSERT_EQ(lessons.size(), c.lessons.size());
+  for (const std::string& name : lessons) {
+    const char* file = name.c_str();
     SCOPED_TRACE(file);
     const ShippedLesson lesson = ReadLesson(c, file);
     const std::string &text = lesson.text, &keys = lesson.keys;
@@ -796,7 +835,7 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
     for (const auto& [slip, corrected] : kinds) {
       // Slips taken back are typed in timed tests too: a lesson's and a
       // timed test's Backspace differ.
-      timed_ = (corrected || slip == Slip::kThreeTakenBack) && file == c.lessons.back();
+      timed_ = (corrected || slip == Slip::kThreeTakenBack) && name == lessons.back();
       // Passes over the lesson until every key has been drawn (one pass for
       // the slips that draw none; a short lesson is typed over until the
       // kind has 30 places).
@@ -963,7 +1002,7 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
     }
     timed_ = false;
     std::printf("%s %s%s: %d slips (%d the box shows as typed right), %d figures off the rule\n", c.name, file,
-                file == c.lessons.back() ? " (slips taken back in a timed test)" : "",
+                name == lessons.back() ? " (slips taken back in a timed test)" : "",
                 places, unseeableSlips, off);
     EXPECT_GE(places, 300);
     EXPECT_EQ(off, 0);
@@ -1014,12 +1053,13 @@ TEST_P(SlipSweep, TwoSlipsSideBySideCostTheKeysThatSlipped) {
   // loads its own.
   std::map<std::string, std::vector<std::string>> wordSpellings;
   const bool characters = c.layout == kLayoutEnglish;
-  std::vector<const char*> files = c.lessons;
-  files.insert(files.end(), c.pairLessons.begin(), c.pairLessons.end());
+  std::vector<std::string> files = TextsOf(c, c.lessons);
+  for (const std::string& f : TextsOf(c, c.pairLessons)) files.push_back(f);
+  ASSERT_EQ(files.size(), c.lessons.size() + c.pairLessons.size());
   PairTable table;
   int places = 0, off = 0, pairs = 0, unseeableSlips = 0;
   for (size_t pass = 0; places < 300; ++pass) {
-    const char* file = files[pass % files.size()];
+    const char* file = files[pass % files.size()].c_str();
     SCOPED_TRACE(file);
     const ShippedLesson lesson = ReadLesson(c, file);
     KeyDraws keyDraws(c, random, false);
@@ -1129,7 +1169,9 @@ TEST_P(SlipSweep, TwoSlipsSideBySideCostTheKeysThatSlipped) {
 TEST_P(SlipSweep, TwoSlipsApartInAWordCostTwo) {
   const Course& c = *GetParam();
   std::mt19937 random(20261216);
-  const ShippedLesson lesson = ReadLesson(c, c.lessons.front());
+  const std::vector<std::string> lessons = TextsOf(c, c.lessons);
+  ASSERT_FALSE(lessons.empty());
+  const ShippedLesson lesson = ReadLesson(c, lessons.front().c_str());
   const std::string& text = lesson.text;
   const std::vector<std::string>& words = lesson.words;
   const Figures right = Run(c, lesson, lesson.keys);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dakrove_routines.h"
@@ -39,16 +40,24 @@ inline std::string ReadShippedText(const std::string& relative) {
 
 // The texts the lesson plan writes for a course (its name in the plan:
 // Inscript, Typewriter, English ...), of a kind (words, joined ...; every kind
-// where none is given), in the plan's order, as "folder/file" below Txt/.
-inline std::vector<std::string> PlannedTexts(const std::string& course, const std::string& kind = "") {
+// where none is given), in the plan's order, as "folder/file" below Txt/,
+// each with its exercise code.
+inline std::vector<std::pair<std::string, std::string>> PlannedTextCodes(const std::string& course,
+                                                                         const std::string& kind = "") {
   std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
-  std::vector<std::string> files;
+  std::vector<std::pair<std::string, std::string>> files;
   for (std::string line; std::getline(plan, line);) {
     std::istringstream fields(line);
     std::string tag, name, file, code, itsKind;
     if (fields >> tag >> name >> file >> code >> itsKind && tag == "text" && name == course && (kind.empty() || itsKind == kind))
-      files.push_back(file);
+      files.emplace_back(file, code);
   }
+  return files;
+}
+// The same, the files alone.
+inline std::vector<std::string> PlannedTexts(const std::string& course, const std::string& kind = "") {
+  std::vector<std::string> files;
+  for (auto& [file, code] : PlannedTextCodes(course, kind)) files.push_back(std::move(file));
   return files;
 }
 
