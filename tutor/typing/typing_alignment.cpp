@@ -608,6 +608,11 @@ int TypingAlignment::At(const Row& r, int j) const {
   return k >= 0 && k < static_cast<int>(r.cost.size()) ? r.cost[static_cast<size_t>(k)] : kFar;
 }
 
+int TypingAlignment::AstrayAt(const Row& r, int j) {
+  const int k = j - r.lo;
+  return k >= 0 && k < static_cast<int>(r.astray.size()) ? r.astray[static_cast<size_t>(k)] : kFar;
+}
+
 // A unit typed too many, left out or typed for another is one slip, or as
 // many as the keys its letters take (a syllable of three keys left out is
 // three keys slipped; two keys typed wrong within one unit are two).
@@ -737,6 +742,23 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
       bestInStep = inStep;
     }
   }
+  if (english) {
+    // Each cell comes the furthest in step from the cells its least cost
+    // comes from: a unit too many, the same or another typed for the
+    // template's, a template unit left out (each one edit but the same).
+    row.astray.assign(row.cost.size(), kFar);
+    for (int j = row.lo; j <= hi; ++j) {
+      const int c = row.cost[static_cast<size_t>(j - row.lo)];
+      int a = kFar;
+      auto from = [&](const Row& r, int t, int edits) {
+        if (At(r, t) + edits == c) a = std::min(a, AstrayAt(r, t));
+      };
+      from(prev, j, 1);
+      if (j > 0) from(prev, j - 1, Same(codes, template_[static_cast<size_t>(j - 1)]) ? 0 : 1);
+      if (j > row.lo) from(row, j - 1, 1);
+      row.astray[static_cast<size_t>(j - row.lo)] = std::min(kFar, a + (row.blanks != templateBlanks_[static_cast<size_t>(j)]));
+    }
+  }
   // The band follows the diagonal as far as the least cost lets it: ties
   // between reading a slip one way or another must not carry it away.
   row.centre = std::clamp(prev.centre + 1, least, row.best);
@@ -754,6 +776,8 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
     first.lo = 0;
     for (int j = 0, c = 0; j <= std::min(m, kBand); c = std::min(kFar, c + (j < m ? MissingCost(static_cast<size_t>(j)) : 0)), ++j)
       first.cost.push_back(c);
+    for (size_t j = 0; j < first.cost.size(); ++j)
+      first.astray.push_back(j == 0 ? 0 : first.astray.back() + (templateBlanks_[j] != 0));
     first.best = 0;
     rows_.push_back(std::move(first));
   }
@@ -845,11 +869,33 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
         continue;
       }
     }
+    // Where a unit is a character, of the readings that cost as few (the
+    // unit typed for the template's, too many, or a template unit left out)
+    // the one taken comes from the place the furthest in step with the
+    // template's words (Row::astray): a slip shows in the word typed wrong,
+    // not in a word before it read otherwise at the same cost (62 20 typed
+    // 62 62 after other slips is no 62 typed a word early and 20 left out).
+    int fromRow = i - 1, fromPlace = j - 1;  // the place taken (a Hindi unit: the first that costs as few)
+    if (english) {
+      int fewest = kFar;
+      auto offer = [&](int s, int t, int edits) {
+        const int a = t >= 0 && At(rows_[static_cast<size_t>(s)], t) + edits == here ? AstrayAt(rows_[static_cast<size_t>(s)], t) : kFar;
+        if (a < fewest) {
+          fewest = a;
+          fromRow = s;
+          fromPlace = t;
+        }
+      };
+      offer(i - 1, j - 1, j > 0 && Same(codes, template_[static_cast<size_t>(j - 1)]) ? 0 : 1);
+      offer(i - 1, j, 1);
+      offer(i, j - 1, 1);
+    }
+    auto takes = [&](size_t s, int t) { return !english || (static_cast<int>(s) == fromRow && t == fromPlace); };
     if (j > 0) {
       const std::string& want = template_[static_cast<size_t>(j - 1)];
       const auto same = Same(codes, want) ? SameFrom(static_cast<size_t>(i), j) : std::nullopt;
       const bool onTheWay = !same && open && lastRow && OnTheWay(codes, want);
-      if (same && At(rows_[same->first], same->second) == here) {
+      if (same && At(rows_[same->first], same->second) == here && takes(same->first, same->second)) {
         // The run of same units, each typed right.
         while (i > static_cast<int>(same->first)) {
           marks_[static_cast<size_t>(i - 1)] = Mark::kRight;
@@ -858,7 +904,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
         }
         continue;
       }
-      if (!same && At(rows_[u], j - 1) + (onTheWay ? 0 : ForCost(u, static_cast<size_t>(j - 1))) == here) {
+      if (!same && At(rows_[u], j - 1) + (onTheWay ? 0 : ForCost(u, static_cast<size_t>(j - 1))) == here && takes(u, j - 1)) {
         marks_[u] = onTheWay ? Mark::kOpen : Mark::kWrong;
         aligned_[u] = j - 1;
         if (onTheWay) r.due = j - 1;
@@ -874,7 +920,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
         continue;
       }
     }
-    if (At(rows_[u], j) + ExtraCost(u) == here) {
+    if (At(rows_[u], j) + ExtraCost(u) == here && takes(u, j)) {
       marks_[u] = Mark::kWrong;
       aligned_[u] = -1;
       step(i - 1, j);

@@ -143,8 +143,14 @@ class TypingAlignment {
     int best = 0;
     int centre = 0;  // where the next row's band is centred
     int blanks = 0;  // the blanks among the typed units
+    // Where a unit is a character: of the paths of the least cost to each
+    // cell, the fewest cells where the blanks typed are not the blanks
+    // passed (the words out of step), to choose among readings that cost
+    // as few.
+    std::vector<int> astray;
   };
   int At(const Row& r, int j) const;
+  static int AstrayAt(const Row& r, int j);
   static bool OnTheWay(const std::string& typed, const std::string& want);
   // The syllables before a place, the nearest first: where each begins,
   // what it draws and its letters in their order; none when the place is

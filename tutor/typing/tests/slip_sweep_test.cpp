@@ -1620,6 +1620,56 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   }
 }
 
+// Slips in words side by side that the fewest edits may read as well with the
+// words out of step, at the same cost: a blank typed for a letter of the word
+// before, a word typed as the word before it a place early. The keypad's
+// 711 53 333 62 20 23 typed *1, nothing, 3-3, 86/, 62, 42.3 (a draw of the
+// sweep of two slips side by side): read out of step, the slips of 62 for 20
+// showed in 86/ and nothing in 62. Each word's slips count and show in it,
+// and nothing outside them.
+TEST_F(SlipCases, SlipsInWordsSideBySideShowInTheWordsTypedWrong) {
+  struct Case {
+    const Course* course;
+    const char* file;
+    std::vector<std::string> words, typed;  // the text's words, side by side, and the keys typed for them
+  };
+  const Case cases[] = {
+      {&kKeypad, "Nu/Num0105.txt", {"711", "53", "333", "62", "20", "23"}, {"*1", "", "3-3", "86/", "62", "42.3"}}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.file);
+    const ShippedLesson lesson = ReadLesson(*t.course, t.file);
+    const size_t n = t.words.size();
+    size_t at = 0;
+    while (at + n < lesson.words.size() && !std::equal(t.words.begin(), t.words.end(), lesson.words.begin() + static_cast<long>(at))) ++at;
+    ASSERT_LT(at + n, lesson.words.size()) << "the text has no such words side by side";
+    std::string all;
+    SlipKeys slipKeys;
+    int slips = 0;
+    for (size_t w = 0; w < lesson.words.size(); ++w) {
+      const bool slipped = w >= at && w < at + n;
+      const std::string& k = slipped ? t.typed[w - at] : lesson.words[w];
+      if (slipped) {
+        slipKeys.push_back({all.size(), all.size() + k.size()});
+        slips += KeyEdits(k, lesson.words[w]);
+      }
+      all += k + lesson.After(w);
+    }
+    const Figures f = Run(*t.course, lesson, all);
+    EXPECT_EQ(f.errors, slips);
+    const std::vector<std::pair<int, int>> spans = BoxSpans(f.caret, slipKeys);
+    for (size_t s = 0; s < n; ++s) {
+      const int edits = KeyEdits(t.typed[s], t.words[s]);
+      SCOPED_TRACE(t.words[s] + " typed " + t.typed[s]);
+      if (edits > 0) {
+        EXPECT_GT(f.shown.RedInk(spans[s].first, spans[s].second), 0);
+      }
+      // (A unit a character: each slip shows at one place at most.)
+      EXPECT_LE(f.shown.Places(spans[s].first, spans[s].second), edits);
+    }
+    EXPECT_EQ(MarkedOutside(f.shown, spans), 0);
+  }
+}
+
 // A burst of ten wrong keys (RA's) before the blank in front of a text's
 // last word: typed too many, or typed for that blank and the word after it
 // and the rest too many, it costs the same, ten. The blank typed after the
