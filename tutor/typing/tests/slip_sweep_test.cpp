@@ -51,6 +51,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -89,8 +90,8 @@ struct Course {
   std::vector<Planned> pairLessons = {};
 };
 // Between them the two lists hold every kind of text the course types on
-// the typing screen: the Hindi and English key practices' texts are typed on
-// the key practice screen, and the help drill is the joined words'.
+// the typing screen (SweepsEveryKindOfTextTheCourseTypes); the keypad's key
+// practice texts, typed on the key practice screen, are swept as well.
 const Course kInscript{"Inscript", kLayoutInscript, false, false, "Inscript",
                        {{"words", Place::kFirst}, {"words", Place::kMiddle}, {"test", Place::kLast}},
                        {{"words", Place::kLast}, {"sentences", Place::kMiddle}, {"paragraph", Place::kLast}}};
@@ -1278,6 +1279,26 @@ TEST_P(SlipSweep, TwoSlipsApartInAWordCostTwo) {
   table.Print(c.name, "two slips apart");
   EXPECT_EQ(off, 0);
   for (int p = 0; p < kKindPairs; ++p) EXPECT_GT(table.places[p], 0) << kPairKindNames[p / kPairKinds] << ", " << kPairKindNames[p % kPairKinds];
+}
+
+// The lessons swept hold every kind of text the course types on the typing
+// screen, as the lesson plan writes them: a help drill the joined words, the
+// others every kind of the course's texts but the key practices' (typed on
+// the key practice screen) and the joined words (typed as help drills).
+TEST_P(SlipSweep, SweepsEveryKindOfTextTheCourseTypes) {
+  const Course& c = *GetParam();
+  std::set<std::string> kinds, swept;
+  std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
+  for (std::string line; std::getline(plan, line);) {
+    std::istringstream fields(line);
+    std::string tag, name, file, code, kind;
+    if (fields >> tag >> name >> file >> code >> kind && tag == "text" && name == c.plan && (c.help ? kind == "joined" : kind != "practice" && kind != "joined"))
+      kinds.insert(kind);
+  }
+  ASSERT_FALSE(kinds.empty()) << "the lesson plan writes no text of " << c.plan;
+  for (const std::vector<Planned>* picks : {&c.lessons, &c.pairLessons})
+    for (const Planned& p : *picks) swept.insert(p.kind);
+  for (const std::string& kind : kinds) EXPECT_TRUE(swept.count(kind)) << c.name << ": no " << kind << " text swept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Inscript, SlipSweep, ::testing::Values(&kInscript));
