@@ -82,8 +82,8 @@ struct Course {
   int16_t layout;
   bool help, numpad;
   const char* plan;  // the course's name in the lesson plan
-  // The lessons swept, the course's last test last (its slips taken back
-  // are typed in a timed test).
+  // The lessons swept (slips taken back are typed in a timed test on the
+  // last).
   std::vector<Planned> lessons;
   // Lessons swept for two slips side by side besides those (each slip
   // sweep types a lesson in full, the others only its words with slips).
