@@ -1713,8 +1713,8 @@ class Writer {
 
   // A text of the Hindi special characters' sentences (hindiSpecial_): those
   // that type each newest key several times first (the one that brings most
-  // of the times still wanted, one no earlier text of the course took before
-  // one as good), then sentences drawn, with the newest keys three times in
+  // of the times still wanted, of those no earlier text of the course took
+  // while they bring any), then sentences drawn, with the newest keys three times in
   // five, those no earlier text of the course took first; none twice, nor
   // one that says nearly what one taken says. A line holds a sentence or
   // more; the note a sentence marks takes the line after it. The keys are
@@ -1776,26 +1776,27 @@ class Writer {
     };
     std::map<char, size_t> still;
     for (char k : newest) still[k] = kSeveral;
+    // (Those no earlier text of the course took first, while they bring any.)
     std::vector<size_t> queue;
-    while (queue.size() < static_cast<size_t>(len.lines) * 3) {
-      size_t best = 0, bestGain = 0;
-      const size_t from = random.Below(all.size());
-      for (size_t n = 0; n < all.size(); ++n) {
-        const size_t i = (from + n) % all.size();
-        if (barred(i)) continue;
-        size_t gain = 0;
-        for (const auto& [k, w] : still) gain += std::min(w, count(i, k));
-        gain = gain * 2 + (gain && all[i].fresh ? 1 : 0);
-        if (gain > bestGain) {
-          best = i;
-          bestGain = gain;
+    for (bool freshOnly : {true, false})
+      while (queue.size() < static_cast<size_t>(len.lines) * 3) {
+        size_t best = 0, bestGain = 0;
+        const size_t from = random.Below(all.size());
+        for (size_t n = 0; n < all.size(); ++n) {
+          const size_t i = (from + n) % all.size();
+          if (barred(i) || (freshOnly && !all[i].fresh)) continue;
+          size_t gain = 0;
+          for (const auto& [k, w] : still) gain += std::min(w, count(i, k));
+          if (gain > bestGain) {
+            best = i;
+            bestGain = gain;
+          }
         }
+        if (bestGain == 0) break;
+        queue.push_back(best);
+        used.insert(best);
+        for (auto& [k, w] : still) w -= std::min(w, count(best, k));
       }
-      if (bestGain == 0) break;
-      queue.push_back(best);
-      used.insert(best);
-      for (auto& [k, w] : still) w -= std::min(w, count(best, k));
-    }
     for (size_t i = queue.size(); i > 1; --i) std::swap(queue[i - 1], queue[random.Below(i)]);
     // The next sentence: the queue's, then one drawn: a fresh one before
     // others, one with a newest key three times in five.
