@@ -238,7 +238,8 @@ std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& line
             faults.push_back({token, "a \":\" that introduces nothing (समय: 10:30, फल: आम)"});
           break;
         case '*':
-          if (!sentences && !Has(starred_, core)) faults.push_back({token, "a \"*\" after a word its note does not name (आम*)"});
+          if (!sentences && !Has(starred_, core))
+            faults.push_back({token, "a \"*\" after a word its note does not name (आम*)"});
           break;
         case ';':
           if (i + 1 == tokens.size() || (!sentences && (next.mark != ':' || !Has(labels_, one(next)))))

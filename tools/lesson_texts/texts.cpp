@@ -343,7 +343,8 @@ class Writer {
         marks += marked;
         prose_.push_back(iscii);
       }
-      if (marks != (cut == std::string::npos ? 0u : 1u) || std::count(sentence.begin(), sentence.end(), '*') != static_cast<long>(marks))
+      const size_t stars = static_cast<size_t>(std::count(sentence.begin(), sentence.end(), '*'));
+      if (marks != (cut == std::string::npos ? 0u : 1u) || stars != marks)
         outside += "\n  \"" + entry + "\": a note and the \"*\" after a word that marks it come together, once";
     }
     for (const std::string& sentence : englishSentences) {
@@ -407,7 +408,8 @@ class Writer {
       std::vector<ReaderFault> faults = ReaderFaults(read, true);
       const std::vector<ReaderFault> signs = hindiSigns.Faults(read, true);
       faults.insert(faults.end(), signs.begin(), signs.end());
-      for (const ReaderFault& f : faults) outside += "\n  \"" + ScriptToUtf8(f.word, engine_) + "\" of \"" + entry + "\": " + f.reason;
+      for (const ReaderFault& f : faults)
+        outside += "\n  \"" + ScriptToUtf8(f.word, engine_) + "\" of \"" + entry + "\": " + f.reason;
       for (const std::string& line : read) {
         std::istringstream in(line);
         for (std::string w; in >> w;)
@@ -1688,7 +1690,7 @@ class Writer {
         }
         good = good && letters();
         std::string key;
-        if (std::isdigit(static_cast<unsigned char>(c)))
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0)
           key = std::string(1, c);
         else if (apart && taught.find(c) != std::string::npos)
           key = std::string(1, c == '(' || c == ')' || c == '-' ? c : InscriptSignKey(c));
@@ -1699,7 +1701,8 @@ class Writer {
         good = good && !key.empty() && key[0] && allowed.count(key[0]);
         if (!good) break;
         t.keys += key;
-        t.text += apart && !std::isdigit(static_cast<unsigned char>(c)) ? std::string(1, c) : engine_.Type(keyboard, key);
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        t.text += apart && !digit ? std::string(1, c) : engine_.Type(keyboard, key);
       }
       good = good && letters();
       if (!good || t.text.empty() || !Within(t.keys, allowed) ||
@@ -1714,19 +1717,18 @@ class Writer {
   // A text of the Hindi special characters' sentences (hindiSpecial_): those
   // that type each newest key several times first (the one that brings most
   // of the times still wanted, of those no earlier text of the course took
-  // while they bring any), then sentences drawn, with the newest keys three times in
-  // five, those no earlier text of the course took first; none twice, nor
-  // one that says nearly what one taken says. A line holds a sentence or
+  // while they bring any), then sentences drawn, with the newest keys three
+  // times in five, those no earlier text of the course took first; none
+  // twice, nor one that says nearly what one taken says. A line holds a sentence or
   // more; the note a sentence marks takes the line after it. The keys are
   // counted in the text on the Inscript keyboard (its signs), else in the
   // keys. False, saying why in *why, where the keys type too few.
   bool HindiSpecialProse(const std::string& course, const std::string& code, const std::string& keyboard,
-                         const std::set<char>& allowed,
-                         const std::string& newest, const Lengths& len, Random& random,
+                         const std::set<char>& allowed, const std::string& newest, const Lengths& len, Random& random,
                          std::vector<std::vector<Token>>* lines, std::string* why) {
     std::map<char, int> rank = Ranks(course);
-    // The typewriter's special-character lessons type a letter with their own key
-    // where an older run of keys types it too, as HindiWords does.
+    // The typewriter's special-character lessons type a letter with their
+    // own key where an older run of keys types it too, as HindiWords does.
     if (course == "TypewriterSpecial")
       for (char k : newest) rank[k] = -1;
     const bool apart = keyboard == "Inscript";
@@ -1768,7 +1770,9 @@ class Writer {
              std::to_string(wanted) + " wanted";
       return false;
     }
-    auto count = [&](size_t i, char k) { return static_cast<size_t>(std::count(all[i].counted.begin(), all[i].counted.end(), k)); };
+    auto count = [&](size_t i, char k) {
+      return static_cast<size_t>(std::count(all[i].counted.begin(), all[i].counted.end(), k));
+    };
     std::set<size_t> used;
     auto barred = [&](size_t i) {
       return used.count(i) > 0 ||
@@ -1820,7 +1824,8 @@ class Writer {
     };
     std::vector<size_t> placed;
     while (lines->size() < static_cast<size_t>(len.lines) || next < queue.size()) {
-      const size_t linesLeft = std::max<size_t>(1, static_cast<size_t>(len.lines) - std::min(lines->size(), static_cast<size_t>(len.lines)));
+      const size_t wantedLines = static_cast<size_t>(len.lines);
+      const size_t linesLeft = std::max<size_t>(1, wantedLines - std::min(lines->size(), wantedLines));
       const size_t share = next < queue.size() ? (queue.size() - next + linesLeft - 1) / linesLeft : 0;
       std::vector<Token> line;
       std::vector<std::vector<Token>> notes;

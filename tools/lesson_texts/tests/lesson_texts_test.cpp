@@ -376,8 +376,8 @@ TEST_F(LessonTexts, HindiSpecialSentenceTextsAreSentencesWrittenForThem) {
   for (const TextSpec* spec : ProseTexts()) prose.insert(spec->file);
   int texts = 0;
   for (const TextSpec& t : plan_.texts) {
-    if (KeyboardOf(t.course).empty() || Plan::MainOf(t.course).empty() || (t.kind != "sentences" && t.kind != "paragraph"))
-      continue;
+    const bool sentences = t.kind == "sentences" || t.kind == "paragraph";
+    if (KeyboardOf(t.course).empty() || Plan::MainOf(t.course).empty() || !sentences) continue;
     ++texts;
     EXPECT_TRUE(prose.count(t.file)) << t.file << " is not listed as sentences";
     std::set<std::string> given;
@@ -400,14 +400,16 @@ TEST_F(LessonTexts, HindiSpecialSentenceTextsAreSentencesWrittenForThem) {
         sentence += (sentence.empty() ? "" : " ") + w;
         marked = marked || w.back() == '*';
         for (const std::string& part : WordsOf(w))
-          EXPECT_TRUE(vocabulary.count(part)) << t.file << ": \"" << engine.ToUtf8(part) << "\" is no word of the vocabulary";
+          EXPECT_TRUE(vocabulary.count(part)) << t.file << ": \"" << engine.ToUtf8(part)
+                                              << "\" is no word of the vocabulary";
         if (w.back() != '\xEA' && w.back() != '?') continue;
-        EXPECT_TRUE(written.count(sentence)) << t.file << ": a sentence that is none written for the special characters in: "
-                                             << engine.ToUtf8(line);
+        EXPECT_TRUE(written.count(sentence))
+            << t.file << ": a sentence that is none written for the special characters in: " << engine.ToUtf8(line);
         EXPECT_TRUE(given.insert(sentence).second) << t.file << ": a sentence given twice in: " << engine.ToUtf8(line);
         sentence.clear();
       }
-      EXPECT_TRUE(sentence.empty()) << t.file << ": a line that does not end with its sentence's mark: " << engine.ToUtf8(line);
+      EXPECT_TRUE(sentence.empty()) << t.file << ": a line that does not end with its sentence's mark: "
+                                    << engine.ToUtf8(line);
     }
     EXPECT_FALSE(marked) << t.file << ": a word marked with \"*\" and no note after it";
     const std::string typed = Read(kData + "/tutor/" + (t.course == "InscriptSpecial" ? "Txt/" : "Txt-keys/") + t.file);

@@ -166,7 +166,8 @@ TEST(ReaderRules, ANoteFollowsTheWordThatMarksIt) {
       {{"apples* pears plums*", "* fruit of the season"}, false, ""},
       {{"We swim* at noon."}, true, "an asterisk that marks no note (no line after it opens with \"*\")"},
       {{"* If it is warm.", "We swim* at noon."}, true, "a note that no word before it marks with \"*\""},
-      {{"We swim* at noon.", "* If it is warm.", "* If it is dry."}, true, "a note that no word before it marks with \"*\""},
+      {{"We swim* at noon.", "* If it is warm.", "* If it is dry."}, true,
+       "a note that no word before it marks with \"*\""},
       {{"We swim* at noon.", "* If it is warm.", "We run* at six."}, true,
        "an asterisk that marks no note (no line after it opens with \"*\")"},
   };
