@@ -398,7 +398,7 @@ TEST_F(LessonTexts, HindiSpecialSentenceTextsAreSentencesWrittenForThem) {
       std::string sentence;
       for (const std::string& w : lineWords) {
         sentence += (sentence.empty() ? "" : " ") + w;
-        marked = marked || w.back() == '*';
+        marked = marked || (w.size() > 1 && w.back() == '*');  // (not the note's own mark)
         for (const std::string& part : WordsOf(w))
           EXPECT_TRUE(vocabulary.count(part)) << t.file << ": \"" << engine.ToUtf8(part)
                                               << "\" is no word of the vocabulary";
