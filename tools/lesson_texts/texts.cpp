@@ -1122,7 +1122,11 @@ class Writer {
         "  lines of sentences cannot give is a word list of common words with the capitals put on\n"
         "  (`Jug Sea Use`).\n"
         "- Keypad: numbers of the lesson's digits, joined by its operators where they are taught; the\n"
-        "  same number never comes twice in a row (\"371 371\" reads as a slip).\n\n"
+        "  same number never comes twice in a row (\"371 371\" reads as a slip).\n"
+        "- Hindi `*`: a note, marked after a word of its sentence, on the line after the sentence's\n"
+        "  (`* मौसम ठीक रहा तो।`); so the typewriter's `~`, which types it, comes in lesson 10's\n"
+        "  sentences. The special characters' exercises of sentences take sentences written for their\n"
+        "  signs (sentences/hi-special.txt).\n\n"
         "| text | kind | new keys: times typed |\n| --- | --- | --- |\n" + newKeys_;
     table += "\nTyped fewer than " + std::to_string(kSeveral) + " times: " + std::to_string(fewer_.size()) + "\n\n";
     for (const std::string& f : fewer_) table += "- " + f + "\n";
