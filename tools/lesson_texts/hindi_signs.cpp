@@ -168,8 +168,10 @@ HindiSigns::HindiSigns(const std::function<std::string(const std::string&)>& toI
 
 std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& lines, bool sentences) const {
   std::vector<ReaderFault> faults;
-  // A line opening with "*" is the note, which says what the stars mark.
-  for (const std::string& line : lines) {
+  // A line opening with "*" is the note, which in a word list says what the
+  // stars mark; in sentences it is a sentence of its own about the one it
+  // follows, and a star may follow any word there.
+  for (const std::string& line : sentences ? std::vector<std::string>{} : lines) {
     std::istringstream in(line);
     std::string first, rest;
     in >> first;
@@ -236,7 +238,8 @@ std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& line
             faults.push_back({token, "a \":\" that introduces nothing (समय: 10:30, फल: आम)"});
           break;
         case '*':
-          if (!Has(starred_, core)) faults.push_back({token, "a \"*\" after a word its note does not name (आम*)"});
+          if (!sentences && !Has(starred_, core))
+            faults.push_back({token, "a \"*\" after a word its note does not name (आम*)"});
           break;
         case ';':
           if (i + 1 == tokens.size() || (!sentences && (next.mark != ':' || !Has(labels_, one(next)))))

@@ -19,8 +19,10 @@
 //   "\"  in a path of a folder and what it holds: \पाठ\गणित
 //   "-"  in a compound of the vocabulary: माता-पिता
 //   quotes round a title, after what it names: कहानी "पतंग", कविता 'बादल'
-//   "*"  after a fruit, which the text's last line, its note, tells of:
-//        आम* ... "* मौसम के फल" (or "* ये मीठे हैं")
+//   "*"  in a word list after a fruit, which the text's last line, its note,
+//        tells of: आम* ... "* मौसम के फल" (or "* ये मीठे हैं"); in sentences
+//        after the word a note tells more of, the note a sentence on a line
+//        after it: "पिकनिक* पर जाएँगे।" ... "* मौसम ठीक रहा तो।"
 #pragma once
 
 #include <functional>

@@ -188,18 +188,19 @@ std::vector<std::string> WordsOf(const std::string& word) {
 
 std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, bool sentences) {
   std::vector<ReaderFault> faults;
-  // An asterisk after a word marks a note, which a line opening with an
-  // asterisk gives.
-  bool note = false;
-  for (const std::string& line : lines) {
-    const std::vector<std::string> words = Split(line);
-    note = note || (words.size() > 1 && words[0] == "*");
-  }
+  // An asterisk after a word marks a note, which a later line opening with
+  // an asterisk gives (as a writer puts it below what it marks); each note
+  // gives what the words starred since the note before mark.
+  std::vector<std::string> starred;  // the words marked whose note is still to come
   for (const std::string& line : lines) {
     const std::vector<std::string> words = Split(line);
     for (size_t w = 0; w < words.size(); ++w) {
       const std::string& word = words[w];
-      if (w == 0 && word == "*" && words.size() > 1) continue;  // the note
+      if (w == 0 && word == "*" && words.size() > 1) {
+        if (starred.empty()) faults.push_back({line, "a note that no word before it marks with \"*\""});
+        starred.clear();
+        continue;
+      }
       if (word == "@") {
         // A rate: "@ 40", a number after it.
         const bool rate = w > 0 && w + 1 < words.size() && !Operator(words[w - 1]) && !words[w + 1].empty() &&
@@ -224,11 +225,13 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
         faults.push_back({word, p.mark == kDanda ? "a danda in a word list" : "a full stop in a word list"});
       } else if (p.mark == kDanda && p.words.empty()) {
         faults.push_back({word, "a danda after a number"});
-      } else if (p.mark == '*' && !note) {
-        faults.push_back({word, "an asterisk that marks no note (no line opens with \"*\")"});
+      } else if (p.mark == '*') {
+        starred.push_back(word);
       }
     }
   }
+  for (const std::string& word : starred)
+    faults.push_back({word, "an asterisk that marks no note (no line after it opens with \"*\")"});
   return faults;
 }
 

@@ -20,8 +20,9 @@
 //     keyboard, each beside the one before, one of them a sign's key (jkl;
 //     ;lkj jkl;lkj): a sign key no word takes alone, typed with its
 //     neighbours;
-//   - "*" opening a line: a note, which an asterisk after a word marks (a word
-//     with "*" after it where no line is a note is a fault).
+//   - "*" opening a line: a note, which an asterisk after a word of an
+//     earlier line marks (a word with "*" after it and no note on a line
+//     after it, or a note that no word before it marks, is a fault).
 // So a digit is never glued to a word, a sign never stands inside a word,
 // before it or alone. A word list (a text that is no sentences) holds no
 // danda and no full stop, and repeats no word more than its length needs.

@@ -179,6 +179,10 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
     } else if ((c == '"' || c == '\'') && (word.empty() || (word.size() > 1 && word[0] == static_cast<char>(c)))) {
       word += static_cast<char>(c);  // a title's quotes
       ++i;
+    } else if (c == '*' && !word.empty() && !IsNumber(word) && !QuoteOf(word) && word.back() != '*' &&
+               (i + 1 == message.size() || message[i + 1] == ' ')) {
+      word += '*';  // after a word, the mark of a note the sentence gives
+      ++i;
     } else {
       good = false;
       ++i;
@@ -297,24 +301,52 @@ class Writer {
         !readList(data + "/tutor/sentences/en.txt", &englishSentences))
       return false;
     std::string outside;
-    for (const std::string& sentence : hindiSentences)
+    for (const std::string& entry : hindiSentences) {
+      // A sentence may mark a note with "*" after a word; it gives the note
+      // after its danda ("... पिकनिक* पर जाएँगे। * मौसम ठीक रहा तो।"), which
+      // a text puts on the line after the sentence's.
+      const std::string noteCut = "\u0964 * ";
+      const size_t cut = entry.find(noteCut);
+      const std::string sentence = cut == std::string::npos ? entry : entry.substr(0, cut + 3);
+      std::vector<std::string> note;
+      if (cut != std::string::npos) {
+        const std::vector<std::vector<std::string>> notes = Phrases(entry.substr(cut + noteCut.size()));
+        if (notes.size() != 1 || entry.back() != '\xA4')
+          outside += "\n  \"" + entry + "\": its note is no phrase of three words or more ending with its danda";
+        else
+          for (const std::string& w : notes[0]) {
+            if (!HindiRefusal(w).empty()) outside += "\n  \"" + w + "\" of \"" + entry + "\"";
+            note.push_back(engine_.ToIscii(w));
+            proseWords_.insert(note.back());
+          }
+      }
+      size_t marks = 0;
       for (const auto& words : Phrases(sentence)) {
         std::vector<std::string> iscii;
+        bool marked = false;
         for (const std::string& w : words) {
           // A number stays in its digits (ISCII letters are above ASCII), a
-          // title in its quotes.
+          // title in its quotes, a note's mark after its word.
           if (IsNumber(w) || IsSignedNumber(w)) {
             iscii.push_back(w);
             continue;
           }
           const char quote = QuoteOf(w);
-          const std::string word = quote ? w.substr(1, w.size() - 2) : w;
-          iscii.push_back(quote ? quote + engine_.ToIscii(word) + quote : engine_.ToIscii(word));
+          const bool star = !quote && w.back() == '*';
+          marked = marked || star;
+          const std::string word = quote ? w.substr(1, w.size() - 2) : star ? w.substr(0, w.size() - 1) : w;
+          iscii.push_back(quote ? quote + engine_.ToIscii(word) + quote : engine_.ToIscii(word) + (star ? "*" : ""));
           proseWords_.insert(engine_.ToIscii(word));
           if (!HindiRefusal(word).empty()) outside += "\n  \"" + word + "\" of \"" + sentence + "\"";
         }
+        if (marked) proseNotes_[prose_.size()] = note;
+        marks += marked;
         prose_.push_back(iscii);
       }
+      const size_t stars = static_cast<size_t>(std::count(sentence.begin(), sentence.end(), '*'));
+      if (marks != (cut == std::string::npos ? 0u : 1u) || stars != marks)
+        outside += "\n  \"" + entry + "\": a note and the \"*\" after a word that marks it come together, once";
+    }
     for (const std::string& sentence : englishSentences) {
       size_t at = 0;
       std::istringstream in(sentence);
@@ -356,11 +388,58 @@ class Writer {
         outside += "\n  \"" + entry + "\" gives a note that no word of it marks";
       specialProse_.push_back(entry);
     }
+    // The Hindi special characters' sentences, read as the English ones: a
+    // sentence ends with its danda or question mark, a note (its line "* ...",
+    // after its danda) with its danda; their words are of the vocabulary,
+    // their signs where the reader rules and the Hindi forms take them.
+    std::vector<std::string> hindiSpecial;
+    if (!readList(data + "/tutor/sentences/hi-special.txt", &hindiSpecial)) return false;
+    const HindiSigns hindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_);
+    for (const std::string& entry : hindiSpecial) {
+      const std::string noteCut = "\u0964 * ";
+      const size_t cut = entry.find(noteCut);
+      const std::string sentence = cut == std::string::npos ? entry : entry.substr(0, cut + 3);
+      const std::string note = cut == std::string::npos ? "" : entry.substr(cut + noteCut.size());
+      std::vector<std::string> read{ToScript(sentence)};
+      if (cut != std::string::npos) read.push_back("* " + ToScript(note));
+      for (const std::string& line : read)
+        if (line.empty() || (line.back() != '\xEA' && (line.back() != '?' || &line != &read.front())))
+          outside += "\n  \"" + entry + "\": a sentence or note ending without its danda (or a question's mark)";
+      std::vector<ReaderFault> faults = ReaderFaults(read, true);
+      const std::vector<ReaderFault> signs = hindiSigns.Faults(read, true);
+      faults.insert(faults.end(), signs.begin(), signs.end());
+      for (const ReaderFault& f : faults)
+        outside += "\n  \"" + ScriptToUtf8(f.word, engine_) + "\" of \"" + entry + "\": " + f.reason;
+      for (const std::string& line : read) {
+        std::istringstream in(line);
+        for (std::string w; in >> w;)
+          for (const std::string& part : WordsOf(w))
+            if (const std::string why = HindiRefusal(engine_.ToUtf8(part)); !why.empty())
+              outside += "\n  \"" + engine_.ToUtf8(part) + "\" of \"" + entry + "\": " + why;
+      }
+      hindiSpecial_.emplace_back(sentence, note);
+    }
     if (!outside.empty()) {
       *error = "the sentences hold words outside the vocabulary:" + outside;
       return false;
     }
     return true;
+  }
+
+  // A line written in Unicode in the script code: its Devanagari runs in
+  // ISCII, its other characters (digits, signs) as they are.
+  std::string ToScript(const std::string& utf8) const {
+    std::string out, run;
+    for (char c : utf8 + '\0') {
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        run += c;
+        continue;
+      }
+      if (!run.empty()) out += engine_.ToIscii(run);
+      run.clear();
+      if (c) out += c;
+    }
+    return out;
   }
 
   // Why a Hindi word (UTF-8) is no word a text may take, "" when it is one:
@@ -643,6 +722,10 @@ class Writer {
       }
     } else if (spec.course == "EnglishSpecial" && len.sentences) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords, true);
+    } else if (!keyboard.empty() && !Plan::MainOf(spec.course).empty() && len.sentences) {
+      // The Hindi special-character courses' exercises of sentences: the
+      // sentences written for their signs.
+      prose = HindiSpecialProse(spec.course, spec.code, keyboard, allowed, newest, len, random, &phrases, &whyWords);
     } else if (english && len.sentences) {
       // The English course's exercise of special characters: the sentences
       // written for them, with the lesson's digits and its signs.
@@ -662,7 +745,7 @@ class Writer {
     Random owedRandom(spec.file + " keys");
     // The Hindi special-character courses owe every sign of their lesson too.
     const bool specialHindi = !keyboard.empty() && !Plan::MainOf(spec.course).empty() && !newest.empty();
-    if ((hindi && !prose) || specialHindi)
+    if ((hindi || specialHindi) && !prose)
       owed = Owed(spec.file, keyboard, newest, keyCodes, signs, allowed, owedRandom, &pool);
     const int owedFrom = len.lines - static_cast<int>((owed.size() + static_cast<size_t>(len.min) - 1) / static_cast<size_t>(len.min));
     // The words of each line, drawn first, so that no word comes more often
@@ -1039,7 +1122,11 @@ class Writer {
         "  lines of sentences cannot give is a word list of common words with the capitals put on\n"
         "  (`Jug Sea Use`).\n"
         "- Keypad: numbers of the lesson's digits, joined by its operators where they are taught; the\n"
-        "  same number never comes twice in a row (\"371 371\" reads as a slip).\n\n"
+        "  same number never comes twice in a row (\"371 371\" reads as a slip).\n"
+        "- Hindi `*`: a note, marked after a word of its sentence, on the line after the sentence's\n"
+        "  (`* मौसम ठीक रहा तो।`); so the typewriter's `~`, which types it, comes in lesson 10's\n"
+        "  sentences. The special characters' exercises of sentences take sentences written for their\n"
+        "  signs (sentences/hi-special.txt).\n\n"
         "| text | kind | new keys: times typed |\n| --- | --- | --- |\n" + newKeys_;
     table += "\nTyped fewer than " + std::to_string(kSeveral) + " times: " + std::to_string(fewer_.size()) + "\n\n";
     for (const std::string& f : fewer_) table += "- " + f + "\n";
@@ -1081,11 +1168,18 @@ class Writer {
     const std::string first = keyboard == "Inscript" ? TypedFirst(newest, allowed, &rank) : newest;
     const bool typewriter = keyboard == "Typewriter";
     std::vector<std::vector<Token>> phrases;
+    // The note a phrase marks, by phrase (none for most): "*" and its words.
+    std::vector<std::vector<Token>> notes;
+    const std::string starKey = SignKey(keyboard, '*');
     screenKept_.clear();
     for (const auto& phrase : prose_) {
       if (!marks && static_cast<int>(phrase.size()) < len.min - 1) continue;
       std::vector<Token> tokens;
-      for (const std::string& iscii : phrase) {
+      for (const std::string& written : phrase) {
+        // A word that marks a note: the word, then the asterisk's key.
+        const bool star = written.size() > 1 && written.back() == '*';
+        const std::string iscii = star ? written.substr(0, written.size() - 1) : written;
+        if (star && (starKey.empty() || !allowed.count(starKey[0]))) break;
         const std::string cacheKey = course + '\n' + first + '\n' + iscii;
         auto [it, added] = proseTokens_.try_emplace(cacheKey);
         if (added && (IsNumber(iscii) || IsSignedNumber(iscii))) {
@@ -1122,8 +1216,35 @@ class Writer {
           break;
         }
         tokens.push_back(it->second.second);
+        if (star) {
+          tokens.back().keys += starKey;
+          tokens.back().text += '*';
+          if (!Typed(keyboard, tokens.back().keys, tokens.back().text)) break;
+        }
       }
-      if (tokens.size() == phrase.size()) phrases.push_back(tokens);
+      if (tokens.size() != phrase.size()) continue;
+      std::vector<Token> note;
+      if (auto n = proseNotes_.find(static_cast<size_t>(&phrase - prose_.data())); n != proseNotes_.end()) {
+        // Its note, every word of which the keys type.
+        Token mark;
+        mark.text = "*";
+        mark.keys = starKey;
+        mark.number = true;
+        note.push_back(mark);
+        for (const std::string& word : n->second) {
+          Token t;
+          t.iscii = typewriter ? TypewriterOrder(word) : word;
+          t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
+          t.words = {word};
+          if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) || !Within(t.keys, allowed) ||
+              !Typed(keyboard, t.keys, t.text) || !CutsIntoWholeUnits(t.text) || !TypingScreenTakes(keyboard, t))
+            break;
+          note.push_back(t);
+        }
+        if (note.size() != n->second.size() + 1) continue;
+      }
+      phrases.push_back(tokens);
+      notes.push_back(note);
     }
     phrasesTyped_ = phrases.size();
     if (phrases.size() < static_cast<size_t>(len.lines) * 2) return false;
@@ -1148,7 +1269,8 @@ class Writer {
     // that brings most of the times still wanted.
     std::vector<std::string> keysOf(phrases.size());
     for (size_t i = 0; i < phrases.size(); ++i)
-      for (const Token& t : phrases[i]) keysOf[i] += t.keys;
+      for (const std::vector<Token>* p : {&phrases[i], &notes[i]})
+        for (const Token& t : *p) keysOf[i] += t.keys;
     // What all of them type: how often the keys allow a newest key. Where
     // they hold fewer than half of the lesson's new keys, a word list
     // practises them better.
@@ -1179,6 +1301,7 @@ class Writer {
     };
     for (int l = 0; l < len.lines; ++l) {
       std::vector<Token> line;
+      std::vector<std::vector<Token>> lineNotes;
       // The queue's share of this line: what the lines before left, spread
       // over this one and those after it; the last takes all that is left,
       // however wide, so that no phrase queued for a key is lost.
@@ -1200,7 +1323,9 @@ class Writer {
         }
         std::vector<Token> phrase = phrases[pick];
         line.insert(line.end(), phrase.begin(), phrase.end());
-        if (!marks || (static_cast<int>(line.size()) >= len.min - 1 &&
+        if (!notes[pick].empty()) lineNotes.push_back(notes[pick]);
+        // (A sentence that marks a note ends its line, which its note follows.)
+        if ((!notes[pick].empty() && linesLeft > 1) || !marks || (static_cast<int>(line.size()) >= len.min - 1 &&
                        (taken >= share || next >= queue.size() ||
                         (linesLeft > 1 && Width(line) + 1 + Width(phrases[queue[next]]) > widest))))
           break;
@@ -1208,6 +1333,11 @@ class Writer {
       }
       Punctuate(keyboard, allowed, &line);
       lines->push_back(line);
+      // The notes its phrases mark, each on a line of its own after it.
+      for (std::vector<Token>& note : lineNotes) {
+        Punctuate(keyboard, allowed, &note);
+        lines->push_back(note);
+      }
     }
     return true;
   }
@@ -1229,6 +1359,15 @@ class Writer {
   // The widest a line of a Hindi text of sentences grows by taking a
   // further sentence.
   static constexpr size_t kWidestLine = 100;
+
+  // Whether a word's display holds PHA with nukta before the II sign or with
+  // rakaar, or the long-stemmed I sign before JA with nukta, whose keys the
+  // typing screen's typewriter hints do not yet light.
+  static bool UnhintedOnTypewriter(const std::string& text) {
+    for (const char* unhinted : {"\xDF\xF2\x76", "\xC2\x87", "\x77\xDE\x74"})
+      if (text.find(unhinted) != std::string::npos) return true;
+    return false;
+  }
 
   // Whether the typing screen takes a word of the keyboard as its hints and
   // checking stand. Its typewriter hints do not yet light the keys of a
@@ -1491,6 +1630,232 @@ class Writer {
     return true;
   }
 
+  // Whether the Inscript special-character course's keys type a text's word
+  // as it stands: each sign of the word (InscriptSignKey) with its key apart
+  // from the engine, the keys between the signs through the engine, as the
+  // typing screen takes them. A word's sign key types none of its letters.
+  bool ApartTyped(const std::string& keys, const std::string& text) {
+    std::string typed;
+    size_t at = 0;
+    for (char c : text) {
+      const char key = c == '(' || c == ')' || c == '-' ? 0 : InscriptSignKey(c);
+      if (!key) continue;
+      const size_t signAt = keys.find(key, at);
+      if (signAt == std::string::npos) return false;
+      typed += engine_.Type("Inscript", keys.substr(at, signAt - at)) + c;
+      at = signAt + 1;
+    }
+    return typed + engine_.Type("Inscript", keys.substr(at)) == text;
+  }
+
+  // The tokens of a Hindi sentence of the special characters (UTF-8, a
+  // note's line "* ..." too) on a special-character course's keyboard: each
+  // word typed by its keys (rank: the keys first taken where several type a
+  // letter), its danda by the danda's key, each digit by its key, each sign
+  // by the key the course types it with (on the Inscript keyboard apart from
+  // the engine, InscriptSignKey; on the typewriter the key that types it).
+  // False where a key it needs is not allowed, or where the keys would type
+  // anything else, or a word the typing screen does not yet take.
+  bool SpecialTokens(const std::string& course, const std::string& sentence, const std::string& keyboard,
+                     const std::set<char>& allowed, const std::string& newest, const std::map<char, int>& rank,
+                     const std::string& taught, std::vector<Token>* out) {
+    const bool typewriter = keyboard == "Typewriter", apart = keyboard == "Inscript";
+    std::istringstream in(sentence);
+    for (std::string written; in >> written;) {
+      Token t;
+      std::string run;  // the Devanagari letters before a digit or a sign
+      auto letters = [&]() {
+        if (run.empty()) return true;
+        std::string iscii = engine_.ToIscii(run);
+        run.clear();
+        const bool danda = !iscii.empty() && iscii.back() == '\xEA';
+        if (danda) iscii.pop_back();
+        Token w;
+        w.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
+        w.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
+        if (iscii.empty() || !KeysFor(w.iscii, typewriter ? typewriter_ : inscript_, rank, &w.keys) ||
+            !Typed(keyboard, w.keys, w.text) || !CutsIntoWholeUnits(w.text) || !TypingScreenTakes(keyboard, w) ||
+            (course == "TypewriterSpecial" && HasAny(newest, "+") && UnhintedOnTypewriter(w.text)))
+          return false;
+        if (danda) {
+          w.keys += typewriter ? 'A' : '>';
+          w.text = engine_.Type(keyboard, w.keys);
+        }
+        t.text += w.text;
+        t.keys += w.keys;
+        t.words.push_back(iscii);
+        return !w.text.empty();
+      };
+      bool good = true;
+      for (char c : written) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          run += c;
+          continue;
+        }
+        good = good && letters();
+        std::string key;
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0)
+          key = std::string(1, c);
+        else if (apart && taught.find(c) != std::string::npos)
+          key = std::string(1, c == '(' || c == ')' || c == '-' ? c : InscriptSignKey(c));
+        else if (apart)
+          key.clear();  // a sign no lesson of the course has taught so far
+        else
+          key = SignKey(keyboard, c);
+        good = good && !key.empty() && key[0] && allowed.count(key[0]);
+        if (!good) break;
+        t.keys += key;
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        t.text += apart && !digit ? std::string(1, c) : engine_.Type(keyboard, key);
+      }
+      good = good && letters();
+      if (!good || t.text.empty() || !Within(t.keys, allowed) ||
+          !(apart ? ApartTyped(t.keys, t.text) : Typed(keyboard, t.keys, t.text)))
+        return false;
+      t.number = t.words.empty();
+      out->push_back(t);
+    }
+    return !out->empty();
+  }
+
+  // A text of the Hindi special characters' sentences (hindiSpecial_): those
+  // that type each newest key several times first (the one that brings most
+  // of the times still wanted, of those no earlier text of the course took
+  // while they bring any), then sentences drawn, with the newest keys three
+  // times in five, those no earlier text of the course took first; none
+  // twice, nor one that says nearly what one taken says. A line holds a sentence or
+  // more; the note a sentence marks takes the line after it. The keys are
+  // counted in the text on the Inscript keyboard (its signs), else in the
+  // keys. False, saying why in *why, where the keys type too few.
+  bool HindiSpecialProse(const std::string& course, const std::string& code, const std::string& keyboard,
+                         const std::set<char>& allowed, const std::string& newest, const Lengths& len, Random& random,
+                         std::vector<std::vector<Token>>* lines, std::string* why) {
+    std::map<char, int> rank = Ranks(course);
+    // The typewriter's special-character lessons type a letter with their
+    // own key where an older run of keys types it too, as HindiWords does.
+    if (course == "TypewriterSpecial")
+      for (char k : newest) rank[k] = -1;
+    const bool apart = keyboard == "Inscript";
+    // The signs the Inscript course's lessons have taught by the text (its
+    // keys are its signs, typed apart from the engine: the main course's
+    // keys of the same type letters).
+    std::string taught;
+    if (auto it = plan_.keys.find(course); apart && it != plan_.keys.end())
+      for (const auto& [c, k] : it->second)
+        if (c <= code) taught += k;
+    struct Candidate {
+      std::vector<Token> sentence, note;
+      std::string counted;  // what the keys are counted in
+      std::vector<std::string> words;
+      std::string key;  // the sentence as written
+      bool fresh = true;
+    };
+    std::set<std::string>& taken = lessonSentences_["Hindi " + course];
+    std::vector<Candidate> all;
+    proseKeys_.clear();
+    for (const auto& [sentence, note] : hindiSpecial_) {
+      Candidate c;
+      if (!SpecialTokens(course, sentence, keyboard, allowed, newest, rank, taught, &c.sentence) ||
+          (!note.empty() && !SpecialTokens(course, "* " + note, keyboard, allowed, newest, rank, taught, &c.note)))
+        continue;
+      for (const std::vector<Token>* part : {&c.sentence, &c.note})
+        for (const Token& t : *part) {
+          c.counted += (apart ? t.text : t.keys) + ' ';
+          c.words.insert(c.words.end(), t.words.begin(), t.words.end());
+        }
+      c.key = sentence;
+      c.fresh = !taken.count(sentence);
+      proseKeys_ += c.counted;
+      all.push_back(c);
+    }
+    const size_t wanted = static_cast<size_t>(len.lines) * 2;
+    if (all.size() < wanted) {
+      *why = "the keys type " + std::to_string(all.size()) + " of the project's sentences of special characters, " +
+             std::to_string(wanted) + " wanted";
+      return false;
+    }
+    auto count = [&](size_t i, char k) {
+      return static_cast<size_t>(std::count(all[i].counted.begin(), all[i].counted.end(), k));
+    };
+    std::set<size_t> used;
+    auto barred = [&](size_t i) {
+      return used.count(i) > 0 ||
+             std::any_of(used.begin(), used.end(), [&](size_t j) { return NearRepeat(all[i].words, all[j].words); });
+    };
+    std::map<char, size_t> still;
+    for (char k : newest) still[k] = kSeveral;
+    // (Those no earlier text of the course took first, while they bring any.)
+    std::vector<size_t> queue;
+    for (bool freshOnly : {true, false})
+      while (queue.size() < static_cast<size_t>(len.lines) * 3) {
+        size_t best = 0, bestGain = 0;
+        const size_t from = random.Below(all.size());
+        for (size_t n = 0; n < all.size(); ++n) {
+          const size_t i = (from + n) % all.size();
+          if (barred(i) || (freshOnly && !all[i].fresh)) continue;
+          size_t gain = 0;
+          for (const auto& [k, w] : still) gain += std::min(w, count(i, k));
+          if (gain > bestGain) {
+            best = i;
+            bestGain = gain;
+          }
+        }
+        if (bestGain == 0) break;
+        queue.push_back(best);
+        used.insert(best);
+        for (auto& [k, w] : still) w -= std::min(w, count(best, k));
+      }
+    for (size_t i = queue.size(); i > 1; --i) std::swap(queue[i - 1], queue[random.Below(i)]);
+    // The next sentence: the queue's, then one drawn: a fresh one before
+    // others, one with a newest key three times in five.
+    size_t next = 0;
+    auto draw = [&]() {
+      if (next < queue.size()) return queue[next++];
+      std::vector<size_t> open, favoured;
+      for (bool fresh : {true, false}) {
+        for (size_t i = 0; i < all.size(); ++i)
+          if (all[i].fresh == fresh && !barred(i)) {
+            open.push_back(i);
+            if (HasAny(all[i].counted, newest)) favoured.push_back(i);
+          }
+        if (open.size() >= 2) break;
+      }
+      if (open.empty()) return all.size();
+      const size_t pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
+                                                                   : open[random.Below(open.size())];
+      used.insert(pick);
+      return pick;
+    };
+    std::vector<size_t> placed;
+    while (lines->size() < static_cast<size_t>(len.lines) || next < queue.size()) {
+      const size_t wantedLines = static_cast<size_t>(len.lines);
+      const size_t linesLeft = std::max<size_t>(1, wantedLines - std::min(lines->size(), wantedLines));
+      const size_t share = next < queue.size() ? (queue.size() - next + linesLeft - 1) / linesLeft : 0;
+      std::vector<Token> line;
+      std::vector<std::vector<Token>> notes;
+      for (size_t n = 0; n < share || static_cast<int>(line.size()) < len.min; ++n) {
+        const size_t pick = draw();
+        if (pick == all.size()) break;
+        placed.push_back(pick);
+        line.insert(line.end(), all[pick].sentence.begin(), all[pick].sentence.end());
+        if (!all[pick].note.empty()) {
+          notes.push_back(all[pick].note);
+          break;  // the line ends with the sentence its note follows
+        }
+      }
+      if (line.empty()) {
+        *why = "the keys type " + std::to_string(all.size()) + " of the project's sentences of special characters, " +
+               "too few different ones for " + std::to_string(len.lines) + " lines";
+        lines->clear();
+        return false;
+      }
+      lines->push_back(line);
+      lines->insert(lines->end(), notes.begin(), notes.end());
+    }
+    for (size_t i : placed) taken.insert(all[i].key);
+    return true;
+  }
+
   // Why an English or keypad text may type a new key of its lesson fewer
   // than several times, "" where nothing excuses it: fewer than several
   // different words of its pool (the common words its keys type, and those
@@ -1543,8 +1908,10 @@ class Writer {
     const bool stop = !brackets && keyboard != "Typewriter" && allowed.count('.');
     brackets = !stop && allowed.count('(') && allowed.count(')') &&
                (keyboard.empty() || engine_.Type(keyboard, "()") == "()");
-    for (size_t l = 0; l < count; ++l) {
-      Token t = NumberToken(numbers[best + l], keyboard);
+    for (size_t l = 0, item = 0; l < count; ++l) {
+      // (A note's line, after its sentence's, is no item.)
+      if (!(*lines)[l].empty() && (*lines)[l][0].text == "*") continue;
+      Token t = NumberToken(numbers[best + item++], keyboard);
       if (stop) {
         t.keys += '.';
         t.text += '.';
@@ -1795,11 +2162,7 @@ class Writer {
     // yet light the keys of these units, so the special-character lesson of
     // the nukta key (+), which favours such words, leaves them out.
     if (course == "TypewriterSpecial" && HasAny(newest, "+"))
-      std::erase_if(pool, [](const Token& t) {
-        for (const char* unhinted : {"\xDF\xF2\x76", "\xC2\x87", "\x77\xDE\x74"})
-          if (t.text.find(unhinted) != std::string::npos) return true;
-        return false;
-      });
+      std::erase_if(pool, [](const Token& t) { return UnhintedOnTypewriter(t.text); });
     if (typingScreen) std::erase_if(pool, [&](const Token& t) { return !TypingScreenTakes(keyboard, t); });
     if (!Plan::MainOf(course).empty()) {
       // The signs of a special-character lesson, written as a reader meets
@@ -2498,7 +2861,11 @@ class Writer {
   std::set<std::string> englishKnown_;  // every word of the English list, as written
   std::vector<std::string> englishProse_;  // the project's English sentences
   std::vector<std::string> specialProse_;  // those of the special characters, a note after its sentence
+  // The Hindi special characters' sentences (UTF-8), each with the note it
+  // marks ("" for none).
+  std::vector<std::pair<std::string, std::string>> hindiSpecial_;
   std::vector<std::vector<std::string>> prose_;  // phrases, word by word in ISCII
+  std::map<size_t, std::vector<std::string>> proseNotes_;  // the note a phrase marks (its words in ISCII), by phrase
   std::set<std::string> proseWords_;  // in ISCII
   std::map<std::string, std::string> written_;  // the Hindi words in ISCII, as written
   std::map<std::string, std::pair<bool, Token>> proseTokens_;

@@ -237,13 +237,25 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   std::set<std::string> english;
   for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/hi.txt"))) {
     if (line.empty() || line[0] == '#') continue;
+    // A sentence that marks a note ("पिकनिक*") gives it after its danda, on
+    // the same line ("* मौसम ठीक रहा तो।"): each is one.
     std::vector<std::string> sentence;
     for (const std::string& w : words(line)) {
-      std::string iscii = engine.ToIscii(w);
-      if (!iscii.empty() && iscii.back() == '\xEA') iscii.pop_back();
-      sentence.push_back(engine.ToDisplay(iscii));
+      if (w == "*") {
+        sentence.push_back(w);
+        continue;
+      }
+      const bool star = w.back() == '*';
+      std::string iscii = engine.ToIscii(star ? w.substr(0, w.size() - 1) : w);
+      const bool end = !iscii.empty() && iscii.back() == '\xEA';
+      if (end) iscii.pop_back();
+      sentence.push_back(engine.ToDisplay(iscii) + (star ? "*" : ""));
+      if (end) {
+        hindi.insert(sentence);
+        sentence.clear();
+      }
     }
-    hindi.insert(sentence);
+    if (!sentence.empty()) hindi.insert(sentence);
   }
   for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en.txt")))
     if (!line.empty() && line[0] != '#') english.insert(line);
@@ -276,6 +288,8 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   for (const TextSpec* spec : ProseTexts()) {
     const std::string& file = spec->file;
     courses.insert(spec->course);
+    // (The Hindi special characters' sentences are checked below.)
+    if (!KeyboardOf(spec->course).empty() && !Plan::MainOf(spec->course).empty()) continue;
     const bool isEnglish = KeyboardOf(spec->course).empty();
     // Before the English course teaches the full stop, a line is one
     // sentence without it.
@@ -311,7 +325,98 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
       }
     }
   }
-  EXPECT_EQ(courses, (std::set<std::string>{"Inscript", "Typewriter", "English", "EnglishSpecial"}));
+  EXPECT_EQ(courses, (std::set<std::string>{"Inscript", "Typewriter", "English", "EnglishSpecial", "InscriptSpecial",
+                                            "TypewriterSpecial"}));
+}
+
+// Every exercise of sentences or a paragraph of the Hindi special-character
+// courses is sentences written for their signs (sentences/hi-special.txt),
+// read from the committed text as the tool reads it (in the script code):
+// the tool lists it as sentences; each of its lines ends with a sentence's
+// mark (the danda, or "?" after a question); each sentence is one of those
+// written, given once; a note ("* ...", written after its sentence) stands
+// on a line after the line of the word that marks it, and every word marked
+// has its note; every word is of the Hindi vocabulary; and the text types
+// each sign of its lesson three times at least (the Inscript signs counted
+// in its text, the typewriter's in the keys that type it).
+TEST_F(LessonTexts, HindiSpecialSentenceTextsAreSentencesWrittenForThem) {
+  constexpr size_t kSeveral = 3;
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  // Unicode in the script code (Devanagari in ISCII, digits in ASCII).
+  auto script = [&](const std::string& utf8) {
+    std::string out, run;
+    for (char c : utf8 + '\0') {
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        run += c;
+        continue;
+      }
+      if (!run.empty()) out += engine.ToIscii(run);
+      run.clear();
+      if (c) out += c;
+    }
+    return out;
+  };
+  std::set<std::string> written;
+  for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/hi-special.txt"))) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::string cut = "\u0964 * ";
+    const size_t at = line.find(cut);
+    written.insert(script(line.substr(0, at == std::string::npos ? line.size() : at + 3)));
+    if (at != std::string::npos) written.insert("* " + script(line.substr(at + cut.size())));
+  }
+  ASSERT_GT(written.size(), 100u);
+  std::set<std::string> vocabulary;
+  for (const char* file : {"hi-everyday.txt", "hi-from-en.txt", "hi-signs.txt"})
+    for (std::string line : PlainLines(Read(kData + "/tutor/vocabulary/" + file))) {
+      line = line.substr(0, line.find('\t'));
+      if (!line.empty() && line[0] != '#') vocabulary.insert(engine.ToIscii(line));
+    }
+  std::set<std::string> prose;
+  for (const TextSpec* spec : ProseTexts()) prose.insert(spec->file);
+  int texts = 0;
+  for (const TextSpec& t : plan_.texts) {
+    const bool sentences = t.kind == "sentences" || t.kind == "paragraph";
+    if (KeyboardOf(t.course).empty() || Plan::MainOf(t.course).empty() || !sentences) continue;
+    ++texts;
+    EXPECT_TRUE(prose.count(t.file)) << t.file << " is not listed as sentences";
+    std::set<std::string> given;
+    bool marked = false;  // a word marked since the last note
+    for (std::string line : Lines(Read(kData + "/tutor/Txt/" + t.file), t.file)) {
+      line = engine.DisplayToIscii(line);
+      for (char& c : line)  // the digits as written
+        if (static_cast<unsigned char>(c) >= 0xF1 && static_cast<unsigned char>(c) <= 0xFA)
+          c = static_cast<char>('0' + (static_cast<unsigned char>(c) - 0xF1));
+      std::vector<std::string> lineWords;
+      std::istringstream in(line);
+      for (std::string w; in >> w;) lineWords.push_back(w);
+      ASSERT_FALSE(lineWords.empty()) << t.file;
+      if (lineWords[0] == "*") {
+        EXPECT_TRUE(marked) << t.file << ": a note that no word of a line before it marks";
+        marked = false;
+      }
+      std::string sentence;
+      for (const std::string& w : lineWords) {
+        sentence += (sentence.empty() ? "" : " ") + w;
+        marked = marked || (w.size() > 1 && w.back() == '*');  // (not the note's own mark)
+        for (const std::string& part : WordsOf(w))
+          EXPECT_TRUE(vocabulary.count(part)) << t.file << ": \"" << engine.ToUtf8(part)
+                                              << "\" is no word of the vocabulary";
+        if (w.back() != '\xEA' && w.back() != '?') continue;
+        EXPECT_TRUE(written.count(sentence))
+            << t.file << ": a sentence that is none written for the special characters in: " << engine.ToUtf8(line);
+        EXPECT_TRUE(given.insert(sentence).second) << t.file << ": a sentence given twice in: " << engine.ToUtf8(line);
+        sentence.clear();
+      }
+      EXPECT_TRUE(sentence.empty()) << t.file << ": a line that does not end with its sentence's mark: "
+                                    << engine.ToUtf8(line);
+    }
+    EXPECT_FALSE(marked) << t.file << ": a word marked with \"*\" and no note after it";
+    const std::string typed = Read(kData + "/tutor/" + (t.course == "InscriptSpecial" ? "Txt/" : "Txt-keys/") + t.file);
+    for (char k : plan_.Newest(t.course, t.code))
+      EXPECT_GE(static_cast<size_t>(std::count(typed.begin(), typed.end(), k)), kSeveral) << t.file << ": " << k;
+  }
+  EXPECT_EQ(texts, 12) << "the Inscript and typewriter special characters' exercises of sentences";
 }
 
 // The Hindi vocabulary's compounds (माता-पिता), which a hyphen may join.
@@ -423,6 +528,10 @@ TEST(HindiSignRules, ASignStandsOnlyInAWritersForm) {
       {"'पाठ' 'बनाना'", false, "quotes round a word that is no title after what it names (कहानी \"पतंग\")"},
       {"नीचे* फल* | * मौसम के फल", false, "a \"*\" after a word its note does not name (आम*)"},
       {"आम* सेब* | * पुरानी दशा लड्डू", false, "a note that says nothing of what its stars mark (* मौसम के फल)"},
+      // In sentences a note tells more of the word it follows.
+      {"रविवार को हम पिकनिक* पर जाएँगे। | * मौसम ठीक रहा तो।", true, ""},
+      {"दुकान के बोर्ड पर लिखा है फल & सब्ज़ी।", true, ""},
+      {"आज बाज़ार में आम @ 40 रुपये किलो थे।", true, ""},
   };
   for (const Case& c : cases) {
     // Lines apart by " | ", each word in the script code.

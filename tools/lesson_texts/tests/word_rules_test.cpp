@@ -105,7 +105,7 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
     const char* fault;  // the reason given for the line's first fault, "" for none
   } cases[] = {
       {"word (word) [word] {word} \"word\" 'word'", false, ""},
-      {"* word, word; word: word? word! word*", false, ""},
+      {"word, word; word: word? word!", false, ""},
       {"well-known and/or info@example.com \\photos\\beach", false, ""},
       {"10 kg @ 40", false, ""},
       {"1969 2,350 $25 #3 40% 3.5 12/31", false, ""},
@@ -130,7 +130,7 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
       {"fumbles@enhancer", false, "an \"@\" that is no address (name@example.com)"},
       {"name@site", false, "an \"@\" that is no address (name@example.com)"},
       {"gizzard\\amt", false, "a backslash between words that is no path (a path begins at its root)"},
-      {"shop*", false, "an asterisk that marks no note (no line opens with \"*\")"},
+      {"shop*", false, "an asterisk that marks no note (no line after it opens with \"*\")"},
       {"\xBA\xB5\xDA@\xB5\xBE\xC6", false, "an \"@\" that is no address (name@example.com)"},  // जगा@गठन
       {"\xCF\xB4\\\xC8\xDD\xD1\xDB\xD7", false,
        "a backslash between words that is no path (a path begins at its root)"},  // रख\पुलिस
@@ -147,6 +147,33 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
   for (const Case& c : cases) {
     const std::vector<ReaderFault> faults = ReaderFaults({c.line}, c.sentences);
     EXPECT_EQ(faults.empty() ? std::string() : faults[0].reason, c.fault) << c.line;
+  }
+}
+
+// A note stands as a writer puts it: a word marked with "*", and the note on
+// a later line opening with "* "; each case is a text's lines, with the first
+// fault the check must give ("" for none).
+TEST(ReaderRules, ANoteFollowsTheWordThatMarksIt) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool sentences;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {{"We swim* at noon.", "* If it is warm."}, true, ""},
+      {{"We swim* at noon. We run.", "We eat.", "* If it is warm."}, true, ""},
+      {{"We swim* at noon.", "* If it is warm.", "We run* at six.", "* If it is dry."}, true, ""},
+      {{"apples* pears plums*", "* fruit of the season"}, false, ""},
+      {{"We swim* at noon."}, true, "an asterisk that marks no note (no line after it opens with \"*\")"},
+      {{"* If it is warm.", "We swim* at noon."}, true, "a note that no word before it marks with \"*\""},
+      {{"We swim* at noon.", "* If it is warm.", "* If it is dry."}, true,
+       "a note that no word before it marks with \"*\""},
+      {{"We swim* at noon.", "* If it is warm.", "We run* at six."}, true,
+       "an asterisk that marks no note (no line after it opens with \"*\")"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ReaderFault> faults = ReaderFaults(c.lines, c.sentences);
+    EXPECT_EQ(faults.empty() ? std::string() : faults[0].reason, c.fault) << c.lines.front();
   }
 }
 

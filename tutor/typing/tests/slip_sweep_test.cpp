@@ -2458,11 +2458,13 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
       // The reph key Z too many before the word (typed before the
       // consonant that opens it or after it, it goes on that consonant), and
       // the same consonant's key left out where it comes again: two keys.
+      // (Not where it comes again last: the reph typed after the syllable
+      // stands in that key's place, one key, केक typed as के and the reph.)
       {&kTypewriter, "a word that opens with a consonant's key, which comes again later, no I sign or reph",
        [&](const std::string& right, std::string* way, std::string* keys) {
          if (FindRun(right, {typewriter}) != 0 || !unmoved(right)) return false;
          const size_t again = right.find(right[0], 1);
-         if (again == std::string::npos) return false;
+         if (again == std::string::npos || again + 1 == right.size()) return false;
          *way = right;
          *keys = "Z" + std::string(right).erase(again, 1);
          return true;
