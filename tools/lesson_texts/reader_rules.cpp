@@ -343,7 +343,7 @@ bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string
       --it->second;
       ++shared;
     }
-  return shared == longer.size() || (shared >= 3 && shared * 4 >= shorter.size() * 3);
+  return shared == longer.size() || (shared >= 3 && shared * 3 >= shorter.size() * 2);
 }
 
 }  // namespace lessontexts

@@ -69,8 +69,9 @@ std::vector<ReaderFault> SentenceRepeats(const std::vector<std::string>& lines);
 //   - they open or close with the same three words ("Ride a sled, as I
 //     did", "Ride a sled, as Dad did"; "Mum sat on the bus", "We sat on the
 //     bus");
-//   - they share three words or more, three in four or more of the shorter
-//     one's words ("हमारी बिल्ली सो रही है", "बिल्ली पलंग पर सो रही है").
+//   - they share three words or more, two in three or more of the shorter
+//     one's words ("हमारी बिल्ली सो रही है", "बिल्ली पलंग पर सो रही है"; "She
+//     asked Dad if Fiji is far", "He asked Dad if Agra is far").
 // Two sentences of numbers alone nearly repeat one another where they are
 // the same. A text that takes one keeps the other out.
 bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b);

@@ -198,7 +198,7 @@ TEST(ReaderRules, ATextGivesNoSentenceTwice) {
 // Hindi (reader_rules.h), by their words in lower case without their marks
 // and numbers: the same words; the one's words in order inside the other's;
 // the same first or last three words; or three shared words or more that
-// are three in four of the shorter one's. Each pair is given both ways
+// are two in three of the shorter one's. Each pair is given both ways
 // round; the Hindi ones in the script code, as the texts hold them.
 TEST(ReaderRules, SentencesNearlyRepeatByOneRuleInBothLanguages) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
@@ -229,8 +229,9 @@ TEST(ReaderRules, SentencesNearlyRepeatByOneRuleInBothLanguages) {
       {"\u092b\u093c\u093e\u0907\u0932 \u0915\u094b \u0916\u094b\u0932\u093e \u0928\u0939\u0940\u0902 \u091c\u093e \u0938\u0915\u093e",
        "\u0938\u0942\u091a\u0940 \u0915\u094b \u092c\u0926\u0932\u093e \u0928\u0939\u0940\u0902 \u091c\u093e \u0938\u0915\u093e",
        true},  // फ़ाइल को खोला नहीं जा सका / सूची को बदला नहीं जा सका
-      // Three shared words, three in four of the shorter one's.
+      // Three shared words or more, two in three of the shorter one's.
       {"our cat is sleeping", "the cat is sleeping on the bed", true},
+      {"She asked Dad if Fiji is far.", "He asked Dad if Agra is far.", true},
       {"\u0939\u092e\u093e\u0930\u0940 \u092c\u093f\u0932\u094d\u0932\u0940 \u0938\u094b \u0930\u0939\u0940 \u0939\u0948",
        "\u092c\u093f\u0932\u094d\u0932\u0940 \u092a\u0932\u0902\u0917 \u092a\u0930 \u0938\u094b \u0930\u0939\u0940 \u0939\u0948",
        true},  // हमारी बिल्ली सो रही है / बिल्ली पलंग पर सो रही है
@@ -241,6 +242,7 @@ TEST(ReaderRules, SentencesNearlyRepeatByOneRuleInBothLanguages) {
       {"it is cold", "it is hot", false},
       {"we have 3 rooms", "we have 4 pencils here today", false},
       {"We went to the park.", "Then we went home.", false},
+      {"Agra is far; Delhi is large.", "Ask if Chile is far.", false},
       {"5 + 3", "8", false},
       {"\u0930\u093e\u092e \u0938\u094d\u0915\u0942\u0932 \u091c\u093e\u0924\u093e \u0939\u0948",
        "\u0938\u0940\u0924\u093e \u0918\u0930 \u0906\u0924\u0940 \u0939\u0948", false},  // राम स्कूल जाता है / सीता घर आती है
