@@ -1282,7 +1282,8 @@ class Writer {
   // (those that bring the most times still wanted before others), then
   // sentences with the newest keys one time in two or more, none twice, none
   // that nearly repeats one taken (NearRepeat), and none that an earlier
-  // text of the lesson took while enough others are left; a line holds one, or more where one is short. Before the full stop
+  // text of the lesson took while enough others are left; a line holds one,
+  // or more where one is short. Before the full stop
   // is taught (lesson 10), each line is one sentence, which the line's end
   // closes: a sentence brings one opening capital, so the text takes a line
   // more for each sentence still wanted for its keys. False, saying why in
@@ -1638,10 +1639,15 @@ class Writer {
       words.push_back(t);
     };
     for (const Token& t : pool) add(t);
+    // (Not the signs that end a sentence, which a word list holds none of.)
+    const std::vector<KeyRun>& runs = keyboard == "Typewriter" ? typewriter_ : inscript_;
     if (!signs)
       for (char k : newest) {
         const std::string alone = engine_.Type(keyboard, std::string(1, k));
-        if (alone.size() == 1 && alone != "." && std::ispunct(static_cast<unsigned char>(alone[0])))
+        const bool stop = alone == "." || std::any_of(runs.begin(), runs.end(), [&](const KeyRun& r) {
+                            return r.keys == std::string(1, k) && r.iscii == "\xEA";
+                          });
+        if (!stop && alone.size() == 1 && std::ispunct(static_cast<unsigned char>(alone[0])))
           for (const Token& t : SignTokens(alone[0], pool, keyboard, allowed, file + " few sign " + std::string(1, k), 40))
             add(t);
       }
