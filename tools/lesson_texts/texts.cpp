@@ -1656,8 +1656,16 @@ class Writer {
       for (int n = 1901; n <= 2030; ++n) numbers.insert(std::to_string(n));
       for (int n = 10; n <= 999; ++n) numbers.insert(std::to_string(n));
       for (int n = 11; n <= 990; ++n) numbers.insert({std::to_string(n * 10), std::to_string(n * 100)});
-      for (const std::string& n : numbers)
-        if (Within(n, allowed) && HasAny(n, newest)) add(NumberToken(n, keyboard));
+      // One number for each count of the new digits it holds ("62", "26"
+      // and "1206" are one), drawn: the others change nothing.
+      std::vector<std::string> drawn(numbers.begin(), numbers.end());
+      for (size_t n = drawn.size(); n > 1; --n) std::swap(drawn[n - 1], drawn[random.Below(n)]);
+      std::set<std::string> counts;
+      for (const std::string& n : drawn) {
+        std::string count;
+        for (char k : newest) count += static_cast<char>('0' + std::count(n.begin(), n.end(), k));
+        if (Within(n, allowed) && HasAny(n, newest) && counts.insert(count).second) add(NumberToken(n, keyboard));
+      }
     }
     // How many times each word types each new key.
     std::vector<std::vector<size_t>> times(words.size(), std::vector<size_t>(newest.size()));
@@ -1736,10 +1744,12 @@ class Writer {
       for (size_t i : picked)
         for (const auto& [k, n] : keysOf[i]) typed[k] += n;
       // What a key typed n times costs: the square of the times short, so
-      // that a key typed none is bettered before one typed twice.
+      // that a key typed none is bettered before one typed twice; then, far
+      // less, each time past several (a number of many noughts).
+      constexpr long kShort = 1000;
       auto cost = [](size_t n) {
         const long shortBy = static_cast<long>(kSeveral - std::min(kSeveral, n));
-        return shortBy * shortBy;
+        return shortBy * shortBy * kShort + static_cast<long>(n - std::min(kSeveral, n));
       };
       // (Over the keys a word types: none short is none.)
       auto total = [&]() {
@@ -1793,11 +1803,12 @@ class Writer {
         }
       };
       better();
-      // Then, a few hundred times, two words changed for others drawn and
-      // bettered again: kept where no more is short, else undone.
+      // Then, a few hundred times while a key is short, two words changed
+      // for others drawn and bettered again: kept where no more is short,
+      // else undone.
       std::vector<size_t> bestPicked = picked;
       long bestCost = total();
-      for (int kick = 0; kick < 300 && bestCost > 0 && useful.size() > picked.size() + 2; ++kick) {
+      for (int kick = 0; kick < 1000 && bestCost >= kShort && useful.size() > picked.size() + 2; ++kick) {
         for (int n = 0; n < 2; ++n) {
           const size_t p = random.Below(picked.size());
           for (int tries = 0; tries < 20; ++tries) {
