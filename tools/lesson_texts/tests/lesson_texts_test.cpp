@@ -394,6 +394,7 @@ TEST_F(LessonTexts, NoTextGivesASentenceTwiceOrNearlyTwice) {
     all += read[course];
   }
   EXPECT_GT(all, 50) << "the texts of sentences of the four courses";
+  EXPECT_GT(read["English"] + read["EnglishSpecial"], 30) << "the English texts of sentences";
 }
 
 // A Hindi sign stands only where a writer puts it (hindi_signs.h): each
