@@ -282,33 +282,71 @@ std::vector<std::vector<std::string>> SentencesOf(const std::vector<std::string>
 }
 
 std::vector<ReaderFault> SentenceRepeats(const std::vector<std::string>& lines) {
+  const std::vector<std::vector<std::string>> sentences = SentencesOf(lines);
+  auto text = [](const std::vector<std::string>& sentence) {
+    std::string out;
+    for (const std::string& w : sentence) out += (out.empty() ? "" : " ") + w;
+    return out;
+  };
   std::map<std::vector<std::string>, int> count;
   std::vector<ReaderFault> faults;
-  for (const std::vector<std::string>& sentence : SentencesOf(lines))
-    if (++count[sentence] == 2) {
-      std::string text;
-      for (const std::string& w : sentence) text += (text.empty() ? "" : " ") + w;
-      faults.push_back({text, "a sentence the text gives twice"});
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    if (++count[sentences[i]] == 2) {
+      faults.push_back({text(sentences[i]), "a sentence the text gives twice"});
+      continue;
     }
+    if (count[sentences[i]] > 2) continue;
+    for (size_t j = 0; j < i; ++j)
+      if (sentences[j] != sentences[i] && NearRepeat(sentences[j], sentences[i])) {
+        faults.push_back({text(sentences[i]), "a sentence that nearly repeats \"" + text(sentences[j]) + "\""});
+        break;
+      }
+  }
   return faults;
 }
 
-bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  auto wordsOf = [](const std::vector<std::string>& s) {
-    std::map<std::string, int> out;
-    for (const std::string& w : s)
-      if (!std::all_of(w.begin(), w.end(), [](char c) { return Digit(c) || c == ',' || c == '.'; })) ++out[w];
-    return out;
-  };
-  const std::map<std::string, int> x = wordsOf(a), y = wordsOf(b);
-  if (x == y) return !x.empty() || a == b;
-  size_t shared = 0, xs = 0, ys = 0;
-  for (const auto& [w, n] : x) {
-    xs += static_cast<size_t>(n);
-    if (auto it = y.find(w); it != y.end()) shared += static_cast<size_t>(std::min(n, it->second));
+namespace {
+
+// A sentence's words as NearRepeat compares them: in lower case, without
+// what stands round them; a number (a word without a letter) left out.
+std::vector<std::string> ComparedWords(const std::vector<std::string>& sentence) {
+  std::vector<std::string> out;
+  for (const std::string& word : sentence) {
+    size_t begin = 0, end = word.size();
+    while (begin < end && !Letter(word[begin]) && !Digit(word[begin])) ++begin;
+    while (end > begin && !Letter(word[end - 1]) && !Digit(word[end - 1])) --end;
+    std::string w = word.substr(begin, end - begin);
+    if (std::none_of(w.begin(), w.end(), Letter)) continue;
+    for (char& c : w)
+      if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out.push_back(w);
   }
-  for (const auto& [w, n] : y) ys += static_cast<size_t>(n);
-  return shared >= 3 && shared * 4 >= std::min(xs, ys) * 3;
+  return out;
+}
+
+}  // namespace
+
+bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  const std::vector<std::string> x = ComparedWords(a), y = ComparedWords(b);
+  if (x.empty() || y.empty()) return x.empty() && y.empty() && a == b;
+  const std::vector<std::string>& shorter = x.size() <= y.size() ? x : y;
+  const std::vector<std::string>& longer = x.size() <= y.size() ? y : x;
+  // The one inside the other, in order.
+  if (std::search(longer.begin(), longer.end(), shorter.begin(), shorter.end()) != longer.end()) return true;
+  // The same three words opening or closing them.
+  if (shorter.size() >= 3 && (std::equal(shorter.begin(), shorter.begin() + 3, longer.begin()) ||
+                              std::equal(shorter.end() - 3, shorter.end(), longer.end() - 3)))
+    return true;
+  // The words they share, each as often as both hold it.
+  std::map<std::string, int> held;
+  for (const std::string& w : shorter) ++held[w];
+  size_t shared = 0;
+  for (const std::string& w : longer)
+    if (auto it = held.find(w); it != held.end() && it->second > 0) {
+      --it->second;
+      ++shared;
+    }
+  return shared == longer.size() || (shared >= 3 && shared * 3 >= shorter.size() * 2);
 }
 
 }  // namespace lessontexts

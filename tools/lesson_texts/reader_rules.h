@@ -53,14 +53,28 @@ std::vector<ReaderFault> RepeatFaults(const std::vector<std::string>& lines);
 // ("1.", "(1)") and a note's asterisk are no part of one.
 std::vector<std::vector<std::string>> SentencesOf(const std::vector<std::string>& lines);
 
-// The sentences a text of sentences gives more than once: a text never says
-// the same thing twice.
+// The sentences a text of sentences gives more than once, and those that
+// nearly repeat one said before them (NearRepeat): a text never says the
+// same thing twice.
 std::vector<ReaderFault> SentenceRepeats(const std::vector<std::string>& lines);
 
-// Whether two sentences (their words) say nearly the same: they share three
-// words or more (numbers not counted), and these are three in four or more
-// of the shorter one's words ("हमारी बिल्ली सो रही है", "बिल्ली पलंग पर सो रही
-// है"). A text that takes one keeps the other out.
+// Whether two sentences (their words, in the script code), English or
+// Hindi, nearly repeat one another, so that a reader takes the second for a
+// slip of the writer. Their words are compared in lower case without the
+// marks, brackets and quotes round them, numbers left out; they nearly
+// repeat one another where
+//   - they have the same words, in any order ("there are 38 children",
+//     "there are 20 children");
+//   - the words of one stand whole, in their order, inside the other's
+//     ("Agra is far", "Ask Dad if Agra is far");
+//   - they open or close with the same three words ("Ride a sled, as I
+//     did", "Ride a sled, as Dad did"; "Mum sat on the bus", "We sat on the
+//     bus");
+//   - they share three words or more, two in three or more of the shorter
+//     one's words ("हमारी बिल्ली सो रही है", "बिल्ली पलंग पर सो रही है"; "She
+//     asked Dad if Fiji is far", "He asked Dad if Agra is far").
+// Two sentences of numbers alone nearly repeat one another where they are
+// the same. A text that takes one keeps the other out.
 bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 // The letters of a word of the text (brackets, quotes and marks taken off),

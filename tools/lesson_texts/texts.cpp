@@ -760,12 +760,14 @@ class Writer {
     }
     // More words owed than the text holds (a key practice of a lesson of many
     // keys): its words are picked afresh for the fewest that type every key
-    // several times; where even they are too many, the last are left out.
+    // several times; where even they are too many, as many as the text holds,
+    // for the fewest times short.
+    bool crowded = false;
     if (owed.size() > static_cast<size_t>(wordsWanted)) {
       Random fewRandom(spec.file + " keys few");
-      owed = OwedFew(newest, signs, pool, fewRandom);
+      owed = OwedFew(spec.file, newest, signs, keyboard, keyCodes, allowed, pool, static_cast<size_t>(wordsWanted), fewRandom,
+                     &crowded);
     }
-    const bool crowded = owed.size() > static_cast<size_t>(wordsWanted);
     // (A number or a sum counts by its text.)
     auto keyOf = [](const Token& t) {
       std::string key = t.words.empty() ? t.text : "";
@@ -1417,9 +1419,10 @@ class Writer {
   // A text of English sentences of the prose (englishProse_) whose every key
   // is taught: sentences that bring each newest key several times first
   // (those that bring the most times still wanted before others), then
-  // sentences with the newest keys one time in two or more, none twice, and
-  // none that an earlier text of the lesson took while enough others are
-  // left; a line holds one, or more where one is short. Before the full stop
+  // sentences with the newest keys one time in two or more, none twice, none
+  // that nearly repeats one taken (NearRepeat), and none that an earlier
+  // text of the lesson took while enough others are left; a line holds one,
+  // or more where one is short. Before the full stop
   // is taught (lesson 10), each line is one sentence, which the line's end
   // closes: a sentence brings one opening capital, so the text takes a line
   // more for each sentence still wanted for its keys. False, saying why in
@@ -1483,33 +1486,17 @@ class Writer {
     bool notes = false;
     for (size_t i = 0; i < sentences.size(); ++i) notes = notes || marksNote(i);
     const size_t most = stop ? static_cast<size_t>(len.lines - (notes ? 1 : 0)) * 3 : sentences.size();
-    // A sentence that says what one of the text says already reads as a
-    // slip of the writer: no two of a text have the same first or last three
-    // words ("Ride a sled, as I did", "Ride a sled, as Dad did"), nor does
-    // one stand whole inside another ("Agra is far", "Ask Dad if Agra is
-    // far").
-    auto wordsOf = [](const std::string& sentence) {
-      std::vector<std::string> words;
-      std::istringstream in(sentence);
-      for (std::string w; in >> w;) {
-        std::erase_if(w, [](char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; });
-        for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!w.empty()) words.push_back(w);
-      }
-      return words;
-    };
+    // No sentence that nearly repeats one the text says already
+    // (NearRepeat): it reads as a slip of the writer.
     std::vector<std::vector<std::string>> said;
     auto echoes = [&](size_t i) {
-      const std::vector<std::string> mine = wordsOf(sentences[i]);
-      for (const std::vector<std::string>& other : said) {
-        const std::vector<std::string>& shorter = mine.size() <= other.size() ? mine : other;
-        const std::vector<std::string>& longer = mine.size() <= other.size() ? other : mine;
-        if (std::search(longer.begin(), longer.end(), shorter.begin(), shorter.end()) != longer.end()) return true;
-        if (shorter.size() >= 3 && (std::equal(shorter.begin(), shorter.begin() + 3, longer.begin()) ||
-                                    std::equal(shorter.end() - 3, shorter.end(), longer.end() - 3)))
-          return true;
-      }
+      for (const std::vector<std::string>& mine : SentencesOf({sentences[i]}))
+        for (const std::vector<std::string>& other : said)
+          if (NearRepeat(mine, other)) return true;
       return false;
+    };
+    auto say = [&](size_t i) {
+      for (const std::vector<std::string>& mine : SentencesOf({sentences[i]})) said.push_back(mine);
     };
     std::vector<std::vector<size_t>> groups{favouredFresh, favoured};
     if (fewestLines) {
@@ -1549,7 +1536,7 @@ class Writer {
         if (bestGain == 0) break;
         queue.push_back(best);
         used.insert(best);
-        said.push_back(wordsOf(sentences[best]));
+        say(best);
         noteTaken = noteTaken || marksNote(best);
         for (auto& [k, w] : still)
           w -= std::min(w, static_cast<size_t>(std::count(sentences[best].begin(), sentences[best].end(), k)));
@@ -1571,7 +1558,7 @@ class Writer {
         if (!used.count(pick) && !(marksNote(pick) && (noteTaken || !special)) && !echoes(pick)) break;
       }
       used.insert(pick);
-      said.push_back(wordsOf(sentences[pick]));
+      say(pick);
       noteTaken = noteTaken || marksNote(pick);
       return pick;
     };
@@ -1994,49 +1981,235 @@ class Writer {
   }
 
   // The words owed (Owed) for a text too short to hold several for each
-  // key: each key is wanted several times; the key still wanted that fewest
-  // words not yet taken hold goes first, by the word of those that brings
-  // most of the times every key is still wanted (a word with several keys
-  // still short). Until no key is wanted that a word may bring; the first
-  // picked come first, the text's length leaving out the last.
-  static std::vector<Token> OwedFew(const std::string& newest, bool signs, const std::vector<Token>& pool, Random& random) {
-    auto times = [signs](const Token& t, char k) {
-      const std::string& s = signs ? t.text : t.keys;
-      return static_cast<size_t>(std::count(s.begin(), s.end(), k));
+  // key (budget: its words), picked afresh from the pool, from more words
+  // with the lesson's signs as a reader meets them (SignTokens) and, where
+  // its new keys are digits, from the numbers as a reader meets them
+  // (years, counts, amounts) of its digits: a number that holds several of
+  // the digits still short counts for each ("2026", "62%"). Each key is
+  // wanted several times; the key still wanted that fewest words not yet
+  // taken hold goes first, by the word of those that brings most of the
+  // times every key is still wanted, until no key is wanted that a word may
+  // bring. Where that takes more words than the budget, the first picked
+  // are bettered, a word changed for another while that leaves a key
+  // typed fewer times short (a key typed none first, then once, then
+  // twice). No two words picked share a word. *crowded: whether a key a
+  // word may bring is still short then.
+  std::vector<Token> OwedFew(const std::string& file, const std::string& newest, bool signs, const std::string& keyboard,
+                             bool keyCodes, const std::set<char>& allowed, const std::vector<Token>& pool,
+                             size_t budget, Random& random, bool* crowded) {
+    std::vector<Token> words;
+    std::set<std::string> texts;
+    std::string coded;
+    auto add = [&](const Token& t) {
+      if (t.text.empty() || (keyCodes && !TypewriterKeysText(typewriterCodes_, t.keys, &coded)) || !texts.insert(t.text).second)
+        return;
+      words.push_back(t);
     };
-    std::map<char, size_t> wanted;
-    for (char k : newest) wanted[k] = kSeveral;
-    std::vector<Token> owed;
-    std::set<std::string> taken;
-    while (!pool.empty()) {
-      char scarce = 0;
-      size_t fewest = pool.size() + 1;
+    for (const Token& t : pool) add(t);
+    // (Not the signs that end a sentence, which a word list holds none of.)
+    const std::vector<KeyRun>& runs = keyboard == "Typewriter" ? typewriter_ : inscript_;
+    if (!signs)
       for (char k : newest) {
+        const std::string alone = engine_.Type(keyboard, std::string(1, k));
+        const bool stop = alone == "." || std::any_of(runs.begin(), runs.end(), [&](const KeyRun& r) {
+                            return r.keys == std::string(1, k) && r.iscii == "\xEA";
+                          });
+        if (!stop && alone.size() == 1 && std::ispunct(static_cast<unsigned char>(alone[0])))
+          for (const Token& t : SignTokens(alone[0], pool, keyboard, allowed, file + " few sign " + std::string(1, k), 40))
+            add(t);
+      }
+    if (std::any_of(newest.begin(), newest.end(), [](char k) { return std::isdigit(static_cast<unsigned char>(k)); })) {
+      std::set<std::string> numbers;
+      for (int n = 1901; n <= 2030; ++n) numbers.insert(std::to_string(n));
+      for (int n = 10; n <= 999; ++n) numbers.insert(std::to_string(n));
+      for (int n = 11; n <= 990; ++n) numbers.insert({std::to_string(n * 10), std::to_string(n * 100)});
+      // One number for each count of the new digits it holds ("62", "26"
+      // and "1206" are one), drawn: the others change nothing.
+      std::vector<std::string> drawn(numbers.begin(), numbers.end());
+      for (size_t n = drawn.size(); n > 1; --n) std::swap(drawn[n - 1], drawn[random.Below(n)]);
+      std::set<std::string> counts;
+      for (const std::string& n : drawn) {
+        std::string count;
+        for (char k : newest) count += static_cast<char>('0' + std::count(n.begin(), n.end(), k));
+        if (Within(n, allowed) && HasAny(n, newest) && counts.insert(count).second) add(NumberToken(n, keyboard));
+      }
+    }
+    // How many times each word types each new key.
+    std::vector<std::vector<size_t>> times(words.size(), std::vector<size_t>(newest.size()));
+    for (size_t i = 0; i < words.size(); ++i)
+      for (size_t k = 0; k < newest.size(); ++k) {
+        const std::string& s = signs ? words[i].text : words[i].keys;
+        times[i][k] = static_cast<size_t>(std::count(s.begin(), s.end(), newest[k]));
+      }
+    // The words the picked ones hold, each with how many hold it: a word
+    // that shares one is not taken.
+    std::map<std::string, int> held;
+    auto shares = [&](size_t i, size_t instead) {
+      for (const std::string& w : words[i].words) {
+        auto it = held.find(w);
+        const int others = it == held.end() ? 0 : it->second;
+        const bool mine = instead < words.size() &&
+                          std::find(words[instead].words.begin(), words[instead].words.end(), w) != words[instead].words.end();
+        if (others > (mine ? 1 : 0)) return true;
+      }
+      return false;
+    };
+    auto hold = [&](size_t i, int by) {
+      for (const std::string& w : words[i].words) held[w] += by;
+    };
+    std::vector<size_t> wanted(newest.size(), kSeveral);
+    std::vector<size_t> picked;
+    std::vector<bool> taken(words.size());
+    while (!words.empty()) {
+      size_t scarce = newest.size(), fewest = words.size() + 1;
+      for (size_t k = 0; k < newest.size(); ++k) {
         if (!wanted[k]) continue;
-        std::set<std::string> holders;
-        for (const Token& t : pool)
-          if (!taken.count(t.text) && times(t, k)) holders.insert(t.text);
-        if (!holders.empty() && holders.size() < fewest) {
-          fewest = holders.size();
+        size_t holders = 0;
+        for (size_t i = 0; i < words.size(); ++i) holders += !taken[i] && times[i][k] && !shares(i, words.size());
+        if (holders && holders < fewest) {
+          fewest = holders;
           scarce = k;
         }
       }
-      if (!scarce) break;
-      size_t best = pool.size(), bestGain = 0;
-      for (size_t n = 0, from = random.Below(pool.size()); n < pool.size(); ++n) {
-        const size_t i = (from + n) % pool.size();
-        if (taken.count(pool[i].text) || !times(pool[i], scarce)) continue;
+      if (scarce == newest.size()) break;
+      size_t best = words.size(), bestGain = 0;
+      for (size_t n = 0, from = random.Below(words.size()); n < words.size(); ++n) {
+        const size_t i = (from + n) % words.size();
+        if (taken[i] || !times[i][scarce] || shares(i, words.size())) continue;
         size_t gain = 0;
-        for (const auto& [k, w] : wanted) gain += std::min(w, times(pool[i], k));
+        for (size_t k = 0; k < newest.size(); ++k) gain += std::min(wanted[k], times[i][k]);
         if (gain > bestGain) {
           best = i;
           bestGain = gain;
         }
       }
-      owed.push_back(pool[best]);
-      taken.insert(pool[best].text);
-      for (auto& [k, w] : wanted) w -= std::min(w, times(pool[best], k));
+      picked.push_back(best);
+      taken[best] = true;
+      hold(best, 1);
+      for (size_t k = 0; k < newest.size(); ++k) wanted[k] -= std::min(wanted[k], times[best][k]);
     }
+    *crowded = picked.size() > budget;
+    if (*crowded) {
+      for (size_t p = budget; p < picked.size(); ++p) {
+        taken[picked[p]] = false;
+        hold(picked[p], -1);
+      }
+      picked.resize(budget);
+      // The words that type a new key, each with the keys it types.
+      std::vector<size_t> useful;
+      std::vector<std::vector<std::pair<size_t, size_t>>> keysOf(words.size());
+      std::vector<bool> typable(newest.size());
+      for (size_t i = 0; i < words.size(); ++i) {
+        for (size_t k = 0; k < newest.size(); ++k)
+          if (times[i][k]) {
+            keysOf[i].emplace_back(k, times[i][k]);
+            typable[k] = true;
+          }
+        if (!keysOf[i].empty()) useful.push_back(i);
+      }
+      std::vector<size_t> typed(newest.size());
+      for (size_t i : picked)
+        for (const auto& [k, n] : keysOf[i]) typed[k] += n;
+      // What a key typed n times costs: the square of the times short, so
+      // that a key typed none is bettered before one typed twice; then, far
+      // less, each time past several (a number of many noughts).
+      constexpr long kShort = 1000;
+      auto cost = [](size_t n) {
+        const long shortBy = static_cast<long>(kSeveral - std::min(kSeveral, n));
+        return shortBy * shortBy * kShort + static_cast<long>(n - std::min(kSeveral, n));
+      };
+      // (Over the keys a word types: none short is none.)
+      auto total = [&]() {
+        long c = 0;
+        for (size_t k = 0; k < newest.size(); ++k) c += typable[k] ? cost(typed[k]) : 0;
+        return c;
+      };
+      // What changing the word out for the word in saves.
+      auto gainOf = [&](size_t out, size_t in) {
+        long gain = 0;
+        for (const auto& [k, n] : keysOf[out]) {
+          size_t after = typed[k] - n;
+          for (const auto& [key, m] : keysOf[in]) after += key == k ? m : 0;
+          gain += cost(typed[k]) - cost(after);
+        }
+        for (const auto& [k, n] : keysOf[in])
+          if (std::none_of(keysOf[out].begin(), keysOf[out].end(), [k = k](const auto& o) { return o.first == k; }))
+            gain += cost(typed[k]) - cost(typed[k] + n);
+        return gain;
+      };
+      auto change = [&](size_t p, size_t in) {
+        const size_t out = picked[p];
+        taken[out] = false;
+        hold(out, -1);
+        taken[in] = true;
+        hold(in, 1);
+        for (const auto& [k, n] : keysOf[out]) typed[k] -= n;
+        for (const auto& [k, n] : keysOf[in]) typed[k] += n;
+        picked[p] = in;
+      };
+      // Each word changed for the one that saves most, while one saves.
+      auto better = [&]() {
+        for (bool bettered = true; bettered;) {
+          bettered = false;
+          for (size_t p = 0; p < picked.size(); ++p) {
+            size_t best = words.size();
+            long bestGain = 0;
+            for (size_t n = 0, from = random.Below(useful.size()); n < useful.size(); ++n) {
+              const size_t in = useful[(from + n) % useful.size()];
+              if (taken[in]) continue;
+              const long gain = gainOf(picked[p], in);
+              if (gain > bestGain && !shares(in, picked[p])) {
+                best = in;
+                bestGain = gain;
+              }
+            }
+            if (best == words.size()) continue;
+            change(p, best);
+            bettered = true;
+          }
+        }
+      };
+      better();
+      // Then, a few hundred times while a key is short, two words changed
+      // for others drawn and bettered again: kept where no more is short,
+      // else undone.
+      std::vector<size_t> bestPicked = picked;
+      long bestCost = total();
+      for (int kick = 0; kick < 1000 && bestCost >= kShort && useful.size() > picked.size() + 2; ++kick) {
+        for (int n = 0; n < 2; ++n) {
+          const size_t p = random.Below(picked.size());
+          for (int tries = 0; tries < 20; ++tries) {
+            const size_t in = useful[random.Below(useful.size())];
+            if (taken[in] || shares(in, picked[p])) continue;
+            change(p, in);
+            break;
+          }
+        }
+        better();
+        if (total() <= bestCost) {
+          bestCost = total();
+          bestPicked = picked;
+        } else {
+          for (size_t i : picked) {
+            taken[i] = false;
+            hold(i, -1);
+          }
+          std::fill(typed.begin(), typed.end(), 0);
+          picked = bestPicked;
+          for (size_t i : picked) {
+            taken[i] = true;
+            hold(i, 1);
+            for (const auto& [k, n] : keysOf[i]) typed[k] += n;
+          }
+        }
+      }
+      // Still crowded where a key is short that a word not taken holds.
+      *crowded = false;
+      for (size_t k = 0; k < newest.size(); ++k)
+        for (size_t i = 0; i < words.size() && typed[k] < kSeveral && !*crowded; ++i) *crowded = times[i][k] && !taken[i];
+    }
+    std::vector<Token> owed;
+    for (size_t i : picked) owed.push_back(words[i]);
     std::reverse(owed.begin(), owed.end());  // taken from the back
     return owed;
   }

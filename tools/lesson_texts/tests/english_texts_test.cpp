@@ -271,54 +271,6 @@ TEST(EnglishTexts, ASemicolonJoinsClausesOrIsDrilledWithItsNeighbours) {
   EXPECT_GT(drills, 0);
 }
 
-// No sentence of an English text says again what another of it says: no two
-// have the same first three words or the same last three ("Ride a sled, as I
-// did" and "Ride a sled, as Dad did"), nor does one stand whole inside
-// another ("Agra is far" and "Ask Dad if Agra is far"), in lower case and
-// without their marks. Before the full stop is taught a line is one
-// sentence; after it, a sentence ends on its mark.
-TEST(EnglishTexts, NoSentenceOfATextEchoesAnother) {
-  Plan plan;
-  std::string error;
-  ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
-  const std::set<std::string> prose = ProseTexts();
-  int texts = 0;
-  for (const TextSpec& t : plan.texts) {
-    if ((t.course != "English" && t.course != "EnglishSpecial") || !prose.count(t.file)) continue;
-    ++texts;
-    const bool stop = plan.Allowed(t.course, t.code).count('.') > 0;
-    std::vector<std::vector<std::string>> sentences;
-    for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) {
-      std::istringstream in(line);
-      std::vector<std::string> words;
-      for (std::string w; in >> w;) {
-        const bool ends = stop && std::strchr(".?!", w.back()) != nullptr;
-        std::string word;
-        for (char c : w)
-          if (!std::ispunct(static_cast<unsigned char>(c))) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!word.empty()) words.push_back(word);
-        if (ends && !words.empty()) sentences.push_back(std::move(words)), words.clear();
-      }
-      if (!words.empty()) sentences.push_back(words);
-    }
-    for (size_t a = 0; a < sentences.size(); ++a)
-      for (size_t b = a + 1; b < sentences.size(); ++b) {
-        const auto& shorter = sentences[a].size() <= sentences[b].size() ? sentences[a] : sentences[b];
-        const auto& longer = sentences[a].size() <= sentences[b].size() ? sentences[b] : sentences[a];
-        const bool inside = std::search(longer.begin(), longer.end(), shorter.begin(), shorter.end()) != longer.end();
-        const bool ends = shorter.size() >= 3 && (std::equal(shorter.begin(), shorter.begin() + 3, longer.begin()) ||
-                                                  std::equal(shorter.end() - 3, shorter.end(), longer.end() - 3));
-        auto join = [](const std::vector<std::string>& words) {
-          std::string out;
-          for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
-          return out;
-        };
-        EXPECT_FALSE(inside || ends) << t.file << ": \"" << join(sentences[a]) << "\" and \"" << join(sentences[b]) << "\"";
-      }
-  }
-  EXPECT_GT(texts, 30);
-}
-
 // The keypad's texts never give the same number twice in a row (with an
 // operator between or none): "371 371" reads as a slip.
 TEST(EnglishTexts, KeypadTextsNeverRepeatANumberSideBySide) {

@@ -470,23 +470,36 @@ TEST_F(LessonTexts, EveryTextHoldsSignsAndDigitsWhereAReaderMeetsThem) {
   EXPECT_EQ(read, static_cast<int>(plan_.texts.size()));
 }
 
-// No text of sentences gives the same sentence twice: every text the tool
-// lists as made of sentences, each read as its sentences (SentencesOf), in
+// No text of sentences gives the same sentence twice, nor two sentences that
+// nearly repeat one another (NearRepeat, one rule for English and Hindi):
+// every text the tool lists as made of sentences, English, Hindi and the
+// special characters' alike, each read as its sentences (SentencesOf), in
 // the script code for the Hindi ones.
-TEST_F(LessonTexts, NoTextGivesASentenceTwice) {
+TEST_F(LessonTexts, NoTextGivesASentenceTwiceOrNearlyTwice) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
-  int read = 0;
+  std::map<std::string, int> read;  // by course
   for (const TextSpec* spec : ProseTexts()) {
     const std::string& file = spec->file;
     std::vector<std::string> lines = Lines(Read(kData + "/tutor/Txt/" + file), file);
     if (!KeyboardOf(spec->course).empty())
       for (std::string& line : lines) line = engine.DisplayToIscii(line);
-    EXPECT_GE(SentencesOf(lines).size(), lines.size()) << file;
+    const std::vector<std::vector<std::string>> sentences = SentencesOf(lines);
+    EXPECT_GE(sentences.size(), lines.size()) << file;
     for (const ReaderFault& f : SentenceRepeats(lines)) ADD_FAILURE() << file << ": \"" << f.word << "\": " << f.reason;
-    ++read;
+    // (The same rule pair by pair, whichever comes first.)
+    for (size_t a = 0; a < sentences.size(); ++a)
+      for (size_t b = a + 1; b < sentences.size(); ++b)
+        EXPECT_FALSE(NearRepeat(sentences[b], sentences[a])) << file << ": sentences " << a + 1 << " and " << b + 1;
+    ++read[spec->course];
   }
-  EXPECT_GT(read, 50) << "the texts of sentences of the four courses";
+  int all = 0;
+  for (const char* course : {"English", "EnglishSpecial", "Inscript", "Typewriter"}) {
+    EXPECT_GE(read[course], 3) << course << ": its texts of sentences";
+    all += read[course];
+  }
+  EXPECT_GT(all, 50) << "the texts of sentences of the four courses";
+  EXPECT_GT(read["English"] + read["EnglishSpecial"], 30) << "the English texts of sentences";
 }
 
 // A Hindi sign stands only where a writer puts it (hindi_signs.h): each

@@ -3,6 +3,7 @@
 // signs and digits where a reader meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -196,7 +197,7 @@ TEST(ReaderRules, AWordListRepeatsNoWordMoreThanItsLengthNeeds) {
 // words with and without conjuncts that cut whole pass.
 // A text of sentences gives no sentence twice: its sentences end at their
 // marks or their line's end, a list item's number and a note's asterisk
-// apart; and a sentence that says nearly what another says is found.
+// apart; a sentence that nearly repeats one before it is named too.
 TEST(ReaderRules, ATextGivesNoSentenceTwice) {
   struct Case {
     std::vector<std::string> lines;
@@ -209,6 +210,7 @@ TEST(ReaderRules, ATextGivesNoSentenceTwice) {
       {{"Cats sleep", "Dogs run. Cats sleep."}, {"Cats sleep"}},
       {{"It rains. It rained.", "Dogs run! Dogs run?"}, {"Dogs run"}},
       {{"We eat apples* now.", "* apples are sweet."}, {}},
+      {{"Agra is far. We rest.", "Ask Dad if Agra is far."}, {"Ask Dad if Agra is far"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> named;
@@ -217,23 +219,81 @@ TEST(ReaderRules, ATextGivesNoSentenceTwice) {
   }
   EXPECT_EQ(SentencesOf({"1. It rains. We stay in", "* a note."}),
             (std::vector<std::vector<std::string>>{{"It", "rains"}, {"We", "stay", "in"}, {"a", "note"}}));
+}
+
+// Two sentences nearly repeat one another by one rule for English and for
+// Hindi (reader_rules.h), by their words in lower case without their marks
+// and numbers: the same words; the one's words in order inside the other's;
+// the same first or last three words; or three shared words or more that
+// are two in three of the shorter one's. Each pair is given both ways
+// round; the Hindi ones in the script code, as the texts hold them.
+TEST(ReaderRules, SentencesNearlyRepeatByOneRuleInBothLanguages) {
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
   struct Near {
-    std::string a, b;
+    const char* a;  // UTF-8
+    const char* b;
     bool near;
   };
-  auto words = [](const std::string& s) {
+  const Near pairs[] = {
+      // The same words, numbers apart.
+      {"There are 38 children in class.", "There are 20 children in class.", true},
+      {"\u0915\u0915\u094d\u0937\u093e \u092e\u0947\u0902 38 \u092c\u091a\u094d\u091a\u0947 \u0939\u0948\u0902",
+       "\u0915\u0915\u094d\u0937\u093e \u092e\u0947\u0902 20 \u092c\u091a\u094d\u091a\u0947 \u0939\u0948\u0902", true},  // कक्षा में 38/20 बच्चे हैं
+      {"Dogs run", "run, dogs!", true},
+      // One inside the other.
+      {"Agra is far", "Ask Dad if Agra is far.", true},
+      {"\u092b\u093c\u093e\u0907\u0932 \u0928\u0939\u0940\u0902 \u092e\u093f\u0932\u0940",
+       "\u0906\u092a\u0915\u0940 \u092b\u093c\u093e\u0907\u0932 \u0928\u0939\u0940\u0902 \u092e\u093f\u0932\u0940 \u0964",
+       true},  // फ़ाइल नहीं मिली / आपकी फ़ाइल नहीं मिली ।
+      // The same first three words, or the same last three.
+      {"Ride a sled, as I did.", "Ride a sled, as Dad did.", true},
+      {"We went to the park.", "We went to bed at nine.", true},
+      {"Mum sat on the bus.", "Dad and I sat on the bus.", true},
+      {"\u092e\u0947\u0930\u0947 \u0918\u0930 \u092e\u0947\u0902 \u090f\u0915 \u092c\u0917\u0940\u091a\u093e \u0939\u0948",
+       "\u092e\u0947\u0930\u0947 \u0918\u0930 \u092e\u0947\u0902 \u0926\u094b \u0915\u092e\u0930\u0947 \u0939\u0948\u0902",
+       true},  // मेरे घर में एक बगीचा है / मेरे घर में दो कमरे हैं
+      {"\u092b\u093c\u093e\u0907\u0932 \u0915\u094b \u0916\u094b\u0932\u093e \u0928\u0939\u0940\u0902 \u091c\u093e \u0938\u0915\u093e",
+       "\u0938\u0942\u091a\u0940 \u0915\u094b \u092c\u0926\u0932\u093e \u0928\u0939\u0940\u0902 \u091c\u093e \u0938\u0915\u093e",
+       true},  // फ़ाइल को खोला नहीं जा सका / सूची को बदला नहीं जा सका
+      // Three shared words or more, two in three of the shorter one's.
+      {"our cat is sleeping", "the cat is sleeping on the bed", true},
+      {"She asked Dad if Fiji is far.", "He asked Dad if Agra is far.", true},
+      {"\u0939\u092e\u093e\u0930\u0940 \u092c\u093f\u0932\u094d\u0932\u0940 \u0938\u094b \u0930\u0939\u0940 \u0939\u0948",
+       "\u092c\u093f\u0932\u094d\u0932\u0940 \u092a\u0932\u0902\u0917 \u092a\u0930 \u0938\u094b \u0930\u0939\u0940 \u0939\u0948",
+       true},  // हमारी बिल्ली सो रही है / बिल्ली पलंग पर सो रही है
+      {"\u0906\u091c \u0939\u092e \u092c\u093e\u091c\u093c\u093e\u0930 \u0917\u090f",
+       "\u0939\u092e \u0915\u0932 \u092c\u093e\u091c\u093c\u093e\u0930 \u0917\u090f \u0925\u0947", true},  // आज हम बाज़ार गए / हम कल बाज़ार गए थे
+      // Sentences that say something else.
+      {"the cat is sleeping", "the dog is barking", false},
+      {"it is cold", "it is hot", false},
+      {"we have 3 rooms", "we have 4 pencils here today", false},
+      {"We went to the park.", "Then we went home.", false},
+      {"Agra is far; Delhi is large.", "Ask if Chile is far.", false},
+      {"5 + 3", "8", false},
+      {"\u0930\u093e\u092e \u0938\u094d\u0915\u0942\u0932 \u091c\u093e\u0924\u093e \u0939\u0948",
+       "\u0938\u0940\u0924\u093e \u0918\u0930 \u0906\u0924\u0940 \u0939\u0948", false},  // राम स्कूल जाता है / सीता घर आती है
+      {"\u092e\u0947\u0930\u0947 \u092a\u093e\u0938 \u090f\u0915 \u0915\u093f\u0924\u093e\u092c \u0939\u0948",
+       "\u0909\u0938\u0915\u0947 \u092a\u093e\u0938 \u0926\u094b \u0915\u0932\u092e \u0939\u0948\u0902", false},  // मेरे पास एक किताब है / उसके पास दो कलम हैं
+      // (Three shared words of eight: रोज़, पार्क, में.)
+      {"\u0935\u0939 \u0930\u094b\u091c\u093c \u0938\u0941\u092c\u0939 \u092a\u093e\u0930\u094d\u0915 \u092e\u0947\u0902 "
+       "\u0926\u094c\u0921\u093c\u0924\u093e \u0939\u0948",
+       "\u0939\u092e \u0930\u094b\u091c\u093c \u0936\u093e\u092e \u0915\u094b \u092a\u093e\u0930\u094d\u0915 \u092e\u0947\u0902 "
+       "\u0916\u0947\u0932\u0924\u0947 \u0939\u0948\u0902",
+       false},
+  };
+  auto words = [&](const std::string& s) {
     std::vector<std::string> out;
     std::istringstream in(s);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;) out.push_back(static_cast<unsigned char>(w[0]) >= 0x80 ? engine.ToIscii(w) : w);
     return out;
   };
-  for (const Near& n : std::vector<Near>{{"our cat is sleeping", "the cat is sleeping on the bed", true},
-                                        {"we went to the fair", "on sunday we went to the fair", true},
-                                        {"there are 38 children in class", "there are 20 children in class", true},
-                                        {"the cat is sleeping", "the dog is barking", false},
-                                        {"it is cold", "it is hot", false},
-                                        {"we have 3 rooms", "we have 4 pencils here today", false}})
-    EXPECT_EQ(NearRepeat(words(n.a), words(n.b)), n.near) << n.a << " / " << n.b;
+  for (const Near& n : pairs) {
+    const std::vector<std::string> a = words(n.a), b = words(n.b);
+    for (const std::vector<std::string>& w : {a, b}) ASSERT_FALSE(std::any_of(w.begin(), w.end(), [](const std::string& x) { return x.empty(); })) << n.a;
+    EXPECT_EQ(NearRepeat(a, b), n.near) << n.a << " / " << n.b;
+    EXPECT_EQ(NearRepeat(b, a), n.near) << n.b << " / " << n.a;
+  }
 }
 
 TEST(WholeUnits, AWordCutApartIsRefused) {

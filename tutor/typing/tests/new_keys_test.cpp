@@ -29,13 +29,15 @@ namespace forms = platform::forms;
 
 constexpr size_t kSeveral = 3;
 
-// Hindi texts whose key practice holds 15 words for the 16 or 17 keys its
-// lesson brings, each typed by a few words of the vocabulary: even with its
-// words picked for the keys still short, the scarcest first, some keys come
-// fewer than three times. The table says so ("the text's 15 words hold too
-// few"), which is no want of words or sentences that hold them. They wait for their course's key practices
-// to be made longer.
-const std::set<std::string> kCrowdedHindiPractices = {"Ty/w0503a.txt", "Ty/w1101b.txt"};
+// Hindi key practices whose 15 words cannot type each of the keys their
+// lesson brings three times: the typewriter's lesson 5 brings 17 keys, most
+// of them half letters that few words of the vocabulary hold, one or two a
+// word; even the 15 words picked for the fewest times short type several
+// keys once or twice.
+// The table says so ("the text's 15 words hold too few"), which is no want
+// of words that hold them. (A practice of digits and signs is none: its
+// numbers hold several digits each.)
+const std::set<std::string> kCrowdedHindiPractices = {"Ty/w0503a.txt"};
 
 class FrmTemplate : public forms::Form {
  public:
