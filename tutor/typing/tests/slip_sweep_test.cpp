@@ -2349,7 +2349,10 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
        [&](const std::string& right, std::string* way, std::string* keys) {
          if (FindRun(right, {typewriter}) != 0 || !unmoved(right)) return false;
          const size_t again = right.find(right[0], 1);
-         if (again == std::string::npos) return false;
+         // Where it comes again right after the first syllable, the reph
+         // key typed after that syllable (where it also goes on the first
+         // consonant) stands in its place: one wrong key, not two.
+         if (again == std::string::npos || again == right.find_first_of(typewriter, 1)) return false;
          *way = right;
          *keys = "Z" + std::string(right).erase(again, 1);
          return true;
