@@ -1403,9 +1403,10 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       // the last.
       {&kInscript, "the I sign's key twice, TA's after the second",
        [](std::string k) {
-         const size_t first = k.find('f'), last = k.rfind('f');
-         if (first == last || last + 1 >= k.size() || k[last + 1] != 'l') return std::string();
-         return k.replace(last + 1, 1, "X").erase(first, 1);
+         const size_t first = k.find('f');
+         const size_t second = first == std::string::npos ? first : k.find("fl", first + 1);
+         if (second == std::string::npos) return std::string();
+         return k.replace(second + 1, 1, "X").erase(first, 1);
        }},
       // Half KA's key D for a letter before the AA stem: with the stem it
       // types KA, which has a key of its own.
