@@ -124,6 +124,11 @@ TEST_F(SlipRows, EveryRowCountsByTheRule) {
     std::vector<std::string> files = PlannedTexts(planned.course, planned.kind);
     ASSERT_FALSE(files.empty()) << "the lesson plan writes no " << planned.kind << " text of " << planned.course;
     std::rotate(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(files.size() / 2), files.end());
+    // The words of a help drill's texts of joined letters are mostly
+    // conjuncts and may hold no word with three places for the row's slips:
+    // then the course's word lists, typed with the same help shown.
+    if (planned.help)
+      for (const std::string& f : PlannedTexts(planned.course, "words")) files.push_back(f);
     for (size_t file = 0; file < files.size(); ++file) {
       const Lesson l{files[file].c_str(), planned.layout, planned.help};
       SCOPED_TRACE(l.file);

@@ -1466,9 +1466,10 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       // the last.
       {&kInscript, "the I sign's key twice, TA's after the second",
        [](std::string k) {
-         const size_t first = k.find('f'), last = k.rfind('f');
-         if (first == last || last + 1 >= k.size() || k[last + 1] != 'l') return std::string();
-         return k.replace(last + 1, 1, "X").erase(first, 1);
+         const size_t first = k.find('f');
+         const size_t second = first == std::string::npos ? first : k.find("fl", first + 1);
+         if (second == std::string::npos) return std::string();
+         return k.replace(second + 1, 1, "X").erase(first, 1);
        }},
       // Half KA's key D for a letter before the AA stem: with the stem it
       // types KA, which has a key of its own.
@@ -2464,7 +2465,10 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
        [&](const std::string& right, std::string* way, std::string* keys) {
          if (FindRun(right, {typewriter}) != 0 || !unmoved(right)) return false;
          const size_t again = right.find(right[0], 1);
-         if (again == std::string::npos || again + 1 == right.size()) return false;
+         // Where it comes again right after the first syllable, the reph
+         // key typed after that syllable (where it also goes on the first
+         // consonant) stands in its place: one wrong key, not two.
+         if (again == std::string::npos || again == right.find_first_of(typewriter, 1)) return false;
          *way = right;
          *keys = "Z" + std::string(right).erase(again, 1);
          return true;
