@@ -565,7 +565,7 @@ class Writer {
     else if (keyboard.empty())
       pool = EnglishWords(spec.course, spec.code, allowed, newest);
     else
-      pool = HindiWords(spec.course, keyboard, allowed, newest, spec.kind != "joined", spec.kind != "practice");
+      pool = HindiWords(spec.course, keyboard, allowed, newest, spec.kind != "joined");
     // A text in the typewriter code takes only words whose every key has a code.
     const bool keyCodes = HoldsTypewriterCode(spec.course, spec.kind);
     std::string coded;
@@ -1003,8 +1003,6 @@ class Writer {
       *why = letter + " ends a sentence: this text is a word list";
     else if (crowded && n < std::min(kSeveral, room))
       *why = letter + ": the text's " + std::to_string(crowded) + " words hold too few for several of each new key";
-    else if (prose && !room && screenKept_.find(k) != std::string::npos)
-      *why = letter + ": the sentences its keys type hold it only in words the typing screen does not yet take";
     else if (prose)
       *why = letter + (room ? " in " + std::to_string(room) + " places of the sentences its keys type"
                             : " in none of the sentences its keys type");
@@ -1081,7 +1079,6 @@ class Writer {
     const std::string first = keyboard == "Inscript" ? TypedFirst(newest, allowed, &rank) : newest;
     const bool typewriter = keyboard == "Typewriter";
     std::vector<std::vector<Token>> phrases;
-    screenKept_.clear();
     for (const auto& phrase : prose_) {
       if (!marks && static_cast<int>(phrase.size()) < len.min - 1) continue;
       std::vector<Token> tokens;
@@ -1104,10 +1101,8 @@ class Writer {
           t.iscii = typewriter ? TypewriterOrder(word) : word;
           t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
           t.words = {word};
-          const bool typed = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
+          it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
                              Typed(keyboard, t.keys, t.text) && CutsIntoWholeUnits(t.text) && (!quote || !quoteKey.empty());
-          it->second.first = typed && TypingScreenTakes(keyboard, t);
-          if (typed && !it->second.first) screenKeptWords_[cacheKey] = t.keys;
           if (it->second.first && quote) {
             const std::string quoteText = engine_.Type(keyboard, quoteKey);
             t.keys = quoteKey + t.keys + quoteKey;
@@ -1115,12 +1110,7 @@ class Writer {
             it->second.first = Typed(keyboard, t.keys, t.text);
           }
         }
-        if (!it->second.first || !Within(it->second.second.keys, allowed)) {
-          // A word the keys type that the typing screen does not yet take.
-          if (auto kept = screenKeptWords_.find(cacheKey); kept != screenKeptWords_.end() && Within(kept->second, allowed))
-            screenKept_ += kept->second;
-          break;
-        }
+        if (!it->second.first || !Within(it->second.second.keys, allowed)) break;
         tokens.push_back(it->second.second);
       }
       if (tokens.size() == phrase.size()) phrases.push_back(tokens);
@@ -1229,23 +1219,6 @@ class Writer {
   // The widest a line of a Hindi text of sentences grows by taking a
   // further sentence.
   static constexpr size_t kWidestLine = 100;
-
-  // Whether the typing screen takes a word of the keyboard as its hints and
-  // checking stand. Its typewriter hints do not yet light the keys of a
-  // conjunct typed with the halant key (द्द as द, the halant and द; a word
-  // ending on the halant, a half letter drawn with it, is taken), and its
-  // checking does not yet take the candra O sign (ॉ) typed with its key.
-  // Such words stay out of the texts it shows (the key-practice texts, typed
-  // on their own screen, take them). A word that does not cut into the
-  // screen's whole units (बल्कि) stays out of every text (CutsIntoWholeUnits).
-  static bool TypingScreenTakes(const std::string& keyboard, const Token& t) {
-    if (keyboard == "Typewriter") {
-      if (t.keys.find(']') != std::string::npos) return false;
-      for (size_t at = t.keys.find('`'); at != std::string::npos; at = t.keys.find('`', at + 1))
-        if (at + 1 < t.keys.size() && t.keys[at + 1] != ' ') return false;
-    }
-    return true;
-  }
 
   // Queues, from the candidates (indexes into texts, the keys each types),
   // the text that brings most of the times each key is still wanted (several
@@ -1762,7 +1735,7 @@ class Writer {
   // common: the words the prose uses first (not in the drills of joined
   // letters, which want every word with a conjunct).
   std::vector<Token> HindiWords(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
-                                const std::string& newest, bool common, bool typingScreen) {
+                                const std::string& newest, bool common) {
     // A word that the lesson's newest keys type as well is typed with them
     // (the key for a conjunct's half letter and RA, say, for the three keys
     // of the same).
@@ -1800,7 +1773,6 @@ class Writer {
           if (t.text.find(unhinted) != std::string::npos) return true;
         return false;
       });
-    if (typingScreen) std::erase_if(pool, [&](const Token& t) { return !TypingScreenTakes(keyboard, t); });
     if (!Plan::MainOf(course).empty()) {
       // The signs of a special-character lesson, written as a reader meets
       // them (SignTokens). The Inscript keyboard has no key of its own for
@@ -2483,11 +2455,6 @@ class Writer {
   std::set<std::string> taken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
   std::string proseKeys_;  // the keys of every phrase those keys type
-  // The keys of the words of the prose those keys type that the typing
-  // screen does not yet take (TypingScreenTakes), and every such word's keys
-  // by course and word.
-  std::string screenKept_;
-  std::map<std::string, std::string> screenKeptWords_;
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, names_;
