@@ -689,13 +689,29 @@ class Writer {
       for (const std::string& w : t.words) key += w + ' ';
       return key;
     };
+    // What a token counts as: itself, or where its words stand apart, a
+    // blank between each two (a word and its sign's word in brackets or
+    // quotes), each of them, as a reader counts the words of the list.
+    auto keysOf = [&keyOf](const Token& t) {
+      if (t.words.size() < 2 || static_cast<size_t>(std::count(t.text.begin(), t.text.end(), ' ')) + 1 != t.words.size())
+        return std::vector<std::string>{keyOf(t)};
+      std::vector<std::string> out;
+      for (const std::string& w : t.words) out.push_back(w + ' ');
+      return out;
+    };
     std::map<std::string, int> used;
     std::set<std::string> kinds;
     for (const Token& t : pool) kinds.insert(keyOf(t));
     const int cap = (wordsWanted + static_cast<int>(kinds.size()) - 1) / static_cast<int>(kinds.size());
-    auto free = [&](size_t i) { return used[keyOf(pool[i])] < cap; };
+    auto free = [&](size_t i) {
+      const std::vector<std::string> keys = keysOf(pool[i]);
+      return std::all_of(keys.begin(), keys.end(), [&](const std::string& k) { return used[k] < cap; });
+    };
+    auto use = [&](const Token& t) {
+      for (const std::string& k : keysOf(t)) ++used[k];
+    };
     // The words owed to the last lines hold their places from the start.
-    for (const Token& t : owed) ++used[keyOf(t)];
+    for (const Token& t : owed) use(t);
     std::string text, keys;
     size_t last = pool.size();
     std::vector<std::vector<Token>> lines;
@@ -768,7 +784,7 @@ class Writer {
             found = true;
           }
         last = pick;
-        ++used[keyOf(pool[pick])];
+        use(pool[pick]);
         line.push_back(pool[pick]);
       }
       for (size_t w = line.size(); l >= owedFrom && w-- > 0 && !owed.empty();) {
