@@ -11,7 +11,9 @@
 // names, typed alone, and every two of them typed one after the other where
 // the pair draws otherwise than its parts side by side (a rakaar, a nukta or a
 // reph joins the letter before it; a consonant completes a half letter; the I
-// sign typed before a letter is drawn in front of it). One line a run:
+// sign typed before a letter is drawn in front of it), and every letter, the
+// halant key and a letter typed one after the other where the engine draws a
+// conjunct of its own. One line a run:
 // "KEYS HINTARV0-CODES" (both hex, dotted), after one line "KEY -" for each
 // key that types a half letter.
 #include <cstdio>
@@ -60,10 +62,14 @@ std::string Letters(const std::string& drawn) {
 }
 
 // The runs of keys of the keyboard's [DIRECT] table and every printable key.
-bool Runs(const std::string& source, std::vector<std::string>* runs, std::string* halfRuns) {
+// halant: the key that types the halant alone; consonants: the runs that
+// type a consonant (with its nukta or not, the nukta's key after it too).
+bool Runs(const std::string& source, std::vector<std::string>* runs, std::string* halfRuns, std::string* halant,
+          std::set<std::string>* consonants) {
   std::ifstream in(source);
   if (!in) return false;
   std::set<std::string> seen;
+  std::string nukta;
   auto add = [&](const std::string& keys) {
     if (!keys.empty() && seen.insert(keys).second) runs->push_back(keys);
   };
@@ -78,6 +84,15 @@ bool Runs(const std::string& source, std::vector<std::string>* runs, std::string
     add(keys);
     // A key whose letter ends in the halant types a half letter.
     if (keys.size() == 1 && iscii.size() >= 2 && iscii.back() == '\xE8') *halfRuns += keys;
+    if (iscii == "\xE8") *halant = keys;
+    if (iscii == "\xE9") nukta = keys;
+    const auto first = iscii.empty() ? 0 : static_cast<unsigned char>(iscii[0]);
+    if (first >= 0xB3 && first <= 0xD8 && (iscii.size() == 1 || iscii == iscii.substr(0, 1) + "\xE9")) consonants->insert(keys);
+  }
+  // A consonant with the nukta typed after it is one too.
+  if (!nukta.empty()) {
+    const std::set<std::string> plain = *consonants;
+    for (const std::string& c : plain) consonants->insert(c + nukta);
   }
   return true;
 }
@@ -112,8 +127,9 @@ int main(int argc, char** argv) {
   if (argc == 4) return 0;
 
   std::vector<std::string> runs;
-  std::string halves;
-  if (!Runs(argv[4], &runs, &halves)) {
+  std::string halves, halant;
+  std::set<std::string> consonants;
+  if (!Runs(argv[4], &runs, &halves, &halant, &consonants)) {
     std::fprintf(stderr, "typewriter_glyphs: %s: cannot read\n", argv[4]);
     return 1;
   }
@@ -135,6 +151,18 @@ int main(int argc, char** argv) {
       if (!typed.empty() && Letters(typed) != Letters(drawn[a] + drawn[b])) line(runs[a] + runs[b], typed);
     }
   }
+  // A letter with no half letter's key is joined to the letter after it
+  // with the halant key between them: where the engine draws the two as a
+  // conjunct of its own (द्द), the three runs are a run of the map.
+  if (!halant.empty())
+    for (const std::string& a : consonants) {
+      const std::string half = engine.Type("Typewriter", a + halant);
+      if (Letters(half) != Letters(engine.Type("Typewriter", a)) + "\xE1") continue;  // the letter with the halant's mark
+      for (const std::string& b : consonants) {
+        const std::string typed = engine.Type("Typewriter", a + halant + b);
+        if (!typed.empty() && Letters(typed) != Letters(half + engine.Type("Typewriter", b))) line(a + halant + b, typed);
+      }
+    }
   // The keys of half letters head the map, drawn as nothing: "KEY -".
   std::string keysMap;
   for (char half : halves) keysMap += Hex(std::string(1, half)) + " -\n";

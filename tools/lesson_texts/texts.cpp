@@ -644,7 +644,7 @@ class Writer {
     else if (keyboard.empty())
       pool = EnglishWords(spec.course, spec.code, allowed, newest);
     else
-      pool = HindiWords(spec.course, keyboard, allowed, newest, spec.kind != "joined", spec.kind != "practice");
+      pool = HindiWords(spec.course, keyboard, allowed, newest, spec.kind != "joined");
     // A text in the typewriter code takes only words whose every key has a code.
     const bool keyCodes = HoldsTypewriterCode(spec.course, spec.kind);
     std::string coded;
@@ -774,13 +774,29 @@ class Writer {
       for (const std::string& w : t.words) key += w + ' ';
       return key;
     };
+    // What a token counts as: itself, or where its words stand apart, a
+    // blank between each two (a word and its sign's word in brackets or
+    // quotes), each of them, as a reader counts the words of the list.
+    auto keysOf = [&keyOf](const Token& t) {
+      if (t.words.size() < 2 || static_cast<size_t>(std::count(t.text.begin(), t.text.end(), ' ')) + 1 != t.words.size())
+        return std::vector<std::string>{keyOf(t)};
+      std::vector<std::string> out;
+      for (const std::string& w : t.words) out.push_back(w + ' ');
+      return out;
+    };
     std::map<std::string, int> used;
     std::set<std::string> kinds;
     for (const Token& t : pool) kinds.insert(keyOf(t));
     const int cap = (wordsWanted + static_cast<int>(kinds.size()) - 1) / static_cast<int>(kinds.size());
-    auto free = [&](size_t i) { return used[keyOf(pool[i])] < cap; };
+    auto free = [&](size_t i) {
+      const std::vector<std::string> keys = keysOf(pool[i]);
+      return std::all_of(keys.begin(), keys.end(), [&](const std::string& k) { return used[k] < cap; });
+    };
+    auto use = [&](const Token& t) {
+      for (const std::string& k : keysOf(t)) ++used[k];
+    };
     // The words owed to the last lines hold their places from the start.
-    for (const Token& t : owed) ++used[keyOf(t)];
+    for (const Token& t : owed) use(t);
     std::string text, keys;
     size_t last = pool.size();
     std::vector<std::vector<Token>> lines;
@@ -853,7 +869,7 @@ class Writer {
             found = true;
           }
         last = pick;
-        ++used[keyOf(pool[pick])];
+        use(pool[pick]);
         line.push_back(pool[pick]);
       }
       for (size_t w = line.size(); l >= owedFrom && w-- > 0 && !owed.empty();) {
@@ -1088,8 +1104,6 @@ class Writer {
       *why = letter + " ends a sentence: this text is a word list";
     else if (crowded && n < std::min(kSeveral, room))
       *why = letter + ": the text's " + std::to_string(crowded) + " words hold too few for several of each new key";
-    else if (prose && !room && screenKept_.find(k) != std::string::npos)
-      *why = letter + ": the sentences its keys type hold it only in words the typing screen does not yet take";
     else if (prose)
       *why = letter + (room ? " in " + std::to_string(room) + " places of the sentences its keys type"
                             : " in none of the sentences its keys type");
@@ -1173,7 +1187,6 @@ class Writer {
     // The note a phrase marks, by phrase (none for most): "*" and its words.
     std::vector<std::vector<Token>> notes;
     const std::string starKey = SignKey(keyboard, '*');
-    screenKept_.clear();
     for (const auto& phrase : prose_) {
       if (!marks && static_cast<int>(phrase.size()) < len.min - 1) continue;
       std::vector<Token> tokens;
@@ -1200,10 +1213,8 @@ class Writer {
           t.iscii = typewriter ? TypewriterOrder(word) : word;
           t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
           t.words = {word};
-          const bool typed = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
+          it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
                              Typed(keyboard, t.keys, t.text) && CutsIntoWholeUnits(t.text) && (!quote || !quoteKey.empty());
-          it->second.first = typed && TypingScreenTakes(keyboard, t);
-          if (typed && !it->second.first) screenKeptWords_[cacheKey] = t.keys;
           if (it->second.first && quote) {
             const std::string quoteText = engine_.Type(keyboard, quoteKey);
             t.keys = quoteKey + t.keys + quoteKey;
@@ -1211,12 +1222,7 @@ class Writer {
             it->second.first = Typed(keyboard, t.keys, t.text);
           }
         }
-        if (!it->second.first || !Within(it->second.second.keys, allowed)) {
-          // A word the keys type that the typing screen does not yet take.
-          if (auto kept = screenKeptWords_.find(cacheKey); kept != screenKeptWords_.end() && Within(kept->second, allowed))
-            screenKept_ += kept->second;
-          break;
-        }
+        if (!it->second.first || !Within(it->second.second.keys, allowed)) break;
         tokens.push_back(it->second.second);
         if (star) {
           tokens.back().keys += starKey;
@@ -1239,7 +1245,7 @@ class Writer {
           t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
           t.words = {word};
           if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) || !Within(t.keys, allowed) ||
-              !Typed(keyboard, t.keys, t.text) || !CutsIntoWholeUnits(t.text) || !TypingScreenTakes(keyboard, t))
+              !Typed(keyboard, t.keys, t.text) || !CutsIntoWholeUnits(t.text))
             break;
           note.push_back(t);
         }
@@ -1369,23 +1375,6 @@ class Writer {
     for (const char* unhinted : {"\xDF\xF2\x76", "\xC2\x87", "\x77\xDE\x74"})
       if (text.find(unhinted) != std::string::npos) return true;
     return false;
-  }
-
-  // Whether the typing screen takes a word of the keyboard as its hints and
-  // checking stand. Its typewriter hints do not yet light the keys of a
-  // conjunct typed with the halant key (द्द as द, the halant and द; a word
-  // ending on the halant, a half letter drawn with it, is taken), and its
-  // checking does not yet take the candra O sign (ॉ) typed with its key.
-  // Such words stay out of the texts it shows (the key-practice texts, typed
-  // on their own screen, take them). A word that does not cut into the
-  // screen's whole units (बल्कि) stays out of every text (CutsIntoWholeUnits).
-  static bool TypingScreenTakes(const std::string& keyboard, const Token& t) {
-    if (keyboard == "Typewriter") {
-      if (t.keys.find(']') != std::string::npos) return false;
-      for (size_t at = t.keys.find('`'); at != std::string::npos; at = t.keys.find('`', at + 1))
-        if (at + 1 < t.keys.size() && t.keys[at + 1] != ' ') return false;
-    }
-    return true;
   }
 
   // Queues, from the candidates (indexes into texts, the keys each types),
@@ -1661,7 +1650,7 @@ class Writer {
         w.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
         w.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
         if (iscii.empty() || !KeysFor(w.iscii, typewriter ? typewriter_ : inscript_, rank, &w.keys) ||
-            !Typed(keyboard, w.keys, w.text) || !CutsIntoWholeUnits(w.text) || !TypingScreenTakes(keyboard, w) ||
+            !Typed(keyboard, w.keys, w.text) || !CutsIntoWholeUnits(w.text) ||
             (course == "TypewriterSpecial" && HasAny(newest, "+") && UnhintedOnTypewriter(w.text)))
           return false;
         if (danda) {
@@ -2302,7 +2291,7 @@ class Writer {
   // common: the words the prose uses first (not in the drills of joined
   // letters, which want every word with a conjunct).
   std::vector<Token> HindiWords(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
-                                const std::string& newest, bool common, bool typingScreen) {
+                                const std::string& newest, bool common) {
     // A word that the lesson's newest keys type as well is typed with them
     // (the key for a conjunct's half letter and RA, say, for the three keys
     // of the same).
@@ -2336,7 +2325,6 @@ class Writer {
     // the nukta key (+), which favours such words, leaves them out.
     if (course == "TypewriterSpecial" && HasAny(newest, "+"))
       std::erase_if(pool, [](const Token& t) { return UnhintedOnTypewriter(t.text); });
-    if (typingScreen) std::erase_if(pool, [&](const Token& t) { return !TypingScreenTakes(keyboard, t); });
     if (!Plan::MainOf(course).empty()) {
       // The signs of a special-character lesson, written as a reader meets
       // them (SignTokens). The Inscript keyboard has no key of its own for
@@ -3019,11 +3007,6 @@ class Writer {
   std::set<std::string> taken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
   std::string proseKeys_;  // the keys of every phrase those keys type
-  // The keys of the words of the prose those keys type that the typing
-  // screen does not yet take (TypingScreenTakes), and every such word's keys
-  // by course and word.
-  std::string screenKept_;
-  std::map<std::string, std::string> screenKeptWords_;
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, names_;

@@ -39,6 +39,7 @@ void FrmTyping::TxEditor_KeyDown(int16_t& keyCode, int16_t shift) {
   forms::Trap([&] {
     app.BackspacePressed = kFalse;
     app.WordCountChanged = kFalse;
+    backspaceRemoved_ = 0;
     if (keyCode >= 33 && keyCode <= 40) keyCode = 0;
     if (keyCode == kBack) {
       app.BackspacePressed = kTrue;
@@ -110,6 +111,7 @@ void FrmTyping::TxEditor_KeyDown(int16_t& keyCode, int16_t shift) {
       TxEditor.SelStart(caret - remove);
       TxEditor.SelLength(remove);
       TxEditor.SelText("");
+      backspaceRemoved_ = remove;
     }
   });
   forms::Err().Clear();

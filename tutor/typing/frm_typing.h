@@ -134,6 +134,10 @@ class FrmTyping : public forms::Form {
   bool activated_ = false;  // the run's set-up ran for this load
   int keyTemplateStart_ = -1;  // the template's selection start before the key
   int backspaceFrom_ = -1;     // the same for Backspace, taken at its key down
+  // The characters Backspace's key down removed before the caret (the rest
+  // of a unit held as several codes): the engine, taking the key back, counts
+  // them among those its word replaces.
+  int backspaceRemoved_ = 0;
   bool graphicsNoticeShown_ = false;
   // Sets the judging up for the template: its units, its blanks, the
   // alignment (and the letters of the course's keyboard, read once a

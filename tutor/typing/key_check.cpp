@@ -553,7 +553,7 @@ bool FrmTyping::CheckHindiUnit(int16_t& keyAscii) {
       backspace = true;
       if (conv.taken == 1) {
         ReadGlyphWord(conv);
-        write(conv.replace, conv.word);
+        write(conv.replace - backspaceRemoved_, conv.word);
       } else {
         // The engine holds nothing to take back (a blank was typed since):
         // the box takes the character before the caret away.

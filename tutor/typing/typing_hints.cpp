@@ -742,11 +742,14 @@ void HintTypewriterKey(FrmTyping& screen, char key) {
 }
 
 namespace {
-// The end of the display unit that begins at a place, with its trailing codes.
+// The end of the display unit that begins at a place, with its trailing codes
+// (and the candra over an AA sign alone: the candra O sign, one key's).
 size_t UnitEnd(const std::string& text, size_t at) {
   const DisplayUnit* unit = FindDisplayUnit(text, at);
+  const size_t from = at;
   at += unit ? unit->length : 1;
   while (at < text.size() && IsTrailingCode(static_cast<unsigned char>(text[at]))) ++at;
+  if (at == from + 1 && text[from] == '\x74' && at < text.size() && text[at] == '\xE9') ++at;
   return at;
 }
 

@@ -144,38 +144,6 @@ bool TrueHindiReason(const std::string& why) {
   return std::regex_match(why, kinds);
 }
 
-// A sentence text of the typewriter course may leave out a key whose letter
-// the sentences its keys type hold only in words the typing screen does not
-// yet take: its hints do not yet light the keys of a conjunct typed with the
-// halant key, and its checking does not yet take the candra O sign typed
-// with its key. Which words those are is a rule of the keys a word is typed
-// with, which only the lesson text tool's key tables give (the screen's
-// rule for cutting a text into units, UnitsCutApart, is another one: a word
-// it cuts apart stays out of every text). So the reason is checked by what
-// the texts and the sentences show: the key is not typed at all, the letter
-// is one of those two, the project's sentences hold it, the candra O in no
-// text the typing screen shows (only in key practices, typed on their own
-// screen), the halant only inside a word, before a letter (a word ending on
-// the halant is taken).
-const std::string kScreenKept = ": the sentences its keys type hold it only in words the typing screen does not yet take";
-
-// The texts of a course decoded for reading (Txt-unicode), by file, each
-// with its kind.
-std::map<std::string, std::pair<std::string, std::string>> Readings(const std::string& path) {
-  std::map<std::string, std::pair<std::string, std::string>> out;
-  std::pair<std::string, std::string>* at = nullptr;
-  for (const std::string& line : Lines(Read(path))) {
-    if (line.rfind("== ", 0) == 0) {
-      const size_t open = line.find(" (", 3), close = line.find(')', open);
-      at = &out[line.substr(3, open - 3)];
-      at->first = line.substr(open + 2, close - open - 2);
-    } else if (at && !line.empty() && line[0] != '#') {
-      at->second += line + "\n";
-    }
-  }
-  return out;
-}
-
 TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
   const std::string data = TUTOR_DATA;
   lessontexts::Plan plan;
@@ -186,11 +154,6 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
   const std::vector<std::string> sentences = Entries(data + "/sentences/en.txt");
   std::set<std::string> prose;
   for (const std::string& file : Lines(Read(data + "/Txt-keys/prose.txt"))) prose.insert(file);
-
-  std::string hindiSentences;
-  for (const std::string& s : Entries(data + "/sentences/hi.txt")) hindiSentences += s + "\n";
-  const auto typewriterReadings = Readings(data + "/Txt-unicode/Typewriter.txt");
-  const std::string candraO = "\u0949", halant = "\u094D";
 
   std::set<std::string> courses, crowded;
   int pairs = 0, fewer = 0;
@@ -227,28 +190,6 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
       if (!keyboard.empty()) {
         if (kCrowdedHindiPractices.count(t.file) && c.why.find("hold too few for several of each new key") != std::string::npos) {
           crowded.insert(t.file);
-          continue;
-        }
-        if (keyboard == "Typewriter" && prose.count(t.file) && c.why.size() > kScreenKept.size() &&
-            c.why.compare(c.why.size() - kScreenKept.size(), kScreenKept.size(), kScreenKept) == 0) {
-          const std::string letter = c.why.substr(0, c.why.size() - kScreenKept.size());
-          EXPECT_EQ(n, 0u) << where;
-          EXPECT_TRUE(letter == candraO || letter == halant) << where << ": a letter the typing screen takes";
-          EXPECT_NE(hindiSentences.find(letter), std::string::npos) << where << ": no sentence holds it";
-          if (letter == candraO) {
-            for (const auto& [file, reading] : typewriterReadings)
-              EXPECT_TRUE(reading.first == "practice" || reading.second.find(letter) == std::string::npos)
-                  << where << ": " << file << " shows it on the typing screen";
-          }
-          if (letter == halant) {
-            for (size_t at = hindiSentences.find(letter); at != std::string::npos; at = hindiSentences.find(letter, at + 1)) {
-              const size_t next = at + letter.size();
-              // (A Devanagari letter after it: the bytes E0 A4 or E0 A5 lead.)
-              EXPECT_TRUE(next + 1 < hindiSentences.size() && hindiSentences[next] == '\xE0' &&
-                          (hindiSentences[next + 1] == '\xA4' || hindiSentences[next + 1] == '\xA5'))
-                  << where << ": a sentence's word ends on it";
-            }
-          }
           continue;
         }
         EXPECT_TRUE(TrueHindiReason(c.why)) << where << ": no true reason";

@@ -2521,6 +2521,67 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
   }
 }
 
+// The typewriter's candra O sign typed with its key after its letter (कॉपी,
+// ऑटो), and conjuncts typed as a letter, the halant key and a letter (लड्डू,
+// शुद्ध, अड्डा, छुट्टी), each typed alone between two words in a lesson of
+// its own, with a slip at each of its keys in turn: a wrong key, the key left
+// out, a wrong key too many before it, a wrong key typed and taken back, the
+// key typed and taken back and the word finished without it. The box costs
+// the fewest keys slipped over the ways of typing either that it shows the
+// same (a wrong key taken back costs one more), shows red ink in the word
+// where it costs any and marks nothing outside it.
+TEST_F(SlipCases, CandraOAndHalantConjunctSlipsCostTheirKeys) {
+  const char* const words[] = {"d]ih", "v]Vks", "yM`Mw", "'kqn`/k", "vM`Mk", "NqV`Vh"};
+  // Wrong keys that draw a full letter none of these words holds.
+  const char* const wrongKeys = "xb";
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  Spellings spellings("Typewriter");
+  const std::string around = "uy";
+  int typed = 0;
+  for (const std::string word : words) {
+    const std::string text = engine.Type("Typewriter", word);
+    ASSERT_FALSE(text.empty()) << word;
+    const std::string aroundText = engine.Type("Typewriter", around);
+    for (const auto& [folder, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"Txt", aroundText + " " + text + " " + aroundText}, {"Txt-keys", around + " " + word + " " + around}}) {
+      std::filesystem::create_directories(Path("own") + "/" + folder + "/Ty");
+      std::ofstream(Path("own") + "/" + folder + "/Ty/own.txt", std::ios::binary) << bytes << "\r\n";
+    }
+    const ShippedLesson lesson = ReadLesson(kTypewriter, "Ty/own.txt", Path("own"));
+    ASSERT_EQ(lesson.words.size(), 3u);
+    const char wrong = word.find(wrongKeys[0]) == std::string::npos ? wrongKeys[0] : wrongKeys[1];
+    // Typed right: no error, no mark.
+    {
+      std::pair<int, int> span;
+      ExpectCountedInItsWord(TypeWord(kTypewriter, lesson, 1, word, &span), span, 0);
+    }
+    for (size_t at = 0; at < word.size(); ++at) {
+      const std::string before = word.substr(0, at), after = word.substr(at + 1);
+      const struct {
+        const char* kind;
+        std::string keys;  // typed, Backspace as kTakeBack
+        std::string shown;  // the keys the box is left with
+        int takenBack;      // the slips taken back
+      } slips[] = {
+          {"wrong key", before + wrong + after, before + wrong + after, 0},
+          {"key left out", before + after, before + after, 0},
+          {"key too many", before + wrong + word[at] + after, before + wrong + word[at] + after, 0},
+          {"wrong key taken back", before + wrong + kTakeBack + word[at] + after, word, 1},
+          {"right key taken back", before + word[at] + kTakeBack + after, before + after, 0},
+      };
+      for (const auto& s : slips) {
+        SCOPED_TRACE(word + ": " + s.kind + " at key " + std::to_string(at));
+        const int expected = s.takenBack + FewestSlips(spellings.Of(s.shown), spellings.Of(word));
+        std::pair<int, int> span;
+        const Figures f = TypeWord(kTypewriter, lesson, 1, s.keys, &span);
+        ExpectCountedInItsWord(f, span, expected);
+        ++typed;
+      }
+    }
+  }
+  EXPECT_GE(typed, 100);
+}
+
 }  // namespace
 }  // namespace vorpel
-

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -445,6 +446,13 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
       {"\xCF\xE8\xCC", {"0204", "0402R"}},
       {"\xB3\xA3", {"0304", "0214"}},
       {"\xC8\xDB\xA2", {"0305", "0209", "0302"}},
+      // The candra O sign's key "]" after its letter (ko), and a conjunct
+      // the engine draws as one form of its own, typed as its first letter,
+      // the halant key "`" and its second letter: dda "n`n", and DDA twice
+      // with the U sign drawn low under them "M`Mq".
+      {"\xB3\xE7", {"0304", "0213"}},
+      {"\xC4\xE8\xC4", {"0407", "0101", "0407"}},
+      {"\xBF\xE8\xBF\xDD", {"0408L", "0101", "0408L", "0202"}},
   };
   for (const Case& c : cases) {
     const std::string unit = testsupport::CodecDisplay(c.iscii);
@@ -556,6 +564,54 @@ TEST_F(Hints, TypewriterHintsTypeWordsEndingInAHalfLetter) {
       }
   }
   EXPECT_GT(words, 60);
+  for (bool staged : {false, true}) {
+    int units = 0;
+    for (size_t from = 0; from < text.size();) {
+      const HintedRun h = TypeByHints(text.substr(from), staged, &units);
+      const std::string rest = text.substr(from);
+      const size_t at = std::min(static_cast<size_t>(std::max(h.unitStart, 0)), rest.size());
+      const size_t start = rest.rfind(' ', at) == std::string::npos ? 0 : rest.rfind(' ', at) + 1;
+      EXPECT_EQ(h.problem, "") << "unit " << Hex(h.unit) << " of " << Hex(rest.substr(start, rest.find(' ', at) - start))
+                               << (staged ? " (staged)" : "");
+      if (h.problem.empty()) break;
+      from += static_cast<size_t>(std::max(h.unitStart, 0)) + std::max<size_t>(h.unit.size(), 1);
+    }
+  }
+}
+
+// Every word of the Hindi vocabulary whose typewriter keys hold the candra O
+// sign's key "]" or a conjunct typed with the halant key "`" (the halant's
+// key before a letter's), in a help drill, word after word: each hint lights
+// a key through to the word's last key, and the keys lit type the words with
+// no unit counted wrong.
+TEST_F(Hints, TypewriterHintsTypeWordsOfTheCandraOAndTheHalantKey) {
+  WritePictures("Ty", "w");
+  std::string text;
+  int words = 0, candraO = 0, halant = 0;
+  {
+    suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+    Keys keys;
+    ASSERT_TRUE(keys.Ok());
+    std::set<std::string> seen;
+    for (const char* list : {"hi-everyday.txt", "hi-from-en.txt", "hi-signs.txt"}) {
+      std::ifstream in(std::string(TUTOR_DATA) + "/vocabulary/" + list);
+      for (std::string line; std::getline(in, line);) {
+        const std::string word = line.substr(0, line.find('\t'));
+        if (word.empty() || word[0] == '#' || !seen.insert(word).second) continue;
+        std::string k, shown;
+        if (!keys.Word(true, engine.ToIscii(word), &k, &shown)) continue;
+        const size_t at = k.find('`');
+        const bool o = k.find(']') != std::string::npos, h = at != std::string::npos && at + 1 < k.size();
+        if (!o && !h) continue;
+        text += (text.empty() ? "" : " ") + shown;
+        ++words;
+        candraO += o;
+        halant += h;
+      }
+    }
+  }
+  EXPECT_GE(candraO, 3);
+  EXPECT_GE(halant, 10);
   for (bool staged : {false, true}) {
     int units = 0;
     for (size_t from = 0; from < text.size();) {
