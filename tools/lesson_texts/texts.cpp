@@ -2004,7 +2004,7 @@ class Writer {
                             return r.keys == std::string(1, k) && r.iscii == "\xEA";
                           });
         if (!stop && alone.size() == 1 && std::ispunct(static_cast<unsigned char>(alone[0])))
-          for (const Token& t : SignTokens(alone[0], pool, keyboard, allowed, file + " few sign " + std::string(1, k), 40))
+          for (const Token& t : SignTokens(alone[0], pool, keyboard, allowed, file + " few sign " + std::string(1, k), 120))
             add(t);
       }
     if (std::any_of(newest.begin(), newest.end(), [](char k) { return std::isdigit(static_cast<unsigned char>(k)); })) {
