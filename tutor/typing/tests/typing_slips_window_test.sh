@@ -78,7 +78,9 @@ wait_for "form frmLesson" 2 || exit 1
 
 # Then, in the same session, marks of slips on exercise 1.2 typed again (Home,
 # Down and Enter on the lesson menu): its first word of KA and the E sign
-# whose next word but one has three keys or more, with a wrong key taken back
+# whose next word but one has three keys or more and no virama among its last
+# three (two keys left out around a virama can read as one key: the letter
+# alone for TRA's key), with a wrong key taken back
 # where the E sign was due, the word after it with three wrong keys taken
 # back at one place, and the next with its last two keys left out. Each is
 # counted as typed (1, 3 and 2 errors: the report counts 6) and each shows
@@ -93,12 +95,13 @@ keys=$(tr -d '\r\n' <"$data/Txt-keys/Ta/T0102.txt")
 read -r -a words <<<"$keys"
 n=-1
 for ((i = 0; i + 3 < ${#words[@]}; i++)); do
-  if [ "${words[i]}" = ks ] && [ "${#words[i + 2]}" -ge 3 ]; then
+  w=${words[i + 2]}
+  if [ "${words[i]}" = ks ] && [ "${#w}" -ge 3 ] && [[ ${w: -3} != *d* ]]; then
     n=$i
     break
   fi
 done
-[ "$n" -ge 0 ] || { fail "no word of KA and the E sign with a word of three keys next but one"; exit 1; }
+[ "$n" -ge 0 ] || { fail "no word of KA and the E sign with a word of three keys, no virama among the last three, next but one"; exit 1; }
 typed=$(printf '%s ' "${words[@]:0:n}")
 xdotool type --delay 30 "$typed"
 # KA, a wrong key taken back, the E sign.
