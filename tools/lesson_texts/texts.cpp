@@ -429,17 +429,7 @@ class Writer {
   // A line written in Unicode in the script code: its Devanagari runs in
   // ISCII, its other characters (digits, signs) as they are.
   std::string ToScript(const std::string& utf8) const {
-    std::string out, run;
-    for (char c : utf8 + '\0') {
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        run += c;
-        continue;
-      }
-      if (!run.empty()) out += engine_.ToIscii(run);
-      run.clear();
-      if (c) out += c;
-    }
-    return out;
+    return ConvertRuns(utf8, 0x80, [&](const std::string& run) { return engine_.ToIscii(run); });
   }
 
   // Why a Hindi word (UTF-8) is no word a text may take, "" when it is one:
@@ -506,13 +496,19 @@ class Writer {
   // A word of the script code in Unicode: its runs of ISCII converted, its
   // ASCII signs kept.
   static std::string ScriptToUtf8(const std::string& word, suiteengine::Engine& engine) {
+    return ConvertRuns(word, 0xA1, [&](const std::string& run) { return engine.ToUtf8(run); });
+  }
+
+  // s with each run of bytes from `from` up converted, the bytes below kept.
+  template <typename Convert>
+  static std::string ConvertRuns(const std::string& s, unsigned char from, Convert convert) {
     std::string out, run;
-    for (char c : word + '\0') {
-      if (static_cast<unsigned char>(c) >= 0xA1) {
+    for (char c : s + '\0') {
+      if (static_cast<unsigned char>(c) >= from) {
         run += c;
         continue;
       }
-      if (!run.empty()) out += engine.ToUtf8(run);
+      if (!run.empty()) out += convert(run);
       run.clear();
       if (c) out += c;
     }

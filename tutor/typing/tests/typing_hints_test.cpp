@@ -63,6 +63,17 @@ struct HintedRun {
   int unitStart = -1;
 };
 
+// Bytes as hex pairs, for naming a unit in a failure.
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(b, sizeof b, "%02X", c);
+    out += (out.empty() ? "" : ".") + std::string(b);
+  }
+  return out;
+}
+
 class Hints : public TypingTest {
  protected:
   void SetUp() override {
@@ -182,6 +193,24 @@ class Hints : public TypingTest {
     Open(part);
     forms::App().SetInput(&script);
     return h;
+  }
+  // text typed by its hints on both checking paths, from its start and, after
+  // a unit that fails, from the unit after it; each unit that fails is named
+  // with its word.
+  void ExpectHintsTypeAll(const std::string& text) {
+    for (bool staged : {false, true}) {
+      int units = 0;
+      for (size_t from = 0; from < text.size();) {
+        const HintedRun h = TypeByHints(text.substr(from), staged, &units);
+        const std::string rest = text.substr(from);
+        const size_t at = std::min(static_cast<size_t>(std::max(h.unitStart, 0)), rest.size());
+        const size_t start = rest.rfind(' ', at) == std::string::npos ? 0 : rest.rfind(' ', at) + 1;
+        EXPECT_EQ(h.problem, "") << "unit " << Hex(h.unit) << " of " << Hex(rest.substr(start, rest.find(' ', at) - start))
+                                 << (staged ? " (staged)" : "");
+        if (h.problem.empty()) break;
+        from += static_cast<size_t>(std::max(h.unitStart, 0)) + std::max<size_t>(h.unit.size(), 1);
+      }
+    }
   }
 };
 
@@ -502,16 +531,6 @@ std::vector<ShippedText> ShippedTypewriterTexts() {
   return texts;
 }
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02X", c);
-    out += (out.empty() ? "" : ".") + std::string(b);
-  }
-  return out;
-}
-
 // Every unit of every shipped typewriter text, in a help drill, typed with the
 // keys its hints light: each hint lights a key, and the keys lit type the
 // text as the template holds it with no unit counted wrong. A unit whose
@@ -564,19 +583,7 @@ TEST_F(Hints, TypewriterHintsTypeWordsEndingInAHalfLetter) {
       }
   }
   EXPECT_GT(words, 60);
-  for (bool staged : {false, true}) {
-    int units = 0;
-    for (size_t from = 0; from < text.size();) {
-      const HintedRun h = TypeByHints(text.substr(from), staged, &units);
-      const std::string rest = text.substr(from);
-      const size_t at = std::min(static_cast<size_t>(std::max(h.unitStart, 0)), rest.size());
-      const size_t start = rest.rfind(' ', at) == std::string::npos ? 0 : rest.rfind(' ', at) + 1;
-      EXPECT_EQ(h.problem, "") << "unit " << Hex(h.unit) << " of " << Hex(rest.substr(start, rest.find(' ', at) - start))
-                               << (staged ? " (staged)" : "");
-      if (h.problem.empty()) break;
-      from += static_cast<size_t>(std::max(h.unitStart, 0)) + std::max<size_t>(h.unit.size(), 1);
-    }
-  }
+  ExpectHintsTypeAll(text);
 }
 
 // Every word of the Hindi vocabulary whose typewriter keys hold the candra O
@@ -612,19 +619,7 @@ TEST_F(Hints, TypewriterHintsTypeWordsOfTheCandraOAndTheHalantKey) {
   }
   EXPECT_GE(candraO, 3);
   EXPECT_GE(halant, 10);
-  for (bool staged : {false, true}) {
-    int units = 0;
-    for (size_t from = 0; from < text.size();) {
-      const HintedRun h = TypeByHints(text.substr(from), staged, &units);
-      const std::string rest = text.substr(from);
-      const size_t at = std::min(static_cast<size_t>(std::max(h.unitStart, 0)), rest.size());
-      const size_t start = rest.rfind(' ', at) == std::string::npos ? 0 : rest.rfind(' ', at) + 1;
-      EXPECT_EQ(h.problem, "") << "unit " << Hex(h.unit) << " of " << Hex(rest.substr(start, rest.find(' ', at) - start))
-                               << (staged ? " (staged)" : "");
-      if (h.problem.empty()) break;
-      from += static_cast<size_t>(std::max(h.unitStart, 0)) + std::max<size_t>(h.unit.size(), 1);
-    }
-  }
+  ExpectHintsTypeAll(text);
 }
 
 // A control key that reaches the typing box types nothing: the typewriter's
