@@ -676,7 +676,7 @@ class Writer {
     std::string whyWords;
     bool prose = false;
     if (hindi && len.sentences) {
-      prose = Prose(spec.course, keyboard, allowed, newest, len, random, &phrases, &whyWords);
+      prose = Prose(spec.course, spec.code, keyboard, allowed, newest, len, random, &phrases, &whyWords);
       if (!prose && whyWords.empty() && phrasesTyped_ < static_cast<size_t>(len.lines) * 2)
         whyWords = "the keys of " + spec.code + " type " + std::to_string(phrasesTyped_) + " phrases of the prose, " +
                    std::to_string(len.lines * 2) + " wanted";
@@ -1168,11 +1168,13 @@ class Writer {
   // by its danda here (the line's own comes with the other texts'); a phrase
   // with each newest key first, then phrases with the newest keys one time in
   // two or more. No phrase comes twice, nor one that says nearly what a
-  // phrase taken says (NearRepeat). False where too few phrases are typed,
+  // phrase taken says (NearRepeat); one that an earlier text of the lesson
+  // (code) took comes only where the others fall short. False where too few
+  // phrases are typed,
   // or, saying why in *why, too few different ones to fill the text.
-  bool Prose(const std::string& course, const std::string& keyboard, const std::set<char>& allowed,
-             const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines,
-             std::string* why) {
+  bool Prose(const std::string& course, const std::string& code, const std::string& keyboard,
+             const std::set<char>& allowed, const std::string& newest, const Lengths& len, Random& random,
+             std::vector<std::vector<Token>>* lines, std::string* why) {
     // Without the danda (the typewriter course never teaches its key) a line
     // is one phrase, long enough for a line, and ends without a mark.
     const bool marks = allowed.count(keyboard == "Typewriter" ? 'A' : '>') > 0;
@@ -1182,6 +1184,11 @@ class Writer {
     std::vector<std::vector<Token>> phrases;
     // The note a phrase marks, by phrase (none for most): "*" and its words.
     std::vector<std::vector<Token>> notes;
+    // Whether an earlier text of the lesson took the phrase: the lesson's
+    // texts of sentences give other sentences while enough are left.
+    std::set<std::string>& taken = lessonSentences_["Hindi " + course + " " + code.substr(0, 2)];
+    std::vector<std::string> keyOfPhrase;
+    std::vector<bool> fresh;
     const std::string starKey = SignKey(keyboard, '*');
     for (const auto& phrase : prose_) {
       if (!marks && static_cast<int>(phrase.size()) < len.min - 1) continue;
@@ -1249,6 +1256,8 @@ class Writer {
       }
       phrases.push_back(tokens);
       notes.push_back(note);
+      keyOfPhrase.push_back(std::to_string(&phrase - prose_.data()));
+      fresh.push_back(!taken.count(keyOfPhrase.back()));
     }
     phrasesTyped_ = phrases.size();
     if (phrases.size() < static_cast<size_t>(len.lines) * 2) return false;
@@ -1284,22 +1293,28 @@ class Writer {
         std::count_if(newest.begin(), newest.end(), [&](char k) { return proseKeys_.find(k) != std::string::npos; }));
     if (held * 2 < newest.size()) return false;
     // Up to three a line, where the keys are few in the sentences.
-    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines) * 3, random, barred, &queue, &used);
+    Greedy(keysOf, favoured, newest, static_cast<size_t>(len.lines) * 3, random, barred, &queue, &used,
+           [&](size_t i) { return static_cast<bool>(fresh[i]); });
     const size_t perLine = (queue.size() + static_cast<size_t>(len.lines) - 1) / static_cast<size_t>(len.lines);
     size_t next = 0;
     // The next phrase: the queue's, then one drawn (of the favoured three
     // times in five), else the first one left that is not barred; none
-    // (phrases.size()) where every one is.
+    // (phrases.size()) where every one is. One no earlier text of the
+    // lesson took comes before one that one did.
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
       size_t pick = phrases.size();
-      for (int tries = 0; tries < 20 && pick == phrases.size(); ++tries) {
-        const size_t drawn = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
-                                                                      : random.Below(phrases.size());
-        if (!barred(drawn)) pick = drawn;
+      for (const bool freshOnly : {true, false}) {
+        for (int tries = 0; tries < 20 && pick == phrases.size(); ++tries) {
+          const size_t drawn = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
+                                                                        : random.Below(phrases.size());
+          if (!barred(drawn) && (!freshOnly || fresh[drawn])) pick = drawn;
+        }
+        for (size_t n = 0, from = random.Below(phrases.size()); n < phrases.size() && pick == phrases.size(); ++n) {
+          const size_t i = (from + n) % phrases.size();
+          if (!barred(i) && (!freshOnly || fresh[i])) pick = i;
+        }
       }
-      for (size_t n = 0, from = random.Below(phrases.size()); n < phrases.size() && pick == phrases.size(); ++n)
-        if (!barred((from + n) % phrases.size())) pick = (from + n) % phrases.size();
       if (pick < phrases.size()) used.insert(pick);
       return pick;
     };
@@ -1343,6 +1358,7 @@ class Writer {
         lines->push_back(note);
       }
     }
+    for (size_t i : used) taken.insert(keyOfPhrase[i]);
     return true;
   }
 
@@ -1375,29 +1391,34 @@ class Writer {
 
   // Queues, from the candidates (indexes into texts, the keys each types),
   // the text that brings most of the times each key is still wanted (several
-  // times each), until none brings more or the queue holds most.
+  // times each), until none brings more or the queue holds most: with
+  // preferred, from those it prefers first, then from all.
   static void Greedy(const std::vector<std::string>& texts, const std::vector<size_t>& candidates,
                      const std::string& keys, size_t most, Random& random, const std::function<bool(size_t)>& barred,
-                     std::vector<size_t>* queue, std::set<size_t>* used) {
+                     std::vector<size_t>* queue, std::set<size_t>* used,
+                     const std::function<bool(size_t)>& preferred = nullptr) {
     std::map<char, size_t> wanted;
     for (char k : keys) wanted[k] = kSeveral;
-    while (queue->size() < most && !candidates.empty()) {
-      size_t best = 0, bestGain = 0;
-      const size_t from = random.Below(candidates.size());
-      for (size_t n = 0; n < candidates.size(); ++n) {
-        const size_t i = candidates[(from + n) % candidates.size()];
-        if (used->count(i) || barred(i)) continue;
-        size_t gain = 0;
-        for (const auto& [k, w] : wanted) gain += std::min(w, static_cast<size_t>(std::count(texts[i].begin(), texts[i].end(), k)));
-        if (gain > bestGain) {
-          best = i;
-          bestGain = gain;
+    for (const bool preferredOnly : {true, false}) {
+      if (preferredOnly && !preferred) continue;
+      while (queue->size() < most && !candidates.empty()) {
+        size_t best = 0, bestGain = 0;
+        const size_t from = random.Below(candidates.size());
+        for (size_t n = 0; n < candidates.size(); ++n) {
+          const size_t i = candidates[(from + n) % candidates.size()];
+          if (used->count(i) || barred(i) || (preferredOnly && !preferred(i))) continue;
+          size_t gain = 0;
+          for (const auto& [k, w] : wanted) gain += std::min(w, static_cast<size_t>(std::count(texts[i].begin(), texts[i].end(), k)));
+          if (gain > bestGain) {
+            best = i;
+            bestGain = gain;
+          }
         }
+        if (bestGain == 0) break;
+        queue->push_back(best);
+        used->insert(best);
+        for (auto& [k, w] : wanted) w -= std::min(w, static_cast<size_t>(std::count(texts[best].begin(), texts[best].end(), k)));
       }
-      if (bestGain == 0) break;
-      queue->push_back(best);
-      used->insert(best);
-      for (auto& [k, w] : wanted) w -= std::min(w, static_cast<size_t>(std::count(texts[best].begin(), texts[best].end(), k)));
     }
   }
 

@@ -502,6 +502,36 @@ TEST_F(LessonTexts, NoTextGivesASentenceTwiceOrNearlyTwice) {
   EXPECT_GT(read["English"] + read["EnglishSpecial"], 30) << "the English texts of sentences";
 }
 
+// Two texts of sentences of one lesson read as two texts, not one twice:
+// of a later one's sentences, at most a third are sentences an earlier text
+// of the lesson gave, in English and both Hindi courses. (A key practice
+// takes the fewest lines that type its keys, whichever texts gave them.)
+TEST_F(LessonTexts, ALessonsTextsOfSentencesGiveMostlyOtherSentences) {
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  std::map<std::string, std::set<std::vector<std::string>>> given;  // by course and lesson
+  int later = 0;
+  for (const TextSpec* spec : ProseTexts()) {
+    if (spec->kind == "practice" ||
+        (spec->course != "English" && spec->course != "Inscript" && spec->course != "Typewriter"))
+      continue;
+    std::vector<std::string> lines = Lines(Read(kData + "/tutor/Txt/" + spec->file), spec->file);
+    if (!KeyboardOf(spec->course).empty())
+      for (std::string& line : lines) line = engine.DisplayToIscii(line);
+    std::set<std::vector<std::string>>& earlier = given[spec->course + " " + spec->code.substr(0, 2)];
+    const std::vector<std::vector<std::string>> sentences = SentencesOf(lines);
+    const size_t again = static_cast<size_t>(
+        std::count_if(sentences.begin(), sentences.end(), [&](const auto& s) { return earlier.count(s) > 0; }));
+    if (!earlier.empty()) {
+      ++later;
+      EXPECT_LE(again * 3, sentences.size()) << spec->file << ": " << again << " of its " << sentences.size()
+                                             << " sentences are an earlier text's of its lesson";
+    }
+    earlier.insert(sentences.begin(), sentences.end());
+  }
+  EXPECT_GE(later, 8) << "texts of sentences after another of their lesson";
+}
+
 // A Hindi sign stands only where a writer puts it (hindi_signs.h): each
 // case is a line as a text may hold it, with the first fault the check must
 // give ("" where a writer would write it so). The refused lines are the
