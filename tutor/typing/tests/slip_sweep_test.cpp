@@ -1565,6 +1565,23 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
        [&](std::string k) {
          return FindRun(k, {inscript, inscriptSigns}) != 0 ? std::string() : k.insert(2, std::string("\b") + k[1]);
        }},
+      // Three wrong keys taken back at one place, before the word's last
+      // key, which draws DA before it again as DRA and the word no longer
+      // (the typewriter's rakaar key after DA's, Inscript's RA after DA and
+      // the virama): the three slips are made between DRA's keys, and show
+      // there, not after the word.
+      {&kTypewriter, "a word of three keys or more that ends in DA's key and the rakaar key, no I sign or reph",
+       [&](std::string k) {
+         const size_t n = k.size();
+         if (n < 3 || k.find_first_of("fZ") != std::string::npos || k.compare(n - 2, 2, "nz") != 0) return std::string();
+         return k.insert(n - 1, "N->\b\b\b");
+       }},
+      {&kHelpDrill, "a word of four keys or more that ends in DA's key, the virama's and RA's",
+       [&](std::string k) {
+         const size_t n = k.size();
+         if (n < 4 || k.compare(n - 3, 3, "odj") != 0) return std::string();
+         return k.insert(n - 1, "Yb1\b\b\b");
+       }},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   // Each slip typed alone at its place of its lesson.
@@ -1629,11 +1646,12 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     check(kTypewriter, found->first, found->second, "Z" + right.substr(0, right.size() - 1), false);
   }
   // A digit after the virama taken back, the word then finished: the engine
-  // draws the word no longer than before the slip, so it is marked on the
-  // blank after it, which hangs past the line's end and shows at the edge
-  // (in a timed test and in a lesson). The first word of the help drill's
-  // shipped texts that ends in a conjunct (a consonant's key, the virama's
-  // and a consonant's) and ends its line; the digit typed after its virama.
+  // draws the word no longer than before the slip, and the slip is marked
+  // in the conjunct the last key drew, where it was made, not on the blank
+  // after the word, which hangs past the line's end (in a timed test and in
+  // a lesson). The first word of the help drill's shipped texts that ends
+  // in a conjunct (a consonant's key, the virama's and a consonant's) and
+  // ends its line; the digit typed after its virama.
   if (const auto found = FirstWord(kHelpDrill, "Ta", "a word that ends in a conjunct and ends its line",
                                    [](const std::string& k) { return k.size() >= 3 && HalfLetterAt(k, k.size() - 3); }, true)) {
     const std::string& right = found->first.words[found->second];
