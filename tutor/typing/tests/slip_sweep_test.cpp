@@ -2511,6 +2511,20 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
       {&kInscript, "a word that opens with a consonant's key, the E sign's and the anusvara's", vowelFor("s", "A"), 2},
       {&kInscript, "a word that opens with a consonant's key, the E sign's and the anusvara's", vowelFor("s", "W"), 2},
       {&kInscript, "a word that opens with a consonant's key, the AI sign's and the anusvara's", vowelFor("w", "Q"), 2},
+      // Typewriter: the nukta's key + typed between the half KSSA's key and
+      // the AA sign's (पक्षी): after the virama it draws nothing, but it
+      // parts them, and the stem is drawn alone on its placeholder; and the
+      // asterisk's key ~ for the II sign's: two keys (with the stem joined,
+      // the asterisk alone would be one).
+      {&kTypewriter, "the half KSSA's key, then the AA sign's and the II sign's, no I sign or reph",
+       [&](const std::string& right, std::string* way, std::string* keys) {
+         const size_t at = right.find("{kh");
+         if (at == std::string::npos || !unmoved(right)) return false;
+         *way = right;
+         *keys = std::string(right).replace(at, 3, "{+k~");
+         return true;
+       },
+       2},
   };
   for (const Case& t : cases) {
     std::string way, keys;
