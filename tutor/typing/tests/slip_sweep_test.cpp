@@ -1439,6 +1439,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     const Course* course;
     const char* property;
     std::function<std::string(std::string)> typed;
+    bool timed = false;  // typed in a timed test
   };
   const std::string& inscript = InscriptKeys(false);
   const std::string& typewriter = LetterKeys("Typewriter", false);
@@ -1582,6 +1583,16 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
          if (n < 4 || k.compare(n - 3, 3, "odj") != 0) return std::string();
          return k.insert(n - 1, "Yb1\b\b\b");
        }},
+      // The E sign's key after the rakaar key taken back, and the virama's
+      // typed in its place before the consonant after it (TRAIN typed
+      // TRA, the virama, NA): the engine draws TA and RA apart, each with the
+      // virama on it; one wrong key, in a timed test.
+      {&kInscript, "a consonant's key, the rakaar key, the E sign's and a consonant's",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {inscript, "#", "s", inscript});
+         return at == std::string::npos ? std::string() : k.replace(at + 2, 1, "s\bd");
+       },
+       true},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   // Each slip typed alone at its place of its lesson.
@@ -1629,7 +1640,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   for (const Case& t : cases)
     if (const auto found = FirstWord(*t.course, FolderOf(*t.course), t.property,
                                      [&](const std::string& k) { return !t.typed(k).empty(); }, false))
-      check(*t.course, found->first, found->second, t.typed(found->first.words[found->second]), false);
+      check(*t.course, found->first, found->second, t.typed(found->first.words[found->second]), t.timed);
   // The reph too many before a word, and its last letter left out, where
   // the word ends in the I sign before two consonants (as व्यापारिक): no
   // key's letters across the I sign. The first such word of the
@@ -2525,6 +2536,18 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
          return true;
        },
        2},
+      // The virama's key d typed for the E sign's after the rakaar key, a
+      // consonant after it (ट्रेन typed '#dv): the engine draws TA and RA
+      // apart, each with the virama on it, then NA; one key.
+      {&kInscript, "a consonant's key, the rakaar key, the E sign's and a consonant's",
+       [&](const std::string& right, std::string* way, std::string* keys) {
+         const size_t at = FindRun(right, {inscript, "#", "s", inscript});
+         if (at == std::string::npos) return false;
+         *way = right;
+         *keys = std::string(right).replace(at + 2, 1, "d");
+         return true;
+       },
+       1},
   };
   for (const Case& t : cases) {
     std::string way, keys;
