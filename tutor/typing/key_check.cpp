@@ -217,6 +217,19 @@ void FrmTyping::Judge(char key, int boxBefore) {
     p->key = 0;
     paintFrom = std::min(paintFrom, unitAt(box.size()));
   }
+  // A key of the word that then wrote the box again no further than such a
+  // place (the engine redrew the letter before it: the rakaar or the letter
+  // after a virama joined them) went on typing in the unit it wrote: the
+  // slips taken back were made there, between that unit's keys, not after
+  // the word.
+  if (key != 8 && key != 0 && key != ' ' && changedAt < box.size() && box.back() != ' ') {
+    const int last = static_cast<int>(box.size()) - 1;
+    for (auto p = corrected_.rbegin(); p != corrected_.rend() && p->at > last; ++p) {
+      p->at = last;
+      p->key = 0;
+      paintFrom = std::min(paintFrom, unitAt(box.size() - 1));
+    }
+  }
   // The unit at the caret of a word still being typed may be on its way to
   // its template unit (the engine turns letters half, signs move).
   const bool open = !english && !box.empty() && box.back() != ' ' && caret == static_cast<int>(box.size());

@@ -13,6 +13,9 @@ constexpr char kVirama = '\xE8', kNukta = '\xE9', kISign = '\xDB', kRa = '\xCF';
 // other keys (RA typed after the syllable, the virama and RA of the rakaar
 // key), which draw otherwise.
 constexpr char kRephAfter = '\x02';
+// A key that parts the keys of a run, drawing nothing itself: a code of no
+// letter of the script either.
+constexpr char kParted = '\x03';
 
 // The consonants, and the invisible one a sign typed alone stands on.
 bool IsConsonant(char c) {
@@ -142,6 +145,7 @@ std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool a
   const std::string s = InKeyOrder(letters, rephFirst, early);
   const auto& runs = asRuns ? asRuns_ : runs_;
   std::string out;
+  std::vector<bool> literal;  // by letter of out: not a run's keys
   for (size_t i = 0; i < s.size();) {
     const auto run = std::find_if(runs.begin(), runs.end(), [&](const auto& r) {
       if (s.compare(i, r.first.size(), r.first) != 0) return false;
@@ -155,9 +159,32 @@ std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool a
     });
     if (run == runs.end()) {
       out += s[i++];
+      literal.push_back(true);
     } else {
       out += run->second;
+      literal.insert(literal.end(), run->second.size(), false);
       i += run->first.size();
+    }
+  }
+  // Letters that are a run's keys' letters as they stand (the half KSSA and
+  // the AA sign drawn apart on its placeholder) were not typed as that run,
+  // which would have drawn the run's letter: a key between its keys parted
+  // them, though it drew nothing (the nukta after the virama). It is a key
+  // of its own, before the run's last key.
+  for (const auto& [letter, keys] : asRuns_) {
+    size_t last = 1;  // the letters of the run's last key
+    for (size_t n = keys.size() - 1; n > 1; --n)
+      if (std::find(keys_.begin(), keys_.end(), keys.substr(keys.size() - n)) != keys_.end()) {
+        last = n;
+        break;
+      }
+    for (size_t at = out.find(keys); at != std::string::npos; at = out.find(keys, at + 1)) {
+      if (!std::all_of(literal.begin() + static_cast<long>(at), literal.begin() + static_cast<long>(at + keys.size()),
+                       [](bool b) { return b; }))
+        continue;
+      const size_t parted = at + keys.size() - last;
+      out.insert(parted, 1, kParted);
+      literal.insert(literal.begin() + static_cast<long>(parted), false);
     }
   }
   return out;

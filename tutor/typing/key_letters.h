@@ -10,7 +10,9 @@
 //   letter, the AA sign and the E sign the O sign); such a letter is written
 //   as the run's keys' letters, where no key types it alone; where a key
 //   does (KA has its own key, and the half KA key with the stem types it
-//   too), the run is another reading.
+//   too), the run is another reading; and where the letters stand as a
+//   run's keys' letters (drawn apart), a key that parted them is written
+//   between them as the code 0x03.
 #pragma once
 
 #include <string>

@@ -160,7 +160,11 @@ bool StartsSyllable(const std::string* before, const std::string& unit) {
   if (JoinsLetterBefore(static_cast<unsigned char>(unit[0])) ||
       (static_cast<unsigned char>(unit[0]) == 0x88 && unit.size() > 1))
     return false;
-  return !IsHalfForm(*before);
+  // A letter drawn with the virama on it (the font has no half form for it
+  // there: TA, or RA after the rakaar) is a half letter as well.
+  const std::string b = WithoutTrailingCodes(*before);
+  const bool viramaOn = !b.empty() && static_cast<unsigned char>(b.back()) == 0xE1 && static_cast<unsigned char>(b[0]) != 0x88;
+  return !IsHalfForm(*before) && !viramaOn;
 }
 
 bool Same(const std::string& a, const std::string& b) {

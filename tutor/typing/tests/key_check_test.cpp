@@ -172,6 +172,9 @@ TEST_F(Checking, TypewriterLettersReadInTheOrderAndFormOfItsKeys) {
       {"\xCF\xE8\xD7\xE1\xA2", "\xD7\xE1\x02\xA2", "\xCF\xE8\xD7\xE1\xA2", "lsZa"},  // rten
       {"\xCF\xE8\xB3\xDB", "\xDB\xB3\x02", "\xCF\xE8\xDB\xB3", "fdZ"},          // rki
       {"\xD7\xE8", "\xD7\xE8", "\xD7\xE8", "L"},                                  // half ta
+      // half ksha and the AA sign drawn apart: typed straight, the two keys
+      // draw ksha, so a key parted them (0x03)
+      {"\xB3\xE8\xD6\xE8\xDA", "\xB3\xE8\xD6\xE8\x03\xDA", "\xB3\xE8\xD6\xE8\x03\xDA", "{+k"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keysTyped);

@@ -1439,6 +1439,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     const Course* course;
     const char* property;
     std::function<std::string(std::string)> typed;
+    bool timed = false;  // typed in a timed test
   };
   const std::string& inscript = InscriptKeys(false);
   const std::string& typewriter = LetterKeys("Typewriter", false);
@@ -1565,6 +1566,33 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
        [&](std::string k) {
          return FindRun(k, {inscript, inscriptSigns}) != 0 ? std::string() : k.insert(2, std::string("\b") + k[1]);
        }},
+      // Three wrong keys taken back at one place, before the word's last
+      // key, which draws DA before it again as DRA and the word no longer
+      // (the typewriter's rakaar key after DA's, Inscript's RA after DA and
+      // the virama): the three slips are made between DRA's keys, and show
+      // there, not after the word.
+      {&kTypewriter, "a word of three keys or more that ends in DA's key and the rakaar key, no I sign or reph",
+       [&](std::string k) {
+         const size_t n = k.size();
+         if (n < 3 || k.find_first_of("fZ") != std::string::npos || k.compare(n - 2, 2, "nz") != 0) return std::string();
+         return k.insert(n - 1, "N->\b\b\b");
+       }},
+      {&kHelpDrill, "a word of four keys or more that ends in DA's key, the virama's and RA's",
+       [&](std::string k) {
+         const size_t n = k.size();
+         if (n < 4 || k.compare(n - 3, 3, "odj") != 0) return std::string();
+         return k.insert(n - 1, "Yb1\b\b\b");
+       }},
+      // The E sign's key after the rakaar key taken back, and the virama's
+      // typed in its place before the consonant after it (TRAIN typed
+      // TRA, the virama, NA): the engine draws TA and RA apart, each with the
+      // virama on it; one wrong key, in a timed test.
+      {&kInscript, "a consonant's key, the rakaar key, the E sign's and a consonant's",
+       [&](std::string k) {
+         const size_t at = FindRun(k, {inscript, "#", "s", inscript});
+         return at == std::string::npos ? std::string() : k.replace(at + 2, 1, "s\bd");
+       },
+       true},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   // Each slip typed alone at its place of its lesson.
@@ -1612,7 +1640,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   for (const Case& t : cases)
     if (const auto found = FirstWord(*t.course, FolderOf(*t.course), t.property,
                                      [&](const std::string& k) { return !t.typed(k).empty(); }, false))
-      check(*t.course, found->first, found->second, t.typed(found->first.words[found->second]), false);
+      check(*t.course, found->first, found->second, t.typed(found->first.words[found->second]), t.timed);
   // The reph too many before a word, and its last letter left out, where
   // the word ends in the I sign before two consonants (as व्यापारिक): no
   // key's letters across the I sign. The first such word of the
@@ -1629,11 +1657,12 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
     check(kTypewriter, found->first, found->second, "Z" + right.substr(0, right.size() - 1), false);
   }
   // A digit after the virama taken back, the word then finished: the engine
-  // draws the word no longer than before the slip, so it is marked on the
-  // blank after it, which hangs past the line's end and shows at the edge
-  // (in a timed test and in a lesson). The first word of the help drill's
-  // shipped texts that ends in a conjunct (a consonant's key, the virama's
-  // and a consonant's) and ends its line; the digit typed after its virama.
+  // draws the word no longer than before the slip, and the slip is marked
+  // in the conjunct the last key drew, where it was made, not on the blank
+  // after the word, which hangs past the line's end (in a timed test and in
+  // a lesson). The first word of the help drill's shipped texts that ends
+  // in a conjunct (a consonant's key, the virama's and a consonant's) and
+  // ends its line; the digit typed after its virama.
   if (const auto found = FirstWord(kHelpDrill, "Ta", "a word that ends in a conjunct and ends its line",
                                    [](const std::string& k) { return k.size() >= 3 && HalfLetterAt(k, k.size() - 3); }, true)) {
     const std::string& right = found->first.words[found->second];
@@ -2493,6 +2522,32 @@ TEST_F(SlipCases, SlipsOfTheRemadeLessonsCostTheFewestKeys) {
       {&kInscript, "a word that opens with a consonant's key, the E sign's and the anusvara's", vowelFor("s", "A"), 2},
       {&kInscript, "a word that opens with a consonant's key, the E sign's and the anusvara's", vowelFor("s", "W"), 2},
       {&kInscript, "a word that opens with a consonant's key, the AI sign's and the anusvara's", vowelFor("w", "Q"), 2},
+      // Typewriter: the nukta's key + typed between the half KSSA's key and
+      // the AA sign's (पक्षी): after the virama it draws nothing, but it
+      // parts them, and the stem is drawn alone on its placeholder; and the
+      // asterisk's key ~ for the II sign's: two keys (with the stem joined,
+      // the asterisk alone would be one).
+      {&kTypewriter, "the half KSSA's key, then the AA sign's and the II sign's, no I sign or reph",
+       [&](const std::string& right, std::string* way, std::string* keys) {
+         const size_t at = right.find("{kh");
+         if (at == std::string::npos || !unmoved(right)) return false;
+         *way = right;
+         *keys = std::string(right).replace(at, 3, "{+k~");
+         return true;
+       },
+       2},
+      // The virama's key d typed for the E sign's after the rakaar key, a
+      // consonant after it (ट्रेन typed '#dv): the engine draws TA and RA
+      // apart, each with the virama on it, then NA; one key.
+      {&kInscript, "a consonant's key, the rakaar key, the E sign's and a consonant's",
+       [&](const std::string& right, std::string* way, std::string* keys) {
+         const size_t at = FindRun(right, {inscript, "#", "s", inscript});
+         if (at == std::string::npos) return false;
+         *way = right;
+         *keys = std::string(right).replace(at + 2, 1, "d");
+         return true;
+       },
+       1},
   };
   for (const Case& t : cases) {
     std::string way, keys;
