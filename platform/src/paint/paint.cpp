@@ -703,8 +703,11 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
         cairo_text_extents(cr, ToUtf8(std::string(1, ch)).c_str(), &ink);
         if (ink.width > 0) inkFrom = p.x + ink.x_bearing, inkTo = inkFrom + ink.width;
       }
+      // (A code with no ink that ends a full line stands on the box's edge:
+      // a wedge after it still shows, drawn within the line.)
+      const bool wedgeAtEdge = multi && (mark & RichTextBox::kMarkGapAfter) && p.x <= in.x + in.w;
       if (p.y + lh <= in.y || p.y >= in.y + in.h || std::max(p.x + w, inkTo) <= in.x ||
-          std::min(p.x, inkFrom) >= in.x + in.w)
+          (std::min(p.x, inkFrom) >= in.x + in.w && !wedgeAtEdge))
         continue;
       // Only whole lines show (the first always, in a box lower than a line).
       if (multi && p.y + lh > in.y + in.h && p.y > in.y) continue;
@@ -804,9 +807,14 @@ void PaintText(cairo_t* cr, const TextControl& t, const Rect& r, const RichTextB
         const bool before = side == RichTextBox::kMarkGapBefore;
         const int count =
             RichTextBox::CountOf(mark, before ? RichTextBox::kGapBeforeCountShift : RichTextBox::kGapAfterCountShift);
-        // A count of wedges side by side, narrower, centred on the place.
-        const double x = std::round(before ? p.x : p.x + w),
-                     each = count == 1 ? half : std::max(2.0, std::round(half * 2 / (count + 1)));
+        // A count of wedges side by side, narrower, centred on the place, and
+        // all within the box: at a line's start or end the place is the box's
+        // edge, and a wedge cut in half there would hardly show.
+        const double each = count == 1 ? half : std::max(2.0, std::round(half * 2 / (count + 1))),
+                     reach = (count - 1) / 2.0 * (2 * each + 1) + each,
+                     place = std::round(before ? p.x : p.x + w), lo = std::ceil(in.x + reach),
+                     hi = std::floor(in.x + in.w - reach),
+                     x = lo <= hi ? std::clamp(place, lo, hi) : place;
         for (int k = 0; k < count; ++k) {
           const double cx = std::round(x + (k - (count - 1) / 2.0) * (2 * each + 1));
           cairo_move_to(cr, cx, wedgeTip);

@@ -2,11 +2,11 @@
 # The widest lines of the Hindi lesson texts on the typing screen, in the
 # staged vorpel's real window on a virtual display (Xvfb): the exercise whose
 # text holds the widest line of the Inscript special-character course, that
-# of the Inscript course (a text of sentences, three to a line), that of the
+# of the Inscript course (a text of sentences, up to three to a line), that of the
 # typewriter course and that of the typewriter special-character course; the
 # widest line of all the Hindi texts is among them. Each subject first finds,
 # from the shipped texts, that its exercise does hold its course's widest
-# line (the typewriter subjects find which exercise holds it), then opens it
+# line (the subjects of the main courses find which exercise holds it), then opens it
 # from its menu and takes the screenshot with the program's own check of the
 # screen's texts (nothing cut by its box, nothing over a text), and the text
 # is inked up to the line's end. Skipped (status 77) without Xvfb or xdotool.
@@ -63,32 +63,19 @@ subject_inscript_special() {
 # The Inscript course's lesson menu (Ctrl+L), Next Lesson (the last entry)
 # twelve times: lesson 13, and its entry 13.3, T1303.
 subject_inscript_sentences() {
-  holds_widest "$data/Txt/Ta/T1303.txt" "$data"/Txt/Ta/*.txt || return
-  signed_in
-  xdotool key ctrl+l
-  wait_for "form frmLesson" || exit 1
-  for lesson in $(seq 2 13); do
-    xdotool key End Return
-    settle
-  done
-  xdotool key Home Down Down Down Return
-  wait_for "form frmTyping" || exit 1
-  look wide-inscript-sentences
-  drawn wide-inscript-sentences
-  xdotool key Escape
-  wait_for "form frmLesson" 2 || exit 1
-  end_vorpel
+  widest_exercise "ctrl+l" frmLesson T wide-inscript-sentences "$data"/Txt/Ta/T????.txt
 }
 
-# widest_exercise MENU-KEY FORM PREFIX SHOT FILE...: the exercise whose text
-# holds the widest line of the files (a typewriter course's), opened from its
-# menu (Ctrl+F, then MENU-KEY; FORM the menu's form) and looked at as SHOT.
+# widest_exercise KEYS FORM PREFIX SHOT FILE...: the exercise whose text
+# holds the widest line of the files, opened from its menu (KEYS: the menu's
+# key, after Ctrl+F for the typewriter's; FORM the menu's form) and looked at
+# as SHOT.
 # Its code (SW0205, w1103: the lesson, then the exercise, after PREFIX) gives
 # its entry: lesson 1 lists its exercises from the top, the later lessons
 # below Previous Lesson; a later lesson is reached by Next Lesson, the last
 # entry of each.
 widest_exercise() {
-  local key=$1 form=$2 prefix=$3 shot=$4 file code lesson exercise entry
+  local keys=$1 form=$2 prefix=$3 shot=$4 file code lesson exercise entry
   shift 4
   file=$(widest_of "$@")
   code=$(basename "$file" .txt)
@@ -98,7 +85,9 @@ widest_exercise() {
   entry=$([ "$lesson" -eq 1 ] && echo $((exercise - 1)) || echo "$exercise")
   echo "widest line: $(width "$file") bytes, in $file: lesson $lesson, entry $entry"
   signed_in
-  xdotool key ctrl+f "$key"
+  # (The keys word-split: one menu key, or the layout's and the menu's.)
+  # shellcheck disable=SC2086
+  xdotool key $keys
   wait_for "form $form" || exit 1
   settle
   for _ in $(seq 2 "$lesson"); do
@@ -118,12 +107,12 @@ widest_exercise() {
 
 # The typewriter course's lesson menu (Ctrl+F, Ctrl+L).
 subject_typewriter_sentences() {
-  widest_exercise ctrl+l frmLesson w wide-typewriter-sentences "$data"/Txt/Ty/w????.txt
+  widest_exercise "ctrl+f ctrl+l" frmLesson w wide-typewriter-sentences "$data"/Txt/Ty/w????.txt
 }
 
 # The typewriter course's special-character menu (Ctrl+F, Ctrl+S).
 subject_typewriter_special() {
-  widest_exercise ctrl+s frmSplChar SW wide-typewriter-special "$data"/Txt/Sp/SW*.txt
+  widest_exercise "ctrl+f ctrl+s" frmSplChar SW wide-typewriter-special "$data"/Txt/Sp/SW*.txt
 }
 
 subjects
