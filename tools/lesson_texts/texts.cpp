@@ -1014,7 +1014,8 @@ class Writer {
       for (char k : wanted) {
         const size_t n = static_cast<size_t>(std::count(typedBy.begin(), typedBy.end(), k));
         std::string why;
-        if (n < kSeveral && !keyboard.empty() && !HindiFewer(spec.file, keyboard, k, n, prose, signs, crowded ? wordsWanted : 0, pool, &why, error))
+        if (n < kSeveral && !keyboard.empty() &&
+            !HindiFewer(spec.file, keyboard, k, n, prose, signs, keyCodes, crowded ? wordsWanted : 0, pool, &why, error))
           return false;
         counts += std::string(counts.empty() ? "" : ", ") + (k == '|' ? std::string("\\|") : std::string(1, k)) +
                   " " + std::to_string(n) + (why.empty() ? "" : " (" + why + ")");
@@ -1076,8 +1077,15 @@ class Writer {
   // crowded: the text's words where they are fewer than the words owed for
   // its new keys, 0 otherwise.
   bool HindiFewer(const std::string& file, const std::string& keyboard, char k, size_t n, bool prose, bool signs,
-                  int crowded, const std::vector<Token>& pool, std::string* why, std::string* error) {
+                  bool keyCodes, int crowded, const std::vector<Token>& pool, std::string* why, std::string* error) {
     const std::string key(1, k);
+    // A text kept in the typewriter code can hold no key the code leaves out.
+    std::string coded;
+    if (keyCodes && !TypewriterKeysText(typewriterCodes_, key, &coded)) {
+      *why = ScriptToUtf8(engine_.DisplayToIscii(engine_.Type(keyboard, key)), engine_) +
+             ": the typewriter code this practice's file is kept in has no code for its key";
+      return true;
+    }
     const std::string typed = signs ? key : engine_.Type(keyboard, key);
     const std::string letter = signs ? key : ScriptToUtf8(engine_.DisplayToIscii(typed), engine_);
     const bool stop = letter == "." || letter == "\u0964";
