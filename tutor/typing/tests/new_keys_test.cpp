@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "code_choice.h"
 #include "exercise_code.h"
 #include "plan.h"
 #include "program_state.h"
@@ -154,6 +155,8 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
   const std::vector<std::string> sentences = Entries(data + "/sentences/en.txt");
   std::set<std::string> prose;
   for (const std::string& file : Lines(Read(data + "/Txt-keys/prose.txt"))) prose.insert(file);
+  typewritercode::Codes typewriterCodes;
+  ASSERT_TRUE(typewritercode::Read(data + "/../fonts/typewriter_codes.src", &typewriterCodes, &error)) << error;
 
   std::set<std::string> courses, crowded;
   int pairs = 0, fewer = 0;
@@ -190,6 +193,16 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
       if (!keyboard.empty()) {
         if (kCrowdedHindiPractices.count(t.file) && c.why.find("hold too few for several of each new key") != std::string::npos) {
           crowded.insert(t.file);
+          continue;
+        }
+        // A typewriter key practice is kept in the typewriter code: a key
+        // that code has no code for is one its file cannot hold.
+        static const std::string kNoCode = ": the typewriter code this practice's file is kept in has no code for its key";
+        if (c.why.size() > kNoCode.size() && c.why.ends_with(kNoCode)) {
+          std::string coded;
+          EXPECT_TRUE(lessontexts::HoldsTypewriterCode(t.course, t.kind)) << where << ": not kept in the typewriter code";
+          EXPECT_FALSE(lessontexts::TypewriterKeysText(typewriterCodes, std::string(1, k), &coded))
+              << where << ": the code has a code for it";
           continue;
         }
         EXPECT_TRUE(TrueHindiReason(c.why)) << where << ": no true reason";
