@@ -1775,37 +1775,20 @@ class Writer {
              std::to_string(wanted) + " wanted";
       return false;
     }
-    auto count = [&](size_t i, char k) {
-      return static_cast<size_t>(std::count(all[i].counted.begin(), all[i].counted.end(), k));
-    };
     std::set<size_t> used;
     auto barred = [&](size_t i) {
       return used.count(i) > 0 ||
              std::any_of(used.begin(), used.end(), [&](size_t j) { return NearRepeat(all[i].words, all[j].words); });
     };
-    std::map<char, size_t> still;
-    for (char k : newest) still[k] = kSeveral;
     // (Those no earlier text of the course took first, while they bring any.)
-    std::vector<size_t> queue;
-    for (bool freshOnly : {true, false})
-      while (queue.size() < static_cast<size_t>(len.lines) * 3) {
-        size_t best = 0, bestGain = 0;
-        const size_t from = random.Below(all.size());
-        for (size_t n = 0; n < all.size(); ++n) {
-          const size_t i = (from + n) % all.size();
-          if (barred(i) || (freshOnly && !all[i].fresh)) continue;
-          size_t gain = 0;
-          for (const auto& [k, w] : still) gain += std::min(w, count(i, k));
-          if (gain > bestGain) {
-            best = i;
-            bestGain = gain;
-          }
-        }
-        if (bestGain == 0) break;
-        queue.push_back(best);
-        used.insert(best);
-        for (auto& [k, w] : still) w -= std::min(w, count(best, k));
-      }
+    std::vector<size_t> queue, candidates(all.size());
+    std::vector<std::string> counted;
+    for (size_t i = 0; i < all.size(); ++i) {
+      candidates[i] = i;
+      counted.push_back(all[i].counted);
+    }
+    Greedy(counted, candidates, newest, static_cast<size_t>(len.lines) * 3, random, barred, &queue, &used,
+           [&](size_t i) { return all[i].fresh; });
     for (size_t i = queue.size(); i > 1; --i) std::swap(queue[i - 1], queue[random.Below(i)]);
     // The next sentence: the queue's, then one drawn: a fresh one before
     // others, one with a newest key three times in five.
