@@ -2085,6 +2085,54 @@ TEST_F(SlipCases, WedgesStayAboveTheNextLinesInk) {
   EXPECT_GE(lines, 12);
 }
 
+// A wedge after a code the display font draws with no ink (0xFE), where
+// that code ends a full line on the box's edge, shows within the box. The
+// typing box as the screen shows it, given words ending in the code after
+// an opening word one letter longer at a time, until lines end so.
+TEST_F(SlipCases, AWedgeAfterACodeWithNoInkAtALinesEndShows) {
+  auto red = [](uint32_t px) {
+    const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+    return r > g + 40 && r > b + 40;
+  };
+  int found = 0;
+  atEnd_ = [&] {
+    forms::RichTextBox& box = typing.TxEditor;
+    // (Letters of three widths in the opening word, for every place a line
+    // may end at.)
+    for (int first = 0; first < 12 * 4 * 3 && found < 3; ++first) {
+      std::string text = std::string(static_cast<size_t>(1 + first % 12), '\x6D') +
+                         std::string(static_cast<size_t>(first / 12 % 4), '\x74') +
+                         std::string(static_cast<size_t>(first / 48), '\x67');
+      for (int w = 0; w < 30; ++w) text += " " + std::string(static_cast<size_t>(1 + w % 4), '\x6D') + "\xFE";
+      box.Text(text);
+      const int n = static_cast<int>(text.size());
+      box.SelStart(0), box.SelLength(n), box.SelMarks(0), box.SelColor(0);
+      const platform::paint::WholeText whole = platform::paint::PaintWholeText(box);
+      ASSERT_EQ(static_cast<int>(whole.cells.size()), n);
+      const int edge = whole.image.width - 2;  // the text's room: the box less two pixels each side
+      for (int i = 0; i + 2 < n; ++i) {
+        const platform::paint::Rect& c = whole.cells[static_cast<size_t>(i)];
+        if (text[static_cast<size_t>(i)] != '\xFE' || c.w != 0 || c.x < edge ||
+            whole.cells[static_cast<size_t>(i) + 2].y <= c.y)
+          continue;
+        SCOPED_TRACE("the code at x " + std::to_string(c.x) + ", the box's room ending at " + std::to_string(edge));
+        ++found;
+        box.SelStart(i), box.SelLength(1), box.SelMarks(forms::RichTextBox::kMarkGapAfter);
+        const platform::paint::Image im = platform::paint::PaintWholeText(box).image;
+        int shown = 0;
+        for (int y = c.y; y < std::min(im.height, c.y + c.h + 4); ++y)
+          for (int x = edge - 10; x < im.width; ++x) shown += red(im.At(x, y));
+        EXPECT_GT(shown, 3);
+        box.SelStart(0), box.SelLength(n), box.SelMarks(0);
+      }
+    }
+  };
+  const ShippedLesson lesson = WriteOwnText(kInscript, "edge.txt", "kj");
+  Run(kInscript, lesson, lesson.keys);
+  atEnd_ = nullptr;
+  EXPECT_GE(found, 1) << "no opening word put the code on the box's edge at a line's end";
+}
+
 // Two keys left out at a word's end are counted (as the fewest keys that
 // could have slipped, the box showing letters) and shown together, and
 // every slip counted is shown at the moment it is counted: after each key
