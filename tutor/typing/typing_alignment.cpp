@@ -607,6 +607,28 @@ bool TypingAlignment::OnTheWay(const std::string& typed, const std::string& want
   return want != " " && typed.find(' ') == std::string::npos && OnTheWayTo(typed, want);
 }
 
+int TypingAlignment::TextEndReached(size_t n) const {
+  const Row& last = rows_[n];
+  const int m = static_cast<int>(template_.size());
+  // Blanks the least cost takes as slips: typed, not passed.
+  const int asSlips = last.blanks - templateBlanks_[static_cast<size_t>(last.best)];
+  if (m < 2 || template_.back() != " " || last.best >= m - 1 || asSlips <= 0) return last.best;
+  const int least = At(last, last.best);
+  // The text's last unit stands for a unit typed, not left out.
+  auto lastTyped = [&](const Row& r) {
+    const int c = At(r, m - 1);
+    return c < kFar && c != At(r, m - 2) + MissingCost(static_cast<size_t>(m - 2));
+  };
+  auto fits = [&](int j) {
+    const int c = At(last, j);
+    return templateBlanks_[static_cast<size_t>(j)] == last.blanks && c < kFar && c <= least + asSlips;
+  };
+  // The blank typed after the text's last word, standing for its closing blank.
+  if (n >= 1 && typed_[n - 1] == " " && fits(m) && At(last, m) == At(rows_[n - 1], m - 1) && lastTyped(rows_[n - 1])) return m;
+  if (fits(m - 1) && lastTyped(last)) return m - 1;
+  return last.best;
+}
+
 int TypingAlignment::At(const Row& r, int j) const {
   const int k = j - r.lo;
   return k >= 0 && k < static_cast<int>(r.cost.size()) ? r.cost[static_cast<size_t>(k)] : kFar;
@@ -805,7 +827,8 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
 
   Result r;
   const Row& last = rows_[n];
-  r.cost = At(last, last.best);
+  const int standsAt = english ? last.best : TextEndReached(n);
+  r.cost = At(last, standsAt);
   // What the words closed by a blank cost, the last word left aside.
   size_t closed = n;
   while (closed > 0 && typed_[closed - 1] != " ") --closed;
@@ -830,8 +853,8 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
     leave_[static_cast<size_t>(k)] = -1;
   };
   // Where the typing stands: the furthest place the least cost reaches (a
-  // wrong key moves on).
-  int i = static_cast<int>(n), j = last.best;
+  // wrong key moves on), or the text's end (TextEndReached).
+  int i = static_cast<int>(n), j = standsAt;
   enter(i, j, i + 1);
   r.due = j;
   const bool open = lastOpen_ && !english;

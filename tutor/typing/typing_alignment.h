@@ -150,6 +150,17 @@ class TypingAlignment {
     std::vector<int> astray;
   };
   int At(const Row& r, int j) const;
+  // Where a Hindi typing of n units stands: the place of the least cost
+  // (Row::best), but for the text's end where the words typed reach it word
+  // for word. The least cost may stand short of the end by taking blanks
+  // typed as slips (a Space inside a word), the rest of the text still to
+  // come and free: चर कर typed च र, each word's key at their meeting left
+  // out, reads as चर with a Space inside, one slip, with कर due. Where the
+  // blanks typed are the text's and the text's last unit stands for a unit
+  // typed, reading each blank as the end of its word costs no more than the
+  // least cost and those blanks as slips, and the text is typed through:
+  // each word's slips count in it, and the run ends.
+  int TextEndReached(size_t n) const;
   static int AstrayAt(const Row& r, int j);
   static bool OnTheWay(const std::string& typed, const std::string& want);
   // The syllables before a place, the nearest first: where each begins,

@@ -1736,25 +1736,72 @@ TEST_F(SlipCases, BurstOfWrongKeysBeforeATextsLastWordLeavesItDue) {
   EXPECT_GE(f.endedAt, static_cast<int>(all.size()) - 1);
 }
 
-// A right key taken back in each word of a sentence, each word finished
-// without it (वह केला खा रहा है। typed व केल ा रा ै।): each is one key left
-// out. The box may at first read the AA sign alone as केला's, typed after a
-// blank too many, and the words before at a cost lower by one; the right key
-// of the word after brings the slip to light. That key, taken back, is no
-// slip: its own word's letters were typed right.
-TEST_F(SlipCases, RightKeysTakenBackInEachWordOfASentence) {
-  const ShippedLesson lesson = WriteOwnText(kInscript, "taken.txt", "bu ksne Ke jue uw> Ep jel ;eXo");
-  // The key taken back in each word of the sentence.
-  const size_t places[] = {1, 3, 0, 1, 0};
-  std::string all;
-  for (size_t w = 0; w < lesson.words.size(); ++w) {
-    const std::string& k = lesson.words[w];
-    all += w < 5 ? k.substr(0, places[w] + 1) + kTakeBack + k.substr(places[w] + 1) : k;
-    all += lesson.After(w);
-  }
-  ASSERT_EQ(all, "bu\b ksne\b K\be ju\be u\bw> Ep jel ;eXo") << "the sentence's keys";
-  const Figures f = Run(kInscript, lesson, all);
-  EXPECT_EQ(f.errors, 5);
+// Right keys taken back, each word finished without its key: each is one key
+// left out, counted and shown in its word, nothing outside them, and the
+// words all counted. Texts of the test's own, typed in the Inscript course
+// and the help drill, in lessons and timed tests:
+// - A sentence with a key taken back in each word (वह केला खा रहा है। typed
+//   व केल ा रा ै।): the box may at first read the AA sign alone as केला's,
+//   typed after a blank too many, and the words before at a cost lower by
+//   one; the right key of the word after brings the slip to light. That key,
+//   taken back, is no slip: its own word's letters were typed right.
+// - Near twins, words that differ in their first letter only (चर कर, का ता),
+//   the first word's last key and the second's first taken back: the two
+//   read as the first word with a Space inside it, one slip, the second
+//   word still to come, and near the text's end the words typed after them
+//   read on in that step with the rest of the text due and free (वह चर कर
+//   के रहा typed ह च र क रा cost four so, the run not ended). Each blank
+//   typed is its word's end where the words typed reach the text's end
+//   word for word: each word's slip counts in it, and the run ends.
+TEST_F(SlipCases, RightKeysTakenBackInEachWord) {
+  constexpr size_t kTyped = std::string::npos;  // the word typed right
+  struct Case {
+    const char* keys;
+    std::vector<size_t> places;  // the key taken back in each word
+    const char* typed;           // the keys typed for the text
+  };
+  const Case cases[] = {
+      {"bu ksne Ke jue uw> Ep jel ;eXo", {1, 3, 0, 1, 0, kTyped, kTyped, kTyped}, "bu\b ksne\b K\be ju\be u\bw> Ep jel ;eXo"},
+      {"bu ;j kj ks jue", {0, 1, 0, 1, 1}, "b\bu ;j\b k\bj ks\b ju\be"},
+      {"bu ;j kj ks jue", {1, 1, 0, 1, 1}, "bu\b ;j\b k\bj ks\b ju\be"},
+      // The twins the text's last words.
+      {"bu ks ;j kj", {kTyped, kTyped, 1, 0}, "bu ks ;j\b k\bj"},
+      // A second twin after them, then the text's last word (a shipped
+      // text's end: चर कर कर जूस).
+      {"hals ;j kj kj jus", {kTyped, 1, 0, 1, 1}, "hals ;j\b k\bj kj\b ju\bs"},
+      {"bu ke le ks jue", {0, 1, 0, 1, 1}, "b\bu ke\b l\be ks\b ju\be"},
+      {"bu cj kj ks jue", {0, 1, 0, 1, 1}, "b\bu cj\b k\bj ks\b ju\be"},
+  };
+  for (const Case& t : cases)
+    for (const Course* course : {&kInscript, &kHelpDrill})
+      for (const bool timed : {false, true}) {
+        SCOPED_TRACE(std::string(course->name) + (timed ? " (timed): " : ": ") + t.keys);
+        const ShippedLesson lesson = WriteOwnText(*course, "taken.txt", t.keys);
+        ASSERT_EQ(lesson.words.size(), t.places.size());
+        std::string all;
+        SlipKeys slipKeys;
+        for (size_t w = 0; w < lesson.words.size(); ++w) {
+          const std::string& k = lesson.words[w];
+          const size_t at = t.places[w];
+          const std::string keys = at == kTyped ? k : k.substr(0, at + 1) + kTakeBack + k.substr(at + 1);
+          if (at != kTyped) slipKeys.push_back({all.size(), all.size() + keys.size() - (*lesson.After(w) ? 0 : 1)});
+          all += keys + lesson.After(w);
+        }
+        ASSERT_EQ(all, t.typed) << "the text's keys";
+        timed_ = timed;
+        const Figures f = Run(*course, lesson, all);
+        timed_ = false;
+        EXPECT_EQ(f.errors, static_cast<int>(slipKeys.size()));
+        EXPECT_EQ(f.words, lesson.blanks);
+        // (The run ends on the last key, or on the blank that closes the
+        // text's last word.)
+        EXPECT_GE(f.endedAt, static_cast<int>(all.size()) - 1);
+        std::vector<std::pair<int, int>> spans = BoxSpans(f.caret, slipKeys);
+        if (slipKeys.back().second + 1 == all.size() && f.closedAt >= 0)
+          spans.back().second = std::max(spans.back().second, f.closedAt);
+        for (size_t s = 0; s < spans.size(); ++s) EXPECT_GT(f.shown.RedInk(spans[s].first, spans[s].second), 0) << "slip " << s;
+        EXPECT_EQ(MarkedOutside(f.shown, spans), 0);
+      }
 }
 
 // Inscript: a half letter is two keys, the letter and the virama, and no key
