@@ -1282,6 +1282,12 @@ class Writer {
     std::vector<std::vector<std::string>> wordsOf(phrases.size());
     for (size_t i = 0; i < phrases.size(); ++i)
       for (const Token& t : phrases[i]) wordsOf[i].insert(wordsOf[i].end(), t.words.begin(), t.words.end());
+    // (One that nearly repeats a phrase an earlier text of the lesson took
+    // reads as taken again.)
+    std::vector<std::vector<std::string>>& takenWords = lessonWords_["Hindi " + course + " " + code.substr(0, 2)];
+    for (size_t i = 0; i < phrases.size(); ++i)
+      fresh[i] = fresh[i] && std::none_of(takenWords.begin(), takenWords.end(),
+                                          [&](const std::vector<std::string>& w) { return NearRepeat(wordsOf[i], w); });
     auto barred = [&](size_t i) {
       return used.count(i) > 0 ||
              std::any_of(used.begin(), used.end(), [&](size_t j) { return NearRepeat(wordsOf[i], wordsOf[j]); });
@@ -1366,7 +1372,10 @@ class Writer {
         lines->push_back(note);
       }
     }
-    for (size_t i : used) taken.insert(keyOfPhrase[i]);
+    for (size_t i : used) {
+      taken.insert(keyOfPhrase[i]);
+      takenWords.push_back(wordsOf[i]);
+    }
     return true;
   }
 
@@ -1394,6 +1403,15 @@ class Writer {
   static bool UnhintedOnTypewriter(const std::string& text) {
     for (const char* unhinted : {"\xDF\xF2\x76", "\xC2\x87", "\x77\xDE\x74"})
       if (text.find(unhinted) != std::string::npos) return true;
+    return false;
+  }
+
+  // Whether an English sentence nearly repeats one taken (NearRepeat).
+  static bool NearlyTaken(const std::string& sentence, const std::set<std::string>& taken) {
+    for (const std::vector<std::string>& mine : SentencesOf({sentence}))
+      for (const std::string& other : taken)
+        for (const std::vector<std::string>& theirs : SentencesOf({other}))
+          if (NearRepeat(mine, theirs)) return true;
     return false;
   }
 
@@ -1458,7 +1476,7 @@ class Writer {
       if (!Within(sentence, withBlank)) continue;
       lastSentences_.push_back(sentence);
       sentences.push_back(sentence);
-      if (!taken.count(sentence)) fresh.push_back(sentence);
+      if (!taken.count(sentence) && !NearlyTaken(sentence, taken)) fresh.push_back(sentence);
     }
     const size_t wanted = static_cast<size_t>(len.lines) * 2;
     if (sentences.size() < wanted) {
@@ -3012,6 +3030,8 @@ class Writer {
   // The English sentences each lesson's texts took (by course and newest
   // keys), and those of the text being made.
   std::map<std::string, std::set<std::string>> lessonSentences_;
+  // The words of the Hindi phrases each lesson's texts took (as lessonSentences_).
+  std::map<std::string, std::vector<std::vector<std::string>>> lessonWords_;
   std::set<std::string> taken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
   std::string proseKeys_;  // the keys of every phrase those keys type

@@ -504,7 +504,8 @@ TEST_F(LessonTexts, NoTextGivesASentenceTwiceOrNearlyTwice) {
 
 // Two texts of sentences of one lesson read as two texts, not one twice:
 // of a later one's sentences, at most a third are sentences an earlier text
-// of the lesson gave, in English and both Hindi courses. (A key practice
+// of the lesson gave or nearly repeat one (NearRepeat), in English and both
+// Hindi courses. (A key practice
 // takes the fewest lines that type its keys, whichever texts gave them.)
 TEST_F(LessonTexts, ALessonsTextsOfSentencesGiveMostlyOtherSentences) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
@@ -520,8 +521,10 @@ TEST_F(LessonTexts, ALessonsTextsOfSentencesGiveMostlyOtherSentences) {
       for (std::string& line : lines) line = engine.DisplayToIscii(line);
     std::set<std::vector<std::string>>& earlier = given[spec->course + " " + spec->code.substr(0, 2)];
     const std::vector<std::vector<std::string>> sentences = SentencesOf(lines);
-    const size_t again = static_cast<size_t>(
-        std::count_if(sentences.begin(), sentences.end(), [&](const auto& s) { return earlier.count(s) > 0; }));
+    // (A sentence that nearly repeats one given before reads as given again.)
+    const size_t again = static_cast<size_t>(std::count_if(sentences.begin(), sentences.end(), [&](const auto& s) {
+      return std::any_of(earlier.begin(), earlier.end(), [&](const auto& e) { return NearRepeat(s, e); });
+    }));
     if (!earlier.empty()) {
       ++later;
       EXPECT_LE(again * 3, sentences.size()) << spec->file << ": " << again << " of its " << sentences.size()
