@@ -321,7 +321,11 @@ class Writer {
           }
       }
       size_t marks = 0;
-      for (const auto& words : Phrases(sentence)) {
+      // One clause a sentence: the parts a comma would make are phrases a
+      // text could give alone.
+      const std::vector<std::vector<std::string>> phrases = Phrases(sentence);
+      if (phrases.size() != 1) outside += "\n  \"" + entry + "\": a sentence of one clause, without a comma, is wanted";
+      for (const auto& words : phrases) {
         std::vector<std::string> iscii;
         bool marked = false;
         for (const std::string& w : words) {
