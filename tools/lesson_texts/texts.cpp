@@ -1196,11 +1196,6 @@ class Writer {
     std::vector<std::vector<Token>> phrases;
     // The note a phrase marks, by phrase (none for most): "*" and its words.
     std::vector<std::vector<Token>> notes;
-    // Whether an earlier text of the lesson took the phrase: the lesson's
-    // texts of sentences give other sentences while enough are left.
-    std::set<std::string>& taken = lessonSentences_["Hindi " + course + " " + code.substr(0, 2)];
-    std::vector<std::string> keyOfPhrase;
-    std::vector<bool> fresh;
     const std::string starKey = SignKey(keyboard, '*');
     for (const auto& phrase : prose_) {
       if (!marks && static_cast<int>(phrase.size()) < len.min - 1) continue;
@@ -1268,8 +1263,6 @@ class Writer {
       }
       phrases.push_back(tokens);
       notes.push_back(note);
-      keyOfPhrase.push_back(std::to_string(&phrase - prose_.data()));
-      fresh.push_back(!taken.count(keyOfPhrase.back()));
     }
     phrasesTyped_ = phrases.size();
     if (phrases.size() < static_cast<size_t>(len.lines) * 2) return false;
@@ -1286,12 +1279,14 @@ class Writer {
     std::vector<std::vector<std::string>> wordsOf(phrases.size());
     for (size_t i = 0; i < phrases.size(); ++i)
       for (const Token& t : phrases[i]) wordsOf[i].insert(wordsOf[i].end(), t.words.begin(), t.words.end());
-    // (One that nearly repeats a phrase an earlier text of the lesson took
-    // reads as taken again.)
+    // Whether a phrase is fresh: neither taken by an earlier text of the
+    // lesson nor nearly repeating one it took (the lesson's texts of
+    // sentences give other sentences while enough are left).
     std::vector<std::vector<std::string>>& takenWords = lessonWords_["Hindi " + course + " " + code.substr(0, 2)];
+    std::vector<bool> fresh(phrases.size());
     for (size_t i = 0; i < phrases.size(); ++i)
-      fresh[i] = fresh[i] && std::none_of(takenWords.begin(), takenWords.end(),
-                                          [&](const std::vector<std::string>& w) { return NearRepeat(wordsOf[i], w); });
+      fresh[i] = std::none_of(takenWords.begin(), takenWords.end(),
+                              [&](const std::vector<std::string>& w) { return NearRepeat(wordsOf[i], w); });
     auto barred = [&](size_t i) {
       return used.count(i) > 0 ||
              std::any_of(used.begin(), used.end(), [&](size_t j) { return NearRepeat(wordsOf[i], wordsOf[j]); });
@@ -1376,10 +1371,7 @@ class Writer {
         lines->push_back(note);
       }
     }
-    for (size_t i : used) {
-      taken.insert(keyOfPhrase[i]);
-      takenWords.push_back(wordsOf[i]);
-    }
+    for (size_t i : used) takenWords.push_back(wordsOf[i]);
     return true;
   }
 
@@ -1410,12 +1402,12 @@ class Writer {
     return false;
   }
 
-  // Whether an English sentence nearly repeats one taken (NearRepeat).
-  static bool NearlyTaken(const std::string& sentence, const std::set<std::string>& taken) {
+  // Whether an English sentence nearly repeats one taken (NearRepeat), given
+  // the taken sentences' words.
+  static bool NearlyTaken(const std::string& sentence, const std::vector<std::vector<std::string>>& taken) {
     for (const std::vector<std::string>& mine : SentencesOf({sentence}))
-      for (const std::string& other : taken)
-        for (const std::vector<std::string>& theirs : SentencesOf({other}))
-          if (NearRepeat(mine, theirs)) return true;
+      for (const std::vector<std::string>& theirs : taken)
+        if (NearRepeat(mine, theirs)) return true;
     return false;
   }
 
@@ -1474,13 +1466,16 @@ class Writer {
     withBlank.insert(' ');
     std::vector<std::string> sentences, fresh;
     std::set<std::string>& taken = lessonSentences_[lesson];
+    std::vector<std::vector<std::string>> takenWords;
+    for (const std::string& other : taken)
+      for (std::vector<std::string>& words : SentencesOf({other})) takenWords.push_back(std::move(words));
     lastSentences_.clear();
     for (std::string sentence : special ? specialProse_ : englishProse_) {
       if (!stop) sentence.pop_back();  // its full stop
       if (!Within(sentence, withBlank)) continue;
       lastSentences_.push_back(sentence);
       sentences.push_back(sentence);
-      if (!taken.count(sentence) && !NearlyTaken(sentence, taken)) fresh.push_back(sentence);
+      if (!taken.count(sentence) && !NearlyTaken(sentence, takenWords)) fresh.push_back(sentence);
     }
     const size_t wanted = static_cast<size_t>(len.lines) * 2;
     if (sentences.size() < wanted) {
@@ -3034,7 +3029,7 @@ class Writer {
   // The English sentences each lesson's texts took (by course and newest
   // keys), and those of the text being made.
   std::map<std::string, std::set<std::string>> lessonSentences_;
-  // The words of the Hindi phrases each lesson's texts took (as lessonSentences_).
+  // The words of the Hindi phrases each lesson's texts of sentences took.
   std::map<std::string, std::vector<std::vector<std::string>>> lessonWords_;
   std::set<std::string> taken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
