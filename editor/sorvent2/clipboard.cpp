@@ -1,12 +1,11 @@
 // Copy, cut and paste in the suite's clipboard formats, and the conversions
 // between ACII and Unicode through the script engine.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "engine/app_lsm.h"
-#include "filters/acii_format.h"
+#include "filters/unicode_acii.h"
 #include "halv_ocx_view.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
@@ -43,9 +42,6 @@ std::string BlockBytes(HANDLE data) {
   return text;
 }
 
-// The control characters text holds: TAB and the line ends.
-bool IsTextControl(char16_t u) { return u == u'\t' || u == u'\r' || u == u'\n'; }
-
 std::u16string BlockUnits(HANDLE data) {
   const size_t units = GlobalSize(data) / 2;
   const char16_t* p = static_cast<const char16_t*>(GlobalLock(data));
@@ -75,94 +71,12 @@ std::u16string CHalvOcxView::AciiToUnicode(const std::string& acii) {
 }
 
 // Unicode as ACII, read by a reader that starts in its own Indian language:
-// each stretch of Indian letters through the manager (its escape in front);
-// English announced as Roman (from the first character on), where a stretch
-// holds a word or a letter of code page 1252, which then goes in as its byte;
-// blanks and marks between Indian words stay Indian. A character the
-// document cannot hold (one ISCII has not, an emoji, a lone surrogate, U+FFFF,
-// U+FFFD) becomes "?" in its place: nothing is dropped or cut off unsaid.
-//
-// Control characters, one rule for every way Unicode text comes in (a paste,
-// the Unicode property, a stored Unicode text): the document holds TAB, CR
-// and LF (line ends); every other control character (U+0000 to U+001F but
-// those, U+007F, and U+0080 to U+009F) is a character it cannot hold and
-// becomes "?". None reaches the document as its byte, where the ACII reader
-// would drop it or, for U+001F, drop the letter after it too.
+// the one conversion every way text comes in shares (the paste, the Unicode
+// property, a stored Unicode text, and the filters' pages).
 std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
   if (!manager_ || !text || length == 0) return {};
-  const int language = props_.language;
-  const int bengali = language == 6 ? 6 : 3;
-  const int devanagari = language == 2 || language == 12 ? language : 1;
-  // The letters of a script whose language is not installed are characters
-  // the document cannot hold, never the letters of the same ISCII bytes in
-  // another script. Each block's language: Devanagari's is installed with the
-  // editor's; then Bengali (or Assamese), Gurmukhi, Gujarati, Oriya, Tamil,
-  // Telugu, Kannada and Malayalam.
-  static const int kBlockLanguage[] = {0, 0, 11, 10, 7, 4, 5, 8, 9};
-  bool installed[9] = {true};
-  for (int block = 1; block < 9; ++block)
-    installed[block] = manager_->IsLanguageLoaded(block == 1 ? bengali : kBlockLanguage[block]) != 0;
-  auto indian = [&installed](char16_t u) {
-    return (u >= 0x0900 && u < 0x0D80 && installed[(u - 0x0900) / 0x80]) || u == 0x200C || u == 0x200D;
-  };
-  auto convert = [&](const char16_t* units, size_t n, std::string& out) {
-    const int capacity = 4 * static_cast<int>(n) + 4;
-    std::vector<char> bytes(static_cast<size_t>(capacity) + 1, 0);
-    int written = 0;
-    const int ok = manager_->UC2SC(reinterpret_cast<const unsigned short*>(units), 0, static_cast<int>(n) - 1,
-                                   bytes.data(), capacity, &written, 0, bengali, devanagari);
-    if (!ok || written <= 0 || written > capacity) return false;
-    // The run holds no U+001A: SUB is the converter's stand-in for a letter
-    // ISCII has not, which a reader would drop.
-    for (int i = 0; i < written; ++i) {
-      const char c = bytes[static_cast<size_t>(i)];
-      if (c) out += c == '\x1A' ? '?' : c;
-    }
-    return true;
-  };
-  std::string out;
-  bool roman = false;    // the reader is in English
-  bool decided = false;  // the ASCII stretch under way has been looked at
-  auto announce = [&] {
-    if (!roman) out += "\xEF\x41";
-    roman = true;
-  };
-  for (size_t i = 0; i < length;) {
-    const char16_t u = text[i];
-    // A no-break space is a blank like any (the document has one), and goes
-    // with the words on either side as a blank does.
-    if (u < 0x80 || u == 0xA0) {
-      if (!decided && !roman) {
-        bool word = false;
-        for (size_t j = i; j < length && !word && !indian(text[j]); ++j)
-          word = text[j] < 0x80 ? std::isalnum(text[j]) != 0 : acii::EnglishByte(text[j]) > 0xA0;
-        if (word) announce();
-      }
-      decided = true;
-      out += u == 0xA0 ? ' ' : IsTextControl(u) || (u >= 0x20 && u != 0x7F) ? static_cast<char>(u) : '?';
-      ++i;
-    } else if (indian(u)) {
-      size_t j = i;
-      while (j < length && indian(text[j])) ++j;
-      if (!convert(text + i, j - i, out)) {
-        for (size_t k = i; k < j; ++k)
-          if (!convert(text + k, 1, out) && text[k] != 0x200C && text[k] != 0x200D) out += '?';
-      }
-      roman = decided = false;
-      i = j;
-    } else if (const int byte = acii::EnglishByte(u); byte > 0) {
-      announce();
-      decided = true;
-      out += static_cast<char>(byte);
-      ++i;
-    } else {
-      // A pair of surrogates is one character.
-      const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-      out += '?';
-      i += pair ? 2 : 1;
-    }
-  }
-  return out;
+  acii::UnicodeContext context;
+  return acii::FromUnicode(manager_, props_.language, text, length, context);
 }
 
 // Font code that reached the clipboard as Unicode: each character stands for
@@ -347,7 +261,8 @@ void CHalvOcxView::Paste() {
   const char* failure = nullptr;
   if (HANDLE data = GetClipboardData(format)) {
     InsertClipboardData(format, data);
-    if (format == CF_UNICODETEXT && platform::ClipboardTextRepaired()) failure = platform::kClipboardTextRepaired;
+    if ((format == CF_UNICODETEXT || format == cfHtml_) && platform::ClipboardTextRepaired())
+      failure = platform::kClipboardTextRepaired;
   } else {
     failure = platform::ClipboardReadFailure(GetLastError());
   }

@@ -330,9 +330,6 @@ const char16_t kWindows1252[32] = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The blocks of the Indian scripts, with the joiners their text uses.
-bool IsIndian(char32_t c) { return (c >= 0x0900 && c < 0x0D80) || c == 0x200C || c == 0x200D; }
-
 }  // namespace
 
 int CTextImport::RawNext(unsigned char* out) {
@@ -434,95 +431,20 @@ char32_t CTextImport::Windows1252Character(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? static_cast<char32_t>(kWindows1252[byte - 0x80]) : byte;
 }
 
-bool CTextImport::AppendIndian(const unsigned short* units, int n, std::string& out) {
-  if (!manager_ || n <= 0) return false;
-  std::vector<char> iscii(static_cast<size_t>(n) * 4 + 8, 0);
-  int written = 0;
-  int ok = manager_->UC2SC(units, 0, n - 1, iscii.data(), static_cast<int>(iscii.size()), &written, 0, 3, 1);
-  if (!ok || written <= 0 || written >= static_cast<int>(iscii.size())) return false;
-  // The converter stands SUB for a letter ISCII cannot hold (the run holds no
-  // U+001A): "?" here, as for any character the document cannot hold.
-  for (int i = 0; i < written; ++i) {
-    char c = iscii[static_cast<size_t>(i)];
-    if (c != 0) out += c == '\x1A' ? '?' : c;
-  }
-  return true;
-}
-
+// The one conversion every way into the editor shares, carried on from the
+// piece before.
 std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english) {
-  std::string out;
-  out.reserve(text.size());
-  bool& afterIndian = afterIndian_;
-  // English has been announced in this text and no Indian text has come
-  // since (a piece handed over on its own goes on in the language the piece
-  // before it ended in).
-  bool roman = false;
-  auto announce = [&] {
-    if (!roman) out += "\xEF\x41";
-    roman = true;
-    afterIndian = false;
-  };
-  for (size_t i = 0; i < text.size();) {
-    char32_t c = text[i];
-    if (c < 0x80 && afterIndian) {
-      // English words after Indian text take the blanks and marks before them
-      // along, as does text the source marks English: the stretch is
-      // announced as Roman. Marks between Indian words stay Indian.
-      afterIndian = false;
-      bool word = english && i == 0;
-      for (size_t j = i; j < text.size() && !IsIndian(text[j]) && !word; ++j)
-        word = text[j] < 0x80 ? std::isalnum(static_cast<int>(text[j])) != 0 : acii::EnglishByte(text[j]) > 0xA0;
-      if (word) announce();
+  std::u16string units;
+  units.reserve(text.size());
+  for (char32_t c : text) {
+    if (c > 0xFFFF && c <= 0x10FFFF) {
+      units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      units += c > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(c);
     }
-    if (c < 0x80) {
-      if (c != 0) out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    // A no-break space, and the blanks of other widths (en, em, thin, hair,
-    // the ideographic space...), are a blank: the document has one width.
-    if (c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000) {
-      out += ' ';
-      ++i;
-      continue;
-    }
-    // A joiner right after a halant (in a piece of its own, as a reference
-    // is) says how the consonants meet: ISCII writes the halant again to
-    // keep them apart, a nukta to join them softly.
-    if ((c == 0x200C || c == 0x200D) && (out.empty() ? afterHalant_ : out.back() == '\xE8')) {
-      out += c == 0x200C ? '\xE8' : '\xE9';
-      afterIndian = true;
-      roman = false;
-      ++i;
-      continue;
-    }
-    // A letter of code page 1252 is English, and goes in as its byte.
-    if (const int byte = acii::EnglishByte(c); byte > 0) {
-      announce();
-      out += static_cast<char>(byte);
-      ++i;
-      continue;
-    }
-    if (!IsIndian(c)) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j < text.size() && IsIndian(text[j])) ++j;
-    std::vector<unsigned short> units(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(j));
-    afterIndian = true;
-    roman = false;
-    if (!AppendIndian(units.data(), static_cast<int>(units.size()), out)) {
-      // One at a time: what converts goes in, each other letter becomes "?";
-      // a joiner the script cannot write only joins, and is left out.
-      for (unsigned short u : units)
-        if (!AppendIndian(&u, 1, out) && u != 0x200C && u != 0x200D) out += '?';
-    }
-    i = j;
   }
-  if (!out.empty()) afterHalant_ = out.back() == '\xE8' && (out.size() < 2 || out[out.size() - 2] != '\xE8');
-  return out;
+  return acii::FromUnicode(manager_, defaultLanguage_, units.data(), units.size(), unicodeContext_, english);
 }
 
 void CTextImport::InsertACII(const std::string& acii) {

@@ -10,6 +10,7 @@
 
 #include "data_store.h"
 #include "filters/filter_objects.h"
+#include "filters/unicode_acii.h"
 
 class CTextImport : public IImportBase {
  public:
@@ -51,13 +52,8 @@ class CTextImport : public IImportBase {
   // character); an 8-bit source gives its bytes, or, once a Latin charset is
   // declared, the windows-1252 characters they stand for.
   int ReadChar(char32_t* out);
-  // The document's form of Unicode text: ASCII as it is, Indian letters as
-  // ISCII with a language escape in front of each stretch, the other letters
-  // of code page 1252 as their bytes in English announced as Roman, a no-break
-  // space and the blanks of other widths as a blank, a joiner after a halant
-  // (also one in a piece of its own) as ISCII writes it; a character the document cannot hold (the letter i with
-  // diaeresis among them, whose byte is the escape) becomes "?", never another
-  // letter or a markup byte.
+  // The document's form of Unicode text (acii::FromUnicode, the editor's
+  // own), each piece going on from where the piece before it ended.
   // english: the source marks the text English (its blanks and marks at the
   // start after Indian text are English too).
   std::string UnicodeToACII(const std::u32string& text, bool english = false);
@@ -122,8 +118,6 @@ class CTextImport : public IImportBase {
   int RawNext(unsigned char* out);
   // Looks for a byte-order mark; the bytes read that are none are put back.
   void DetectMark();
-  // Appends the ISCII of n units; false when the manager cannot convert them all.
-  bool AppendIndian(const unsigned short* units, int n, std::string& out);
 
   std::unique_ptr<DATASTORE> store_;
   ILogMessage* log_ = nullptr;
@@ -144,6 +138,7 @@ class CTextImport : public IImportBase {
   std::deque<unsigned char> rawBack_;
   bool latin_ = false;
   bool unknownCode_ = false;
-  bool afterIndian_ = false;  // the ACII made last ends in Indian text
-  bool afterHalant_ = false;  // the ACII made last ends in a halant (a joiner may follow it)
+  // Where the Unicode text made so far ends. At the start the sink reads on
+  // in the language at the caret: nothing there is announced.
+  acii::UnicodeContext unicodeContext_{false, {}};
 };

@@ -95,7 +95,15 @@ void CACIIImport::EndRun(const char* block, int at) {
   CTextImport::InsertText(shown.data(), static_cast<int>(shown.size()));
 }
 
-void CACIIImport::Block(const char* block, int count) {
+void CACIIImport::Block(const char* data, int count) {
+  // A control byte the format gives no meaning is a character the document
+  // cannot hold: "?" in its place, as on every other way in.
+  std::string shown(data, static_cast<size_t>(count));
+  for (char& b : shown) {
+    const auto c = static_cast<unsigned char>(b);
+    if (c < 0x80 && acii::IsControlNotHeld(c) && c != 0 && !acii::IsDroppedControl(c) && c != acii::kSkipPair) b = '?';
+  }
+  const char* block = shown.data();
   int pos = 0;
   // An escape or a skipped pair whose second byte opens this block.
   if (escapePending_) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app_lsm.h"
+#include "filters/acii_format.h"
 #include "filter_log.h"
 #include "platform/utf8.h"
 
@@ -519,7 +520,8 @@ void CHTMLTextImport::InsertTextPiece(const std::u32string& text) {
   std::string bytes;
   for (char32_t c : text) {
     if (c <= 0xFF) {
-      if (c != 0) bytes += static_cast<char>(c);
+      // A control character is one the document cannot hold on any page.
+      if (c != 0) bytes += c < 0x80 && acii::IsControlNotHeld(c) ? '?' : static_cast<char>(c);
       continue;
     }
     if (!bytes.empty()) CTextImport::InsertText(bytes.data(), static_cast<int>(bytes.size()));

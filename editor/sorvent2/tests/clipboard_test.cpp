@@ -10,6 +10,7 @@
 #include "devanagari.h"
 #include "editor_fixture.h"
 #include "engine/app_lsm.h"
+#include "filters/acii_format.h"
 #include "platform/global_memory.h"
 
 namespace sorventtest {
@@ -42,6 +43,23 @@ std::string Read(UINT format) {
 }
 
 void Command(RecordingEditor& e, UINT command) { SendMessageA(e.Window(), WM_COMMAND, command, 0); }
+
+// A browser's "HTML Format" block around a fragment of UTF-8 HTML.
+std::string HtmlBlock(const std::string& fragment) {
+  const std::string head = "<html><body>\r\n<!--StartFragment-->";
+  const std::string tail = "<!--EndFragment-->\r\n</body>\r\n</html>";
+  auto number = [](size_t n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%010zu", n);
+    return std::string(text);
+  };
+  const size_t header = std::strlen("Version:0.9\r\nStartHTML:0000000000\r\nEndHTML:0000000000\r\n"
+                                    "StartFragment:0000000000\r\nEndFragment:0000000000\r\n");
+  return "Version:0.9\r\nStartHTML:" + number(header) + "\r\nEndHTML:" +
+         number(header + head.size() + fragment.size() + tail.size()) + "\r\nStartFragment:" +
+         number(header + head.size()) + "\r\nEndFragment:" + number(header + head.size() + fragment.size()) +
+         "\r\n" + head + fragment + tail;
+}
 
 TEST_F(EditorTest, CopiedHindiPastesIntoAnotherEditorAsAcii) {
   RecordingEditor& a = NewEditor([](RecordingEditor& x) { Put(x, &CHalvILEditBase::put_ILKeyboard, "Inscript"); });
@@ -104,21 +122,8 @@ TEST_F(EditorTest, UnicodeTextFromAnotherProgramPastesIn) {
 // A browser's "HTML Format" block: UTF-8 by the format's definition, with no
 // charset of its own; its Hindi comes in as Hindi.
 TEST_F(EditorTest, ABrowsersHtmlBlockOfHindiPastesIn) {
-  const std::string fragment =
-      "<span style=\"color: rgb(0, 0, 0);\">\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 is\r\nlotus</span>";
-  const std::string head = "<html><body>\r\n<!--StartFragment-->";
-  const std::string tail = "<!--EndFragment-->\r\n</body>\r\n</html>";
-  auto number = [](size_t n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%010zu", n);
-    return std::string(text);
-  };
-  const size_t header = std::strlen("Version:0.9\r\nStartHTML:0000000000\r\nEndHTML:0000000000\r\n"
-                                    "StartFragment:0000000000\r\nEndFragment:0000000000\r\n");
-  const std::string block = "Version:0.9\r\nStartHTML:" + number(header) + "\r\nEndHTML:" +
-                            number(header + head.size() + fragment.size() + tail.size()) + "\r\nStartFragment:" +
-                            number(header + head.size()) + "\r\nEndFragment:" +
-                            number(header + head.size() + fragment.size()) + "\r\n" + head + fragment + tail;
+  const std::string block = HtmlBlock(
+      "<span style=\"color: rgb(0, 0, 0);\">\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 is\r\nlotus</span>");
   Place(RegisterClipboardFormatA("HTML Format"), block.c_str(), block.size() + 1);
   RecordingEditor& e = NewEditor();
   EXPECT_EQ(e.GetPriorityCF(), RegisterClipboardFormatA("HTML Format"));
@@ -233,18 +238,31 @@ TEST_F(EditorTest, TextsKeepTheirCharactersAndLanguagesFromTheFirstOn) {
 // Rule: Unicode text that comes in keeps TAB, CR and LF; every other control
 // character (U+0001 to U+001F, U+007F, U+0080 to U+009F; U+0000 too where the
 // route carries it) is one the document cannot hold: "?" in its place, and
-// the letters around it stay. The same through the Unicode property and
-// through a paste. Every control character is tried, between two letters.
+// the letters around it stay. The same on every way in: the Unicode property,
+// a paste of text, HTML put, pasted or set as the text (written as a
+// reference or as the character itself, on a Unicode page and on a page in
+// the display font's code), and ACII put or pasted, where the format's own
+// control bytes keep their meaning (0x02, 0x03, 0x0B, 0x1A and 0x1E are
+// dropped, 0x1F drops the byte after it). In HTML, TAB, CR, LF and form feed
+// written as themselves are the page's white space (one blank, as a browser
+// shows them), a line end written as a reference is one too, a tab so
+// written is a tab. Every control character is tried, between two letters.
 TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
   std::vector<char16_t> controls;
   for (char16_t u = 0; u < 0x20; ++u) controls.push_back(u);
   for (char16_t u = 0x7F; u < 0xA0; ++u) controls.push_back(u);
+  RecordingEditor& a = NewEditor();
+  RecordingEditor& p = NewEditor();
+  RecordingEditor& h = NewEditor();
+  RecordingEditor& page = NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); });
+  const UINT cfHtml = RegisterClipboardFormatA("HTML Format"), cfAcii = RegisterClipboardFormatA("ACII");
+  int tried = 0;
   for (char16_t u : controls) {
     SCOPED_TRACE(static_cast<int>(u));
     const std::u16string put = std::u16string(u"ab") + u + u"cd";
     const bool kept = u == u'\t' || u == u'\r' || u == u'\n';
     // The property carries a zero; a clipboard block ends at its first.
-    RecordingEditor& a = NewEditor();
+    a.ClearText();
     EXPECT_EQ(PutWide(a, &CHalvILEditBase::put_Unicode, put), S_OK);
     const std::u16string back = GetWide(a, &CHalvILEditBase::get_Unicode);
     if (kept) {
@@ -257,9 +275,143 @@ TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
     if (u == 0) continue;
     const std::u16string block = put + u'\0';
     Place(CF_UNICODETEXT, block.data(), block.size() * 2);
-    RecordingEditor& p = NewEditor();
+    p.ClearText();
     Command(p, CHalvOcxView::kCmdPaste);
     EXPECT_EQ(GetWide(p, &CHalvILEditBase::get_Unicode), back);
+    if (u >= 0x80) continue;  // references to 128-159 name code page 1252's letters
+
+    // HTML: as a reference and as the character, each way HTML comes in.
+    const std::string reference = "ab&#" + std::to_string(u) + ";cd", raw = "ab" + std::string(1, char(u)) + "cd";
+    const bool blank = kept || u == 0x0C;
+    const std::u16string byReference = u == u'\t' ? back : kept ? u"ab cd" : back;
+    const std::u16string byCharacter = blank ? u"ab cd" : back;
+    for (const std::string& text : {reference, raw}) {
+      const std::u16string want = text == reference ? byReference : byCharacter;
+      SCOPED_TRACE(text == reference ? "a reference" : "the character");
+      const std::vector<std::pair<const char*, std::string>> pages = {
+          {"a Unicode page", "<p>" + text + "</p>"},
+          {"a page in the font's code", "<meta charset=\"x-user-defined\"><p>" + text + "</p>"}};
+      for (const auto& [what, html] : pages) {
+        SCOPED_TRACE(what);
+        h.ClearText();
+        EXPECT_EQ(Put(h, &CHalvILEditBase::put_HTML, html), S_OK);
+        EXPECT_EQ(GetWide(h, &CHalvILEditBase::get_Unicode), want) << "HTML put";
+        Put(page, &CHalvILEditBase::put_Text, html);
+        EXPECT_EQ(GetWide(page, &CHalvILEditBase::get_Unicode), want) << "Text put as HTML";
+      }
+      const std::string pasted = HtmlBlock("<p>" + text + "</p>");
+      Place(cfHtml, pasted.c_str(), pasted.size() + 1);
+      p.ClearText();
+      Command(p, CHalvOcxView::kCmdPaste);
+      EXPECT_EQ(GetWide(p, &CHalvILEditBase::get_Unicode), want) << "HTML pasted";
+      ++tried;
+    }
+
+    // ACII, put and pasted.
+    const std::u16string acii = acii::IsDroppedControl(static_cast<unsigned char>(u)) ? u"abcd"
+                                : u == acii::kSkipPair                               ? u"abd"
+                                                                                     : back;
+    const std::string bytes = kStart + raw;
+    h.ClearText();
+    Put(h, &CHalvILEditBase::put_Text, bytes);
+    EXPECT_EQ(GetWide(h, &CHalvILEditBase::get_Unicode), acii) << "ACII put";
+    Place(cfAcii, bytes.c_str(), bytes.size() + 1);
+    p.ClearText();
+    Command(p, CHalvOcxView::kCmdPaste);
+    EXPECT_EQ(GetWide(p, &CHalvILEditBase::get_Unicode), acii) << "ACII pasted";
+  }
+  EXPECT_EQ(tried, 2 * 32);  // controls 1 to 31 and 127, each as a reference and as itself
+}
+
+// Rule: a joiner (ZWJ, ZWNJ) is part of an Indian word only, where ISCII
+// writes it as the converter does (after a halant: ZWNJ a second halant, ZWJ
+// a nukta; elsewhere in the word ZWJ is INV, ZWNJ nothing); anywhere else it
+// joins nothing the document holds and goes in as nothing, never a letter.
+// The characters that show nothing (the zero width space, the word joiner)
+// go in as nothing, as a browser shows them. The same on every way in: the
+// Unicode property, a paste of text, HTML put and pasted with the characters
+// themselves and with their references.
+TEST_F(EditorTest, JoinersAndInvisibleCharactersOnEveryWayIn) {
+  const struct {
+    std::u16string text;
+    std::u16string want;   // what the document reads back as
+    const char* iscii;     // its ISCII, for the Indian words
+  } cases[] = {
+      {u"\u00E8\u200Cx", u"\u00E8x", nullptr},
+      {u"\u00E8\u200Dx", u"\u00E8x", nullptr},
+      {u"ab\u200Dc", u"abc", nullptr},
+      {u"ab\u200Cc", u"abc", nullptr},
+      {u"ab\u200D\u200D\u200C\u200Dc", u"abc", nullptr},
+      {u"\u200D", u"", nullptr},
+      {u"\u200C", u"", nullptr},
+      {u"x \u200C\u200D.", u"x .", nullptr},
+      {u"I am \U0001F469\u200D\U0001F4BB today", u"I am ?? today", nullptr},
+      {u"ab\u200Bcd\u2060ef", u"abcdef", nullptr},
+      {u"\u0915\u094D\u200C\u0937", u"", "\xB3\xE8\xE8\xD6"},
+      {u"\u0915\u094D\u200D\u0937", u"", "\xB3\xE8\xE9\xD6"},
+      {u"\u0915\u094D\u200C\u200C\u0937", u"", "\xB3\xE8\xE8\xD6"},
+      {u"\u0915\u094D\u200C\u200D\u0937", u"", "\xB3\xE8\xE8\xD9\xD6"},
+      {u"\u0915\u200D\u0916", u"", "\xB3\xD9\xB4"},
+      {u"\u0915\u094D\u200C \u00E8\u200Cx", u"", "\xB3\xE8\xE8 \xE8x"},
+  };
+  // The HTML of a text: the characters themselves, or each joiner and
+  // invisible character as its named reference.
+  auto html = [](const std::u16string& text, bool references) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c >= 0xD800 && c < 0xDC00) {  // the pair's character, as UTF-8
+        const char32_t v = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        out += {static_cast<char>(0xF0 | (v >> 18)), static_cast<char>(0x80 | ((v >> 12) & 0x3F)),
+                static_cast<char>(0x80 | ((v >> 6) & 0x3F)), static_cast<char>(0x80 | (v & 0x3F))};
+      } else if (references && c == 0x200C) {
+        out += "&zwnj;";
+      } else if (references && c == 0x200D) {
+        out += "&zwj;";
+      } else if (references && c == 0x200B) {
+        out += "&ZeroWidthSpace;";
+      } else if (references && c == 0x2060) {
+        out += "&NoBreak;";
+      } else {
+        out += Utf8(std::u16string(1, c));
+      }
+    }
+    return "<meta charset=\"utf-8\"><p>" + out + "</p>";
+  };
+  RecordingEditor& a = NewEditor();
+  RecordingEditor& e = NewEditor();
+  const UINT cfHtml = RegisterClipboardFormatA("HTML Format");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.text));
+    a.ClearText();
+    PutWide(a, &CHalvILEditBase::put_Unicode, c.text);
+    const std::u16string back = GetWide(a, &CHalvILEditBase::get_Unicode);
+    if (c.iscii)
+      EXPECT_EQ(Get(a, &CHalvILEditBase::get_PlainISCII), c.iscii);
+    else
+      EXPECT_EQ(back, c.want);
+    auto same = [&](const char* way) {
+      EXPECT_EQ(GetWide(e, &CHalvILEditBase::get_Unicode), back) << way;
+      if (c.iscii) {
+        EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), c.iscii) << way;
+      }
+    };
+    const std::u16string block = c.text + u'\0';
+    Place(CF_UNICODETEXT, block.data(), block.size() * 2);
+    e.ClearText();
+    Command(e, CHalvOcxView::kCmdPaste);
+    same("text pasted");
+    for (bool references : {false, true}) {
+      const std::string page = html(c.text, references);
+      e.ClearText();
+      PutWide(e, &CHalvILEditBase::put_HTML, Utf16(page));
+      same(references ? "HTML put, references" : "HTML put");
+      const std::string pasted = HtmlBlock(page);
+      Place(cfHtml, pasted.c_str(), pasted.size() + 1);
+      e.ClearText();
+      Command(e, CHalvOcxView::kCmdPaste);
+      same(references ? "HTML pasted, references" : "HTML pasted");
+    }
   }
 }
 

@@ -90,10 +90,10 @@ std::string RandomText(std::mt19937& rng, int language) {
     }
     // English is any byte of code page 1252 from 0x21 on, the first one
     // included (digits, marks, letters above 0xA0); 0xEF is the escape, which
-    // no text holds.
+    // no text holds, and 0x7F a control character, which no document holds.
     int c;
     do c = language ? hindi(rng) : english(rng);
-    while (c == 0xEF);
+    while (c == 0xEF || c == 0x7F);
     s += static_cast<char>(c);
   }
   return s;

@@ -53,4 +53,21 @@ inline int EnglishByte(char32_t c) {
 
 inline bool IsDroppedControl(unsigned char c) { return c == 0x02 || c == 0x03 || c == 0x0B || c == 0x1A || c == 0x1E; }
 
+// The document holds TAB and the line ends (CR, LF) and no other control
+// character: any other (U+0000 to U+001F, U+007F, U+0080 to U+009F) is a
+// character it cannot hold, shown as "?" in its place on every way text comes
+// in. Never its byte, which the ACII reader would drop, or with 0x1F drop the
+// letter after it too.
+inline bool IsControlNotHeld(char32_t c) {
+  return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || (c >= 0x7F && c < 0xA0);
+}
+
+// Characters that show nothing and join nothing the document can write: the
+// zero width space, the word joiner and its kin, the direction marks, and the
+// zero width no-break space inside a text. They go in as nothing, as a
+// browser shows them.
+inline bool IsInvisible(char32_t c) {
+  return c == 0x200B || c == 0x200E || c == 0x200F || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
 }  // namespace acii

@@ -18,8 +18,9 @@
 // - GetClipboardData answers a block the clipboard keeps owning. Data another
 //   program on the desktop offers is read from it then; when that fails the
 //   call returns null with ERROR_INVALID_DATA (the program refused, broke off
-//   or did not answer in time) or ERROR_NOT_ENOUGH_MEMORY, and shows nothing:
-//   the paste command a person started tells the person.
+//   or did not answer in time), ERROR_FILE_TOO_LARGE (more than 64 MB) or
+//   ERROR_NOT_ENOUGH_MEMORY, and shows nothing: the paste command a person
+//   started tells the person.
 // - CF_TEXT and CF_UNICODETEXT stand in for each other (code page 1252) as on
 //   Windows: either placed makes both available. The copy is made from the
 //   block's bytes up to its first terminator and never past GlobalSize.
@@ -48,6 +49,9 @@
 
 #ifndef ERROR_CLIPBOARD_NOT_OPEN
 #define ERROR_CLIPBOARD_NOT_OPEN 1418L
+#endif
+#ifndef ERROR_FILE_TOO_LARGE
+#define ERROR_FILE_TOO_LARGE 223L
 #endif
 
 extern "C" {
@@ -82,9 +86,10 @@ PLATFORM_API void ResetClipboard();
 // ERROR (its last error): the sentence for data another program offered but
 // that could not be brought in, null for any other failure (nothing there).
 PLATFORM_API const char* ClipboardReadFailure(DWORD error);
-// True when the text another program offered came in with parts that were no
-// text (ill-formed UTF-8, a zero inside it): each such part is U+FFFD in the
-// data. The paste command then tells the person kClipboardTextRepaired.
+// True when the text or HTML another program offered came in with parts that
+// were no text (ill-formed UTF-8, a zero inside it): each such part is U+FFFD
+// in the data, which the suite's texts show as "?". The paste command then
+// tells the person kClipboardTextRepaired.
 PLATFORM_API bool ClipboardTextRepaired();
 PLATFORM_API extern const char* const kClipboardTextRepaired;
 }  // namespace platform

@@ -148,24 +148,25 @@ void ImportDesktop(Clipboard& c) {
 // anything older. Telling the user is the paste command's part: the caller
 // may be no person (a test, a conversion, a host).
 bool ReadDesktop(Clipboard& c, Entry& e) {
-  bool ok = false;
+  bool ok = false, repaired = false, tooLarge = false;
   if (e.format == CF_UNICODETEXT) {
     std::u16string text;
-    bool repaired = false;
-    ok = desktop::ReadText(&text, &repaired);
+    ok = desktop::ReadText(&text, &repaired, &tooLarge);
     text.push_back(0);
     if (ok) e.data = NewBlock(text.data(), text.size() * 2);
-    if (e.data) c.repaired = repaired;
   } else {
     std::string html;
-    ok = desktop::ReadHtml(&html);
+    ok = desktop::ReadHtml(&html, &repaired, &tooLarge);
     if (ok) e.data = NewBlock(html.c_str(), html.size() + 1);
   }
-  if (e.data) return true;
+  if (e.data) {
+    c.repaired = repaired;
+    return true;
+  }
   c.entries.erase(std::remove_if(c.entries.begin(), c.entries.end(), [](const Entry& x) { return x.desktop; }),
                   c.entries.end());
   ++c.sequence;
-  SetLastError(ok ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_DATA);
+  SetLastError(ok ? ERROR_NOT_ENOUGH_MEMORY : tooLarge ? ERROR_FILE_TOO_LARGE : ERROR_INVALID_DATA);
   return false;
 }
 
@@ -225,6 +226,7 @@ void ClipboardOwnerDestroyed(HWND window) {
 const char* ClipboardReadFailure(DWORD error) {
   if (error == ERROR_INVALID_DATA) return "The text on the clipboard could not be read from the program that placed it there.";
   if (error == ERROR_NOT_ENOUGH_MEMORY) return "There is not enough memory for the text on the clipboard.";
+  if (error == ERROR_FILE_TOO_LARGE) return "The text on the clipboard is too large to paste (more than 64 MB).";
   return nullptr;
 }
 
@@ -235,7 +237,7 @@ bool ClipboardTextRepaired() {
 }
 
 const char* const kClipboardTextRepaired =
-    "Some of the text on the clipboard was not readable text; each such part was pasted as a replacement character.";
+    "Some of the text on the clipboard was not readable text; each such part was pasted as a \"?\".";
 
 void ResetClipboard() {
   Clipboard& c = Board();

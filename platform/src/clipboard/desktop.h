@@ -26,13 +26,13 @@ void Publish(const Contents& contents);
 // nothing older. False while the process's own contents stand (no desktop,
 // or the process owns the desktop's clipboard).
 bool Look(Offer* offer);
-// The offered text (CR LF line ends) or HTML (a CF_HTML block) of the owner
-// that Look last saw; false when it cannot be read (refused, broken off, not
-// answered, or too large), and then nothing at all.
+// The offered text (CR LF line ends) or HTML (a CF_HTML block, UTF-8) of the
+// owner that Look last saw; false when it cannot be read (refused, broken
+// off, not answered, or too large: then *tooLarge), and then nothing at all.
 // *repaired: the text was not all well-formed (each ill-formed part, and a
 // zero inside it, came in as U+FFFD).
-bool ReadText(std::u16string* text, bool* repaired);
-bool ReadHtml(std::string* cfHtml);
+bool ReadText(std::u16string* text, bool* repaired, bool* tooLarge);
+bool ReadHtml(std::string* cfHtml, bool* repaired, bool* tooLarge);
 // Answers other programs' requests for what we placed (called by the message
 // loop).
 void Service();

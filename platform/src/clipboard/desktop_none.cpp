@@ -4,8 +4,8 @@
 namespace platform::desktop {
 void Publish(const Contents&) {}
 bool Look(Offer*) { return false; }
-bool ReadText(std::u16string*, bool*) { return false; }
-bool ReadHtml(std::string*) { return false; }
+bool ReadText(std::u16string*, bool*, bool*) { return false; }
+bool ReadHtml(std::string*, bool*, bool*) { return false; }
 void Service() {}
 bool Serving() { return false; }
 }  // namespace platform::desktop

@@ -233,9 +233,13 @@ std::string CfHtml(const std::string& fragment) {
   return probe + before + fragment + after;
 }
 
-// HTML as UTF-8: some programs offer text/html in UTF-16, marked by its byte
-// order mark.
-std::string HtmlUtf8(std::string html) {
+// HTML as well-formed UTF-8 (the CF_HTML block's own code): some programs
+// offer text/html in UTF-16, marked by its byte order mark. As for text,
+// each ill-formed part (a lone surrogate, a byte sequence that is no UTF-8)
+// and a zero inside it (which would end the block there and lose the rest)
+// comes in as U+FFFD, and *repaired tells that any did.
+std::string HtmlUtf8(std::string html, bool* repaired) {
+  *repaired = false;
   while (!html.empty() && html.back() == '\0') html.pop_back();
   if (html.size() >= 2 && static_cast<unsigned char>(html[0]) == 0xFF && static_cast<unsigned char>(html[1]) == 0xFE) {
     std::u16string w((html.size() - 2) / 2, u'\0');
@@ -243,15 +247,33 @@ std::string HtmlUtf8(std::string html) {
       w[i] = static_cast<char16_t>(static_cast<unsigned char>(html[2 + 2 * i]) |
                                    (static_cast<unsigned char>(html[3 + 2 * i]) << 8));
     while (!w.empty() && w.back() == u'\0') w.pop_back();
-    return u8::FromUtf16(w);
+    for (size_t i = 0; i < w.size(); ++i) {
+      const bool high = w[i] >= 0xD800 && w[i] < 0xDC00, low = w[i] >= 0xDC00 && w[i] < 0xE000;
+      if (high && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] < 0xE000) ++i;
+      else if (high || low) *repaired = true;
+    }
+    html = u8::FromUtf16(w);
+  } else if (html.size() >= 3 && html.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    html.erase(0, 3);
   }
-  if (html.size() >= 3 && html.compare(0, 3, "\xEF\xBB\xBF") == 0) html.erase(0, 3);
-  return html;
+  std::string out;
+  out.reserve(html.size());
+  for (size_t i = 0; i < html.size();) {
+    const u8::Step st = u8::Decode(html, i);
+    if (!st.ok || st.cp == 0) {
+      u8::Append(out, u8::kReplacement);
+      *repaired = true;
+    } else {
+      out.append(html, i, static_cast<size_t>(st.length));
+    }
+    i += static_cast<size_t>(st.length);
+  }
+  return out;
 }
 
 // An answer of the clipboard's owner.
 struct Reply {
-  enum State { Got, Refused, Silent } state = Refused;
+  enum State { Got, Refused, Silent, TooLarge } state = Refused;
   Atom type = None;
   int format = 0;
   std::string bytes;                // format 8 and 16: the bytes
@@ -335,7 +357,7 @@ Reply Ask(Bridge& b, Atom target, Deadline until) {
   }
   if (b.reply.xselection.property == None || !TakeProperty(b, &r)) return r;  // refused
   if (r.type != b.incr) {
-    r.state = r.whole && r.bytes.size() <= kMostBytes ? Reply::Got : Reply::Refused;
+    r.state = r.whole && r.bytes.size() <= kMostBytes ? Reply::Got : Reply::TooLarge;
     return r;
   }
   // In pieces: taking the INCR property asked for the first; each piece
@@ -360,7 +382,7 @@ Reply Ask(Bridge& b, Atom target, Deadline until) {
     }
     if (piece.format != 8 || !piece.whole || whole.size() + piece.bytes.size() > kMostBytes) {
       // Refused whole: the owner is left to end its transfer on its own.
-      r.state = Reply::Refused;
+      r.state = piece.format != 8 ? Reply::Refused : Reply::TooLarge;
       return r;
     }
     whole += piece.bytes;
@@ -471,7 +493,7 @@ bool Look(Offer* offer) {
   return true;
 }
 
-bool ReadText(std::u16string* text, bool* repaired) {
+bool ReadText(std::u16string* text, bool* repaired, bool* tooLarge) {
   Bridge& b = B();
   std::lock_guard<std::recursive_mutex> g(b.lock);
   // The richest kind first; a kind refused is no reason to give up on the
@@ -486,6 +508,11 @@ bool ReadText(std::u16string* text, bool* repaired) {
       b.silent = b.source;
       return false;
     }
+    // The same text in another kind is as large.
+    if (r.state == Reply::TooLarge) {
+      *tooLarge = true;
+      return false;
+    }
     if (DecodeText(b, r, text, repaired)) {
       if (b.silent == b.source) b.silent = None;
       return true;
@@ -494,15 +521,16 @@ bool ReadText(std::u16string* text, bool* repaired) {
   return false;
 }
 
-bool ReadHtml(std::string* cfHtml) {
+bool ReadHtml(std::string* cfHtml, bool* repaired, bool* tooLarge) {
   Bridge& b = B();
   std::lock_guard<std::recursive_mutex> g(b.lock);
   if (!Owner()) return false;
   const Reply r = Ask(b, b.html, ReadDeadline());
   if (r.state == Reply::Silent) b.silent = b.source;
+  if (r.state == Reply::TooLarge) *tooLarge = true;
   if (r.state != Reply::Got || r.format != 8) return false;
   if (b.silent == b.source) b.silent = None;
-  *cfHtml = CfHtml(HtmlUtf8(r.bytes));
+  *cfHtml = CfHtml(HtmlUtf8(r.bytes, repaired));
   return true;
 }
 
