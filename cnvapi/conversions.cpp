@@ -1,15 +1,19 @@
 // Conversions between ISCII, the glyph code of a display font, UTF-16 and
 // UTF-8, through the manager bound from vok.
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
+#include "engine/text_marks.h"
 #include "frame.h"
 #include "text_rules.h"
 
@@ -85,6 +89,8 @@ BOOL IsciiToFontCode(const char* name, int id, const char* font, const char* tex
   // them); only a text with markup needs a copy of its own, stripped.
   std::string stripped;
   std::string_view plain(text, n);
+  if (HoldsLoneExt(text, n, id))
+    return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds an EXT that extends nothing");
   if (HasMarkup(text, n)) {
     if (HoldsOtherScript(text, n, id))
       return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds letters the font's script has not");
@@ -102,6 +108,102 @@ BOOL IsciiToFontCode(const char* name, int id, const char* font, const char* tex
   const size_t written = strnlen(result, size);
   if (written == 0) return Fail(error, QEX_ERROR_CONVERSION, name, " : SC2FC returned an empty string");
   return Deliver(result, written, output, length, error, name);
+}
+
+// The font's codes of ISCII text, as QEXIscii2FC draws it.
+std::string Draw(CAppLSM* m, int script, const char* face, std::string_view iscii) {
+  if (iscii.empty()) return std::string();
+  const std::string text(iscii);
+  std::string codes(SizeFor(text.size(), kAppLSMFontCodePerByte), '\0');
+  m->SC2FC(script, text.c_str(), static_cast<int>(text.size()), codes.data(), face);
+  codes.resize(strnlen(codes.data(), codes.size()));
+  return codes;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t from = 0;
+  for (size_t at; (at = text.find(' ', from)) != std::string_view::npos; from = at + 1)
+    words.push_back(text.substr(from, at - from));
+  words.push_back(text.substr(from));
+  return words;
+}
+
+// The font draws a halant before a consonant three ways: a conjunct or half
+// form (the plain halant), the full form with a visible halant (explicit:
+// the halant twice), the half form where a conjunct would stand (soft: halant
+// and nukta). The font's reading gives the plain halant for all three; a word
+// whose reading draws otherwise than it stands is read again, each halant
+// before a consonant tried plain, explicit and soft from left to right, and
+// the one kept whose drawing agrees longest with the word (plain where
+// several agree alike: the ways that draw alike read as the plain halant).
+std::string ReadHalantsAsDrawn(CAppLSM* m, int script, const char* face, std::string_view codes, std::string iscii) {
+  const std::vector<std::string_view> codeWords = Words(codes);
+  const std::vector<std::string_view> readWords = Words(iscii);
+  if (codeWords.size() != readWords.size()) return iscii;
+  auto agreement = [](const std::string& drawn, std::string_view want) {
+    size_t k = 0;
+    while (k < drawn.size() && k < want.size() && drawn[k] == want[k]) ++k;
+    return k == want.size() && k == drawn.size() ? std::string::npos : k;
+  };
+  std::string out;
+  for (size_t w = 0; w < readWords.size(); ++w) {
+    if (w) out += ' ';
+    std::string word(readWords[w]);
+    if (word.find('\xE8') == std::string::npos || Draw(m, script, face, word) == codeWords[w]) {
+      out += word;
+      continue;
+    }
+    for (size_t k = 0; k + 1 < word.size(); ++k) {
+      const auto next = static_cast<unsigned char>(word[k + 1]);
+      if (static_cast<unsigned char>(word[k]) != 0xE8 || next < 0xB3 || next > 0xD9) continue;
+      size_t best = agreement(Draw(m, script, face, word), codeWords[w]);
+      if (best == std::string::npos) break;
+      std::string chosen = word;
+      for (const char second : {'\xE8', '\xE9'}) {
+        std::string tried = word;
+        tried.insert(k + 1, 1, second);
+        const size_t agrees = agreement(Draw(m, script, face, tried), codeWords[w]);
+        if (agrees != std::string::npos && agrees <= best) continue;
+        best = agrees;
+        chosen = std::move(tried);
+        if (best == std::string::npos) break;
+      }
+      if (chosen.size() > word.size()) ++k;
+      word = std::move(chosen);
+    }
+    out += word;
+  }
+  return out;
+}
+
+// Whether the font's reading left out a code it gives no letter for alone (a
+// trailing part that stands after no shape it belongs to): the codes drawn
+// again from the reading hold fewer of it than the text. What each font's
+// reading gives a code alone is asked once.
+bool LeftOutCode(CAppLSM* m, int script, const char* face, std::string_view codes, std::string_view iscii) {
+  static std::map<std::string, std::bitset<256>> unread;  // by script and font
+  const std::string key = std::to_string(script) + ":" + (face ? face : "");
+  auto it = unread.find(key);
+  if (it == unread.end()) {
+    std::bitset<256> alone;
+    for (int b = 1; b < 256; ++b) {
+      const char code[2] = {static_cast<char>(b), '\0'};
+      char read[64] = {};
+      m->FC2SC(script, code, 1, read, static_cast<int>(sizeof read), face);
+      alone[static_cast<size_t>(b)] = read[0] == '\0';
+    }
+    it = unread.emplace(key, alone).first;
+  }
+  int balance[256] = {};
+  bool any = false;
+  for (unsigned char c : codes)
+    if (it->second[c]) ++balance[c], any = true;
+  if (!any) return false;
+  for (unsigned char c : Draw(m, script, face, iscii)) --balance[c];
+  for (int c : balance)
+    if (c > 0) return true;
+  return false;
 }
 
 // UTF-16 to UTF-8 into a caller's buffer that holds the longest result of
@@ -159,13 +261,20 @@ QEXAPI int QEXFC2Iscii(const char* language, const char* font, const char* text,
       return Fail(error, code, kName, "");
     CAppLSM* m = Manager();
     const int script = m->GetLanguageScript(id);
+    const char* face = FontFace(m, script, font);
     const size_t size = SizeFor(static_cast<size_t>(count), 4);
     char* result = Scratch(size);
     Log("QEXCnvApi::QEXFC2Iscii calling vok's FC2SC");
-    m->FC2SC(script, text, count, result, static_cast<int>(size), FontFace(m, script, font));
+    m->FC2SC(script, text, count, result, static_cast<int>(size), face);
     const size_t n = strnlen(result, size);
     if (n == 0) return Fail(error, QEX_ERROR_CONVERSION, kName, " : FC2SC returned a null string");
-    return Deliver(result, n, output, length, error, kName);
+    const std::string_view codes(text, static_cast<size_t>(count));
+    std::string read(result, n);
+    if (Draw(m, script, face, read) == codes) return Deliver(read.data(), read.size(), output, length, error, kName);
+    read = ReadHalantsAsDrawn(m, script, face, codes, std::move(read));
+    if (LeftOutCode(m, script, face, codes, read))
+      return Fail(error, QEX_ERROR_CONVERSION, kName, " : the text holds a code the font gives no letter for there");
+    return Deliver(read.data(), read.size(), output, length, error, kName);
   });
 }
 
@@ -234,6 +343,13 @@ QEXAPI int QEXUnicode2UTF8(const QEXWCHAR* text, int count, char* output, unsign
     // first cost a twentieth of the conversion. A count past the zero fails as
     // it does when measured first, having written into the output (as any
     // failure but a short buffer may).
+    // A byte-order mark in front tells the order, whatever the flag says, as
+    // on the routes into ISCII; the mark itself is a character here.
+    if (text && count > 0) {
+      bool swap = !littleEndian;
+      textmarks::ReadByteOrderMark(swap ? static_cast<QEXWCHAR>(text[0] << 8 | text[0] >> 8) : text[0], swap);
+      littleEndian = swap ? 0 : 1;
+    }
     const bool byPieces = littleEndian && output && capacity >= most;
     if (int code = StartWithoutLanguage(kName, text, byPieces ? kInputUtf16Unmeasured : kInputUtf16, count, output))
       return Fail(error, code, kName, "");

@@ -9,6 +9,7 @@
 #include "filters/acii_format.h"
 #include "frame.h"
 #include "halvik_wrapper.h"
+#include "text_rules.h"
 #include "platform/global_memory.h"
 
 using namespace qex;
@@ -53,6 +54,9 @@ BOOL RenderEx(const Format& f, const char* language, const char* indianFont, con
     CAppLSM* m = Manager();
     const int id = m->GetLanguageID(language ? language : "");
     if (int code = ValidateInput(text, kInput8Bit, count, output, id, kNoFont)) return Fail(error, code, f.exName, "");
+    // An EXT that extends nothing is no character, on this route as on every other.
+    if (HoldsLoneExt(text, static_cast<size_t>(count), id))
+      return Fail(error, QEX_ERROR_CONVERSION, f.exName, " : the text holds an EXT that extends nothing");
     // A size is written as the document's number of points: one the range
     // does not hold would be written as another number.
     if (indianSize > kLargestFontSize || englishSize > kLargestFontSize)

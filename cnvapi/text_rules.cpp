@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/ids.h"
+#include "engine/text_marks.h"
 #include "filters/acii_format.h"
 
 namespace qex {
@@ -51,7 +52,15 @@ unsigned BlockOf(int language) {
 
 }  // namespace
 
-bool HoldsOtherScript(const char* text, size_t n, int language) {
+namespace {
+
+// Walks ISCII as a reader in the language does: each escape switches where
+// the reader is (English after the Roman escape, a language after its own),
+// and each byte of text goes to visit with whether the reader is in English
+// there and the byte after it (-1 at the end). A named language whose block
+// is not the language's stops the walk when other returns true.
+template <class Other, class Visit>
+bool Walk(const char* text, size_t n, int language, Other other, Visit visit) {
   const unsigned own = BlockOf(language);
   bool roman = own == 0;  // where the reader is in English
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -65,14 +74,28 @@ bool HoldsOtherScript(const char* text, size_t n, int language) {
       } else if (attribute == acii::kDefaultLanguage) {
         roman = own == 0;
       } else if (const int named = acii::LanguageOfAttribute(attribute); named > 0) {
-        if (BlockOf(named) != own) return true;
+        if (BlockOf(named) != own && other()) return true;
         roman = false;
       }
       continue;
     }
-    if (roman && own != 0 && b >= 0x80) return true;
+    if (visit(b, roman, i + 1 < n ? static_cast<int>(bytes[i + 1]) : -1)) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool HoldsOtherScript(const char* text, size_t n, int language) {
+  const bool indian = BlockOf(language) != 0;
+  return Walk(text, n, language, [] { return true; },
+              [indian](unsigned char b, bool roman, int) { return roman && indian && b >= 0x80; });
+}
+
+bool HoldsLoneExt(const char* text, size_t n, int language) {
+  return Walk(text, n, language, [] { return false; }, [](unsigned char b, bool roman, int next) {
+    return !roman && b == textmarks::kIsciiExt && !(next >= 0 && textmarks::ExtExtends(static_cast<unsigned char>(next)));
+  });
 }
 
 namespace {
@@ -92,7 +115,9 @@ bool LetterOrDigit(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a'
 // for candrabindu), "^" before a digit (the script's digits), and the
 // underscore between two letters, which keeps them apart. They belong to the
 // piece, else the ISCII conversion's own phonetic text would not read back.
-bool ConvertsAt(const unsigned char* bytes, size_t length, size_t at, PieceSource source) {
+// An underscore never starts a piece: with no letter of the piece before it
+// there is nothing for it to keep apart.
+bool ConvertsAt(const unsigned char* bytes, size_t length, size_t at, PieceSource source, bool starts) {
   const unsigned char b = bytes[at];
   if (b == 0xEF) return false;
   if (source == PieceSource::kRoman) {
@@ -102,7 +127,7 @@ bool ConvertsAt(const unsigned char* bytes, size_t length, size_t at, PieceSourc
       if ((next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z')) return true;
       if (b == '^' && next >= '0' && next <= '9') return true;
     }
-    if (b == '_' && at > 0 && at + 1 < length) {
+    if (b == '_' && !starts && at > 0 && at + 1 < length) {
       const unsigned char before = bytes[at - 1], next = bytes[at + 1];
       if ((LetterOrDigit(before) || before == '|') &&
           (LetterOrDigit(next) || next == '|' || next == '^' || next == '~' || next == '.'))
@@ -112,18 +137,85 @@ bool ConvertsAt(const unsigned char* bytes, size_t length, size_t at, PieceSourc
   return Converts(b, source);
 }
 
+// The bytes that go together outside any piece: an ACII escape (0xEF and the
+// byte after it), and in phonetic text the escape and the byte it gives.
+size_t PairAt(const unsigned char* bytes, size_t length, size_t at, PieceSource source) {
+  if (bytes[at] == 0xEF) return 2;
+  if (source == PieceSource::kRoman && bytes[at] == kPhoneticEscape && at + 1 < length &&
+      PhoneticEscapable(bytes[at + 1]))
+    return 2;
+  return 1;
+}
+
 }  // namespace
 
 bool NextPiece(const char* text, size_t length, size_t from, PieceSource source, size_t* start, size_t* size) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   size_t p = from;
-  while (p < length && !ConvertsAt(bytes, length, p, source)) p += bytes[p] == 0xEF ? 2 : 1;
+  while (p < length && !ConvertsAt(bytes, length, p, source, true)) p += PairAt(bytes, length, p, source);
   if (p >= length) return false;
   size_t end = p;
-  while (end < length && ConvertsAt(bytes, length, end, source)) ++end;
+  while (end < length && ConvertsAt(bytes, length, end, source, end == p)) ++end;
   *start = p;
   *size = end - p;
   return true;
+}
+
+bool PhoneticEscapable(unsigned char b) {
+  return LetterOrDigit(b) || b == '|' || b == '^' || b == '~' || b == '.' || b == '_' || b == kPhoneticEscape;
+}
+
+std::string JoinPhonetic(const std::vector<PhoneticPart>& parts) {
+  std::string out;
+  unsigned char before = 0;  // the byte written last, 0 where none or escaped (it joins nothing)
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const PhoneticPart& part = parts[k];
+    if (part.kind != PhoneticPart::kPassing) {
+      out += part.text;
+      if (!part.text.empty()) before = static_cast<unsigned char>(part.text.back());
+      continue;
+    }
+    for (size_t i = 0; i < part.text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(part.text[i]);
+      unsigned char next = 0;
+      if (i + 1 < part.text.size())
+        next = static_cast<unsigned char>(part.text[i + 1]);
+      else
+        for (size_t j = k + 1; j < parts.size() && !next; ++j)
+          if (!parts[j].text.empty()) next = static_cast<unsigned char>(parts[j].text[0]);
+      bool escape;
+      if (LetterOrDigit(b)) {
+        escape = true;  // a Roman letter that touches a spelling would join it
+      } else if (b == kPhoneticEscape) {
+        escape = PhoneticEscapable(next);
+      } else if (PhoneticEscapable(b)) {
+        // What the reader does with the byte between these neighbours, were
+        // the one before it part of a piece.
+        const unsigned char window[3] = {before, b, next};
+        escape = ConvertsAt(window, next ? 3 : 2, 1, PieceSource::kRoman, false);
+      } else {
+        escape = false;
+      }
+      if (escape) out += static_cast<char>(kPhoneticEscape);
+      out += static_cast<char>(b);
+      before = escape ? 0 : b;
+    }
+  }
+  return out;
+}
+
+std::string UnescapePhonetic(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (PairAt(bytes, text.size(), i, PieceSource::kRoman) == 2 && i + 1 < text.size()) {
+      if (bytes[i] == 0xEF) out += text[i];  // markup passes as it is
+      ++i;
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 }  // namespace qex

@@ -4,6 +4,7 @@
 // no further than its count, and exactly those bytes convert.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app_lsm.h"
@@ -47,6 +48,55 @@ BOOL ConvertBytes(const char* name, const char* text, int count, char* output, u
 // six a byte and one.
 constexpr int kPhoneticBytesPerByte = 6;
 
+// One piece through the keyboard: LC2SC (phonetic to ISCII) or SC2LC. A piece
+// is letters and digits: nothing for it is text lost, and false.
+bool ConvertPiece(CAppLSM* m, int id, int keyboard, bool toIscii, const std::string& piece, std::string& out) {
+  std::vector<char> converted(SizeFor(piece.size(), kPhoneticBytesPerByte), '\0');
+  if (toIscii)
+    m->LC2SC(id, keyboard, piece.c_str(), converted.data());
+  else
+    m->SC2LC(id, keyboard, piece.c_str(), converted.data());
+  out.assign(converted.data(), strnlen(converted.data(), converted.size()));
+  return !out.empty();
+}
+
+// Phonetic text read as ISCII: its pieces through the keyboard, the bytes
+// between them as they are, each escape giving the byte after it.
+bool ReadPhonetic(CAppLSM* m, int id, int keyboard, std::string_view text, std::string& result) {
+  size_t copied = 0, start = 0, size = 0;
+  std::string converted;
+  while (NextPiece(text.data(), text.size(), copied, PieceSource::kRoman, &start, &size)) {
+    result += UnescapePhonetic(text.substr(copied, start - copied));
+    if (!ConvertPiece(m, id, keyboard, true, std::string(text.substr(start, size)), converted)) return false;
+    result += converted;
+    copied = start + size;
+  }
+  result += UnescapePhonetic(text.substr(copied));
+  return true;
+}
+
+// ISCII written as phonetic text that reads back as it: each piece spelt by
+// the keyboard, the bytes between escaped where the reader would take them
+// in, and the whole read back. An English word reads as the language's
+// letters (phonetic text has no other); everything else must come back as it
+// was, or the text is refused.
+bool WritePhonetic(CAppLSM* m, int id, int keyboard, std::string_view iscii, std::string& result) {
+  std::vector<PhoneticPart> parts;
+  auto spell = [&](const std::string& piece, std::string& out) { return ConvertPiece(m, id, keyboard, false, piece, out); };
+  if (!SplitForPhonetic(iscii, spell, parts)) return false;
+  result = JoinPhonetic(parts);
+  std::string expected, english, back;
+  for (const PhoneticPart& part : parts) {
+    if (part.kind != PhoneticPart::kEnglish) {
+      expected += part.source;
+    } else {
+      if (!ConvertPiece(m, id, keyboard, true, part.text, english)) return false;
+      expected += english;
+    }
+  }
+  return ReadPhonetic(m, id, keyboard, result, back) && back == expected;
+}
+
 BOOL ConvertPhonetic(const char* name, bool toIscii, const char* language, const char* text, int count, char* output,
                      unsigned* length, int* error) {
   return RunExport(name, length, error, [&]() -> BOOL {
@@ -59,35 +109,25 @@ BOOL ConvertPhonetic(const char* name, bool toIscii, const char* language, const
     const int keyboard = m->GetKeyboardID(id, "Phonetic");
     if (!m->IsPhoneticKeyboard(id, keyboard))
       return Fail(error, QEX_ERROR_LANGUAGE, name, " : the language has no phonetic keyboard");
-    const PieceSource source = toIscii ? PieceSource::kRoman : PieceSource::kIscii;
     std::string input(text, static_cast<size_t>(count));
-    // Phonetic text has no room for ISCII's markup (the byte after 0xEF
-    // would pass as a Roman letter); markup inside phonetic text passes as
-    // it is. Letters of another script would be spelt as the language's:
-    // the text cannot be written.
-    if (!toIscii && HoldsOtherScript(input.data(), input.size(), id))
-      return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds letters the keyboard's script has not");
-    if (!toIscii) input.resize(StripMarkup(input.data(), input.size(), input.data()));
-    const size_t n = input.size();
     std::string result;
-    std::string piece;
-    std::vector<char> converted;
-    size_t copied = 0, start = 0, size = 0;
-    while (NextPiece(input.c_str(), n, copied, source, &start, &size)) {
-      result.append(input, copied, start - copied);
-      piece.assign(input, start, size);
-      converted.assign(SizeFor(size, kPhoneticBytesPerByte), '\0');
-      if (toIscii)
-        m->LC2SC(id, keyboard, piece.c_str(), converted.data());
-      else
-        m->SC2LC(id, keyboard, piece.c_str(), converted.data());
-      const size_t made = strnlen(converted.data(), converted.size());
-      // A piece is letters and digits: nothing for it is text lost.
-      if (made == 0) return Fail(error, QEX_ERROR_CONVERSION, name, " : a piece did not convert");
-      result.append(converted.data(), made);
-      copied = start + size;
+    if (toIscii) {
+      // Markup inside phonetic text passes as it is.
+      if (!ReadPhonetic(m, id, keyboard, input, result))
+        return Fail(error, QEX_ERROR_CONVERSION, name, " : a piece did not convert");
+    } else {
+      // Phonetic text has no room for ISCII's markup (the byte after 0xEF
+      // would pass as a Roman letter). Letters of another script would be
+      // spelt as the language's, and an EXT that extends nothing is no
+      // character: the text cannot be written.
+      if (HoldsOtherScript(input.data(), input.size(), id))
+        return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds letters the keyboard's script has not");
+      if (HoldsLoneExt(input.data(), input.size(), id))
+        return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds an EXT that extends nothing");
+      input.resize(StripMarkup(input.data(), input.size(), input.data()));
+      if (!WritePhonetic(m, id, keyboard, input, result))
+        return Fail(error, QEX_ERROR_CONVERSION, name, " : the text has no phonetic spelling that reads back");
     }
-    result.append(input, copied, n - copied);
     return Deliver(result.data(), result.size(), output, length, error, name,
                    " : insuffficient space in o/p buffer");
   });

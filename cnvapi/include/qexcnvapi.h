@@ -47,9 +47,24 @@
  * comes first; so a count past the text's end gives QEX_ERROR_COUNT, however
  * large, and a counted text needs no terminator.
  *
- * The same input gives the same answer on every route: a text that holds
- * markup alone (escapes, a joiner that joins nothing, a byte-order mark)
- * converts to an empty result, TRUE with length 0, wherever it goes.
+ * One input gives one answer on every route. A text that holds what stands
+ * for no character is refused alike wherever it goes: an EXT (0xF0) with
+ * nothing after it to extend (at the end of the count, or before a blank, a
+ * digit or an escape) fails with QEX_ERROR_CONVERSION on every route that
+ * reads ISCII as characters (to UTF-16, font code, phonetic text, HTML and
+ * RTF); PC-ISCII and 7-bit ISCII carry it as they carry every byte. An escape
+ * cut off at the end of the count is markup with nothing to mark, and is left
+ * out on every such route. A byte-order mark in front of UTF-16 tells its byte
+ * order on every route that reads UTF-16, whatever the flag says. Markup
+ * (escapes, the attribute control bytes, a joiner that joins nothing, a
+ * byte-order mark) is no character: the routes that have no room for it
+ * leave it out, so that markup alone gives them an empty result, TRUE with
+ * length 0: UTF-16 to ISCII and to font code (a joiner that joins nothing, a
+ * byte-order mark), ISCII to font code and to phonetic text (escapes and
+ * attribute bytes), ISCII to UTF-16 (escapes; the attribute bytes are control
+ * characters there). UTF-8 keeps a byte-order mark as the character it is,
+ * PC-ISCII and 7-bit ISCII keep every byte, and an HTML document of markup
+ * alone is a page without text.
  *
  * UTF-16 byte order: a nonzero flag means little-endian (the machine's order),
  * 0 big-endian.
@@ -73,7 +88,9 @@
 /* The error codes. */
 enum {
   QEX_ERROR_NONE = 0,       /* success; also a language query made before anything was bound */
-  QEX_ERROR_LANGUAGE = 1,   /* no such language: the name has no id, or an id is out of range */
+  QEX_ERROR_LANGUAGE = 1,   /* no such language: the empty name in the call that binds, an id without a
+                               name, or a language without a phonetic keyboard on the phonetic routes
+                               (a name the engine does not know gives QEX_ERROR_BINDING) */
   QEX_ERROR_FONT = 2,       /* the font does not belong to the language's script */
   QEX_ERROR_BUFFER = 3,     /* the output is too small or missing; the length holds the size needed */
   QEX_ERROR_BINDING = 4,    /* the script engine, the language or the HTML/RTF engine could not be bound */
@@ -117,7 +134,13 @@ typedef struct ILogMessage ILogMessage;
  * Roman escape, in an Indian language) fails with QEX_ERROR_CONVERSION: the
  * font would draw them, and its code read back, as letters of its own script.
  * ASCII passes as its bytes. The display font draws the script's digits and
- * the ASCII digits with the same codes, which read back as ASCII digits. */
+ * the ASCII digits with the same codes, which read back as ASCII digits. The
+ * font keeps an explicit halant (halant and ZWNJ; ISCII's halant twice), a
+ * soft halant (halant and ZWJ; ISCII's halant and nukta) and a plain halant
+ * apart where they draw apart (a visible halant, a half form, a conjunct), and
+ * QEXFC2Iscii reads each shape back as the halant it draws. A font code that
+ * the font gives no letter for, alone or after a letter, fails with
+ * QEX_ERROR_CONVERSION. */
 QEX_CONVERSION(QEXIscii2FC, (const char* language, const char* font, const char* text, int count, char* output,
                              unsigned* length, int* error))
 QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char* text, int count, char* output,
@@ -131,18 +154,19 @@ QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char*
  * English: they follow the Roman escape 0xEF 0x41 as their bytes (the escape
  * reads what follows as English, code page 1252, until the next script
  * escape). A character ISCII cannot hold becomes SUB (0x1A), and a byte ISCII
- * does not define U+FFFD: each costs itself, not the text. An EXT with
- * nothing after it to extend (at the end of the count, or before a blank, a
- * digit or an escape) stands for no character: the call fails with
- * QEX_ERROR_CONVERSION. A byte-order mark
- * in front of the UTF-16 tells its byte order, whatever the flag says. */
+ * does not define U+FFFD: each costs itself, not the text. A joiner after a
+ * halant is ISCII's explicit (ZWNJ: the halant twice) or soft (ZWJ: halant
+ * and nukta) halant; elsewhere a ZWJ is INV (0xD9), as in ICU's converter,
+ * but after the Roman escape, where that byte is a letter, it joins nothing
+ * and is left out, as a ZWNJ is everywhere else. */
 QEX_CONVERSION(QEXIscii2Unicode, (const char* language, const char* text, int count, QEXWCHAR* output,
                                   unsigned* length, int* error, int littleEndian))
 QEX_CONVERSION(QEXUnicode2Iscii, (const char* language, const QEXWCHAR* text, int count, char* output,
                                   unsigned* length, int* error, int littleEndian))
 
 /* UTF-16 and UTF-8. A sequence that is not UTF-8, or is cut off at the end
- * of the count, becomes U+FFFD. */
+ * of the count, becomes U+FFFD. A byte-order mark in front of the UTF-16
+ * tells its order and is written as the character U+FEFF. */
 QEX_CONVERSION(QEXUnicode2UTF8, (const QEXWCHAR* text, int count, char* output, unsigned* length, int* error,
                                  int littleEndian))
 QEX_CONVERSION(QEXUTF82Unicode, (const char* text, int count, QEXWCHAR* output, unsigned* length, int* error,
@@ -174,10 +198,18 @@ QEX_CONVERSION(QEXISCII27BITISCII, (const char* text, int count, char* output, u
  * that would otherwise be read together (na_i, k_sh), the inherent a ends a
  * consonant before a vowel of its own (naI), Z is the nukta, and ^0 to ^9
  * are the script's digits (0 to 9 stay ASCII digits); a byte without a
- * spelling passes as itself. Letters of another script (or code page 1252
- * letters after the Roman escape) have no spelling: the call fails with
- * QEX_ERROR_CONVERSION. A language without a phonetic keyboard (English) has
- * no phonetic text: the call fails with QEX_ERROR_LANGUAGE. */
+ * spelling passes as itself. A backslash before a byte the reader would
+ * otherwise take into a letter's spelling (a Roman letter or digit, "|",
+ * "^", "~", ".", "_" or the backslash) stands for that byte as it is: the
+ * writer puts one before such a byte of the text where it touches the
+ * letters around it (k\.D for the abbreviation ka.Da with its full stop),
+ * and the reader gives the byte back. An English word that touches no Indian
+ * letter passes as it is, and phonetic text reads it as the language's
+ * letters. Text whose phonetic spelling would not read back (letters of
+ * another script, code page 1252 letters after the Roman escape, an EXT that
+ * extends nothing) fails with QEX_ERROR_CONVERSION. A language without a
+ * phonetic keyboard (English) has no phonetic text: the call fails with
+ * QEX_ERROR_LANGUAGE. */
 QEX_CONVERSION(QEXPhonetic2Iscii, (const char* language, const char* text, int count, char* output,
                                    unsigned* length, int* error))
 QEX_CONVERSION(QEXIscii2Phonetic, (const char* language, const char* text, int count, char* output,

@@ -59,6 +59,8 @@ static struct {
   QEXPhonetic2IsciiProc Phonetic2Iscii, Iscii2Phonetic;
   QEXIscii2HtmlProc Iscii2Html;
   QEXIscii2HtmlExProc Iscii2HtmlEx;
+  QEXIscii2RTFProc Iscii2RTF;
+  QEXIscii2RTFExProc Iscii2RTFEx;
   QEXCnvApiInitProc CnvApiInit;
   QEXUnInitProc UnInit;
   QEXGetLanguageNameProc GetLanguageName;
@@ -120,6 +122,8 @@ static int phonetic2iscii(CALL_ARGS) { return api.Phonetic2Iscii(language, t->by
 static int iscii2phonetic(CALL_ARGS) { return api.Iscii2Phonetic(language, t->bytes, count, o, n, e); }
 static int iscii2html(CALL_ARGS) { return api.Iscii2Html(language, "", t->bytes, count, o, n, e); }
 static int iscii2htmlex(CALL_ARGS) { return api.Iscii2HtmlEx(language, "", "", 0, 0, t->bytes, count, o, n, e); }
+static int iscii2rtf(CALL_ARGS) { return api.Iscii2RTF(language, "", t->bytes, count, o, n, e); }
+static int iscii2rtfex(CALL_ARGS) { return api.Iscii2RTFEx(language, "", "", 0, 0, t->bytes, count, o, n, e); }
 
 typedef int (*Call)(CALL_ARGS);
 typedef struct {
@@ -129,8 +133,9 @@ typedef struct {
   int language;  /* takes a language */
 } Export;
 
-/* Every export with an input and an output text. RTF is left out: the suite
- * has no RTF filter, so it answers every text with QEX_ERROR_CONVERSION. */
+/* Every export with an input and an output text. RTF is left out of the
+ * checks that read documents: the suite has no RTF filter, so it answers every
+ * text with QEX_ERROR_CONVERSION (the fresh calls take it, below). */
 static const Export kExports[] = {
     {"QEXIscii2FC", ISCII, FC, iscii2fc, 1},
     {"QEXFC2Iscii", FC, ISCII, fc2iscii, 1},
@@ -150,6 +155,13 @@ static const Export kExports[] = {
     {"QEXIscii2HtmlEx", ISCII, HTML, iscii2htmlex, 1},
 };
 #define EXPORTS (sizeof kExports / sizeof kExports[0])
+
+/* The RTF exports take part in the fresh calls alone: their first call and
+ * their largest must answer like every other export's. */
+static const Export kFreshOnly[] = {
+    {"QEXIscii2RTF", ISCII, HTML, iscii2rtf, 1},
+    {"QEXIscii2RTFEx", ISCII, HTML, iscii2rtfex, 1},
+};
 
 static int is_utf8_pair(const Export* x) { return x->call == unicode2utf8 || x->call == utf82unicode; }
 
@@ -788,6 +800,8 @@ static void fresh(const char* name) {
   const Export* x = NULL;
   for (size_t i = 0; i < EXPORTS; ++i)
     if (strcmp(kExports[i].name, name) == 0) x = &kExports[i];
+  for (size_t i = 0; i < sizeof kFreshOnly / sizeof kFreshOnly[0]; ++i)
+    if (strcmp(kFreshOnly[i].name, name) == 0) x = &kFreshOnly[i];
   if (!x) {
     CHECK(0, "no export %s", name);
     return;
@@ -853,6 +867,8 @@ int main(int argc, char** argv) {
   BIND(Iscii2Phonetic, "QEXIscii2Phonetic");
   BIND(Iscii2Html, "QEXIscii2Html");
   BIND(Iscii2HtmlEx, "QEXIscii2HtmlEx");
+  BIND(Iscii2RTF, "QEXIscii2RTF");
+  BIND(Iscii2RTFEx, "QEXIscii2RTFEx");
   BIND(CnvApiInit, "QEXCnvApiInit");
   BIND(UnInit, "QEXUnInit");
   BIND(GetLanguageName, "QEXGetLanguageName");

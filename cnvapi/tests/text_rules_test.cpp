@@ -2,6 +2,8 @@
 // logger.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +69,81 @@ TEST(NextPiece, PhoneticSignsOfLettersFromPhoneticText) {
   EXPECT_EQ(Pieces("^1^0 x^2 ^ 3", qex::PieceSource::kRoman), (V{"0:5E 31 5E 30", "5:78 5E 32", "11:33"}));
   EXPECT_EQ(Pieces("na_i k_sh|", qex::PieceSource::kRoman), (V{"0:6E 61 5F 69", "5:6B 5F 73 68 7C"}));
   EXPECT_EQ(Pieces("_a b_ __c", qex::PieceSource::kRoman), (V{"1:61", "3:62", "8:63"}));
+}
+
+// Phonetic text's escape: a backslash and a byte the reader could take into
+// a piece go together outside every piece; before any other byte the
+// backslash is itself.
+TEST(NextPiece, EscapedBytesAreNoPartOfAPiece) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Pieces("DO\\.narendr", qex::PieceSource::kRoman), (V{"0:44 4F", "4:6E 61 72 65 6E 64 72"}));
+  EXPECT_EQ(Pieces("k\\a", qex::PieceSource::kRoman), (V{"0:6B"}));
+  EXPECT_EQ(Pieces("\\|_k", qex::PieceSource::kRoman), (V{"3:6B"}));  // the escaped danda keeps nothing apart
+  EXPECT_EQ(Pieces("k\\\\a", qex::PieceSource::kRoman), (V{"0:6B", "3:61"}));  // an escaped backslash
+  EXPECT_EQ(Pieces("k\\,a", qex::PieceSource::kRoman), (V{"0:6B", "3:61"}));     // a backslash before a comma is itself
+  EXPECT_EQ(Hex(qex::UnescapePhonetic("\\.\\|\\\\\\,\\")), Hex(".|\\\\,\\"));
+}
+
+// The writer's escapes, over random texts: spellings of the keyboard's kind
+// (letters, digits, the signs in them) between bytes of every kind. The
+// reader finds exactly the spellings and the English runs as its pieces, and
+// reads every byte between them back as it was.
+TEST(JoinPhonetic, ReaderFindsThePiecesWritten) {
+  const char* const kSpellings[] = {"k", "DO", "pM", "^1", "|", "||", "na_i", "k_sh", ".Dh", "~n", "2", "a"};
+  std::mt19937 random(109);
+  int escaped = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<qex::PhoneticPart> parts;
+    const int n = 1 + static_cast<int>(random() % 6);
+    for (int k = 0; k < n; ++k) {
+      const unsigned kind = random() % 3;
+      if (kind == 0 && (parts.empty() || parts.back().kind != qex::PhoneticPart::kSpelling)) {
+        parts.push_back({qex::PhoneticPart::kSpelling, "\xB3", kSpellings[random() % std::size(kSpellings)]});
+      } else {
+        std::string bytes;
+        for (unsigned i = 0, m = 1 + random() % 3; i < m; ++i) {
+          char c;
+          do c = static_cast<char>(1 + random() % 127);
+          while ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+          bytes += c;
+        }
+        // Roman letters between the bytes: touching a spelling they pass
+        // escaped, else as an English run.
+        const bool touches = !parts.empty() && parts.back().kind == qex::PhoneticPart::kSpelling;
+        if (random() % 2) parts.push_back({touches ? qex::PhoneticPart::kPassing : qex::PhoneticPart::kEnglish, "ab", "ab"});
+        parts.push_back({qex::PhoneticPart::kPassing, bytes, bytes});
+      }
+    }
+    // A spelling never follows an English run or touches another spelling.
+    for (size_t k = 1; k < parts.size(); ++k)
+      if (parts[k].kind == qex::PhoneticPart::kSpelling && parts[k - 1].kind == qex::PhoneticPart::kEnglish)
+        parts[k - 1].kind = qex::PhoneticPart::kPassing;
+    const std::string text = qex::JoinPhonetic(parts);
+    std::vector<std::string> want, between;
+    std::string gap;
+    for (const qex::PhoneticPart& part : parts) {
+      if (part.kind == qex::PhoneticPart::kPassing) {
+        gap += part.source;
+        continue;
+      }
+      between.push_back(gap);
+      gap.clear();
+      want.push_back(Hex(part.text));
+    }
+    between.push_back(gap);
+    std::vector<std::string> got, read;
+    size_t from = 0, start = 0, size = 0;
+    while (qex::NextPiece(text.c_str(), text.size(), from, qex::PieceSource::kRoman, &start, &size)) {
+      read.push_back(qex::UnescapePhonetic(text.substr(from, start - from)));
+      got.push_back(Hex(text.substr(start, size)));
+      from = start + size;
+    }
+    read.push_back(qex::UnescapePhonetic(text.substr(from)));
+    ASSERT_EQ(got, want) << text;
+    ASSERT_EQ(read, between) << text;
+    escaped += text.find('\\') != std::string::npos;
+  }
+  std::printf("20000 texts, %d with an escape\n", escaped);
 }
 
 // Markup goes, text stays: the escapes and the attribute control bytes; a

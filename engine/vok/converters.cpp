@@ -19,6 +19,7 @@
 #endif
 
 #include "converter_tables.h"
+#include "engine/text_marks.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -46,7 +47,7 @@ int IndexOfScriptCode(unsigned char code) {
 inline unsigned short Swap(unsigned short u) { return static_cast<unsigned short>((u << 8) | (u >> 8)); }
 
 constexpr unsigned char kIsciiHalant = 0xE8, kIsciiNukta = 0xE9, kIsciiInv = 0xD9, kIsciiDigitZero = 0xF1,
-                        kIsciiExt = 0xF0;
+                        kIsciiExt = textmarks::kIsciiExt;
 // The escapes that are no script of the table: Roman text (English), and back
 // to the reader's own language.
 constexpr unsigned char kRomanCode = 0x41, kDefaultCode = 0x40;
@@ -370,7 +371,8 @@ int Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, boo
 // an escape where the script changes. A character ISCII cannot hold costs
 // itself: it becomes SUB, or nothing when it is one that changes no text. The
 // joiners after a halant are ISCII's explicit (halant) and soft (nukta) halant;
-// elsewhere the zero width joiner is INV and the non-joiner nothing.
+// elsewhere the zero width joiner is INV (but in English text, where INV is a
+// letter, nothing) and the non-joiner nothing.
 template <bool kSwap, class Out>
 void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, const uint16_t* bytesOf,
            const uint16_t* devanagari) {
@@ -452,7 +454,12 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
         continue;
       }
       if (v == kZwj) {
-        out.Put(static_cast<char>(halant ? kIsciiNukta : kIsciiInv));
+        // After the Roman escape INV would read as a letter (code page 1252's
+        // U with grave): the joiner joins nothing there and is left out.
+        if (halant)
+          out.Put(static_cast<char>(kIsciiNukta));
+        else if (current != kEnglishIndex)
+          out.Put(static_cast<char>(kIsciiInv));
         continue;
       }
       // A surrogate pair is one character.
@@ -570,7 +577,7 @@ void ISCIIAndUnicode::Sc2Uc(const unsigned char* p, const unsigned char* e, int 
       if (code) ++p;
     }
     if (!code) code = single_[idx][b1];
-    if (!code && b1 == kIsciiExt && !(p < e && *p >= 0xA1 && *p <= 0xEE)) {
+    if (!code && b1 == kIsciiExt && !(p < e && textmarks::ExtExtends(*p))) {
       // EXT extends the letter or sign byte after it. With none there (the
       // text ends, or a blank, digit or escape follows) it has nothing to
       // extend and stands for no character: it is left out, and the text
@@ -677,9 +684,9 @@ int ISCIIAndUnicode::UC2SC(const unsigned short* src, int start, int end, char* 
   size_t n = static_cast<size_t>(end) - static_cast<size_t>(start) + 1;
   // A byte-order mark in front is no text: it tells the order of the bytes,
   // whatever the caller said.
-  const unsigned short lead = swapBytes ? Swap(*first) : *first;
-  if (lead == 0xFEFF || lead == 0xFFFE) {
-    if (lead == 0xFFFE) swapBytes = !swapBytes;
+  bool swap = swapBytes != 0;
+  if (textmarks::ReadByteOrderMark(swap ? Swap(*first) : *first, swap)) {
+    swapBytes = swap ? 1 : 0;
     ++first;
     --n;
   }

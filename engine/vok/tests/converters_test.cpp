@@ -258,6 +258,10 @@ TEST_F(Converters, UnicodeToIscii) {
       {{0x0915, 0x094D, 0x200D, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE9\xD6", 1},
       {{0x0915, 0x200D, 0x200C, 0x0916}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xD9\xB4", 1},
       {{0x0995, 0x09CD, 0x200C}, kLangBengali, kLangHindi, "\xEF\x43\xB3\xE8\xE8", 1},
+      // In English text (after the Roman escape) INV would read as a letter:
+      // a joiner there joins nothing and is left out.
+      {{0x00E8, 0x200D, 'x'}, kLangBengali, kLangHindi, "\xEF\x41\xE8x", 1},
+      {{0x00E8, 0x200D, 0x200D, 0x0915}, kLangBengali, kLangHindi, "\xEF\x41\xE8\xEF\x42\xB3", 1},
       // A byte-order mark in front tells the order and is no text; characters
       // that change no text are left out.
       {{0xFEFF, 0x0915}, kLangBengali, kLangHindi, "\xEF\x42\xB3", 1},

@@ -1,0 +1,553 @@
+// One input, one answer, on every route of the conversion API, seen from an
+// outside program: phonetic text reads back as the ISCII it was written from
+// (abbreviations with their full stops, every ASCII byte beside every ISCII
+// letter, sign and digit, random Hindi texts with punctuation), or the first
+// call refuses it; a joiner never comes back as a letter; the display font's
+// code keeps the three ways of a halant apart; and what stands for no
+// character is answered alike wherever it goes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "api_loader.h"
+#include "bytes.h"
+
+// Named, for the test program is built as one unit with its neighbours.
+namespace qexroutes {
+
+using qextest::Api;
+using testsupport::Hex;
+using U16 = std::u16string;
+
+Api api_;
+
+class Routes : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { api_.Load(qextest::kStagedLibrary); }
+  static void TearDownTestSuite() {
+    api_.QEXUnInit();
+    api_.Unload();
+  }
+  void SetUp() override { ASSERT_NE(api_.module, nullptr); }
+};
+
+int Count(const std::string& s) { return static_cast<int>(s.size()); }
+int Count(const U16& s) { return static_cast<int>(s.size()); }
+const QEXWCHAR* Units(const U16& s) { return reinterpret_cast<const QEXWCHAR*>(s.c_str()); }
+QEXWCHAR* Units(U16& s) { return reinterpret_cast<QEXWCHAR*>(s.data()); }
+
+// One call's answer: its result (empty on failure), TRUE or FALSE, the code.
+template <class Out>
+struct Answer {
+  bool ok = false;
+  int error = -1;
+  Out out;
+  bool operator==(const Answer& o) const { return ok == o.ok && error == o.error && out == o.out; }
+};
+
+template <class Out, class Call>
+Answer<Out> Ask(size_t room, Call call) {
+  Answer<Out> a;
+  a.out.assign(room + 1, 0);
+  unsigned length = static_cast<unsigned>(room);
+  a.ok = call(a.out.data(), &length, &a.error) != 0;
+  a.out.resize(a.ok ? length : 0);
+  return a;
+}
+
+std::string Describe(const U16& text) {
+  std::string out;
+  char hex[8];
+  for (char16_t c : text) std::snprintf(hex, sizeof hex, "%04X ", static_cast<unsigned>(c)), out += hex;
+  return out;
+}
+
+std::string IsciiOf(const U16& text) {
+  auto a = Ask<std::string>(4 * text.size() + 8, [&](char* o, unsigned* n, int* e) {
+    return api_.QEXUnicode2Iscii("Hindi", Units(text), Count(text), o, n, e, QEX_LITTLE_ENDIAN);
+  });
+  EXPECT_TRUE(a.ok) << Describe(text);
+  return a.out;
+}
+
+Answer<U16> UnicodeOf(const std::string& iscii) {
+  return Ask<U16>(3 * iscii.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+    return api_.QEXIscii2Unicode("Hindi", iscii.c_str(), Count(iscii), reinterpret_cast<QEXWCHAR*>(o), n, e,
+                                 QEX_LITTLE_ENDIAN);
+  });
+}
+
+Answer<std::string> ToPhonetic(const std::string& iscii) {
+  return Ask<std::string>(6 * iscii.size() + 8, [&](char* o, unsigned* n, int* e) {
+    return api_.QEXIscii2Phonetic("Hindi", iscii.c_str(), Count(iscii), o, n, e);
+  });
+}
+
+Answer<std::string> FromPhonetic(const std::string& roman) {
+  return Ask<std::string>(6 * roman.size() + 8, [&](char* o, unsigned* n, int* e) {
+    return api_.QEXPhonetic2Iscii("Hindi", roman.c_str(), Count(roman), o, n, e);
+  });
+}
+
+// ISCII without its markup (the escapes, the attribute control bytes), which
+// phonetic text has no room for and leaves out.
+std::string Text(const std::string& iscii) {
+  std::string out;
+  for (size_t i = 0; i < iscii.size(); ++i) {
+    const auto b = static_cast<unsigned char>(iscii[i]);
+    if (b == 0xEF) {
+      ++i;
+      continue;
+    }
+    if (b != 0x02 && b != 0x03 && b != 0x0B && b != 0x1E && b != 0x1F) out += iscii[i];
+  }
+  return out;
+}
+
+// The phonetic route's rule: the text comes back as it went (its markup
+// aside), or the first call refuses it with QEX_ERROR_CONVERSION. Never TRUE
+// with another text. Counts what it met.
+struct PhoneticTally {
+  int exact = 0, refused = 0;
+  std::vector<std::string> wrong;
+  void Check(const std::string& iscii) {
+    const Answer<std::string> roman = ToPhonetic(iscii);
+    if (!roman.ok) {
+      if (roman.error == QEX_ERROR_CONVERSION) {
+        ++refused;
+        return;
+      }
+      wrong.push_back(Hex(iscii) + ": refused with " + std::to_string(roman.error));
+      return;
+    }
+    const std::string want = Text(iscii);
+    const Answer<std::string> back = roman.out.empty() ? Answer<std::string>{true, 0, ""} : FromPhonetic(roman.out);
+    if (back.ok && back.out == want) {
+      ++exact;
+      return;
+    }
+    wrong.push_back(Hex(iscii) + "-> \"" + roman.out + "\" -> " + (back.ok ? Hex(back.out) : "(failed)"));
+  }
+  void Report(const char* what) {
+    std::printf("%s: %d read back exactly, %d refused by the first call, %zu wrong\n", what, exact, refused,
+                wrong.size());
+    for (size_t i = 0; i < wrong.size() && i < 30; ++i) ADD_FAILURE() << wrong[i];
+    EXPECT_TRUE(wrong.empty());
+  }
+};
+
+// Ordinary Hindi abbreviations and the signs the phonetic keyboard spells
+// letters with, touching letters: each converts and reads back as it was.
+TEST_F(Routes, PhoneticAbbreviationsReadBack) {
+  const U16 texts[] = {u"डॉ.नरेन्द्र", u"पं.नेहरू", u"मो.नं.", u"ज.ने.वि.", u"श्री.अ.", u"क.ड", u"क~न",
+                       u"नाम_पता", u"राम|श्याम", u"2^3", u"क_अ", u"क.2", u"क^२", u"क\\.ड", u"क\\",
+                       u"कa", u"aक", u"भारतIndia", u"क|", u"।_क", u"डॉ. नरेन्द्र"};
+  for (const U16& text : texts) {
+    const std::string iscii = IsciiOf(text);
+    const Answer<std::string> roman = ToPhonetic(iscii);
+    ASSERT_TRUE(roman.ok) << Describe(text) << " error " << roman.error;
+    const Answer<std::string> back = FromPhonetic(roman.out);
+    ASSERT_TRUE(back.ok) << roman.out;
+    EXPECT_EQ(Hex(back.out), Hex(Text(iscii))) << Describe(text) << " via \"" << roman.out << "\"";
+  }
+  // The escape is the reader's: written with it, the full stop stays one.
+  const Answer<std::string> dr = ToPhonetic(IsciiOf(u"डॉ.नरेन्द्र"));
+  EXPECT_NE(dr.out.find("\\."), std::string::npos) << dr.out;
+}
+
+// The ISCII letters, signs and digits: the bytes 0xA1 to 0xEA and the digits
+// 0xF1 to 0xFA.
+std::vector<char> IsciiLettersSignsDigits() {
+  std::vector<char> out;
+  for (int b = 0xA1; b <= 0xEA; ++b) out.push_back(static_cast<char>(b));
+  for (int b = 0xF1; b <= 0xFA; ++b) out.push_back(static_cast<char>(b));
+  return out;
+}
+
+// Every ASCII byte before, after and between every ISCII letter, sign and
+// digit.
+TEST_F(Routes, PhoneticEveryAsciiByteBesideEveryIsciiByte) {
+  PhoneticTally tally;
+  for (int a = 1; a < 0x80; ++a) {
+    const char b = static_cast<char>(a);
+    for (char x : IsciiLettersSignsDigits()) {
+      tally.Check(std::string{b, x});
+      tally.Check(std::string{x, b});
+      tally.Check(std::string{x, b, x});
+    }
+  }
+  EXPECT_EQ(tally.exact + tally.refused + static_cast<int>(tally.wrong.size()), 127 * 84 * 3);
+  tally.Report("phonetic, every ASCII byte beside every ISCII letter, sign and digit");
+}
+
+// Words of the shipped Hindi prose, as ISCII.
+std::vector<std::string> ProseWords() {
+  std::ifstream in(TEST_TEXT_DIR "/hindi.txt", std::ios::binary);
+  std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  U16 text;
+  for (size_t i = 0; i < utf8.size() && i < 200000;) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    unsigned cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = cp << 6 | (utf8[i + k] & 0x3F);
+    i += static_cast<size_t>(extra) + 1;
+    // Devanagari words only: everything else separates them.
+    text += cp >= 0x0900 && cp < 0x0980 ? static_cast<char16_t>(cp) : u' ';
+  }
+  std::vector<std::string> words;
+  size_t from = 0;
+  for (size_t at; from < text.size(); from = at + 1) {
+    at = text.find(u' ', from);
+    if (at == U16::npos) at = text.size();
+    if (at > from) words.push_back(Text(IsciiOf(text.substr(from, at - from))));
+  }
+  return words;
+}
+
+// 20,000 texts of the prose's words with ASCII punctuation and digits, the
+// danda and the script's digits between and on them, with or without
+// blanks: each reads back exactly, or the first call refuses it.
+TEST_F(Routes, PhoneticRandomHindiWithPunctuation) {
+  const std::vector<std::string> words = ProseWords();
+  ASSERT_GT(words.size(), 1000u);
+  const std::string signs = ".,;:!?-_|~^'\"()[]{}/\\\\&%@#*+=<>`$0123456789";
+  std::mt19937 random(20000);
+  PhoneticTally tally;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int w = 0, n = 1 + static_cast<int>(random() % 5); w < n; ++w) {
+      if (w && random() % 3) text += ' ';
+      for (int k = static_cast<int>(random() % 3); k > 0; --k) text += signs[random() % signs.size()];
+      text += words[random() % words.size()];
+      for (int k = static_cast<int>(random() % 3); k > 0; --k) {
+        const unsigned r = random() % 10;
+        text += r == 0 ? '\xEA' : r == 1 ? static_cast<char>(0xF1 + random() % 10) : signs[random() % signs.size()];
+      }
+    }
+    tally.Check(text);
+  }
+  tally.Report("phonetic, 20000 random Hindi texts with punctuation");
+}
+
+// ---- joiners ---------------------------------------------------------------------------
+
+// A joiner never comes back as a letter, on any route that carries UTF-16:
+// what comes back is the text's characters (SUB for each one ISCII has no
+// code for), with joiners only where the text had them. ISCII has room for a
+// joiner after a halant (the explicit and the soft halant) and for a ZWJ
+// among an Indian script's letters; elsewhere a joiner joins nothing and may
+// go.
+U16 WithoutJoiners(const U16& text) {
+  U16 out;
+  for (char16_t c : text)
+    if (c != 0x200C && c != 0x200D) out += c;
+  return out;
+}
+
+// The text as ISCII can hold it: a character beyond code page 1252 and the
+// Indian blocks is SUB (a pair of surrogates one character).
+U16 AsIsciiHolds(const U16& text) {
+  U16 out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) ++i;
+    out += (c < 0x0100 || (c >= 0x0900 && c < 0x0980) || c == 0x200C || c == 0x200D) ? c : u'\x1A';
+  }
+  return out;
+}
+
+TEST_F(Routes, JoinersNeverComeBackAsLetters) {
+  struct Case {
+    U16 text;
+    bool latin;  // holds Roman letters, which the font code and phonetic text read as Devanagari
+  } cases[] = {
+      {u"ab\u200Dc", true},          {u"ab\u200Cc", true},          {u"\u00E8\u200Dx", true},
+      {u"\u00E8\u200Cx", true},      {u"\u200D", false},            {u"\u200C", false},
+      {u"\u200D\u200D\u200D", false}, {u"\u200C\u200C", false},     {u"a\u200C\u200C\u200Cb", true},
+      {u"I am \U0001F469\u200D\U0001F4BB today", true},             {u"\U0001F469\u200D\U0001F4BB", false},
+      {u"\u0915\u200D\u200D\u0937", false}, {u"\u0915\u094D\u200C\u200C\u0937", false},
+      {u"\u0915\u094D\u200C\u200D\u0937", false}, {u"\u00E8\u200D\u0915", true},
+  };
+  int checked = 0;
+  for (const Case& c : cases) {
+    const U16 want = WithoutJoiners(AsIsciiHolds(c.text));
+    auto judge = [&](const char* route, const U16& back) {
+      ++checked;
+      EXPECT_EQ(Describe(WithoutJoiners(back)), Describe(want)) << route << ": " << Describe(c.text);
+      size_t joiners = 0, had = 0;
+      for (char16_t u : back) joiners += u == 0x200C || u == 0x200D;
+      for (char16_t u : c.text) had += u == 0x200C || u == 0x200D;
+      EXPECT_LE(joiners, had) << route << ": " << Describe(c.text);
+    };
+    // UTF-8 carries every character.
+    const auto utf8 = Ask<std::string>(3 * c.text.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2UTF8(Units(c.text), Count(c.text), o, n, e, QEX_LITTLE_ENDIAN);
+    });
+    ASSERT_TRUE(utf8.ok);
+    const auto fromUtf8 = Ask<U16>(utf8.out.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+      return api_.QEXUTF82Unicode(utf8.out.c_str(), Count(utf8.out), reinterpret_cast<QEXWCHAR*>(o), n, e,
+                                  QEX_LITTLE_ENDIAN);
+    });
+    EXPECT_EQ(Describe(fromUtf8.out), Describe(c.text)) << "UTF-8";
+    const std::string iscii = IsciiOf(c.text);
+    if (iscii.empty()) continue;  // nothing but joiners that join nothing
+    const Answer<U16> viaIscii = UnicodeOf(iscii);
+    ASSERT_TRUE(viaIscii.ok) << Describe(c.text);
+    judge("ISCII", viaIscii.out);
+    if (c.latin) continue;
+    const auto fc = Ask<std::string>(20 * c.text.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2FC(Units(c.text), Count(c.text), "Hindi", "", o, n, e, QEX_LITTLE_ENDIAN);
+    });
+    ASSERT_TRUE(fc.ok) << Describe(c.text);
+    if (!fc.out.empty()) {
+      const auto fromFc = Ask<U16>(12 * fc.out.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+        return api_.QEXFC2Unicode("Hindi", "", fc.out.c_str(), Count(fc.out), reinterpret_cast<QEXWCHAR*>(o), n, e,
+                                  QEX_LITTLE_ENDIAN);
+      });
+      ASSERT_TRUE(fromFc.ok) << Describe(c.text) << " error " << fromFc.error;
+      judge("font code", fromFc.out);
+    }
+    const Answer<std::string> roman = ToPhonetic(iscii);
+    ASSERT_TRUE(roman.ok) << Describe(c.text);
+    const Answer<std::string> back = FromPhonetic(roman.out);
+    ASSERT_TRUE(back.ok);
+    const Answer<U16> fromPhonetic = UnicodeOf(back.out);
+    ASSERT_TRUE(fromPhonetic.ok);
+    judge("phonetic", fromPhonetic.out);
+  }
+  std::printf("joiners: %d answers checked\n", checked);
+}
+
+// The font code keeps the explicit halant (the full form and a visible
+// halant), the soft halant (the half form) and the plain one (a conjunct)
+// apart, and reads each back as the halant it draws: through font code and
+// back the joiners stay, on both of the chained routes.
+TEST_F(Routes, FontCodeKeepsTheThreeHalantsApart) {
+  const U16 texts[] = {u"\u0915\u094D\u200C\u0937", u"\u0915\u094D\u200D\u0937", u"\u0915\u094D\u0937",
+                       u"\u0926\u094D\u200C\u0927", u"\u0926\u094D\u0927",       u"\u0936\u094D\u200D\u0930",
+                       u"\u0936\u094D\u0930",       u"\u0936\u094D\u200C\u0930", u"\u0938\u094D\u200C\u0924",
+                       u"\u0915\u094D\u200C\u0937 \u0926\u094D\u200C\u0927 \u0915\u094D\u0937"};
+  std::vector<std::string> drawn;
+  for (const U16& text : texts) {
+    const auto fc = Ask<std::string>(20 * text.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2FC(Units(text), Count(text), "Hindi", "", o, n, e, QEX_LITTLE_ENDIAN);
+    });
+    ASSERT_TRUE(fc.ok) << Describe(text);
+    drawn.push_back(fc.out);
+    const auto back = Ask<U16>(12 * fc.out.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+      return api_.QEXFC2Unicode("Hindi", "", fc.out.c_str(), Count(fc.out), reinterpret_cast<QEXWCHAR*>(o), n, e,
+                                QEX_LITTLE_ENDIAN);
+    });
+    ASSERT_TRUE(back.ok) << Describe(text);
+    EXPECT_EQ(Describe(back.out), Describe(text)) << "font code " << Hex(fc.out);
+    const std::string iscii = IsciiOf(text);
+    const auto viaIscii = Ask<std::string>(5 * iscii.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXIscii2FC("Hindi", "", iscii.c_str(), Count(iscii), o, n, e);
+    });
+    ASSERT_TRUE(viaIscii.ok);
+    const auto read = Ask<std::string>(4 * viaIscii.out.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXFC2Iscii("Hindi", "HINtarv0", viaIscii.out.c_str(), Count(viaIscii.out), o, n, e);
+    });
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(Hex(read.out), Hex(Text(iscii))) << Describe(text);
+  }
+  // The three shapes of KA and SSA differ.
+  EXPECT_NE(drawn[0], drawn[1]);
+  EXPECT_NE(drawn[1], drawn[2]);
+  EXPECT_NE(drawn[0], drawn[2]);
+}
+
+// ---- what stands for no character ---------------------------------------------------------
+
+// Every route that takes ISCII, with an EXT that extends nothing (alone, at
+// the end, before a blank, a digit, an escape, another EXT), an escape cut
+// off at the end, and for comparison an EXT that extends (the abbreviation
+// sign) and the letter alone. The rule: the routes that read characters
+// (UTF-16, font code, phonetic text, HTML) refuse the lone EXT with
+// QEX_ERROR_CONVERSION, and answer the cut escape as they answer the text
+// without it; PC-ISCII and 7-bit ISCII carry every byte and give it back;
+// RTF has no filter in the suite and refuses every text with
+// QEX_ERROR_CONVERSION.
+TEST_F(Routes, DanglingExtAndEscapeOnEveryRoute) {
+  using A = Answer<std::string>;
+  auto bytes = [](auto call, size_t factor) {
+    return [call, factor](const std::string& t) {
+      return Ask<std::string>(factor * t.size() + 4096, [&](char* o, unsigned* n, int* e) { return call(t, o, n, e); });
+    };
+  };
+  struct Route {
+    const char* name;
+    std::function<A(const std::string&)> run;
+    enum { kCharacters, kBytes, kNoFilter } kind;
+    std::function<A(const std::string&)> back = nullptr;  // the bytes' way back
+  } routes[] = {
+      {"QEXIscii2Unicode",
+       [](const std::string& t) {
+         const Answer<U16> u = UnicodeOf(t);
+         A a{u.ok, u.error, std::string(reinterpret_cast<const char*>(u.out.data()), 2 * u.out.size())};
+         return a;
+       },
+       Route::kCharacters},
+      {"QEXIscii2FC", bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEXIscii2FC("Hindi", "", t.c_str(), Count(t), o, n, e);
+       }, 5), Route::kCharacters},
+      {"QEXIscii2Phonetic", [](const std::string& t) { return ToPhonetic(t); }, Route::kCharacters},
+      {"QEXIscii2Html", bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEXIscii2Html("Hindi", "", t.c_str(), Count(t), o, n, e);
+       }, 64), Route::kCharacters},
+      {"QEXIscii2HtmlEx", bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEXIscii2HtmlEx("Hindi", "", "", 0, 0, t.c_str(), Count(t), o, n, e);
+       }, 64), Route::kCharacters},
+      {"QEXIscii2RTF", bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEXIscii2RTF("Hindi", "", t.c_str(), Count(t), o, n, e);
+       }, 64), Route::kNoFilter},
+      {"QEXIscii2RTFEx", bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEXIscii2RTFEx("Hindi", "", "", 0, 0, t.c_str(), Count(t), o, n, e);
+       }, 64), Route::kNoFilter},
+      {"QEXISCII2PCISCII", bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEXISCII2PCISCII(t.c_str(), Count(t), o, n, e);
+       }, 1), Route::kBytes, bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEXPCISCII2ISCII(t.c_str(), Count(t), o, n, e);
+       }, 1)},
+      {"QEXISCII27BITISCII", bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEXISCII27BITISCII(t.c_str(), Count(t), o, n, e);
+       }, 6), Route::kBytes, bytes([](const std::string& t, char* o, unsigned* n, int* e) {
+         return api_.QEX7BITISCII2ISCII(t.c_str(), Count(t), o, n, e);
+       }, 4)},
+  };
+  struct Case {
+    std::string text;
+    enum { kLoneExt, kCutEscape, kText } kind;
+    std::string without;  // for a cut escape: the text without it
+  } cases[] = {
+      {"\xF0", Case::kLoneExt, ""},
+      {"\xB3\xF0", Case::kLoneExt, ""},
+      {"\xB3\xF0 \xB3", Case::kLoneExt, ""},
+      {"\xB3\xF0" "5", Case::kLoneExt, ""},
+      {"\xB3\xF0\xF1", Case::kLoneExt, ""},
+      {"\xB3\xF0\xEF\x42\xB3", Case::kLoneExt, ""},
+      {"\xB3\xF0\xF0\xBF", Case::kLoneExt, ""},
+      {"\xEF\x42\xF0", Case::kLoneExt, ""},
+      {"\xB3\xEF", Case::kCutEscape, "\xB3"},
+      {"\xB3\xDA\xEF", Case::kCutEscape, "\xB3\xDA"},
+      {"\xB3\xF0\xBF", Case::kText, ""},
+      {"\xB3", Case::kText, ""},
+  };
+  int rows = 0;
+  for (const Route& r : routes) {
+    for (const Case& c : cases) {
+      ++rows;
+      const A a = r.run(c.text);
+      const std::string where = std::string(r.name) + " on " + Hex(c.text);
+      if (r.kind == Route::kNoFilter) {
+        EXPECT_FALSE(a.ok) << where;
+        EXPECT_EQ(a.error, QEX_ERROR_CONVERSION) << where;
+      } else if (r.kind == Route::kBytes) {
+        ASSERT_TRUE(a.ok) << where;
+        const A back = r.back(a.out);
+        EXPECT_TRUE(back.ok) << where;
+        EXPECT_EQ(Hex(back.out), Hex(c.text)) << where;
+      } else if (c.kind == Case::kLoneExt) {
+        EXPECT_FALSE(a.ok) << where;
+        EXPECT_EQ(a.error, QEX_ERROR_CONVERSION) << where;
+      } else if (c.kind == Case::kCutEscape) {
+        EXPECT_TRUE(a == r.run(c.without)) << where << ": another answer than without the escape";
+        EXPECT_TRUE(a.ok) << where;
+      } else {
+        EXPECT_TRUE(a.ok) << where << " error " << a.error;
+      }
+    }
+  }
+  std::printf("dangling EXT and escape: %zu routes x %zu texts = %d answers\n", std::size(routes), std::size(cases),
+              rows);
+}
+
+// A code of the display font that carries no letter of its own (the bytes
+// 0xF0 to 0xFE, the right-hand parts of shapes) alone, after a letter whose
+// shape it is no part of, or doubled after one whose part it is, stands for
+// nothing: both routes that read font code refuse it alike.
+TEST_F(Routes, StrayFontCodesAreRefusedAlike) {
+  auto fcToIscii = [](const std::string& fc) {
+    return Ask<std::string>(4 * fc.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXFC2Iscii("Hindi", "", fc.c_str(), Count(fc), o, n, e);
+    });
+  };
+  auto fcToUnicode = [](const std::string& fc) {
+    return Ask<U16>(12 * fc.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+      return api_.QEXFC2Unicode("Hindi", "", fc.c_str(), Count(fc), reinterpret_cast<QEXWCHAR*>(o), n, e,
+                                QEX_LITTLE_ENDIAN);
+    });
+  };
+  const std::string ka = [] {
+    const std::string iscii = "\xB3";
+    return Ask<std::string>(16, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXIscii2FC("Hindi", "", iscii.c_str(), 1, o, n, e);
+    }).out;
+  }();
+  ASSERT_FALSE(ka.empty());
+  int refused = 0;
+  for (int b = 0xF0; b <= 0xFE; ++b) {
+    const std::string code(1, static_cast<char>(b));
+    // After KA's own drawing the code is a part too many: its own right-hand
+    // part doubled, any other once.
+    for (const std::string& fc : {code, ka + code + (ka.back() == code[0] ? code : "")}) {
+      const auto iscii = fcToIscii(fc);
+      const auto unicode = fcToUnicode(fc);
+      EXPECT_FALSE(iscii.ok) << Hex(fc);
+      EXPECT_EQ(iscii.error, QEX_ERROR_CONVERSION) << Hex(fc);
+      EXPECT_FALSE(unicode.ok) << Hex(fc);
+      EXPECT_EQ(unicode.error, QEX_ERROR_CONVERSION) << Hex(fc);
+      refused += !iscii.ok;
+    }
+  }
+  // The letter's own drawing reads back.
+  const auto own = fcToIscii(ka);
+  EXPECT_TRUE(own.ok);
+  EXPECT_EQ(Hex(own.out), "B3");
+  std::printf("stray font codes: %d of 30 texts refused on both routes\n", refused);
+}
+
+// A byte-order mark tells the order of the bytes on every route that reads
+// UTF-16, whatever the flag says: the marked text gives what the same text in
+// the flag's order gives (and UTF-8 keeps the mark as U+FEFF).
+TEST_F(Routes, ByteOrderMarkHonouredOnEveryRoute) {
+  const U16 plain = u"\u0915a";
+  for (const bool little : {true, false}) {
+    // FE FF 09 15 ...: big-endian bytes; in the other flag's order, and
+    // marked, the units read reversed.
+    U16 marked = u"\uFEFF" + plain;
+    for (char16_t& u : marked)
+      if (little) u = static_cast<char16_t>(u << 8 | u >> 8);
+    U16 ordered = plain;
+    if (!little)
+      for (char16_t& u : ordered) u = static_cast<char16_t>(u << 8 | u >> 8);
+    const int flag = little ? QEX_LITTLE_ENDIAN : QEX_BIG_ENDIAN;
+    auto iscii = [&](const U16& t) {
+      return Ask<std::string>(64, [&](char* o, unsigned* n, int* e) {
+        return api_.QEXUnicode2Iscii("Hindi", Units(t), Count(t), o, n, e, flag);
+      });
+    };
+    auto fc = [&](const U16& t) {
+      return Ask<std::string>(64, [&](char* o, unsigned* n, int* e) {
+        return api_.QEXUnicode2FC(Units(t), Count(t), "Hindi", "", o, n, e, flag);
+      });
+    };
+    auto utf8 = [&](const U16& t) {
+      return Ask<std::string>(64, [&](char* o, unsigned* n, int* e) {
+        return api_.QEXUnicode2UTF8(Units(t), Count(t), o, n, e, flag);
+      });
+    };
+    EXPECT_TRUE(iscii(marked) == iscii(ordered)) << little;
+    EXPECT_TRUE(fc(marked) == fc(ordered)) << little;
+    const auto u8 = utf8(marked);
+    ASSERT_TRUE(u8.ok);
+    EXPECT_EQ(Hex(u8.out), Hex("\xEF\xBB\xBF" + utf8(ordered).out)) << little;
+  }
+}
+
+}  // namespace qexroutes
