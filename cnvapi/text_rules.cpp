@@ -93,6 +93,7 @@ bool HoldsOtherScript(const char* text, size_t n, int language) {
 }
 
 bool HoldsLoneExt(const char* text, size_t n, int language) {
+  if (!std::memchr(text, textmarks::kIsciiExt, n)) return false;  // most text has no EXT at all
   return Walk(text, n, language, [] { return false; }, [](unsigned char b, bool roman, int next) {
     return !roman && b == textmarks::kIsciiExt && !(next >= 0 && textmarks::ExtExtends(static_cast<unsigned char>(next)));
   });

@@ -210,6 +210,27 @@ TEST(HoldsOtherScript, AnotherBlockOrEnglishLettersInAnIndianLanguage) {
     EXPECT_EQ(qex::HoldsOtherScript(c.text.data(), c.text.size(), c.language), c.other) << Hex(c.text);
 }
 
+// An EXT extends the letter or sign byte after it; before anything else, or
+// at the end, it stands for nothing. After the Roman escape, and in English,
+// the byte is a letter of code page 1252.
+TEST(HoldsLoneExt, ExtWithNothingToExtend) {
+  struct {
+    std::string text;
+    int language;
+    bool lone;
+  } cases[] = {
+      {"\xF0", 1, true},           {"\xB3\xF0", 1, true},          {"\xB3\xF0 \xB3", 1, true},
+      {"\xB3\xF0" "5", 1, true},   {"\xF0\xF1", 1, true},          {"\xF0\xEF\x42\xBF", 1, true},
+      {"\xF0\xF0\xBF", 1, true},   {"\xF0\xBF", 1, false},         {"\xF0\xB8\xB3", 1, false},
+      {"\xF0\xA1", 1, false},      {"\xF0\xEE", 1, false},         {"\xEF\x41\xF0", 1, false},
+      {"\xEF\x41\xF0\xEF\x42\xF0", 1, true}, {"\xF0", 0, false}, {"\xEF\x42\xF0", 0, true},
+      {"\xEF\xF0\xB3", 1, false},  // the escaped byte is no EXT
+      {"\xB3\xDA", 1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qex::HoldsLoneExt(c.text.data(), c.text.size(), c.language), c.lone) << Hex(c.text) << " in " << c.language;
+}
+
 // A logger handed in through QEXCnvApiInitLog: the library writes to it,
 // never deletes it, and forgets it at QEXUnInit.
 class CallerLog : public ::testing::Test {
