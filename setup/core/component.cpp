@@ -204,6 +204,24 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& informationVersion) 
           static_cast<const char*>(Joined(m_szDestPath, verName)));
       return Return(installedVersion, kRunBadComponentEntry);
     }
+    // A waiting copy newer than what is installed and than what the server
+    // announces now is the newest version known: an older release (a replay)
+    // changes nothing, and the copy stays, still scheduled, for the run that
+    // carries it out. A check reports it as before.
+    CSmartString waitingVersion = FileExists(newInf) ? ReadIni(newInf, "Setup", "Version") : CSmartString();
+    auto newer = [](const char* a, const char* b) {
+      int c = CompareVersions(a, b);
+      return c == 1 || c == 3;  // 3: b is no version at all
+    };
+    if (!IsAction("VERIFY") && !waitingVersion.IsEmpty() && newer(waitingVersion, newVersion) &&
+        newer(waitingVersion, informationVersion)) {
+      Log("[Trace] CQVGetComponent::ParseInformation(): Skipping, '%s' of version '%s' waits, newer than the announced "
+          "version '%s'",
+          static_cast<const char*>(newInf), static_cast<const char*>(waitingVersion),
+          static_cast<const char*>(newVersion));
+      if (DeferStillWaiting() == kRunDeferralFailed) return Return(installedVersion, kRunDeferralFailed);
+      return Return(installedVersion, kRunDone);
+    }
     // A new installation information file waiting from an earlier run counts
     // only when it is of the version the component announces now; an older
     // one never comes into place.

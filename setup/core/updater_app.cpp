@@ -90,7 +90,7 @@ CSmartString ProgramFolder() {
 
 namespace {
 
-// Every address of a text (from its scheme to the next blank or quote) as
+// Every address of a text (from its scheme to the next blank or double quote) as
 // change makes it.
 template <class Change>
 CSmartString EachAddress(const char* text, Change change) {
@@ -98,11 +98,13 @@ CSmartString EachAddress(const char* text, Change change) {
   std::string out;
   size_t pos = 0;
   for (size_t scheme; (scheme = in.find("://", pos)) != std::string::npos;) {
-    // The address runs from the start of its scheme to the next blank or quote.
+    // The address runs from the start of its scheme to the next blank,
+    // control character or double quote: none of them stands in an address,
+    // while an apostrophe and the other sub-delimiters may, in a password too.
     size_t start = scheme;
     while (start > pos && std::isalpha(static_cast<unsigned char>(in[start - 1]))) --start;
-    size_t end = in.find_first_of(" \"'", scheme);
-    if (end == std::string::npos) end = in.size();
+    size_t end = scheme;
+    while (end < in.size() && static_cast<unsigned char>(in[end]) > ' ' && in[end] != '"' && in[end] != 0x7F) ++end;
     out += in.substr(pos, start - pos);
     out += change(in.substr(start, end - start));
     pos = end;
@@ -118,13 +120,7 @@ CSmartString RedactForLog(const char* text) {
 }
 
 CSmartString WithoutCredentials(const char* text) {
-  return EachAddress(text, [](std::string address) {
-    size_t host = address.find("://") + 3;
-    size_t path = address.find_first_of("/?#", host);
-    size_t at = address.rfind('@', path == std::string::npos ? std::string::npos : path);
-    if (at != std::string::npos && at >= host) address.erase(host, at + 1 - host);
-    return address;
-  });
+  return EachAddress(text, [](const std::string& address) { return platform::UrlWithoutCredentials(address.c_str()); });
 }
 
 CUpdaterApp::CUpdaterApp(HMODULE instance, const char* commandLine, const char* logName)

@@ -8,6 +8,7 @@
 
 #include "cmd_tokenizer.h"
 #include "file_log.h"
+#include "platform/data_file.h"
 #include "product.h"
 #include "updater_app.h"
 #include "setup_support.h"
@@ -96,7 +97,57 @@ TEST(RedactForLog, AddressesInALineLoseTheirSecrets) {
   for (const Case& c : cases) EXPECT_EQ(std::string(RedactForLog(c.in)), c.out) << c.in;
 }
 
+// Whatever a password holds, every address of a line loses its whole user
+// information, for the log and for keeping, wherever it stands (bare or
+// quoted, first or later in the line); the host and the rest stay, and the
+// log loses the query too. An address the parser refuses (a bare '@' in its
+// password) loses all up to its last '@' before the path.
+TEST(RedactForLog, EveryCharacterAPasswordMayHoldGoesWithIt) {
+  std::vector<std::string> passwords = PasswordsOfEveryCharacter();
+  passwords.push_back("Pre7ecret@Post9ecret");
+  for (const std::string& password : passwords) {
+    for (const char* user : {"admin", "ad'min"}) {
+      std::string plain = "http://host.example:8080/cabs/";
+      std::string address = "http://" + std::string(user) + ":" + password + "@host.example:8080/cabs/";
+      for (bool quoted : {false, true}) {
+        std::string q = quoted ? "\"" : "";
+        std::string line = "\"C:\\Tools\\rovamel.exe\" " + q + address + "?sig=1" + q + " WINDIR\\Suite\\ " + q +
+                           address + "product.ini" + q + " DOWNLOAD BACKGROUND Suite 0 0";
+        std::string kept = line, logged = line;
+        for (std::string* text : {&kept, &logged})
+          for (size_t at; (at = text->find(address)) != std::string::npos;) text->replace(at, address.size(), plain);
+        logged.replace(logged.find("?sig=1"), 6, "");
+        EXPECT_EQ(std::string(WithoutCredentials(line.c_str())), kept) << line;
+        EXPECT_EQ(std::string(RedactForLog(line.c_str())), logged) << line;
+      }
+    }
+  }
+}
+
 class FileLogTest : public SetupTest {};
+
+// Anything but a regular file in a log's place is refused before a byte is
+// written and never holds the opener: the log stays silent, says so, and what
+// is there stays as it was.
+TEST_F(FileLogTest, AnythingButARegularFileInItsPlaceIsLeftAndSaidSo) {
+  std::vector<std::pair<std::string, std::string>> told;
+  platform::SetDataFaultTeller([&](const std::string& path, const std::string& what) { told.push_back({path, what}); });
+  for (NotAFile::Kind kind : NotAFile::kKinds) {
+    std::string path = Path(std::string("odd") + std::to_string(kind) + ".log");
+    NotAFile there(path, kind);
+    told.clear();
+    {
+      CFileLog log(path.c_str(), 30, 1);
+      EXPECT_FALSE(log.IsOpen()) << NotAFile::Name(kind);
+      log.Write("nothing");
+    }
+    EXPECT_TRUE(there.Untouched()) << NotAFile::Name(kind);
+    ASSERT_EQ(told.size(), 1u) << NotAFile::Name(kind);
+    EXPECT_EQ(told[0].first, path);
+    EXPECT_NE(told[0].second.find("not a regular file"), std::string::npos) << told[0].second;
+  }
+  platform::SetDataFaultTeller({});
+}
 
 TEST_F(FileLogTest, LinesAreStampedAndTheLimitRotatesOnlyAtOpen) {
   std::string path = Path("x.log");

@@ -1162,6 +1162,41 @@ TEST_F(DeferTest, EntriesAreScheduledOnceBlankedByTheDeferredRunAndReused) {
   RegCloseKey(runOnce);
 }
 
+// A deferred run finds its own entry past a blanked one; one that leaves its
+// copy waiting puts its RunOnce entry back, and the start runs it again.
+TEST_F(DeferTest, ADeferredRunFindsItsEntryPastABlankOneAndCanKeepItScheduled) {
+  bool deferred = false;
+  App("first line");
+  std::string first = std::string(DeferredCommand());
+  ASSERT_EQ(DeferCopy(&deferred), static_cast<DWORD>(kRunDone));
+  App("second line");
+  std::string second = std::string(DeferredCommand());
+  ASSERT_EQ(DeferCopy(&deferred), static_cast<DWORD>(kRunDone));
+  ASSERT_EQ(RegistryValue(kRunOnce, "Rovamel1"), second);
+  HKEY runOnce;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnce, 0, KEY_ALL_ACCESS, &runOnce), ERROR_SUCCESS);
+  RegDeleteValueA(runOnce, "Rovamel0");  // the start ran both
+  RegDeleteValueA(runOnce, "Rovamel1");
+  App("first line");
+  EXPECT_EQ(DeferCopy(&deferred), static_cast<DWORD>(kRunDone));
+  EXPECT_TRUE(deferred);
+  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), " ");
+
+  App("second line");
+  EXPECT_EQ(DeferStillWaiting(), static_cast<DWORD>(kRunDone));  // its copy still waits
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel1"), second);
+  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel1"), second);
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), "(none)");
+  RegDeleteValueA(runOnce, "Rovamel1");  // the start runs it again
+  deferred = false;
+  EXPECT_EQ(DeferCopy(&deferred), static_cast<DWORD>(kRunDone));
+  EXPECT_TRUE(deferred);
+  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel1"), " ");
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), "(none)");
+  EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), " ");
+  RegCloseKey(runOnce);
+}
+
 TEST_F(DeferTest, RegistryPathsNameTheirRoots) {
   CSmartString rest;
   bool named = false;
@@ -1620,34 +1655,147 @@ TEST_F(HostileServerStateTest, ALinkInThePlaceOfALogIsNeverWrittenThrough) {
   }
 }
 
-// A password in the source's address is kept nowhere: a background update
-// that leaves its download list and its deferred start behind writes it into
-// no file under the machine root, the registry store's included.
+// A password in the source's address is kept nowhere, whatever it holds: a
+// foreground install, then a background update that leaves its download list
+// and its deferred start behind, then the run that carries the copy out write
+// no byte of it (as given or decoded) into any file under the machine root,
+// the registry store's and the logs included; the logs still name the server.
 TEST_F(HostileServerStateTest, APasswordInTheSourceIsStoredNowhere) {
-  const std::string password = "S3cretPw";
-  FileServer files;
-  ServeProduct(files, "WINDIR\\Suite\\");
-  ServeGroups(files, {{"", "words.txt", "namaste"}});
-  Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");  // installed: the update runs in the background
-  TrickleServer server(files);  // the same files, with the address's credentials
-  std::vector<std::string> args = {server.Base("admin:" + password + "@") + "/", "WINDIR\\Suite\\", "product.ini",
-                                   "DOWNLOAD", "BACKGROUND", "Suite", "0", "0"};
-  EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0}));
-  // What the run left for later is there, without the password.
-  std::string list = Suite() + "spellTemp/DownloadFileList.ini.spell";
-  ASSERT_TRUE(fs::exists(list));
-  EXPECT_NE(Read(list).find("SrcFile1=" + server.Base() + "/cabs/g1.cab"), std::string::npos);
+  std::vector<std::string> passwords = PasswordsOfEveryCharacter();
+  passwords.insert(passwords.begin(), "S3cretPw");
   int checked = 0;
-  for (auto& e : fs::recursive_directory_iterator(Root())) {
-    if (!e.is_regular_file()) continue;
-    ++checked;
-    EXPECT_EQ(Read(e.path().string()).find(password), std::string::npos) << e.path();
+  for (const std::string& password : passwords) {
+    fs::remove_all(Suite());
+    fs::remove(Windows() + "/rovamel.log");
+    FileServer files;
+    ServeProduct(files, "WINDIR\\Suite\\", "1,0,0,0", "2,0,0,0");
+    ServeGroups(files, {{"", "words.txt", "two"}}, "2,0,0,0");
+    TrickleServer server(files);  // the same files, with the address's credentials
+    std::vector<std::string> args = {server.Base("admin:" + password + "@") + "/", "WINDIR\\Suite\\", "product.ini",
+                                     "DOWNLOAD", "FOREGROUND", "Suite", "0", "0"};
+    EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0})) << password;
+    EXPECT_EQ(Read(Suite() + "words.txt"), "two") << password;
+    ServeProduct(files, "WINDIR\\Suite\\", "1,0,0,0", "3,0,0,0");
+    ServeGroups(files, {{"", "words.txt", "three"}}, "3,0,0,0");
+    args[4] = "BACKGROUND";
+    EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0})) << password;
+    // What the run left for later is there, without the password.
+    std::string list = Suite() + "spellTemp/DownloadFileList.ini.spell";
+    EXPECT_NE(Read(list).find("SrcFile1=" + server.Base() + "/cabs/g1.cab"), std::string::npos) << password;
+    bool deferred = false;
+    for (auto& e : fs::recursive_directory_iterator(Root()))
+      deferred = deferred || (e.is_regular_file() && Read(e.path().string()).find("Rovamel0") != std::string::npos);
+    EXPECT_TRUE(deferred) << password;
+    EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0})) << password;
+    EXPECT_EQ(Read(Suite() + "words.txt"), "three") << password;
+
+    std::string decoded = password;
+    if (size_t at = decoded.find("%40"); at != std::string::npos) decoded.replace(at, 3, "@");
+    size_t half = password.size() / 2;
+    for (auto& e : fs::recursive_directory_iterator(Root())) {
+      if (!e.is_regular_file()) continue;
+      ++checked;
+      std::string text = Read(e.path().string());
+      for (const std::string& part : {password, decoded, password.substr(0, half), password.substr(half)})
+        EXPECT_EQ(text.find(part), std::string::npos) << password << " in " << e.path();
+    }
+    EXPECT_NE(Log().find("http://127.0.0.1:"), std::string::npos) << password;
+    EXPECT_NE(Log().find(server.Base() + "/"), std::string::npos) << password;
   }
-  bool deferred = false;
-  for (auto& e : fs::recursive_directory_iterator(Root()))
-    deferred = deferred || (e.is_regular_file() && Read(e.path().string()).find("Rovamel0") != std::string::npos);
-  EXPECT_TRUE(deferred);
-  std::printf("%d files under the machine root checked for the password\n", checked);
+  std::printf("%zu passwords, %d files under the machine root checked\n", passwords.size(), checked);
+}
+
+// Anything but a regular file at a tool's log (a FIFO, read or not, a folder,
+// a socket, a device node) holds no run: each tool ends as it does with its
+// log in place, and what stands there stays as it was. Rovamel's run is a
+// whole install.
+TEST_F(HostileServerStateTest, AnythingButARegularFileAtALogHoldsNoRun) {
+  FileServer server;
+  struct Tool {
+    const char* program;
+    const char* log;
+    std::vector<std::string> args;
+  } tools[] = {
+      {"rovamel", "rovamel.log", Args(server)},
+      {"qvinstaller", "rovamel.log", {}},
+      {"trellup", "Trellup.log", {}},
+  };
+  auto fresh = [&] {
+    fs::remove_all(Suite());
+    for (const char* name : {"rovamel.log", "Trellup.log"}) fs::remove_all(Windows() + "/" + name);
+    ServeProduct(server, "WINDIR\\Suite\\");
+    ServeGroups(server, {{"", "words.txt", "namaste"}});
+  };
+  int runs = 0;
+  for (const Tool& tool : tools) {
+    fresh();
+    DWORD expected = 0;
+    ASSERT_TRUE(RunProgramWithin(Program(tool.program), tool.args, 90000, &expected)) << tool.program;
+    EXPECT_TRUE(fs::is_regular_file(Windows() + "/" + tool.log)) << tool.program;
+    for (NotAFile::Kind kind : NotAFile::kKinds) {
+      fresh();
+      NotAFile there(Windows() + "/" + tool.log, kind);
+      DWORD code = 0;
+      EXPECT_TRUE(RunProgramWithin(Program(tool.program), tool.args, 90000, &code)) << tool.program << ", " << NotAFile::Name(kind);
+      EXPECT_EQ(code, expected) << tool.program << ", " << NotAFile::Name(kind);
+      EXPECT_TRUE(there.Untouched()) << tool.program << ", " << NotAFile::Name(kind);
+      if (std::string(tool.program) == "rovamel") {
+        EXPECT_EQ(Read(Suite() + "words.txt"), "namaste") << NotAFile::Name(kind);
+      }
+      ++runs;
+    }
+  }
+  std::printf("%d runs with something other than a file at a log, each ended\n", runs);
+}
+
+// A fully signed older release replayed while a newer copy waits changes
+// nothing: the waiting copy, its download and its deferred start stay as they
+// were, in a foreground and a background run alike, and the next run against
+// the real server installs it as it would have; a check then finds nothing to
+// update.
+TEST_F(HostileServerStateTest, AReplayedOlderReleaseLeavesAWaitingCopyAsItWas) {
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "1,0,0,0");
+  ServeGroups(server, {{"", "words.txt", "one"}}, "1,0,0,0");
+  std::map<std::string, std::string> one = Release(server);
+  ASSERT_EQ(Run(server), (Outcome{kExitSuccess, 0}));
+  ServeProduct(server, "WINDIR\\Suite\\", "1,0,0,0", "2,0,0,0");
+  ServeGroups(server, {{"", "words.txt", "two"}}, "2,0,0,0");
+  std::map<std::string, std::string> two = Release(server);
+  ASSERT_EQ(Run(server, "BACKGROUND"), (Outcome{kExitSuccess, 0}));
+  ASSERT_EQ(Ini(Suite() + "spell.inf.new", "Version"), "2,0,0,0");
+  auto tree = [&] {
+    std::map<std::string, std::string> files;
+    for (auto& e : fs::recursive_directory_iterator(Suite()))
+      if (!e.is_regular_file()) {
+        files[e.path().string()] = "(folder)";
+      } else {
+        std::string bytes = Read(e.path().string());
+        files[e.path().string()] = e.path().extension() == ".cab" ? std::to_string(bytes.size()) + " bytes, hash " +
+                                                                    std::to_string(std::hash<std::string>()(bytes))
+                                                              : bytes;
+      }
+    return files;
+  };
+  std::map<std::string, std::string> waiting = tree();
+  std::string scheduled = RegistryValue(kRunOnce, "Rovamel0");
+  ASSERT_NE(scheduled, "(none)");
+  for (auto& [path, bytes] : one) server.Put(path, bytes);
+  for (const char* mode : {"BACKGROUND", "FOREGROUND"}) {
+    EXPECT_EQ(Run(server, mode), (Outcome{kExitSuccess, 0})) << mode;
+    EXPECT_EQ(tree(), waiting) << mode;
+    EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), scheduled) << mode;
+    EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), scheduled) << mode;
+  }
+  for (auto& [path, bytes] : two) server.Put(path, bytes);
+  EXPECT_EQ(Run(server, "BACKGROUND"), (Outcome{kExitSuccess, 0}));
+  EXPECT_EQ(Read(Suite() + "words.txt"), "two");
+  EXPECT_EQ(Ini(Suite() + "spell.inf", "Version"), "2,0,0,0");
+  EXPECT_EQ(Ini(Suite() + "spell.ini", "AppVersion"), "2,0,0,0");
+  EXPECT_FALSE(fs::exists(Suite() + "spell.inf.new"));
+  EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
+  EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), "(none)");
+  EXPECT_EQ(Run(server, "FOREGROUND", "VERIFY"), (Outcome{kExitNothingToUpdate, 0}));
 }
 
 }  // namespace

@@ -487,9 +487,16 @@ print("".join(line % i for i in range(n // len(line % 0))), end="")' 307200 >"$t
     wait_deadline
     timeout $((until > SECONDS ? until - SECONDS : 1)) xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "$1"
   }
+  # HTML (text/html) is told alike; a control character in it, written as a
+  # reference or as itself, is a "?" as in text, the letters around it kept.
+  # Each case's kind differs from the one before, so that the new owner's
+  # offer is the one waited for.
   odd_paste invalid_utf8 UTF8_STRING 'bad \xC3( \xE0\xA4 \xFF end' 'bad ?( ? ? end' said
+  odd_paste html_invalid text/html '<p>bad \xC3( \xE0\xA4 \xFF end</p>' 'bad ?( ? ? end' said
   odd_paste cut_in_character UTF8_STRING 'ab \xE0\xA4' 'ab ?' said
+  odd_paste html_zero text/html '<b>one</b>\0<i>two</i> three' 'one?two three' said
   odd_paste plain_only text/plain 'plain text, only' 'plain text, only' no
+  odd_paste html_controls text/html '<p>a&#31;bc d\x1Fef</p>' 'a?bc d?ef' no
   odd_paste zero_inside UTF8_STRING 'one\0two' 'one?two' said
 
   # Text copied out has LF line ends in every text kind.

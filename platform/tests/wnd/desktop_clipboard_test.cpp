@@ -313,4 +313,45 @@ TEST_F(DesktopOwners, TextGoesOutWithLfLineEnds) {
   EXPECT_EQ(Shell("xclip -o -selection clipboard -t STRING"), "one\ntwo\nthree\nfour ?");
 }
 
+// Rule: HTML another program offers comes in as well-formed UTF-8 (the
+// block's own code) whatever its bytes, as text does: each ill-formed part,
+// and a zero inside it, is one U+FFFD with nothing after it lost, and the
+// paste is told (ClipboardTextRepaired); well-formed HTML is not told.
+TEST_F(DesktopOwners, HtmlComesInWellFormedAndIsToldWhenRepaired) {
+  const UINT html = RegisterClipboardFormatA("HTML Format");
+  const struct {
+    std::string bytes, fragment;
+    bool told;
+  } cases[] = {
+      {"<p>bad \xC3( \xE0\xA4 \xFF end</p>", "<p>bad \xEF\xBF\xBD( \xEF\xBF\xBD \xEF\xBF\xBD end</p>", true},
+      {std::string("<b>one</b>\0<i>two</i> three", 27), "<b>one</b>\xEF\xBF\xBD<i>two</i> three", true},
+      {"<p>a&#31;bc d\x1F" "ef \xE0\xA4\x95</p>", "<p>a&#31;bc d\x1F" "ef \xE0\xA4\x95</p>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fragment);
+    Xclip("other", "UTF8_STRING");  // so that the HTML offered next is the new owner's
+    Xclip(c.bytes, "text/html");
+    std::string got;
+    ASSERT_TRUE(Data(html, &got));
+    const size_t start = std::stoul(got.substr(got.find("StartFragment:") + 14));
+    const size_t end = std::stoul(got.substr(got.find("EndFragment:") + 12));
+    EXPECT_EQ(got.substr(start, end - start), c.fragment);
+    EXPECT_EQ(platform::ClipboardTextRepaired(), c.told);
+  }
+}
+
+// Rule: text over the 64 MB that a paste takes in is refused whole, and the
+// failure says that it is too large (not that it could not be read).
+TEST_F(DesktopOwners, TextOverTheCapIsToldTooLarge) {
+  std::string big(70u << 20, 'x');
+  for (size_t i = 80; i < big.size(); i += 81) big[i] = '\n';
+  Xclip(big, "UTF8_STRING");
+  big.clear();
+  std::string got;
+  DWORD error = 0;
+  EXPECT_FALSE(Data(CF_UNICODETEXT, &got, 2, &error));
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+  EXPECT_STREQ(platform::ClipboardReadFailure(error), "The text on the clipboard is too large to paste (more than 64 MB).");
+}
+
 }  // namespace
