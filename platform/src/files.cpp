@@ -156,6 +156,7 @@ extern "C" HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* secu
   bool append = (access & FILE_APPEND_DATA) && !(access & GENERIC_WRITE);
   int oflags = wantWrite ? (wantRead ? O_RDWR : O_WRONLY) : O_RDONLY;
   if (append) oflags |= O_APPEND;
+  if (flags & FILE_FLAG_OPEN_REPARSE_POINT) oflags |= O_NOFOLLOW;
   bool truncate = false;
   switch (disposition) {
     case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;

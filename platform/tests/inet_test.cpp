@@ -307,4 +307,33 @@ TEST(Inet, RedactedAddressesLoseCredentialsAndQueries) {
   EXPECT_EQ(platform::RedactUrl("C:\\setup\\x.cab"), "C:\\setup\\x.cab");
 }
 
+// The user information is what the URL parser finds, whatever characters RFC
+// 3986 lets it hold (each sub-delimiter, an encoded '@', login options); the
+// rest of the address stays exactly as written. An address the parser refuses
+// keeps nothing before its last '@' ahead of the path.
+TEST(Inet, AddressesLoseTheirWholeUserInformation) {
+  for (char c : std::string("!$&'()*+,;=")) {
+    std::string secret = std::string("pw") + c + "tail";
+    for (const std::string& info : {"user:" + secret, "us" + std::string(1, c) + "er:" + secret, ":" + secret}) {
+      std::string address = "http://" + info + "@host:8080/a/b.cab?sig=1";
+      EXPECT_EQ(platform::UrlWithoutCredentials(address.c_str()), "http://host:8080/a/b.cab?sig=1") << address;
+      EXPECT_EQ(platform::RedactUrl(address.c_str()), "http://host:8080/a/b.cab") << address;
+    }
+  }
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"http://user:pw%40tail@host/x", "http://host/x"},
+      {"HTTP://user@[::1]:80/p@th", "HTTP://[::1]:80/p@th"},
+      {"imap://user;auth=plain:pw@host/", "imap://host/"},
+      {"https://host/no@credentials", "https://host/no@credentials"},
+      {"http://user:pw@tail@host/x", "http://host/x"},     // a bare '@': refused by the parser
+      {"http://user:pw#tail@host/x", "http://host/x"},     // a bare '#': refused too
+      {"http://user:pw@host:99999/x", "http://host:99999/x"},
+      {"no address", "no address"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::UrlWithoutCredentials(c.in), c.out) << c.in;
+}
+
 }  // namespace

@@ -144,33 +144,30 @@ CSmartString DeferredCommand() {
   return command;
 }
 
-DWORD DeferCopy(bool* deferredRun) {
-  *deferredRun = false;
-  CRegistryKey suite, runOnce;
-  if (suite.Open(kSuiteKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
-    // Made with every missing key above it: a fresh machine has no Software
-    // key of its own yet.
-    CRegistryKey maker;
-    if (maker.Create(kSuiteKey, false, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
-        suite.Open(kSuiteKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS)
-      return kRunDeferralFailed;
-  }
-  if (runOnce.Open(kRunOnceKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
-    // A machine that never had a RunOnce entry has no such key yet.
-    CRegistryKey maker;
-    if (maker.Create(kRunOnceKey, false, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
-        runOnce.Open(kRunOnceKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS)
-      return kRunDeferralFailed;
-  }
-  CSmartString command = DeferredCommand();
-  auto schedule = [&](const char* name, int step) -> DWORD {
-    if (suite.SetString(name, command) != ERROR_SUCCESS) return kRunDeferralFailed;
-    if (runOnce.SetString(name, command) != ERROR_SUCCESS) {
-      if (g_pApp) g_pApp->RecordFailure(runOnce.m_lastError, step);
-      return kRunDeferralFailed;
-    }
-    return kRunDone;
-  };
+namespace {
+
+// Opens a key, made with every missing key above it when it is not there: a
+// fresh machine has no Software key of its own yet, nor a RunOnce key before
+// its first entry.
+bool OpenOrMake(CRegistryKey& key, const char* path) {
+  if (key.Open(path, nullptr, KEY_ALL_ACCESS) == ERROR_SUCCESS) return true;
+  CRegistryKey maker;
+  return maker.Create(path, false, KEY_ALL_ACCESS) == ERROR_SUCCESS &&
+         key.Open(path, nullptr, KEY_ALL_ACCESS) == ERROR_SUCCESS;
+}
+
+// Where a deferred command stands among the numbered entries: still in
+// RunOnce (scheduled), only in the mirror (the start took it: this is the
+// deferred run), or nowhere, with the first place free for it (a blanked
+// mirror, or a new entry after the last).
+struct Deferral {
+  enum State { kScheduled, kTaken, kFree } state = kFree;
+  CSmartString name;
+  bool fresh = false;  // kFree: a new entry, not a blanked one
+};
+
+Deferral FindDeferral(CRegistryKey& suite, CRegistryKey& runOnce, const CSmartString& command) {
+  Deferral place;
   for (int n = 0;; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "Rovamel%d", n);
@@ -178,18 +175,49 @@ DWORD DeferCopy(bool* deferredRun) {
     bool inRunOnce = runOnce.QueryString(name, pending) == ERROR_SUCCESS;
     bool inSuite = suite.QueryString(name, mirror) == ERROR_SUCCESS;
     if (inRunOnce) {
-      if (pending.CompareNoCase(command) == 0) return kRunDone;  // already scheduled
+      if (pending.CompareNoCase(command) == 0) return {Deferral::kScheduled, name, false};
       continue;
     }
-    if (!inSuite) return schedule(name, kStepRegistryNew);
-    if (mirror.CompareNoCase(command) == 0) {
+    if (!inSuite) return place.name.IsEmpty() ? Deferral{Deferral::kFree, name, true} : place;
+    if (mirror.CompareNoCase(command) == 0) return {Deferral::kTaken, name, false};
+    if (mirror == " " && place.name.IsEmpty()) place = {Deferral::kFree, name, false};
+  }
+}
+
+}  // namespace
+
+DWORD DeferCopy(bool* deferredRun) {
+  *deferredRun = false;
+  CRegistryKey suite, runOnce;
+  if (!OpenOrMake(suite, kSuiteKey) || !OpenOrMake(runOnce, kRunOnceKey)) return kRunDeferralFailed;
+  CSmartString command = DeferredCommand();
+  Deferral entry = FindDeferral(suite, runOnce, command);
+  switch (entry.state) {
+    case Deferral::kScheduled: return kRunDone;
+    case Deferral::kTaken:
       // The start ran this entry: this is the deferred run.
-      if (suite.SetString(name, " ") != ERROR_SUCCESS) return kRunDeferralFailed;
+      if (suite.SetString(entry.name, " ") != ERROR_SUCCESS) return kRunDeferralFailed;
       *deferredRun = true;
       return kRunDone;
-    }
-    if (mirror == " ") return schedule(name, kStepRegistryReused);
+    case Deferral::kFree:
+      if (suite.SetString(entry.name, command) != ERROR_SUCCESS) return kRunDeferralFailed;
+      if (runOnce.SetString(entry.name, command) != ERROR_SUCCESS) {
+        if (g_pApp) g_pApp->RecordFailure(runOnce.m_lastError, entry.fresh ? kStepRegistryNew : kStepRegistryReused);
+        return kRunDeferralFailed;
+      }
+      return kRunDone;
   }
+  return kRunDeferralFailed;
+}
+
+DWORD DeferStillWaiting() {
+  CRegistryKey suite, runOnce;
+  if (suite.Open(kSuiteKey, nullptr, KEY_ALL_ACCESS) != ERROR_SUCCESS) return kRunDone;  // nothing was deferred
+  if (!OpenOrMake(runOnce, kRunOnceKey)) return kRunDeferralFailed;
+  CSmartString command = DeferredCommand();
+  Deferral entry = FindDeferral(suite, runOnce, command);
+  if (entry.state != Deferral::kTaken) return kRunDone;
+  return runOnce.SetString(entry.name, command) == ERROR_SUCCESS ? kRunDone : kRunDeferralFailed;
 }
 
 CSmartString PluginsFolder() {

@@ -40,6 +40,10 @@ CSmartString DeferredCommand();
 // the next start runs the update again. Answers 1 or 0x05000002; *deferredRun
 // tells whether this run is the one the start made.
 DWORD DeferCopy(bool* deferredRun);
+// A run that leaves its copy waiting keeps it scheduled: the deferred run,
+// whose RunOnce entry was taken when it was started, puts the entry back beside
+// its mirror. Answers kRunDone, or kRunDeferralFailed when it cannot.
+DWORD DeferStillWaiting();
 
 // The web browser plug-ins folder, or empty.
 CSmartString PluginsFolder();

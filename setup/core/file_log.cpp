@@ -4,24 +4,27 @@
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
+#include "platform/data_file.h"
+#include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/handles.h"
 #include "platform/paths.h"
 #include "platform/time.h"
 #include "write_gate.h"
 
 namespace {
 
-// Opens for appending, never through a link in the log's place.
-int OpenForAppend(const std::string& native, bool create) {
-  int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
-  return ::open(native.c_str(), flags, 0644);
+// Opens for appending through the platform's one open of a regular file: a
+// FIFO, socket, device or folder in the log's place is refused before a byte
+// passes, and never holds the run; a link there is not followed.
+HANDLE OpenForAppend(const char* path, bool create) {
+  return CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     create ? CREATE_NEW : OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 }  // namespace
@@ -32,34 +35,43 @@ CFileLog::CFileLog(const char* path, int limitKB, int enabled)
 }
 
 CFileLog::~CFileLog() {
-  if (fd_ >= 0) ::close(fd_);
+  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
 }
 
 void CFileLog::Open() {
   // The log passes the write gate as the tools' other files do: never a link,
   // never another guarded file.
-  if (!WriteGate().MayWrite(path_, WriteUse::kLog)) return;
-  std::string native = platform::ResolvePath(path_);
-  fd_ = OpenForAppend(native, false);
-  if (fd_ < 0 && errno == ENOENT) fd_ = OpenForAppend(native, true);
-  struct stat st;
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  if (st.st_size <= static_cast<off_t>(limit_)) return;
+  if (!WriteGate().MayWrite(path_, WriteUse::kLog)) return GoWithout();
+  file_ = OpenForAppend(path_, false);
+  if (file_ == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) file_ = OpenForAppend(path_, true);
+  if (file_ == INVALID_HANDLE_VALUE) return GoWithout();
+  DWORD high = 0;
+  DWORD low = GetFileSize(file_, &high);
+  if ((low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) || (high == 0 && low <= limit_)) return;
   // Over the limit: the old text becomes the .bak by name (a link standing
   // there is replaced, never followed) and the log starts again as a new file.
-  ::close(fd_);
-  fd_ = -1;
+  CloseHandle(file_);
+  file_ = INVALID_HANDLE_VALUE;
+  std::string native = platform::ResolvePath(path_);
   std::string backup = native + ".bak";
-  if (::rename(native.c_str(), backup.c_str()) != 0) return;
-  fd_ = OpenForAppend(native, true);
+  if (::rename(native.c_str(), backup.c_str()) != 0) return GoWithout();
+  file_ = OpenForAppend(path_, true);
+  if (file_ == INVALID_HANDLE_VALUE) GoWithout();
+}
+
+void CFileLog::GoWithout() {
+  // Nothing in the log's place holds the run: it goes on without the log, and
+  // says so where it still can.
+  struct stat st;
+  std::string native = platform::ResolvePath(path_);
+  bool odd = ::lstat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  platform::TellDataFault(native,
+                          odd ? "is not a regular file: the run goes on without this log"
+                              : "cannot be written: the run goes on without this log");
 }
 
 void CFileLog::Write(const char* text) {
-  if (!enabled_ || fd_ < 0 || !text || !*text) return;
+  if (!enabled_ || file_ == INVALID_HANDLE_VALUE || !text || !*text) return;
   SYSTEMTIME t;
   GetLocalTime(&t);
   char stamp[64];
@@ -68,8 +80,9 @@ void CFileLog::Write(const char* text) {
   CSmartString line(stamp);
   line += text;
   line += "\r\n";
-  ssize_t written = ::write(fd_, static_cast<const char*>(line), static_cast<size_t>(line.GetLength()));
-  (void)written;  // a log that cannot be written stays silent
+  DWORD written = 0;
+  // A log that cannot be written stays silent.
+  WriteFile(file_, static_cast<const char*>(line), static_cast<DWORD>(line.GetLength()), &written, nullptr);
 }
 
 void CFileLog::WriteFormat(const char* format, ...) {

@@ -3,8 +3,11 @@
 // with CR LF; lines are only appended. A file found over its limit when it is
 // opened is renamed "<path>.bak" and started again as a new file; while open it
 // grows freely. The file passes the write gate: a link in its place (or in the
-// place of its .bak) is never written through, nor any other file touched.
-// Every failure leaves the log silent.
+// place of its .bak) is never written through, nor any other file touched;
+// anything but a regular file in its place (a FIFO, socket, device, folder) is
+// refused before a byte is written and never holds the run. A log that cannot
+// be opened stays silent and the run goes on; that it has no file is said on
+// the platform's channel for files that cannot be used (standard error).
 #pragma once
 
 #include "common/smart_string.h"
@@ -22,13 +25,15 @@ class CFileLog {
   // printf-style; the formatted text is cut at 1023 characters.
   void WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  int IsOpen() const { return fd_ >= 0; }
+  int IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
 
  private:
   void Open();
+  // The log stays without a file, and says why.
+  void GoWithout();
 
   CSmartString path_;
   unsigned limit_;
   int enabled_;
-  int fd_ = -1;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
 };

@@ -6,12 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdio>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <ostream>
 #include <filesystem>
@@ -217,21 +225,35 @@ inline void WriteSigned(const std::string& folder, const std::string& name, cons
   for (auto& [file, bytes] : SignedInformation(name, body, keys, what)) Write(folder + "/" + file, bytes);
 }
 
-// Runs a program through the platform and answers its 32-bit result.
-inline DWORD RunProgram(const std::string& program, const std::vector<std::string>& args) {
+// Runs a program through the platform with one generous deadline (ms), and
+// puts its 32-bit result in *code: false when it did not end by then (it is
+// then ended) or did not start.
+inline bool RunProgramWithin(const std::string& program, const std::vector<std::string>& args, DWORD ms,
+                             DWORD* code) {
   std::string line = platform::QuoteArgument(program);
   for (auto& a : args) line += " " + platform::QuoteArgument(a);
   PROCESS_INFORMATION info{};
+  *code = 0;
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, nullptr,
                       &info)) {
     ADD_FAILURE() << "cannot start " << line;
-    return 0;
+    return false;
   }
-  WaitForSingleObject(info.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(info.hProcess, &code);
+  bool ended = WaitForSingleObject(info.hProcess, ms) != WAIT_TIMEOUT;
+  if (!ended) {
+    kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
+    WaitForSingleObject(info.hProcess, INFINITE);
+  }
+  GetExitCodeProcess(info.hProcess, code);
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
+  return ended;
+}
+
+// Runs a program through the platform and answers its 32-bit result.
+inline DWORD RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  DWORD code = 0;
+  RunProgramWithin(program, args, INFINITE, &code);
   return code;
 }
 
@@ -362,5 +384,81 @@ inline std::string ZerosCabinet(const std::vector<std::pair<std::string, std::ui
   }
   return cab;
 }
+
+// Passwords of every character a password may hold as it stands in an
+// address: each sub-delimiter, and an '@' percent-encoded. Each is made of two
+// halves long enough that neither is met by chance in a file.
+inline std::vector<std::string> PasswordsOfEveryCharacter() {
+  std::vector<std::string> passwords;
+  for (char c : std::string("!$&'()*+,;=")) passwords.push_back(std::string("Pre7ecret") + c + "Post9ecret");
+  passwords.push_back("Pre7ecret%40Post9ecret");
+  return passwords;
+}
+
+// Something other than a regular file under a file's name, as a careless or
+// hostile hand leaves it: a FIFO (with nobody reading it, or with a reader that
+// would take whatever is written), a folder, a listening socket and a device
+// node. Made at construction, kept (its reader, its socket) for the object's life.
+class NotAFile {
+ public:
+  enum Kind { kFifo, kReadFifo, kFolder, kSocket, kDevice };
+  static constexpr Kind kKinds[] = {kFifo, kReadFifo, kFolder, kSocket, kDevice};
+  static const char* Name(Kind kind) {
+    const char* names[] = {"a FIFO", "a FIFO with a reader", "a folder", "a socket", "a device node"};
+    return names[kind];
+  }
+
+  NotAFile(const std::string& path, Kind kind) : path_(path), kind_(kind) {
+    fs::create_directories(fs::path(path).parent_path());
+    bool made = false;
+    switch (kind) {
+      case kFifo: made = mkfifo(path.c_str(), 0644) == 0; break;
+      case kReadFifo:
+        made = mkfifo(path.c_str(), 0644) == 0 && (fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK)) >= 0;
+        break;
+      case kFolder: made = fs::create_directory(path); break;
+      case kSocket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        made = path.size() < sizeof address.sun_path && (fd_ = socket(AF_UNIX, SOCK_STREAM, 0)) >= 0;
+        if (made) {
+          std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+          made = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 4) == 0;
+        }
+        break;
+      }
+      case kDevice: made = mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; break;  // as /dev/null
+    }
+    EXPECT_TRUE(made) << "cannot make " << Name(kind) << " at " << path;
+  }
+  ~NotAFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  NotAFile(const NotAFile&) = delete;
+  NotAFile& operator=(const NotAFile&) = delete;
+
+  // Whether it is still what it was, and nothing was put in it (a FIFO's
+  // reader finds nothing; the folder stays empty).
+  bool Untouched() const {
+    struct stat st;
+    if (lstat(path_.c_str(), &st) != 0) return false;
+    switch (kind_) {
+      case kFifo: return S_ISFIFO(st.st_mode);
+      case kReadFifo: {
+        char byte;
+        return S_ISFIFO(st.st_mode) && ::read(fd_, &byte, 1) <= 0;
+      }
+      case kFolder: return S_ISDIR(st.st_mode) && fs::is_empty(path_);
+      case kSocket: return S_ISSOCK(st.st_mode);
+      case kDevice: return S_ISCHR(st.st_mode);
+    }
+    return false;
+  }
+
+ private:
+  std::string path_;
+  Kind kind_;
+  int fd_ = -1;
+};
 
 }  // namespace setuptest

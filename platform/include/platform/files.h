@@ -26,6 +26,8 @@
 #define MOVEFILE_REPLACE_EXISTING 0x1u
 #define MOVEFILE_COPY_ALLOWED 0x2u
 #define MOVEFILE_DELAY_UNTIL_REBOOT 0x4u
+// A link in the file's place is not followed: the open fails.
+#define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000u
 
 extern "C" {
 // Only regular files open: a FIFO or device under the name fails with

@@ -116,8 +116,12 @@ using InternetCredentialsProvider =
     std::function<bool(const std::string& address, bool proxy, InternetCredentials* out)>;
 PLATFORM_API void SetInternetCredentialsProvider(InternetCredentialsProvider provider);
 
-// An address fit for a log or a message: without its user, password, query and
-// fragment.
+// An address fit for keeping: without its user, password and login options,
+// as the URL parser finds them (any character allowed there, encoded or not);
+// the rest as written.
+PLATFORM_API std::string UrlWithoutCredentials(const char* url);
+// An address fit for a log or a message: without its credentials (as above),
+// query and fragment.
 PLATFORM_API std::string RedactUrl(const char* url);
 
 }  // namespace platform

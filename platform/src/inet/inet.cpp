@@ -364,18 +364,58 @@ static std::string ServerOf(const std::string& url) {
   return Lower(plain.substr(0, end));
 }
 
-std::string RedactUrl(const char* url) {
+std::string UrlWithoutCredentials(const char* url) {
   if (!url) return std::string();
   std::string u(url);
-  size_t cut = u.find_first_of("?#");
-  if (cut != std::string::npos) u.erase(cut);
   size_t scheme = u.find("://");
-  if (scheme != std::string::npos) {
-    size_t hostStart = scheme + 3;
+  if (scheme == std::string::npos) return u;
+  size_t hostStart = scheme + 3;
+  // The user information is what curl, which sends the address, takes for
+  // it: every character RFC 3986 allows there, percent-encoded ones too.
+  CURLU* parsed = curl_url();
+  if (!parsed) return std::string(u, 0, hostStart);  // nothing known of it: nothing of it kept
+  bool refused =
+      curl_url_set(parsed, CURLUPART_URL, u.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS) != CURLUE_OK;
+  auto part = [&](CURLUPart which, std::string* out) {
+    char* text = nullptr;
+    if (refused || curl_url_get(parsed, which, &text, 0) != CURLUE_OK || !text) return false;
+    *out = text;
+    curl_free(text);
+    return true;
+  };
+  std::string user, options, password;
+  bool hasUser = part(CURLUPART_USER, &user), hasOptions = part(CURLUPART_OPTIONS, &options),
+       hasPassword = part(CURLUPART_PASSWORD, &password);
+  if (!refused && (hasUser || hasOptions || hasPassword)) {
+    // Cut from the address as written, so that the rest stays as it was; an
+    // address curl wrote otherwise is taken as curl writes it without them.
+    std::string written = user + (hasOptions ? ";" + options : "") + (hasPassword ? ":" + password : "") + "@";
+    if (u.compare(hostStart, written.size(), written) == 0) {
+      u.erase(hostStart, written.size());
+    } else {
+      curl_url_set(parsed, CURLUPART_USER, nullptr, 0);
+      curl_url_set(parsed, CURLUPART_OPTIONS, nullptr, 0);
+      curl_url_set(parsed, CURLUPART_PASSWORD, nullptr, 0);
+      char* text = nullptr;
+      u = curl_url_get(parsed, CURLUPART_URL, &text, 0) == CURLUE_OK && text ? std::string(text)
+                                                                               : std::string(u, 0, hostStart);
+      curl_free(text);
+    }
+  } else if (refused) {
+    // An address curl refuses is never fetched; whatever before its path
+    // could be taken for credentials goes.
     size_t pathStart = u.find('/', hostStart);
     size_t at = u.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart);
     if (at != std::string::npos && at >= hostStart) u.erase(hostStart, at + 1 - hostStart);
   }
+  curl_url_cleanup(parsed);
+  return u;
+}
+
+std::string RedactUrl(const char* url) {
+  std::string u = UrlWithoutCredentials(url);
+  size_t cut = u.find_first_of("?#");
+  if (cut != std::string::npos) u.erase(cut);
   return u;
 }
 
@@ -425,7 +465,7 @@ extern "C" HINTERNET InternetOpenUrlA(HINTERNET session, LPCSTR url, LPCSTR head
     // again, as the system's password cache does; those in the address win.
     std::lock_guard<std::mutex> g(platform::InetHandles().lock);
     const auto& remembered = platform::InetHandles().remembered;
-    if (address.find('@', colon) == std::string::npos || address.find('@', colon) > address.find('/', colon + 3))
+    if (platform::UrlWithoutCredentials(address.c_str()) == address)
       if (auto it = remembered.find(platform::ServerOf(address)); it != remembered.end())
         r->user = it->second.user, r->password = it->second.password;
     if (auto it = remembered.find("proxy"); it != remembered.end())
