@@ -444,11 +444,20 @@ void FrmTutor::cmdOpenNxt_Click() {
     // large, one without read access, one that is no user file: binary, or
     // not beginning with the name) is told and starts afresh with a new file,
     // the old one kept aside; nobody else's progress is shown. What an editor
-    // made of a user file (other line ends, UTF-16) is read as it was.
+    // made of a user file (other line ends, UTF-16) is read as it was. A
+    // file that names another learner (a hard link to that learner's file)
+    // is told as such and set aside the same way; that learner's file stays.
     std::vector<std::string> lines;
-    if (!ReadUserFile(App().UserFilePath, &lines)) {
-      ShowMessage(pages::kProgressUnreadable,
-                  "Your progress file could not be read. You start afresh, and your progress is saved from now on.", 64, 6);
+    bool another = false;
+    if (!ReadUserFile(App().UserFilePath, name, &lines, &another)) {
+      if (another)
+        ShowMessage(pages::kProgressOfAnother,
+                    "Your progress file holds another learner's name. It was set aside: you start afresh, and your "
+                    "progress is saved from now on.",
+                    64, 6);
+      else
+        ShowMessage(pages::kProgressUnreadable,
+                    "Your progress file could not be read. You start afresh, and your progress is saved from now on.", 64, 6);
       if (!SetAsideUnreadable(App().UserFilePath) || !CreateUserFile(App().UserFilePath, name)) {
         ShowMessage(texts::kPathIncorrect, "Path is Incorrect", 64, 6);
         return;

@@ -113,6 +113,13 @@ namespace {
 // printable, and no longer than the longest the tutor writes by far.
 constexpr size_t kLongestLine = 256;
 
+// Blanks and tabs an editor leaves at a line's end (or as a line of its own)
+// carry nothing; the flags and the slot number end before them.
+std::string WithoutTrailingBlanks(const std::string& line) {
+  const size_t end = line.find_last_not_of(" \t");
+  return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
 // A progress line: up to 100 flags "0" or "1", then the number of the slot
 // marked last (digits); an empty line is one not begun.
 bool IsProgressLine(const std::string& line) {
@@ -124,13 +131,15 @@ bool IsProgressLine(const std::string& line) {
 
 }  // namespace
 
-bool ReadUserFile(const std::string& path, std::vector<std::string>* lines) {
+bool ReadUserFile(const std::string& path, const std::string& user, std::vector<std::string>* lines, bool* another) {
   lines->clear();
+  if (another) *another = false;
   // A link is not followed: it would show another file's progress (another
   // learner's) under this name.
   if (IsLink(path) || !ReadTextLines(path, lines, kMaxUserFileBytes)) return false;
-  // Empty lines after the last carry nothing (an editor's last line end).
-  while (lines->size() > static_cast<size_t>(kLastProgressLine) && lines->back().empty()) lines->pop_back();
+  // Lines of blanks after the last carry nothing (an editor's last line end,
+  // or a last line of blanks; a file of a line end alone has no line).
+  while (!lines->empty() && WithoutTrailingBlanks(lines->back()).empty()) lines->pop_back();
   // What the tutor writes begins with the user's name; a file of no lines is
   // a user file whose lines are still to come. Control characters are no
   // text at all (a binary file, UTF-16 without its mark). The lines after the
@@ -138,11 +147,21 @@ bool ReadUserFile(const std::string& path, std::vector<std::string>* lines) {
   bool text = (lines->empty() || lines->front().rfind("Name=", 0) == 0) &&
               lines->size() <= static_cast<size_t>(kLastProgressLine);
   for (size_t n = 0; text && n < lines->size(); ++n) {
-    const std::string& line = (*lines)[n];
+    std::string& line = (*lines)[n];
     if (line.size() > kLongestLine) text = false;
-    if (n + 1 >= static_cast<size_t>(kFirstProgressLine) && !IsProgressLine(line)) text = false;
     for (char c : line)
       if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') text = false;
+    if (n + 1 < static_cast<size_t>(kFirstProgressLine)) continue;
+    line = WithoutTrailingBlanks(line);
+    if (!IsProgressLine(line)) text = false;
+  }
+  // A file named for one learner that names another (a hard link to that
+  // learner's file, a copy) would show and take that learner's progress.
+  // Names of a file are one name in any letter case.
+  if (text && !user.empty() && !lines->empty() &&
+      !platform::EqualNoCase(WithoutTrailingBlanks(lines->front().substr(5)), user)) {
+    text = false;
+    if (another) *another = true;
   }
   if (!text) lines->clear();
   return text;
@@ -232,7 +251,7 @@ bool MarkProgress(int line, int slot) {
   ProgramState& app = App();
   if (line < kFirstProgressLine || line > kLastProgressLine || slot < 1 || slot > kSlots) return false;
   std::vector<std::string> lines;
-  if (!ReadUserFile(app.UserFilePath, &lines)) {
+  if (!ReadUserFile(app.UserFilePath, app.UserName, &lines)) {
     // A file removed while the learner works is made again, so the progress
     // of this run is kept; anything else standing there is left alone.
     if (GetFileAttributesA(app.UserFilePath.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
@@ -267,7 +286,7 @@ int ReadProgressLines() {
     app.ReachedSlot(n)->clear();
   }
   std::vector<std::string> lines;
-  if (!ReadUserFile(app.UserFilePath, &lines)) return kErrFileNotFound;
+  if (!ReadUserFile(app.UserFilePath, app.UserName, &lines)) return kErrFileNotFound;
   for (int n = kFirstProgressLine; n <= kLastProgressLine && n <= static_cast<int>(lines.size()); ++n) {
     const std::string& text = lines[static_cast<size_t>(n - 1)];
     *app.ProgressLine(n) = text;

@@ -35,11 +35,15 @@ bool IsLink(const std::string& path);
 // The lines of a user file as ReadTextLines reads them; false (and no lines)
 // when it cannot be read or is not what the tutor writes: text whose first
 // line names its user ("Name="), without control characters, of no more than
-// ten lines (empty ones after them aside), each short, lines 4 to 10 progress
-// lines (flags "0"/"1", then digits); and never through a link nor over
-// kMaxUserFileBytes. A file without lines is a user file whose lines are
-// still to come.
-bool ReadUserFile(const std::string& path, std::vector<std::string>* lines);
+// ten lines (lines of blanks after them aside), each short, lines 4 to 10
+// progress lines (flags "0"/"1", then digits; blanks and tabs after them are
+// taken off); and never through a link nor over kMaxUserFileBytes. A file
+// without lines (a line end alone) is a user file whose lines are still to
+// come. With the learner's name given, a file whose "Name=" names another
+// learner (in letter case aside) is not this learner's either: false, and
+// *another set.
+bool ReadUserFile(const std::string& path, const std::string& user, std::vector<std::string>* lines,
+                  bool* another = nullptr);
 
 // Writes the lines, each ended by CR LF, to a new file beside path (created
 // exclusively under a name of its own, "." + the name + six random

@@ -17,6 +17,7 @@
 #include "msg_box.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 #include "program_state.h"
 #include "registry_value.h"
@@ -446,6 +447,22 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     bool read;            // read as a user file (else told and set aside)
     const char* ticked;   // the lesson menu's ticks
     std::string linkTo = "";  // the file is a link to this one, which holds the bytes
+    bool hardLink = false;    // that link is a hard link
+    const char* toldOf = "could not be read";  // what the notice of a file set aside says
+  };
+  // What an editor leaves behind in a user file, read as the format allows:
+  // blanks or a tab after a progress line's slot number, a last line of
+  // blanks, a file of a line end alone. Damage stays refused.
+  auto edited = [&](const std::string& name, const std::string& after, const std::string& tail) {
+    std::string text = file(name, "\r\n");
+    const size_t at = text.find(flags + "6") + flags.size() + 1;
+    return text.insert(at, after) + tail;
+  };
+  // A blank put into the first progress line at a column, or over it.
+  auto blankAt = [&](const std::string& name, size_t column, bool over) {
+    std::string text = file(name, "\r\n");
+    const size_t at = text.find(flags + "6") + column;
+    return over ? text.replace(at, 1, " ") : text.insert(at, " ");
   };
   const std::vector<Case> cases = {
       {"CR LF, as the tutor writes", "Crlf", false, file("Crlf", "\r\n"), true, "0110000"},
@@ -469,6 +486,23 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
       {"an eleventh line", "Eleven", false, longer, false, "0000000"},
       {"two million empty lines more", "Endless", false, endless, false, "0000000"},
       {"a link to another learner's file", "Linked", false, file("Other", "\r\n"), false, "0000000", "elsewhere/Other"},
+      {"blanks after the slot number", "Blanks", false, edited("Blanks", "   ", ""), true, "0110000"},
+      {"a tab after the slot number", "Tab", false, edited("Tab", "\t", ""), true, "0110000"},
+      {"a blank and a tab after it, Hindi", hindi, true, edited(hindi, " \t", ""), true, "0110000"},
+      {"a last line of blanks", "Last", false, edited("Last", "", "    "), true, "0110000"},
+      {"a last line of blanks and a tab, ended", "Ended", false, edited("Ended", "", " \t \r\n"), true, "0110000"},
+      {"a line end alone", "Blank", false, "\r\n", true, "0000000"},
+      {"a line of blanks alone", "Space", false, " \n", true, "0000000"},
+      {"the name in other letter cases", "Cases", false, file("CASES", "\r\n"), true, "0110000"},
+      {"a blank inside the flags", "Inside", false, blankAt("Inside", 3, true), false, "0000000"},
+      {"a blank before the flags", "Before", false, blankAt("Before", 0, false), false, "0000000"},
+      {"a blank before the slot number", "Split", false, blankAt("Split", 100, false), false, "0000000"},
+      {"a letter after the slot number", "Letter", false, edited("Letter", "x", ""), false, "0000000"},
+      {"a last line of blanks and a letter", "Tail", false, edited("Tail", "", "  x"), false, "0000000"},
+      {"a hard link to another learner's file", "Hard", false, file("Other", "\r\n"), false, "0000000", "elsewhere/Other",
+       true, "another learner"},
+      {"a copy of another learner's file", "Copy", false, file("Other", "\r\n"), false, "0000000", "", false,
+       "another learner"},
   };
   struct Seen {
     std::string offered, told, menu, user, text;
@@ -490,7 +524,10 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
       } else {
         fs::create_directories(fs::path(Path(c.linkTo)).parent_path());
         WriteText(Path(c.linkTo), c.bytes);
-        fs::create_symlink(Path(c.linkTo), path);
+        if (c.hardLink)
+          fs::create_hard_link(Path(c.linkTo), path);
+        else
+          fs::create_symlink(Path(c.linkTo), path);
       }
     });
     script_.Click(c.hindi ? static_cast<forms::Control&>(tutor.OptEnglish) : tutor.OptTamil)
@@ -526,6 +563,9 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     EXPECT_EQ(testsupport::Hex(s.offered), testsupport::Hex(c.name));
     EXPECT_EQ(testsupport::Hex(s.user), testsupport::Hex(c.name));
     EXPECT_EQ(s.told.empty(), c.read) << s.told;
+    if (!c.read) {
+      EXPECT_NE(s.told.find(c.toldOf), std::string::npos) << s.told;
+    }
     EXPECT_NE(s.menu.find(std::string("ticked=") + c.ticked), std::string::npos) << s.menu;
     // Set aside whole, or nothing set aside.
     EXPECT_EQ(fs::exists(path + ".unreadable"), !c.read);
@@ -534,7 +574,7 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     }
     // A link is set aside as a link; what it led to is left as it was.
     if (!c.linkTo.empty()) {
-      EXPECT_TRUE(fs::is_symlink(path + ".unreadable"));
+      EXPECT_EQ(fs::is_symlink(path + ".unreadable"), !c.hardLink);
       EXPECT_EQ(testsupport::ReadText(Path(c.linkTo)), c.bytes);
     }
     // The next progress: the file as the tutor writes it, the name first.
@@ -542,7 +582,7 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     const size_t line = c.hindi ? 4 : 8;
     ASSERT_GE(s.after.size(), line);
     EXPECT_EQ(s.after[line - 1].substr(0, 1), "1");
-    EXPECT_EQ(testsupport::Hex(s.after[0]), testsupport::Hex("Name=" + c.name));
+    EXPECT_TRUE(platform::EqualNoCase(s.after[0], "Name=" + c.name)) << testsupport::Hex(s.after[0]);
     EXPECT_EQ(s.after[1].rfind("Date Of Created=", 0), 0u);
     EXPECT_EQ(s.after[2].rfind("Time Of Created=", 0), 0u);
     const std::string& text = s.text;

@@ -174,12 +174,42 @@ TEST_F(UserFile, RewritingFollowsNoLink) {
   EXPECT_TRUE(fs::is_symlink(App().UserFilePath));
   EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
   std::vector<std::string> lines = {"old"};
-  EXPECT_FALSE(ReadUserFile(App().UserFilePath, &lines));
+  EXPECT_FALSE(ReadUserFile(App().UserFilePath, App().UserName, &lines));
   EXPECT_TRUE(lines.empty());
   // Nothing is left beside the files but the planted link.
   size_t entries = 0;
   for (auto& e : fs::directory_iterator(dir_ / "User/Hindi")) entries += e.path() != App().UserFilePath;
   EXPECT_EQ(entries, 1u);
+}
+
+// A learner's file that names another learner (a hard link to that
+// learner's file) shows none of that progress and takes none of this
+// learner's: the other file keeps its text. The same name in other letter
+// cases is the same learner.
+TEST_F(UserFile, AFileNamingAnotherLearnerIsNeitherReadNorWritten) {
+  namespace fs = std::filesystem;
+  const std::string other = dir_ / "User/Hindi/ravi";
+  const std::string text = "Name=ravi\r\nDate Of Created=1\r\nTime Of Created=2\r\n1" + std::string(99, '0') + "1\r\n";
+  WriteText(other, text);
+  fs::create_hard_link(other, App().UserFilePath);
+  App().UserName = "asha";
+  App().ProgressLine4 = "an earlier user's";
+  EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
+  EXPECT_EQ(App().ProgressLine4, "");
+  EXPECT_FALSE(MarkProgress(4, 2));
+  EXPECT_EQ(ReadText(other), text);
+  std::vector<std::string> lines;
+  bool another = false;
+  EXPECT_FALSE(ReadUserFile(App().UserFilePath, App().UserName, &lines, &another));
+  EXPECT_TRUE(another);
+  EXPECT_TRUE(lines.empty());
+  for (const char* same : {"ravi", "RAVI", "Ravi"}) {
+    App().UserName = same;
+    EXPECT_TRUE(ReadUserFile(App().UserFilePath, App().UserName, &lines, &another)) << same;
+    EXPECT_FALSE(another) << same;
+    ASSERT_EQ(ReadProgressLines(), 0) << same;
+    EXPECT_EQ(App().ReachedSlot4, "1") << same;
+  }
 }
 
 TEST_F(UserFile, ReadingANewUserLeavesNothingOfThePreviousOne) {
