@@ -157,6 +157,33 @@ TEST_F(AciiFilter, SinkInAnIndianLanguageStartsTheRunInIt) {
 
 // Files are read in 64 KB blocks: what straddles two blocks must come out as if
 // it had not.
+// Rule: a control byte the format gives no meaning (every one from 0x01 to
+// 0x1F but TAB, LF, CR and the format's own 0x02, 0x03, 0x0B, 0x1A, 0x1E and
+// 0x1F; and 0x7F) is a character the document cannot hold: "?" in its place,
+// the bytes around it kept, in memory and in an ".aci" file alike.
+TEST_F(AciiFilter, ControlBytesWithoutAMeaningAreQuestionMarks) {
+  int tried = 0;
+  for (int c = 1; c < 0x80; c = c == 0x1F ? 0x7F : c + 1) {
+    if (c == '\t' || c == '\n' || c == '\r' || c == 0x02 || c == 0x03 || c == 0x0B || c == 0x1A || c == 0x1E ||
+        c == 0x1F)
+      continue;
+    const std::string bytes = "ab" + B({static_cast<unsigned char>(c)}) + "cd";
+    EXPECT_EQ(Import(bytes), (Calls{"T0:ab?cd"})) << c;
+    const std::string path = Path("controls.aci");
+    testsupport::WriteText(path, bytes);
+    filtertest::RecordingSink sink;
+    IImportBase* in = lib_.CreateImport(path.c_str());
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(in->InitImport(&lsm_, 1, 0, &sink), 1);
+    in->Go();
+    in->UnInitImport(nullptr);
+    lib_.DestroyImport(in);
+    EXPECT_EQ(sink.Joined(), (Calls{"T0:ab?cd"})) << c << " in a file";
+    ++tried;
+  }
+  EXPECT_EQ(tried, 23);
+}
+
 TEST_F(AciiFilter, EscapeAndLineEndSplitAcrossBlocks) {
   struct Case {
     const char* what;

@@ -468,3 +468,46 @@ TEST_F(HtmlImport, ImportFromAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rule: a control character other than TAB, CR, LF and form feed (the page's
+// white space) is one the document cannot hold: "?" in its place, the letters
+// around it kept, written as a reference or as the character itself, in a
+// page file of every kind (UTF-8, UTF-16, a page in the display font's code).
+TEST_F(HtmlImport, ControlCharactersInPageFilesAreQuestionMarks) {
+  // The text the sink received, without the call names and attributes.
+  auto text = [](const Calls& calls) {
+    std::string out;
+    for (const std::string& c : calls)
+      if (c.rfind("acii:", 0) == 0) out += c.substr(5);
+      else if (c.rfind("T0:", 0) == 0) out += c.substr(3);
+    return out;
+  };
+  auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string(1, c) + '\0';
+    return out;
+  };
+  int tried = 0;
+  for (int u = 1; u < 0x80; u = u == 0x1F ? 0x7F : u + 1) {
+    if (u == '\t' || u == '\n' || u == '\r' || u == '\f') continue;
+    SCOPED_TRACE(u);
+    const std::string reference = "ab&#" + std::to_string(u) + ";cd", raw = "ab" + std::string(1, char(u)) + "cd";
+    for (const std::string& body : {reference, raw}) {
+      const std::pair<const char*, std::string> files[] = {
+          {"utf8.htm", "<meta charset=utf-8><p>" + body + "</p>"},
+          {"utf16.htm", utf16("<p>" + body + "</p>")},
+          {"font.htm", "<p>" + body + "</p>"},
+      };
+      for (const auto& [name, bytes] : files) {
+        testsupport::WriteText(Path(name), bytes);
+        EXPECT_EQ(text(ImportFile(Path(name)).calls), "ab?cd") << name << (body == raw ? " itself" : " a reference");
+        ++tried;
+      }
+    }
+  }
+  EXPECT_EQ(tried, 28 * 2 * 3);
+}
+
+}  // namespace
