@@ -112,9 +112,12 @@ BOOL ConvertPhonetic(const char* name, bool toIscii, const char* language, const
     std::string input(text, static_cast<size_t>(count));
     std::string result;
     if (toIscii) {
-      // Markup inside phonetic text passes as it is.
+      // Markup inside phonetic text passes as it is. An EXT passed from it
+      // with nothing after it to extend would be ISCII no route reads.
       if (!ReadPhonetic(m, id, keyboard, input, result))
         return Fail(error, QEX_ERROR_CONVERSION, name, " : a piece did not convert");
+      if (HoldsLoneExt(result.data(), result.size(), id))
+        return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds an EXT that extends nothing");
     } else {
       // Phonetic text has no room for ISCII's markup (the byte after 0xEF
       // would pass as a Roman letter). Letters of another script would be

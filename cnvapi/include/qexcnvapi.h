@@ -52,7 +52,8 @@
  * nothing after it to extend (at the end of the count, or before a blank, a
  * digit or an escape) fails with QEX_ERROR_CONVERSION on every route that
  * reads ISCII as characters (to UTF-16, font code, phonetic text, HTML and
- * RTF); PC-ISCII and 7-bit ISCII carry it as they carry every byte. An escape
+ * RTF), and phonetic text that would read as one is refused alike; PC-ISCII
+ * and 7-bit ISCII carry it as they carry every byte. An escape
  * cut off at the end of the count is markup with nothing to mark, and is left
  * out on every such route. A byte-order mark in front of UTF-16 tells its byte
  * order on every route that reads UTF-16, whatever the flag says. Markup

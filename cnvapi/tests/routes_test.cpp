@@ -463,8 +463,17 @@ TEST_F(Routes, DanglingExtAndEscapeOnEveryRoute) {
       }
     }
   }
-  std::printf("dangling EXT and escape: %zu routes x %zu texts = %d answers\n", std::size(routes), std::size(cases),
-              rows);
+  // Phonetic text passes a byte it has no spelling for as itself: an EXT
+  // that extends nothing there would be such ISCII, and is refused alike.
+  for (const std::string& roman : {std::string("k\xF0"), std::string("\xF0"), std::string("k\xF0 k")}) {
+    ++rows;
+    const A a = FromPhonetic(roman);
+    EXPECT_FALSE(a.ok) << Hex(roman);
+    EXPECT_EQ(a.error, QEX_ERROR_CONVERSION) << Hex(roman);
+  }
+  EXPECT_TRUE(FromPhonetic("k\xF0\xBF").ok);  // an EXT that extends
+  std::printf("dangling EXT and escape: %zu routes x %zu texts and 3 phonetic texts = %d answers\n",
+              std::size(routes), std::size(cases), rows);
 }
 
 // A code of the display font that carries no letter of its own (the bytes
