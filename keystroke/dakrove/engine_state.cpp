@@ -8,7 +8,6 @@
 #include "engine/ids.h"
 #include "platform/memory.h"
 #include "platform/module.h"
-#include "platform/shared_section.h"
 
 namespace {
 
@@ -52,37 +51,13 @@ int EqualNoCase(const char* a, const char* b) { return CSmartString(a).CompareNo
 
 }  // namespace
 
-EngineBinding::EngineBinding() {
-  void* section = platform::OpenSharedSection(kSharedSettingsName, sizeof(EngineSettings), &kInitialSettings);
-  sectionMapped_ = section != nullptr;
-  shared_ = section ? static_cast<EngineSettings*>(section) : &sharedFallback_;
-}
+EngineBinding::EngineBinding() = default;
 
-EngineBinding::~EngineBinding() {
-  if (sectionMapped_) platform::CloseSharedSection(shared_, sizeof(EngineSettings));
-  shared_ = nullptr;
-}
+EngineBinding::~EngineBinding() = default;
 
-bool EngineBinding::SharedSettingsLost() {
-  if (lossTold_ || !sectionMapped_ || !platform::SharedSectionIsPrivate(shared_)) return false;
-  lossTold_ = true;
-  return true;
-}
+bool EngineBinding::SharedSettingsLost() { return shared_.TakeLost(); }
 
-bool EngineBinding::SharedSettingsFollowed() {
-  const bool followed = followed_;
-  followed_ = false;
-  return followed;
-}
-
-// Another process may have deleted the settings file or put another in its
-// place (one started while none was there makes a new one): the settings are
-// those of the file at the name now, so that every process sees the others'
-// selections again.
-void EngineBinding::Follow() {
-  if (!sectionMapped_) return;
-  if (platform::FollowSharedSection(shared_) == platform::SectionFollow::kFollowed) followed_ = true;
-}
+bool EngineBinding::SharedSettingsFollowed() { return shared_.TakeFollowed(); }
 
 // ---- settings ----------------------------------------------------------------------
 
@@ -103,12 +78,12 @@ bool Plausible(const EngineSettings& s) {
 EngineSettings EngineBinding::Read() {
   if (keyDepth_ > 0) return key_;
   if (state_.perProcess) return state_.own;
-  Follow();
+  EngineSettings& shared = shared_.Use();
   EngineSettings s;
-  std::memcpy(&s, shared_, sizeof s);
+  std::memcpy(&s, &shared, sizeof s);
   if (!Plausible(s)) {
     s = kInitialSettings;
-    std::memcpy(shared_, &s, sizeof s);
+    std::memcpy(&shared, &s, sizeof s);
   }
   return s;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/app_lsm.h"
 #include "platform/api.h"
+#include "platform/shared_section.h"
 
 class ILogMessage;
 
@@ -91,13 +92,7 @@ class EngineBinding {
   int EnsureLanguageLoaded();
 
  private:
-  EngineSettings& Current() {
-    if (state_.perProcess) return state_.own;
-    Follow();
-    return *shared_;
-  }
-  // The shared settings follow their file by name (FollowSharedSection).
-  void Follow();
+  EngineSettings& Current() { return state_.perProcess ? state_.own : shared_.Use(); }
   // A copy of the current settings (see the definition).
   EngineSettings Read();
 
@@ -106,13 +101,9 @@ class EngineBinding {
   int bound_ = 0;
   EngineState state_;
   ILogMessage* logger_ = nullptr;
-  EngineSettings* shared_ = nullptr;
-  int sectionMapped_ = 0;
-  bool lossTold_ = false;
-  bool followed_ = false;  // followed since last told
-  // Stands in for the shared section when the machine root cannot hold one:
-  // Dakrove then works on, with settings that stay in this process.
-  EngineSettings sharedFallback_ = kInitialSettings;
+  // When the machine root cannot hold the section, Dakrove works on with
+  // settings that stay in this process.
+  platform::SectionHolder<EngineSettings> shared_{kSharedSettingsName, kInitialSettings};
   EngineSettings key_ = kInitialSettings;   // the settings of the keystroke in progress
   int keyDepth_ = 0;
   EngineSettings fontRead_ = kInitialSettings;  // holds the name GetFont answers

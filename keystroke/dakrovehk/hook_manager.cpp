@@ -5,7 +5,6 @@
 
 #include "common/log_message.h"
 #include "dakrove_funcs.h"
-#include "platform/shared_section.h"
 #include "window_manager.h"
 
 // The log follows control flow and lengths only: never a key that is typed or
@@ -68,24 +67,27 @@ bool PlausibleShared(const SharedHookState& s) {
 
 }  // namespace
 
-CHookManager::CHookManager(CDakroveFuncs& dakrove) : dakrove_(dakrove) {
-  void* section = platform::OpenSharedSection(kSharedHookStateName, sizeof(SharedHookState), &kInitialSharedState);
-  sectionMapped_ = section != nullptr;
-  shared_ = section ? static_cast<SharedHookState*>(section) : &sharedFallback_;
-  g_manager = this;
-}
+CHookManager::CHookManager(CDakroveFuncs& dakrove) : dakrove_(dakrove) { g_manager = this; }
 
 CHookManager::~CHookManager() {
   if (g_manager == this) g_manager = nullptr;
-  if (sectionMapped_) platform::CloseSharedSection(shared_, sizeof(SharedHookState));
-  shared_ = nullptr;
 }
 
+// The switch of the file at the name now: another process may have deleted
+// or replaced it, and the processes share again through the one there.
 // Values that nothing here stores are left over from a damaged section file:
 // the section starts again from its initial contents rather than trust them.
 SharedHookState& CHookManager::Shared() {
-  if (!PlausibleShared(*shared_)) *shared_ = kInitialSharedState;
-  return *shared_;
+  SharedHookState& shared = shared_.Use();
+  if (shared_.TakeFollowed())
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__,
+              "\tshared switch file was deleted or replaced: the switch now is that of the file in its place");
+  if (shared_.TakeLost())
+    LOG_TRACE(logger_, kHookManagerSource, __LINE__,
+              "\tshared switch file could not be mapped again or followed: this process no longer shares the "
+              "switch and keeps its own from now on");
+  if (!PlausibleShared(shared)) shared = kInitialSharedState;
+  return shared;
 }
 
 int& CHookManager::Active() { return record_.isLocal ? record_.active : Shared().active; }
@@ -151,7 +153,7 @@ int CHookManager::UninstallHook(int local) {
   if (local) {
     record_ = HookRecord{};
   } else {
-    *shared_ = kInitialSharedState;
+    Shared() = kInitialSharedState;
   }
   if (!dakrove_.IsBound())
     LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tCHookManager::UninstallHook - FAILED - Dakrove dll is in invalid state.");

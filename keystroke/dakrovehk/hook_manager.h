@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/hooks.h"
+#include "platform/shared_section.h"
 
 class CDakroveFuncs;
 class ILogMessage;
@@ -81,7 +82,5 @@ class CHookManager {
   ILogMessage* logger_ = nullptr;
   HookRecord record_;
   HookHandles globalHooks_;
-  SharedHookState* shared_ = nullptr;
-  SharedHookState sharedFallback_ = kInitialSharedState;  // when the section cannot be mapped
-  bool sectionMapped_ = false;
+  platform::SectionHolder<SharedHookState> shared_{kSharedHookStateName, kInitialSharedState};
 };

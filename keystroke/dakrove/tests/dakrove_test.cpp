@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "pipe_channel.h"
 #include "recording_log.h"
+#include "section_peer.h"
 #include "suite_copy.h"
 #include "temp_root.h"
 
@@ -535,56 +536,9 @@ TEST_F(DakroveRoot, SettingsFileCutByAnotherProcessIsSurvived) {
 
 // A program started on its own (fork and exec), which loads Dakrove itself and
 // answers one line for each command (see settings_peer.cpp).
-class Peer {
+class Peer : public sectiontest::Peer {
  public:
-  Peer() {
-    signal(SIGPIPE, SIG_IGN);  // a peer that ended is seen as "gone"
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      const std::string dakrove = kSuite + "dakrove.dll";
-      execl(DAKROVE_SETTINGS_PEER, DAKROVE_SETTINGS_PEER, dakrove.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Peer() {
-    if (to_) {
-      std::fputs("quit\n", to_);
-      std::fclose(to_);
-    }
-    if (from_) std::fclose(from_);
-    if (pid_ > 0) {
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
-  }
-  Peer(const Peer&) = delete;
-  Peer& operator=(const Peer&) = delete;
-  // The answer to one command; "gone" when the program has ended.
-  std::string Ask(const std::string& command) {
-    if (!to_ || !from_) return "gone";
-    std::fputs((command + "\n").c_str(), to_);
-    std::fflush(to_);
-    char line[512];
-    if (!std::fgets(line, sizeof line, from_)) return "gone";
-    std::string answer = line;
-    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    return answer;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
+  Peer() : sectiontest::Peer(DAKROVE_SETTINGS_PEER, kSuite + "dakrove.dll") {}
 };
 
 // Another process cuts the settings file and grows it again, over and over,
@@ -807,38 +761,12 @@ TEST_F(DakroveRoot, SeparatelyStartedProcessesFollowTheSettingsFileByName) {
   EXPECT_EQ(b.Ask("type kf"), typewriter);
   EXPECT_EQ(a.Ask("type kf"), typewriter);
 
-  // Every other way the name can stop naming the held file, each between two
-  // selections: the file renamed away (a copy of it kept under another name),
-  // its name removed while a hard link keeps it, the sections folder renamed
-  // away, and the folder replaced by another holding a copy of the file. The
-  // next selection by one process is seen by the other, and by a process
-  // started after the change, whose selection the holders see too.
+  // Every way the name can stop naming the held file (section_peer.h), each
+  // between two selections. The next selection by one process is seen by the
+  // other, and by a process started after the change, whose selection the
+  // holders see too.
   const std::string folder = Path("sections");
-  struct Way {
-    const char* what;
-    std::function<void()> make;
-  } ways[] = {
-      {"renamed away", [&] { ASSERT_EQ(rename(file.c_str(), (file + ".bak").c_str()), 0); }},
-      {"a hard link kept, the name removed",
-       [&] {
-         fs::remove(file + ".kept");
-         ASSERT_EQ(link(file.c_str(), (file + ".kept").c_str()), 0);
-         ASSERT_EQ(unlink(file.c_str()), 0);
-       }},
-      {"the folder renamed",
-       [&] {
-         fs::remove_all(folder + "-moved");
-         ASSERT_EQ(rename(folder.c_str(), (folder + "-moved").c_str()), 0);
-       }},
-      {"the folder replaced",
-       [&] {
-         fs::remove_all(folder + "-old");
-         ASSERT_EQ(rename(folder.c_str(), (folder + "-old").c_str()), 0);
-         fs::create_directories(folder);
-         fs::copy_file(folder + "-old/dakrovsh", file);
-       }},
-  };
-  for (const Way& way : ways) {
+  for (const sectiontest::NameChange& way : sectiontest::NameChanges(folder, "dakrovsh")) {
     SCOPED_TRACE(way.what);
     // b on Typewriter, a on Inscript by turns: each way is met by both.
     ASSERT_EQ(a.Ask("keyboard Inscript"), "1");
@@ -861,7 +789,7 @@ TEST_F(DakroveRoot, SeparatelyStartedProcessesFollowTheSettingsFileByName) {
     EXPECT_EQ(c.Ask("quit"), "gone");
     EXPECT_TRUE(fs::is_regular_file(file));
   }
-  for (const char* left : {"-moved", "-old"}) fs::remove_all(folder + left);
+  sectiontest::RemoveLeftOvers(folder);
 
   // Deleted, and a process started meanwhile makes a new one: its selection
   // reaches the processes that held the old one.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "keystroke/dakrovehk_api.h"
 #include "lsan_suppressions.h"  // the edit controls measure text through fontconfig
 #include "pipe_channel.h"
+#include "section_peer.h"
 #include "platform/forms/forms.h"
 #include "platform/hooks.h"
 #include "platform/module.h"
@@ -665,6 +667,60 @@ TEST_F(HookRoot, SharedHookFileCutByAnotherProcessIsSurvived) {
   Type("k");
   EXPECT_EQ(Text(edit), "k" + Glyphs("क"));
   EXPECT_EQ(api_.StopGlobal(), 1);
+}
+
+// The switch follows its file by name, as every shared section does. Hosts
+// started each on its own share Activate and Deactivate across every way
+// another process can make the name stop naming the file they hold
+// (section_peer.h): the next switch by one is seen by the other, and a host
+// started after the change, which finds no file of theirs and starts a new
+// one, is joined by both. A name taken by a folder leaves each holder on its
+// own switch, and each one's log says it no longer shares it.
+TEST_F(HookRoot, SeparatelyStartedHostsFollowTheSwitchFileByName) {
+  const std::string folder = Root() + "/sections", file = folder + "/DKVShare";
+  auto host = [] { return std::make_unique<sectiontest::Peer>(DAKROVEHK_SWITCH_PEER, kSuite + "dakrovehk.dll"); };
+  auto a = host(), b = host();
+  ASSERT_EQ(a->Ask("activate"), "1");
+  ASSERT_EQ(b->Ask("active"), "1");
+  for (const sectiontest::NameChange& way : sectiontest::NameChanges(folder, "DKVShare")) {
+    SCOPED_TRACE(way.what);
+    ASSERT_EQ(b->Ask("deactivate"), "0");
+    ASSERT_EQ(a->Ask("active"), "0");
+    way.make();
+    EXPECT_EQ(a->Ask("activate"), "1");
+    EXPECT_EQ(b->Ask("active"), "1");
+    EXPECT_EQ(b->Ask("deactivate"), "0");
+    EXPECT_EQ(a->Ask("active"), "0");
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(a->Ask("activate"), "1");
+    way.make();
+    auto c = host();
+    EXPECT_EQ(c->Ask("active"), "0");  // a new file, as no host held it
+    EXPECT_EQ(a->Ask("active"), "0");
+    EXPECT_EQ(c->Ask("activate"), "1");
+    EXPECT_EQ(a->Ask("active"), "1");
+    EXPECT_EQ(b->Ask("active"), "1");
+    EXPECT_EQ(b->Ask("deactivate"), "0");
+    EXPECT_EQ(c->Ask("active"), "0");
+    EXPECT_EQ(c->Ask("quit"), "gone");
+    EXPECT_TRUE(fs::is_regular_file(file));
+  }
+  sectiontest::RemoveLeftOvers(folder);
+
+  ASSERT_EQ(unlink(file.c_str()), 0);
+  fs::create_directories(file);
+  EXPECT_EQ(a->Ask("activate"), "1");
+  EXPECT_EQ(b->Ask("active"), "0");
+  EXPECT_EQ(a->Ask("active"), "1");
+  EXPECT_EQ(a->Ask("quit"), "gone");
+  EXPECT_EQ(b->Ask("quit"), "gone");
+  int told = 0;
+  for (const auto& entry : fs::directory_iterator(Root() + "/logs")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("dhk", 0) != 0 || name == "dhkLog.ini") continue;
+    told += ReadText(entry.path().string()).find("no longer shares") != std::string::npos;
+  }
+  EXPECT_EQ(told, 2);
 }
 
 }  // namespace

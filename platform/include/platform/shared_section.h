@@ -51,4 +51,49 @@ PLATFORM_API SectionFollow FollowSharedSection(void* section);
 // Unmaps a section from this process; its contents stay for the other holders.
 PLATFORM_API void CloseSharedSection(void* section, size_t size);
 
+// A holder of the section `name` holding a T: the one way every holder keeps
+// the rules above. Use() follows the file by name before each use; when the
+// machine root cannot hold the section, a T of this process stands in, so its
+// owner works on, unshared. What happened to the sharing is told once each,
+// for the owner's log.
+template <typename T>
+class SectionHolder {
+ public:
+  SectionHolder(const char* name, const T& initial) : fallback_(initial) {
+    void* section = OpenSharedSection(name, sizeof(T), &initial);
+    mapped_ = section != nullptr;
+    data_ = section ? static_cast<T*>(section) : &fallback_;
+  }
+  ~SectionHolder() {
+    if (mapped_) CloseSharedSection(data_, sizeof(T));
+  }
+  SectionHolder(const SectionHolder&) = delete;
+  SectionHolder& operator=(const SectionHolder&) = delete;
+
+  // The contents, of the file at the name now.
+  T& Use() {
+    if (mapped_ && FollowSharedSection(data_) == SectionFollow::kFollowed) followed_ = true;
+    return *data_;
+  }
+  // True once after the section followed its file to another (deleted and
+  // made again, renamed away, replaced, its folder moved).
+  bool TakeFollowed() {
+    const bool followed = followed_;
+    followed_ = false;
+    return followed;
+  }
+  // True once, when the section became this process's alone: its file cut
+  // and never mappable again, or its name taken by something no file.
+  bool TakeLost() {
+    if (lostTold_ || !mapped_ || !SharedSectionIsPrivate(data_)) return false;
+    lostTold_ = true;
+    return true;
+  }
+
+ private:
+  T fallback_;
+  T* data_ = nullptr;
+  bool mapped_ = false, followed_ = false, lostTold_ = false;
+};
+
 }  // namespace platform

@@ -65,6 +65,8 @@ void Application::Reset() {
   note_ = nullptr;
   tipShown_ = tipDismissed_ = false;
   keyDepth_ = loopDepth_ = 0;
+  nextScreens_.clear();
+  nextScreensDepth_ = -1;
   ended_ = false;
   dirty_ = true;
   SetCapsLock(false);
@@ -121,6 +123,33 @@ void Application::Activate(Form* f) {
   dirty_ = true;
   active_ = f;
   if (f->Live()) f->Dispatch([f] { f->Form_Activate(); });
+}
+
+void Application::QueueNextScreen(int depth, std::function<void()> code) {
+  nextScreens_.push_back({depth, std::move(code)});
+}
+
+bool Application::RunNextScreens(int depth) {
+  auto next = [&] {
+    return std::find_if(nextScreens_.begin(), nextScreens_.end(), [&](const NextScreen& n) { return n.depth == depth; });
+  };
+  if (nextScreensDepth_ == depth) return next() == nextScreens_.end();
+  struct Run {
+    Application& a;
+    int depth, saved;
+    ~Run() {
+      a.nextScreensDepth_ = saved;
+      // Left by an end of the program or an error: nothing more opens here.
+      std::erase_if(a.nextScreens_, [&](const NextScreen& n) { return n.depth >= depth; });
+    }
+  } run{*this, depth, nextScreensDepth_};
+  nextScreensDepth_ = depth;
+  for (auto it = next(); it != nextScreens_.end() && !ended_; it = next()) {
+    std::function<void()> code = std::move(it->code);
+    nextScreens_.erase(it);
+    code();
+  }
+  return true;
 }
 
 // The form under a closed modal screen becomes active again.

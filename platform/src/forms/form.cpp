@@ -307,7 +307,12 @@ void Form::Dispatch(const std::function<void()>& code) {
   while (handlerDepth_ == 0 && !afterHandlers_.empty()) {
     std::function<void()> next = std::move(afterHandlers_.front());
     afterHandlers_.erase(afterHandlers_.begin());
-    next();
+    // Its modal loop ends now: the loop beneath opens what comes next, so
+    // that this loop is not kept running under the screen opened.
+    if (modalBase_ >= 0 && !(loaded_ && s_.visible))
+      App().QueueNextScreen(modalBase_, std::move(next));
+    else
+      next();
   }
 }
 
@@ -373,16 +378,25 @@ void Form::Show(int modal) {
     }
     app.Activate(this);
     if (modal != vbModal) return;
-    ++app.LoopDepth();
     struct Depth {
       Application& a;
-      ~Depth() { --a.LoopDepth(); }
-    } depth{app};
+      Form* f;
+      int saved;
+      ~Depth() {
+        --a.LoopDepth();
+        f->modalBase_ = saved;
+      }
+    } depth{app, this, modalBase_};
+    modalBase_ = app.LoopDepth()++;
     while (loaded_ && s_.visible && !app.Ended()) app.Step();
   } catch (const ProgramEnd&) {
     if (!outermost) throw;
     return;
   }
+  // The screen it left to open comes up from here, or from the run of such
+  // screens beneath that opened this one; the form under it is activated
+  // only once none is left.
+  if (!app.RunNextScreens(app.LoopDepth())) return;
   app.ActivateTop();
 }
 

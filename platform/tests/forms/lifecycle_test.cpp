@@ -352,14 +352,19 @@ TEST_F(Lifecycle, ExplicitShowReloadsAFormUnloadedInItsOwnHandler) {
 // Two screens that each unload themselves and open the other, as a menu and
 // its chooser do, round and round: each opens the other once its own handler
 // has returned, so the screen opened is loaded afresh with what is set on it
-// (its mode), whichever way it is opened again.
+// (its mode), whichever way it is opened again, and once its own modal loop
+// has ended, so the rounds run at one loop depth.
 class frmPicker;
 class frmList : public Form {
  public:
   explicit frmList(frmPicker* picker);
   PictureButton cmdPick{this, "cmdPick"}, cmdClose{this, "cmdClose"};
   bool inHandler = false;
-  void Form_Activate() override { g_log.push_back("list"); }
+  std::vector<int> depths;  // the modal-loop depth each time it is shown from
+  void Form_Activate() override {
+    g_log.push_back("list");
+    depths.push_back(App().LoopDepth());
+  }
 };
 class frmPicker : public Form {
  public:
@@ -405,6 +410,9 @@ TEST_F(Lifecycle, AScreenOpenedAsItsOpenerUnloadsOpensAfterTheOpenersHandler) {
     for (const char* s : {"picker opened after it", "picker mode=LYT", "list opened after it", "list"})
       want.push_back(s);
   EXPECT_EQ(g_log, want);
+  // Each opened from the loop that stays: no round nests a loop.
+  EXPECT_EQ(list.depths, std::vector<int>(4, 0));
+  EXPECT_EQ(App().LoopDepth(), 0);
   EXPECT_FALSE(list.IsLoaded());
   EXPECT_FALSE(picker.IsLoaded());
   EXPECT_EQ(script.Remaining(), 0u);

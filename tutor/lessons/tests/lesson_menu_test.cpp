@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
+#include "frm_layout.h"
 #include "frm_typing.h"
 #include "guide_core.h"
 #include "lesson_tables.h"
@@ -17,6 +19,37 @@
 
 namespace vorpel {
 namespace {
+
+// Change Layout and Cancel, round after round, as a learner may click them:
+// each screen opens the next from the loop that stays, so no round leaves a
+// loop running under the next. Over 3,000 rounds the menu runs at the
+// modal-loop depth of the first round, and from the first round the chooser
+// opened it on (the second) to the last, at one stack address.
+TEST_F(LessonMenus, ChangeLayoutAndCancelRoundAfterRoundKeepTheStackDepth) {
+  constexpr int kRounds = 3000;
+  App().LayoutKind = kLayoutEnglish;
+  App().AlphabetsScheme = kTrue;
+  FrmLesson& menu = TheLesson();
+  FrmLayout& chooser = TheLayout();
+  std::vector<int> depths;
+  std::vector<uintptr_t> stack;
+  auto probe = [&] {
+    volatile char here = 0;
+    depths.push_back(forms::App().LoopDepth());
+    stack.push_back(reinterpret_cast<uintptr_t>(&here));
+  };
+  for (int round = 0; round < kRounds; ++round) script_.Do(probe).Click(menu.CmdChngLyt).Click(chooser.cmdCancel);
+  script_.Do(probe);
+  RunModal(menu);
+  ASSERT_EQ(depths.size(), static_cast<size_t>(kRounds + 1));
+  EXPECT_EQ(depths.front(), 1);
+  EXPECT_EQ(std::count(depths.begin(), depths.end(), depths.front()), kRounds + 1);
+  EXPECT_EQ(std::count(stack.begin() + 1, stack.end(), stack[1]), kRounds) << "from " << stack[1] << " to " << stack.back();
+  EXPECT_EQ(forms::App().LoopDepth(), 0);
+  EXPECT_FALSE(menu.IsLoaded());
+  EXPECT_FALSE(chooser.IsLoaded());
+  EXPECT_EQ(script_.Remaining(), 0u);
+}
 
 TEST_F(LessonMenus, ReachedSlotOpensItsLesson) {
   // A slot at or past the last bound (a file of a later version, or damaged)

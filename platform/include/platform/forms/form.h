@@ -380,7 +380,10 @@ class PLATFORM_API Form {
   // returned (at once when none is): a form that unloads itself and opens the
   // next screen opens it from outside its own handler, so the screen opened
   // never meets the form half unloaded (a form shown again from there loads
-  // afresh and keeps what is set on it).
+  // afresh and keeps what is set on it). A form that has closed its own modal
+  // loop so (unloaded or hidden) has the code run once that loop has ended,
+  // from the loop beneath it: screens that open each other as they close,
+  // round after round, then take no deeper stack each round.
   void WhenHandlersReturn(std::function<void()> code);
   bool IsLoaded() const { return loaded_; }
   bool Visible() const;
@@ -461,6 +464,7 @@ class PLATFORM_API Form {
   bool loaded_ = false, designed_ = false, designing_ = false, unloading_ = false, zombie_ = false;
   int handlerDepth_ = 0;
   std::vector<std::function<void()>> afterHandlers_;
+  int modalBase_ = -1;  // the loop depth its modal Show runs at; -1 outside one
 };
 
 template <class... P, class... A>
@@ -628,6 +632,13 @@ class PLATFORM_API Application {
   void DispatchKey(const InputEvent& e);
   [[noreturn]] void EndProgram();
   int& LoopDepth() { return loopDepth_; }
+  // What a form that closed its modal loop left to open, for the loop at
+  // depth, which the Show that ran at that depth runs once the loop has
+  // ended (see Form::WhenHandlersReturn).
+  void QueueNextScreen(int depth, std::function<void()> code);
+  // Runs what is queued for depth, unless a run for depth is under way
+  // further down the stack: false when that run is left to take it.
+  bool RunNextScreens(int depth);
 
  private:
   void Dispatch(InputEvent& e);
@@ -653,6 +664,12 @@ class PLATFORM_API Application {
   bool tipShown_ = false, tipDismissed_ = false;
   int keyDepth_ = 0, loopDepth_ = 0;
   bool ended_ = false, dirty_ = true, pointerFocus_ = false;
+  struct NextScreen {
+    int depth;
+    std::function<void()> code;
+  };
+  std::vector<NextScreen> nextScreens_;
+  int nextScreensDepth_ = -1;  // the depth whose queue is being run
 };
 
 PLATFORM_API Application& App();
