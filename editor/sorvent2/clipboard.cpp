@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app_lsm.h"
+#include "filters/acii_format.h"
 #include "filters/unicode_acii.h"
 #include "halv_ocx_view.h"
 #include "platform/clipboard.h"
@@ -288,6 +289,7 @@ void CHalvOcxView::PasteAsIndianText() {
     } else {
       bytes = BlockBytes(data);
     }
+    acii::ControlsAsMarks(bytes);
     // The bytes are glyph codes of the editor's Indian-language font.
     const int size = 4 * static_cast<int>(bytes.size()) + 1;
     std::vector<char> iscii(static_cast<size_t>(size) + 1, 0);

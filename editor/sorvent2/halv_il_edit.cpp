@@ -9,6 +9,7 @@
 
 #include "editor/halv_lsm_stub.h"
 #include "engine/app_lsm.h"
+#include "filters/acii_format.h"
 #include "platform/codepage.h"
 #include "platform/global_memory.h"
 #include "platform/utf8.h"
@@ -332,7 +333,8 @@ HRESULT CHalvILEditBase::get_PhoneticText(BSTR* out) {
 
 HRESULT CHalvILEditBase::put_PhoneticText(BSTR value) {
   return Guard([&] {
-    const std::string roman = Narrow(value);
+    std::string roman = Narrow(value);
+    acii::ControlsAsMarks(roman);  // as on every way text comes in
     if (initialised_ && !roman.empty()) text_->InsertPhoneticText(this, roman.c_str());
     return S_OK;
   });

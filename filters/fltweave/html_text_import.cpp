@@ -518,15 +518,19 @@ void CHTMLTextImport::InsertTextPiece(const std::u32string& text) {
     return;
   }
   std::string bytes;
-  for (char32_t c : text) {
-    if (c <= 0xFF) {
-      // A control character is one the document cannot hold on any page.
-      if (c != 0) bytes += c < 0x80 && acii::IsControlNotHeld(c) ? '?' : static_cast<char>(c);
-      continue;
-    }
+  // A control character is one the document cannot hold on any page.
+  auto insert = [this, &bytes] {
+    acii::ControlsAsMarks(bytes);
     if (!bytes.empty()) CTextImport::InsertText(bytes.data(), static_cast<int>(bytes.size()));
     bytes.clear();
+  };
+  for (char32_t c : text) {
+    if (c <= 0xFF) {
+      if (c != 0) bytes += static_cast<char>(c);
+      continue;
+    }
+    insert();
     InsertACII(UnicodeToACII(std::u32string(1, c)));
   }
-  if (!bytes.empty()) CTextImport::InsertText(bytes.data(), static_cast<int>(bytes.size()));
+  insert();
 }

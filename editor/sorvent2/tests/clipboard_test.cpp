@@ -241,8 +241,10 @@ TEST_F(EditorTest, TextsKeepTheirCharactersAndLanguagesFromTheFirstOn) {
 // the letters around it stay. The same on every way in: the Unicode property,
 // a paste of text, HTML put, pasted or set as the text (written as a
 // reference or as the character itself, on a Unicode page and on a page in
-// the display font's code), and ACII put or pasted, where the format's own
-// control bytes keep their meaning (0x02, 0x03, 0x0B, 0x1A and 0x1E are
+// the display font's code), text pasted as the Indian font's code and
+// phonetic text put (as a "?" written in its place goes in), and ACII (put,
+// inserted, pasted, and PC-ISCII, which goes in as ACII), where the format's
+// own control bytes keep their meaning (0x02, 0x03, 0x0B, 0x1A and 0x1E are
 // dropped, 0x1F drops the byte after it). In HTML, TAB, CR, LF and form feed
 // written as themselves are the page's white space (one blank, as a browser
 // shows them), a line end written as a reference is one too, a tab so
@@ -307,7 +309,7 @@ TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
       ++tried;
     }
 
-    // ACII, put and pasted.
+    // ACII, put and pasted, and the ISCII forms put, which go in as ACII.
     const std::u16string acii = acii::IsDroppedControl(static_cast<unsigned char>(u)) ? u"abcd"
                                 : u == acii::kSkipPair                               ? u"abd"
                                                                                      : back;
@@ -315,10 +317,35 @@ TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
     h.ClearText();
     Put(h, &CHalvILEditBase::put_Text, bytes);
     EXPECT_EQ(GetWide(h, &CHalvILEditBase::get_Unicode), acii) << "ACII put";
+    h.ClearText();
+    Put(h, &CHalvILEditBase::put_InsertText, raw);
+    EXPECT_EQ(GetWide(h, &CHalvILEditBase::get_Unicode), acii) << "ACII inserted";
+    h.ClearText();
+    Put(h, &CHalvILEditBase::put_PCISCII, raw);
+    EXPECT_EQ(GetWide(h, &CHalvILEditBase::get_Unicode), acii) << "PC-ISCII put";
     Place(cfAcii, bytes.c_str(), bytes.size() + 1);
     p.ClearText();
     Command(p, CHalvOcxView::kCmdPaste);
     EXPECT_EQ(GetWide(p, &CHalvILEditBase::get_Unicode), acii) << "ACII pasted";
+
+    // Text read as the Indian font's code, and phonetic text: a control
+    // character goes in as a "?" written in its place would.
+    auto same = [&](const std::u16string& text, auto&& putIn) {
+      h.ClearText();
+      putIn(text);
+      return GetWide(h, &CHalvILEditBase::get_Unicode);
+    };
+    auto pasteIndian = [&](const std::u16string& text) {
+      const std::u16string data = text + u'\0';
+      Place(CF_UNICODETEXT, data.data(), data.size() * 2);
+      Command(h, CHalvOcxView::kCmdPasteIndian);
+    };
+    auto phonetic = [&](const std::u16string& text) {
+      PutWide(h, &CHalvILEditBase::put_PhoneticText, text);
+    };
+    const std::u16string asMark = kept ? put : u"ab?cd";
+    EXPECT_EQ(same(put, pasteIndian), same(asMark, pasteIndian)) << "pasted as Indian text";
+    EXPECT_EQ(same(put, phonetic), same(asMark, phonetic)) << "phonetic text put";
   }
   EXPECT_EQ(tried, 2 * 32);  // controls 1 to 31 and 127, each as a reference and as itself
 }

@@ -4,6 +4,8 @@
 // byte beyond ASCII is the code page 1252 character it stands for.
 #pragma once
 
+#include <string>
+
 #include "platform/codepage.h"
 
 namespace acii {
@@ -60,6 +62,13 @@ inline bool IsDroppedControl(unsigned char c) { return c == 0x02 || c == 0x03 ||
 // letter after it too.
 inline bool IsControlNotHeld(char32_t c) {
   return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || (c >= 0x7F && c < 0xA0);
+}
+
+// Text whose bytes are its characters (the Indian font's code, phonetic
+// Roman text): each control character the document cannot hold becomes "?".
+inline void ControlsAsMarks(std::string& bytes) {
+  for (char& b : bytes)
+    if (static_cast<unsigned char>(b) < 0x80 && IsControlNotHeld(static_cast<unsigned char>(b))) b = '?';
 }
 
 // Characters that show nothing and join nothing the document can write: the
