@@ -322,10 +322,10 @@ TEST(DataFiles, EveryShippedPictureAndSoundPasses) {
     const std::string bytes = ReadBytes(e.path().string());
     if (ext == ".gif" || ext == ".jpg" || ext == ".bmp" || ext == ".ico" || ext == ".cur" || ext == ".png") {
       ++pictures;
-      EXPECT_TRUE(platform::PictureWhole(bytes) && platform::PictureSizeFits(bytes)) << e.path();
+      EXPECT_EQ(platform::CheckPicture(bytes).fault, "") << e.path();
     } else if (ext == ".wav") {
       ++sounds;
-      EXPECT_TRUE(platform::SoundWhole(bytes)) << e.path();
+      EXPECT_EQ(platform::SoundFault(bytes), "") << e.path();
     }
   }
   EXPECT_GT(pictures, 100);

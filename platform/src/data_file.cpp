@@ -160,8 +160,10 @@ void Widen(long long w, long long h, long long* width, long long* height) {
 }
 
 // GIF: the logical screen and every frame; a frame past the data ends the walk.
-// *whole tells whether the walk met the trailer.
-bool GifSize(const std::string& b, long long* width, long long* height, bool* whole = nullptr) {
+// *whole tells whether the walk met the trailer; *frames and *framePixels count
+// the frames and their pixels together.
+bool GifSize(const std::string& b, long long* width, long long* height, bool* whole = nullptr,
+             long long* frames = nullptr, long long* framePixels = nullptr) {
   if (whole) *whole = false;
   if (b.size() < 13) return false;
   Widen(static_cast<long long>(Le(b, 6, 2)), static_cast<long long>(Le(b, 8, 2)), width, height);
@@ -179,6 +181,8 @@ bool GifSize(const std::string& b, long long* width, long long* height, bool* wh
       if (at + 10 > b.size()) break;
       Widen(static_cast<long long>(Le(b, at + 1, 2) + Le(b, at + 5, 2)),
             static_cast<long long>(Le(b, at + 3, 2) + Le(b, at + 7, 2)), width, height);
+      if (frames) ++*frames;
+      if (framePixels) *framePixels += static_cast<long long>(Le(b, at + 5, 2) * Le(b, at + 7, 2));
       unsigned char flags = static_cast<unsigned char>(b[at + 9]);
       at += 10;
       if (flags & 0x80) at += 3u << ((flags & 7) + 1);
@@ -193,7 +197,9 @@ bool GifSize(const std::string& b, long long* width, long long* height, bool* wh
   return true;
 }
 
-bool JpegSize(const std::string& b, long long* width, long long* height) {
+// JPEG: the frame headers up to the first scan, or with *scans through every
+// scan (the decoder makes a pass over the whole picture for each).
+bool JpegSize(const std::string& b, long long* width, long long* height, long long* scans = nullptr) {
   bool found = false;
   for (size_t at = 2; at + 4 <= b.size();) {
     if (static_cast<unsigned char>(b[at]) != 0xFF) return found;
@@ -206,8 +212,20 @@ bool JpegSize(const std::string& b, long long* width, long long* height) {
       at += 2;
       continue;
     }
-    if (marker == 0xD9 || marker == 0xDA) return found;
+    if (marker == 0xD9 || (marker == 0xDA && !scans)) return found;
     size_t length = static_cast<size_t>(Be(b, at + 2, 2));
+    if (marker == 0xDA) {
+      ++*scans;
+      // The coded data runs to the next marker: a 0xFF not followed by a
+      // stuffed zero or a restart marker.
+      at += 2 + length;
+      while (at + 1 < b.size()) {
+        const unsigned char next = static_cast<unsigned char>(b[at + 1]);
+        if (static_cast<unsigned char>(b[at]) == 0xFF && next != 0 && !(next >= 0xD0 && next <= 0xD7)) break;
+        ++at;
+      }
+      continue;
+    }
     if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
       if (at + 9 > b.size()) return found;
       long long h = static_cast<long long>(Be(b, at + 5, 2)), w = static_cast<long long>(Be(b, at + 7, 2));
@@ -245,18 +263,31 @@ bool PictureHeaderSize(const std::string& b, long long* width, long long* height
       Widen(w ? w : 256, h ? h : 256, width, height);
       // An entry may hold a whole PNG, which declares its own size.
       uint64_t off = Le(b, e + 12, 4);
-      if (off + 24 <= b.size() && b.compare(off, 8, "\x89PNG\r\n\x1a\n") == 0)
+      if (off + 24 <= b.size() && b.compare(off, 8, "\x89PNG\r\n\x1a\n") == 0) {
         Widen(static_cast<long long>(Be(b, off + 16, 4)), static_cast<long long>(Be(b, off + 20, 4)), width, height);
+      } else if (off + 12 <= b.size()) {
+        // Otherwise a bitmap, whose own header gives the size the decoder
+        // allocates (its height counts the mask's rows too).
+        long long dw = static_cast<int32_t>(Le(b, static_cast<size_t>(off + 4), 4));
+        long long dh = static_cast<int32_t>(Le(b, static_cast<size_t>(off + 8), 4)) / 2;
+        Widen(dw < 0 ? -dw : dw, dh < 0 ? -dh : dh, width, height);
+      }
     }
     return true;
   }
   return false;
 }
 
+namespace {
+bool SizeWithin(long long w, long long h) {
+  return w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels;
+}
+}  // namespace
+
 bool PictureSizeFits(const std::string& bytes) {
   long long w = 0, h = 0;
   if (!PictureHeaderSize(bytes, &w, &h)) return false;
-  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels;
+  return w > 0 && h > 0 && SizeWithin(w, h);
 }
 
 }  // namespace platform
@@ -329,6 +360,162 @@ bool SoundWhole(const std::string& b) {
     at += 8 + size + (size & 1);
   }
   return false;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+PictureFormat FormatOf(const std::string& b) {
+  if (b.compare(0, 4, "GIF8") == 0) return PictureFormat::Gif;
+  if (b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return PictureFormat::Png;
+  if (b.compare(0, 2, "BM") == 0) return PictureFormat::Bmp;
+  if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8)
+    return PictureFormat::Jpeg;
+  if (b.size() >= 6 && Le(b, 0, 2) == 0 && (Le(b, 2, 2) == 1 || Le(b, 2, 2) == 2)) return PictureFormat::Icon;
+  return PictureFormat::None;
+}
+
+bool BitDepth(uint64_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+
+// A bitmap file's headers hold what its decoder allocates by: the size of the
+// info header (read whole before anything else), the depth, the coding, the
+// colours of the palette and where the rows begin.
+bool BitmapFieldsHold(const std::string& b) {
+  const uint64_t size = b.size(), header = Le(b, 14, 4);
+  if (header != 12 && header != 40 && header != 52 && header != 56 && header != 64 && header != 108 && header != 124)
+    return false;
+  if (14 + header > size) return false;
+  uint64_t bits, compression = 0, colours = 0;
+  long long width, height;
+  if (header == 12) {
+    width = static_cast<long long>(Le(b, 18, 2)), height = static_cast<long long>(Le(b, 20, 2));
+    bits = Le(b, 24, 2);
+  } else {
+    width = static_cast<int32_t>(Le(b, 18, 4)), height = static_cast<int32_t>(Le(b, 22, 4));
+    bits = Le(b, 28, 2), compression = Le(b, 30, 4), colours = Le(b, 46, 4);
+  }
+  if (!BitDepth(bits) || width <= 0 || height == 0 || height == INT32_MIN) return false;
+  if (compression > 3 || (compression == 1 && bits != 8) || (compression == 2 && bits != 4) ||
+      (compression == 3 && bits != 16 && bits != 32) || (height < 0 && (compression == 1 || compression == 2)))
+    return false;
+  const uint64_t palette = bits <= 8 ? uint64_t{1} << bits : 256;
+  if (colours > palette) return false;
+  const uint64_t paletteBytes = bits <= 8 ? (colours ? colours : palette) * (header == 12 ? 3 : 4) : 0;
+  const uint64_t offset = Le(b, 10, 4);
+  return offset >= 14 + header + paletteBytes && offset <= size;
+}
+
+// The images of an icon or cursor file: each a PNG or a bitmap whose own
+// header (read whole, with its palette) the decoder allocates by.
+bool IconFieldsHold(const std::string& b) {
+  const uint64_t size = b.size(), count = Le(b, 4, 2);
+  if (count == 0) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    const size_t e = static_cast<size_t>(6 + 16 * i);
+    const uint64_t off = Le(b, e + 12, 4);
+    if (off + 40 > size) return false;
+    const size_t at = static_cast<size_t>(off);
+    if (b.compare(at, 8, "\x89PNG\r\n\x1a\n") == 0) {
+      if (Be(b, at + 16, 4) == 0 || Be(b, at + 20, 4) == 0) return false;
+      continue;
+    }
+    const uint64_t bits = Le(b, at + 14, 2), colours = Le(b, at + 32, 4);
+    const long long width = static_cast<int32_t>(Le(b, at + 4, 4)), height = static_cast<int32_t>(Le(b, at + 8, 4));
+    if (Le(b, at, 4) != 40 || !BitDepth(bits) || Le(b, at + 16, 4) != 0 || width <= 0 || height / 2 == 0 ||
+        colours > 256)
+      return false;
+    const uint64_t paletteBytes = 4 * (colours ? colours : bits <= 8 ? uint64_t{1} << bits : 0);
+    if (off + 40 + paletteBytes > size) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PictureCheck CheckPicture(const std::string& b) {
+  PictureCheck c;
+  c.format = FormatOf(b);
+  if (c.format == PictureFormat::None || !PictureHeaderSize(b, &c.width, &c.height)) {
+    c.fault = "its header is no picture's";
+    return c;
+  }
+  c.passes = 1;
+  if (c.format == PictureFormat::Gif) {
+    c.passes = 0;
+    long long w = 0, h = 0;
+    GifSize(b, &w, &h, nullptr, &c.passes, &c.framePixels);
+  } else if (c.format == PictureFormat::Jpeg) {
+    c.passes = 0;
+    long long w = 0, h = 0;
+    JpegSize(b, &w, &h, &c.passes);
+  }
+  if (!SizeWithin(c.width, c.height)) {
+    c.tooLarge = true;
+    c.fault = "the picture declares a size of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+              " pixels, more than a screen shows";
+  } else if (!PictureWhole(b)) {
+    c.fault = "the picture is cut short";
+  } else if (c.width <= 0 || c.height <= 0 || (c.format == PictureFormat::Bmp && !BitmapFieldsHold(b)) ||
+             (c.format == PictureFormat::Icon && !IconFieldsHold(b)) || c.passes == 0) {
+    c.fault = "its header holds values no picture of its kind has";
+  } else if (c.format == PictureFormat::Jpeg && c.passes > kMaxPictureScans) {
+    c.fault = "the picture is coded in " + std::to_string(c.passes) + " scans, more than " +
+              std::to_string(kMaxPictureScans) + " (decoding it would hold the program)";
+  } else if (c.format == PictureFormat::Gif && (c.passes > kMaxPictureFrames || c.framePixels > kMaxPictureFramePixels)) {
+    c.fault = "the picture has " + std::to_string(c.passes) + " frames of " + std::to_string(c.framePixels) +
+              " pixels together, more than " + std::to_string(kMaxPictureFrames) + " frames or " +
+              std::to_string(kMaxPictureFramePixels) + " pixels (decoding it would hold the program)";
+  }
+  return c;
+}
+
+const char* PictureDecoderType(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Gif: return "gif";
+    case PictureFormat::Png: return "png";
+    case PictureFormat::Bmp: return "bmp";
+    case PictureFormat::Jpeg: return "jpeg";
+    case PictureFormat::Icon: return "ico";
+    case PictureFormat::None: break;
+  }
+  return "";
+}
+
+std::string SoundFault(const std::string& b) {
+  if (!SoundWhole(b)) return DataFaultText(DataFault::Damaged);
+  // The format chunk comes before the samples (SoundWhole); its first one is
+  // what the player takes.
+  uint64_t channels = 0, rate = 0, bits = 0;
+  bool format = false;
+  for (uint64_t at = 12; at + 8 <= b.size();) {
+    const size_t p = static_cast<size_t>(at);
+    const uint64_t size = Le(b, p + 4, 4);
+    if (!format && b.compare(p, 4, "fmt ") == 0) {
+      if (size < 16) return "its sound format is cut short";
+      format = true;
+      channels = Le(b, p + 10, 2), rate = Le(b, p + 12, 4), bits = Le(b, p + 22, 2);
+      if (channels < 1 || channels > 8 || bits < 4 || bits > 64)
+        return "its sound format holds " + std::to_string(channels) + " channels of " + std::to_string(bits) +
+               "-bit samples, which no sound has";
+      if (rate < static_cast<uint64_t>(kMinSoundRate) || rate > static_cast<uint64_t>(kMaxSoundRate))
+        return "the sound is made of " + std::to_string(rate) + " samples a second, outside the " +
+               std::to_string(kMinSoundRate) + " to " + std::to_string(kMaxSoundRate) + " a sound card plays";
+    }
+    if (b.compare(p, 4, "data") == 0) {
+      // The fewest bits a sample is coded in (4 for the compressed codings)
+      // gives the longest the samples can last.
+      const uint64_t bitsPerSecond = channels * bits * rate;
+      if (size * 8 > static_cast<uint64_t>(kMaxSoundSeconds) * bitsPerSecond)
+        return "the sound would play for " + std::to_string((size * 8 + bitsPerSecond - 1) / bitsPerSecond) +
+               " seconds, longer than " + std::to_string(kMaxSoundSeconds);
+      return "";
+    }
+    at += 8 + size + (size & 1);
+  }
+  return DataFaultText(DataFault::Damaged);
 }
 
 }  // namespace platform

@@ -16,12 +16,20 @@ extern "C" BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
   if (!sound) return TRUE;  // stops whatever plays: nothing does headless
   std::string path = platform::ResolvePath(sound);
   // The sound is read and checked with or without a window: one that cannot
-  // be played (not a regular file, over the cap, empty, cut or no WAV) is
-  // silence, told once by name. A missing sound is no error.
+  // be played (not a regular file, over the cap, empty, cut, no WAV, or one
+  // that would play at no rate a card plays or for longer than any sound may
+  // keep a waiting caller) is silence, told once by name. A missing sound is
+  // no error.
   std::string bytes;
   platform::DataFault fault = platform::ReadDataFile(path, platform::DataKind::Sound, &bytes);
-  if (fault == platform::DataFault::None && !platform::SoundWhole(bytes)) fault = platform::DataFault::Damaged;
-  if (fault != platform::DataFault::None && fault != platform::DataFault::Missing) platform::TellDataFault(path, fault);
+  if (fault == platform::DataFault::None) {
+    if (const std::string what = platform::SoundFault(bytes); !what.empty()) {
+      platform::TellDataFault(path, what);
+      fault = platform::DataFault::Damaged;
+    }
+  } else if (fault != platform::DataFault::Missing) {
+    platform::TellDataFault(path, fault);
+  }
   // A regular file of the name was found, whatever it holds.
   bool found = fault != platform::DataFault::Missing && fault != platform::DataFault::NotAFile;
   {

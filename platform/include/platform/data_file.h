@@ -91,3 +91,50 @@ namespace platform {
 PLATFORM_API bool LayoutTableTypes(const std::string& bytes, size_t entrySize, size_t perPlane);
 
 }  // namespace platform
+
+namespace platform {
+
+// What decoding a picture may cost, bounded far above any picture the program
+// ships and far below what would hold the screen for seconds: the passes over
+// the whole picture (a JPEG's scans), the frames of a GIF and the pixels of
+// all its frames together.
+constexpr int kMaxPictureScans = 64;
+constexpr int kMaxPictureFrames = 1024;
+constexpr long long kMaxPictureFramePixels = 4 * kMaxPicturePixels;
+
+enum class PictureFormat { None, Gif, Png, Bmp, Jpeg, Icon };
+
+// The one check before a picture is decoded, for the loader that tells and
+// the painter that decodes: the format its first bytes name, the size its
+// header declares, whether it is whole, whether the fields the decoder
+// allocates by hold values a picture of the format has, and whether its
+// scans or frames stay within the bounds above. `fault` is empty for a
+// picture that may be decoded, otherwise what is wrong, in words to tell.
+struct PictureCheck {
+  PictureFormat format = PictureFormat::None;
+  long long width = 0, height = 0;
+  long long passes = 0;  // a JPEG's scans, a GIF's frames, 1 otherwise
+  long long framePixels = 0;  // a GIF's frames' pixels together
+  bool tooLarge = false;  // the declared size is past the bounds
+  std::string fault;
+};
+PLATFORM_API PictureCheck CheckPicture(const std::string& bytes);
+
+// The decoder's name for a format ("gif", "png", "bmp", "jpeg", "ico"): the
+// picture is decoded as the format the check read, never as another format
+// the decoder might take its first bytes for.
+PLATFORM_API const char* PictureDecoderType(PictureFormat format);
+
+// A sound's bounds: rates a sound card plays, and a length far above any
+// sound the program plays (a key practice waits for each to end).
+constexpr long long kMinSoundRate = 4000;
+constexpr long long kMaxSoundRate = 192000;
+constexpr long long kMaxSoundSeconds = 10;
+
+// The one check before a sound is played: a whole WAVE file (SoundWhole)
+// whose format has 1 to 8 channels, a rate within the bounds and samples of 4
+// to 64 bits, and whose samples play for at most kMaxSoundSeconds. Empty for
+// a sound that may be played, otherwise what is wrong, in words to tell.
+PLATFORM_API std::string SoundFault(const std::string& bytes);
+
+}  // namespace platform

@@ -42,17 +42,13 @@ Picture LoadPicture(const std::string& path) {
   p.path_ = path;
   // Anything else that is no picture to draw leaves the place blank: told
   // once by name, and the program goes on.
-  long long w = 0, h = 0;
-  const bool known = fault == DataFault::None && PictureHeaderSize(bytes, &w, &h);
-  if (known && !PictureSizeFits(bytes)) {
-    TellDataFault(path, "the picture declares a size of " + std::to_string(w) + " x " + std::to_string(h) +
-                            " pixels, more than a screen shows");
-    bytes.clear();
-  } else if (fault == DataFault::None && (!known || !PictureWhole(bytes))) {
-    // Kept as it is: the painter draws nothing for it.
-    TellDataFault(path, known ? "the picture is cut short" : "its header is no picture's");
-  } else if (fault != DataFault::None) {
+  if (fault != DataFault::None) {
     TellDataFault(path, fault);
+  } else if (const PictureCheck check = CheckPicture(bytes); !check.fault.empty()) {
+    // The painter decodes only what passes the same check: this one is
+    // drawn as nothing.
+    TellDataFault(path, check.fault);
+    if (check.tooLarge) bytes.clear();
   }
   p.bytes_ = std::move(bytes);
   p.digest_ = std::hash<std::string>()(p.bytes_);

@@ -1339,10 +1339,15 @@ std::string FontFile(const std::string& face, bool bold) {
 
 Image DecodePicture(const Picture& p) {
   Image im;
-  // Only a picture whose header declares a bounded size is decoded: the
-  // decoder would otherwise allocate whatever a damaged header claims.
-  if (p.Bytes().empty() || !PictureWhole(p.Bytes()) || !PictureSizeFits(p.Bytes())) return im;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  // Only a picture that passes the check is decoded, and by the decoder of
+  // the format the check read: the decoder would otherwise allocate whatever
+  // a damaged header claims, take as long as its scans or frames make it, or
+  // take the bytes for another format whose fields were never checked.
+  if (p.Bytes().empty()) return im;
+  const PictureCheck check = CheckPicture(p.Bytes());
+  if (!check.fault.empty()) return im;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(PictureDecoderType(check.format), nullptr);
+  if (!loader) return im;
   bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(p.Bytes().data()), p.Bytes().size(),
                                     nullptr);
   ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;

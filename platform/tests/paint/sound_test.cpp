@@ -63,9 +63,10 @@ TEST_F(SoundTest, SynchronousSoundReturnsWhenAllOfItWasPlayed) {
 }
 
 TEST_F(SoundTest, AsynchronousSoundReturnsAtOnce) {
-  // A sound of a minute: the call returns while most of it is still to come.
+  // A sound of nine seconds (the longest a sound may be is ten): the call
+  // returns while most of it is still to come.
   std::string samples;
-  testsupport::WriteText(Path("Long.wav"), Wave(60000, &samples));
+  testsupport::WriteText(Path("Long.wav"), Wave(9000, &samples));
   auto [heard, played] = Play("Long.wav", SND_ASYNC | SND_FILENAME);
   EXPECT_TRUE(played);
   EXPECT_LT(heard.size(), samples.size() / 2);
