@@ -421,18 +421,34 @@ void ShowPanelHint(FrmKeyPrac& s) { TheGuide().ShowPanelHint(s); }
 
 void PanelKeyPress(FrmKeyPrac& s, int16_t keyAscii) { TheGuide().PanelKeyPress(s, keyAscii); }
 
+// The right keys of each unit of the sequence mode, read once from the
+// tables: a unit of the right keys' table takes the keys of its rows only,
+// any other unit the keys its hint lists.
+const std::map<std::string, std::set<int16_t>>& RightKeys() {
+  static const auto* keys = [] {
+    auto* m = new std::map<std::string, std::set<int16_t>>;
+    for (const inscript::SequenceKey& k : inscript::SequenceKeyTable())
+      for (const char* u : k.units) (*m)[u].insert(k.keyAscii);
+    // The first hint of a unit is its hint (HintOf).
+    for (const inscript::SequenceHint& h : inscript::SequenceHintTable())
+      m->try_emplace(h.unit, h.listed.begin(), h.listed.end());
+    return m;
+  }();
+  return *keys;
+}
+
 bool IsSequenceKey(const std::string& unit, int16_t keyAscii) {
   if (unit.empty()) return false;
-  bool unitHasKey = false;
-  for (const inscript::SequenceKey& k : inscript::SequenceKeyTable())
-    for (const char* u : k.units)
-      if (unit == u) {
-        if (k.keyAscii == keyAscii) return true;
-        unitHasKey = true;
-      }
-  if (unitHasKey) return false;
-  const inscript::SequenceHint* hint = HintOf(unit);
-  return hint && Listed(*hint, keyAscii);
+  const auto it = RightKeys().find(unit);
+  return it != RightKeys().end() && it->second.count(keyAscii) > 0;
+}
+
+bool AnyKeyTypes(const std::string& unit) {
+  if (unit.empty()) return false;
+  const auto it = RightKeys().find(unit);
+  if (it == RightKeys().end()) return false;
+  const auto key = it->second.lower_bound(1);
+  return key != it->second.end() && *key < 256;
 }
 
 void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii) {
@@ -553,12 +569,8 @@ std::vector<std::pair<int, int>> InscriptGuide::UntypeableWords(const std::strin
     if (start < 0) start = u.start;
     end = u.start + u.length;
     // Once a unit of the word has no key, the word is no key's whatever follows.
-    if (u.keys.empty() && typed) {
-      const std::string unit = text.substr(static_cast<size_t>(u.start), static_cast<size_t>(u.length));
-      bool any = false;
-      for (int16_t key = 1; key < 256 && !any; ++key) any = modTn99Pic::IsSequenceKey(unit, key);
-      typed = typed && any;
-    }
+    if (u.keys.empty() && typed)
+      typed = modTn99Pic::AnyKeyTypes(text.substr(static_cast<size_t>(u.start), static_cast<size_t>(u.length)));
   }
   close();
   return words;

@@ -46,6 +46,8 @@ void NextSequenceUnit(FrmKeyPrac& s);
 void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii);
 // Whether a key is right for a unit of the sequence mode.
 bool IsSequenceKey(const std::string& unit, int16_t keyAscii);
+// Whether some key (a character code of 1 to 255) is right for the unit.
+bool AnyKeyTypes(const std::string& unit);
 void RunLessonDrill(FrmKeyPrac& s);
 void RunSpecialDrill(FrmKeyPrac& s);
 

@@ -13,6 +13,7 @@
 #include "keyprac_fixture.h"
 #include "lsan_suppressions.h"
 #include "mod_tn99_pic.h"
+#include "text_keys.h"
 #include "unit_cut.h"
 
 namespace vorpel {
@@ -568,6 +569,57 @@ void TypeByKeys(Inscript&, FrmKeyPrac& screen, forms::Script& script, std::share
       ++run->typed;
       TypeKey(static_cast<unsigned char>(run->keys[i]));
     });
+}
+
+}  // namespace
+}  // namespace vorpel
+
+namespace vorpel {
+namespace {
+
+// The words left out of a practice text as untypeable: those with a unit
+// whose keys the text does not give and for which no key (a code of 1 to 255)
+// is right in the sequence mode. Every shipped practice text, with Latin and
+// other words of no key's among its own, over and over (a long lesson of
+// such words is read in one pass).
+TEST_F(Inscript, UntypeableWordsAreThoseWithAUnitNoKeyTypes) {
+  std::string text;
+  const std::vector<std::string> strangers = {"Latin", "words", "\xAA\xAB", "mixed\xB3", "#", "~~", "\x7F"};
+  size_t stranger = 0;
+  while (text.size() < 150000)
+    for (const char* code : kPracticeCodes) {
+      std::ifstream in(std::string(TUTOR_DATA) + "/Txt/Ta/T" + code + ".txt", std::ios::binary);
+      for (std::string word; in >> word;) {
+        text += word + ' ';
+        if (text.size() % 5 == 0) text += strangers[stranger++ % strangers.size()] + ' ';
+      }
+    }
+  Start(false, "0101b");
+  // The rule, unit by unit: a unit of no keys is typed when some key is right
+  // for it (asked once per unit met).
+  std::map<std::string, bool> typedUnit;
+  auto someKey = [&](const std::string& unit) {
+    auto [it, added] = typedUnit.try_emplace(unit, false);
+    for (int16_t key = 1; added && key < 256 && !it->second; ++key) it->second = modTn99Pic::IsSequenceKey(unit, key);
+    return it->second;
+  };
+  std::vector<std::pair<int, int>> expected;
+  int start = -1, end = 0;
+  bool typed = true;
+  for (const inscript::TextUnit& u : inscript::CutText(text, {})) {
+    if (text[static_cast<size_t>(u.start)] == ' ') {
+      if (start >= 0 && !typed) expected.emplace_back(start, end);
+      start = -1, typed = true;
+      continue;
+    }
+    if (start < 0) start = u.start;
+    end = u.start + u.length;
+    if (u.keys.empty() && !someKey(text.substr(static_cast<size_t>(u.start), static_cast<size_t>(u.length))))
+      typed = false;
+  }
+  if (start >= 0 && !typed) expected.emplace_back(start, end);
+  EXPECT_GT(expected.size(), size_t{1000});
+  EXPECT_EQ(InscriptPracticeGuide().UntypeableWords(text), expected);
 }
 
 }  // namespace
