@@ -188,6 +188,8 @@ std::string CTextImport::ConvertUnit(unsigned short unit) {
 }
 
 std::string CTextImport::Convert(const unsigned short* units, int n) {
+  // A control character is one the document cannot hold, as on every way in.
+  if (n == 1 && units[0] < 0x80 && acii::IsControlNotHeld(units[0])) return "?";
   char iscii[32] = {};
   int written = 0;
   int ok = manager_ ? manager_->UC2SC(units, 0, n - 1, iscii, static_cast<int>(sizeof iscii), &written, 0, 3, 1) : 0;
@@ -277,8 +279,8 @@ int CTextImport::ReadByte(char* out) {
         char lead;
         if (!RawRead(&lead)) return 0;
         auto u = static_cast<unsigned char>(lead);
-        if (u < 0x80) {  // ASCII, CR and LF stand for themselves
-          *out = lead;
+        if (u < 0x80) {  // ASCII, CR and LF stand for themselves; another control for "?"
+          *out = acii::IsControlNotHeld(u) ? '?' : lead;
           return 1;
         }
         // Sequence lengths from the lead byte; a stray continuation byte is one

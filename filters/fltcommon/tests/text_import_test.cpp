@@ -66,6 +66,11 @@ TEST(TextImport, DecodingReader) {
       {"a four-byte UTF-8 character keeps the bytes after it in step",
        B({0xEF, 0xBB, 0xBF, 0xF0, 0x9F, 0x98, 0x80, 'a'}), "??a", CTextImport::EN_UTF8},
       {"a UTF-16 text ending inside a unit", B({0xFF, 0xFE, 'a', 0, 'b'}), "a", CTextImport::EN_UNICODELE},
+      // A control character other than TAB and the line ends is one the
+      // document cannot hold.
+      {"control characters in UTF-16", B({0xFF, 0xFE, 'a', 0, 0x1F, 0, 'b', 0, 0x09, 0, 0x7F, 0, 'c', 0}), "a?b\t?c",
+       CTextImport::EN_UNICODELE},
+      {"control characters in UTF-8", B({0xEF, 0xBB, 0xBF, 'a', 0x1F, 'b', 0x02, 'c'}), "a?b?c", CTextImport::EN_UTF8},
   };
   for (const Case& c : cases) {
     filtertest::ConvLSM lsm;
