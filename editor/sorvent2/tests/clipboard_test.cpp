@@ -348,6 +348,14 @@ TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
     EXPECT_EQ(same(put, phonetic), same(asMark, phonetic)) << "phonetic text put";
   }
   EXPECT_EQ(tried, 2 * 32);  // controls 1 to 31 and 127, each as a reference and as itself
+
+  // Many in a row: none takes a letter with it.
+  std::string many;
+  std::u16string want;
+  for (int i = 0; i < 30000; ++i) many += "&#31;a", want += u"?a";
+  h.ClearText();
+  EXPECT_EQ(Put(h, &CHalvILEditBase::put_HTML, "<p>" + many + "end</p>"), S_OK);
+  EXPECT_EQ(GetWide(h, &CHalvILEditBase::get_Unicode), want + u"end");
 }
 
 // Rule: a joiner (ZWJ, ZWNJ) is part of an Indian word only, where ISCII
