@@ -132,15 +132,65 @@ std::vector<std::string_view> Words(std::string_view text) {
 // The font draws a halant before a consonant three ways: a conjunct or half
 // form (the plain halant), the full form with a visible halant (explicit:
 // the halant twice), the half form where a conjunct would stand (soft: halant
-// and nukta). The font's reading gives the plain halant for all three; a word
-// whose reading draws otherwise than it stands is read again, each halant
-// before a consonant tried plain, explicit and soft from left to right, and
-// the one kept whose drawing agrees longest with the word (plain where
-// several agree alike: the ways that draw alike read as the plain halant).
+// and nukta). The font's reading gives the plain halant for all three, and
+// puts a reph in front of the whole cluster, where an explicit halant may
+// have broken it before the reph's consonant. A word whose reading draws
+// otherwise than it stands is read again with its halants before a
+// consonant made explicit or soft, fewest changed first (where ways draw
+// alike, the plain halant), then also with the reph moved behind an explicit
+// halant, until one draws as the word stands. A word with more such halants
+// than kMostTried is tried halant by halant from the left, keeping what
+// agrees longest with the word.
+constexpr size_t kMostTried = 5;
+
 std::string ReadHalantsAsDrawn(CAppLSM* m, int script, const char* face, std::string_view codes, std::string iscii) {
   const std::vector<std::string_view> codeWords = Words(codes);
   const std::vector<std::string_view> readWords = Words(iscii);
   if (codeWords.size() != readWords.size()) return iscii;
+  static const char kSeconds[] = {0, '\xE8', '\xE9'};
+  auto halantsAt = [](const std::string& word) {
+    std::vector<size_t> at;
+    for (size_t k = 0; k + 1 < word.size(); ++k) {
+      const auto next = static_cast<unsigned char>(word[k + 1]);
+      if (static_cast<unsigned char>(word[k]) == 0xE8 && next >= 0xB3 && next <= 0xD9) at.push_back(k);
+    }
+    return at;
+  };
+  // The word with the halants at `at` given the second bytes in `seconds`
+  // (0: plain).
+  auto with = [](const std::string& word, const std::vector<size_t>& at, const std::vector<char>& seconds) {
+    std::string out;
+    size_t from = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+      out.append(word, from, at[i] + 1 - from);
+      if (seconds[i]) out += seconds[i];
+      from = at[i] + 1;
+    }
+    out.append(word, from, std::string::npos);
+    return out;
+  };
+  // Every choice of the word's halants, by the number changed: the first that
+  // draws as want, or empty.
+  auto search = [&](const std::string& word, std::string_view want) -> std::string {
+    const std::vector<size_t> at = halantsAt(word);
+    if (at.size() > kMostTried) return std::string();
+    std::vector<char> seconds(at.size(), 0);
+    size_t total = 1;
+    for (size_t i = 0; i < at.size(); ++i) total *= 3;
+    for (size_t changed = 0; changed <= at.size(); ++changed) {
+      for (size_t choice = 0; choice < total; ++choice) {
+        size_t c = choice, count = 0;
+        for (size_t i = 0; i < at.size(); ++i, c /= 3) {
+          seconds[i] = kSeconds[c % 3];
+          count += c % 3 != 0;
+        }
+        if (count != changed) continue;
+        std::string tried = with(word, at, seconds);
+        if (Draw(m, script, face, tried) == want) return tried;
+      }
+    }
+    return std::string();
+  };
   auto agreement = [](const std::string& drawn, std::string_view want) {
     size_t k = 0;
     while (k < drawn.size() && k < want.size() && drawn[k] == want[k]) ++k;
@@ -149,30 +199,47 @@ std::string ReadHalantsAsDrawn(CAppLSM* m, int script, const char* face, std::st
   std::string out;
   for (size_t w = 0; w < readWords.size(); ++w) {
     if (w) out += ' ';
-    std::string word(readWords[w]);
-    if (word.find('\xE8') == std::string::npos || Draw(m, script, face, word) == codeWords[w]) {
+    const std::string word(readWords[w]);
+    const std::string_view want = codeWords[w];
+    const std::vector<size_t> at = halantsAt(word);
+    if (at.empty() || Draw(m, script, face, word) == want) {
       out += word;
       continue;
     }
-    for (size_t k = 0; k + 1 < word.size(); ++k) {
-      const auto next = static_cast<unsigned char>(word[k + 1]);
-      if (static_cast<unsigned char>(word[k]) != 0xE8 || next < 0xB3 || next > 0xD9) continue;
-      size_t best = agreement(Draw(m, script, face, word), codeWords[w]);
-      if (best == std::string::npos) break;
-      std::string chosen = word;
-      for (const char second : {'\xE8', '\xE9'}) {
-        std::string tried = word;
-        tried.insert(k + 1, 1, second);
-        const size_t agrees = agreement(Draw(m, script, face, tried), codeWords[w]);
-        if (agrees != std::string::npos && agrees <= best) continue;
-        best = agrees;
-        chosen = std::move(tried);
-        if (best == std::string::npos) break;
+    std::string found = search(word, want);
+    // A reph (RA and halant) in front of a cluster, moved behind each
+    // explicit halant that may have broken the cluster before it.
+    for (size_t p = 0; found.empty() && p + 2 < word.size(); ++p) {
+      if (word.compare(p, 2, "\xCF\xE8") != 0 || (p && static_cast<unsigned char>(word[p - 1]) == 0xE8)) continue;
+      std::string rest = word;
+      rest.erase(p, 2);
+      for (size_t q = p + 1; found.empty() && q < rest.size(); ++q) {
+        const auto before = static_cast<unsigned char>(rest[q - 1]);
+        const auto next = static_cast<unsigned char>(rest[q]);
+        if (before != 0xE8 || next < 0xB3 || next > 0xD9) continue;
+        std::string moved = rest;
+        moved.insert(q, "\xE8\xCF\xE8");  // the halant made explicit, then the reph
+        found = search(moved, want);
       }
-      if (chosen.size() > word.size()) ++k;
-      word = std::move(chosen);
     }
-    out += word;
+    if (found.empty()) {
+      std::vector<char> seconds(at.size(), 0);
+      size_t best = agreement(Draw(m, script, face, word), want);
+      for (size_t i = 0; i < at.size() && best != std::string::npos; ++i) {
+        char chosen = 0;
+        for (const char second : {'\xE8', '\xE9'}) {
+          seconds[i] = second;
+          const size_t agrees = agreement(Draw(m, script, face, with(word, at, seconds)), want);
+          if (agrees != std::string::npos && agrees <= best) continue;
+          best = agrees;
+          chosen = second;
+          if (best == std::string::npos) break;
+        }
+        seconds[i] = chosen;
+      }
+      found = with(word, at, seconds);
+    }
+    out += found;
   }
   return out;
 }
@@ -322,6 +389,19 @@ QEXAPI int QEXUnicode2Iscii(const char* language, const QEXWCHAR* text, int coun
     if (!Manager()->UC2SC(text, 0, count - 1, result, static_cast<int>(size), &written, SwapRequest(littleEndian),
                           bengali, devanagari))
       return Fail(error, QEX_ERROR_CONVERSION, kName, " : UC2SC failed");
+    // Read in English, the ISCII before the first escape is code page 1252,
+    // where INV (a zero width joiner with no script about it) is a letter:
+    // the joiner joins nothing there and is left out.
+    if (id == kLangEnglish) {
+      int kept = 0;
+      bool escaped = false;
+      for (int i = 0; i < written; ++i) {
+        escaped = escaped || result[i] == '\xEF';
+        if (escaped || result[i] != '\xD9') result[kept++] = result[i];
+      }
+      written = kept;
+      result[written] = '\0';
+    }
     if (inPlace) {
       *length = static_cast<unsigned>(written);
       return TRUE;

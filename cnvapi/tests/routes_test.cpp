@@ -7,6 +7,7 @@
 // character is answered alike wherever it goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -320,6 +321,21 @@ TEST_F(Routes, JoinersNeverComeBackAsLetters) {
     ASSERT_TRUE(fromPhonetic.ok);
     judge("phonetic", fromPhonetic.out);
   }
+  // Read in English, ISCII is code page 1252 until an escape: a joiner
+  // there joins nothing and never comes back as the letter INV's byte is.
+  for (const U16& text : {U16(u"ab\u200Dc"), U16(u"\u200D\u0915\u200D\u0916"), U16(u"\u00D9\u200D")}) {
+    const auto iscii = Ask<std::string>(4 * text.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2Iscii("English", Units(text), Count(text), o, n, e, QEX_LITTLE_ENDIAN);
+    });
+    ASSERT_TRUE(iscii.ok);
+    const auto back = Ask<U16>(3 * iscii.out.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+      return api_.QEXIscii2Unicode("English", iscii.out.c_str(), Count(iscii.out), reinterpret_cast<QEXWCHAR*>(o), n,
+                                   e, QEX_LITTLE_ENDIAN);
+    });
+    ASSERT_TRUE(back.ok) << Describe(text);
+    ++checked;
+    EXPECT_EQ(Describe(WithoutJoiners(back.out)), Describe(WithoutJoiners(text))) << "English: " << Describe(text);
+  }
   std::printf("joiners: %d answers checked\n", checked);
 }
 
@@ -360,6 +376,90 @@ TEST_F(Routes, FontCodeKeepsTheThreeHalantsApart) {
   EXPECT_NE(drawn[0], drawn[1]);
   EXPECT_NE(drawn[1], drawn[2]);
   EXPECT_NE(drawn[0], drawn[2]);
+}
+
+// The words of the Hindi spelling dictionary (Debian's hunspell-hi), as
+// ISCII; none where it is not installed.
+std::vector<std::string> DictionaryWords() {
+  std::ifstream in("/usr/share/hunspell/hi_IN.dic");
+  std::string line;
+  U16 text;
+  if (!std::getline(in, line)) return {};  // the first line is the count
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find('/'));
+    for (size_t i = 0; i < line.size();) {
+      const auto b = static_cast<unsigned char>(line[i]);
+      const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+      unsigned cp = extra == 0 ? b : b & (0x3F >> extra);
+      for (int k = 1; k <= extra && i + k < line.size(); ++k) cp = cp << 6 | (line[i + k] & 0x3F);
+      i += static_cast<size_t>(extra) + 1;
+      if (cp >= 0x0900 && cp < 0x0980) text += static_cast<char16_t>(cp);
+    }
+    text += u' ';
+  }
+  std::vector<std::string> words;
+  const std::string iscii = Text(IsciiOf(text));
+  size_t from = 0;
+  for (size_t at; (at = iscii.find(' ', from)) != std::string::npos; from = at + 1)
+    if (at > from) words.push_back(iscii.substr(from, at - from));
+  return words;
+}
+
+// Every word of the shipped prose and of the spelling dictionary with a
+// halant before a consonant, each such halant made explicit and soft in
+// turn: the font code read back draws
+// as it stood (each shape is read as the halant it draws), and where the
+// shapes differ from the plain halant's the joiner comes back.
+TEST_F(Routes, FontCodeReadsEveryHalantAsItsShape) {
+  auto toFc = [](const std::string& iscii) {
+    return Ask<std::string>(5 * iscii.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXIscii2FC("Hindi", "", iscii.c_str(), Count(iscii), o, n, e);
+    });
+  };
+  auto fromFc = [](const std::string& fc) {
+    return Ask<std::string>(4 * fc.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXFC2Iscii("Hindi", "", fc.c_str(), Count(fc), o, n, e);
+    });
+  };
+  std::vector<std::string> words = ProseWords();
+  const std::vector<std::string> dictionary = DictionaryWords();
+  words.insert(words.end(), dictionary.begin(), dictionary.end());
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  int variants = 0, exact = 0, alike = 0;
+  std::vector<std::string> wrong;
+  for (const std::string& word : words) {
+    for (size_t k = 0; k + 1 < word.size(); ++k) {
+      const auto next = static_cast<unsigned char>(word[k + 1]);
+      if (static_cast<unsigned char>(word[k]) != 0xE8 || next < 0xB3 || next > 0xD8) continue;
+      for (const char second : {'\xE8', '\xE9'}) {
+        std::string variant = word;
+        variant.insert(k + 1, 1, second);
+        ++variants;
+        const auto fc = toFc(variant);
+        ASSERT_TRUE(fc.ok) << Hex(variant);
+        const auto read = fromFc(fc.out);
+        const auto again = read.ok ? toFc(read.out) : Answer<std::string>{};
+        if (!read.ok || !again.ok || again.out != fc.out) {
+          wrong.push_back(Hex(variant) + "-> " + Hex(fc.out) + "-> " + (read.ok ? Hex(read.out) : "(failed)"));
+          continue;
+        }
+        if (read.out == variant) {
+          ++exact;
+        } else {
+          // It draws as another halant of the word does: the font keeps
+          // them no apart there.
+          ++alike;
+        }
+      }
+    }
+  }
+  std::printf("font code: %d explicit and soft halants in %zu words: %d read back with their joiner, %d draw as "
+              "another halant and read as it, %zu wrong\n",
+              variants, words.size(), exact, alike, wrong.size());
+  for (size_t i = 0; i < wrong.size() && i < 20; ++i) ADD_FAILURE() << wrong[i];
+  EXPECT_TRUE(wrong.empty());
+  EXPECT_GT(exact, 0);
 }
 
 // ---- what stands for no character ---------------------------------------------------------
