@@ -158,8 +158,9 @@ QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char*
  * does not define U+FFFD: each costs itself, not the text. A joiner after a
  * halant is ISCII's explicit (ZWNJ: the halant twice) or soft (ZWJ: halant
  * and nukta) halant; elsewhere a ZWJ is INV (0xD9), as in ICU's converter,
- * but after the Roman escape, where that byte is a letter, it joins nothing
- * and is left out, as a ZWNJ is everywhere else. */
+ * but where that byte is a letter (after the Roman escape, and in English
+ * before any escape) it joins nothing and is left out, as a ZWNJ is
+ * everywhere else. */
 QEX_CONVERSION(QEXIscii2Unicode, (const char* language, const char* text, int count, QEXWCHAR* output,
                                   unsigned* length, int* error, int littleEndian))
 QEX_CONVERSION(QEXUnicode2Iscii, (const char* language, const QEXWCHAR* text, int count, char* output,
