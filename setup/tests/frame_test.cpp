@@ -146,6 +146,28 @@ TEST_F(FileLogTest, AnythingButARegularFileInItsPlaceIsLeftAndSaidSo) {
     EXPECT_EQ(told[0].first, path);
     EXPECT_NE(told[0].second.find("not a regular file"), std::string::npos) << told[0].second;
   }
+  // A full log is rotated onto anything at its ".bak" by name, never into it; a
+  // folder there, which no rename replaces, leaves the run without its log,
+  // said so.
+  for (NotAFile::Kind kind : NotAFile::kKinds) {
+    std::string path = Path(std::string("full") + std::to_string(kind) + ".log");
+    Write(path, std::string(2048, 'f'));
+    NotAFile there(path + ".bak", kind);
+    told.clear();
+    {
+      CFileLog log(path.c_str(), 1, 1);
+      log.Write("after");
+    }
+    if (kind == NotAFile::kFolder) {
+      EXPECT_TRUE(there.Untouched());
+      EXPECT_EQ(Read(path), std::string(2048, 'f'));
+      EXPECT_EQ(told.size(), 1u);
+    } else {
+      EXPECT_EQ(Read(path + ".bak"), std::string(2048, 'f')) << NotAFile::Name(kind);
+      EXPECT_NE(Read(path).find("after"), std::string::npos) << NotAFile::Name(kind);
+      EXPECT_TRUE(told.empty()) << NotAFile::Name(kind);
+    }
+  }
   platform::SetDataFaultTeller({});
 }
 
