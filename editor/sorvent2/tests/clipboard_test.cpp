@@ -364,8 +364,8 @@ TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
 // joins nothing the document holds and goes in as nothing, never a letter.
 // The characters that show nothing (the zero width space, the word joiner)
 // go in as nothing, as a browser shows them. The same on every way in: the
-// Unicode property, a paste of text, HTML put and pasted with the characters
-// themselves and with their references.
+// Unicode property, a paste of text, HTML put, set as the text and pasted,
+// with the characters themselves and with their references.
 TEST_F(EditorTest, JoinersAndInvisibleCharactersOnEveryWayIn) {
   const struct {
     std::u16string text;
@@ -415,6 +415,7 @@ TEST_F(EditorTest, JoinersAndInvisibleCharactersOnEveryWayIn) {
   };
   RecordingEditor& a = NewEditor();
   RecordingEditor& e = NewEditor();
+  RecordingEditor& asText = NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); });
   const UINT cfHtml = RegisterClipboardFormatA("HTML Format");
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf8(c.text));
@@ -441,6 +442,8 @@ TEST_F(EditorTest, JoinersAndInvisibleCharactersOnEveryWayIn) {
       e.ClearText();
       PutWide(e, &CHalvILEditBase::put_HTML, Utf16(page));
       same(references ? "HTML put, references" : "HTML put");
+      PutWide(asText, &CHalvILEditBase::put_Text, Utf16(page));
+      EXPECT_EQ(GetWide(asText, &CHalvILEditBase::get_Unicode), back) << "Text put as HTML";
       const std::string pasted = HtmlBlock(page);
       Place(cfHtml, pasted.c_str(), pasted.size() + 1);
       e.ClearText();

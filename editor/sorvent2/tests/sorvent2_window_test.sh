@@ -498,6 +498,11 @@ print("".join(line % i for i in range(n // len(line % 0))), end="")' 307200 >"$t
   odd_paste plain_only text/plain 'plain text, only' 'plain text, only' no
   odd_paste html_controls text/html '<p>a&#31;bc d\x1Fef</p>' 'a?bc d?ef' no
   odd_paste zero_inside UTF8_STRING 'one\0two' 'one?two' said
+  # Joiners outside an Indian word join nothing (in an emoji sequence, after
+  # a Latin letter, repeated) and the zero-width characters show nothing: in
+  # text and in HTML they go in as nothing, never a letter.
+  odd_paste html_joiners text/html '<p>I am \xF0\x9F\x91\xA9&zwj;\xF0\x9F\x92\xBB today, ab&zwj;&zwj;&zwnj;c \xC3\xA8&zwnj;x&ZeroWidthSpace;y&NoBreak;z</p>' $'I am ?? today, abc \xE8xyz' no
+  odd_paste text_joiners UTF8_STRING 'I am \xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB today, ab\xE2\x80\x8D\xE2\x80\x8Cc \xC3\xA8\xE2\x80\x8Dx\xE2\x80\x8By\xE2\x81\xA0z' $'I am ?? today, abc \xE8xyz' no
 
   # Text copied out has LF line ends in every text kind.
   case=copy_lines
