@@ -186,28 +186,36 @@ TEST_F(Routes, PhoneticEveryAsciiByteBesideEveryIsciiByte) {
   tally.Report("phonetic, every ASCII byte beside every ISCII letter, sign and digit");
 }
 
-// Words of the shipped Hindi prose, as ISCII.
-std::vector<std::string> ProseWords() {
-  std::ifstream in(TEST_TEXT_DIR "/hindi.txt", std::ios::binary);
-  std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The Devanagari letters of UTF-8 text (well-formed input only); every other
+// character is a blank between words.
+U16 DevanagariOf(const std::string& utf8) {
   U16 text;
-  for (size_t i = 0; i < utf8.size() && i < 200000;) {
+  for (size_t i = 0; i < utf8.size();) {
     const auto b = static_cast<unsigned char>(utf8[i]);
     const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
     unsigned cp = extra == 0 ? b : b & (0x3F >> extra);
     for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = cp << 6 | (utf8[i + k] & 0x3F);
     i += static_cast<size_t>(extra) + 1;
-    // Devanagari words only: everything else separates them.
     text += cp >= 0x0900 && cp < 0x0980 ? static_cast<char16_t>(cp) : u' ';
   }
+  return text;
+}
+
+// The words of Devanagari text, as ISCII.
+std::vector<std::string> IsciiWords(const U16& text) {
   std::vector<std::string> words;
+  const std::string iscii = Text(IsciiOf(text + u' '));
   size_t from = 0;
-  for (size_t at; from < text.size(); from = at + 1) {
-    at = text.find(u' ', from);
-    if (at == U16::npos) at = text.size();
-    if (at > from) words.push_back(Text(IsciiOf(text.substr(from, at - from))));
-  }
+  for (size_t at; (at = iscii.find(' ', from)) != std::string::npos; from = at + 1)
+    if (at > from) words.push_back(iscii.substr(from, at - from));
   return words;
+}
+
+// Words of the shipped Hindi prose, as ISCII.
+std::vector<std::string> ProseWords() {
+  std::ifstream in(TEST_TEXT_DIR "/hindi.txt", std::ios::binary);
+  std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return IsciiWords(DevanagariOf(utf8.substr(0, 200000)));
 }
 
 // 20,000 texts of the prose's words with ASCII punctuation and digits, the
@@ -382,27 +390,10 @@ TEST_F(Routes, FontCodeKeepsTheThreeHalantsApart) {
 // ISCII; none where it is not installed.
 std::vector<std::string> DictionaryWords() {
   std::ifstream in("/usr/share/hunspell/hi_IN.dic");
-  std::string line;
-  U16 text;
+  std::string line, all;
   if (!std::getline(in, line)) return {};  // the first line is the count
-  while (std::getline(in, line)) {
-    line = line.substr(0, line.find('/'));
-    for (size_t i = 0; i < line.size();) {
-      const auto b = static_cast<unsigned char>(line[i]);
-      const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-      unsigned cp = extra == 0 ? b : b & (0x3F >> extra);
-      for (int k = 1; k <= extra && i + k < line.size(); ++k) cp = cp << 6 | (line[i + k] & 0x3F);
-      i += static_cast<size_t>(extra) + 1;
-      if (cp >= 0x0900 && cp < 0x0980) text += static_cast<char16_t>(cp);
-    }
-    text += u' ';
-  }
-  std::vector<std::string> words;
-  const std::string iscii = Text(IsciiOf(text));
-  size_t from = 0;
-  for (size_t at; (at = iscii.find(' ', from)) != std::string::npos; from = at + 1)
-    if (at > from) words.push_back(iscii.substr(from, at - from));
-  return words;
+  while (std::getline(in, line)) all += line.substr(0, line.find('/')) + "\n";
+  return IsciiWords(DevanagariOf(all));
 }
 
 // Every word of the shipped prose and of the spelling dictionary with a
