@@ -510,4 +510,31 @@ TEST_F(HtmlImport, ControlCharactersInPageFilesAreQuestionMarks) {
   EXPECT_EQ(tried, 28 * 2 * 3);
 }
 
+// Rule: a joiner outside an Indian word (after a Latin letter, alone,
+// repeated, in an emoji sequence) and the zero-width characters go in as
+// nothing, written as themselves or as references, in a page file: never a
+// letter, never a halant or nukta after a Latin letter whose byte is one.
+TEST_F(HtmlImport, JoinersOutsideIndianWordsInPageFilesAreNothing) {
+  const struct {
+    const char* body;
+    const char* acii;
+  } cases[] = {
+      {"caf\xC3\xA8&zwnj;x \xC3\xA8&zwj;x", "caf\\xE8x \\xE8x"},
+      {"caf\xC3\xA8\xE2\x80\x8Cx \xC3\xA8\xE2\x80\x8Dx", "caf\\xE8x \\xE8x"},
+      {"ab&zwj;c ab&zwnj;&zwnj;&zwj;c &zwj;", "abc abc "},
+      {"I am \xF0\x9F\x91\xA9&zwj;\xF0\x9F\x92\xBB today", "I am ?? today"},
+      {"I am \xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB today", "I am ?? today"},
+      {"a&ZeroWidthSpace;b&NoBreak;c\xE2\x80\x8B" "d\xE2\x81\xA0" "e", "abcde"},
+  };
+  for (const auto& c : cases) {
+    testsupport::WriteText(Path("joiners.htm"), std::string("<meta charset=utf-8><p>") + c.body + "</p>");
+    std::string acii;
+    for (const std::string& call : ImportFile(Path("joiners.htm")).calls)
+      if (call.rfind("acii:", 0) == 0) acii += call.substr(5);
+    // English announced again (a piece after a reference) reads the same.
+    for (size_t at; (at = acii.find("\\xEFA")) != std::string::npos;) acii.erase(at, 5);
+    EXPECT_EQ(acii, c.acii) << c.body;
+  }
+}
+
 }  // namespace
