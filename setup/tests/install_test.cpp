@@ -1787,6 +1787,11 @@ TEST_F(HostileServerStateTest, AReplayedOlderReleaseLeavesAWaitingCopyAsItWas) {
     EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), scheduled) << mode;
     EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), scheduled) << mode;
   }
+  // A check meanwhile reports the waiting copy, and changes nothing either.
+  std::vector<std::string> verify = Args(server);
+  verify[3] = "VERIFY";
+  EXPECT_EQ(RunProgram(Program("rovamel"), verify), 0xF4FFFF7Fu);
+  EXPECT_EQ(tree(), waiting);
   for (auto& [path, bytes] : two) server.Put(path, bytes);
   EXPECT_EQ(Run(server, "BACKGROUND"), (Outcome{kExitSuccess, 0}));
   EXPECT_EQ(Read(Suite() + "words.txt"), "two");
