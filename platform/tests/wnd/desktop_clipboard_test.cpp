@@ -316,7 +316,8 @@ TEST_F(DesktopOwners, TextGoesOutWithLfLineEnds) {
 // Rule: HTML another program offers comes in as well-formed UTF-8 (the
 // block's own code) whatever its bytes, as text does: each ill-formed part,
 // and a zero inside it, is one U+FFFD with nothing after it lost, and the
-// paste is told (ClipboardTextRepaired); well-formed HTML is not told.
+// paste is told (ClipboardTextRepaired), in words that name the "?" shown
+// for each; well-formed HTML is not told.
 TEST_F(DesktopOwners, HtmlComesInWellFormedAndIsToldWhenRepaired) {
   const UINT html = RegisterClipboardFormatA("HTML Format");
   const struct {
@@ -338,6 +339,8 @@ TEST_F(DesktopOwners, HtmlComesInWellFormedAndIsToldWhenRepaired) {
     EXPECT_EQ(got.substr(start, end - start), c.fragment);
     EXPECT_EQ(platform::ClipboardTextRepaired(), c.told);
   }
+  // The notice names what the suite's texts show for such a part.
+  EXPECT_NE(std::string(platform::kClipboardTextRepaired).find("pasted as a \"?\""), std::string::npos);
 }
 
 // Rule: text over the 64 MB that a paste takes in is refused whole, and the
