@@ -501,7 +501,7 @@ std::string SoundFault(const std::string& b) {
         return "its sound format holds " + std::to_string(channels) + " channels of " + std::to_string(bits) +
                "-bit samples, which no sound has";
       if (rate < static_cast<uint64_t>(kMinSoundRate) || rate > static_cast<uint64_t>(kMaxSoundRate))
-        return "the sound is made of " + std::to_string(rate) + " samples a second, outside the " +
+        return "its rate of " + std::to_string(rate) + " samples a second is outside the " +
                std::to_string(kMinSoundRate) + " to " + std::to_string(kMaxSoundRate) + " a sound card plays";
     }
     if (b.compare(p, 4, "data") == 0) {

@@ -138,7 +138,7 @@ TEST_F(CostlyFiles, SoundsOfNoPlayableRateOrTooLongAreToldByName) {
   std::string noChannels = testsupport::Wave(rate, 1000);
   noChannels[22] = 0;
   const std::vector<Case> cases = {
-      {"one_hertz.wav", testsupport::Wave(1, 1024), "1 samples a second"},
+      {"one_hertz.wav", testsupport::Wave(1, 1024), "rate of 1 samples a second"},
       {"below.wav", testsupport::Wave(platform::kMinSoundRate - 1, 1024), "samples a second"},
       {"above.wav", testsupport::Wave(platform::kMaxSoundRate + 1, 1024), "samples a second"},
       {"too_long.wav", testsupport::Wave(rate, second * (platform::kMaxSoundSeconds + 1)), overBound},
@@ -186,6 +186,7 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
   std::mt19937 random(0x111u);
   for (const auto& [name, sample] : samples) {
     const bool sound = fs::path(name).extension() == ".wav";
+    const int refusedBefore = refused + soundsTold, decodedBefore = decoded, blankBefore = blankUntold;
     for (int round = 0; round < kRounds; ++round) {
       std::string b = sample;
       switch (round % 4) {
@@ -236,6 +237,14 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
         ++blankUntold;
       }
     }
+    const int toldHere = refused + soundsTold - refusedBefore;
+    if (sound)
+      std::printf("  %s: %d rounds, %d refused and told by name, %d accepted\n", name.c_str(), kRounds, toldHere,
+                  kRounds - toldHere);
+    else
+      std::printf("  %s: %d rounds, %d refused and told by name, %d decoded, %d passed the check and the decoder "
+                  "drew nothing, untold\n",
+                  name.c_str(), kRounds, toldHere, decoded - decodedBefore, blankUntold - blankBefore);
   }
   std::printf("picture fuzz rounds: %d: %d refused and told by name, %d decoded, %d passed the check and "
               "drew nothing untold; sound rounds: %d, %d refused and told by name, %d accepted\n",

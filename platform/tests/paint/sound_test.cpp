@@ -77,7 +77,10 @@ TEST_F(SoundTest, AsynchronousSoundReturnsAtOnce) {
 }
 
 TEST_F(SoundTest, MissingOrBadWaveFilesAnswerFalse) {
-  std::string samples, good = Wave(100, &samples);
+  std::string samples, good = Wave(100, &samples), longer;
+  // The same samples at one a second: hours of sound.
+  std::string slow = good;
+  slow.replace(24, 8, std::string("\x01\x00\x00\x00\x02\x00\x00\x00", 8));
   struct Case {
     const char* name;
     std::string bytes;
@@ -85,7 +88,9 @@ TEST_F(SoundTest, MissingOrBadWaveFilesAnswerFalse) {
                {"Riff.wav", "RIFF"},
                {"Text.wav", "this is not a sound"},
                {"Cut.wav", good.substr(0, 30)},
-               {"Huge.wav", good.substr(0, 40) + "\xFF\xFF\xFF\x7F" + good.substr(44, 100)}};
+               {"Huge.wav", good.substr(0, 40) + "\xFF\xFF\xFF\x7F" + good.substr(44, 100)},
+               {"Slow.wav", slow},
+               {"Long.wav", Wave(11000, &longer)}};
   for (const Case& c : cases) {
     testsupport::WriteText(Path(c.name), c.bytes);
     EXPECT_FALSE(Play(c.name, SND_SYNC | SND_FILENAME).second) << c.name;

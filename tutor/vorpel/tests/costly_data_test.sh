@@ -43,7 +43,7 @@ cases=(
   "vorpel/Gra/Pi/Main.jpg|frames|50000 frames"
   "vorpel/Gra/Pi/Main.jpg|header|values no picture"
   "vorpel/Gra/Pi/Main.jpg|other-format|values no picture"
-  "vorpel/Start.wav|one-hertz|1 samples a second"
+  "vorpel/Start.wav|one-hertz|rate of 1 samples a second"
   "vorpel/Start.wav|long|play for 60 seconds"
 )
 printf '%-24s %-13s %-8s %s\n' FILE KIND SECONDS OUTCOME
