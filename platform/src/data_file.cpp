@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -461,9 +462,12 @@ PictureCheck CheckPicture(const std::string& b) {
   } else if (c.width <= 0 || c.height <= 0 || (c.format == PictureFormat::Bmp && !BitmapFieldsHold(b)) ||
              (c.format == PictureFormat::Icon && !IconFieldsHold(b)) || c.passes == 0) {
     c.fault = "its header holds values no picture of its kind has";
-  } else if (c.format == PictureFormat::Jpeg && c.passes > kMaxPictureScans) {
-    c.fault = "the picture is coded in " + std::to_string(c.passes) + " scans, more than " +
-              std::to_string(kMaxPictureScans) + " (decoding it would hold the program)";
+  } else if (c.format == PictureFormat::Jpeg &&
+             (c.passes > kMaxPictureScans || c.passes * c.width * c.height > kMaxPictureScanPixels)) {
+    const long long most = std::min<long long>(kMaxPictureScans, kMaxPictureScanPixels / (c.width * c.height));
+    c.fault = "the picture is coded in " + std::to_string(c.passes) + " scans, more than the " +
+              std::to_string(most) + " a picture of " + std::to_string(c.width) + " x " +
+              std::to_string(c.height) + " pixels may have (decoding it would hold the program)";
   } else if (c.format == PictureFormat::Gif && (c.passes > kMaxPictureFrames || c.framePixels > kMaxPictureFramePixels)) {
     c.fault = "the picture has " + std::to_string(c.passes) + " frames of " + std::to_string(c.framePixels) +
               " pixels together, more than " + std::to_string(kMaxPictureFrames) + " frames or " +

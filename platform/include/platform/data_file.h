@@ -96,9 +96,11 @@ namespace platform {
 
 // What decoding a picture may cost, bounded far above any picture the program
 // ships and far below what would hold the screen for seconds: the passes over
-// the whole picture (a JPEG's scans), the frames of a GIF and the pixels of
-// all its frames together.
+// the whole picture (a JPEG's scans), and those passes' pixels together (a
+// pass over the largest picture takes about 50 ms), the frames of a GIF and
+// the pixels of all its frames together.
 constexpr int kMaxPictureScans = 64;
+constexpr long long kMaxPictureScanPixels = 16 * kMaxPicturePixels;
 constexpr int kMaxPictureFrames = 1024;
 constexpr long long kMaxPictureFramePixels = 4 * kMaxPicturePixels;
 

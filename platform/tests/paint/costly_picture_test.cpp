@@ -28,6 +28,8 @@ std::string Stage(const std::string& relative) { return std::string(VORPEL_STAGE
 // of that many and this many repeats of its last scan is at the bound.
 constexpr int kSimpleProgressionScans = 10;
 constexpr int kMaxScansRepeat = platform::kMaxPictureScans - kSimpleProgressionScans;
+constexpr int kLargestScansRepeat =
+    static_cast<int>(platform::kMaxPictureScanPixels / (8192 * 2048)) - kSimpleProgressionScans;
 
 // What was told, by file.
 class CostlyFiles : public testsupport::TempRoot {
@@ -72,6 +74,8 @@ TEST_F(CostlyFiles, PicturesThatCostMoreThanTheirSizeShowAreToldByNameAndPaintNo
   const std::vector<Refused> cases = {
       {"scans.jpg", testsupport::ProgressiveJpeg(8192, 2048, 2000), "2010 scans"},
       {"scans_over.jpg", testsupport::ProgressiveJpeg(64, 64, kMaxScansRepeat + 1), "65 scans"},
+      // The largest picture: as many passes over it as over sixteen of its size.
+      {"scans_large.jpg", testsupport::ProgressiveJpeg(8192, 2048, kLargestScansRepeat + 1), "17 scans"},
       {"frames.gif", testsupport::FramesGif(8192, 2048, 50000), "50000 frames"},
       {"frames_over.gif", testsupport::FramesGif(64, 64, platform::kMaxPictureFrames + 1), "1025 frames"},
       {"area.gif", testsupport::FramesGif(8192, 2048, 5, 8192, 2048), "83886080 pixels"},
@@ -107,6 +111,7 @@ TEST_F(CostlyFiles, PicturesWithinTheBoundsDecodeAsTheFormatTheCheckRead) {
   const std::vector<Fits> cases = {
       {"progressive.jpg", testsupport::ProgressiveJpeg(200, 100, 0), 200, 100},
       {"scans_at_bound.jpg", testsupport::ProgressiveJpeg(64, 64, kMaxScansRepeat), 64, 64},
+      {"scans_large_at_bound.jpg", testsupport::ProgressiveJpeg(8192, 2048, kLargestScansRepeat), 8192, 2048},
       {"frames_at_bound.gif", testsupport::FramesGif(64, 64, platform::kMaxPictureFrames), 64, 64},
       {"area_at_bound.gif", testsupport::FramesGif(4096, 4096, 4, 4096, 4096), 4096, 4096},
       {"cursor.cur", testsupport::CursorLikeAnotherFormat(16), 16, 16},
