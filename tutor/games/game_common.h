@@ -21,8 +21,6 @@ inline std::string TrimBlanks(const std::string& s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-// A sound of the program's folder, played to its end when sound is on; one
-// that cannot be played is passed over.
 // The letters of an Inscript game text: without the dotted circle a sign may
 // be shown on and without the codes that only give a letter its width (the
 // engine's RA and signs carry them), so that a text is judged by what it
@@ -36,6 +34,8 @@ inline std::string InscriptLetters(const std::string& s) {
   return out;
 }
 
+// A sound of the program's folder, played to its end when sound is on; one
+// that cannot be played is passed over.
 inline void PlayGameSound(const char* file) {
   if (App().SoundOn) PlaySoundA((App().AppFolder + "/" + file).c_str(), nullptr, SND_SYNC | SND_FILENAME);
 }

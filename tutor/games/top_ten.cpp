@@ -8,6 +8,7 @@
 
 #include "frm_report.h"
 #include "frm_tutor.h"
+#include "game_common.h"
 #include "hindi_pages.h"
 #include "msg_box.h"
 #include "picture_button.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr int kEntries = 10;
 // The title of the Hindi table: "the top 10 players' list".
 constexpr const char kHindiTitle[] = "MettVt A\342G\362 Yttet\347 10 gtt\347Itt\352 G\347\362 Xttdt";
-
-std::string TrimBlanks(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // A number as the table writes its own: decimal, without blanks, and never
 // with an exponent, which an older reader would take for its leading digits.
@@ -53,7 +48,11 @@ std::string TopScoreFile(TopTenGame game, bool hindiInterface) {
   return App().AppFolder + "/User/English/EngGame/" + (invader ? "InvScore.txt" : "KeyScore.txt");
 }
 
-double ScoreValue(const std::string& line) {
+namespace {
+
+// The leading number of a score line as written, beyond a double's range
+// too (an infinity then): 0 when it has none.
+double LeadingScore(const std::string& line) {
   size_t i = line.find_first_not_of(" \t");
   if (i == std::string::npos) return 0;
   size_t end = i;
@@ -72,8 +71,14 @@ double ScoreValue(const std::string& line) {
       end = e;
     }
   }
-  const double v = std::strtod(line.substr(i, end - i).c_str(), nullptr);
+  return std::strtod(line.substr(i, end - i).c_str(), nullptr);
+}
+
+}  // namespace
+
+double ScoreValue(const std::string& line) {
   // Beyond every double is no score.
+  const double v = LeadingScore(line);
   return std::isfinite(v) ? v : 0;
 }
 
@@ -92,10 +97,13 @@ ScoreTable ReadScoreTable(const std::string& path, bool* unreadable) {
     table[k].name = lines[2 * k];
     if (2 * k + 1 < lines.size()) table[k].score = lines[2 * k + 1];
     // No game scores below 0 or beyond a 32-bit count: a score outside that
-    // was not written by a game, and written back it would be a number of
-    // hundreds of digits.
-    const double value = ScoreValue(table[k].score);
-    if (unreadable && (value < 0 || value > INT32_MAX)) *unreadable = true;
+    // (beyond a double's range too, which would count 0 and be written back
+    // so) was not written by a game, and written back it would be a number of
+    // hundreds of digits. No game's player has a name longer than a table's
+    // name can be.
+    const double value = LeadingScore(table[k].score);
+    if (unreadable && !(value >= 0 && value <= INT32_MAX)) *unreadable = true;
+    if (unreadable && table[k].name.size() > kLongestScoreName) *unreadable = true;
   }
   return table;
 }
@@ -147,8 +155,9 @@ void SaveTopScore(TopTenGame game, int32_t score) {
     if (static_cast<unsigned char>(ch) >= 32) name += ch;
   table = EnterScore(table, name, score);
   // A table that is there but cannot be read (a folder of its name, a file far
-  // larger than ten entries, a link, a score no game makes) is kept aside, not overwritten, and a new one
-  // begun; the player is told.
+  // larger than ten entries, a link, a score no game makes, a name longer
+  // than a player's) is kept aside, not overwritten, and a new one begun; the
+  // player is told.
   bool written = false;
   if (!unreadable || SetAsideUnreadable(path)) {
     std::string folder = path.substr(0, path.find_last_of('/'));

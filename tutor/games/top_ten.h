@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,14 +30,21 @@ struct ScoreEntry {
 };
 using ScoreTable = std::array<ScoreEntry, 10>;
 
-// What a score line counts: its leading number, 0 when it has none.
+// What a score line counts: its leading number, 0 when it has none (or one
+// beyond a double's range).
 double ScoreValue(const std::string& line);
+
+// The longest name a table's entry can have: the player's name is the name
+// box's, typed (20 characters) or taken from the list of learners, whose
+// names are file names (255 characters at most).
+constexpr size_t kLongestScoreName = 255;
 
 // The table of a file. A file that is missing or cannot be read reads as an
 // empty table; *unreadable tells the second case (the file must then not be
-// replaced), and also a table that is a symbolic link (not read through) or
-// holds a score below 0 or above the largest 32-bit count, which no game
-// makes.
+// replaced), and also a table that is a symbolic link (not read through),
+// holds a score below 0 or above the largest 32-bit count (beyond a
+// double's range too), which no game makes, or a name line longer than
+// kLongestScoreName.
 ScoreTable ReadScoreTable(const std::string& path, bool* unreadable = nullptr);
 
 // Orders the table by score, highest first, and enters the player before

@@ -43,10 +43,24 @@ std::string ShortName(const std::string& name, bool displayCode, size_t shown) {
   size_t trimmed = a == std::string::npos ? 0 : b - a + 1;
   if (trimmed <= shown) return name;
   size_t keep = shown;
+  // The end of the display unit at a byte, with the codes that close its
+  // shape after its signs.
+  const auto unitEnd = [&](size_t at) {
+    size_t end = at + 1;
+    if (!FindDisplayUnitAcrossTrailing(name, at, &end)) end = at + 1;
+    while (end < name.size() && IsTrailingCode(static_cast<unsigned char>(name[end]))) ++end;
+    return end;
+  };
   // A Hindi name is cut after a whole syllable with its signs, where it reads
-  // back as letters; else after a whole display unit, never inside one: the
-  // codes that close a unit's shape after its signs go with it.
-  const std::vector<size_t> syllables = displayCode ? SyllableEnds(name) : std::vector<size_t>{};
+  // back as letters; else after a whole display unit, never inside one. Only
+  // its first display units bear on the cut, up to a sign's reach past it: a
+  // name of any length costs no more than those.
+  std::vector<size_t> syllables;
+  if (displayCode) {
+    size_t head = 0;
+    while (head < name.size() && head < shown + ScriptReader::kSignReach) head = unitEnd(head);
+    syllables = SyllableEnds(name.substr(0, head), shown);
+  }
   if (!syllables.empty()) {
     keep = 0;
     for (size_t end : syllables)
@@ -54,9 +68,7 @@ std::string ShortName(const std::string& name, bool displayCode, size_t shown) {
   } else if (displayCode) {
     size_t at = 0;
     while (at < shown) {
-      size_t end = at + 1;
-      if (!FindDisplayUnitAcrossTrailing(name, at, &end)) end = at + 1;
-      while (end < name.size() && IsTrailingCode(static_cast<unsigned char>(name[end]))) ++end;
+      const size_t end = unitEnd(at);
       if (end > shown) break;
       at = end;
     }

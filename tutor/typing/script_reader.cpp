@@ -191,14 +191,18 @@ bool BeginsSyllable(const std::string& letters, size_t i) {
   return true;
 }
 
-std::vector<size_t> SyllableEnds(const std::string& displayCodes) {
+std::vector<size_t> SyllableEnds(const std::string& displayCodes, size_t upTo) {
   ScriptReader reader;
   const std::string letters = reader.ShownLetters(displayCodes);
   if (letters.empty() || reader.Display(letters) != displayCodes) return {};
   std::vector<size_t> ends;
   for (size_t i = 1; i < letters.size(); ++i) {
     if (!BeginsSyllable(letters, i)) continue;
+    // Each end is the drawing of every letter before it: past upTo codes,
+    // the ends after it are past it too, and drawing them all would cost the
+    // text's length squared.
     const std::string before = reader.Display(letters.substr(0, i));
+    if (before.size() > upTo) break;
     if (!before.empty() && displayCodes.compare(0, before.size(), before) == 0 &&
         (ends.empty() || before.size() > ends.back()))
       ends.push_back(before.size());

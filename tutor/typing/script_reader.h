@@ -72,7 +72,9 @@ bool BeginsSyllable(const std::string& letters, size_t i);
 // Where the whole syllables of a text in HINtarv0 display code end (with
 // their signs, however the font orders their codes), as byte counts, the
 // text's size last; empty when the text does not read back as the script's
-// letters that draw it.
-std::vector<size_t> SyllableEnds(const std::string& displayCodes);
+// letters that draw it. Of the ends before the last, only those within the
+// first upTo codes are given (so a long text costs its length, not its
+// length squared).
+std::vector<size_t> SyllableEnds(const std::string& displayCodes, size_t upTo = std::string::npos);
 
 }  // namespace vorpel

@@ -58,6 +58,42 @@ class TopTen : public Games {
     return lines;
   }
   std::string HindiInvader() { return Path("tutor/User/Hindi/HinGame/InvScor.txt"); }
+  // The staged codec's drawing of a text in the script's code, one syllable
+  // a piece.
+  static std::vector<std::string> Syllables(const std::string& iscii) {
+    static HMODULE codec = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
+    static auto convert = platform::GetProc<GetSyllableDisplayCodeProc>(codec, "GetSyllableDisplayCode");
+    std::vector<std::string> pieces;
+    if (!convert) return pieces;
+    for (size_t pos = 0; pos < iscii.size();) {
+      char codes[SYLLABLE_DISPLAY_CODE_MAX];
+      int consumed = 0, length = 0;
+      convert(iscii.c_str() + pos, codes, &consumed, &length, 1);
+      pieces.push_back(length == 0 ? std::string(1, iscii[pos]) : std::string(codes, static_cast<size_t>(length)));
+      pos += static_cast<size_t>(consumed > 0 ? consumed : 1);
+    }
+    return pieces;
+  }
+  // A Hindi name of at least this many codes: कमला श्रीवास्तव again and again.
+  static std::string LongHindiName(size_t size) {
+    std::string word;
+    for (const std::string& p : Syllables(testsupport::ToIscii("\u0915\u092E\u0932\u093E\u0936\u094D\u0930\u0940\u0935\u093E\u0938\u094D\u0924\u0935")))
+      word += p;
+    std::string name;
+    while (!word.empty() && name.size() < size) name += word;
+    return name;
+  }
+  // How the score screen shows a name of LongHindiName: its first whole
+  // syllables that fit in `shown` codes, then "..".
+  static std::string LongHindiNameShown(size_t shown) {
+    std::string kept;
+    for (const std::string& p : Syllables(testsupport::ToIscii(
+             "\u0915\u092E\u0932\u093E\u0936\u094D\u0930\u0940\u0935\u093E\u0938\u094D\u0924\u0935"))) {
+      if (kept.size() + p.size() > shown) break;
+      kept += p;
+    }
+    return kept + "..";
+  }
   void Write(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     testsupport::WriteText(path, text);
@@ -183,26 +219,39 @@ TEST_F(TopTen, LongHindiNamesAreCutBetweenSyllables) {
   EXPECT_EQ(Lines(HindiInvader())[0], name) << "the file keeps the name whole";
 }
 
+// A name as long as a player's can be is kept and shown cut; the cut looks
+// at a name's first syllables only, whatever its length: the score screen
+// given a name of 60 KB shows it cut as its first few syllables are.
+TEST_F(TopTen, TheLongestNamesAreKeptAndCutByTheirFirstSyllables) {
+  namespace fs = std::filesystem;
+  const std::string path = HindiInvader();
+  App().HindiInterface = kTrue;
+  const std::string longest = LongHindiName(kLongestScoreName).substr(0, kLongestScoreName);
+  Write(path, longest + "\r\n500\r\n");
+  tutor.txtName.Text("asha");
+  Save(TopTenGame::kInvader, 30);
+  EXPECT_FALSE(fs::exists(path + ".unreadable"));
+  EXPECT_EQ(Lines(path), Expected({{longest, "500"}, {"asha", "30"}}));
+  EXPECT_EQ(testsupport::Hex(shown_[0].first), testsupport::Hex(LongHindiNameShown(12)));
+  for (size_t size : {20000u, 60000u}) {
+    SCOPED_TRACE(size);
+    ScoreTable table;
+    table[0] = {LongHindiName(size), "500"};
+    ThePoints().ShowTable(table, true);
+    EXPECT_EQ(testsupport::Hex(ThePoints().Label2(0).Caption()), testsupport::Hex(LongHindiNameShown(12)));
+    // The report's cut of a learner's name is the same rule.
+    EXPECT_EQ(testsupport::Hex(ShortName(LongHindiName(size), true, 7)), testsupport::Hex(LongHindiNameShown(7)));
+  }
+}
+
 // A long Hindi name shows whole syllables with their signs only: the longest
 // run of its first syllables (as the staged codec draws them, one syllable
 // at a time) that fits in 12 codes, then "..". Over the names that came cut
 // inside a syllable (before the long I sign) and a fixed-seed sample of two
 // Hindi words put together as one name.
 TEST_F(TopTen, HindiNamesAreCutAfterAWholeSyllableWithItsSigns) {
-  static HMODULE codec = LoadLibraryA(VORPEL_STAGE_DIR "/suite/qel/Hindi/hinplox.dll");
-  static auto convert = platform::GetProc<GetSyllableDisplayCodeProc>(codec, "GetSyllableDisplayCode");
-  ASSERT_NE(convert, nullptr);
-  auto syllables = [&](const std::string& iscii) {
-    std::vector<std::string> pieces;
-    for (size_t pos = 0; pos < iscii.size();) {
-      char codes[SYLLABLE_DISPLAY_CODE_MAX];
-      int consumed = 0, length = 0;
-      convert(iscii.c_str() + pos, codes, &consumed, &length, 1);
-      pieces.push_back(length == 0 ? std::string(1, iscii[pos]) : std::string(codes, static_cast<size_t>(length)));
-      pos += static_cast<size_t>(consumed > 0 ? consumed : 1);
-    }
-    return pieces;
-  };
+  const auto syllables = Syllables;
+  ASSERT_FALSE(syllables("\xB3").empty());
   std::vector<std::string> names = {"\u0936\u094D\u0930\u0940\u0935\u093E\u0938\u094D\u0924\u0935",
                                     "\u0935\u093F\u091C\u092F\u0932\u0915\u094D\u0937\u094D\u092E\u0940"};
   std::vector<std::string> words;
@@ -315,6 +364,19 @@ TEST_F(TopTen, ATableThatCannotBeReadIsSetAsideAndANewOneBegun) {
        [&] { return testsupport::ReadText(aside) == "kmtlt\r\n500\r\ngita\r\n-1\r\n"; }},
       {"a score of 1e308", [&] { Write(path, "kmtlt\r\n1e308\r\n"); },
        [&] { return testsupport::ReadText(aside) == "kmtlt\r\n1e308\r\n"; }},
+      // Beyond a double's range, which would count 0 and be written back so.
+      {"a score of 1e999", [&] { Write(path, "kmtlt\r\n500\r\ngita\r\n1e999\r\n"); },
+       [&] { return testsupport::ReadText(aside) == "kmtlt\r\n500\r\ngita\r\n1e999\r\n"; }},
+      {"a score of -1e999", [&] { Write(path, "kmtlt\r\n-1e999\r\n"); },
+       [&] { return testsupport::ReadText(aside) == "kmtlt\r\n-1e999\r\n"; }},
+      {"a score of 310 digits", [&] { Write(path, "kmtlt\r\n1" + std::string(309, '0') + "\r\n"); },
+       [&] { return testsupport::ReadText(aside) == "kmtlt\r\n1" + std::string(309, '0') + "\r\n"; }},
+      // A name longer than a player's can be (a file name's 255 characters):
+      // one byte more, and a 60 KB line of Hindi codes.
+      {"a name of 256 characters", [&] { Write(path, std::string(256, 'k') + "\r\n500\r\n"); },
+       [&] { return testsupport::ReadText(aside) == std::string(256, 'k') + "\r\n500\r\n"; }},
+      {"a Hindi name of 60 KB", [&] { Write(path, "kmtlt\r\n500\r\n" + LongHindiName(60000) + "\r\n40\r\n"); },
+       [&] { return testsupport::ReadText(aside) == "kmtlt\r\n500\r\n" + LongHindiName(60000) + "\r\n40\r\n"; }},
   };
   App().HindiInterface = kTrue;
   tutor.txtName.Text("asha");
