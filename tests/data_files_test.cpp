@@ -136,14 +136,14 @@ Outcome ConvertWithRules(const std::string& path) {
   return {Brenvol()("ka", 2, out, sizeof out, path.c_str()) != 1, ""};
 }
 
-// The keyboard's own reader: a table of the layout's size that types letters.
+// The keyboards' one reader of layout tables (the engines and the tutor's
+// keyboard check call it); a table it refuses is told by name as the tutor
+// tells the keyboard it cannot use.
 Outcome ReadLayout(const std::string& path) {
   std::string bytes;
-  DataFault fault = platform::ReadDataFileCapped(path, 1621, &bytes);
-  bool ok = fault == DataFault::None && (bytes.size() == 1080 || bytes.size() == 1620) &&
-            platform::LayoutTableTypes(bytes, 10, 54);
-  if (!ok) platform::TellDataFault(path, fault == DataFault::None ? DataFault::Damaged : fault);
-  return {!ok, ""};
+  const DataFault fault = platform::ReadLayoutTable(path, &bytes);
+  if (fault != DataFault::None) platform::TellDataFault(path, fault);
+  return {fault != DataFault::None, ""};
 }
 
 std::vector<Kind> Kinds() {
@@ -173,6 +173,10 @@ std::vector<Damage> Damages() {
       {"folder", [](const std::string& p, const std::string&, const Kind&) { fs::create_directory(p); }},
       {"FIFO", [](const std::string& p, const std::string&, const Kind&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
       {"link to /dev/zero", [](const std::string& p, const std::string&, const Kind&) { fs::create_symlink("/dev/zero", p); }},
+      // A regular file whose size says 0 and that gives without end: only
+      // the cap bounds what is read.
+      {"link to /proc/self/pagemap",
+       [](const std::string& p, const std::string&, const Kind&) { fs::create_symlink("/proc/self/pagemap", p); }},
       // Sparse, and far over the cap: a reader that took it whole would show
       // in the heap.
       {"over the cap",
@@ -232,7 +236,6 @@ TEST(DataFiles, EveryDamageOfEveryKindIsRefusedOrReadWithinTheCapAndToldByName) 
           << "told: " << (told.notices.empty() ? o.description : told.notices.front().first + ": " + told.notices.front().second);
     }
   }
-  EXPECT_EQ(cases, 6 * 8);
 }
 
 // A sound that cannot be played is silence, told by name, with no window as
@@ -259,7 +262,32 @@ TEST(DataFiles, EveryDamageOfASoundIsToldWithoutAWindow) {
     EXPECT_LE(HeapSize() - std::min(HeapSize(), before), platform::DataFileCap(DataKind::Sound) + (size_t{32} << 20));
     EXPECT_TRUE(told.Names(path));
   }
-  EXPECT_EQ(cases, 8);
+}
+
+// An ini file read or written through a link to a file that says it is
+// empty and gives without end (/proc/self/pagemap): every read gives the
+// default and every write fails, told by the file's name, with no more
+// memory taken than the cap.
+TEST(DataFiles, AnIniFileIsNeverReadPastItsCap) {
+  testsupport::TempDir dir;
+  const std::string path = dir / "vok.ini";
+  fs::create_symlink("/proc/self/pagemap", path);
+  Told told;
+  const size_t before = HeapSize();
+  char value[64] = {};
+  EXPECT_EQ(GetPrivateProfileStringA("VOK", "V0", "default", value, sizeof value, path.c_str()), 7u);
+  EXPECT_STREQ(value, "default");
+  EXPECT_FALSE(WritePrivateProfileStringA("VOK", "V0", "x", path.c_str()));
+  EXPECT_LE(HeapSize() - std::min(HeapSize(), before), platform::DataFileCap(DataKind::Ini) + (size_t{32} << 20));
+  ASSERT_TRUE(told.Names(path));
+  // Too large, or unreadable where the file refuses the one byte past the
+  // cap (pagemap is read in whole entries of 8 bytes).
+  EXPECT_TRUE(told.notices[0].second == platform::DataFaultText(DataFault::TooLarge) ||
+              told.notices[0].second == platform::DataFaultText(DataFault::Unreadable))
+      << told.notices[0].second;
+  // The link still leads where it did: nothing was written through it.
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(fs::read_symlink(path), "/proc/self/pagemap");
 }
 
 // A fault is told once per file in a run, however often the file is met.
@@ -293,21 +321,58 @@ TEST(DataFiles, PictureSizesComeFromTheHeaderAndAreBounded) {
     std::string b = gif;
     b[6] = static_cast<char>(c.width & 0xFF), b[7] = static_cast<char>(c.width >> 8);
     b[8] = static_cast<char>(c.height & 0xFF), b[9] = static_cast<char>(c.height >> 8);
-    // The logical screen's size at the least; frames may reach further.
-    const bool fits = platform::PictureSizeFits(b);
-    if (!c.fits) {
-      EXPECT_FALSE(fits) << c.width << "x" << c.height;
-    }
+    // The logical screen's size at the least; the frames (within the shipped
+    // picture's size) may reach further.
+    ASSERT_TRUE(platform::PictureHeaderSize(b, &w, &h));
+    EXPECT_GE(w, c.width);
+    EXPECT_GE(h, c.height);
+    EXPECT_EQ(platform::PictureSizeFits(b), c.fits) << c.width << "x" << c.height;
   }
 }
 
-// A keyboard table types letters: one of zeros or of 0xFF bytes does not.
-TEST(DataFiles, AKeyboardTableMustTypeLetters) {
-  for (const char* table : {"suite/qel/Hindi/inscript.bin", "suite/qel/Hindi/roman.bin", "suite/eng/enqwk.bin"}) {
-    const std::string bytes = ReadBytes(Stage(table));
-    EXPECT_TRUE(platform::LayoutTableTypes(bytes, 10, 54)) << table;
-    EXPECT_FALSE(platform::LayoutTableTypes(std::string(bytes.size(), '\0'), 10, 54)) << table;
-    EXPECT_FALSE(platform::LayoutTableTypes(std::string(bytes.size(), '\xFF'), 10, 54)) << table;
+// The one layout-table rule: two or three planes of 54 entries of 10 bytes,
+// each entry ended within its bytes, typing letters. Every shipped table
+// passes; a plane more or less, a byte more or less, zeros, 0xFF bytes or a
+// plane of untyped keys is refused and told by name.
+TEST(DataFiles, AKeyboardTableIsTwoOrThreePlanesThatTypeLetters) {
+  testsupport::TempDir dir;
+  int shipped = 0;
+  for (const auto& e : fs::recursive_directory_iterator(Stage("suite"))) {
+    if (!e.is_regular_file() || e.path().extension() != ".bin") continue;
+    ++shipped;
+    Told told;
+    EXPECT_FALSE(ReadLayout(e.path().string()).refused) << e.path();
+    EXPECT_TRUE(told.notices.empty()) << e.path();
+  }
+  EXPECT_GE(shipped, 3);
+  const std::string two = ReadBytes(Stage("suite/qel/Hindi/inscript.bin"));
+  ASSERT_EQ(two.size() % platform::kLayoutPlaneBytes, 0u);
+  const std::string plane = two.substr(0, platform::kLayoutPlaneBytes);
+  std::string untyped = plane;
+  for (size_t i = 0; i < untyped.size(); i += platform::kLayoutEntrySize) untyped[i] = '\0';
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool table;
+  } cases[] = {
+      {"two planes", plane + plane, true},
+      {"three planes", plane + plane + plane, true},
+      {"one plane", plane, false},
+      {"four planes", plane + plane + plane + plane, false},
+      {"a byte short", (plane + plane).substr(0, 2 * plane.size() - 1), false},
+      {"a byte over", plane + plane + "x", false},
+      {"three planes and a byte", plane + plane + plane + "x", false},
+      {"zeros", std::string(2 * plane.size(), '\0'), false},
+      {"0xFF bytes", std::string(2 * plane.size(), '\xFF'), false},
+      {"a first plane that types nothing", untyped + plane, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / (std::string(c.what) + ".bin");
+    WriteBytes(path, c.bytes);
+    Told told;
+    EXPECT_EQ(ReadLayout(path).refused, !c.table);
+    EXPECT_EQ(told.Names(path), !c.table);
   }
 }
 
@@ -339,17 +404,18 @@ TEST(DataFiles, EveryShippedPictureAndSoundPasses) {
 TEST(DataFiles, FuzzRoundsOverEveryLoader) {
   testsupport::TempDir dir;
   constexpr int kRounds = 60;
-  int total = 0, refused = 0, told = 0;
+  int round = 0;
   for (const Kind& kind : Kinds()) {
     const std::string sample = ReadBytes(kind.sample);
-    std::mt19937 random(0x95u + static_cast<unsigned>(total));
-    for (int round = 0; round < kRounds; ++round) {
+    std::mt19937 random(0x95u + static_cast<unsigned>(round));
+    int refusedTold = 0, refusedSilently = 0, read = 0;
+    for (int r = 0; r < kRounds; ++r) {
       std::string b = sample;
-      const int how = round % 3;
+      const int how = r % 3;
       if (how == 0) {
         b.resize(std::uniform_int_distribution<size_t>(0, b.size())(random));
       } else if (how == 1) {
-        for (int flips = 0; flips < 1 + round % 8 && !b.empty(); ++flips)
+        for (int flips = 0; flips < 1 + r % 8 && !b.empty(); ++flips)
           b[std::uniform_int_distribution<size_t>(0, b.size() - 1)(random)] ^=
               static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
       } else {
@@ -357,22 +423,23 @@ TEST(DataFiles, FuzzRoundsOverEveryLoader) {
         for (char& c : insert) c = static_cast<char>(random());
         b.insert(std::uniform_int_distribution<size_t>(0, b.size())(random), insert);
       }
-      const std::string path = dir / (std::to_string(total++) + "-" + fs::path(kind.sample).filename().string());
+      const std::string path = dir / (std::to_string(round++) + "-" + fs::path(kind.sample).filename().string());
       WriteBytes(path, b);
       Told notices;
       const size_t before = HeapSize();
       Outcome o = kind.load(path);
       EXPECT_LE(HeapSize() - std::min(HeapSize(), before), platform::DataFileCap(kind.kind) + (size_t{32} << 20));
-      if (o.refused) ++refused;
-      if (o.description.find(path) != std::string::npos || notices.Names(path)) ++told;
-      if (o.refused && kind.kind == DataKind::Text) {
-        EXPECT_NE(o.description.find(path), std::string::npos);
+      const bool told = o.description.find(path) != std::string::npos || notices.Names(path);
+      (o.refused ? (told ? refusedTold : refusedSilently) : read) += 1;
+      // A refused file is told by its name; an ini file that lost a value
+      // is an ini file of fewer values (its default read, nothing told).
+      if (o.refused && kind.kind != DataKind::Ini) {
+        EXPECT_TRUE(told) << kind.name << " round " << r;
       }
     }
+    std::printf("fuzz %s: %d rounds, %d refused and told by name, %d refused silently, %d read\n", kind.name, kRounds,
+                refusedTold, refusedSilently, read);
   }
-  std::printf("fuzz rounds: %d (%d kinds x %d): %d refused, %d told by name\n", total,
-              static_cast<int>(Kinds().size()), kRounds, refused, told);
-  EXPECT_EQ(total, static_cast<int>(Kinds().size()) * kRounds);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "iscii_classes.h"
 #include "language_binding.h"
 #include "layout_file.h"
+#include "platform/data_file.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/handles.h"
@@ -122,22 +123,15 @@ int CKeyComboGrid::LoadWordList(int language) {
       result = kWordListMissing;
     } else {
       const std::string path = KandrelDataPath(folder, code, "", "WLt.txt");
-      HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-      if (file == INVALID_HANDLE_VALUE) {
+      // Read as every data file is: a regular file, never past the cap
+      // whatever its size says. One that cannot be read so (a folder, a
+      // FIFO, a file past the cap) is as good as missing: reinstall.
+      std::string text;
+      const platform::DataFault fault = platform::ReadDataFile(path, platform::DataKind::Dictionary, &text);
+      if (fault != platform::DataFault::None && fault != platform::DataFault::Empty) {
         result = kWordListMissing;
       } else {
-        std::string text;
-        try {
-          const DWORD size = GetFileSize(file, nullptr);
-          text.resize(size == INVALID_FILE_SIZE ? 0 : size);
-          DWORD read = 0;
-          if (!text.empty() && !ReadFile(file, text.data(), size, &read, nullptr)) read = 0;
-          text.resize(read);
-        } catch (const std::bad_alloc&) {
-          result = kWordListMemory;
-        }
-        CloseHandle(file);
-        if (!result) result = ReadEntries(text, language);
+        result = ReadEntries(text, language);
       }
     }
   } catch (...) {

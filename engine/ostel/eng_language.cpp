@@ -30,16 +30,10 @@ void CEngKeyboard::FreeTable() {
 
 // Only a complete read of the two planes counts; anything less leaves no table.
 int CEngKeyboard::ReadTable() {
-  // Read by the shared data-file rule: a regular file holding at least the
-  // two planes (a third, as other layouts' tables carry, is not read) whose
-  // planes type letters.
+  // Read by the one layout-table reader (two or three planes that type
+  // letters); English types with the first two planes.
   std::string bytes;
-  if (platform::ReadDataFile(static_cast<const char*>(path_), platform::DataKind::KeyboardTable, &bytes) !=
-          platform::DataFault::None ||
-      bytes.size() < static_cast<size_t>(kTableSize))
-    return 0;
-  bytes.resize(static_cast<size_t>(kTableSize));
-  if (!platform::LayoutTableTypes(bytes, 10, kShiftOffset)) return 0;
+  if (platform::ReadLayoutTable(static_cast<const char*>(path_), &bytes) != platform::DataFault::None) return 0;
   char* table = new char[kTableSize];
   std::memcpy(table, bytes.data(), kTableSize);
   FreeTable();

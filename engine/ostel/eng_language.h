@@ -6,6 +6,7 @@
 #include "common/smart_string.h"
 #include "engine/vendor.h"
 #include "language_base.h"
+#include "platform/data_file.h"
 
 class CEngKeyboard : public CKeyboard {
  public:
@@ -13,8 +14,8 @@ class CEngKeyboard : public CKeyboard {
   // interface passes no output size, and the keystroke engine, the smallest
   // caller, hands in 128 bytes. Longer repeats stop at the last whole entry.
   static constexpr int kMaxOutput = 127;
-  static constexpr int kTableSize = 1080;
-  static constexpr int kShiftOffset = 54;
+  static constexpr int kTableSize = static_cast<int>(2 * platform::kLayoutPlaneBytes);
+  static constexpr int kShiftOffset = static_cast<int>(platform::kLayoutEntriesPerPlane);
 
   CEngKeyboard(int id, const char* path);
   ~CEngKeyboard() override;

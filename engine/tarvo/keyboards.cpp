@@ -36,7 +36,6 @@ CTARVOKeyboard::CTARVOKeyboard(const char* layoutPath, const char* name, int id)
 
 CTARVOKeyboard::~CTARVOKeyboard() { delete[] table_; }
 
-// Only a file of exactly 1080 or 1620 bytes is a layout table.
 int CTARVOKeyboard::ReadBinFile() {
   LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::ReadBinFile started");
   delete[] table_;
@@ -50,19 +49,15 @@ int CTARVOKeyboard::ReadBinFile() {
     table_ = nullptr;
     return 0;
   };
-  // Read by the shared data-file rule: a regular file, never more than a table
-  // and one byte (to tell a longer file), that types letters.
+  // The one reader of layout tables: a regular file of two or three planes
+  // that types letters; the keyboard's user tells any other.
   std::string bytes;
-  platform::DataFault fault =
-      platform::ReadDataFileCapped(static_cast<const char*>(layoutPath_), kTableSize + 1, &bytes);
-  if (fault != platform::DataFault::None && fault != platform::DataFault::Empty)
-    return fail("CTARVOKeyboard::ReadBinFile FAILED Could not open File = %s");
-  const size_t read = bytes.size();
-  if ((read != 1080 && read != 1620) || !platform::LayoutTableTypes(bytes, kEntrySize, 54))
+  if (platform::ReadLayoutTable(static_cast<const char*>(layoutPath_), &bytes) != platform::DataFault::None)
     return fail("CTARVOKeyboard::ReadBinFile FAILED Could not read File = %s");
+  const size_t read = bytes.size();
   std::memcpy(table_, bytes.data(), read);
-  thirdPlane_ = read == 1620;
-  entriesPerPlane_ = static_cast<int>(read) / (thirdPlane_ ? 30 : 20);
+  thirdPlane_ = read == 3 * platform::kLayoutPlaneBytes;
+  entriesPerPlane_ = static_cast<int>(platform::kLayoutEntriesPerPlane);
   LOG_TRACE(log_, kKeyboardsSource, __LINE__, "CTARVOKeyboard::ReadBinFile returning with ret = %d", 1);
   return 1;
 }

@@ -7,14 +7,15 @@
 #include "engine/vendor.h"
 #include "il_script.h"
 #include "platform/api.h"
+#include "platform/data_file.h"
 
 class ILogMessage;
 
 class CTARVOKeyboard : public CKeyboard {
  public:
-  static constexpr int kTableSize = 1620;
-  static constexpr int kEntrySize = 10;
-  static constexpr int kEntryLimit = 162;  // three planes of 54
+  static constexpr int kTableSize = static_cast<int>(platform::kLayoutTableMaxBytes);
+  static constexpr int kEntrySize = static_cast<int>(platform::kLayoutEntrySize);
+  static constexpr int kEntryLimit = kTableSize / kEntrySize;  // three planes
 
   CTARVOKeyboard(const char* layoutPath, const char* name, int id);
   ~CTARVOKeyboard() override;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 
+#include "file_io.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -46,52 +47,7 @@ const char* DataFaultText(DataFault fault) {
 DataFault ReadDataFileCapped(const std::string& path, size_t cap, std::string* bytes) {
   bytes->clear();
   if (path.empty()) return DataFault::Missing;
-  std::string native = ResolvePath(path.c_str());
-  // Not blocking for the open itself: a FIFO opened for reading would wait
-  // for a writer. The opened descriptor is what is checked, not the name.
-  int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return DataFault::Missing;
-    if (errno == EISDIR || errno == ENXIO) return DataFault::NotAFile;
-    return DataFault::Unreadable;
-  }
-  struct stat st;
-  DataFault fault = DataFault::None;
-  if (::fstat(fd, &st) != 0)
-    fault = DataFault::Unreadable;
-  else if (!S_ISREG(st.st_mode))
-    fault = DataFault::NotAFile;
-  else if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > cap)
-    fault = DataFault::TooLarge;
-  if (fault == DataFault::None) {
-    int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-    // The size is only a hint (the file may grow while it is read): the cap
-    // holds for what is read, not for what fstat said.
-    bytes->reserve(static_cast<size_t>(st.st_size));
-    char buffer[1 << 15];
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        fault = DataFault::Unreadable;
-        break;
-      }
-      if (bytes->size() + static_cast<size_t>(n) > cap) {
-        fault = DataFault::TooLarge;
-        break;
-      }
-      bytes->append(buffer, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  if (fault != DataFault::None) {
-    bytes->clear();
-    bytes->shrink_to_fit();
-    return fault;
-  }
-  return bytes->empty() ? DataFault::Empty : DataFault::None;
+  return ReadRegularFile(ResolvePath(path.c_str()), cap, bytes);
 }
 
 DataFault ReadDataFile(const std::string& path, DataKind kind, std::string* bytes) {
@@ -138,6 +94,11 @@ void SetDataFaultTeller(DataFaultTeller teller) {
 void ForgetToldDataFaults() {
   std::lock_guard<std::mutex> lock(TellLock());
   Told().clear();
+}
+
+std::vector<std::string> ToldDataFaultFiles() {
+  std::lock_guard<std::mutex> lock(TellLock());
+  return {Told().begin(), Told().end()};
 }
 
 }  // namespace platform
@@ -306,6 +267,16 @@ bool LayoutTableTypes(const std::string& bytes, size_t entrySize, size_t perPlan
     if (first != 0 && first != 0xFF) ++typing;
   }
   return typing >= 26;
+}
+
+DataFault ReadLayoutTable(const std::string& path, std::string* bytes) {
+  DataFault fault = ReadDataFileCapped(path, kLayoutTableMaxBytes + 1, bytes);
+  if (fault == DataFault::None &&
+      ((bytes->size() != 2 * kLayoutPlaneBytes && bytes->size() != 3 * kLayoutPlaneBytes) ||
+       !LayoutTableTypes(*bytes, kLayoutEntrySize, kLayoutEntriesPerPlane)))
+    fault = DataFault::Damaged;
+  if (fault != DataFault::None) bytes->clear();
+  return fault;
 }
 
 }  // namespace platform

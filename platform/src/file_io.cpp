@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -39,17 +40,117 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
-bool ReadAll(int fd, std::string* text) {
-  char buf[1 << 14];
+namespace {
+// One read of up to n bytes into p, again after a signal; the count, or -1.
+ssize_t ReadSome(int fd, char* p, size_t n) {
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text->append(buf, static_cast<size_t>(n));
+    const ssize_t got = ::read(fd, p, n);
+    if (got >= 0 || errno != EINTR) return got;
   }
+}
+}  // namespace
+
+int ReadCapped(int fd, size_t cap, std::string* text) {
+  text->clear();
+  const off_t start = ::lseek(fd, 0, SEEK_CUR);
+  struct stat st;
+  // What the file says of its size is a hint for one allocation, no more.
+  size_t said = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > start && static_cast<unsigned long long>(st.st_size - start) <= cap)
+    said = static_cast<size_t>(st.st_size - start);
+  text->resize(said);
+  size_t have = 0;
+  while (have < said) {
+    const ssize_t n = ReadSome(fd, text->data() + have, said - have);
+    if (n < 0) {
+      const int err = errno;
+      text->clear();
+      return err;
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  text->resize(have);
+  if (have < said) return 0;  // shorter than it said: all of it is read
+  // Past what it said (a /proc file says 0): the rest is counted, never past
+  // the cap and one byte, and kept nowhere, so that a file that gives without
+  // end costs no memory; a file within the cap is then read again whole.
+  char buf[1 << 15];
+  size_t total = have;
+  for (;;) {
+    const ssize_t n = ReadSome(fd, buf, std::min(sizeof buf, cap + 1 - total));
+    if (n < 0) {
+      const int err = errno;
+      text->clear();
+      text->shrink_to_fit();
+      return err;
+    }
+    if (n == 0) break;
+    total += static_cast<size_t>(n);
+    if (total > cap) {
+      text->clear();
+      text->shrink_to_fit();
+      return EFBIG;
+    }
+  }
+  if (total == have) return 0;
+  if (start < 0 || ::lseek(fd, start, SEEK_SET) != start) {
+    text->clear();
+    return errno ? errno : EIO;
+  }
+  std::string whole(total, '\0');
+  size_t got = 0;
+  while (got < total) {
+    const ssize_t n = ReadSome(fd, whole.data() + got, total - got);
+    if (n < 0) {
+      const int err = errno;
+      text->clear();
+      return err;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  whole.resize(got);
+  text->swap(whole);
+  return 0;
+}
+
+DataFault ReadRegularFile(const std::string& path, size_t cap, std::string* bytes, struct stat* opened) {
+  bytes->clear();
+  if (path.empty()) return DataFault::Missing;
+  const int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return DataFault::Missing;
+    struct stat there;
+    // A folder, a FIFO, a device or a socket under the file's name.
+    if (err == EISDIR || err == ENXIO || (::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)))
+      return DataFault::NotAFile;
+    return DataFault::Unreadable;
+  }
+  struct stat st;
+  DataFault fault = DataFault::None;
+  if (::fstat(fd, &st) != 0) {
+    fault = DataFault::Unreadable;
+  } else if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > cap) {
+    // Refused before anything is allocated.
+    fault = DataFault::TooLarge;
+  } else {
+    // The size is only a hint: what is read holds to the cap, whatever it said.
+    const int err = ReadCapped(fd, cap, bytes);
+    if (err == EFBIG)
+      fault = DataFault::TooLarge;
+    else if (err != 0)
+      fault = DataFault::Unreadable;
+  }
+  ::close(fd);
+  if (opened && fault == DataFault::None) *opened = st;
+  if (fault != DataFault::None) {
+    bytes->clear();
+    bytes->shrink_to_fit();
+    return fault;
+  }
+  return bytes->empty() ? DataFault::Empty : DataFault::None;
 }
 
 int ReplaceFileContents(const std::string& target, mode_t mode, const std::function<bool(int fd)>& fill) {

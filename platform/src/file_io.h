@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/data_file.h"
+
+struct stat;
+
 namespace platform {
 
 // Opens path only when it is a regular file: a FIFO, device or socket under a
@@ -14,7 +18,17 @@ namespace platform {
 int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0644);
 
 bool WriteAll(int fd, const void* data, size_t size);
-bool ReadAll(int fd, std::string* text);
+
+// Reads fd from where it stands to its end into *text, never more than cap
+// bytes and one more whatever the file says of its size (a /proc file says 0
+// and gives without end): 0 when the whole file is in *text, EFBIG when it
+// holds more than cap (then *text is empty), or the errno of a failed read.
+int ReadCapped(int fd, size_t cap, std::string* text);
+
+// The one read of a data file: path (already resolved) opened as
+// OpenRegularFile opens it, its size checked against cap, then read by
+// ReadCapped. *opened gets the file's status as it was opened (may be null).
+DataFault ReadRegularFile(const std::string& path, size_t cap, std::string* bytes, struct stat* opened = nullptr);
 
 // Replaces target as one step: fill writes the new contents into a temporary
 // file in target's folder, which is flushed to disk, renamed over target, and

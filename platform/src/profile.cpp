@@ -193,35 +193,28 @@ std::shared_ptr<const Parsed> LoadProfile(const char* file) {
       if (e.path == path && e.identity == IdentityOf(st)) return e.parsed;
   }
   auto parsed = std::make_shared<Parsed>();
-  int fd = platform::OpenRegularFile(path, O_RDONLY);
-  if (fd < 0) {
-    const int err = errno;
-    // A missing ini file is a file of defaults; something else of its name
-    // (a folder, a FIFO, a device) is told.
-    struct stat there;
-    if (err == EISDIR || err == EACCES)
-      platform::TellDataFault(path, ::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)
-                                        ? platform::DataFault::NotAFile
-                                        : platform::DataFault::Unreadable);
-    platform::SetLastErrorFromErrno(err == ENOTDIR ? ENOENT : err);
-    return parsed;
-  }
-  bool ok = ::fstat(fd, &st) == 0;
-  // An ini file larger than the cap is no settings file: it reads as empty
-  // (every value its default), told once by name, and no memory is spent on it.
-  bool tooLarge = ok && static_cast<unsigned long long>(st.st_size) > platform::DataFileCap(platform::DataKind::Ini);
-  ok = ok && !tooLarge && platform::ReadAll(fd, &parsed->text) &&
-       parsed->text.size() <= platform::DataFileCap(platform::DataKind::Ini);
-  ::close(fd);
-  if (tooLarge || (ok == false && parsed->text.size() > platform::DataFileCap(platform::DataKind::Ini))) {
-    platform::TellDataFault(path, platform::DataFault::TooLarge);
-    parsed->text.clear();
-    return parsed;
-  }
-  if (!ok) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    parsed->text.clear();
-    return parsed;
+  // Read by the rule of every data file: a regular file, never more than the
+  // cap whatever its size says. A missing ini file is a file of defaults;
+  // anything else that keeps it from being read is told once by name, and the
+  // file reads as empty (every value its default).
+  switch (platform::ReadRegularFile(path, platform::DataFileCap(platform::DataKind::Ini), &parsed->text, &st)) {
+    case platform::DataFault::None:
+    case platform::DataFault::Empty:
+      break;
+    case platform::DataFault::Missing:
+      platform::SetLastErrorFromErrno(ENOENT);
+      return parsed;
+    case platform::DataFault::TooLarge:
+      platform::TellDataFault(path, platform::DataFault::TooLarge);
+      return parsed;
+    case platform::DataFault::NotAFile:
+      platform::TellDataFault(path, platform::DataFault::NotAFile);
+      SetLastError(ERROR_ACCESS_DENIED);
+      return parsed;
+    default:
+      platform::TellDataFault(path, platform::DataFault::Unreadable);
+      SetLastError(ERROR_ACCESS_DENIED);
+      return parsed;
   }
   parsed->lines = ParseProfile(parsed->text);
   Index(*parsed);
@@ -487,9 +480,10 @@ BOOL ModifyProfile(LPCSTR file, bool create, Edit edit) {
       return ProfileFail(ERROR_ACCESS_DENIED);
     }
     std::string text;
-    if (!platform::ReadAll(fd, &text)) {
-      int err = errno;
+    if (int err = platform::ReadCapped(fd, platform::DataFileCap(platform::DataKind::Ini), &text); err != 0) {
       ::close(fd);
+      // A file past the cap is no settings file: it is told, and left as it is.
+      if (err == EFBIG) platform::TellDataFault(path, platform::DataFault::TooLarge);
       return ProfileFail(platform::SetLastErrorFromErrno(err));
     }
     BOOL ok = TRUE;

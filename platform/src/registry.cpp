@@ -359,6 +359,9 @@ void Parse(const std::string& text, Key* root) {
 std::string StoreFolder() { return MachineRoot() + "/registry"; }
 std::string StoreFile(int root) { return StoreFolder() + "/" + kRootNames[root] + ".reg"; }
 
+// Far above any store the suite writes; a file past it is read no further.
+constexpr size_t kMaxStoreBytes = size_t{64} << 20;
+
 // The current tree of a root as it is on disk; a missing file is an empty root.
 LONG Load(int root, Key* tree, FILETIME* written) {
   int fd = OpenRegularFile(StoreFile(root), O_RDONLY);
@@ -368,9 +371,13 @@ LONG Load(int root, Key* tree, FILETIME* written) {
     return ERROR_SUCCESS;
   }
   std::string text;
-  if (!ReadAll(fd, &text)) {
-    int err = errno;
+  if (int err = ReadCapped(fd, kMaxStoreBytes, &text); err != 0) {
     ::close(fd);
+    // A store past the cap was not written here: it reads as a damaged one.
+    if (err == EFBIG) {
+      SetLastError(ERROR_REGISTRY_CORRUPT);
+      return ERROR_REGISTRY_CORRUPT;
+    }
     return ErrnoCode(err);
   }
   struct stat st;

@@ -508,13 +508,20 @@ void FrmKeyPrac::PreparePracticeText(forms::RichTextBox& box, PracticeGuide& gui
   if (loadError != 0 && !loadTold && !file.empty())
     say("The practice text " + file + " cannot be read.", keyprac_texts::kPracticeTextUnreadable, file);
   std::string text = box.Text();
+  // A text of nothing but blanks, tabs and line ends (or nothing at all) is
+  // told as the exercises tell it, and no key completes it: the box is left
+  // with nothing in it.
+  if (NothingToType(text)) {
+    if (loadError == 0 && !file.empty())
+      say("The practice text " + file + " " + NothingToTypeWhy(text) + ": there is nothing to type.",
+          NothingToTypeHindi(text), file);
+    if (!text.empty()) box.Text("");
+    if (!english.empty()) ShowMessage(hindi, english, 48, 6, latin);
+    return;
+  }
   LeftOutOfText leftOut;
   // A control character is no key's: it goes, and parts the words beside it.
   bool changed = BlankControlCharacters(text, leftOut);
-  // A text of nothing but blanks (or nothing at all) is told: there is
-  // nothing to type.
-  if (loadError == 0 && text.find_first_not_of(' ') == std::string::npos && !file.empty())
-    say("The practice text " + file + " is empty: there is nothing to type.", keyprac_texts::kPracticeTextEmpty, file);
   if (text.size() > kMaxPracticeLength) {
     const size_t blank = text.rfind(' ', kMaxPracticeLength);
     text.resize(blank == std::string::npos || blank == 0 ? kMaxPracticeLength : blank);

@@ -2,6 +2,7 @@
 
 #include "hindi_pages.h"
 #include "inscript_signs.h"
+#include "keyboard_select.h"
 #include "msg_box.h"
 #include "practice_guide.h"
 #include "program_state.h"
@@ -87,12 +88,31 @@ bool IsMissingText(int errorNumber) {
   return errorNumber == forms::kErrFileNotFound || errorNumber == forms::kErrPathNotFound;
 }
 
-bool NothingToType(const std::string& text) { return text.find_first_not_of("\r\n") == std::string::npos; }
+namespace {
+// No key types a blank, a tab or a line end as a step of an exercise: a text
+// of these alone would be done by a few Spaces, graded and ticked.
+constexpr char kNothing[] = " \t\r\n";
+}  // namespace
 
-void ShowNothingToType(const std::string& path) {
-  ShowMessage(pages::kNothingToType,
-              "The text " + path + " holds nothing to type, so the exercise cannot start. Install Vorpel again to restore the file.",
-              64, 6);
+bool NothingToType(const std::string& text) { return text.find_first_not_of(kNothing) == std::string::npos; }
+
+namespace {
+// Blanks or tabs the learner would see as a text, where a text of no signs at
+// all (the loaded lines lose their ends) is one of no text.
+bool HoldsBlanks(const std::string& text) { return text.find_first_of(" \t") != std::string::npos; }
+}  // namespace
+
+std::string NothingToTypeWhy(const std::string& text) { return HoldsBlanks(text) ? "holds only blanks" : "holds no text"; }
+
+const char* NothingToTypeHindi(const std::string& text) {
+  return HoldsBlanks(text) ? pages::kOnlyBlanksToType : pages::kNothingToType;
+}
+
+void ShowNothingToType(const std::string& path, const std::string& text) {
+  ShowMessage(NothingToTypeHindi(text),
+              "The text " + path + " " + NothingToTypeWhy(text) +
+                  ": there is nothing to type, so the exercise cannot start. Install Vorpel again to restore the file.",
+              64, 6, path);
 }
 
 namespace {
@@ -106,7 +126,7 @@ void TellTextFault(int errorNumber, const std::string& description, const std::s
   if (IsMissingText(errorNumber))
     ShowTextFolderNotice(folderNotice);
   else if (errorNumber == forms::kErrPathFileAccess)
-    ShowMessage(pages::kDataFileUnusable, description, 64, 6);
+    ShowMessage(pages::kDataFileUnusable, description, 64, 6, description);
 }
 
 namespace {
@@ -129,7 +149,10 @@ bool LeaveOutUntypeable(std::string& text, int guideKind, LeftOutOfText& out) {
   // screen's typewriter texts are in the display code, which the typing
   // screen turns into typewriter keys itself: of them only the control
   // characters are left out.
-  if (guideKind == kTypewriterGuide) {
+  // Inscript words are judged through the language's files: with one of
+  // them told as damaged, the words it fails are that file's fault, not the
+  // text's, and the one notice is the damaged file's.
+  if (guideKind == kTypewriterGuide || (guideKind == kInscriptGuide && LanguageFileTold())) {
     EveryCharacterGuide every;
     return LeaveOutUntypeableWords(every, text, out);
   }

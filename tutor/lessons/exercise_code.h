@@ -71,11 +71,16 @@ bool IsMissingText(int errorNumber);
 // text by its failure's description (which names the file).
 void TellTextFault(int errorNumber, const std::string& description, const std::string& folderNotice);
 
-// Whether a loaded text leaves nothing to type: empty, or line ends only.
+// Whether a loaded text leaves nothing to type: empty, or blanks, tabs and
+// line ends only. Every exercise, test and key practice asks this one rule.
 bool NothingToType(const std::string& text);
-// The notice of such a text, naming its file; the exercise or test is then
-// not started (nor graded, nor ticked).
-void ShowNothingToType(const std::string& path);
+// How a notice says what such a text holds ("holds no text", "holds only
+// blanks"), and the Hindi notice that goes with it.
+std::string NothingToTypeWhy(const std::string& text);
+const char* NothingToTypeHindi(const std::string& text);
+// The notice of such a text, naming its file (under the Hindi text too); the
+// exercise or test is then not started (nor graded, nor ticked).
+void ShowNothingToType(const std::string& path, const std::string& text);
 
 // What no key of the course types in a loaded exercise or test text (the
 // key practice's check, by the guide of guideKind, a GuideKind) is left out

@@ -289,7 +289,7 @@ void FrmLesson::StartTextDrill(Course course, const std::string& code) {
   // one key would otherwise complete, grade and tick it.
   if (NothingToType(read)) {
     typing.Unload();
-    ShowNothingToType(path);
+    ShowNothingToType(path, read);
     return;
   }
   // What no key of the course types is told and left out, as in the key

@@ -189,9 +189,9 @@ void FrmNumPad::cmdLsnNext_Click() {
           return;
         }
         // A text with nothing to type is told, and the exercise is not started.
-        if (NothingToType(typing.TxTemplate.Text())) {
+        if (const std::string loaded = typing.TxTemplate.Text(); NothingToType(loaded)) {
           typing.Unload();
-          ShowNothingToType(LessonTextFile(Course::kNumPad, o.code));
+          ShowNothingToType(LessonTextFile(Course::kNumPad, o.code), loaded);
           return;
         }
         if (!LeaveOutUntypeable(LessonTextFile(Course::kNumPad, o.code), kKeypadGuide, typing.TxTemplate)) {

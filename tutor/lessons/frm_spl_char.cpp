@@ -200,9 +200,9 @@ void FrmSplChar::cmdLsnNext_Click() {
         return;
       }
       // A text with nothing to type is told, and the exercise is not started.
-      if (NothingToType(typing.TxTemplate.Text())) {
+      if (const std::string loaded = typing.TxTemplate.Text(); NothingToType(loaded)) {
         typing.Unload();
-        ShowNothingToType(LessonTextFile(special, code));
+        ShowNothingToType(LessonTextFile(special, code), loaded);
         return;
       }
       if (!LeaveOutUntypeable(LessonTextFile(special, code), layout, typing.TxTemplate)) {

@@ -14,7 +14,7 @@ std::vector<std::pair<std::string, std::string>> g_held;
 void ShowDataNotice(const std::string& path, const std::string& what) {
   ShowMessage(pages::kDataFileUnusable,
               "The file " + path + " cannot be used: " + what + ". Vorpel goes on without it; install Vorpel again to restore the file.",
-              64, 6);
+              64, 6, path + ": " + what);
 }
 
 void InstallDataNotice() {

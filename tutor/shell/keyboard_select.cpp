@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/module.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 
 namespace vorpel {
 
@@ -30,15 +31,13 @@ std::string LanguageFolder() {
   return slash == std::string::npos ? std::string() : vok.substr(0, slash + 1) + "qel/Hindi/";
 }
 
-// A keyboard's file by the shared data-file rule: a layout table must type
-// letters; another file (a rule file) must be a regular, non-empty file
-// within its cap.
+// A keyboard's file by the shared data-file rule: a layout table as the
+// engine reads it; another file (a rule file) must be a regular, non-empty
+// file within its cap.
 bool Readable(const std::string& path) {
   std::string bytes;
   const bool table = path.size() > 4 && CSmartString(path.substr(path.size() - 4).c_str()).CompareNoCase(".bin") == 0;
-  if (table)
-    return platform::ReadDataFileCapped(path, 1621, &bytes) == platform::DataFault::None &&
-           (bytes.size() == 1080 || bytes.size() == 1620) && platform::LayoutTableTypes(bytes, 10, 54);
+  if (table) return platform::ReadLayoutTable(path, &bytes) == platform::DataFault::None;
   return platform::ReadDataFile(path, platform::DataKind::RuleFile, &bytes) == platform::DataFault::None;
 }
 
@@ -53,6 +52,15 @@ bool Damaged(const std::string& ini) {
     if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) return true;
   }
   return false;
+}
+
+// The manager's list of its vendor libraries: damaged (as Damaged says), or
+// naming none (empty, or its first entry gone), no language loads through it.
+bool VendorListAtFault(const std::string& list) {
+  if (Damaged(list)) return true;
+  char first[256] = {};
+  GetPrivateProfileStringA("VOK", "V0", "", first, sizeof first, list.c_str());
+  return first[0] == '\0';
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -75,7 +83,12 @@ std::string InstallationFileAtFault() {
   if (!vok.IsEmpty()) {
     if (HMODULE module = LoadLibraryA(vok)) {
       FreeLibrary(module);
-      return std::string();  // the manager is where the pair says
+      // The manager is where the pair says; its list of the libraries that
+      // give it languages lies beside it.
+      const std::string manager(vok);
+      const size_t slash = manager.find_last_of("/\\");
+      const std::string list = (slash == std::string::npos ? std::string() : manager.substr(0, slash + 1)) + "vok.ini";
+      return VendorListAtFault(list) ? list : std::string();
     }
   }
   CRegIniLocator locator;
@@ -143,5 +156,15 @@ int SelectKeyboard(const char* keyboard) {
 }
 
 bool KeyboardRefused() { return g_refused; }
+
+bool LanguageFileTold() {
+  const std::string folder = LanguageFolder();
+  if (folder.empty()) return false;
+  std::string resolved = platform::ResolvePath(folder.c_str());
+  if (resolved.empty() || resolved.back() != '/') resolved += '/';
+  for (const std::string& told : platform::ToldDataFaultFiles())
+    if (told.rfind(resolved, 0) == 0) return true;
+  return false;
+}
 
 }  // namespace vorpel

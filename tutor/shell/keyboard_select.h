@@ -27,8 +27,14 @@ std::string KeyboardFileAtFault(const char* keyboard);
 
 // The file at fault when the language engine cannot be loaded where the
 // installation ini pair says: the pair's file that names its folder (when it
-// names none there, being damaged), else the engine's library; "" when the
-// engine loads.
+// names none there, being damaged), else the engine's library; when the
+// engine loads, its list of the libraries that give it languages (vok.ini
+// beside it) when that is damaged or names none; else "".
 std::string InstallationFileAtFault();
+
+// Whether a file of the installed Hindi language (a keyboard table, a rule
+// file, the converter's rules) has been told as damaged in this run: what
+// the engine answers through it is then no judge of a text.
+bool LanguageFileTold();
 
 }  // namespace vorpel

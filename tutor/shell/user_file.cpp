@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/codepage.h"
+#include "platform/data_file.h"
 #include "platform/utf8.h"
 #include "platform/files.h"
 #include "platform/handles.h"
@@ -72,21 +73,12 @@ bool Decode(const std::string& raw, std::string* text) {
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines, size_t maxBytes) {
   lines->clear();
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  // The whole 64-bit size is looked at: a user file is a few lines, and a file
-  // far larger is not one, rather than one whose size wrapped to a small number.
-  DWORD high = 0;
-  DWORD size = GetFileSize(file, &high);
+  // Read as every data file is: a regular file only, never past maxBytes
+  // whatever its size says. A user file is a few lines; one far larger is
+  // not one.
   std::string raw;
-  BOOL ok = size != INVALID_FILE_SIZE && high == 0 && size <= maxBytes;
-  if (ok) {
-    raw.resize(size);
-    DWORD got = 0;
-    ok = ReadFile(file, raw.data(), size, &got, nullptr) && got == size;
-  }
-  CloseHandle(file);
+  const platform::DataFault fault = platform::ReadDataFileCapped(path, maxBytes, &raw);
+  const bool ok = fault == platform::DataFault::None || fault == platform::DataFault::Empty;
   std::string text;
   if (!ok || !Decode(raw, &text)) return false;
   // Lines end in CR LF, LF CR, LF or CR alone (as editors of other systems

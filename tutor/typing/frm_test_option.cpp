@@ -207,9 +207,9 @@ void FrmTestOption::cmdTstNext_Click() {
   }
   // A test with nothing to type is told and not started: it would otherwise
   // end at the first key with a graded report.
-  if (NothingToType(TheTyping().TxTemplate.Text())) {
+  if (const std::string loaded = TheTyping().TxTemplate.Text(); NothingToType(loaded)) {
     TheTyping().Unload();
-    ShowNothingToType(path);
+    ShowNothingToType(path, loaded);
     return;
   }
   // What no key of the course types is told and left out, as in the key

@@ -195,6 +195,9 @@ void ScreenTrace::Update() {
   std::printf("form %s", active->Name().c_str());
   if (active == &TheMsgBox()) std::printf(": %s", Printable(message).c_str());
   std::printf("\n");
+  // A box's English text, which names the file a notice is about whatever
+  // language the box shows.
+  if (active == &TheMsgBox()) std::printf("notice %s\n", Printable(TheMsgBox().LblMsg.ToolTipText()).c_str());
   // The report's figures come with it, for the window tests to read.
   if (active == &TheReport()) std::printf("%s\n", DescribeTyping().c_str());
   if (detail_ && active == &TheTyping()) std::printf("%s\n", DescribeTyping().c_str());

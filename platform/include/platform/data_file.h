@@ -4,7 +4,9 @@
 // - only a regular file is read: it is opened without blocking and the opened
 //   descriptor is checked, so a FIFO, a device or a folder under a data file's
 //   name is refused before a byte of it is taken and never holds the program;
-// - a file larger than its kind's cap is refused before anything is allocated;
+// - a file larger than its kind's cap is refused before anything is allocated,
+//   and never more than the cap and one byte is read, whatever the file says
+//   of its size (a /proc file says 0 and gives without end);
 // - the caller then checks what the contents must hold (DataFault::Damaged);
 // - a failure is told once per file and run, naming the file and what is
 //   wrong, through the teller the program installs (its own message box in
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 
@@ -49,6 +52,8 @@ using DataFaultTeller = std::function<void(const std::string& path, const std::s
 PLATFORM_API void SetDataFaultTeller(DataFaultTeller teller);
 // Forgets which files were told (tests, a new run of the same process).
 PLATFORM_API void ForgetToldDataFaults();
+// The files told so far in this run, as resolved paths.
+PLATFORM_API std::vector<std::string> ToldDataFaultFiles();
 
 }  // namespace platform
 
@@ -89,6 +94,22 @@ namespace platform {
 // carry letters. A table of zeros types nothing; one of 0xFF bytes, or any
 // other noise, has entries without an end.
 PLATFORM_API bool LayoutTableTypes(const std::string& bytes, size_t entrySize, size_t perPlane);
+
+// The keyboards' layout tables: entries of 10 bytes, 54 to a plane, two
+// planes or three.
+constexpr size_t kLayoutEntrySize = 10;
+constexpr size_t kLayoutEntriesPerPlane = 54;
+constexpr size_t kLayoutPlaneBytes = kLayoutEntrySize * kLayoutEntriesPerPlane;
+constexpr size_t kLayoutTableMaxBytes = 3 * kLayoutPlaneBytes;
+
+// The one reader of a layout table, for the engine that types with it and
+// for whoever asks which keyboard file is at fault: read by the data-file
+// rule (never more than the largest table and one byte), of two or three
+// planes exactly, typing letters (LayoutTableTypes). Answers None with the
+// table in *bytes; otherwise *bytes is empty and the fault is returned
+// (Damaged for a file of the wrong size or contents), for the caller to tell:
+// the tutor names the file in its notice of the keyboard it cannot use.
+PLATFORM_API DataFault ReadLayoutTable(const std::string& path, std::string* bytes);
 
 }  // namespace platform
 

@@ -1,9 +1,12 @@
 // Private-profile (ini) files.
 //
 // A file name without a folder ('/' or '\') names a file in the Windows folder;
-// a name with a folder is used as given, matched case-insensitively. There is no
-// cache: every call reads the file as it is on disk, because other code replaces
-// ini files underneath (the enciphered ini copies, the installer).
+// a name with a folder is used as given, matched case-insensitively. Every call
+// answers from the file as it is on disk: a parsed file is kept only while the
+// file stays the same (device, inode, size, change and write times), because
+// other code replaces ini files underneath (the enciphered ini copies, the
+// installer). The file is read as every data file is, never past its cap,
+// whatever its size says; one that cannot be read gives every default.
 //
 // The file format, as read and written here:
 // - "[name]" starts a section; lines before the first section belong to none.

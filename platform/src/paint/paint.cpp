@@ -291,6 +291,25 @@ std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width
       } else {
         line = trial;
       }
+      // A word wider than a whole line (a long file name) is broken where the
+      // line fills, after a folder's separator where one falls there, rather
+      // than cut at the label's edge.
+      auto inked = [&](size_t n) {
+        std::string part = line.substr(0, n);
+        while (!part.empty() && part.back() == ' ') part.pop_back();
+        return TextWidth(cr, ToUtf8(part));
+      };
+      while (line.size() > 1 && inked(line.size()) > width) {
+        size_t fits = 1, over = line.size();  // inked(fits) fits or is one character
+        while (over - fits > 1) {
+          const size_t mid = fits + (over - fits) / 2;
+          (inked(mid) <= width ? fits : over) = mid;
+        }
+        const size_t separator = line.find_last_of("/\\", fits - 1);
+        if (separator != std::string::npos && separator > 0) fits = separator + 1;
+        lines.push_back(line.substr(0, fits));
+        line.erase(0, fits);
+      }
       i = sp == std::string::npos ? para.size() : sp + 1;
     }
     lines.push_back(line);

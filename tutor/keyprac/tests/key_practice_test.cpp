@@ -483,7 +483,7 @@ TEST_F(KeyPractice, EmptyPracticeTexts) {
   bool stayed = false, told = false;
   script.Do([&] {
     // The learner is told there is nothing to type.
-    told = TheMsgBox().Visible() && TheMsgBox().LblMsg.ToolTipText().find("is empty") != std::string::npos;
+    told = TheMsgBox().Visible() && TheMsgBox().LblMsg.ToolTipText().find("holds no text") != std::string::npos;
     if (TheMsgBox().Visible()) TheMsgBox().CmdRespond(0).Press();
   });
   script.Type("1").Do([&] {

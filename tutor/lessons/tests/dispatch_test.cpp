@@ -21,6 +21,7 @@
 #include "practice_guide.h"
 #include "lsan_suppressions.h"
 #include "texts.h"
+#include "user_file.h"
 
 namespace vorpel {
 namespace {
@@ -31,7 +32,7 @@ struct Shown {
   int helpBodyLeft = 0;
   int16_t keyPanel = 0, sequence = 0, keypadSequence = 0, mainRun = 0, splRun = 0, numRun = 0, keyboardHelp = 0,
           secondPath = 0, drillStep = -1, testMinutes = -1;
-  std::string editor, message;
+  std::string editor, message, latin;
   // The English text of the box: the message box's own (its tool tip, whatever
   // language shows), or the plain error box's description.
   std::string english;
@@ -54,6 +55,7 @@ class Dispatch : public LessonMenus {
       if (top == &TheMsgBox()) {
         s.message = TheMsgBox().LblMsg.Caption();
         s.english = TheMsgBox().LblMsg.ToolTipText();
+        s.latin = TheMsgBox().LblLatin.Caption();
       }
       if (top == &TheErrorBox()) s.english = TheErrorBox().lblText.Caption();
       s.helpHeading = TheHelp().LblHead.Caption();
@@ -337,6 +339,68 @@ TEST_F(Dispatch, ALessonTextWithNothingToTypeIsToldAndNotStarted) {
     EXPECT_NE(shown_[0].english.find("nothing to type"), std::string::npos) << shown_[0].english;
     EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
   }
+}
+
+// A text of blanks, tabs and line ends alone has nothing to type, at every
+// way into an exercise: told by its name in words that say so (under the
+// Hindi notice too), not started, and so never graded nor ticked.
+TEST_F(Dispatch, ATextOfBlanksIsToldAndNotStartedAtEveryWayIn) {
+  const char* const blanks[] = {"   ", "  \r\n  \r\n", "\t\t\r\n", " \t \n\r "};
+  struct Way {
+    const char* what;
+    const char* file;
+    std::function<void(const char* contents)> run;
+  };
+  FrmLesson& lesson = TheLesson();
+  FrmSplChar& special = TheSplChar();
+  FrmNumPad& pad = TheNumPad();
+  const Way ways[] = {
+      {"an Inscript lesson", "Ta/T0102.txt",
+       [&](const char*) {
+         Start(lesson, InLesson(lesson, kLayoutInscript, 1), 1, App().InscriptCode);
+         RunModal(lesson);
+       }},
+      {"an English lesson", "En/E0102.txt",
+       [&](const char*) {
+         Start(lesson, InLesson(lesson, kLayoutEnglish, 1), 1, App().EnglishCode);
+         RunModal(lesson);
+       }},
+      {"a special-character drill", "Sp/ST0102.txt",
+       [&](const char*) {
+         Start(special, InLesson(special, kLayoutInscript, 1), 1, App().InscriptSplCode);
+         RunModal(special);
+       }},
+      {"a keypad text", "Nu/Num0107.txt",
+       [&](const char*) {
+         Start(pad, [&pad] { pad.SetUpLesson(1, false); }, 6, App().NumPadCode);
+         RunModal(pad);
+       }},
+  };
+  std::vector<std::string> before;
+  ASSERT_TRUE(ReadTextLines(App().UserFilePath, &before) || !std::filesystem::exists(App().UserFilePath));
+  for (const Way& way : ways) {
+    for (const char* contents : blanks) {
+      SCOPED_TRACE(std::string(way.what) + ", " + testing::PrintToString(std::string(contents)));
+      WriteLessonText(way.file, contents);
+      shown_.clear();
+      way.run(contents);
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_EQ(shown_[0].form, "FrmMsgBox");
+      const std::string name = std::filesystem::path(way.file).filename().string();
+      EXPECT_NE(shown_[0].english.find(name), std::string::npos) << shown_[0].english;
+      EXPECT_NE(shown_[0].english.find("holds only blanks: there is nothing to type"), std::string::npos)
+          << shown_[0].english;
+      // The Hindi notice is the one of blanks, its file named under it.
+      if (App().LayoutKind != kLayoutEnglish) {
+        EXPECT_EQ(shown_[0].message, pages::kOnlyBlanksToType);
+        EXPECT_NE(shown_[0].latin.find(name), std::string::npos) << shown_[0].latin;
+      }
+      EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
+    }
+  }
+  std::vector<std::string> after;
+  ReadTextLines(App().UserFilePath, &after);
+  EXPECT_EQ(after, before);  // no tick
 }
 
 // What no key of the course types in an exercise text (control bytes, bytes

@@ -90,7 +90,7 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
     testsupport::WriteText(Path("tutor/") + h.file, content);
   StartAsMenu(h);
   std::string told, ended, shown, latin;
-  size_t typed = 0;
+  size_t typed = 0, spaces = 0;
   long steps = 0;
   bool opened = false, strayKey = false;
   // The learner: answers the notices, types the keys of what is left, and
@@ -110,10 +110,16 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
       shown = (App().KeypadSequenceMode ? screen.txtSequence : screen.txtTyping).Text();
     }
     if (typed == keys.size()) {
-      // Nothing (left) to type: a key does not end the exercise.
+      // Nothing (left) to type: a key does not end the exercise, nor do the
+      // Spaces of a text of blanks, one a blank.
       if (keys.empty() && !strayKey) {
         strayKey = true;
         TypeKey(h.keypad ? '5' : 'k');
+        return;
+      }
+      if (keys.empty() && spaces < content.size() && content.find_first_not_of(" \t\r\n") == std::string::npos) {
+        ++spaces;
+        TypeKey(' ');
         return;
       }
       screen.cmdCancel.Press();
@@ -276,8 +282,15 @@ std::vector<Hostile> HostileCases() {
       {"KeypadBoxNothingTypeable", kLayoutEnglish, true, "0102", "Txt/Nu/num0102.txt",
        {{"abc", "", "abc"}}, true, false, true},
       // An empty text, and one of blanks alone, are told: nothing to type.
-      {"InscriptEmpty", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{"", "", "is empty"}}},
-      {"EnglishBlanksOnly", kLayoutEnglish, false, "0101b", "Txt/En/E0101.txt", {{"    ", "", "is empty"}}},
+      {"InscriptEmpty", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{"", "", "holds no text"}}},
+      {"EnglishBlanksOnly", kLayoutEnglish, false, "0101b", "Txt/En/E0101.txt", {{"    ", "", "holds only blanks"}}},
+      // Blanks, tabs and line ends are nothing to type either: told, and the
+      // Spaces a learner types on them complete nothing.
+      {"InscriptBlanksAndTabs", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
+       {{" \t \t ", "", "holds only blanks"}}},
+      {"EnglishBlankLines", kLayoutEnglish, false, "0101b", "Txt/En/E0101.txt",
+       {{"  \r\n  \r\n", "", "holds only blanks"}}},
+      {"KeypadBlanks", kLayoutInscript, true, "0105", "Txt/Nu/Num0105.txt", {{"   ", "", "holds only blanks"}}},
   };
 }
 

@@ -631,6 +631,63 @@ TEST_F(Panel, ADamagedIniPairIsNamedAsTheFileAtFault) {
   forms::App().SetInput(&script_);
 }
 
+// The language engine's list of the libraries that give it languages
+// (vok.ini beside it), zero-filled, empty or a link to a file without end:
+// no language loads, and the one notice names that list, never the intact
+// keyboard file; it comes within the deadline of the script.
+TEST_F(Panel, ADamagedVendorListIsNamedAsTheFileAtFault) {
+  const std::string intact = testsupport::ReadText(VORPEL_STAGE_DIR "/suite/vok.ini");
+  ASSERT_FALSE(intact.empty());
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> damage;
+    size_t notices;  // a file that cannot be read at all is also told as the ini reader meets it
+  };
+  const Case cases[] = {
+      {"zero-filled", [&](const std::string& p) { WriteText(p, std::string(intact.size(), '\0')); }, 1},
+      {"empty", [](const std::string& p) { WriteText(p, ""); }, 1},
+      {"a link to /proc/self/pagemap",
+       [](const std::string& p) {
+         fs::remove(p);
+         fs::create_symlink("/proc/self/pagemap", p);
+       },
+       2},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dakrove::UninitDakrove();
+    const std::string suite = Path("suite" + std::to_string(n++));
+    testsupport::MakeSuiteCopy(suite, {"vok.ini"});
+    c.damage(suite + "/vok.ini");
+    WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
+                                                VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
+    std::vector<std::pair<std::string, std::string>> told;  // Hindi, English
+    forms::Script script;
+    forms::App().SetInput(&script);
+    // Every box answered as it comes; with none left the start screen ends.
+    std::function<void()> answer = [&] {
+      if (!TheMsgBox().Visible()) {
+        tutor.Unload();
+        return;
+      }
+      told.emplace_back(TheMsgBox().LblMsg.Caption(), TheMsgBox().LblMsg.ToolTipText());
+      TheMsgBox().CmdRespond(0).Press();
+      script.Do(answer);
+    };
+    script.Do(answer);
+    tutor.Show(forms::vbModal);
+    ASSERT_EQ(told.size(), c.notices) << (told.empty() ? "" : told[0].second);
+    for (const auto& [hindi, english] : told) {
+      EXPECT_NE(english.find(suite + "/vok.ini"), std::string::npos) << english;
+      EXPECT_EQ(english.find("inscript.bin"), std::string::npos) << english;
+    }
+    EXPECT_EQ(Hex(told.back().first), Hex(pages::kInstallationFileDamaged));
+    EXPECT_NE(told.back().second.find(suite + "/vok.ini is missing"), std::string::npos) << told.back().second;
+  }
+  forms::App().SetInput(&script_);
+}
+
 TEST_F(Panel, EnglishUsersAndTheNameRules) {
   script_.Click(tutor.OptEnglish)
       .Do([&] { EXPECT_EQ(tutor.txtName.Text(), "Student"); })

@@ -241,6 +241,28 @@ TEST_F(TestOptions, LinesJoinWhateverEndsThem) {
   EXPECT_GT(texts, 150);
 }
 
+// A test text of blanks, tabs and line ends alone has nothing to type: it is
+// told by its name and not started, so no Space ends it with a grade.
+TEST_F(TestOptions, ATestTextOfBlanksIsToldAndNotStarted) {
+  for (const char* file : {"  \r\n  \r\n", "   ", "\t\r\n\t", " \t \n\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(file)));
+    testsupport::WriteText(Path("tutor/Txt/En/aeroplane.txt"), file);
+    std::string notice;
+    bool started = true;
+    script.Do([&] { options.cmdTstNext.Press(); });
+    AnswerBox(&notice);
+    script.Do([&] {
+      started = TheTyping().IsLoaded() || App().TestRun != kFalse;
+      options.cmdCancel.Press();
+    });
+    options.Show(forms::vbModal);
+    EXPECT_NE(notice.find("aeroplane.txt"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("holds only blanks"), std::string::npos) << notice;
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(TheReport().IsLoaded() && TheReport().Visible());
+  }
+}
+
 TEST_F(TestOptions, AMissingTestTextGivesTheNoticeAndStays) {
   App().LayoutKind = kLayoutInscript;
   std::string notice;
