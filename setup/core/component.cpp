@@ -125,14 +125,12 @@ DWORD CQVGetComponent::GetComponent() {
     }
     if (result == kInformationMissing) {
       ClearStaging();
-      Log("[Error] CQVGetComponent::GetComponent(): Showing error message ...");
-      if (ShowRetryBox("Error while checking the component update information.\n", m_szProductName) == IDRETRY) {
-        Log("[Error] CQVGetComponent::GetComponent(): Retrying ...");
+      if (RetryInformation("Error while checking the component update information.\n", m_szProductName,
+                           "CQVGetComponent::GetComponent()"))
         continue;
-      }
       Log("[Error] CQVGetComponent::GetComponent(): Canceled by user, m_szAction=%s, Returning code %x hex",
           static_cast<const char*>(m_szAction), 2u);
-      return kRunGaveUp | (g_bCancelPressed ? 0x100u : 0u);
+      return kRunGaveUp;
     }
     result = ParseInformation(installed);
     ClearStaging();
@@ -346,12 +344,13 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& informationVersion) 
       if (!IsAction("OVERWRITE") && ShowDownloadInterrupted(m_szProductName) == 4) {
         Log("[Error] CQVGetComponent::ParseInformation(): Continuing, oComponentVerifier.StartDownLoad() failed, "
             "retrying ...");
+        TakeBackCancel();  // the user chose to download after all
         continue;
       }
       Log("[Error] CQVGetComponent::ParseInformation(): Breaking, oComponentVerifier.StartDownLoad() failed, "
           "cancelled by user.");
       if (IsAction("OVERWRITE")) loader.RemoveTempFolder(m_szDestPath, m_szComponent);
-      return Return(installedVersion, kRunDownloadFailed | (loader.CancelledAfterDownload() ? 0x100u : 0u));
+      return Return(installedVersion, kRunDownloadFailed);
     }
 
     bool copy = true;
@@ -368,7 +367,7 @@ DWORD CQVGetComponent::ParseInformation(const CSmartString& informationVersion) 
           "szVersion='%s'",
           static_cast<const char*>(newVersion));
       if (IsAction("OVERWRITE")) loader.RemoveTempFolder(m_szDestPath, m_szComponent);
-      return Return(installedVersion, kRunCopyFailed | (g_bCancelPressed ? 0x100u : 0u));
+      return Return(installedVersion, kRunCopyFailed);
     }
     // Done means installed: every file the new information lists is in place
     // at its version before that information is put in place.

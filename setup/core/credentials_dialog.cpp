@@ -1,5 +1,12 @@
 #include "credentials_dialog.h"
 
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <string>
+
 #include "platform/dialog.h"
 #include "platform/stdctl.h"
 #include "status_window.h"
@@ -14,6 +21,61 @@ struct Question {
   bool proxy;
   platform::InternetCredentials* answer;
 };
+
+// The server of an address (its scheme, host and port, in lower case) and the
+// user and password it carries, decoded, as the URL parser finds them.
+bool ReadAddress(const char* url, std::string* server, platform::InternetCredentials* credentials) {
+  CURLU* parsed = curl_url();
+  if (!parsed) return false;
+  bool ok = url && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK;
+  auto part = [&](CURLUPart which, unsigned flags) {
+    char* text = nullptr;
+    std::string out;
+    if (ok && curl_url_get(parsed, which, &text, flags) == CURLUE_OK && text) out = text;
+    curl_free(text);
+    return out;
+  };
+  std::string scheme = part(CURLUPART_SCHEME, 0), host = part(CURLUPART_HOST, 0),
+              port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  *credentials = {part(CURLUPART_USER, CURLU_URLDECODE), part(CURLUPART_PASSWORD, CURLU_URLDECODE)};
+  curl_url_cleanup(parsed);
+  *server = scheme + "://" + host + ":" + port;
+  for (char& c : *server) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ok && !scheme.empty() && !host.empty();
+}
+
+struct SourceCredentials {
+  std::mutex lock;
+  std::string server;
+  platform::InternetCredentials credentials;
+  bool offered = false;
+};
+
+SourceCredentials& Source() {
+  static auto* s = new SourceCredentials;  // lives until exit
+  return *s;
+}
+
+void Forget(platform::InternetCredentials* c) {
+  std::fill(c->password.begin(), c->password.end(), '\0');
+  *c = {};
+}
+
+// The command line's credentials for address, when its server is the
+// source's and they were not given yet.
+bool TakeSourceCredentials(const std::string& address, platform::InternetCredentials* out) {
+  std::string server;
+  platform::InternetCredentials carried;
+  bool read = ReadAddress(address.c_str(), &server, &carried);
+  Forget(&carried);
+  SourceCredentials& s = Source();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (!read || s.offered || s.server.empty() || server != s.server) return false;
+  // Once: when they are refused, the server is asked as any other.
+  s.offered = true;
+  *out = s.credentials;
+  return true;
+}
 
 std::string ItemText(HWND dialog, int id) {
   char text[512] = {};
@@ -46,6 +108,22 @@ INT_PTR Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 }  // namespace
 
+void OfferSourceCredentials(const char* source) {
+  std::string server;
+  platform::InternetCredentials credentials;
+  bool read = source && ReadAddress(source, &server, &credentials);
+  SourceCredentials& s = Source();
+  std::lock_guard<std::mutex> g(s.lock);
+  Forget(&s.credentials);
+  s.server.clear();
+  s.offered = false;
+  if (read && (!credentials.user.empty() || !credentials.password.empty())) {
+    s.server = server;
+    s.credentials = credentials;
+  }
+  Forget(&credentials);
+}
+
 bool AskCredentials(HWND owner, const std::string& address, bool proxy, platform::InternetCredentials* out) {
   DialogTemplate t;
   t.caption = "Enter Network Password";
@@ -75,6 +153,10 @@ bool AskCredentials(HWND owner, const std::string& address, bool proxy, platform
 CredentialsDialogSession::CredentialsDialogSession() {
   platform::SetInternetCredentialsProvider(
       [](const std::string& address, bool proxy, platform::InternetCredentials* out) {
+        if (!proxy && TakeSourceCredentials(address, out)) {
+          Log("[Trace] Credentials asked for: the command line's source gives them.");
+          return true;
+        }
         if (!SomeoneToAnswer()) {
           Log("[Trace] Credentials asked for: nobody to answer.");
           return false;

@@ -11,8 +11,15 @@
 // Asks in a modal dialog owned by owner; false when the user cancels.
 bool AskCredentials(HWND owner, const std::string& address, bool proxy, platform::InternetCredentials* out);
 
+// The user and password the program's own command line gives in its source
+// address (null: none): the answer, once, when the same server (scheme, host
+// and port) asks for credentials for an address that does not carry them, as
+// a waiting copy's address, kept without them, does not. Only the credentials
+// session's answer gives them; nothing of them is logged or kept.
+void OfferSourceCredentials(const char* source);
+
 // Makes the dialog the program's answer to a request for credentials while the
-// object lives. Where nobody can answer (no display and no scripted input) no
+// object lives; the command line's credentials come first. Where nobody can answer (no display and no scripted input) no
 // dialog is shown and the request stays refused, as if cancelled.
 class CredentialsDialogSession {
  public:

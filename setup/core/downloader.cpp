@@ -468,7 +468,6 @@ DWORD CDownLoader::CheckFile(const char* section, const char* groupFolder, std::
 bool CDownLoader::WriteDownloadList(std::vector<VersionRecord>& versions, const char* destination,
                                     const char* newVersion, const std::vector<CSmartString>& registerList,
                                     bool foreground, const char* component) {
-  g_bCancelPressed = 0;
   if (m_entries.empty()) return true;
   WriteGate gate;
   GatedCreateFolders(m_szWindowsFolder, &gate);
@@ -560,7 +559,6 @@ int CDownLoader::StartDownLoad(const char* destination, const char* newVersion, 
   CSmartString list = ListFilePath(component);
   if (!FileExists(list)) return 0;
   std::uint64_t total = std::strtoull(ReadIni(list, "Setup", "TotalDownloadSize"), nullptr, 10);
-  g_bCancelPressed = 0;
   // The progress counts in 32 bits; a larger total shows as the most it can.
   DWORD shownTotal = static_cast<DWORD>(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
   TransferCallbacks callbacks{&CancelQuery, &Progress, m_pStatus, shownTotal, 0};
@@ -574,7 +572,6 @@ int CDownLoader::StartDownLoad(const char* destination, const char* newVersion, 
   if (total == 0) return 0;
   if (m_pStatus) m_pStatus->SetRange(static_cast<int>(std::min<std::uint64_t>(total, INT_MAX)));
   int result = DownLoadFiles(fetch, destination, newVersion, component);
-  m_bCancelAfterDownload = g_bCancelPressed;
   fetch.Close();
   return result;
 }

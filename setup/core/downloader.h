@@ -98,7 +98,6 @@ class CDownLoader {
   // extracted-files list with the vouched files. False, logged and recorded
   // at step, when anything fails; what was extracted then stays in folder.
   bool ExtractSigned(const char* cabinet, const char* folder, const char* component, const char* version, int step);
-  int CancelledAfterDownload() const { return m_bCancelAfterDownload; }
 
   // Copying, registration and clean-up.
   int CopyFiles(std::vector<VersionRecord>& versions, const char* destination, const char* newVersion,
@@ -148,7 +147,6 @@ class CDownLoader {
   CSmartString m_szDestination;
   // The product this run installs for; its cabinets are signed for it.
   CSmartString m_szProduct;
-  int m_bCancelAfterDownload = 0;
   bool m_bRefused = false;
   // This run's listed size of each cabinet (lower-case name), once taken.
   bool m_bListedSizes = false;

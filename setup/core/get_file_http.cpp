@@ -213,6 +213,7 @@ int CQVGetFileHTTP::Watched(BOOL (*call)(CQVGetFileHTTP*), int step, BOOL* ok) {
   }
   worker.join();
   if (stop != kFetchOk) {
+    m_hInternet = nullptr;  // closed above: a handle is closed once
     StopSession();
     return stop;
   }
@@ -322,6 +323,14 @@ int CQVGetFileHTTP::SendAndAuthenticate() {
     if (answer == static_cast<DWORD>(ERROR_INVALID_HANDLE)) {
       Record(answer, kStepAuthHandle);
       Log("[Error] CQVGetFileHTTP::Connect(): ::InternetErrorDlg() failed., ERROR_INVALID_HANDLE");
+      return kFetchRequestFailed;
+    }
+    if (answer == static_cast<DWORD>(ERROR_CANCELLED) && !SomeoneToAnswer()) {
+      // Nobody could give the credentials: the server's refusal is the
+      // failure, recorded as any other status it answers.
+      Record(30000 + status, kStepHttpStatus);
+      Log("[Error] CQVGetFileHTTP::Connect(): status code is %d, nobody to give the credentials, m_szSrcURL='%s'",
+          static_cast<int>(status), static_cast<const char*>(Safe(m_szSrcURL)));
       return kFetchRequestFailed;
     }
     if (answer == static_cast<DWORD>(ERROR_CANCELLED)) {

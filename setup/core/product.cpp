@@ -211,6 +211,14 @@ int ShowRetryBox(const char* firstLine, const char* caption) {
   return RetryAnswer(text, caption, MB_ICONERROR);
 }
 
+bool RetryInformation(const char* firstLine, const char* caption, const char* who) {
+  if (g_bCancelPressed) return false;
+  Log("[Error] %s: Showing error message ...", who);
+  if (ShowRetryBox(firstLine, caption) != IDRETRY) return false;
+  Log("[Error] %s: Retrying ...", who);
+  return true;
+}
+
 namespace {
 
 // The information fetch answers Cancel as the downloads do: the window's
@@ -506,14 +514,12 @@ DWORD CQVGetProduct::GetProduct() {
     }
     if (result != 1) {
       ClearStaging();
-      Log("[Error] CQVGetProduct::GetProduct(): Showing error message ...");
-      if (ShowRetryBox("Error while checking the product update information.\n", m_szProductName) == IDRETRY) {
-        Log("[Error] CQVGetProduct::GetProduct(): Retrying ...");
+      if (RetryInformation("Error while checking the product update information.\n", m_szProductName,
+                           "CQVGetProduct::GetProduct()"))
         continue;
-      }
       Log("[Error] CQVGetProduct::GetProduct(): Canceled by user, m_szAction=%s, Returning code %x hex",
           static_cast<const char*>(m_szAction), 2u);
-      return kRunGaveUp | (g_bCancelPressed ? 0x100u : 0u);
+      return kRunGaveUp;
     }
     Log("[Trace] CQVGetProduct::GetProduct(): Calling CQVGetProduct::ParseInformation() ...");
     result = ParseInformation();

@@ -139,3 +139,7 @@ class CQVGetProduct : public CQVGet {
 
 // The retry box of the information fetch; firstLine names what was checked.
 int ShowRetryBox(const char* firstLine, const char* caption);
+// After information was not obtained: whether to fetch it again, as the retry
+// box answers. A cancel asks nothing: the run ends. who names the function
+// in the log's lines.
+bool RetryInformation(const char* firstLine, const char* caption, const char* who);

@@ -35,7 +35,8 @@ DWORD RunRovamel(const char* commandLine);
 // anything else: nothing else on this system starts the RunOnce entries. Each
 // entry is taken out of RunOnce, as the start would, and run here, where it
 // finds itself to be the deferred run. Only this program's own entries are run.
-// Answers the result of the first that failed, or success when none did.
+// Answers the result of the first that failed, or success when none did. None
+// starts once the cancel is given.
 DWORD RunPendingCopies() {
   DWORD failed = kExitSuccess;
   CRegistryKey suite, runOnce;
@@ -45,7 +46,7 @@ DWORD RunPendingCopies() {
   CSmartString self = ProgramPath();
   CSmartString prefix(platform::QuoteArgument(static_cast<const char*>(self)).c_str());
   prefix += " ";
-  for (int n = 0;; ++n) {
+  for (int n = 0; !g_bCancelPressed; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "Rovamel%d", n);
     CSmartString pending, mirror;
@@ -104,16 +105,32 @@ DWORD RovamelMain(const char* commandLine) {
                 "Rovamel", MB_ICONERROR);
     return kExitSecondInstance;
   }
+  // The cancel belongs to the process: given in one run (the window's Cancel
+  // or a signal, also between runs), no later run starts, and the process
+  // answers it.
+  TakeBackCancel();
+  CancelSignals signals;
   // A check changes nothing: it reports a pending copy as an update. A
   // command line that is refused runs nothing at all.
   DWORD pending = kExitSuccess;
   CommandLine tokens;
-  if (ReadRovamelCommandLine(commandLine, &tokens) && tokens.action.CompareNoCase("VERIFY") != 0)
-    pending = RunPendingCopies();
-  DWORD code = RunRovamel(commandLine);
-  // A waiting copy that failed is this run's failure: its result is reported,
-  // never the success of what ran after it.
-  if (pending != kExitSuccess) code = pending;
+  bool read = ReadRovamelCommandLine(commandLine, &tokens);
+  // The waiting copies' addresses were kept without the password that this
+  // line's source may give for their server.
+  OfferSourceCredentials(read ? static_cast<const char*>(tokens.source) : nullptr);
+  if (read && tokens.action.CompareNoCase("VERIFY") != 0) pending = RunPendingCopies();
+  auto cancelled = [](DWORD result) { return (result >> 24) == 0x7F; };
+  DWORD code;
+  if (g_bCancelPressed) {
+    code = cancelled(pending) ? pending : kExitCancelled;
+  } else {
+    code = RunRovamel(commandLine);
+    // A waiting copy that failed is this run's failure: its result is
+    // reported, never the success of what ran after it (a cancel stays the
+    // answer).
+    if (pending != kExitSuccess && !cancelled(code)) code = pending;
+  }
+  OfferSourceCredentials(nullptr);
   CloseHandle(mutex);
   return code;
 }

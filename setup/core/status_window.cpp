@@ -16,11 +16,11 @@ std::atomic<int> g_bCancelPressed{0};
 namespace {
 
 // The interrupt key and the end signal (how an unattended run is stopped) are
-// the Cancel button while a status window stands.
+// the Cancel button while a status window or a program entry stands.
 struct sigaction g_previous, g_previousTerm;
-int g_windows = 0;
+int g_holders = 0;
 
-void OnInterrupt(int) { g_bCancelPressed = 1; }
+void OnInterrupt(int) { GiveCancel(); }
 
 constexpr const char* kClass = "StatusWindow";
 // How long one cancel query lets the display bring in the user's input.
@@ -28,6 +28,27 @@ constexpr auto kPumpSlice = std::chrono::milliseconds(50);
 constexpr UINT_PTR kDrawTimer = 1;
 
 }  // namespace
+
+void GiveCancel() { g_bCancelPressed = 1; }
+
+void TakeBackCancel() { g_bCancelPressed = 0; }
+
+CancelSignals::CancelSignals() {
+  if (g_holders++ == 0) {
+    struct sigaction sa {};
+    sa.sa_handler = &OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &g_previous);
+    sigaction(SIGTERM, &sa, &g_previousTerm);
+  }
+}
+
+CancelSignals::~CancelSignals() {
+  if (--g_holders == 0) {
+    sigaction(SIGINT, &g_previous, nullptr);
+    sigaction(SIGTERM, &g_previousTerm, nullptr);
+  }
+}
 
 std::string ProgressFigures(int done, int total, double seconds) {
   if (done <= 0 || total <= 0 || seconds <= 0) return "";
@@ -67,25 +88,12 @@ StatusWindow::StatusWindow(HMODULE instance) : StatusWindow(instance, Deferred{}
   Create(WS_CAPTION | WS_THICKFRAME, WS_EX_DLGMODALFRAME, 400, 120, "");
 }
 
-StatusWindow::StatusWindow(HMODULE instance, Deferred) : instance_(instance) {
-  g_bCancelPressed = 0;
-  if (g_windows++ == 0) {
-    struct sigaction sa {};
-    sa.sa_handler = &OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &g_previous);
-    sigaction(SIGTERM, &sa, &g_previousTerm);
-  }
-}
+StatusWindow::StatusWindow(HMODULE instance, Deferred) : instance_(instance) {}
 
 StatusWindow::~StatusWindow() {
   if (window_) {
     SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
-  }
-  if (--g_windows == 0) {
-    sigaction(SIGINT, &g_previous, nullptr);
-    sigaction(SIGTERM, &g_previousTerm, nullptr);
   }
 }
 
@@ -220,7 +228,7 @@ bool StatusWindow::OnSetRange(int n) {
 
 bool StatusWindow::OnCommand(WPARAM w) {
   if (LOWORD(w) != kStatusCancelId) return false;
-  g_bCancelPressed = 1;
+  GiveCancel();
   return true;
 }
 

@@ -20,9 +20,30 @@
 
 #include "platform/wnd.h"
 
-// Set by Cancel, cleared by a new status window, by the download list writer and
-// by the download step.
+// The cancel of the process: set by the window's Cancel, the interrupt key and
+// the end signal, and kept for the rest of the process, whatever windows and
+// runs come after; no later run of the process starts once it is given. Only
+// the program entry (a process's start) and the user's Retry after a cancelled
+// download take it back.
 extern std::atomic<int> g_bCancelPressed;
+
+// Gives the cancel (the window's Cancel button and the signals).
+void GiveCancel();
+// The user chose to go on after the cancel (Retry in the interrupted download
+// dialog), or a program's work starts.
+void TakeBackCancel();
+
+// While one lives, the interrupt key and the end signal are the Cancel (every
+// status window holds one; a program entry holds one across all its runs, so
+// that a signal between two runs is a cancel too, never the process's end).
+// The outermost restores what the signals did before.
+class CancelSignals {
+ public:
+  CancelSignals();
+  ~CancelSignals();
+  CancelSignals(const CancelSignals&) = delete;
+  CancelSignals& operator=(const CancelSignals&) = delete;
+};
 
 // The rate and the time left of a transfer of total bytes that has done so many
 // in so many seconds ("12.3 KB/s, 4 s left"); "" while there is nothing to
@@ -97,6 +118,7 @@ class StatusWindow {
   static bool Console();
   void Print(const std::string& line) const;
 
+  CancelSignals signals_;
   HMODULE instance_;
   HWND window_ = nullptr;
   HWND progress_ = nullptr;

@@ -251,6 +251,9 @@ const char* EndOfRunMessage(int errorNumber) {
 }
 
 DWORD CUpdaterApp::ExitCode(DWORD r) {
+  // A run that failed once the cancel was given ends as cancelled, wherever
+  // it stopped.
+  if (g_bCancelPressed && (r & 0xFF) == kRunFailed) r |= 0x100u;
   if ((r & 0xFF) == kRunDone || (r & 0xFF) == kRunNothingToUpdate) {
     // A run that ends well reports no failure it overcame on the way.
     m_nErrorNo = -1;

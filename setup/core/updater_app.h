@@ -36,6 +36,8 @@ enum : DWORD {
   kExitNothingToUpdate = 0xF5FFFF7F,
   kExitUpdateAvailable = 0xF4FFFF7F,
   kExitSecondInstance = 0xA2FFFF7F,
+  // A run the cancel ended, or never started.
+  kExitCancelled = 0x7FFFFF7F,
 };
 
 // The failure steps of RecordFailure.
@@ -87,7 +89,8 @@ class CUpdaterApp {
 
   void RecordFailure(int error, int step);
   // Packs the run result and the failure record into the program's result and
-  // shows the end-of-run message that its error number has.
+  // shows the end-of-run message that its error number has. A failed run is
+  // the cancel's once the cancel was given.
   DWORD ExitCode(DWORD runResult);
 
   // Reads Rovamel's tokens; false when the line is incomplete, or names an

@@ -1,5 +1,8 @@
 // The fetch of one file from a loopback server or a local folder.
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -10,6 +13,18 @@
 #include "platform/paint/paint.h"
 #include "platform/stdctl.h"
 #include "setup_support.h"
+
+// Every Internet handle the tools close passes here on its way to the
+// platform: a close the platform refuses as an unknown handle (one closed
+// before, whose address a new handle may have taken since) is counted.
+std::atomic<int> g_refusedCloses{0};
+
+extern "C" BOOL InternetCloseHandle(HINTERNET handle) {
+  static auto* close = reinterpret_cast<BOOL (*)(HINTERNET)>(dlsym(RTLD_NEXT, "InternetCloseHandle"));
+  BOOL closed = close(handle);
+  if (!closed && GetLastError() == static_cast<DWORD>(ERROR_INVALID_HANDLE)) ++g_refusedCloses;
+  return closed;
+}
 
 namespace setuptest {
 namespace {
@@ -103,8 +118,13 @@ TEST_F(FetchTest, CredentialsAreAskedForOn401AndTheRequestSentAgain) {
     if (it != r.headers.end() && it->second == "Basic YWRtaW46cHc=") return HttpResponse::Ok("granted");
     return HttpResponse::Status(401, "Unauthorized");
   });
-  EXPECT_EQ(Fetch(server.Base() + "/p.ini", Path("p.ini")), kFetchRequestFailed);  // nobody gave credentials
-  EXPECT_NE(Log().find("::InternetErrorDlg() failed., operation cancelled by user"), std::string::npos);
+  // Nobody can give credentials: the server's 401 is the failure, recorded as
+  // its other statuses are, and logged as the 401 it is.
+  EXPECT_EQ(Fetch(server.Base() + "/p.ini", Path("p.ini")), kFetchRequestFailed);
+  EXPECT_EQ(app_->m_nErrorNo, 30401);
+  EXPECT_EQ(app_->m_nFailedStep, static_cast<int>(kStepHttpStatus));
+  EXPECT_NE(Log().find("status code is 401, nobody to give the credentials"), std::string::npos);
+  EXPECT_EQ(Log().find("operation cancelled by user"), std::string::npos);
   platform::SetInternetCredentialsProvider([](const std::string&, bool, platform::InternetCredentials* c) {
     *c = {"admin", "pw"};
     return true;
@@ -164,6 +184,65 @@ TEST_F(FetchTest, TheCredentialsDialogAsksTheUser) {
   EXPECT_EQ(Fetch(server.Base() + "/q.ini", Path("q.ini")), kFetchOk);
   EXPECT_NE(Log().find("::InternetErrorDlg() failed., operation cancelled by user"), std::string::npos);
   EXPECT_EQ(Log().find("pw"), std::string::npos);
+}
+
+// The password a run's own source gives answers the 401 of that server (its
+// scheme, host and port) once, for an address kept without it, with nobody to
+// ask: never another server's, never twice for credentials it refused.
+TEST_F(FetchTest, TheSourcesCredentialsAnswerItsServerOnce) {
+  auto guarded = [](const HttpRequest& r) {
+    auto it = r.headers.find("authorization");
+    if (it != r.headers.end() && it->second == "Basic YWRtaW46cHc=") return HttpResponse::Ok("granted");
+    return HttpResponse::Status(401, "Unauthorized");
+  };
+  LoopbackServer server(guarded), other(guarded);
+  auto with = [](const std::string& base, const std::string& credentials) {
+    return "http://" + credentials + base.substr(7) + "/";
+  };
+  struct Case {
+    const char* what;
+    std::string source;  // the run's own source
+    std::string fetched;
+    int code;
+    int error;  // recorded: the server's status, or none
+  } cases[] = {
+      {"the same server", with(server.Base(), "admin:pw@"), server.Base() + "/p.ini", kFetchOk, -1},
+      {"its scheme in capitals", with(server.Base(), "admin:pw@"), "HTTP" + server.Base().substr(4) + "/p.ini", kFetchOk,
+       -1},
+      {"an encoded password", with(server.Base(), "admin:%70w@"), server.Base() + "/p.ini", kFetchOk, -1},
+      {"another server", with(server.Base(), "admin:pw@"), other.Base() + "/p.ini", kFetchRequestFailed, 30401},
+      {"a wrong password", with(server.Base(), "admin:no@"), server.Base() + "/p.ini", kFetchRequestFailed, 30401},
+      {"a source without one", with(server.Base(), ""), server.Base() + "/p.ini", kFetchRequestFailed, 30401},
+  };
+  for (const Case& c : cases) {
+    App("");
+    CredentialsDialogSession session;  // a run's own: nothing given before
+    OfferSourceCredentials(c.source.c_str());
+    EXPECT_EQ(Fetch(c.fetched, Path("p.ini")), c.code) << c.what;
+    EXPECT_EQ(app_->m_nErrorNo, c.error) << c.what;
+  }
+  OfferSourceCredentials(nullptr);
+  EXPECT_EQ(Log().find("pw"), std::string::npos);
+}
+
+// A wait for an answer that the cancel or the tools' limits stop closes the
+// session once: no handle is closed a second time.
+TEST_F(FetchTest, AStoppedWaitClosesEachHandleOnce) {
+  int port = 0;
+  int silent = testsupport::ListenOnLoopback(&port);  // takes the connection, never answers
+  std::string address = "http://127.0.0.1:" + std::to_string(port) + "/p.ini";
+  struct State {
+    int asked = 0;
+  } state;
+  TransferCallbacks cancelling{[](void* c) { return ++static_cast<State*>(c)->asked >= 3 ? 1 : 0; }, nullptr, &state,
+                               0, 0};
+  g_refusedCloses = 0;
+  EXPECT_EQ(Fetch(address, Path("p.ini"), 50, 0, 0, &cancelling), kFetchCancelled);
+  EXPECT_EQ(g_refusedCloses, 0) << "cancelled";
+  WriteProfileStringA("tarvo", "FetchRateWindow", "1");
+  EXPECT_EQ(Fetch(address, Path("p.ini"), 50), kFetchTimedOut);
+  EXPECT_EQ(g_refusedCloses, 0) << "timed out";
+  close(silent);
 }
 
 TEST_F(FetchTest, ABodyWithoutLengthOrThatStallsFails) {

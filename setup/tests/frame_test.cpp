@@ -350,7 +350,9 @@ TEST_F(AppTest, RichWindowsIgnoreTextsAndProgressButCancelStillCounts) {
   EXPECT_EQ(rich.PumpMessages(), 0);
   g_bCancelPressed = 1;
   EXPECT_EQ(rich.PumpMessages(), 1);
-  StatusWindow plain(nullptr);  // a new window clears the flag
+  StatusWindow plain(nullptr);  // the cancel is the process's: a new window keeps it
+  EXPECT_EQ(plain.PumpMessages(), 1);
+  TakeBackCancel();
   EXPECT_EQ(plain.PumpMessages(), 0);
   plain.SetRange(1000);
   plain.SetPos(250);

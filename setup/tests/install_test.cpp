@@ -1252,6 +1252,11 @@ class TrickleServer {
     std::lock_guard<std::mutex> g(lock_);
     held_[path] = how;
   }
+  // Serves every path at once from now on.
+  void Release() {
+    std::lock_guard<std::mutex> g(lock_);
+    held_.clear();
+  }
   std::string Base(const std::string& credentials = "") const {
     return "http://" + credentials + "127.0.0.1:" + std::to_string(port_);
   }
@@ -1259,6 +1264,8 @@ class TrickleServer {
   bool HeadersSent() const { return headersSent_; }
   // Whether some of a held body has gone: the client is inside the body.
   bool InTheBody() const { return bodyBytes_ >= 3; }
+  // Whether a client is held as how says: asked for a held path, or inside a held body.
+  bool Holding(Hold how) const { return how == Hold::kBody ? InTheBody() : Asked(); }
 
  private:
   bool Send(int fd, const std::string& data) {
@@ -1385,6 +1392,19 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
+// The user's Cancel once the server holds the run, from another thread, as
+// the run holds this one: the command the button's click sends the status
+// window is posted to it (the click itself under a display is
+// rovamel_window_test's). *given tells whether it went.
+std::thread CancelOnceHeld(TrickleServer& server, TrickleServer::Hold how, std::atomic<bool>* given) {
+  return std::thread([&server, how, given] {
+    if (!WaitFor([&] { return server.Holding(how); })) return;
+    HWND status = FindWindowA("StatusWindow", nullptr);
+    *given = status && PostMessageA(status, WM_COMMAND, MAKEWPARAM(kStatusCancelId, BN_CLICKED),
+                                    reinterpret_cast<LPARAM>(GetDlgItem(status, kStatusCancelId)));
+  });
+}
+
 // The phases a server can hold a run in: the information fetch (its headers),
 // the wait for a cabinet's headers, and a cabinet's body.
 struct Phase {
@@ -1467,8 +1487,7 @@ TEST_F(HostileServerSignalTest, ASignalEndsTheRunInEveryPhaseAndFreesTheLock) {
       TrickleServer server(files);
       server.HoldPath(phase.path, phase.hold);
       RovamelProcess run(TrickleArgs(server), Root());
-      ASSERT_TRUE(WaitFor([&] { return phase.hold == TrickleServer::Hold::kBody ? server.InTheBody() : server.Asked(); }))
-          << phase.name;
+      ASSERT_TRUE(WaitFor([&] { return server.Holding(phase.hold); })) << phase.name;
       run.Signal(signal);
       double seconds = 0;
       DWORD result = run.Wait(&seconds);
@@ -1495,13 +1514,7 @@ TEST_F(HostileServerFetchTest, TheWindowsCancelEndsTheRunInEveryPhaseAndFreesThe
     TrickleServer server(files);
     server.HoldPath(phase.path, phase.hold);
     std::atomic<bool> given{false};
-    std::thread user([&] {
-      if (!WaitFor([&] { return phase.hold == TrickleServer::Hold::kBody ? server.InTheBody() : server.Asked(); }))
-        return;
-      HWND status = FindWindowA("StatusWindow", nullptr);
-      given = status && PostMessageA(status, WM_COMMAND, MAKEWPARAM(kStatusCancelId, BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(GetDlgItem(status, kStatusCancelId)));
-    });
+    std::thread user = CancelOnceHeld(server, phase.hold, &given);
     std::string line;
     for (auto& a : TrickleArgs(server)) line += (line.empty() ? "" : " ") + platform::QuoteArgument(a);
     auto start = std::chrono::steady_clock::now();
@@ -1801,6 +1814,296 @@ TEST_F(HostileServerStateTest, AReplayedOlderReleaseLeavesAWaitingCopyAsItWas) {
   EXPECT_FALSE(fs::exists(Suite() + "spellTemp"));
   EXPECT_EQ(RegistryValue(kRunOnce, "Rovamel0"), "(none)");
   EXPECT_EQ(Run(server, "FOREGROUND", "VERIFY"), (Outcome{kExitNothingToUpdate, 0}));
+}
+
+}  // namespace
+}  // namespace setuptest
+
+namespace setuptest {
+namespace {
+
+// Takes the deferred runs out of the registry store (RunOnce and its mirror),
+// as on a machine that never had any.
+void ForgetDeferredRuns() {
+  for (const char* key : {kRunOnce, kTarvo}) {
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &h) != ERROR_SUCCESS) continue;
+    for (int n = 0; n < 16; ++n) RegDeleteValueA(h, ("Rovamel" + std::to_string(n)).c_str());
+    RegCloseKey(h);
+  }
+}
+
+// The command lines of the process: the one that left the copy waiting, the
+// second product's, and a check of the first.
+enum class RunLine { kWaiting, kMain, kCheck };
+
+// A process of Rovamel where a copy waits: spell 2 was downloaded over 1,5 by a
+// background run, and the next run carries the copy out first. Its own work
+// is a second product on the same server, installed in WINDIR\Other\, so that
+// the server can hold the waiting copy's run and the run after it each in its
+// own phases; or a check, which carries out no waiting copy.
+class HostileServerCancelTest : public HostileServerFetchTest {
+ protected:
+  std::string Other() const { return Windows() + "/Other/"; }
+  void ServeBoth(FileServer& files) {
+    ServeLarge(files);
+    std::string product = "1,0,0," + std::to_string(++productsServed_);
+    PutSigned(files, "/product2.ini", "[Setup]\r\nAppInstInfName=product2.inf\r\nAppVersion=" + product + "\r\n",
+              keys_, {"Suite", "", product});
+    PutSigned(files, "/product2.inf",
+              "[Setup]\r\nVersion=" + product + "\r\n[Compulsory]\r\nComponent1=spell\r\n[spell]\r\nDestPath=WINDIR\\"
+              "Other\\\r\nSrcURL=\r\nInfoFileName=spell.ini\r\nLSV=1,0,0,0\r\n",
+              keys_, {"Suite", "", product});
+  }
+  std::vector<std::string> Args(TrickleServer& server, RunLine line) {
+    if (line == RunLine::kMain)
+      return {server.Base() + "/", "WINDIR\\Other\\", "product2.ini", "DOWNLOAD", "FOREGROUND", "Suite", "0", "0"};
+    return {server.Base() + "/", "WINDIR\\Suite\\", "product.ini", line == RunLine::kCheck ? "VERIFY" : "DOWNLOAD",
+            "BACKGROUND", "Suite", "0", "0"};
+  }
+  static std::string Joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (auto& a : args) line += (line.empty() ? "" : " ") + platform::QuoteArgument(a);
+    return line;
+  }
+  // A fresh machine with spell 1,5 installed and nothing deferred.
+  void Fresh() {
+    fs::remove_all(Suite());
+    fs::remove_all(Other());
+    ForgetDeferredRuns();
+    Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");
+  }
+  // The runs of the log since it was last removed (a full log is set aside
+  // as its .bak).
+  int RunsLogged() {
+    return Count(Log() + Read(Windows() + "/rovamel.log.bak"), "================== Starting Rovamel");
+  }
+  void ForgetLog() {
+    fs::remove(Windows() + "/rovamel.log");
+    fs::remove(Windows() + "/rovamel.log.bak");
+  }
+};
+
+// A server of the files that asks every request under a folder for admin's
+// password by HTTP Basic authentication (401 without it).
+class GuardedServer {
+ public:
+  GuardedServer(FileServer& files, const std::string& password, const std::string& below = "/")
+      : server_([&files, password, below](const HttpRequest& r) {
+          auto it = r.headers.find("authorization");
+          if (r.path.rfind(below, 0) == 0 && (it == r.headers.end() || it->second != "Basic " + Basic("admin", password)))
+            return HttpResponse::Status(401, "Unauthorized");
+          std::string body = files.Get(r.path);
+          return body.empty() ? HttpResponse::Status(404, "Not Found") : HttpResponse::Ok(body);
+        }) {}
+  std::string Base(const std::string& credentials = "") const {
+    std::string base = server_.Base();
+    return base.insert(base.find("//") + 2, credentials);
+  }
+
+ private:
+  static std::string Basic(const std::string& user, const std::string& password) {
+    std::string plain = user + ":" + password;
+    std::string out(4 * ((plain.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    out.resize(static_cast<size_t>(n));
+    return out;
+  }
+  LoopbackServer server_;
+};
+
+// A run nobody watches that meets the server's 401 (no password in its
+// source, nobody to give one) fails with that 401, recorded at the server's
+// status: the information files' point 9, a cabinet's point 8, in the
+// foreground, the background and a check alike; the log says so, and nothing
+// is installed.
+TEST_F(HostileServerStateTest, AnUnattendedRunMeetingA401FailsWithIt) {
+  struct Case {
+    const char* what;
+    const char* guarded;  // the folder that needs the password
+    const char* mode;
+    const char* action;
+    bool installed;  // 1,5 in place: a background update may run
+    Outcome outcome;
+  } cases[] = {
+      {"information, foreground", "/", "FOREGROUND", "DOWNLOAD", false, {0x9276C117u, 1}},
+      {"information, background", "/", "BACKGROUND", "DOWNLOAD", true, {0x9276C117u, 1}},
+      {"information, check", "/", "FOREGROUND", "VERIFY", true, {0x9276C117u, 1}},
+      {"cabinet, foreground", "/cabs/", "FOREGROUND", "DOWNLOAD", false, {0x8276C117u, 1}},
+      {"cabinet, background", "/cabs/", "BACKGROUND", "DOWNLOAD", true, {0x8276C117u, 1}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Suite());
+    ForgetDeferredRuns();
+    fs::remove(Windows() + "/rovamel.log");
+    if (c.installed) Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");
+    FileServer files;
+    ServeProduct(files, "WINDIR\\Suite\\");
+    ServeGroups(files, {{"", "words.txt", "namaste"}});
+    GuardedServer server(files, "Pa55-w0rd", c.guarded);
+    std::vector<std::string> args = {server.Base() + "/", "WINDIR\\Suite\\", "product.ini", c.action, c.mode, "Suite",
+                                     "0", "0"};
+    Outcome outcome = RunFromShell(Program("rovamel"), args, Root());
+    EXPECT_EQ(outcome, c.outcome) << c.what;
+    EXPECT_NE(Log().find("status code is 401, nobody to give the credentials"), std::string::npos) << c.what;
+    EXPECT_EQ(Log().find("operation cancelled by user"), std::string::npos) << c.what;
+    EXPECT_FALSE(fs::exists(Suite() + "words.txt")) << c.what;
+    std::printf("401 at the %-24s: %s\n", c.what, ::testing::PrintToString(outcome).c_str());
+  }
+}
+
+// The copy a background run left waiting keeps its address without the
+// password. The next run whose own source gives the password for that server
+// carries the copy out with it, and answers success; a run that gives none,
+// or gives one for another server, leaves the server's 401 to fail the copy.
+// The password is in no file under the machine root.
+TEST_F(HostileServerStateTest, TheRunsOwnPasswordServesItsWaitingCopy) {
+  const std::string password = "Pa55-w0rd";
+  FileServer files;
+  ServeProduct(files, "WINDIR\\Suite\\");
+  ServeGroups(files, {{"", "words.txt", "namaste"}});
+  GuardedServer server(files, password), other(files, password);
+  auto line = [](const std::string& base) {
+    return std::vector<std::string>{base + "/", "WINDIR\\Suite\\", "product.ini", "DOWNLOAD", "BACKGROUND", "Suite",
+                                    "0", "0"};
+  };
+  struct Case {
+    const char* what;
+    std::string source;  // the next run's
+    Outcome outcome;
+    bool copied;
+  } cases[] = {
+      {"its own password", server.Base("admin:" + password + "@"), {kExitSuccess, 0}, true},
+      {"no password", server.Base(), {0x9276C117u, 1}, false},
+      {"another server's password", other.Base("admin:" + password + "@"), {0x9276C117u, 1}, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Suite());
+    ForgetDeferredRuns();
+    fs::remove(Windows() + "/rovamel.log");
+    Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");
+    ASSERT_EQ(RunFromShell(Program("rovamel"), line(server.Base("admin:" + password + "@")), Root()),
+              (Outcome{kExitSuccess, 0}))
+        << c.what;
+    ASSERT_FALSE(fs::exists(Suite() + "words.txt")) << c.what;  // the copy waits
+    Outcome outcome = RunFromShell(Program("rovamel"), line(c.source), Root());
+    EXPECT_EQ(outcome, c.outcome) << c.what;
+    EXPECT_EQ(fs::exists(Suite() + "words.txt"), c.copied) << c.what;
+    std::printf("the waiting copy, the next run with %-26s: %s\n", c.what, ::testing::PrintToString(outcome).c_str());
+    EXPECT_EQ(Log().find("the command line's source gives them") != std::string::npos, c.copied) << c.what;
+    for (auto& e : fs::recursive_directory_iterator(Root())) {
+      if (!e.is_regular_file()) continue;
+      EXPECT_EQ(Read(e.path().string()).find(password), std::string::npos) << c.what << ": " << e.path();
+    }
+  }
+}
+
+// Where the server holds the process: the run it is in, the path and how.
+struct HeldRun {
+  const char* name;
+  RunLine line;  // the process's own command line
+  const char* path;
+  TrickleServer::Hold hold;
+  int runs;  // the runs the process starts before the cancel ends it
+};
+const HeldRun kHeldRuns[] = {
+    {"waiting copy, information headers", RunLine::kMain, "/product.ini",
+     TrickleServer::Hold::kHeaders, 1},
+    {"waiting copy, information body", RunLine::kMain, "/product.ini", TrickleServer::Hold::kBody,
+     1},
+    {"waiting copy, component information headers", RunLine::kMain, "/spell.ini",
+     TrickleServer::Hold::kHeaders, 1},
+    {"waiting copy, component information body", RunLine::kMain, "/spell.ini",
+     TrickleServer::Hold::kBody, 1},
+    {"main run, information headers", RunLine::kMain, "/product2.ini",
+     TrickleServer::Hold::kHeaders, 2},
+    {"main run, information body", RunLine::kMain, "/product2.ini", TrickleServer::Hold::kBody, 2},
+    {"main run, cabinet headers", RunLine::kMain, "/cabs/g1.cab", TrickleServer::Hold::kHeaders,
+     2},
+    {"main run, cabinet body", RunLine::kMain, "/cabs/g1.cab", TrickleServer::Hold::kBody, 2},
+    {"check, information headers", RunLine::kCheck, "/product.ini",
+     TrickleServer::Hold::kHeaders, 1},
+    {"check, component information body", RunLine::kCheck, "/spell.ini",
+     TrickleServer::Hold::kBody, 1},
+};
+
+// A signal given while the server holds the waiting copy's run, the run after
+// it or a check ends the process as cancelled: no later run starts (the log
+// shows the runs it started), and the lock is free: the copy and the second
+// product are then installed by the next runs, which succeed.
+TEST_F(HostileServerCancelTest, ASignalEndsTheWholeProcessInEveryRunAndPhase) {
+  SetFetchLimits(600, 1, 600);  // only the signal can end these runs
+  for (const HeldRun& held : kHeldRuns) {
+    for (int signal : {SIGINT, SIGTERM}) {
+      std::string what = std::string(held.name) + ", " + strsignal(signal);
+      Fresh();
+      FileServer files;
+      ServeBoth(files);
+      TrickleServer server(files);
+      ASSERT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kWaiting), Root()), (Outcome{kExitSuccess, 0}))
+          << what;
+      ASSERT_FALSE(fs::exists(Suite() + "words.txt")) << what;  // the copy waits
+      ForgetLog();
+      server.HoldPath(held.path, held.hold);
+      RovamelProcess run(Args(server, held.line), Root());
+      ASSERT_TRUE(WaitFor([&] { return server.Holding(held.hold); })) << what;
+      run.Signal(signal);
+      double seconds = 0;
+      DWORD result = run.Wait(&seconds);
+      EXPECT_EQ(result, kCancelled) << what;
+      int runs = RunsLogged();
+      EXPECT_EQ(runs, held.runs) << what;
+      std::printf("%-45s %-10s: result 0x%08X, %d run(s) started, %.1f s after the signal\n", held.name,
+                  strsignal(signal), static_cast<unsigned>(result), runs, seconds);
+      server.Release();
+      EXPECT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kWaiting), Root()), (Outcome{kExitSuccess, 0}))
+          << what;
+      EXPECT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kMain), Root()), (Outcome{kExitSuccess, 0})) << what;
+      EXPECT_EQ(Read(Suite() + "words.txt"), "namaste") << what;
+      EXPECT_EQ(Read(Other() + "words.txt"), "namaste") << what;
+    }
+  }
+}
+
+// The window's Cancel, given in the same places, ends the process alike, with
+// nothing asked after it: no message box at all, though any box would be
+// answered Retry. The runs are this process's own, so that its waiting copies
+// are its own too.
+TEST_F(HostileServerCancelTest, TheWindowsCancelEndsTheWholeProcessInEveryRunAndPhase) {
+  SetFetchLimits(600, 1, 600);
+  for (const HeldRun& held : kHeldRuns) {
+    Fresh();
+    FileServer files;
+    ServeBoth(files);
+    TrickleServer server(files);
+    ASSERT_EQ(RovamelMain(Joined(Args(server, RunLine::kWaiting)).c_str()), kExitSuccess) << held.name;
+    ASSERT_FALSE(fs::exists(Suite() + "words.txt")) << held.name;
+    ForgetLog();
+    platform::ClearMessageBoxes();
+    platform::QueueMessageBoxAnswer(IDRETRY);
+    server.HoldPath(held.path, held.hold);
+    std::atomic<bool> given{false};
+    std::thread user = CancelOnceHeld(server, held.hold, &given);
+    auto start = std::chrono::steady_clock::now();
+    DWORD result = RovamelMain(Joined(Args(server, held.line)).c_str());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    user.join();
+    EXPECT_TRUE(given) << held.name << ": Cancel was never given";
+    EXPECT_EQ(result, kCancelled) << held.name;
+    int runs = RunsLogged();
+    EXPECT_EQ(runs, held.runs) << held.name;
+    std::vector<platform::ShownMessageBox> boxes = platform::MessageBoxesShown();
+    EXPECT_TRUE(boxes.empty()) << held.name << ": " << (boxes.empty() ? "" : boxes[0].text);
+    platform::ClearMessageBoxes();
+    std::printf("Cancel in %-45s: result 0x%08X, %d run(s) started, %zu box(es), the process took %.1f s\n", held.name,
+                static_cast<unsigned>(result), runs, boxes.size(), seconds);
+    server.Release();
+    EXPECT_EQ(RovamelMain(Joined(Args(server, RunLine::kWaiting)).c_str()), kExitSuccess) << held.name;
+    EXPECT_EQ(RovamelMain(Joined(Args(server, RunLine::kMain)).c_str()), kExitSuccess) << held.name;
+    EXPECT_EQ(Read(Suite() + "words.txt"), "namaste") << held.name;
+    EXPECT_EQ(Read(Other() + "words.txt"), "namaste") << held.name;
+  }
 }
 
 }  // namespace

@@ -118,11 +118,15 @@ TEST_F(StatusWindowTest, ThePlainWindowShowsTheUpdateAndCancels) {
   EXPECT_EQ(status.PumpMessages(), 1);
 }
 
-TEST_F(StatusWindowTest, EscIsCancelAndANewWindowClearsIt) {
+// Esc is Cancel; the cancel is the process's: a new window keeps it until
+// the user takes it back.
+TEST_F(StatusWindowTest, EscIsCancelAndANewWindowKeepsIt) {
   for (bool rich : {false, true}) {
     std::unique_ptr<StatusWindow> status =
         rich ? std::make_unique<RichStatusWindow>(nullptr, 0) : std::make_unique<StatusWindow>(nullptr);
-    EXPECT_EQ(status->PumpMessages(), 0);
+    EXPECT_EQ(status->PumpMessages(), rich ? 1 : 0) << rich;  // the first window's Esc still counts
+    TakeBackCancel();
+    EXPECT_EQ(status->PumpMessages(), 0) << rich;
     status->ShowWindow();
     SetFocus(GetDlgItem(status->window(), kStatusCancelId));
     wnd::TypeKeys("\x1b");
