@@ -4,7 +4,9 @@
 // on the display, and the user cancels. The server asks for credentials first,
 // which the user types into the program's dialog. It prints where the window's buttons
 // lie (in the display's pixels) when they first show, writes a screenshot of
-// each, and prints the run's packed result at the end.
+// each, and prints the run's packed result at the end. Given "information"
+// after the folder, the server holds the product information file's body
+// instead, and the user cancels while it comes.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -30,6 +32,9 @@ using testsupport::HttpResponse;
 
 constexpr int kCabinetBytes = 200 * 1024;
 std::string g_shots;
+// Cancelled during the information fetch rather than the download.
+bool g_information = false;
+testsupport::LoopbackServer* g_server = nullptr;
 // The product's information files with their signed manifests, by path.
 std::map<std::string, std::string> g_files;
 
@@ -59,6 +64,13 @@ void MakeProduct(const setuptest::InfoSigner& signer) {
 }
 
 testsupport::HttpResponse Serve(const HttpRequest& r) {
+  if (g_information && r.path == "/product.ini") {
+    // A byte, then the rest only when the run has ended.
+    HttpResponse held;
+    held.contentLength = 4096;
+    held.pieces = {{"[", 0}, {std::string(4095, ' '), HttpResponse::kHeld}};
+    return held;
+  }
   auto auth = r.headers.find("authorization");
   if (auth == r.headers.end() || auth->second != "Basic YWRtaW46cHc=")  // admin:pw
     return HttpResponse::Status(401, "Unauthorized");
@@ -91,8 +103,9 @@ void Watch(HWND, UINT, UINT_PTR, DWORD) {
   static bool progress = false;
   static HWND seen = nullptr;
   HWND status = FindWindowA("StatusWindow", nullptr);
-  if (!progress && status && IsWindowVisible(status) &&
-      SendDlgItemMessageA(status, kStatusProgressId, PBM_GETPOS, 0, 0) > 0) {
+  bool going = g_information ? g_server->Count("/product.ini") > 0
+                             : status && SendDlgItemMessageA(status, kStatusProgressId, PBM_GETPOS, 0, 0) > 0;
+  if (!progress && status && IsWindowVisible(status) && going) {
     progress = true;
     platform::window::Present();
     platform::paint::Screenshot(g_shots + "/rovamel_progress.png");
@@ -127,6 +140,7 @@ void Watch(HWND, UINT, UINT_PTR, DWORD) {
 
 int main(int argc, char** argv) {
   g_shots = argc > 1 ? argv[1] : ".";
+  g_information = argc > 2 && std::string(argv[2]) == "information";
   platform::forms::SetScreenSize(640 * platform::forms::kTwipsPerPixel, 480 * platform::forms::kTwipsPerPixel);
   std::string error;
   if (!platform::window::Open(&error)) {
@@ -139,6 +153,7 @@ int main(int argc, char** argv) {
   WriteProfileStringA("tarvo", "SigningKey", signer.PublicKey().c_str());
   MakeProduct(signer);
   testsupport::LoopbackServer server(&Serve);
+  g_server = &server;
   SetTimer(nullptr, 0, 100, &Watch);
   std::string line = server.Base() + "/ WINDIR\\Suite\\ product.ini DOWNLOAD FOREGROUND Suite 0 0";
   DWORD code;

@@ -36,4 +36,19 @@ grep -qx 'fetched=2' "$tmp/out" || fail "the cabinet was fetched again: $(grep f
 if [ -n "$shots" ]; then
   cp "$tmp/rovamel_credentials.png" "$tmp/rovamel_progress.png" "$tmp/rovamel_question.png" "$shots/"
 fi
-[ "$failures" -eq 0 ] && echo "the download was cancelled in the window"
+
+# Cancel clicked once while the product information comes: the run ends as
+# cancelled, with nothing asked after it (a question would hold the run).
+: >"$tmp/out"  # emptied before the waits below read it
+ASAN_OPTIONS=detect_leaks=0 "$demo" "$tmp" information >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+wait_for '^ready' || exit 1
+[ -n "$shots" ] && cp "$tmp/rovamel_progress.png" "$shots/rovamel_information.png"
+focus_window
+click $(centre cancel)
+reap "the demo ending after one Cancel"
+[ "$status" -eq 0 ] || fail "the demo ended with status $status: $(cat "$tmp/out" "$tmp/err")"
+code=$(sed -n 's/^code=//p' "$tmp/out")
+[ "$code" = "7FFFFF7F" ] || fail "the run did not end as cancelled: $code"
+grep '^question' "$tmp/out" && fail "something was asked after the Cancel"
+[ "$failures" -eq 0 ] && echo "the download and the information fetch were cancelled in the window"
