@@ -245,6 +245,20 @@ TEST_F(AppTest, ExitCodesPackTheOutcomeTheRecordAndTheCancelMark) {
     for (const Step& s : c.failures) app.RecordFailure(s.error, s.step);
     EXPECT_EQ(app.ExitCode(c.run), c.code) << std::hex << c.run;
   }
+  // Once the cancel is given, every run that failed ends as cancelled,
+  // wherever it stopped (a check's information not obtained among them);
+  // one that ended well, or found an update, says so.
+  GiveCancel();
+  for (const Case& c : cases) {
+    CUpdaterApp& app = App();
+    for (const Step& s : c.failures) app.RecordFailure(s.error, s.step);
+    DWORD failed = (c.run & 0xFF) == kRunFailed;
+    EXPECT_EQ(app.ExitCode(c.run), failed ? (0x7F000000u | (c.code & 0xFFFFFFu)) : c.code) << std::hex << c.run;
+  }
+  CUpdaterApp& check = App();
+  EXPECT_EQ(check.ExitCode(kRunGaveUp), 0x7FFFFF7Fu);
+  TakeBackCancel();
+  EXPECT_EQ(App().ExitCode(kRunGaveUp), 0x92FFFF7Fu);
 }
 
 TEST_F(AppTest, TheEndOfRunMessageNamesTheErrorNumber) {

@@ -1,6 +1,9 @@
 // The status windows in the platform's window system, worked headless through
 // the same input a user gives: their layout, texts and progress, Cancel by a
 // click or the Esc key, and the rich window's sliding pictures.
+#include <signal.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "platform/gdi.h"
@@ -132,6 +135,28 @@ TEST_F(StatusWindowTest, EscIsCancelAndANewWindowKeepsIt) {
     wnd::TypeKeys("\x1b");
     EXPECT_EQ(status->PumpMessages(), 1) << rich;
   }
+}
+
+// The interrupt key and the end signal are the cancel while a holder lives,
+// with no window at all (a program entry between two runs), and a window
+// made after them keeps it; after the last holder they are what they were.
+TEST_F(StatusWindowTest, ASignalWithNoWindowIsTheCancel) {
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  for (int signal : {SIGINT, SIGTERM}) {
+    TakeBackCancel();
+    {
+      CancelSignals held;
+      raise(signal);
+      EXPECT_EQ(g_bCancelPressed.load(), 1) << strsignal(signal);
+      StatusWindow status(nullptr);
+      EXPECT_EQ(status.PumpMessages(), 1) << strsignal(signal);
+    }
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << strsignal(signal);
+  }
+  TakeBackCancel();
 }
 
 // The rich window: its own frame and controls, the pictures the language
