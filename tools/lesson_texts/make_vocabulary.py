@@ -105,6 +105,8 @@ FIELDS = {
             ("democracy", "n", 0), ("communism", "n", 0), ("socialism", "n", 0), ("capitalism", "n", 0),
             ("terrorist", "n", 0), ("immigrant", "n", 0), ("refugee", "n", 0), ("racism", "n", 0)],
     "names of people and brands": [("trade_name", "n", 0)],
+    "insults, gangs, horror and pubs": [("idiot", "n", 1), ("creep", "n", 1), ("freak", "n", 1), ("horror", "n", 0),
+            ("gang", "n", 1), ("tavern", "n", 0)],
 }
 # Usage domains whose words are kept out with the field of their meaning:
 # slurs, obscenities, disparagements, vulgarisms, slang.
@@ -377,7 +379,7 @@ gullible contempt trigger trapped traps trapping trap grief crisis dangers dange
 tripos em com duff thous baud pedant mangle mangled secular liberal elect nominate treaty civil peasant crush
 crushed smash dumped moaned moan screams scream crying cried cries monsters monster harsh slag jerk dummy fiver
 clique medical clinic anatomy weasels insecure unsafe risky obsesses dismal deprived deprive distort disturb
-havoc hardship mercy specification specifications""".split())
+havoc hardship mercy specification specifications hanged""".split())
 
 FUNCTION_WORDS = set("""a an the and or but if of to in on at by for with from up down out off over under
 into onto upon about above below after before since until than then there here this that these those

@@ -126,6 +126,18 @@ void ParseCore(const std::string& core, Parts* p) {
   }
 }
 
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& EnglishPaths() {
+  static const std::vector<std::pair<std::string, std::string>> paths = {
+      {"school", "notes"}, {"photos", "trip"}, {"music", "songs"}, {"games", "chess"}, {"letters", "home"},
+      {"pictures", "zoo"}, {"stories", "fox"}, {"garden", "plans"}, {"photos", "beach"}, {"school", "stories"},
+  };
+  return paths;
+}
+
+namespace {
+
 // Why words joined by signs are not as writers join them, "" when they are:
 // no word joined to itself, an address (one "@") has a domain of two words
 // or more, "/" joins words only in the pairs writers write so.
@@ -134,6 +146,15 @@ std::string JoinFault(const Parts& p) {
   for (size_t a = 0; a < p.words.size(); ++a)
     for (size_t b = a + 1; b < p.words.size(); ++b)
       if (p.words[a] == p.words[b]) return "a word joined to itself";
+  // An English path is one the texts write; a Hindi one is HindiSigns' to
+  // judge (hindisigns::Paths).
+  const bool english = std::all_of(p.core.begin(), p.core.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (p.joiners[0] == '\\' && english) {
+    const auto& paths = EnglishPaths();
+    const bool written = p.joiners == "\\\\" && p.words.size() == 2 &&
+                         std::find(paths.begin(), paths.end(), std::make_pair(p.words[0], p.words[1])) != paths.end();
+    if (!written) return "a path that texts do not write (\\photos\\beach)";
+  }
   const size_t at = p.joiners.find('@');
   if (at != std::string::npos) {
     // The domain is one kept for examples, which reaches no one.

@@ -10,8 +10,8 @@
 //     numbers joined as prose joins them: by "-" (a compound of two
 //     different words), "/" (a date, or a pair writers join so: "and/or"),
 //     "@" (an address: name@example.com, of a domain kept for examples),
-//     "\" (a path from its root: \photos\beach), by "^" between numbers (a
-//     power); never a word joined to itself;
+//     "\" (a path from its root, one of EnglishPaths: \photos\beach), by
+//     "^" between numbers (a power); never a word joined to itself;
 //   - that, inside brackets or quotes that close on it, and followed by one
 //     mark of punctuation (, ; : . ? ! * or the danda);
 //   - an operator between two words or numbers of the line ("12 + 7 = 19",
@@ -29,6 +29,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lessontexts {
@@ -76,6 +77,12 @@ std::vector<ReaderFault> SentenceRepeats(const std::vector<std::string>& lines);
 // Two sentences of numbers alone nearly repeat one another where they are
 // the same. A text that takes one keeps the other out.
 bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+// The English paths from their root that texts write (a folder and what it
+// holds), each as its two words: a backslash joins English words in these
+// alone, where any two words joined so (\cake\sad) would read as no path at
+// all. The Hindi ones are hindisigns::Paths.
+const std::vector<std::pair<std::string, std::string>>& EnglishPaths();
 
 // The letters of a word of the text (brackets, quotes and marks taken off),
 // "" for a number or an operator: what the word check looks at. A joined

@@ -2576,17 +2576,14 @@ class Writer {
     if (sign == '&' && keyboard.empty())
       addPairs({{"salt", "pepper"}, {"cups", "plates"}, {"pens", "pencils"}, {"hats", "coats"}, {"bats", "balls"},
                 {"cats", "dogs"}, {"fish", "chips"}, {"milk", "eggs"}});
+    // The paths a text may write: those the check takes, and no others.
     if (sign == '\\') {
+      std::vector<std::pair<std::string, std::string>> paths;
       if (keyboard.empty())
-        addPairs({{"school", "notes"}, {"photos", "trip"}, {"music", "songs"}, {"games", "chess"}, {"letters", "home"},
-                  {"pictures", "zoo"}, {"stories", "fox"}, {"garden", "plans"}});
+        paths = EnglishPaths();
       else
-        addPairs({{"\u092A\u093E\u0920", "\u0917\u0923\u093F\u0924"},      // पाठ\गणित
-                  {"\u091A\u093F\u0924\u094D\u0930", "\u092E\u0947\u0932\u093E"},  // चित्र\मेला
-                  {"\u092A\u0924\u094D\u0930", "\u0926\u094B\u0938\u094D\u0924"},  // पत्र\दोस्त
-                  {"\u0915\u0939\u093E\u0928\u0940", "\u092C\u091A\u094D\u091A\u0947"},  // कहानी\बच्चे
-                  {"\u091A\u093F\u0924\u094D\u0930", "\u092F\u093E\u0924\u094D\u0930\u093E"},  // चित्र\यात्रा
-                  {"\u0916\u0947\u0932", "\u0917\u0947\u0902\u0926"}});  // खेल\गेंद
+        for (const auto& [x, y] : hindisigns::Paths()) paths.emplace_back(x, y);
+      addPairs(paths);
     }
     if (sign == '/') addPairs({{"and", "or"}, {"yes", "no"}, {"on", "off"}, {"in", "out"}, {"up", "down"}});
     // An address's names, before a domain kept for examples.
