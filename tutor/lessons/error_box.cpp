@@ -1,5 +1,9 @@
 #include "error_box.h"
 
+#include <algorithm>
+
+#include "msg_box.h"
+
 namespace vorpel {
 
 namespace forms = platform::forms;
@@ -31,6 +35,12 @@ FrmErrorBox& TheErrorBox() {
 void ShowErrorBox(const std::string& description) {
   FrmErrorBox& box = TheErrorBox();
   box.lblText.Caption(description);
+  // The description names a file, whose name is the point of it: the box
+  // grows to show it whole, the button moving down with the text.
+  constexpr int kDesignText = 720, kDesignButtonTop = 1080, kGap = 120, kDesignHeight = 1800;
+  const int below = FitLabelToText(box.lblText, kDesignText);
+  box.cmdOk.Top(std::max(kDesignButtonTop, below + kGap));
+  box.Height(kDesignHeight + box.cmdOk.Top() - kDesignButtonTop);
   box.Show(forms::vbModal);
 }
 

@@ -103,24 +103,24 @@ void FrmMsgBox::Form_Load() {
 
 void FrmMsgBox::Message(const std::string& text) { LblMsg.Caption(text); }
 
+int FitLabelToText(forms::Label& label, int least) {
+  const int needed = platform::paint::TextHeight(label.FontName(), label.FontSize(), label.FontBold(), label.Caption(),
+                                                 label.Width() / forms::kTwipsPerPixel) *
+                     forms::kTwipsPerPixel;
+  label.Height(std::max(least, needed));
+  return label.Top() + label.Height();
+}
+
 // The label grows to its text and the buttons and the box's bottom move down
 // with it, so a long message is never cut under the buttons.
 void FrmMsgBox::FitMessage() {
   constexpr int kDesignLabel = 700, kGap = 40, kBottom = 300;
-  int needed = platform::paint::TextHeight(LblMsg.FontName(), LblMsg.FontSize(), LblMsg.FontBold(),
-                                           LblMsg.Caption(), LblMsg.Width() / forms::kTwipsPerPixel) *
-               forms::kTwipsPerPixel;
-  LblMsg.Height(std::max(kDesignLabel, needed));
-  int below = LblMsg.Top() + LblMsg.Height();
+  int below = FitLabelToText(LblMsg, kDesignLabel);
   if (LblLatin.Visible()) {
     LblLatin.Top(below + kGap);
     LblLatin.Left(LblMsg.Left());
     LblLatin.Width(LblMsg.Width());
-    const int latin = platform::paint::TextHeight(LblLatin.FontName(), LblLatin.FontSize(), LblLatin.FontBold(),
-                                                  LblLatin.Caption(), LblLatin.Width() / forms::kTwipsPerPixel) *
-                      forms::kTwipsPerPixel;
-    LblLatin.Height(std::max(300, latin));
-    below = LblLatin.Top() + LblLatin.Height();
+    below = FitLabelToText(LblLatin, 300);
   }
   int buttonsTop = std::max(1140, below + kGap);
   for (int i = CmdRespond.LBound(); i <= CmdRespond.UBound(); ++i)

@@ -46,6 +46,11 @@ class FrmMsgBox : public forms::Form {
 
 FrmMsgBox& TheMsgBox();
 
+// Makes a word-wrapped label as tall as its text needs in its width (its
+// lines wrapped, a long file name broken where the line fills), never less
+// than least (twips); answers the label's new bottom.
+int FitLabelToText(forms::Label& label, int least);
+
 // Shows the Hindi or the English text by LayoutKind and MenuType and returns
 // the button pressed: 6 OK, 7 Cancel or the second of three, 2 the third. A box
 // closed without a button answers 7.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "error_box.h"
 #include "frm_game.h"
 #include "frm_keyrobics.h"
 #include "frm_report.h"
@@ -198,6 +199,7 @@ void ScreenTrace::Update() {
   // A box's English text, which names the file a notice is about whatever
   // language the box shows.
   if (active == &TheMsgBox()) std::printf("notice %s\n", Printable(TheMsgBox().LblMsg.ToolTipText()).c_str());
+  if (active == &TheErrorBox()) std::printf("notice %s\n", Printable(TheErrorBox().lblText.Caption()).c_str());
   // The report's figures come with it, for the window tests to read.
   if (active == &TheReport()) std::printf("%s\n", DescribeTyping().c_str());
   if (detail_ && active == &TheTyping()) std::printf("%s\n", DescribeTyping().c_str());

@@ -2,7 +2,7 @@
 # The notices of lesson texts that cannot be typed, in the real window, with
 # the tutor installed under a long home folder: an empty text and a text of
 # blanks (the Hindi notice, the file's name on a Latin line under it), and a
-# text with a NUL byte (the English notice). Each notice names the file whole,
+# text with a NUL byte (the plain box of a failed English lesson start). Each notice names the file whole,
 # its name wrapped over as many lines as it takes: the program's own check of
 # cut texts, written before each screenshot, finds nothing cut, and each
 # screenshot is kept to be looked at. Skipped (status 77) without Xvfb or
@@ -37,10 +37,11 @@ start_damaged() {
   xdotool key Return
   wait_for "form frmTutor" 2
 }
-# told FILE WORDS SHOT: the notice shown names FILE by its whole path and says
-# WORDS; screenshot SHOT; the notice answered.
+# told FILE WORDS SHOT [BOX]: the notice shown (in the message box, or BOX)
+# names FILE by its whole path and says WORDS; screenshot SHOT; the notice
+# answered.
 told() {
-  wait_for "form FrmMsgBox" || return
+  wait_for "form ${4:-FrmMsgBox}" || return
   wait_for "notice " || return
   local notice
   notice=$(grep '^notice ' "$tmp/out" | tail -n 1)
@@ -83,7 +84,7 @@ subject_nul_english() {
   start_damaged nul_text
   xdotool key ctrl+e ctrl+l
   wait_for "form frmLesson" && xdotool key Down Return
-  told En/E0102.txt "E0102.txt" notices-nul-english
+  told En/E0102.txt "Path/File access error" notices-nul-english MsgBox
   settled_menu
 }
 
