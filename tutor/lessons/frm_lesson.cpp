@@ -52,8 +52,11 @@ void FrmLesson::Design() {
   CmdChngLsn.Move(6930, 4470, 1545, 315);
   for (forms::Control* c : std::initializer_list<forms::Control*>{&lblLesson, &lblLsnSts, &lblLsnHlp})
     c->Container(&Picture1);
-  lblNum.Move(7875, 1530, 300, 720);
-  lblNum.AutoSize(true);
+  // The lesson's number stands centred over the ring of the menu's picture
+  // (its centre 8100 twips from the left) whatever its width: a label that
+  // sized itself grew to the right, and 10 to 14 stood off the ring's centre.
+  lblNum.Move(8100 - 600, 1530, 1200, 900);
+  lblNum.AutoSize(false);
   lblNum.FontName("HINtarv0");
   // The title stands 60 twips higher than its first design: the signs below
   // a Devanagari line reached into the first entry.

@@ -6,6 +6,7 @@ usage: png_probe.py FILE size
        png_probe.py FILE lit [X Y W H]            pixels that are not black
        png_probe.py FILE red [X Y W H]            pixels of red text, edges included
        png_probe.py FILE redbox [X Y W H]         "W H": the box around those pixels
+       png_probe.py FILE redplace [X Y W H]       "X Y W H": that box and where it is
        png_probe.py FILE dark [X Y W H]           pixels darker than 80 in each channel
        png_probe.py FILE rings X Y W H D          dotted circles of text ink no wider than D
        png_probe.py FILE diff OTHER X Y W H       pixels that differ from OTHER's
@@ -173,7 +174,7 @@ def main():
         part = row[first * channels:last * channels]
         counts = Counter(zip(part[0::channels], part[1::channels], part[2::channels]))
         for px, k in counts.items():
-            if what in ("red", "redbox"):
+            if what in ("red", "redbox", "redplace"):
                 if red(px):
                     n += k
                     xs = [x for x in range(first, last) if red(row[x * channels:x * channels + 3])]
@@ -186,6 +187,9 @@ def main():
                 n += k if px != (0, 0, 0) else 0
     if what == "redbox":
         print(max(0, box[2] - box[0] + 1), max(0, box[3] - box[1] + 1))
+        return
+    if what == "redplace":
+        print(box[0], box[1], max(0, box[2] - box[0] + 1), max(0, box[3] - box[1] + 1))
         return
     print(n)
 

@@ -106,6 +106,30 @@ subject_courses() {
   reap "the program ending on SIGTERM"
 }
 
+# The English lesson menu's number over its ring: lessons 9 to 12, each
+# opened from the main menu as the learner's progress reaches it, looked at;
+# the two-digit numbers stand centred where the one-digit number stands,
+# within a pixel.
+subject_lesson_numbers() {
+  local lesson slot n w centre nine=
+  for lesson in 9 10 11 12; do
+    case $lesson in 9) slot=45 ;; 10) slot=50 ;; 11) slot=55 ;; 12) slot=63 ;; esac
+    signed_in
+    reach_slot 8 "$slot"
+    xdotool key ctrl+e ctrl+l
+    wait_for "^menu frmLesson layout=2 lesson=$lesson " || fail "lesson $lesson not opened"
+    look "screens-english-lesson-$lesson"
+    # The number's ink: dark red, in the ring's corner of the menu.
+    read -r n _ w _ <<<"$(probe "$shots/screens-english-lesson-$lesson.png" redplace 470 60 170 130)"
+    end_vorpel "lesson $lesson"
+    [ "${w:-0}" -gt 0 ] || { fail "lesson $lesson: no number drawn"; continue; }
+    centre=$((2 * n + w))
+    nine=${nine:-$centre}
+    [ "$((centre - nine))" -le 2 ] && [ "$((nine - centre))" -le 2 ] ||
+      fail "lesson $lesson: its number's centre $((centre / 2)) is not lesson 9's, $((nine / 2))"
+  done
+}
+
 # The keypad course and its key practice.
 subject_keypad() {
   signed_in

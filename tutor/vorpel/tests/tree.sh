@@ -47,6 +47,18 @@ signed_in() {
   xdotool key Return
   wait_for "form frmTutor" 2
 }
+# reach_slot LINE SLOT: the signed-in learner's progress line LINE (4
+# Inscript, 6 typewriter, 8 English) marks SLOT as the one reached last, so
+# that the course's menu opens at that slot's lesson.
+reach_slot() {
+  local user file
+  user=$(ls "$tmp/t/vorpel/User/Hindi" | head -n 1)
+  file=$tmp/t/vorpel/User/Hindi/$user
+  awk -v line="$1" -v slot="$2" 'BEGIN { flags = sprintf("%0100d", 0) }
+    { sub(/\r$/, "") } NR != line { printf "%s\r\n", $0 } NR == line { printf "%s%s\r\n", flags, slot } END {
+      for (n = NR + 1; n <= line; n++) printf "%s%s\r\n", flags, n == line ? slot : "" }' "$file" >"$file.new" &&
+    mv "$file.new" "$file" || fail "the progress of $file not written"
+}
 # look NAME: a screenshot of the screen shown, and its cut and covered texts
 # (the program's own check, written before each screenshot) counted as
 # failures.
