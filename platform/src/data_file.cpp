@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <set>
 
@@ -70,18 +71,21 @@ DataFaultTeller& Teller() {
 }  // namespace
 
 void TellDataFault(const std::string& path, const std::string& what) {
+  // The file as the learner finds it: "\" and letter case resolved, and a
+  // name given relative to another file's folder ("Hindi/..\..\x.ini") folded.
+  const std::string shown = std::filesystem::path(ResolvePath(path.c_str())).lexically_normal().string();
   DataFaultTeller teller;
   {
     std::lock_guard<std::mutex> lock(TellLock());
     // One file, one notice: a picture drawn on every screen, or a table read
     // by every keyboard, is told the first time only.
-    if (!Told().insert(ResolvePath(path.c_str())).second) return;
+    if (!Told().insert(shown).second) return;
     teller = Teller();
   }
   if (teller)
-    teller(path, what);
+    teller(shown, what);
   else
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), what.c_str());
+    std::fprintf(stderr, "%s: %s\n", shown.c_str(), what.c_str());
 }
 
 void TellDataFault(const std::string& path, DataFault fault) { TellDataFault(path, DataFaultText(fault)); }

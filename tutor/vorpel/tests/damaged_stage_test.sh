@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The staged tutor started headless on a copy of its stage in which one data
 # file at a time is damaged (empty, truncated, zero-filled, a folder, a FIFO,
-# a link to /dev/zero, over its cap, a damaged header), within a memory limit
-# and a generous deadline per run: it starts or tells (a message box), never
-# hangs, crashes or reports a sanitizer error.
+# a link to /dev/zero, over its cap, a damaged header, a link to a file that
+# says it is empty and gives without end), within a memory limit
+# and a generous deadline per run: it never hangs, crashes or reports a
+# sanitizer error, and each damage is told in a notice naming the damaged
+# file, but for the damages that leave a file of its kind (a text cut at half
+# is a shorter text) and the files the run does not read, which start.
 #   damaged_stage_test.sh [--all] STAGE SCRIPTS [FILE...]
 # Without --all each file gets one of the damages, a fixed-seed choice that
 # together covers every damage (the whole matrix takes several minutes).
@@ -13,7 +16,7 @@ if [ "${1:-}" = --all ]; then
   all=1
   shift
 fi
-stage=$1
+stage=$(cd "$1" && pwd)
 scripts=$2
 shift 2
 tmp=$(mktemp -d)
@@ -34,16 +37,31 @@ files=("$@")
   vorpel/Help_hindi.rtf vorpel/Txt/Ta/T0102.txt vorpel/Txt/Ta/test1.txt suite/qel/Hindi/inscript.bin
   suite/qel/Hindi/lsm.ini suite/qel/Hindi/typewriter.rul suite/vok.ini suite/ptoac.ini suite/glimbar.ini
   suite/pruv.fff suite/eng/Dict.d)
-damages=(empty truncated zero-filled folder fifo dev-zero over-cap header)
+damages=(empty truncated zero-filled folder fifo dev-zero over-cap header proc-link)
+# What may start without a notice of the file: a damage that leaves a file of
+# its kind (a text or an ini file cut at a line, a head that is a comment),
+# and the files this run does not read (the key practice's sound, the help,
+# the typing assistant's data, the speller's dictionary: no screen of the run
+# asks for them).
+may_start() {
+  case "$1 $2" in
+    "vorpel/Txt/Ta/T0102.txt truncated" | "vorpel/Txt/Ta/test1.txt truncated" | \
+      "suite/qel/Hindi/lsm.ini truncated" | "suite/qel/Hindi/typewriter.rul header" | "suite/vok.ini header") return 0 ;;
+  esac
+  case "$1" in
+    vorpel/Start.wav | vorpel/Help_hindi.rtf | suite/pruv.fff | suite/eng/Dict.d) return 0 ;;
+  esac
+  return 1
+}
 # The damages of file number i: all of them, or one from a fixed-seed start
-# that moves on by three a file (three and eight share no divisor, so eight
-# files in a row go round every damage).
+# that moves on by two a file (two and nine share no divisor, so nine files
+# in a row go round every damage).
 seed=5
 damages_of() {
   if [ "$all" -eq 1 ]; then
     echo "${damages[@]}"
   else
-    echo "${damages[$(((seed + 3 * $1) % 8))]}"
+    echo "${damages[$(((seed + 2 * $1) % 9))]}"
   fi
 }
 
@@ -92,6 +110,7 @@ damage() {
     folder) mkdir "$f" ;;
     fifo) mkfifo "$f" ;;
     dev-zero) ln -s /dev/zero "$f" ;;
+    proc-link) ln -s /proc/self/pagemap "$f" ;;
     over-cap) truncate -s $((16 * $(cap_of "$1"))) "$f" ;;
     header)
       cp "$saved" "$f"
@@ -119,8 +138,11 @@ for file in "${files[@]}"; do
     elif grep -qE "AddressSanitizer|runtime error:|LeakSanitizer" "$tmp/err" || [ "$status" -ge 128 ]; then
       outcome="CRASH ($status)"
       fail "$file $how: $(head -c 400 "$tmp/err")"
-    elif grep -q "form FrmMsgBox\|form MsgBox" "$tmp/out"; then
-      outcome="told (status $status)"
+    elif grep -q "^notice .*$t/$file" "$tmp/out"; then
+      outcome="told by name (status $status)"
+    elif ! may_start "$file" "$how"; then
+      outcome="not told by name: $(grep -m 1 '^notice' "$tmp/out" | cut -c 1-160)"
+      fail "$file $how: $outcome"
     elif [ "$status" -eq 0 ] || [ "$status" -eq 1 ]; then
       outcome="started (status $status)"
     else
