@@ -1630,7 +1630,9 @@ class Writer {
         }
         noteTaken = true;  // no sentence of the last line marks one
       }
-      for (size_t n = 0; (stop && static_cast<int>(line.size()) < len.min - 1) ||
+      // A short English sentence stands alone on its line: another one after
+      // it only to fill the line would run two unrelated sentences together.
+      for (size_t n = 0; (stop && (special ? static_cast<int>(line.size()) < len.min - 1 : line.empty())) ||
                          (n < (stop ? perLine : 1) && (next < queue.size() || !stop));
            ++n) {
         std::string sentence = sentences[take()];
