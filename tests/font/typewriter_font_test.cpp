@@ -1,10 +1,14 @@
 // The typewriter course's display font HINtarvTy draws each code of the
 // course's character table as the character its key types on the suite's
 // typewriter keyboard: the key typed through the staged keystroke engine and
-// drawn in HINtarv0 (a sign without the dotted circle it stands on alone) is
-// the nearest drawing to the code's glyph.
+// drawn in HINtarv0 (a sign without the dotted circle it stands on alone, a
+// half letter without its stem, as a typewriter prints it) is the nearest
+// drawing to the code's glyph.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "bytes.h"
 #include "suite_engine.h"
 #include "raster.h"
+#include "typewriter_drawing.h"
 
 namespace {
 
@@ -84,7 +89,7 @@ TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
     codes.push_back(Type(std::string(1, key)));
     // A sign typed alone stands on the dotted circle (HINtarv0's 88); its code
     // draws the sign alone, so that it composes with its letter in a word.
-    std::string drawn = codes.back();
+    std::string drawn = typewriterdrawing::Drawing(codes.back());
     if (drawn.size() > 1) std::erase(drawn, '\x88');
     typed.push_back(Draw(hintarv0_, drawn.empty() ? codes.back() : drawn));
     typedBoxes.push_back(hintarv0::InkBox::Of(typed.back()));
@@ -128,6 +133,97 @@ TEST_F(TypewriterFont, ComposedCodesDrawWhatTheirKeysCompose) {
 TEST_F(TypewriterFont, TheSpaceIsBlank) {
   hintarv0::Image blank = Draw(typewriter_, " ");
   EXPECT_EQ(Ink(blank), 0);
+}
+
+// What a code's glyph draws, as the HINtarv0 codes whose glyphs it is made of
+// (the typewriter font's glyphs are HINtarv0's glyphs placed one after the
+// other): a blank for the space, "" for a code without a glyph.
+std::string GlyphCodes(FT_Face typewriter, FT_Face hintarv0, unsigned char code) {
+  if (code == ' ') return " ";
+  static std::map<std::string, char> codeOfName;
+  if (codeOfName.empty())
+    for (int b = 1; b < 256; ++b)
+      if (FT_UInt index = FT_Get_Char_Index(hintarv0, 0xF000 + b)) {
+        char name[64] = {};
+        if (FT_Get_Glyph_Name(hintarv0, index, name, sizeof name) == 0) codeOfName.emplace(name, static_cast<char>(b));
+      }
+  const FT_UInt index = FT_Get_Char_Index(typewriter, 0xF000 + code);
+  if (!index || FT_Load_Glyph(typewriter, index, FT_LOAD_NO_RECURSE | FT_LOAD_NO_SCALE) != 0) return "";
+  const FT_GlyphSlot slot = typewriter->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_COMPOSITE) return "";
+  std::string out;
+  for (FT_UInt i = 0; i < slot->num_subglyphs; ++i) {
+    FT_Int part = 0, arg1 = 0, arg2 = 0;
+    FT_UInt flags = 0;
+    FT_Matrix transform{};
+    char name[64] = {};
+    if (FT_Get_SubGlyph_Info(slot, i, &part, &flags, &arg1, &arg2, &transform) != 0 ||
+        FT_Get_Glyph_Name(typewriter, static_cast<FT_UInt>(part), name, sizeof name) != 0)
+      return "";
+    const auto it = codeOfName.find(name);
+    if (it == codeOfName.end()) return "";
+    out += it->second;
+  }
+  return out;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The reading copies of the course's key-practice texts, by file: the texts
+// of kind "practice" in the Unicode copy written beside the texts.
+std::map<std::string, std::string> PracticeReadingCopies() {
+  std::ifstream in(TUTOR_DATA "/Txt-unicode/Typewriter.txt");
+  std::map<std::string, std::string> copies;
+  std::string* copy = nullptr;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("== ", 0) == 0) {
+      const size_t end = line.find(' ', 3);
+      copy = line.find("(practice)") != std::string::npos ? &copies[line.substr(3, end - 3)] : nullptr;
+    } else if (copy) {
+      *copy += line + "\n";
+    }
+  }
+  return copies;
+}
+
+// Every key-practice (sequence) text of the course, drawn as its box draws it
+// (the file's lines joined, each code drawn by its glyph of the typewriter
+// font) and read back through the suite's engine, gives the words of its
+// reading copy, word for word: a half letter's key and the stem key after it
+// read as the one letter the typewriter prints (कारण, not कारण्ा).
+TEST_F(TypewriterFont, EveryPracticeTextReadsAsItsReadingCopy) {
+  const auto copies = PracticeReadingCopies();
+  ASSERT_EQ(copies.size(), 17u);
+  int differing = 0;
+  for (const auto& [file, copy] : copies) {
+    SCOPED_TRACE(file);
+    std::ifstream in(VORPEL_STAGE_DIR "/vorpel/Txt/" + file, std::ios::binary);
+    ASSERT_TRUE(in) << "not staged";
+    std::string codes;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      codes += line;
+    }
+    std::string drawn;
+    for (unsigned char c : codes) {
+      const std::string glyph = GlyphCodes(typewriter_, hintarv0_, c);
+      ASSERT_FALSE(glyph.empty()) << "code " << Hex(std::string(1, static_cast<char>(c))) << " has no glyph";
+      drawn += glyph;
+    }
+    const std::vector<std::string> read = Words(engine_->ToUtf8(engine_->DisplayToIscii(drawn)));
+    const std::vector<std::string> want = Words(copy);
+    ASSERT_EQ(read.size(), want.size());
+    for (size_t w = 0; w < want.size(); ++w) {
+      EXPECT_EQ(read[w], want[w]) << "word " << w + 1;
+      differing += read[w] != want[w];
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "typewriter_drawing.h"
+
 namespace artwork {
 
 KeyLegend EngineLegend(suiteengine::Engine& engine, const std::string& keyboard, const KeyCell& key) {
@@ -10,7 +12,8 @@ KeyLegend EngineLegend(suiteengine::Engine& engine, const std::string& keyboard,
   if (!key.scan) return legend;
   for (bool shift : {false, true}) {
     const char c = suiteengine::UsCharacter(key.scan, shift);
-    (shift ? legend.shifted : legend.plain) = c ? engine.Type(keyboard, std::string(1, c)) : "";
+    const std::string typed = c ? engine.Type(keyboard, std::string(1, c)) : "";
+    (shift ? legend.shifted : legend.plain) = keyboard == "Typewriter" ? typewriterdrawing::Drawing(typed) : typed;
   }
   return legend;
 }

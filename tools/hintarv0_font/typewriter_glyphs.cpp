@@ -2,8 +2,9 @@
 //                   [<typewriter keyboard source> <out keys map>]:
 // what each display code of the typewriter course is to draw, as HINtarv0
 // codes: its keys typed on the suite's typewriter keyboard through the staged
-// keystroke engine. One line a code: "CODE HINTARV0-CODES" (hex, dotted). A
-// code whose keys type nothing visible fails the build.
+// keystroke engine, a half letter as a typewriter prints it
+// (typewriter_drawing.h). One line a code: "CODE HINTARV0-CODES" (hex,
+// dotted). A code whose keys type nothing visible fails the build.
 //
 // With the keyboard's source it also writes what runs of keys draw, for the
 // typing screen's hints, which read a unit of HINtarv0 text back as the keys
@@ -25,6 +26,7 @@
 #include "suite_engine.h"
 #include "table_source.h"
 #include "typewriter_code.h"
+#include "typewriter_drawing.h"
 
 namespace {
 
@@ -121,7 +123,7 @@ int main(int argc, char** argv) {
                    Hex(std::string(1, code)).c_str());
       return 1;
     }
-    map += Hex(std::string(1, code)) + " " + Hex(typed) + "\n";
+    map += Hex(std::string(1, code)) + " " + Hex(typewriterdrawing::Drawing(typed)) + "\n";
   }
   if (!Write(argv[3], map)) return 1;
   if (argc == 4) return 0;

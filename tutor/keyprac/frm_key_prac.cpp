@@ -474,7 +474,8 @@ LeftOutNoticeText LeftOutNotice(const std::string& textName, const std::string& 
   std::vector<std::string> hindiNames = out.signsDrawn;
   // The words as the text draws them where that is the Hindi text's own
   // code; the typewriter's words are in another font's code: the Hindi notice
-  // names them by their count, which its font draws.
+  // names them by their count, which its font draws, with its noun (a bare
+  // number after the names would read as a word of the text).
   const bool drawn = App().LayoutKind == kLayoutInscript || On(App().NumPadRun);
   // A word with Latin letters in it would be drawn as other letters: the
   // Latin line names it.
@@ -483,7 +484,7 @@ LeftOutNoticeText LeftOutNotice(const std::string& textName, const std::string& 
       if (std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         hindiNames.push_back(w);
   } else if (!out.drawn.empty()) {
-    hindiNames.push_back(std::to_string(out.drawn.size()));
+    hindiNames.push_back(std::to_string(out.drawn.size()) + " " + keyprac_texts::kWordsName);
   }
   return {"The " + textName + " has what no keys type; it is left out: " + NamedWords(out.named, ", ") + "." +
               (nothingLeft ? " Nothing is left to type." : ""),

@@ -14,7 +14,8 @@ inline constexpr const char kShiftPrefix[] = "G\xF2gt btVgt + ";
 // tools/hindi_text): "the practice text cannot be read", "these words of the
 // practice text cannot be typed, they are left out:", "the practice text is
 // too long, only its first part is practised", and the names of what a Hindi notice
-// cannot draw in this font: "tab", "control sign".
+// cannot draw in this font: "tab", "control sign", and the noun of the count of
+// words it names by their count: "words".
 inline constexpr const char kPracticeTextUnreadable[] =
     "\x41\x63\x65\x74\x74\x6C\x74\x20\x59\x74\x74\x50\xF6\x20\x59\x74\xDA\xF7\x74\x20\x58\x74\x6D\xFE\x79\x20\x4D\x74\x74\x20"
     "\x6C\x74\x47\xF2\x54\x74\x74";
@@ -27,6 +28,7 @@ inline constexpr const char kPracticeTextShortened[] =
     "\xE8\xFE\x2C\x20\x43\x6C\x74\x47\xF2\x74\x20\x59\x74\x6D\xFE\x67\x74\x74\x20\x63\x74\x74\x49\x74\x20\x6D\xFE\x76\x20"
     "\x41\x63\x65\x74\x74\x6C\x74\x20\x64\x74\xEA\x20\x6D\xE8\xFE";
 inline constexpr const char kTabName[] = "\x4F\xE8\xF5\x62\x74";
+inline constexpr const char kWordsName[] = "\x6A\x74\x62\x56\xF9";
 inline constexpr const char kControlSignName[] = "\x75\x58\x74\x65\x74\xE2\x6F\x74\x53\x74\x20\x75\x4B\x74\xAE\x58\x74";
 
 }  // namespace vorpel::keyprac_texts

@@ -13,6 +13,7 @@
 #include "program_state.h"
 #include "display_units.h"
 #include "key_conversion.h"
+#include "typewriter_drawing.h"
 #include "typewriter_glyphs.h"
 
 namespace vorpel {
@@ -630,11 +631,10 @@ const std::vector<Drawn>& DrawnByFirst(unsigned char first) {
         return;
       d[static_cast<unsigned char>(comparable[0])].push_back({keys, comparable, part});
       // A half letter's key typed alone draws the letter with the virama;
-      // inside a conjunct it is the letter without its stem.
-      if (EndsWith(comparable, "\x74\xE1") && comparable.size() > 2) {
-        const std::string half = comparable.substr(0, comparable.size() - 2);
+      // inside a conjunct, and as the course draws the key, it is the letter
+      // without its stem.
+      if (const std::string half = typewriterdrawing::HalfForm(comparable); !half.empty())
         d[static_cast<unsigned char>(half[0])].push_back({keys, half, part});
-      }
     };
     for (const TypewriterRun* r = kTypewriterRuns; r->keys; ++r)
       if (!Backwards(r->keys, Comparable(r->bytes))) add(r->keys, r->bytes, false);

@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "sounds.h"
 #include "style.h"
+#include "typewriter_drawing.h"
 #include "suite_engine.h"
 #include "temp_root.h"
 
@@ -504,6 +505,13 @@ class KeyLegends : public ::testing::Test {
   static Image Drawn(const artwork::KeyCell& key, const artwork::KeyLegend& legend, char state) {
     return artwork::ForGif(artwork::DrawKey(*text_, key, legend, state), artwork::kKeyboardBack);
   }
+  // What a key of a Hindi keyboard shows: what the engine types for it, a
+  // typewriter key as the typewriter prints it (a half letter without its
+  // stem, the reph as the mark it prints over the letter before it).
+  static std::string ShownLegend(const std::string& keyboard, char key) {
+    const std::string typed = engine_->Type(keyboard, std::string(1, key));
+    return keyboard == "Typewriter" ? typewriterdrawing::Drawing(typed) : typed;
+  }
   static const artwork::KeyCell& Cell(const std::string& cell, bool keypad = false) {
     for (const auto& k : keypad ? artwork::KeypadCells() : artwork::MainKeyCells())
       if (cell == k.cell) return k;
@@ -540,8 +548,8 @@ TEST_F(KeyLegends, EachKeyShowsWhatTheShippedKeyboardGivesForIt) {
     artwork::KeyLegend want;
     if (*s.keyboard) {
       want.display = true;
-      want.plain = engine_->Type(s.keyboard, std::string(1, s.plain));
-      want.shifted = engine_->Type(s.keyboard, std::string(1, s.shifted));
+      want.plain = ShownLegend(s.keyboard, s.plain);
+      want.shifted = ShownLegend(s.keyboard, s.shifted);
       ASSERT_FALSE(want.plain.empty());
     } else if (std::isalpha(static_cast<unsigned char>(s.plain))) {
       want.centre = std::string(1, s.shifted);
@@ -565,7 +573,8 @@ TEST_F(KeyLegends, EachKeyShowsWhatTheShippedKeyboardGivesForIt) {
 // Every key of the two Hindi keyboards shows, over and under, what the
 // shipped layout types for it with and without Shift: the keys as the US
 // keyboard arranges them (row by row from the first cell of each row), each
-// typed through the keystroke engine. The picture is nearer that legend than
+// typed through the keystroke engine (a typewriter key drawn as the typewriter
+// prints it). The picture is nearer that legend than
 // the same key blank or with its two characters the other way round.
 TEST_F(KeyLegends, EveryHindiKeyShowsWhatItsLayoutTypesWithAndWithoutShift) {
   struct Row {
@@ -586,8 +595,8 @@ TEST_F(KeyLegends, EveryHindiKeyShowsWhatItsLayoutTypesWithAndWithoutShift) {
         SCOPED_TRACE(std::string(folder) + cell + " " + r.plain[i] + r.shifted[i]);
         artwork::KeyLegend want;
         want.display = true;
-        want.plain = engine_->Type(keyboard, std::string(1, r.plain[i]));
-        want.shifted = engine_->Type(keyboard, std::string(1, r.shifted[i]));
+        want.plain = ShownLegend(keyboard, r.plain[i]);
+        want.shifted = ShownLegend(keyboard, r.shifted[i]);
         artwork::KeyLegend blank, swapped = want;
         blank.display = true;
         std::swap(swapped.plain, swapped.shifted);

@@ -8,6 +8,7 @@
 #include "platform/keystate.h"
 #include "platform/paint/paint.h"
 #include "keyprac_fixture.h"
+#include "keyprac_texts.h"
 #include "lsan_suppressions.h"
 
 namespace vorpel {
@@ -45,6 +46,32 @@ class KeyPractice : public KeyPracTest {
 };
 
 // ---- Set-up ----
+
+// The Hindi notice of what is left out of a text names each thing so that it
+// reads as a name: a tab by its name, the words by their letters where the
+// notice's font draws the text's code, and the typewriter's words (another
+// font's code) by their count with its noun, never a bare number that would
+// read as a word of the text.
+TEST_F(KeyPractice, TheHindiLeftOutNoticeNamesWordsByLettersOrByTheirCount) {
+  LeftOutOfText out;
+  out.named = {"<09>", "\"x\""};
+  out.signsDrawn = {keyprac_texts::kTabName};
+  out.drawn = {"\xAA\xAB"};
+  const std::string prefix = std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + keyprac_texts::kTabName + ", ";
+  struct Case {
+    int16_t layout;
+    std::string names;
+  } cases[] = {
+      {kLayoutInscript, "\xAA\xAB"},
+      {kLayoutTypewriter, std::string("1 ") + keyprac_texts::kWordsName},
+  };
+  for (const Case& c : cases) {
+    App().LayoutKind = c.layout;
+    const LeftOutNoticeText notice = LeftOutNotice("practice text Txt/a.txt", "Txt/a.txt", out, false);
+    EXPECT_EQ(notice.hindi, prefix + c.names) << c.layout;
+    EXPECT_EQ(notice.latin, "Txt/a.txt: <09>, \"x\"") << c.layout;
+  }
+}
 
 TEST_F(KeyPractice, EachRunKindModeAndLayoutIsSetUp) {
   const std::string typewriterCaps = DisplayFontFor(HindiText::kTypewriterKeyCaption);

@@ -325,6 +325,37 @@ subject_typewriter_after() {
   finish
 }
 
+# typewriter_sequence LESSON EXERCISE SLOT DRILLS NAME [LINES]: the
+# typewriter course's menu opened at LESSON (the learner's progress line 6
+# reaching SLOT), its exercise clicked and Next pressed past its DRILLS key
+# drills to the sequence box's practice text, which is looked at as NAME
+# (after the keys of its first LINES lines are typed, when given): every half
+# letter and the stem key after it drawn as one letter, the reph over its
+# letter.
+typewriter_sequence() {
+  local lesson=$1 exercise=$2 slot=$3 drills=$4 name=$5 lines=${6:-0} k d
+  signed_in
+  reach_slot 6 "$slot"
+  xdotool key ctrl+f ctrl+l
+  wait_for "form frmLesson"
+  grep -q "^menu frmLesson layout=1 lesson=$lesson " "$tmp/out" || fail "typewriter: the menu did not open at lesson $lesson"
+  k=$((lesson == 1 ? exercise - 1 : exercise))
+  click 192 $((173 + 35 * k))
+  click 606 440
+  wait_for "form frmKeyPrac"
+  for ((d = 0; d < drills; d++)); do click 607 440; done
+  if [ "$lines" -gt 0 ]; then
+    xdotool type --delay 60 "$(head -n "$lines" "$tutor_data/Txt-keys/Ty/w$(printf %02d%02d "$lesson" "$exercise")a.txt" | tr -d '\r\n')"
+  fi
+  look "$name"
+  xdotool key Escape
+  finish
+}
+subject_typewriter_text_2_1() { typewriter_sequence 2 1 8 1 typewriter-text-2-1; }
+subject_typewriter_text_5_3() { typewriter_sequence 5 3 26 1 typewriter-text-5-3; }
+subject_typewriter_text_9_1() { typewriter_sequence 9 1 44 1 typewriter-text-9-1 2; }
+subject_typewriter_text_10_1() { typewriter_sequence 10 1 50 1 typewriter-text-10-1; }
+
 subjects
 [ "$failures" -eq 0 ] && echo "key practice window sessions passed"
 exit $((failures > 0))
