@@ -6,6 +6,7 @@
 // drawing to the code's glyph.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -174,10 +175,10 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// The reading copies of the course's key-practice texts, by file: the texts
-// of kind "practice" in the Unicode copy written beside the texts.
-std::map<std::string, std::string> PracticeReadingCopies() {
-  std::ifstream in(TUTOR_DATA "/Txt-unicode/Typewriter.txt");
+// The reading copies of a Hindi course's key-practice texts, by file: the
+// texts of kind "practice" in the Unicode copy written beside the texts.
+std::map<std::string, std::string> PracticeReadingCopies(const std::string& course) {
+  std::ifstream in(TUTOR_DATA "/Txt-unicode/" + course + ".txt");
   std::map<std::string, std::string> copies;
   std::string* copy = nullptr;
   for (std::string line; std::getline(in, line);) {
@@ -191,39 +192,52 @@ std::map<std::string, std::string> PracticeReadingCopies() {
   return copies;
 }
 
-// Every key-practice (sequence) text of the course, drawn as its box draws it
-// (the file's lines joined, each code drawn by its glyph of the typewriter
-// font) and read back through the suite's engine, gives the words of its
-// reading copy, word for word: a half letter's key and the stem key after it
-// read as the one letter the typewriter prints (कारण, not कारण्ा).
+// Every key-practice (sequence) text of the two Hindi courses, drawn as its
+// box draws it (the file's lines joined; each typewriter code drawn by its
+// glyph of the typewriter font, the Inscript texts' HINtarv0 codes as they
+// stand) and read back through the suite's engine, gives the words of its
+// reading copy, word for word: a typewriter half letter's key and the stem
+// key after it read as the one letter the typewriter prints (कारण, not
+// कारण्ा), the reph key as the reph over its letter (बोर्ड, not बोडर्).
 TEST_F(TypewriterFont, EveryPracticeTextReadsAsItsReadingCopy) {
-  const auto copies = PracticeReadingCopies();
-  ASSERT_EQ(copies.size(), 17u);
-  int differing = 0;
-  for (const auto& [file, copy] : copies) {
-    SCOPED_TRACE(file);
-    std::ifstream in(VORPEL_STAGE_DIR "/vorpel/Txt/" + file, std::ios::binary);
-    ASSERT_TRUE(in) << "not staged";
-    std::string codes;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      codes += line;
+  const struct {
+    const char* course;
+    size_t texts;
+    bool typewriterCode;
+  } courses[] = {{"Typewriter", 17, true}, {"Inscript", 22, false}};
+  for (const auto& course : courses) {
+    SCOPED_TRACE(course.course);
+    const auto copies = PracticeReadingCopies(course.course);
+    ASSERT_EQ(copies.size(), course.texts);
+    int differing = 0, words = 0;
+    for (const auto& [file, copy] : copies) {
+      SCOPED_TRACE(file);
+      std::ifstream in(VORPEL_STAGE_DIR "/vorpel/Txt/" + file, std::ios::binary);
+      ASSERT_TRUE(in) << "not staged";
+      std::string codes;
+      for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        codes += line;
+      }
+      std::string drawn = course.typewriterCode ? "" : codes;
+      if (course.typewriterCode)
+        for (unsigned char c : codes) {
+          const std::string glyph = GlyphCodes(typewriter_, hintarv0_, c);
+          ASSERT_FALSE(glyph.empty()) << "code " << Hex(std::string(1, static_cast<char>(c))) << " has no glyph";
+          drawn += glyph;
+        }
+      const std::vector<std::string> read = Words(engine_->ToUtf8(engine_->DisplayToIscii(drawn)));
+      const std::vector<std::string> want = Words(copy);
+      ASSERT_EQ(read.size(), want.size());
+      for (size_t w = 0; w < want.size(); ++w) {
+        EXPECT_EQ(read[w], want[w]) << "word " << w + 1;
+        differing += read[w] != want[w];
+      }
+      words += static_cast<int>(want.size());
     }
-    std::string drawn;
-    for (unsigned char c : codes) {
-      const std::string glyph = GlyphCodes(typewriter_, hintarv0_, c);
-      ASSERT_FALSE(glyph.empty()) << "code " << Hex(std::string(1, static_cast<char>(c))) << " has no glyph";
-      drawn += glyph;
-    }
-    const std::vector<std::string> read = Words(engine_->ToUtf8(engine_->DisplayToIscii(drawn)));
-    const std::vector<std::string> want = Words(copy);
-    ASSERT_EQ(read.size(), want.size());
-    for (size_t w = 0; w < want.size(); ++w) {
-      EXPECT_EQ(read[w], want[w]) << "word " << w + 1;
-      differing += read[w] != want[w];
-    }
+    EXPECT_EQ(differing, 0) << "of " << words << " words";
+    std::printf("%s: %d of %d words of %zu practice texts differ\n", course.course, differing, words, copies.size());
   }
-  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
