@@ -674,7 +674,8 @@ TEST_F(HookRoot, SharedHookFileCutByAnotherProcessIsSurvived) {
 // another process can make the name stop naming the file they hold
 // (section_peer.h): the next switch by one is seen by the other, and a host
 // started after the change, which finds no file of theirs and starts a new
-// one, is joined by both. A name taken by a folder leaves each holder on its
+// one, is joined by both. The file cut short by another process is grown
+// again and still shared. A name taken by a folder leaves each holder on its
 // own switch, and each one's log says it no longer shares it.
 TEST_F(HookRoot, SeparatelyStartedHostsFollowTheSwitchFileByName) {
   const std::string folder = Root() + "/sections", file = folder + "/DKVShare";
@@ -706,6 +707,17 @@ TEST_F(HookRoot, SeparatelyStartedHostsFollowTheSwitchFileByName) {
     EXPECT_TRUE(fs::is_regular_file(file));
   }
   sectiontest::RemoveLeftOvers(folder);
+
+  // Cut short, to nothing and to half its size: the file stays the holders',
+  // grown again at their next use, and what one switches the other sees.
+  for (off_t cut : {off_t{0}, off_t{sizeof(int)}}) {
+    SCOPED_TRACE(cut);
+    ASSERT_EQ(truncate(file.c_str(), cut), 0);
+    EXPECT_EQ(a->Ask("activate"), "1");
+    EXPECT_EQ(b->Ask("active"), "1");
+    EXPECT_EQ(b->Ask("deactivate"), "0");
+    EXPECT_EQ(a->Ask("active"), "0");
+  }
 
   ASSERT_EQ(unlink(file.c_str()), 0);
   fs::create_directories(file);
