@@ -149,16 +149,21 @@ bool LeaveOutUntypeable(std::string& text, int guideKind, LeftOutOfText& out) {
   // screen's typewriter texts are in the display code, which the typing
   // screen turns into typewriter keys itself: of them only the control
   // characters are left out.
-  // Inscript words are judged through the language's files: with one of
-  // them told as damaged, the words it fails are that file's fault, not the
-  // text's, and the one notice is the damaged file's.
-  if (guideKind == kTypewriterGuide || (guideKind == kInscriptGuide && LanguageFileTold())) {
-    EveryCharacterGuide every;
-    return LeaveOutUntypeableWords(every, text, out);
-  }
+  EveryCharacterGuide every;
+  if (guideKind == kTypewriterGuide) return LeaveOutUntypeableWords(every, text, out);
   auto sign = [](char c) { return inscriptsigns::KeyOf(c) != 0; };
   const bool signs = guideKind == kInscriptGuide && App().SplCharRun != kFalse;
-  return LeaveOutUntypeableWords(PracticeGuideFor(guideKind), text, out, signs ? +sign : nullptr);
+  std::string judged = text;
+  LeftOutOfText judgedOut = out;
+  const bool changed = LeaveOutUntypeableWords(PracticeGuideFor(guideKind), judged, judgedOut, signs ? +sign : nullptr);
+  // Inscript words are judged through the language's files: with one of
+  // them told as damaged (as reading them for this judgement may tell it),
+  // the words it fails are that file's fault, not the text's, and the one
+  // notice is the damaged file's.
+  if (guideKind == kInscriptGuide && LanguageFileTold()) return LeaveOutUntypeableWords(every, text, out);
+  text = judged;
+  out = judgedOut;
+  return changed;
 }
 
 bool LeaveOutUntypeable(const std::string& path, int guideKind, forms::TextControl& box) {

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "data_notice.h"
+#include "dakrove_routines.h"
 #include "error_box.h"
 #include "frm_num_pad.h"
 #include "frm_test_option.h"
@@ -18,7 +20,9 @@
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
 #include "platform/forms/text_limits.h"
+#include "platform/data_file.h"
 #include "practice_guide.h"
+#include "suite_copy.h"
 #include "lsan_suppressions.h"
 #include "texts.h"
 #include "user_file.h"
@@ -401,6 +405,56 @@ TEST_F(Dispatch, ATextOfBlanksIsToldAndNotStartedAtEveryWayIn) {
   std::vector<std::string> after;
   ReadTextLines(App().UserFilePath, &after);
   EXPECT_EQ(after, before);  // no tick
+}
+
+// The language's rule file that reads display code back as letters
+// (hintarv0.rul), zero-filled: Inscript exercise 1.2 is told once, naming that
+// file; its intact words are not also told as words no key types. (One damage
+// a run: the engine keeps what it built of the language for the process.)
+TEST_F(Dispatch, ADamagedConverterRuleFileIsTheOneNotice) {
+  const std::string intact = testsupport::ReadText(VORPEL_STAGE_DIR "/suite/qel/Hindi/hintarv0.rul");
+  const std::string text = testsupport::ReadText(VORPEL_STAGE_DIR "/vorpel/Txt/Ta/T0102.txt");
+  ASSERT_FALSE(intact.empty());
+  ASSERT_FALSE(text.empty());
+  InstallDataNotice();
+  dakrove::UninitDakrove();
+  platform::ForgetToldDataFaults();
+  const std::string suite = Path("suite-damaged-rules");
+  testsupport::MakeSuiteCopy(suite, {"qel/Hindi/hintarv0.rul"}, std::string(intact.size(), '\0'));
+  testsupport::WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
+                                                           VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
+  WriteLessonText("Ta/T0102.txt", text);
+  FrmLesson& menu = TheLesson();
+  std::vector<std::string> notices;  // the English texts of the boxes, in order
+  std::function<void()> answer = [&] {
+    if (TheMsgBox().Visible()) {
+      notices.push_back(TheMsgBox().LblMsg.ToolTipText());
+      TheMsgBox().CmdRespond(0).Press();
+      script_.Do(answer);
+      return;
+    }
+    if (TheTyping().IsLoaded() && TheTyping().Visible()) {
+      TheTyping().Unload();
+      script_.Do(answer);
+      return;
+    }
+    menu.Unload();
+  };
+  script_.Do([&] {
+    TheTyping().Unload();
+    App().LayoutKind = kLayoutInscript;
+    menu.SetUpLesson(kLayoutInscript, 1);
+    menu.Entry(1).Value(true);
+    menu.cmdLsnNext_Click();
+  });
+  script_.Do(answer);
+  RunModal(menu);
+  platform::SetDataFaultTeller({});
+  std::string all;
+  for (const std::string& t : notices) all += t + "\n";
+  EXPECT_EQ(all.find("no keys type"), std::string::npos) << all;
+  ASSERT_EQ(notices.size(), 1u) << all;
+  EXPECT_NE(notices[0].find(suite + "/qel/Hindi/hintarv0.rul"), std::string::npos) << notices[0];
 }
 
 // What no key of the course types in an exercise text (control bytes, bytes
