@@ -213,6 +213,10 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
   // an asterisk gives (as a writer puts it below what it marks); each note
   // gives what the words starred since the note before mark.
   std::vector<std::string> starred;  // the words marked whose note is still to come
+  // "*" marks notes or multiplies in a text, not both: a note after a sum
+  // reads as a note on it.
+  bool notes = false;
+  std::vector<std::string> times;
   for (const std::string& line : lines) {
     const std::vector<std::string> words = Split(line);
     for (size_t w = 0; w < words.size(); ++w) {
@@ -220,6 +224,7 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
       if (w == 0 && word == "*" && words.size() > 1) {
         if (starred.empty()) faults.push_back({line, "a note that no word before it marks with \"*\""});
         starred.clear();
+        notes = true;
         continue;
       }
       if (word == "@") {
@@ -237,6 +242,7 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
         // Between two words or numbers of the line, not beside another sign.
         const bool between = w > 0 && w + 1 < words.size() && !Operator(words[w - 1]) && !Operator(words[w + 1]);
         if (!between) faults.push_back({word, "an operator without a word or number on each side"});
+        if (word == "*" && between) times.push_back(words[w - 1] + " * " + words[w + 1]);
         continue;
       }
       const Parts p = Parse(word);
@@ -253,6 +259,8 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
   }
   for (const std::string& word : starred)
     faults.push_back({word, "an asterisk that marks no note (no line after it opens with \"*\")"});
+  if (notes)
+    for (const std::string& sum : times) faults.push_back({sum, "an asterisk that multiplies in a text whose asterisks mark notes"});
   return faults;
 }
 

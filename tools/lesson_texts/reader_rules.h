@@ -22,7 +22,8 @@
 //     neighbours;
 //   - "*" opening a line: a note, which an asterisk after a word of an
 //     earlier line marks (a word with "*" after it and no note on a line
-//     after it, or a note that no word before it marks, is a fault).
+//     after it, or a note that no word before it marks, is a fault); a text
+//     with notes does not multiply with "*" as well.
 // So a digit is never glued to a word, a sign never stands inside a word,
 // before it or alone. A word list (a text that is no sentences) holds no
 // danda and no full stop, and repeats no word more than its length needs.

@@ -1514,6 +1514,20 @@ class Writer {
     // gives its note.
     auto marksNote = [&](size_t i) { return sentences[i].find(". * ") != std::string::npos; };
     bool noteTaken = false;
+    // "*" is a note's mark or the sign of multiplication in a text, never
+    // both: a reader takes a note after a sum for a note on the sum.
+    auto timesStar = [&](size_t i) {
+      return sentences[i].substr(0, sentences[i].find(". * ")).find(" * ") != std::string::npos;
+    };
+    bool timesTaken = false;
+    // Where sums can type the star often enough, it is theirs: a note's
+    // sentence types it twice at most.
+    const bool starsBySums = std::count_if(sentences.begin(), sentences.end(), [&](const std::string& t) {
+                               return t.substr(0, t.find(". * ")).find(" * ") != std::string::npos;
+                             }) >= static_cast<long>(kSeveral);
+    auto starClash = [&](size_t i) {
+      return (starsBySums && marksNote(i)) || (noteTaken && timesStar(i)) || (timesTaken && marksNote(i));
+    };
     bool notes = false;
     for (size_t i = 0; i < sentences.size(); ++i) notes = notes || marksNote(i);
     const size_t most = stop ? static_cast<size_t>(len.lines - (notes ? 1 : 0)) * 3 : sentences.size();
@@ -1538,7 +1552,7 @@ class Writer {
       while (queue.size() < most) {
         // The key still wanted that the fewest sentences left hold: a
         // sentence that holds it, of those the one that brings the most.
-        auto open = [&](size_t i) { return !used.count(i) && !(noteTaken && marksNote(i)) && !echoes(i); };
+        auto open = [&](size_t i) { return !used.count(i) && !(noteTaken && marksNote(i)) && !starClash(i) && !echoes(i); };
         char scarce = 0;
         size_t fewest = sentences.size() + 1;
         for (const auto& [k, w] : still) {
@@ -1569,6 +1583,7 @@ class Writer {
         used.insert(best);
         say(best);
         noteTaken = noteTaken || marksNote(best);
+        timesTaken = timesTaken || timesStar(best);
         for (auto& [k, w] : still)
           w -= std::min(w, static_cast<size_t>(std::count(sentences[best].begin(), sentences[best].end(), k)));
       }
@@ -1586,11 +1601,12 @@ class Writer {
       for (int tries = 0; tries < 400; ++tries) {
         pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
                                                         : random.Below(sentences.size());
-        if (!used.count(pick) && !(marksNote(pick) && (noteTaken || !special)) && !echoes(pick)) break;
+        if (!used.count(pick) && !(marksNote(pick) && (noteTaken || !special)) && !starClash(pick) && !echoes(pick)) break;
       }
       used.insert(pick);
       say(pick);
       noteTaken = noteTaken || marksNote(pick);
+      timesTaken = timesTaken || timesStar(pick);
       return pick;
     };
     // The sentences queued come in no order of the keys they bring.
@@ -1618,8 +1634,10 @@ class Writer {
       }
     };
     std::string note;
+    bool notePlaced = false;
     for (int l = 0; l < lineCount; ++l) {
       std::vector<Token> line;
+      if (l == sentenceLines && notePlaced) continue;  // the note stands under its sentence
       if (l == sentenceLines) {
         // The last line of a text of the special characters: the note a
         // sentence marked, else sentences as before.
@@ -1642,8 +1660,18 @@ class Writer {
           sentence.resize(cut + 1);
         }
         tokens(sentence, &line);
+        if (!note.empty()) break;  // the line ends with the sentence its note follows
       }
       lines->push_back(line);
+      // The note on the line after its sentence, where it reads as that
+      // sentence's, not the one that happens to end the text.
+      if (!note.empty() && l < sentenceLines) {
+        std::vector<Token> noteLine;
+        tokens(note, &noteLine);
+        lines->push_back(noteLine);
+        note.clear();
+        notePlaced = true;
+      }
     }
     taken.insert(taken_.begin(), taken_.end());
     taken_.clear();
