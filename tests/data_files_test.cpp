@@ -290,6 +290,17 @@ TEST(DataFiles, AnIniFileIsNeverReadPastItsCap) {
   EXPECT_EQ(fs::read_symlink(path), "/proc/self/pagemap");
 }
 
+// A file that says it is empty but holds a few lines within the cap
+// (/proc/self/status) is read whole; past the cap it is refused.
+TEST(DataFiles, AFileIsReadByWhatItHoldsNotByWhatItSays) {
+  std::string bytes;
+  ASSERT_EQ(platform::ReadDataFileCapped("/proc/self/status", 64 << 10, &bytes), DataFault::None);
+  EXPECT_EQ(bytes.rfind("Name:", 0), 0u) << bytes.substr(0, 40);
+  EXPECT_NE(bytes.find("\nVmRSS:"), std::string::npos);
+  EXPECT_EQ(platform::ReadDataFileCapped("/proc/self/status", 16, &bytes), DataFault::TooLarge);
+  EXPECT_TRUE(bytes.empty());
+}
+
 // A fault is told once per file in a run, however often the file is met.
 TEST(DataFiles, AFaultIsToldOncePerFile) {
   testsupport::TempDir dir;

@@ -48,6 +48,24 @@ ssize_t ReadSome(int fd, char* p, size_t n) {
     if (got >= 0 || errno != EINTR) return got;
   }
 }
+
+// Fills text (sized to what is wanted) from fd up to its end; text is cut to
+// what was there. 0, or the errno of a failed read (text then empty).
+int ReadInto(int fd, std::string* text) {
+  size_t have = 0;
+  while (have < text->size()) {
+    const ssize_t n = ReadSome(fd, text->data() + have, text->size() - have);
+    if (n < 0) {
+      const int err = errno;
+      text->clear();
+      return err;
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  text->resize(have);
+  return 0;
+}
 }  // namespace
 
 int ReadCapped(int fd, size_t cap, std::string* text) {
@@ -59,18 +77,8 @@ int ReadCapped(int fd, size_t cap, std::string* text) {
   if (::fstat(fd, &st) == 0 && st.st_size > start && static_cast<unsigned long long>(st.st_size - start) <= cap)
     said = static_cast<size_t>(st.st_size - start);
   text->resize(said);
-  size_t have = 0;
-  while (have < said) {
-    const ssize_t n = ReadSome(fd, text->data() + have, said - have);
-    if (n < 0) {
-      const int err = errno;
-      text->clear();
-      return err;
-    }
-    if (n == 0) break;
-    have += static_cast<size_t>(n);
-  }
-  text->resize(have);
+  if (const int err = ReadInto(fd, text); err != 0) return err;
+  const size_t have = text->size();
   if (have < said) return 0;  // shorter than it said: all of it is read
   // Past what it said (a /proc file says 0): the rest is counted, never past
   // the cap and one byte, and kept nowhere, so that a file that gives without
@@ -99,20 +107,10 @@ int ReadCapped(int fd, size_t cap, std::string* text) {
     return errno ? errno : EIO;
   }
   std::string whole(total, '\0');
-  size_t got = 0;
-  while (got < total) {
-    const ssize_t n = ReadSome(fd, whole.data() + got, total - got);
-    if (n < 0) {
-      const int err = errno;
-      text->clear();
-      return err;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  whole.resize(got);
+  const int err = ReadInto(fd, &whole);
   text->swap(whole);
-  return 0;
+  if (err != 0) text->clear();
+  return err;
 }
 
 DataFault ReadRegularFile(const std::string& path, size_t cap, std::string* bytes, struct stat* opened) {

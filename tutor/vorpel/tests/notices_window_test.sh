@@ -16,26 +16,19 @@ here=$(dirname "$0")
 # A home folder's long name and the tutor's folder in it: the texts' names
 # are far wider than the notice.
 home=$tmp/home/a-learner-with-a-rather-long-user-name/Programs/Vorpel-Typing-Tutor-for-Hindi-and-English
-# start_damaged DAMAGE: the tree in the long home, its texts a copy that the
-# function DAMAGE changes (given the texts' folder), the program started and
-# a new Hindi user signed in, on the main menu.
+tree=$home
+# start_damaged DAMAGE: the program started on the tree in the long home, its
+# texts a copy that the function DAMAGE changes (given the texts' folder),
+# and a new Hindi user signed in, on the main menu.
 start_damaged() {
-  fresh_tree "$home" "$stage"
-  rm "$home/vorpel/Txt"
-  cp -r "$stage/vorpel/Txt" "$home/vorpel/Txt"
-  "$1" "$home/vorpel/Txt"
-  TARVO_ROOT="$home/root" ASAN_OPTIONS=detect_leaks=0 "$home/vorpel/vorpel" --trace --screenshot "$tmp/shot.png" \
-    >"$tmp/out" 2>"$tmp/err" &
-  pid=$!
-  wait_for "form frmTutor" || exit 1
-  focus_window
-  full_screen
-  move_to 1 1
-  xdotool type --delay 60 kenk
-  xdotool key Return
-  wait_for "form frmInfo"
-  xdotool key Return
-  wait_for "form frmTutor" 2
+  damage=$1
+  prepare_tree=copy_and_damage
+  signed_in
+}
+copy_and_damage() {
+  rm "$1/vorpel/Txt"
+  cp -r "$stage/vorpel/Txt" "$1/vorpel/Txt"
+  "$damage" "$1/vorpel/Txt"
 }
 # told FILE WORDS SHOT [BOX]: the notice shown (in the message box, or BOX)
 # names FILE by its whole path and says WORDS; screenshot SHOT; the notice
@@ -61,23 +54,19 @@ empty_text() { : >"$1/Ta/T0102.txt"; }
 blank_text() { printf '   \r\n \t \r\n' >"$1/Ta/T0102.txt"; }
 nul_text() { printf 'abc\0def\r\n' >"$1/En/E0102.txt"; }
 
-# Inscript exercise 1.2, its text empty.
-subject_empty_hindi() {
-  start_damaged empty_text
+# Inscript exercise 1.2 with its text damaged by DAMAGE: told, saying WORDS,
+# screenshot SHOT.
+inscript_12() {
+  start_damaged "$1"
   xdotool key ctrl+l
   wait_for "form frmLesson" && xdotool key Home Down Return
-  told Ta/T0102.txt "holds no text" notices-empty-hindi
+  told Ta/T0102.txt "$2" "$3"
   settled_menu
 }
 
-# Inscript exercise 1.2, its text blanks and line ends alone.
-subject_blanks_hindi() {
-  start_damaged blank_text
-  xdotool key ctrl+l
-  wait_for "form frmLesson" && xdotool key Home Down Return
-  told Ta/T0102.txt "holds only blanks" notices-blanks-hindi
-  settled_menu
-}
+# Its text empty; its text blanks and line ends alone.
+subject_empty_hindi() { inscript_12 empty_text "holds no text" notices-empty-hindi; }
+subject_blanks_hindi() { inscript_12 blank_text "holds only blanks" notices-blanks-hindi; }
 
 # English exercise 1.2, a NUL byte in its text.
 subject_nul_english() {

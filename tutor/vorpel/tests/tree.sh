@@ -23,13 +23,17 @@ tree_sh_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 probe() { "${python:-python3}" -S "$tree_sh_dir/png_probe.py" "$@"; }
 
 # For the window tests (after platform/tests/wnd/xvfb_session.sh):
-# start_vorpel: a fresh tree from $stage in $tmp/t and the program in it on
-# the display, with its trace in $tmp/out; then its window focused.
+# start_vorpel: a fresh tree from $stage in $tree (default $tmp/t), changed
+# by the function $prepare_tree (given the tree) when one is named, and the
+# program in it on the display, with its trace in $tmp/out; then its window
+# focused.
 start_vorpel() {
-  fresh_tree "$tmp/t" "$stage"
+  local t=${tree:-$tmp/t}
+  fresh_tree "$t" "$stage"
+  [ -z "${prepare_tree:-}" ] || "$prepare_tree" "$t"
   # No leak checking: libraries that SDL2 loads and unloads again leave
   # allocations whose owners cannot be named any more.
-  TARVO_ROOT="$tmp/t/root" ASAN_OPTIONS=detect_leaks=0 "$tmp/t/vorpel/vorpel" --trace --screenshot "$tmp/shot.png" \
+  TARVO_ROOT="$t/root" ASAN_OPTIONS=detect_leaks=0 "$t/vorpel/vorpel" --trace --screenshot "$tmp/shot.png" \
     >"$tmp/out" 2>"$tmp/err" &
   pid=$!
   wait_for "form frmTutor" || exit 1
