@@ -219,6 +219,8 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
   std::vector<std::string> times;
   for (const std::string& line : lines) {
     const std::vector<std::string> words = Split(line);
+    if (!sentences && !words.empty() && words.back().size() > 1 && words.back().back() == ',')
+      faults.push_back({words.back(), "a comma ending a line of a word list"});
     for (size_t w = 0; w < words.size(); ++w) {
       const std::string& word = words[w];
       if (w == 0 && word == "*" && words.size() > 1) {

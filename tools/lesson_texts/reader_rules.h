@@ -26,7 +26,8 @@
 //     with notes does not multiply with "*" as well.
 // So a digit is never glued to a word, a sign never stands inside a word,
 // before it or alone. A word list (a text that is no sentences) holds no
-// danda and no full stop, and repeats no word more than its length needs.
+// danda and no full stop, ends no line with a comma, and repeats no word
+// more than its length needs.
 #pragma once
 
 #include <string>

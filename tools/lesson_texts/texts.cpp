@@ -905,6 +905,22 @@ class Writer {
             std::swap(*flat[i], *flat[j]);
           }
     }
+    // A comma ends no line of a word list: a reader takes the line for one
+    // cut short. The word with it changes places with the line's first word
+    // that has no mark after it, where that leaves no word twice in a row.
+    if (!prose)
+      for (std::vector<Token>& line : lines) {
+        if (line.empty() || line.back().text.empty() || line.back().text.back() != ',') continue;
+        for (size_t w = 0; w + 1 < line.size(); ++w) {
+          const std::string& t = line[w].text;
+          if (t.empty() || std::ispunct(static_cast<unsigned char>(t.back())) || line[w].number) continue;
+          std::swap(line[w], line.back());
+          const bool twice = (w > 0 && line[w - 1].text == line[w].text) || (w + 1 < line.size() && line[w + 1].text == line[w].text) ||
+                             line[line.size() - 2].text == line.back().text;
+          if (!twice) break;
+          std::swap(line[w], line.back());
+        }
+      }
     // A typewriter text ends on a word without a sign or a digit: the typing
     // screen does not yet end one on a sign or a number drawn after a word's
     // trailing code. The last word changes places with the nearest such one
