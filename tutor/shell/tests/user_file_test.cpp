@@ -1,6 +1,7 @@
 #include "user_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,30 @@ TEST_F(UserFile, AFileLargerThanAnIntHoldsIsNoUserFile) {
   std::vector<std::string> lines = {"old"};
   EXPECT_FALSE(ReadTextLines(App().UserFilePath, &lines));
   EXPECT_TRUE(lines.empty());
+}
+
+// What the text lines of the user files and score tables are read from is
+// read as every data file is: a file that says it is empty and gives without
+// end (/proc/self/pagemap), /dev/zero, a FIFO or a folder under the name is
+// refused at once, never waited on nor read past the cap.
+TEST_F(UserFile, WhatIsNoRegularFileWithinTheCapIsNoTextFile) {
+  namespace fs = std::filesystem;
+  const std::string path = App().UserFilePath;
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a link to /proc/self/pagemap", [&] { fs::create_symlink("/proc/self/pagemap", path); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a folder", [&] { fs::create_directory(path); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    fs::remove_all(path);
+    make();
+    std::vector<std::string> lines = {"old"};
+    EXPECT_FALSE(ReadTextLines(path, &lines, kMaxUserFileBytes));
+    EXPECT_TRUE(lines.empty());
+  }
+  fs::remove_all(path);
 }
 
 TEST_F(UserFile, NewUserHasThreeHeaderLines) {
