@@ -1482,6 +1482,15 @@ class Writer {
     withBlank.insert(' ');
     std::vector<std::string> sentences, fresh;
     std::set<std::string>& taken = lessonSentences_[lesson];
+    // A sentence an earlier lesson of the course took is no fresh one either:
+    // a later lesson's texts are not filled with an early lesson's short
+    // sentences of few keys while its own are left.
+    // (Before the full stop is taught a sentence is taken without its mark.)
+    std::set<std::string>& earlier = lessonSentences_["course " + lesson.substr(0, lesson.find(' '))];
+    auto bare = [](std::string sentence) {
+      if (!sentence.empty() && std::ispunct(static_cast<unsigned char>(sentence.back()))) sentence.pop_back();
+      return sentence;
+    };
     std::vector<std::vector<std::string>> takenWords;
     for (const std::string& other : taken)
       for (std::vector<std::string>& words : SentencesOf({other})) takenWords.push_back(std::move(words));
@@ -1491,7 +1500,7 @@ class Writer {
       if (!Within(sentence, withBlank)) continue;
       lastSentences_.push_back(sentence);
       sentences.push_back(sentence);
-      if (!taken.count(sentence) && !NearlyTaken(sentence, takenWords)) fresh.push_back(sentence);
+      if (!taken.count(sentence) && !earlier.count(bare(sentence)) && !NearlyTaken(sentence, takenWords)) fresh.push_back(sentence);
     }
     const size_t wanted = static_cast<size_t>(len.lines) * 2;
     if (sentences.size() < wanted) {
@@ -1510,7 +1519,7 @@ class Writer {
     {
       std::vector<std::string> ordered = fresh;
       for (const std::string& sentence : sentences)
-        if (taken.count(sentence)) ordered.push_back(sentence);
+        if (taken.count(sentence) || earlier.count(bare(sentence))) ordered.push_back(sentence);
       sentences = ordered;
     }
     // Without the full stop a line holds one sentence, which brings one
@@ -1690,6 +1699,7 @@ class Writer {
       }
     }
     taken.insert(taken_.begin(), taken_.end());
+    for (const std::string& sentence : taken_) earlier.insert(bare(sentence));
     taken_.clear();
     return true;
   }
