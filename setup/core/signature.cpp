@@ -10,6 +10,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/data_file.h"
+#include "platform/files.h"
+#include "platform/handles.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "product.h"
@@ -82,16 +85,24 @@ bool VerifyManifest(const std::string& manifest, const std::string& signature, c
 }
 
 std::string FileSha256(const char* path) {
-  std::string native = platform::ResolvePath(path);
-  FILE* f = std::fopen(native.c_str(), "rb");
-  if (!f) return std::string();
+  // Opened as every file the tools read: a FIFO or a device in place of a
+  // cabinet or an installed file is refused, never waited on.
+  HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return std::string();
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr);
   unsigned char buf[1 << 15];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) EVP_DigestUpdate(ctx.get(), buf, n);
-  bool failed = std::ferror(f);
-  std::fclose(f);
+  DWORD n = 0;
+  bool failed = false;
+  for (;;) {
+    if (!ReadFile(f, buf, sizeof buf, &n, nullptr)) {
+      failed = true;
+      break;
+    }
+    if (n == 0) break;
+    EVP_DigestUpdate(ctx.get(), buf, n);
+  }
+  CloseHandle(f);
   if (failed) return std::string();
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned len = 0;
@@ -109,23 +120,12 @@ std::string InformationManifestName(const char* name) { return std::string(name 
 std::string InformationSignatureName(const char* name) { return std::string(name ? name : "") + ".SIG"; }
 
 bool ReadSmallFile(const char* path, unsigned limit, std::string* bytes) {
-  std::string native = platform::ResolvePath(path);
-  FILE* f = std::fopen(native.c_str(), "rb");
-  if (!f) return false;
+  // The data-file reader: a regular file only, never more than the limit and
+  // one byte read, whatever the file says of its size.
+  const platform::DataFault fault = platform::ReadDataFileCapped(path ? path : "", limit, bytes);
+  if (fault == platform::DataFault::None || fault == platform::DataFault::Empty) return true;
   bytes->clear();
-  char buf[1 << 14];
-  size_t n;
-  bool fits = true;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (bytes->size() + n > limit) {
-      fits = false;
-      break;
-    }
-    bytes->append(buf, n);
-  }
-  bool failed = std::ferror(f);
-  std::fclose(f);
-  return fits && !failed;
+  return false;
 }
 
 bool VerifyInformation(const char* file, const char* name, const char* manifestPath, const char* signaturePath,

@@ -10,6 +10,7 @@
 #include "file_log.h"
 #include "platform/data_file.h"
 #include "product.h"
+#include "signature.h"
 #include "updater_app.h"
 #include "setup_support.h"
 
@@ -169,6 +170,37 @@ TEST_F(FileLogTest, AnythingButARegularFileInItsPlaceIsLeftAndSaidSo) {
     }
   }
   platform::SetDataFaultTeller({});
+}
+
+// The signature check's readers take a regular file only: a FIFO, a device or
+// a folder in place of a manifest, a signature or a file to sum is refused at
+// once, never waited on, and a /proc file that says nothing of its size is
+// read no further than the limit.
+TEST_F(FileLogTest, SignatureReadersRefuseAnythingButARegularFile) {
+  for (NotAFile::Kind kind : NotAFile::kKinds) {
+    std::string path = Path(std::string("odd") + std::to_string(kind) + ".SHA256");
+    NotAFile there(path, kind);
+    std::string bytes = "stale";
+    EXPECT_FALSE(ReadSmallFile(path.c_str(), 4096, &bytes)) << NotAFile::Name(kind);
+    EXPECT_TRUE(bytes.empty()) << NotAFile::Name(kind);
+    EXPECT_EQ(FileSha256(path.c_str()), "") << NotAFile::Name(kind);
+    EXPECT_TRUE(there.Untouched()) << NotAFile::Name(kind);
+  }
+  std::string bytes;
+  for (const char* target : {"/dev/zero", "/proc/self/pagemap"}) {
+    std::string endless = Path(std::string("endless") + (target[1] == 'd' ? "0" : "1") + ".SIG");
+    ASSERT_EQ(symlink(target, endless.c_str()), 0);
+    EXPECT_FALSE(ReadSmallFile(endless.c_str(), 4096, &bytes)) << target;
+    EXPECT_TRUE(bytes.empty()) << target;
+  }
+  // A regular file is read and summed as before: the sum of "abc" is the
+  // standard's first test vector.
+  std::string plain = Path("plain.txt");
+  Write(plain, "abc");
+  EXPECT_TRUE(ReadSmallFile(plain.c_str(), 3, &bytes));
+  EXPECT_EQ(bytes, "abc");
+  EXPECT_FALSE(ReadSmallFile(plain.c_str(), 2, &bytes));
+  EXPECT_EQ(FileSha256(plain.c_str()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST_F(FileLogTest, LinesAreStampedAndTheLimitRotatesOnlyAtOpen) {
