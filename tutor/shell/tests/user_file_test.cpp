@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,47 @@ TEST_F(UserFile, WhatIsNoRegularFileWithinTheCapIsNoTextFile) {
     EXPECT_TRUE(lines.empty());
   }
   fs::remove_all(path);
+}
+
+// Fuzz rounds with a fixed seed over a user file the tutor wrote: cut,
+// bytes flipped, noise put in. The text-line reader reads each within the
+// cap: what it answers is the file's bytes, its line ends (CR, LF, or a
+// pair of the two) taken out; a file that starts as UTF-16 or UTF-8 with a
+// byte-order mark is read back, or refused, by its decoding.
+TEST_F(UserFile, FuzzRoundsOfTheTextLineReader) {
+  ASSERT_TRUE(CreateUserFile(App().UserFilePath, "x"));
+  ASSERT_TRUE(MarkProgress(4, 3));
+  const std::string sample = ReadText(App().UserFilePath);
+  std::mt19937 random(0x111u);
+  int read = 0, refused = 0;
+  for (int round = 0; round < 60; ++round) {
+    std::string b = sample;
+    if (round % 3 == 0) {
+      b.resize(std::uniform_int_distribution<size_t>(0, b.size())(random));
+    } else if (round % 3 == 1) {
+      for (int flips = 0; flips < 1 + round % 8; ++flips)
+        b[std::uniform_int_distribution<size_t>(0, b.size() - 1)(random)] ^=
+            static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
+    } else {
+      std::string noise(std::uniform_int_distribution<size_t>(1, 64)(random), '\0');
+      for (char& c : noise) c = static_cast<char>(random());
+      b.insert(std::uniform_int_distribution<size_t>(0, b.size())(random), noise);
+    }
+    WriteText(App().UserFilePath, b);
+    std::vector<std::string> lines;
+    const bool ok = ReadTextLines(App().UserFilePath, &lines, kMaxUserFileBytes);
+    (ok ? read : refused) += 1;
+    const bool marked = (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'))) ||
+                        b.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (marked) continue;
+    ASSERT_TRUE(ok) << "round " << round;
+    std::string joined, bare;
+    for (const std::string& l : lines) joined += l;
+    for (char c : b)
+      if (c != '\r' && c != '\n') bare += c;
+    EXPECT_EQ(joined, bare) << "round " << round;
+  }
+  std::printf("user file fuzz: 60 rounds, %d read, %d refused\n", read, refused);
 }
 
 TEST_F(UserFile, NewUserHasThreeHeaderLines) {
