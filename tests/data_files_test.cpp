@@ -23,6 +23,7 @@
 #include "platform/paint/paint.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
+#include "fuzz_round.h"
 #include "temp_root.h"
 
 namespace {
@@ -421,19 +422,7 @@ TEST(DataFiles, FuzzRoundsOverEveryLoader) {
     std::mt19937 random(0x95u + static_cast<unsigned>(round));
     int refusedTold = 0, refusedSilently = 0, read = 0;
     for (int r = 0; r < kRounds; ++r) {
-      std::string b = sample;
-      const int how = r % 3;
-      if (how == 0) {
-        b.resize(std::uniform_int_distribution<size_t>(0, b.size())(random));
-      } else if (how == 1) {
-        for (int flips = 0; flips < 1 + r % 8 && !b.empty(); ++flips)
-          b[std::uniform_int_distribution<size_t>(0, b.size() - 1)(random)] ^=
-              static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
-      } else {
-        std::string insert(std::uniform_int_distribution<size_t>(1, 64)(random), '\0');
-        for (char& c : insert) c = static_cast<char>(random());
-        b.insert(std::uniform_int_distribution<size_t>(0, b.size())(random), insert);
-      }
+      const std::string b = testsupport::FuzzRound(sample, r, random);
       const std::string path = dir / (std::to_string(round++) + "-" + fs::path(kind.sample).filename().string());
       WriteBytes(path, b);
       Told notices;

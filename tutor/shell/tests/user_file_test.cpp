@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_round.h"
 #include "program_state.h"
 #include "temp_root.h"
 
@@ -84,18 +85,7 @@ TEST_F(UserFile, FuzzRoundsOfTheTextLineReader) {
   std::mt19937 random(0x111u);
   int read = 0, refused = 0;
   for (int round = 0; round < 60; ++round) {
-    std::string b = sample;
-    if (round % 3 == 0) {
-      b.resize(std::uniform_int_distribution<size_t>(0, b.size())(random));
-    } else if (round % 3 == 1) {
-      for (int flips = 0; flips < 1 + round % 8; ++flips)
-        b[std::uniform_int_distribution<size_t>(0, b.size() - 1)(random)] ^=
-            static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
-    } else {
-      std::string noise(std::uniform_int_distribution<size_t>(1, 64)(random), '\0');
-      for (char& c : noise) c = static_cast<char>(random());
-      b.insert(std::uniform_int_distribution<size_t>(0, b.size())(random), noise);
-    }
+    const std::string b = testsupport::FuzzRound(sample, round, random);
     WriteText(App().UserFilePath, b);
     std::vector<std::string> lines;
     const bool ok = ReadTextLines(App().UserFilePath, &lines, kMaxUserFileBytes);
