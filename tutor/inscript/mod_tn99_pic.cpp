@@ -11,6 +11,7 @@
 #include "frm_key_prac.h"
 #include "guide_core.h"
 #include "inscript_tables.h"
+#include "keyboard_select.h"
 #include "keyprac_texts.h"
 #include "text_keys.h"
 #include "program_state.h"
@@ -573,6 +574,10 @@ std::vector<std::pair<int, int>> InscriptGuide::UntypeableWords(const std::strin
       typed = modTn99Pic::AnyKeyTypes(text.substr(static_cast<size_t>(u.start), static_cast<size_t>(u.length)));
   }
   close();
+  // The words are judged through the language's files: with one of them told
+  // as damaged (as cutting the text may tell it), the words it fails are that
+  // file's fault, not the text's, and the one notice is the damaged file's.
+  if (!words.empty() && LanguageFileTold()) words.clear();
   return words;
 }
 

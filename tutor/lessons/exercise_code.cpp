@@ -2,7 +2,6 @@
 
 #include "hindi_pages.h"
 #include "inscript_signs.h"
-#include "keyboard_select.h"
 #include "msg_box.h"
 #include "practice_guide.h"
 #include "program_state.h"
@@ -153,17 +152,7 @@ bool LeaveOutUntypeable(std::string& text, int guideKind, LeftOutOfText& out) {
   if (guideKind == kTypewriterGuide) return LeaveOutUntypeableWords(every, text, out);
   auto sign = [](char c) { return inscriptsigns::KeyOf(c) != 0; };
   const bool signs = guideKind == kInscriptGuide && App().SplCharRun != kFalse;
-  std::string judged = text;
-  LeftOutOfText judgedOut = out;
-  const bool changed = LeaveOutUntypeableWords(PracticeGuideFor(guideKind), judged, judgedOut, signs ? +sign : nullptr);
-  // Inscript words are judged through the language's files: with one of
-  // them told as damaged (as reading them for this judgement may tell it),
-  // the words it fails are that file's fault, not the text's, and the one
-  // notice is the damaged file's.
-  if (guideKind == kInscriptGuide && LanguageFileTold()) return LeaveOutUntypeableWords(every, text, out);
-  text = judged;
-  out = judgedOut;
-  return changed;
+  return LeaveOutUntypeableWords(PracticeGuideFor(guideKind), text, out, signs ? +sign : nullptr);
 }
 
 bool LeaveOutUntypeable(const std::string& path, int guideKind, forms::TextControl& box) {

@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "course_keys.h"
+#include "data_notice.h"
 #include "dakrove_routines.h"
 #include "keyprac_fixture.h"
 #include "mod_tn99_pic.h"
+#include "platform/data_file.h"
 #include "script_reader.h"
+#include "suite_copy.h"
 #include "unit_cut.h"
 
 namespace vorpel {
@@ -163,6 +166,54 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
   } else {
     EXPECT_EQ(ended, "") << h.name << ": nothing typed, nothing completed";
   }
+}
+
+// The language's rule file that reads display code back as letters
+// (hintarv0.rul), zero-filled: the shipped Inscript practice text of 1.1 is
+// told once, naming that file; its intact words are not also told as words no
+// key types. (One damage a run: the engine keeps what it built of the
+// language for the process.)
+TEST_F(KeyPracTest, ADamagedConverterRuleFileIsTheOneNotice) {
+  const std::string intact = testsupport::ReadText(VORPEL_STAGE_DIR "/suite/qel/Hindi/hintarv0.rul");
+  ASSERT_FALSE(intact.empty());
+  ASSERT_FALSE(testsupport::ReadText(Path("tutor/Txt/Ta/T0101b.txt")).empty());
+  InstallDataNotice();
+  dakrove::UninitDakrove();
+  platform::ForgetToldDataFaults();
+  const std::string suite = Path("suite-damaged-rules");
+  testsupport::MakeSuiteCopy(suite, {"qel/Hindi/hintarv0.rul"}, std::string(intact.size(), '\0'));
+  testsupport::WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
+                                                           VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
+  ProgramState& app = App();
+  app.LayoutKind = kLayoutInscript;
+  app.MainLessonRun = kTrue;
+  app.NumPadRun = kFalse;
+  app.SequenceMode = kTrue;
+  app.KeypadSequenceMode = kFalse;
+  app.KeyPanelMode = kFalse;
+  CodeVariable(MainCourse(kLayoutInscript)) = "0101b";
+  std::vector<std::string> notices;
+  long steps = 0;
+  std::function<void()> act = [&] {
+    if (++steps > 200) return;
+    script.Do(act);
+    if (TheMsgBox().Visible()) {
+      notices.push_back(TheMsgBox().LblMsg.ToolTipText());
+      TheMsgBox().CmdRespond(0).Press();
+      return;
+    }
+    if (screen.Visible()) screen.cmdCancel.Press();
+  };
+  script.Do(act);
+  Open();
+  platform::SetDataFaultTeller({});
+  dakrove::UninitDakrove();
+  std::string all;
+  for (const std::string& t : notices) all += t + "\n";
+  EXPECT_LT(steps, 200) << all;
+  EXPECT_EQ(all.find("no keys type"), std::string::npos) << all;
+  ASSERT_EQ(notices.size(), 1u) << all;
+  EXPECT_NE(notices[0].find(suite + "/qel/Hindi/hintarv0.rul"), std::string::npos) << notices[0];
 }
 
 // A word of a thousand letters of one key, and one of a thousand different
