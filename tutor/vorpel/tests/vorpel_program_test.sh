@@ -53,9 +53,10 @@ expect session 10 "form frmTutor"
 expect session 11 "state panel=0 option=English menu=lbrMenuEng exit=1 marks=10/10 special=2 layout=0 hindi=0"
 expect session 12 "open $t/vorpel/Help_English.rtf"
 expect session 13 "form FrmMsgBox"
-expect session 14 "form frmTutor"
-expect session 15 "state panel=1 option=Hindi menu=none exit=1 marks=10/00 special=2 layout=0 hindi=1"
-expect session 16 "end"
+expect session 14 "notice Wish to exit from the Session?"
+expect session 15 "form frmTutor"
+expect session 16 "state panel=1 option=Hindi menu=none exit=1 marks=10/00 special=2 layout=0 hindi=1"
+expect session 17 "end"
 grep -q "^Name=Student" "$t/vorpel/User/English/Student" 2>/dev/null || fail "session: no user file for Student"
 
 fresh
@@ -64,9 +65,11 @@ printf '[SOFTWARE\\ZTOPW1.0\\Menu]\n"Type"=sz:1\n' >"$tmp/t/root/registry/HKEY_L
 run exit_english_box.txt 0
 expect exit_english_box 2 "menutype=1"
 expect exit_english_box 3 "form FrmMsgBox: Wish to exit from Typing Tutor?"
-expect exit_english_box 4 "form frmTutor"
-expect exit_english_box 5 "form FrmMsgBox: Wish to exit from Typing Tutor?"
-expect exit_english_box 6 "end"
+expect exit_english_box 4 "notice Wish to exit from Typing Tutor?"
+expect exit_english_box 5 "form frmTutor"
+expect exit_english_box 6 "form FrmMsgBox: Wish to exit from Typing Tutor?"
+expect exit_english_box 7 "notice Wish to exit from Typing Tutor?"
+expect exit_english_box 8 "end"
 
 fresh
 run alt_f4.txt 0
