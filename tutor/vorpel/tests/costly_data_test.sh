@@ -27,15 +27,7 @@ rm "$t/vorpel/Gra"
 cp -al "$stage/vorpel/Gra" "$t/vorpel/Gra"
 for f in "$stage/vorpel/"*.wav; do ln "$f" "$t/vorpel/$(basename "$f")"; done
 
-# Within a memory limit: ulimit -v for a plain build; a sanitized build maps
-# terabytes of shadow memory, so there the allocator's own limits stand in.
-if ldd "$t/vorpel/vorpel" | grep -q libasan; then
-  limit=(env ASAN_OPTIONS=detect_leaks=0:hard_rss_limit_mb=1500:max_allocation_size_mb=512:allocator_may_return_null=0)
-  ulimit_kb=unlimited
-else
-  limit=(env)
-  ulimit_kb=2000000
-fi
+memory_limits "$t/vorpel/vorpel"
 
 # file kind words: the file made of that kind, and words its notice holds.
 cases=(

@@ -11,6 +11,7 @@
 # Without --all each file gets one of the damages, a fixed-seed choice that
 # together covers every damage (the whole matrix takes several minutes).
 set -u
+. "$(dirname "$0")/tree.sh"
 all=0
 if [ "${1:-}" = --all ]; then
   all=1
@@ -78,15 +79,7 @@ for f in "$stage/root/windows/"*.ini; do sed "s|$stage/|$t/|g" "$f" >"$t/root/wi
 cp "$stage/root/windows/Fonts/"*.ttf "$t/root/windows/Fonts/"
 ln -s "$t/suite/dakrove.so" "$t/root/windows/system32/dakrove.so"
 
-# Within a memory limit: ulimit -v for a plain build; a sanitized build maps
-# terabytes of shadow memory, so there the allocator's own limits stand in.
-if ldd "$t/vorpel/vorpel" | grep -q libasan; then
-  limit=(env ASAN_OPTIONS=detect_leaks=0:hard_rss_limit_mb=1500:max_allocation_size_mb=512:allocator_may_return_null=0)
-  ulimit_kb=unlimited
-else
-  limit=(env)
-  ulimit_kb=2000000
-fi
+memory_limits "$t/vorpel/vorpel"
 
 cap_of() {
   case "$1" in

@@ -16,6 +16,20 @@ fresh_tree() {
   printf '{\\rtf1}' >"$t/vorpel/Help_English.rtf"
 }
 
+# memory_limits PROGRAM: sets limit (a command prefix) and ulimit_kb, the
+# bounds a run of PROGRAM is held to: ulimit -v for a plain build; a sanitized
+# build maps terabytes of shadow memory, so there the allocator's own limits
+# stand in.
+memory_limits() {
+  if ldd "$1" | grep -q libasan; then
+    limit=(env ASAN_OPTIONS=detect_leaks=0:hard_rss_limit_mb=1500:max_allocation_size_mb=512:allocator_may_return_null=0)
+    ulimit_kb=unlimited
+  else
+    limit=(env)
+    ulimit_kb=2000000
+  fi
+}
+
 # probe ARGS: png_probe.py, beside this file, on a screenshot. It needs the
 # standard library alone: without the site's set-up (-S) a look starts in a
 # third of the time.
