@@ -34,4 +34,16 @@ inline void MakeSuiteCopy(const std::string& folder, const std::set<std::string>
   }
 }
 
+// Makes `folder` a copy of the staged suite with the one file `damaged`
+// zero-filled at its own size, and points the engine of the machine whose
+// installation ini is `tarvoregIni` at it (the keystroke engine stays the
+// staged one).
+inline void UseSuiteWithZeroFilledFile(const std::string& folder, const std::string& damaged,
+                                       const std::string& tarvoregIni) {
+  const std::string intact = ReadText(std::string(VORPEL_STAGE_DIR "/suite/") + damaged);
+  MakeSuiteCopy(folder, {damaged}, std::string(intact.size(), '\0'));
+  WriteText(tarvoregIni, "[VOK]\r\nvok.dll=" + folder + "/\r\n[DAKROVE]\r\ndakrove.dll=" VORPEL_STAGE_DIR
+                         "/suite/\r\n[Paths]\r\nLogs=\r\n");
+}
+
 }  // namespace testsupport

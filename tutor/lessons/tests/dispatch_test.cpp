@@ -412,17 +412,14 @@ TEST_F(Dispatch, ATextOfBlanksIsToldAndNotStartedAtEveryWayIn) {
 // file; its intact words are not also told as words no key types. (One damage
 // a run: the engine keeps what it built of the language for the process.)
 TEST_F(Dispatch, ADamagedConverterRuleFileIsTheOneNotice) {
-  const std::string intact = testsupport::ReadText(VORPEL_STAGE_DIR "/suite/qel/Hindi/hintarv0.rul");
   const std::string text = testsupport::ReadText(VORPEL_STAGE_DIR "/vorpel/Txt/Ta/T0102.txt");
-  ASSERT_FALSE(intact.empty());
+  ASSERT_FALSE(testsupport::ReadText(VORPEL_STAGE_DIR "/suite/qel/Hindi/hintarv0.rul").empty());
   ASSERT_FALSE(text.empty());
   InstallDataNotice();
   dakrove::UninitDakrove();
   platform::ForgetToldDataFaults();
   const std::string suite = Path("suite-damaged-rules");
-  testsupport::MakeSuiteCopy(suite, {"qel/Hindi/hintarv0.rul"}, std::string(intact.size(), '\0'));
-  testsupport::WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
-                                                           VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
+  testsupport::UseSuiteWithZeroFilledFile(suite, "qel/Hindi/hintarv0.rul", Path("windows/tarvoreg.ini"));
   WriteLessonText("Ta/T0102.txt", text);
   FrmLesson& menu = TheLesson();
   std::vector<std::string> notices;  // the English texts of the boxes, in order

@@ -174,16 +174,13 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
 // key types. (One damage a run: the engine keeps what it built of the
 // language for the process.)
 TEST_F(KeyPracTest, ADamagedConverterRuleFileIsTheOneNotice) {
-  const std::string intact = testsupport::ReadText(VORPEL_STAGE_DIR "/suite/qel/Hindi/hintarv0.rul");
-  ASSERT_FALSE(intact.empty());
+  ASSERT_FALSE(testsupport::ReadText(VORPEL_STAGE_DIR "/suite/qel/Hindi/hintarv0.rul").empty());
   ASSERT_FALSE(testsupport::ReadText(Path("tutor/Txt/Ta/T0101b.txt")).empty());
   InstallDataNotice();
   dakrove::UninitDakrove();
   platform::ForgetToldDataFaults();
   const std::string suite = Path("suite-damaged-rules");
-  testsupport::MakeSuiteCopy(suite, {"qel/Hindi/hintarv0.rul"}, std::string(intact.size(), '\0'));
-  testsupport::WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
-                                                           VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
+  testsupport::UseSuiteWithZeroFilledFile(suite, "qel/Hindi/hintarv0.rul", Path("windows/tarvoreg.ini"));
   ProgramState& app = App();
   app.LayoutKind = kLayoutInscript;
   app.MainLessonRun = kTrue;
