@@ -207,6 +207,29 @@ std::vector<std::string> WordsOf(const std::string& word) {
   return p.words;
 }
 
+namespace {
+
+// A line of a word list that is one English sentence: a capital opens it,
+// its mark ends it. Its full stop and its brackets are as in sentences.
+bool SentenceLine(const std::vector<std::string>& words) {
+  return words.size() >= 3 && std::isupper(static_cast<unsigned char>(words.front()[0])) &&
+         std::strchr(".?!", words.back().back()) != nullptr;
+}
+
+// Whether a word is an English word or a number in brackets: "(left)", "[1]".
+bool LatinInBrackets(const std::string& word) {
+  if (word.size() < 3 || !std::strchr("([", word.front())) return false;
+  std::string core = word.substr(1);
+  while (!core.empty() && std::strchr(".,;:?!*", core.back())) core.pop_back();
+  if (core.empty() || core.back() != (word.front() == '(' ? ')' : ']')) return false;
+  core.pop_back();
+  return !core.empty() && std::all_of(core.begin(), core.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+}  // namespace
+
 std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, bool sentences) {
   std::vector<ReaderFault> faults;
   // An asterisk after a word marks a note, which a later line opening with
@@ -221,8 +244,24 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
     const std::vector<std::string> words = Split(line);
     if (!sentences && !words.empty() && words.back().size() > 1 && words.back().back() == ',')
       faults.push_back({words.back(), "a comma ending a line of a word list"});
+    const bool sentence = sentences || SentenceLine(words);
     for (size_t w = 0; w < words.size(); ++w) {
       const std::string& word = words[w];
+      // English brackets hold an aside or a note's number in a sentence
+      // ("... a long way [1]."); in a word list they hold nothing a reader
+      // can take for either.
+      if (!sentence && LatinInBrackets(word)) {
+        faults.push_back({word, word[0] == '[' ? "a note's number in brackets outside a sentence"
+                                               : "an aside in brackets outside a sentence"});
+        continue;
+      }
+      // An English word with a colon or a semicolon after it opens a list or
+      // joins a clause: in a word list it runs into the words after it.
+      if (!sentence && word.size() > 1 && std::strchr(":;", word.back()) && !KeyDrill(word) &&
+          std::all_of(word.begin(), word.end() - 1, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; })) {
+        faults.push_back({word, "a colon or a semicolon after a word outside a sentence"});
+        continue;
+      }
       if (w == 0 && word == "*" && words.size() > 1) {
         if (starred.empty()) faults.push_back({line, "a note that no word before it marks with \"*\""});
         starred.clear();
@@ -250,7 +289,7 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
       const Parts p = Parse(word);
       if (!p.fault.empty()) {
         faults.push_back({word, p.fault});
-      } else if (!sentences && (p.mark == kDanda || p.mark == '.')) {
+      } else if (!sentences && (p.mark == kDanda || p.mark == '.') && !(sentence && w + 1 == words.size())) {
         faults.push_back({word, p.mark == kDanda ? "a danda in a word list" : "a full stop in a word list"});
       } else if (p.mark == kDanda && p.words.empty()) {
         faults.push_back({word, "a danda after a number"});
@@ -270,7 +309,7 @@ std::vector<ReaderFault> RepeatFaults(const std::vector<std::string>& lines) {
   std::map<std::string, int> count;
   int total = 0;
   for (const std::string& line : lines)
-    for (const std::string& word : Split(line)) {
+    for (const std::string& word : SentenceLine(Split(line)) ? std::vector<std::string>{} : Split(line)) {
       const std::vector<std::string> words = WordsOf(word);
       if (words.empty()) continue;
       std::string key;

@@ -921,6 +921,50 @@ class Writer {
           std::swap(line[w], line.back());
         }
       }
+    // A whole sentence in a word list (SignTokens) stands on a line of its
+    // own, once in the text, the sentences before the words: run into the
+    // words beside it, it reads as nonsense. A line of words left with fewer
+    // than three joins the one before it.
+    if (!prose && keyboard.empty()) {
+      auto sentence = [](const Token& t) {
+        return t.text.find(' ') != std::string::npos && std::strchr(".?!", t.text.back());
+      };
+      std::set<std::string> given;
+      std::vector<std::vector<Token>> sentenceLines, wordLines;
+      for (const std::vector<Token>& line : lines) {
+        std::vector<Token> words;
+        for (const Token& t : line)
+          if (!sentence(t))
+            words.push_back(t);
+          else if (given.insert(t.text).second)
+            sentenceLines.push_back({t});
+        if (words.empty()) continue;
+        if (words.size() < 3 && !wordLines.empty() && line.size() != words.size())
+          wordLines.back().insert(wordLines.back().end(), words.begin(), words.end());
+        else
+          wordLines.push_back(words);
+      }
+      if (wordLines.size() > 1 && wordLines.front().size() < 3) {
+        wordLines[1].insert(wordLines[1].begin(), wordLines[0].begin(), wordLines[0].end());
+        wordLines.erase(wordLines.begin());
+      }
+      // Notes are numbered in the order their sentences come: [1] first.
+      std::vector<size_t> noted;
+      std::vector<std::vector<Token>> notes;
+      for (size_t l = 0; l < sentenceLines.size(); ++l)
+        if (sentenceLines[l][0].text.find(" [") != std::string::npos) {
+          noted.push_back(l);
+          notes.push_back(sentenceLines[l]);
+        }
+      std::stable_sort(notes.begin(), notes.end(), [](const std::vector<Token>& a, const std::vector<Token>& b) {
+        return a[0].text.substr(a[0].text.rfind('[')) < b[0].text.substr(b[0].text.rfind('['));
+      });
+      for (size_t n = 0; n < noted.size(); ++n) sentenceLines[noted[n]] = notes[n];
+      if (!sentenceLines.empty()) {
+        lines = sentenceLines;
+        lines.insert(lines.end(), wordLines.begin(), wordLines.end());
+      }
+    }
     // A typewriter text ends on a word without a sign or a digit: the typing
     // screen does not yet end one on a sign or a number drawn after a word's
     // trailing code. The last word changes places with the nearest such one
@@ -2474,7 +2518,9 @@ class Writer {
       // The special characters as a reader meets them (SignTokens).
       const std::vector<Token> words = pool;
       for (char k : newest) {
-        const std::vector<Token> signed_ = SignTokens(k, words, "", allowed, course + " " + k, 12);
+        // A closing bracket's sentences are its opening one's.
+        if (k == ')' || k == ']') continue;
+        const std::vector<Token> signed_ = SignTokens(k, words, "", allowed, course + " " + k, 12, false, &specialProse_);
         pool.insert(pool.end(), signed_.begin(), signed_.end());
       }
     } else {
@@ -2581,9 +2627,13 @@ class Writer {
   // engine (InscriptSignKey), and a word one of them would type a letter in
   // is not taken; elsewhere on a Hindi keyboard, with the key of the lesson
   // that types the sign through the engine.
+  // sentences: where given (the English special-character course), a
+  // semicolon, a colon and brackets come in whole sentences of them, which a
+  // word list gives a line each: a clause pair or a list after a colon cut
+  // from its sentence runs into the words beside it.
   std::vector<Token> SignTokens(char sign, const std::vector<Token>& pool, const std::string& keyboard,
                                 const std::set<char>& allowed, const std::string& seed, size_t count,
-                                bool apart = false) {
+                                bool apart = false, const std::vector<std::string>* sentences = nullptr) {
     // apart: the Inscript special-character course, whose signs are typed
     // apart from the engine; elsewhere a Hindi keyboard types them.
     const bool inscript = apart, typewriter = !apart && !keyboard.empty();
@@ -2609,6 +2659,29 @@ class Writer {
         words.push_back(&w);
     std::vector<Token> out;
     if (keyOf(sign).empty() || sign == '.' || (close && keyOf(close).empty())) return out;
+    if (sentences && keyboard.empty() && std::strchr(";:([", open)) {
+      std::vector<std::string> found;
+      for (const std::string& s : *sentences) {
+        std::string typed = s;
+        std::erase(typed, ' ');
+        if (s.find(open) != std::string::npos && s.find("* ") == std::string::npos && Within(typed, allowed))
+          found.push_back(s);
+      }
+      Random order(seed + " sentences");
+      for (size_t n = found.size(); n > 1; --n) std::swap(found[n - 1], found[order.Below(n)]);
+      for (size_t i = 0; i < found.size() && i < count; ++i) {
+        Token t{found[i], found[i], false, false, "", {}};
+        std::istringstream in(found[i]);
+        for (std::string w; in >> w;)
+          for (std::string part : WordsOf(w))
+            if (!IsNumber(part)) {
+              for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+              t.words.push_back(part);
+            }
+        out.push_back(t);
+      }
+      return out;
+    }
     // The words of the pool by what they write, to join those that writers
     // join: a compound of the vocabulary (well-known, माता-पिता), a path from
     // its root, a pair.

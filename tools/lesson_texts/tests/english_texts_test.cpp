@@ -70,31 +70,48 @@ TEST(EnglishTexts, CommonWordsAreWordsOfTheVocabulary) {
 
 // Every word of an English or English special-character text that is a word
 // list is a common word: no rare word, no place's name; a drill of capitals
-// writes one with a capital of its lesson put on.
+// writes one with a capital of its lesson put on. A line of a word list that
+// is a whole sentence (a capital opens it, its mark ends it: a semicolon, a
+// colon or brackets stand in sentences alone) is held to the sentences'
+// rule: its words are of the vocabulary, the first with its capital taken off.
 TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
   Plan plan;
   std::string error;
   ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
-  std::set<std::string> common;
+  std::set<std::string> common, vocabulary;
   for (const std::string& w : WordList("en-common.txt")) common.insert(w);
+  for (const char* list : {"en.txt", "en-added.txt"})
+    for (const std::string& w : WordList(list)) vocabulary.insert(w);
   const std::set<std::string> prose = ProseTexts();
-  int lists = 0;
+  int lists = 0, sentences = 0;
   for (const TextSpec& t : plan.texts) {
     if ((t.course != "English" && t.course != "EnglishSpecial") || prose.count(t.file)) continue;
     ++lists;
     const std::string newest = plan.Newest(t.course, t.code);
     for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) {
+      std::string trimmed = line;
+      while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+      const bool sentence = trimmed.find(' ') != std::string::npos && std::isupper(static_cast<unsigned char>(trimmed[0])) &&
+                            std::strchr(".?!", trimmed.back()) != nullptr;
+      sentences += sentence;
       std::istringstream in(line);
+      bool first = true;
       for (std::string token; in >> token;)
         for (const std::string& w : WordsOf(token)) {
           std::string lower = w;
-          if (std::isupper(static_cast<unsigned char>(w[0])) && newest.find(w[0]) != std::string::npos)
+          if (std::isupper(static_cast<unsigned char>(w[0])) && (sentence ? first : newest.find(w[0]) != std::string::npos))
             lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(w[0])));
-          EXPECT_TRUE(common.count(w) || common.count(lower)) << t.file << ": \"" << w << "\"";
+          first = false;
+          if (sentence)
+            EXPECT_TRUE(vocabulary.count(w) || vocabulary.count(lower)) << t.file << ": \"" << w << "\" of \"" << line << "\"";
+          else
+            EXPECT_TRUE(common.count(w) || common.count(lower)) << t.file << ": \"" << w << "\"";
         }
     }
   }
   EXPECT_GT(lists, 15);
+  // The semicolon's, the colon's and the brackets' lists give theirs so.
+  EXPECT_GE(sentences, 6);
 }
 
 // Each English, English special-character and keypad exercise types every new

@@ -105,8 +105,23 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
     bool sentences;
     const char* fault;  // the reason given for the line's first fault, "" for none
   } cases[] = {
-      {"word (word) [word] {word} \"word\" 'word'", false, ""},
-      {"word, word; word: word? word!", false, ""},
+      {"word {word} \"word\" 'word'", false, ""},
+      {"word, word? word!", false, ""},
+      // English brackets hold an aside or a note's number, a colon opens a
+      // list and a semicolon joins clauses: in a sentence, never in a word
+      // list, where they run into the words beside them.
+      {"still bees [1] ants", false, "a note's number in brackets outside a sentence"},
+      {"pond (left) boats", false, "an aside in brackets outside a sentence"},
+      {"we stay in time: 7:30", false, "a colon or a semicolon after a word outside a sentence"},
+      {"dogs run; cats sleep", false, "a colon or a semicolon after a word outside a sentence"},
+      {"Owls can turn their heads a long way [1].", false, ""},
+      {"The art lesson is in the hall (upstairs).", false, ""},
+      {"It rained all day; we stayed inside.", false, ""},
+      {"Bring three things: a pen, a ruler and a book.", false, ""},
+      {"The end. cake sad", false, "a full stop in a word list"},
+      {"\xB3\xDA (\xB3\xDA) [\xB3\xDA]", false, ""},  // का (का) [का]
+      {"word (word) [word]", true, ""},
+      {"word, word; word: word?", true, ""},
       {"well-known and/or info@example.com \\photos\\beach", false, ""},
       {"10 kg @ 40", false, ""},
       {"1969 2,350 $25 #3 40% 3.5 12/31", false, ""},
