@@ -136,8 +136,9 @@ TEST(ShippedLanguageDefaults, HindiInitialisesFromTheStagedLsmIni) {
   short keyboard = -1;
   d.GetKeyboard(keyboard);
   char line[256] = {};
-  GetPrivateProfileStringA("KEYBOARDS", ("K" + std::to_string(keyboard)).c_str(), "", line, sizeof line,
-                           lsmFile.c_str());
+  std::string key = "K";  // appended, not "K" + ...: g++ 12 warns of that concatenation (a false report)
+  key += std::to_string(keyboard);
+  GetPrivateProfileStringA("KEYBOARDS", key.c_str(), "", line, sizeof line, lsmFile.c_str());
   std::stringstream fields(line);
   std::string category, name;
   std::getline(fields, category, ',');
