@@ -30,6 +30,17 @@ const std::vector<std::vector<const char*>>& Groups() {
   return k;
 }
 
+const std::vector<std::vector<const char*>>& Kinds() {
+  static const std::vector<std::vector<const char*>> k = [] {
+    std::vector<std::vector<const char*>> kinds = {
+        {"माँ", "पापा", "मामा", "मामी", "नाना", "नानी", "दादा", "दादी", "चाचा", "चाची", "भाई", "बहन"},
+    };
+    for (const auto& g : Groups()) kinds.emplace_back(g.begin() + 1, g.end());
+    return kinds;
+  }();
+  return k;
+}
+
 const std::vector<const char*>& Labels() {
   static const std::vector<const char*> k = [] {
     std::vector<const char*> labels = {"समय", "कक्षा", "तिथि", "नाम", "पता", "विषय", "प्रश्न", "उत्तर"};
@@ -151,6 +162,10 @@ HindiSigns::HindiSigns(const std::function<std::string(const std::string&)>& toI
   list(hindisigns::Starred(), &starred_);
   list(hindisigns::Titled(), &titled_);
   list(hindisigns::Titles(), &titles_);
+  for (const auto& kind : hindisigns::Kinds()) {
+    kinds_.emplace_back();
+    list(kind, &kinds_.back());
+  }
   for (const char* n : hindisigns::Notes()) {
     std::istringstream note(n);
     notes_.push_back("*");
@@ -240,6 +255,12 @@ std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& line
         case '*':
           if (!sentences && !Has(starred_, core))
             faults.push_back({token, "a \"*\" after a word its note does not name (आम*)"});
+          break;
+        case ',':
+          if (!sentences && !std::any_of(kinds_.begin(), kinds_.end(), [&](const std::vector<std::string>& kind) {
+                return Has(kind, core) && Has(kind, one(next));
+              }))
+            faults.push_back({token, "a comma in a word list between no like things (मामा, मामी, नाना)"});
           break;
         case ';':
           if (i + 1 == tokens.size() || (!sentences && (next.mark != ':' || !Has(labels_, one(next)))))

@@ -9,6 +9,7 @@
 //   ";"  between the groups of a list, before the next label: फल: आम; रंग: लाल
 //   "( )" round a plain word after the word it glosses (पुस्तक (किताब)), or
 //        round a number
+//   ","  in a word list, between like things of one kind: मामा, मामी, नाना
 //   "[ ]" round a play's direction ([हँसकर]) or a number
 //   "{ }" round a set of numbers ({2,4,6}), never round a word
 //   "&"  between the goods of a shop's board or the halves of a heading
@@ -42,6 +43,9 @@ const std::vector<const char*>& Asks();
 const std::vector<const char*>& Labels();  // every label ":" may follow
 // The groups of a list: a label, then things it names.
 const std::vector<std::vector<const char*>>& Groups();
+// Kinds of like things a word list may give as a list with commas: the
+// groups' things and the family.
+const std::vector<std::vector<const char*>>& Kinds();
 const std::vector<std::pair<const char*, const char*>>& Glosses();  // a word, then its plain word
 const std::vector<const char*>& Directions();
 const std::vector<std::pair<const char*, const char*>>& Boards();  // joined by "&"
@@ -69,6 +73,7 @@ class HindiSigns {
   std::vector<std::string> calls_, asks_, labels_, directions_, goods_, starred_, titled_, titles_;
   std::vector<std::string> notes_;  // the notes' lines
   std::vector<std::pair<std::string, std::string>> glosses_, boards_, paths_, compounds_;
+  std::vector<std::vector<std::string>> kinds_;
 };
 
 }  // namespace lessontexts

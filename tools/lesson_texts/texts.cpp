@@ -905,6 +905,24 @@ class Writer {
             std::swap(*flat[i], *flat[j]);
           }
     }
+    // Two lists of like things (SignTokens) never stand side by side: they
+    // read as one list cut in two. The second changes places with a word
+    // that has no list beside it.
+    if (!keyboard.empty() && !prose) {
+      std::vector<Token*> flat;
+      for (std::vector<Token>& line : lines)
+        for (Token& t : line) flat.push_back(&t);
+      auto list = [&](size_t a) { return a < flat.size() && flat[a]->text.find(", ") != std::string::npos; };
+      auto alone = [&](size_t a) { return (a == 0 || !list(a - 1)) && !list(a + 1); };
+      for (size_t i = 1; i < flat.size(); ++i)
+        if (list(i - 1) && list(i))
+          for (size_t j = 0; j < flat.size(); ++j) {
+            if (list(j) || (j + 1 >= i && j <= i + 1)) continue;
+            std::swap(*flat[i], *flat[j]);
+            if (alone(j)) break;
+            std::swap(*flat[i], *flat[j]);
+          }
+    }
     // A comma ends no line of a word list: a reader takes the line for one
     // cut short. The word with it changes places with the line's first word
     // that has no mark after it, where that leaves no word twice in a row.
@@ -2831,6 +2849,7 @@ class Writer {
     };
     auto small = [&](int low, int high) { return low + static_cast<int>(random.Below(static_cast<size_t>(high - low + 1))); };
     const Piece blank{" ", " "};
+    std::set<const Token*> listed;  // the words of the comma's lists so far
     for (size_t i = 0; i < count; ++i) {
       const Token* a = words.empty() ? nullptr : words[random.Below(words.size())];
       std::vector<Piece> pieces;
@@ -2839,7 +2858,7 @@ class Writer {
         held.insert(held.end(), w->words.begin(), w->words.end());
         return Piece{w->text, w->keys};
       };
-      if (!keyboard.empty() && std::strchr("!?:;([{&*\"'", open)) {
+      if (!keyboard.empty() && std::strchr("!?:;([{&*\"',", open)) {
         // A Hindi sign in a writer's form (hindi_signs.h).
         auto any = [&](const auto& list) { return list[random.Below(list.size())]; };
         auto time = [&]() -> std::vector<Piece> {
@@ -2852,7 +2871,25 @@ class Writer {
           const auto& g = any(named);
           return std::vector<Piece>{word(g.first), signPiece(':'), blank, word(g.second)};
         };
-        if (sign == '!' && !hindiCalls.empty()) {
+        if (sign == ',') {
+          // A list of like things: three of a kind the text may take, none
+          // given in a list before (a word list repeats few words).
+          std::vector<std::vector<const Token*>> lists;
+          for (const auto& kind : hindisigns::Kinds()) {
+            std::vector<const Token*> held_ = hindiWords(kind);
+            std::erase_if(held_, [&](const Token* t) { return listed.count(t) > 0; });
+            if (held_.size() >= 3) lists.push_back(held_);
+          }
+          if (!lists.empty()) {
+            std::vector<const Token*> list = any(lists);
+            for (size_t n = 0; n < 3; ++n) {
+              std::swap(list[n], list[n + random.Below(list.size() - n)]);
+              if (n) pieces.insert(pieces.end(), {signPiece(','), blank});
+              pieces.push_back(word(list[n]));
+              listed.insert(list[n]);
+            }
+          }
+        } else if (sign == '!' && !hindiCalls.empty()) {
           pieces = {word(any(hindiCalls)), signPiece('!')};
         } else if (sign == '?' && !hindiAsks.empty()) {
           pieces = {word(any(hindiAsks)), signPiece('?')};

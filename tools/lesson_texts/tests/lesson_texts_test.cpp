@@ -17,6 +17,7 @@
 #include "code_choice.h"
 #include "hindi_signs.h"
 #include "inscript_signs.h"
+#include "keyboards.h"
 #include "plan.h"
 #include "prose.h"
 #include "reader_rules.h"
@@ -83,6 +84,26 @@ class LessonTexts : public ::testing::Test {
   const std::string kData = LESSON_TEXTS_DATA;
   Plan plan_;
 };
+
+// A typewriter types a word's signs in the order its drawing needs: the I
+// sign before its cluster, the reph after the whole syllable it heads (its
+// consonant, nukta and vowel signs), so that no sign drawn after the reph
+// covers it.
+TEST(TypewriterOrder, ISignFirstAndRephAfterItsSyllable) {
+  const unsigned char kRephKey = 0xFF;
+  struct Case {
+    const char* name;
+    std::string iscii, typed;
+  };
+  const std::vector<Case> cases = {
+      {"सर्दी", "\xD7\xCF\xE8\xC4\xDC", std::string("\xD7\xC4\xDC") + char(kRephKey)},
+      {"कर्म", "\xB3\xCF\xE8\xCC", std::string("\xB3\xCC") + char(kRephKey)},
+      {"पर्वों", "\xC8\xCF\xE8\xD4\xE5\xA2", std::string("\xC8\xD4\xE5") + char(kRephKey) + "\xA2"},
+      {"र्दि", "\xCF\xE8\xC4\xDB", std::string("\xDB\xC4") + char(kRephKey)},
+      {"सूर्य", "\xD7\xDE\xCF\xE8\xCD", std::string("\xD7\xDE\xCD") + char(kRephKey)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lessontexts::TypewriterOrder(c.iscii), c.typed) << c.name;
+}
 
 TEST_F(LessonTexts, EveryTextIsStagedAsCommitted) {
   ASSERT_GT(plan_.texts.size(), 150u);
@@ -570,6 +591,11 @@ TEST(HindiSignRules, ASignStandsOnlyInAWritersForm) {
       {"बाग-किताब", false, "a hyphen between words that are no compound of the vocabulary (माता-पिता)"},
       {"आम* पानी सेब* | * मौसम के फल", false, ""},
       {"कहानी \"पतंग\" कविता 'बादल'", false, ""},
+      // A word list gives commas only in a list of like things.
+      {"कमरे चाचा, चाची, मामा धीरे आम, केला, सेब", false, ""},
+      {"हो, मेरी, गरम चमक", false, "a comma in a word list between no like things (मामा, मामी, नाना)"},
+      {"मामा, आम", false, "a comma in a word list between no like things (मामा, मामी, नाना)"},
+      {"हम घर गए, फिर सो गए।", true, ""},
       {"\"बनावटी\" \"रहते\"", false, "quotes round a word that is no title after what it names (कहानी \"पतंग\")"},
       {"'पाठ' 'बनाना'", false, "quotes round a word that is no title after what it names (कहानी \"पतंग\")"},
       {"नीचे* फल* | * मौसम के फल", false, "a \"*\" after a word its note does not name (आम*)"},
