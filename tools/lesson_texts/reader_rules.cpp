@@ -136,6 +136,13 @@ const std::vector<std::pair<std::string, std::string>>& EnglishPaths() {
   return paths;
 }
 
+const std::vector<std::pair<std::string, std::string>>& SlashPairs() {
+  static const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"and", "or"}, {"yes", "no"}, {"on", "off"}, {"in", "out"}, {"up", "down"}, {"true", "false"},
+  };
+  return pairs;
+}
+
 namespace {
 
 // Why words joined by signs are not as writers join them, "" when they are:
@@ -163,11 +170,9 @@ std::string JoinFault(const Parts& p) {
     if (!address) return "an \"@\" that is no address (name@example.com)";
   }
   if (p.joiners.find('/') != std::string::npos && p.words.size() == 2) {
-    static const char* const kPairs[] = {"and/or", "yes/no", "on/off", "in/out", "up/down", "true/false"};
-    const std::string pair = p.words[0] + "/" + p.words[1];
-    bool known = false;
-    for (const char* k : kPairs) known = known || pair == k;
-    if (!known) return "a \"/\" between words that writers do not pair so (and/or)";
+    const std::pair<std::string, std::string> pair(p.words[0], p.words[1]);
+    const auto& known = SlashPairs();
+    if (std::find(known.begin(), known.end(), pair) == known.end()) return "a \"/\" between words that writers do not pair so (and/or)";
   }
   return "";
 }

@@ -8,7 +8,7 @@
 //   - a word (a run of letters), a number (digits, grouped by commas or with
 //     a decimal point, "$" or "#" before it, "%" after it), or words or
 //     numbers joined as prose joins them: by "-" (a compound of two
-//     different words), "/" (a date, or a pair writers join so: "and/or"),
+//     different words), "/" (a date, or a pair of SlashPairs: "and/or"),
 //     "@" (an address: name@example.com, of a domain kept for examples),
 //     "\" (a path from its root, one of EnglishPaths: \photos\beach), by
 //     "^" between numbers (a power); never a word joined to itself;
@@ -85,6 +85,10 @@ bool NearRepeat(const std::vector<std::string>& a, const std::vector<std::string
 // alone, where any two words joined so (\cake\sad) would read as no path at
 // all. The Hindi ones are hindisigns::Paths.
 const std::vector<std::pair<std::string, std::string>>& EnglishPaths();
+
+// The word pairs writers join with "/" (and/or): the texts write these, and
+// the check takes no other.
+const std::vector<std::pair<std::string, std::string>>& SlashPairs();
 
 // The letters of a word of the text (brackets, quotes and marks taken off),
 // "" for a number or an operator: what the word check looks at. A joined

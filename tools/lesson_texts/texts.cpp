@@ -2732,7 +2732,7 @@ class Writer {
         for (const auto& [x, y] : hindisigns::Paths()) paths.emplace_back(x, y);
       addPairs(paths);
     }
-    if (sign == '/') addPairs({{"and", "or"}, {"yes", "no"}, {"on", "off"}, {"in", "out"}, {"up", "down"}});
+    if (sign == '/') addPairs(SlashPairs());
     // An address's names, before a domain kept for examples.
     std::vector<const Token*> names;
     for (const char* n : {"info", "office", "class", "team", "library", "school", "club", "garden", "music", "hello"})

@@ -166,6 +166,16 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
   }
 }
 
+// "/" joins words in the pairs the texts write and no others: every pair of
+// the one list passes, either way round only as it is listed.
+TEST(ReaderRules, ASlashJoinsTheListedPairsAlone) {
+  ASSERT_FALSE(SlashPairs().empty());
+  for (const auto& [a, b] : SlashPairs()) {
+    EXPECT_TRUE(ReaderFaults({a + "/" + b}, false).empty()) << a << "/" << b;
+    EXPECT_FALSE(ReaderFaults({b + "/" + a}, false).empty()) << b << "/" << a;
+  }
+}
+
 // A note stands as a writer puts it: a word marked with "*", and the note on
 // a later line opening with "* "; each case is a text's lines, with the first
 // fault the check must give ("" for none).
