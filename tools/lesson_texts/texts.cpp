@@ -1084,7 +1084,14 @@ class Writer {
       course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list" + std::string(!keyboard.empty() && len.sentences ? ": " + whyWords : "")
                                                               : english && !allowed.count('.')
                                                                   ? "sentences, a line each, without the full stop (lesson 10 teaches it)"
-                                                                  : "sentences") + "\n";
+                                                                  : "sentences") +
+                (spec.kind != "paragraph" ? ""
+                 : prose ? "; no paragraph on one topic: the sentences written for the project are drawn one by one for "
+                           "the keys they type, and none are grouped into paragraphs typed with these keys alone"
+                 : spec.course == "NumPad"
+                     ? "; no paragraph: the keypad types numbers and sums alone"
+                     : "; no paragraph: the keys of " + spec.code + " type too few of the sentences written for the project") +
+                "\n";
       for (const std::string& r : reading) course += r + "\n";
       course += "\n";
       std::string wanted = newest;

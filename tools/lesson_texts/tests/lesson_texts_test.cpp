@@ -556,6 +556,30 @@ TEST_F(LessonTexts, ALessonsTextsOfSentencesGiveMostlyOtherSentences) {
   EXPECT_GE(later, 8) << "texts of sentences after another of their lesson";
 }
 
+// A text the plan calls a paragraph that is no paragraph on one topic says so
+// in its reading's header, and why: every paragraph text of the plan has a
+// header in its course's reading, and each gives its reason.
+TEST(ParagraphTexts, EachSaysWhyItIsNoParagraph) {
+  const std::string data = LESSON_TEXTS_DATA;
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(data + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  int paragraphs = 0;
+  for (const TextSpec& t : plan.texts) {
+    if (t.kind != "paragraph") continue;
+    ++paragraphs;
+    const std::string reading = Read(data + "/tutor/Txt-unicode/" + t.course + ".txt");
+    const std::string head = "== " + t.file + " (paragraph): ";
+    const size_t at = reading.find(head);
+    ASSERT_NE(at, std::string::npos) << t.file << " has no header";
+    const std::string line = reading.substr(at, reading.find('\n', at) - at);
+    const size_t why = line.find("; no paragraph");
+    ASSERT_NE(why, std::string::npos) << line;
+    EXPECT_GT(line.size(), line.find(": ", why) + 10) << line << ": no reason given";
+  }
+  EXPECT_GE(paragraphs, 30);
+}
+
 // A Hindi sign stands only where a writer puts it (hindi_signs.h): each
 // case is a line as a text may hold it, with the first fault the check must
 // give ("" where a writer would write it so). The refused lines are the
