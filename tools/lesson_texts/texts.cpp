@@ -392,6 +392,33 @@ class Writer {
         outside += "\n  \"" + entry + "\" gives a note that no word of it marks";
       specialProse_.push_back(entry);
     }
+    // The paragraphs of the English paragraph drills, their sentences read
+    // as the prose's.
+    std::vector<std::string> paragraphs;
+    if (!readList(data + "/tutor/sentences/en-paragraphs.txt", &paragraphs)) return false;
+    for (const std::string& paragraph : paragraphs) {
+      std::vector<std::string> sentences;
+      std::istringstream in(paragraph);
+      std::string sentence;
+      for (std::string w; in >> w;) {
+        sentence += (sentence.empty() ? "" : " ") + w;
+        if (std::strchr(".?!", w.back())) {
+          sentences.push_back(sentence);
+          sentence.clear();
+        }
+      }
+      if (!sentence.empty()) outside += "\n  \"" + sentence + "\" ends without its full stop";
+      for (const std::string& s : sentences) {
+        std::istringstream words(s);
+        bool start = true;
+        for (std::string w; words >> w; start = false) {
+          std::string word = w;
+          while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
+          if (!EnglishRefusal(word, start).empty()) outside += "\n  \"" + word + "\" of \"" + s + "\"";
+        }
+      }
+      paragraphs_.push_back(sentences);
+    }
     // The Hindi special characters' sentences, read as the English ones: a
     // sentence ends with its danda or question mark, a note (its line "* ...",
     // after its danda) with its danda; their words are of the vocabulary,
@@ -678,7 +705,7 @@ class Writer {
     const bool english = spec.course == "English";
     std::vector<std::vector<Token>> phrases;
     std::string whyWords;
-    bool prose = false;
+    bool prose = false, paragraph = false;
     if (hindi && len.sentences) {
       prose = Prose(spec.course, spec.code, keyboard, allowed, newest, len, random, &phrases, &whyWords);
       if (!prose && whyWords.empty() && phrasesTyped_ < static_cast<size_t>(len.lines) * 2)
@@ -686,6 +713,11 @@ class Writer {
                    std::to_string(len.lines * 2) + " wanted";
       else if (!prose && whyWords.empty())
         whyWords = "the sentences the keys of " + spec.code + " type hold fewer than half of its lesson's new keys";
+    } else if (english && ownSigns.empty() && spec.kind == "paragraph" && TakeParagraph(allowed, newest, &phrases)) {
+      // A paragraph on one topic written for the project, where one types
+      // the lesson's keys with its keys alone.
+      prose = true;
+      paragraph = true;
     } else if (english && ownSigns.empty() && len.sentences) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords);
     } else if (english && ownSigns.empty() && spec.kind == "practice" &&
@@ -1085,7 +1117,7 @@ class Writer {
                                                               : english && !allowed.count('.')
                                                                   ? "sentences, a line each, without the full stop (lesson 10 teaches it)"
                                                                   : "sentences") +
-                (spec.kind != "paragraph" ? ""
+                (spec.kind != "paragraph" || paragraph ? ""
                  : prose ? "; no paragraph on one topic: the sentences written for the project are drawn one by one for "
                            "the keys they type, and none are grouped into paragraphs typed with these keys alone"
                  : spec.course == "NumPad"
@@ -1543,6 +1575,37 @@ class Writer {
   // special: the sentences of the special characters (specialProse_); a
   // text takes one of those that mark a note at most, and gives the note on
   // its last line.
+  // A paragraph of paragraphs_ not taken before whose every key is allowed
+  // and that types each of the newest keys several times, a sentence a line.
+  bool TakeParagraph(const std::set<char>& allowed, const std::string& newest, std::vector<std::vector<Token>>* lines) {
+    for (size_t p = 0; p < paragraphs_.size(); ++p) {
+      if (paragraphsTaken_.count(p)) continue;
+      std::string typed;
+      for (const std::string& s : paragraphs_[p]) typed += s;
+      std::erase(typed, ' ');
+      if (!Within(typed, allowed) || std::any_of(newest.begin(), newest.end(), [&](char k) {
+            return static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) < kSeveral;
+          }))
+        continue;
+      paragraphsTaken_.insert(p);
+      lines->clear();
+      for (const std::string& s : paragraphs_[p]) {
+        lines->emplace_back();
+        std::istringstream words(s);
+        for (std::string w; words >> w;) {
+          Token t{w, w};
+          std::string word = w;
+          while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
+          if (!englishKnown_.count(word)) word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+          t.words = {word};
+          lines->back().push_back(t);
+        }
+      }
+      return true;
+    }
+    return false;
+  }
+
   bool EnglishProse(const std::string& lesson, const std::string& code, const std::set<char>& allowed,
                     const std::string& newest, const Lengths& len, Random& random, std::vector<std::vector<Token>>* lines,
                     std::string* why, bool special = false, bool fewestLines = false) {
@@ -3202,6 +3265,8 @@ class Writer {
   // The words of the Hindi phrases each lesson's texts of sentences took.
   std::map<std::string, std::vector<std::vector<std::string>>> lessonWords_;
   std::set<std::string> taken_;
+  std::vector<std::vector<std::string>> paragraphs_;  // the English paragraph drills', a sentence each
+  std::set<size_t> paragraphsTaken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
   std::string proseKeys_;  // the keys of every phrase those keys type
   std::vector<KeyRun> inscript_, typewriter_;

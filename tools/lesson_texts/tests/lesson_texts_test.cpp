@@ -297,6 +297,19 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
     EXPECT_TRUE(piece.empty()) << "en-special.txt: \"" << line << "\" ends without a sentence's mark";
     ++special;
   }
+  // The paragraphs' sentences, read so too.
+  for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en-paragraphs.txt"))) {
+    if (line.empty() || line[0] == '#') continue;
+    std::string piece;
+    for (const std::string& w : words(line)) {
+      piece += (piece.empty() ? "" : " ") + w;
+      if (englishEnd(w)) {
+        english.insert(piece);
+        piece.clear();
+      }
+    }
+    EXPECT_TRUE(piece.empty()) << "en-paragraphs.txt: \"" << line << "\" ends without a sentence's mark";
+  }
   ASSERT_GT(special, 40u);
   ASSERT_GT(hindi.size(), 50u);
   ASSERT_GT(english.size(), 50u);
@@ -556,15 +569,16 @@ TEST_F(LessonTexts, ALessonsTextsOfSentencesGiveMostlyOtherSentences) {
   EXPECT_GE(later, 8) << "texts of sentences after another of their lesson";
 }
 
-// A text the plan calls a paragraph that is no paragraph on one topic says so
-// in its reading's header, and why: every paragraph text of the plan has a
-// header in its course's reading, and each gives its reason.
-TEST(ParagraphTexts, EachSaysWhyItIsNoParagraph) {
+// A text the plan calls a paragraph is a paragraph written for the project
+// (en-paragraphs.txt), its sentences in their order a line each; one that is
+// none says so in its reading's header, and why. Every paragraph text of the
+// plan has a header in its course's reading.
+TEST(ParagraphTexts, EachIsAParagraphOrSaysWhyNot) {
   const std::string data = LESSON_TEXTS_DATA;
   Plan plan;
   std::string error;
   ASSERT_TRUE(ReadPlan(data + "/tutor/lesson_plan.txt", &plan, &error)) << error;
-  int paragraphs = 0;
+  int paragraphs = 0, written = 0;
   for (const TextSpec& t : plan.texts) {
     if (t.kind != "paragraph") continue;
     ++paragraphs;
@@ -574,10 +588,23 @@ TEST(ParagraphTexts, EachSaysWhyItIsNoParagraph) {
     ASSERT_NE(at, std::string::npos) << t.file << " has no header";
     const std::string line = reading.substr(at, reading.find('\n', at) - at);
     const size_t why = line.find("; no paragraph");
-    ASSERT_NE(why, std::string::npos) << line;
+    if (why == std::string::npos) {
+      // Its lines joined by blanks are one paragraph of the project's.
+      std::string text;
+      for (const std::string& l : Lines(Read(data + "/tutor/Txt/" + t.file), t.file)) {
+        std::string trimmed = l;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        text += (text.empty() ? "" : " ") + trimmed;
+      }
+      const std::string source = Read(data + "/tutor/sentences/en-paragraphs.txt");
+      EXPECT_NE(source.find("\n" + text + "\n"), std::string::npos) << t.file << " is no paragraph written for the project";
+      ++written;
+      continue;
+    }
     EXPECT_GT(line.size(), line.find(": ", why) + 10) << line << ": no reason given";
   }
   EXPECT_GE(paragraphs, 30);
+  EXPECT_GE(written, 2);
 }
 
 // A Hindi sign stands only where a writer puts it (hindi_signs.h): each
