@@ -1591,19 +1591,33 @@ class Writer {
       lines->clear();
       for (const std::string& s : paragraphs_[p]) {
         lines->emplace_back();
-        std::istringstream words(s);
-        for (std::string w; words >> w;) {
-          Token t{w, w};
-          std::string word = w;
-          while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
-          if (!englishKnown_.count(word)) word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
-          t.words = {word};
-          lines->back().push_back(t);
-        }
+        SentenceTokens(s, false, &lines->back());
       }
       return true;
     }
     return false;
+  }
+
+  // The tokens of an English sentence of the project's, a word each.
+  // special: one of the special characters' sentences.
+  void SentenceTokens(const std::string& sentence, bool special, std::vector<Token>* line) {
+    std::istringstream words(sentence);
+    for (std::string w; words >> w;) {
+      Token t{w, w};
+      if (special) {
+        // Its words as the reader rules find them; "*" opening a note is none.
+        t.words = WordsOf(w);
+        t.number = t.words.empty();
+      } else {
+        std::string word = w;
+        while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
+        // (A word the vocabulary writes with its capital keeps it: I, Mum,
+        // the names of places.)
+        if (!englishKnown_.count(word)) word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+        t.words = {word};
+      }
+      line->push_back(t);
+    }
   }
 
   bool EnglishProse(const std::string& lesson, const std::string& code, const std::set<char>& allowed,
@@ -1771,25 +1785,7 @@ class Writer {
     // The sentences queued are spread over the lines.
     const size_t perLine =
         (queue.size() + static_cast<size_t>(sentenceLines) - 1) / static_cast<size_t>(sentenceLines);
-    auto tokens = [&](const std::string& sentence, std::vector<Token>* line) {
-      std::istringstream words(sentence);
-      for (std::string w; words >> w;) {
-        Token t{w, w};
-        if (special) {
-          // Its words as the reader rules find them; "*" opening a note is none.
-          t.words = WordsOf(w);
-          t.number = t.words.empty();
-        } else {
-          std::string word = w;
-          while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
-          // (A word the vocabulary writes with its capital keeps it: I, Mum,
-          // the names of places.)
-          if (!englishKnown_.count(word)) word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
-          t.words = {word};
-        }
-        line->push_back(t);
-      }
-    };
+    auto tokens = [&](const std::string& sentence, std::vector<Token>* line) { SentenceTokens(sentence, special, line); };
     std::string note;
     bool notePlaced = false;
     for (int l = 0; l < lineCount; ++l) {

@@ -281,35 +281,24 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en.txt")))
     if (!line.empty() && line[0] != '#') english.insert(line);
   // The special characters' sentences, each sentence of a line (and the note
-  // it may give, "* ...") apart: a text may take any of them.
+  // it may give, "* ...") apart: a text may take any of them; the
+  // paragraphs' sentences so too.
   auto englishEnd = [](const std::string& word) { return !word.empty() && std::strchr(".?!", word.back()); };
   size_t special = 0;
-  for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en-special.txt"))) {
-    if (line.empty() || line[0] == '#') continue;
-    std::string piece;
-    for (const std::string& w : words(line)) {
-      piece += (piece.empty() ? "" : " ") + w;
-      if (englishEnd(w)) {
-        english.insert(piece);
-        piece.clear();
+  for (const char* file : {"en-special.txt", "en-paragraphs.txt"})
+    for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/" + file))) {
+      if (line.empty() || line[0] == '#') continue;
+      std::string piece;
+      for (const std::string& w : words(line)) {
+        piece += (piece.empty() ? "" : " ") + w;
+        if (englishEnd(w)) {
+          english.insert(piece);
+          piece.clear();
+        }
       }
+      EXPECT_TRUE(piece.empty()) << file << ": \"" << line << "\" ends without a sentence's mark";
+      special += std::string(file) == "en-special.txt";
     }
-    EXPECT_TRUE(piece.empty()) << "en-special.txt: \"" << line << "\" ends without a sentence's mark";
-    ++special;
-  }
-  // The paragraphs' sentences, read so too.
-  for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en-paragraphs.txt"))) {
-    if (line.empty() || line[0] == '#') continue;
-    std::string piece;
-    for (const std::string& w : words(line)) {
-      piece += (piece.empty() ? "" : " ") + w;
-      if (englishEnd(w)) {
-        english.insert(piece);
-        piece.clear();
-      }
-    }
-    EXPECT_TRUE(piece.empty()) << "en-paragraphs.txt: \"" << line << "\" ends without a sentence's mark";
-  }
   ASSERT_GT(special, 40u);
   ASSERT_GT(hindi.size(), 50u);
   ASSERT_GT(english.size(), 50u);
