@@ -12,6 +12,8 @@ namespace {
 
 bool IsConsonant(unsigned char c) { return c >= 0xB3 && c <= 0xD8; }
 constexpr unsigned char kHalant = 0xE8, kNukta = 0xE9, kISign = 0xDB, kRa = 0xCF, kRephMarker = 0xFF;
+// The vowel signs ा to ौ, the I sign (typed in front of its cluster) aside.
+bool IsVowelSign(unsigned char c) { return c >= 0xDA && c <= 0xE7 && c != kISign; }
 
 bool ReadLines(const std::string& path, std::vector<std::vector<std::string>>* rows, std::string* error) {
   std::ifstream in(path);
@@ -85,7 +87,9 @@ std::string TypewriterOrder(const std::string& iscii) {
     s.erase(i, 1);
     s.insert(start, 1, static_cast<char>(kISign));
   }
-  // A reph (RA and halant before a consonant) is typed after the consonant.
+  // A reph (RA and halant before a consonant) is typed after the syllable it
+  // heads: its consonant, nukta and vowel signs. Typed before a vowel sign,
+  // the sign drawn after it would cover it (र्दी drawn as दी).
   for (size_t i = 0; i + 2 < s.size(); ++i) {
     if (static_cast<unsigned char>(s[i]) != kRa || static_cast<unsigned char>(s[i + 1]) != kHalant ||
         !IsConsonant(static_cast<unsigned char>(s[i + 2])) || (i > 0 && static_cast<unsigned char>(s[i - 1]) == kHalant))
@@ -93,6 +97,7 @@ std::string TypewriterOrder(const std::string& iscii) {
     s.erase(i, 2);
     size_t end = i + 1;
     if (end < s.size() && static_cast<unsigned char>(s[end]) == kNukta) ++end;
+    while (end < s.size() && IsVowelSign(static_cast<unsigned char>(s[end]))) ++end;
     s.insert(end, 1, static_cast<char>(kRephMarker));
   }
   return s;
