@@ -311,6 +311,22 @@ TEST(Inet, RedactedAddressesLoseCredentialsAndQueries) {
 // 3986 lets it hold (each sub-delimiter, an encoded '@', login options); the
 // rest of the address stays exactly as written. An address the parser refuses
 // keeps nothing before its last '@' ahead of the path.
+// The server an address names, read by the URL parser: letter case,
+// credentials (whatever they hold), path and the scheme's own port written
+// out make no other server; another port or scheme does.
+TEST(Inet, AnAddressNamesItsServerAsTheParserReadsIt) {
+  const std::string server = "http://host.example:80";
+  for (const char* same : {"http://host.example/", "HTTP://Host.Example:80/a/b?c#d", "http://u:p@host.example/x",
+                           "http://u:it's;a=b@host.example", "http://u:p%40q@host.example:80"})
+    EXPECT_EQ(platform::ServerOfUrl(same), server) << same;
+  for (const char* other : {"http://host.example:8080/", "https://host.example/", "ftp://host.example/"})
+    EXPECT_NE(platform::ServerOfUrl(other), server) << other;
+  EXPECT_EQ(platform::ServerOfUrl("https://host.example/"), "https://host.example:443");
+  for (const char* refused : {"", "host.example", "http://", "http://a b/"})
+    EXPECT_EQ(platform::ServerOfUrl(refused), "") << refused;
+  EXPECT_EQ(platform::ServerOfUrl(nullptr), "");
+}
+
 TEST(Inet, AddressesLoseTheirWholeUserInformation) {
   for (char c : std::string("!$&'()*+,;=")) {
     std::string secret = std::string("pw") + c + "tail";

@@ -3,11 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/inet.h"
 #include "platform/stdctl.h"
 #include "status_window.h"
 #include "updater_app.h"
@@ -22,26 +22,24 @@ struct Question {
   platform::InternetCredentials* answer;
 };
 
-// The server of an address (its scheme, host and port, in lower case) and the
-// user and password it carries, decoded, as the URL parser finds them.
+// The server of an address (the platform's one reading of it) and the user
+// and password it carries, decoded, as the URL parser finds them.
 bool ReadAddress(const char* url, std::string* server, platform::InternetCredentials* credentials) {
-  CURLU* parsed = curl_url();
+  *server = platform::ServerOfUrl(url);
+  *credentials = {};
+  CURLU* parsed = url && !server->empty() ? curl_url() : nullptr;
   if (!parsed) return false;
-  bool ok = url && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK;
-  auto part = [&](CURLUPart which, unsigned flags) {
+  const bool read = curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK;
+  auto part = [&](CURLUPart which) {
     char* text = nullptr;
     std::string out;
-    if (ok && curl_url_get(parsed, which, &text, flags) == CURLUE_OK && text) out = text;
+    if (read && curl_url_get(parsed, which, &text, CURLU_URLDECODE) == CURLUE_OK && text) out = text;
     curl_free(text);
     return out;
   };
-  std::string scheme = part(CURLUPART_SCHEME, 0), host = part(CURLUPART_HOST, 0),
-              port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
-  *credentials = {part(CURLUPART_USER, CURLU_URLDECODE), part(CURLUPART_PASSWORD, CURLU_URLDECODE)};
+  *credentials = {part(CURLUPART_USER), part(CURLUPART_PASSWORD)};
   curl_url_cleanup(parsed);
-  *server = scheme + "://" + host + ":" + port;
-  for (char& c : *server) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ok && !scheme.empty() && !host.empty();
+  return read;
 }
 
 struct SourceCredentials {

@@ -123,5 +123,9 @@ PLATFORM_API std::string UrlWithoutCredentials(const char* url);
 // An address fit for a log or a message: without its credentials (as above),
 // query and fragment.
 PLATFORM_API std::string RedactUrl(const char* url);
+// The server an address names, as the URL parser finds it: scheme, host and
+// the port used (the scheme's own when none is written), in lower case, as
+// "http://host:80"; empty for an address the parser refuses.
+PLATFORM_API std::string ServerOfUrl(const char* url);
 
 }  // namespace platform

@@ -355,13 +355,22 @@ void SetInternetCredentialsProvider(InternetCredentialsProvider provider) {
   InetHandles().remembered.clear();
 }
 
-// The server an address names: its scheme and authority without user and
-// password, in lower case.
-static std::string ServerOf(const std::string& url) {
-  std::string plain = RedactUrl(url.c_str());
-  size_t start = plain.find("://");
-  size_t end = start == std::string::npos ? std::string::npos : plain.find('/', start + 3);
-  return Lower(plain.substr(0, end));
+std::string ServerOfUrl(const char* url) {
+  CURLU* parsed = url ? curl_url() : nullptr;
+  if (!parsed) return std::string();
+  const bool read = curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK;
+  auto part = [&](CURLUPart which, unsigned flags) {
+    char* text = nullptr;
+    std::string out;
+    if (read && curl_url_get(parsed, which, &text, flags) == CURLUE_OK && text) out = text;
+    curl_free(text);
+    return out;
+  };
+  const std::string scheme = part(CURLUPART_SCHEME, 0), host = part(CURLUPART_HOST, 0),
+                    port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  curl_url_cleanup(parsed);
+  if (scheme.empty() || host.empty()) return std::string();
+  return Lower(scheme + "://" + host + ":" + port);
 }
 
 std::string UrlWithoutCredentials(const char* url) {
@@ -466,7 +475,7 @@ extern "C" HINTERNET InternetOpenUrlA(HINTERNET session, LPCSTR url, LPCSTR head
     std::lock_guard<std::mutex> g(platform::InetHandles().lock);
     const auto& remembered = platform::InetHandles().remembered;
     if (platform::UrlWithoutCredentials(address.c_str()) == address)
-      if (auto it = remembered.find(platform::ServerOf(address)); it != remembered.end())
+      if (auto it = remembered.find(platform::ServerOfUrl(address.c_str())); it != remembered.end())
         r->user = it->second.user, r->password = it->second.password;
     if (auto it = remembered.find("proxy"); it != remembered.end())
       r->proxyUser = it->second.user, r->proxyPassword = it->second.password;
@@ -626,7 +635,7 @@ extern "C" DWORD InternetErrorDlg(HWND, HINTERNET request, DWORD, DWORD, void**)
   (proxy ? r->proxyPassword : r->password) = credentials.password;
   {
     std::lock_guard<std::mutex> g(platform::InetHandles().lock);
-    platform::InetHandles().remembered[proxy ? std::string("proxy") : platform::ServerOf(r->url)] = credentials;
+    platform::InetHandles().remembered[proxy ? std::string("proxy") : platform::ServerOfUrl(r->url.c_str())] = credentials;
   }
   return ERROR_INTERNET_FORCE_RETRY;
 }
