@@ -379,7 +379,8 @@ gullible contempt trigger trapped traps trapping trap grief crisis dangers dange
 tripos em com duff thous baud pedant mangle mangled secular liberal elect nominate treaty civil peasant crush
 crushed smash dumped moaned moan screams scream crying cried cries monsters monster harsh slag jerk dummy fiver
 clique medical clinic anatomy weasels insecure unsafe risky obsesses dismal deprived deprive distort disturb
-havoc hardship mercy specification specifications hanged""".split())
+havoc hardship mercy specification specifications
+hanged""".split())
 
 FUNCTION_WORDS = set("""a an the and or but if of to in on at by for with from up down out off over under
 into onto upon about above below after before since until than then there here this that these those
