@@ -41,6 +41,11 @@ const std::vector<std::vector<const char*>>& Kinds() {
   return k;
 }
 
+const std::vector<const char*>& Feminine() {
+  static const std::vector<const char*> k = {"माँ", "मामी", "नानी", "दादी", "चाची", "बहन", "गाजर", "गोभी", "कोयल", "गाय"};
+  return k;
+}
+
 const std::vector<const char*>& Labels() {
   static const std::vector<const char*> k = [] {
     std::vector<const char*> labels = {"समय", "कक्षा", "तिथि", "नाम", "पता", "विषय", "प्रश्न", "उत्तर"};
@@ -146,7 +151,8 @@ SignWord ReadSignWord(const std::string& token) {
 using namespace hindisignsimpl;
 
 HindiSigns::HindiSigns(const std::function<std::string(const std::string&)>& toIscii,
-                       const std::vector<std::string>& compounds) {
+                       const std::vector<std::string>& compounds, const std::set<std::string>& words)
+    : words_(words) {
   auto list = [&](const std::vector<const char*>& from, std::vector<std::string>* out) {
     for (const char* w : from) out->push_back(toIscii(w));
   };
@@ -166,6 +172,17 @@ HindiSigns::HindiSigns(const std::function<std::string(const std::string&)>& toI
     kinds_.emplace_back();
     list(kind, &kinds_.back());
   }
+  list(hindisigns::Feminine(), &feminine_);
+  // The kinds' other words but the colours (words of gender themselves).
+  for (size_t k = 0; k < hindisigns::Kinds().size(); ++k) {
+    const auto& kind = hindisigns::Kinds()[k];
+    if (std::find_if(hindisigns::Groups().begin(), hindisigns::Groups().end(), [&](const auto& g) {
+          return std::string(g[0]) == "रंग" && g.size() == kind.size() + 1 && std::string(g[1]) == kind[0];
+        }) != hindisigns::Groups().end())
+      continue;
+    for (const std::string& w : kinds_[k])
+      if (!Has(feminine_, w)) masculine_.push_back(w);
+  }
   for (const char* n : hindisigns::Notes()) {
     std::istringstream note(n);
     notes_.push_back("*");
@@ -179,6 +196,16 @@ HindiSigns::HindiSigns(const std::function<std::string(const std::string&)>& toI
     if (!c.empty() && static_cast<unsigned char>(c[0]) >= 0x80 && dash != std::string::npos && c.find('-', dash + 1) == std::string::npos)
       compounds_.emplace_back(toIscii(c.substr(0, dash)), toIscii(c.substr(dash + 1)));
   }
+}
+
+bool HindiSigns::GenderSlip(const std::string& before, const std::string& word) const {
+  if (before.empty() || !HindiWord(before)) return false;
+  const unsigned char end = static_cast<unsigned char>(before.back());
+  constexpr unsigned char kAa = 0xDA, kIi = 0xDC, kE = 0xE1;
+  const std::string stem = before.substr(0, before.size() - 1);
+  auto holds = [&](unsigned char ending) { return words_.count(stem + static_cast<char>(ending)) > 0; };
+  return (end == kIi && Has(masculine_, word) && holds(kAa) && holds(kE)) ||
+         ((end == kAa || end == kE) && Has(feminine_, word) && holds(kIi));
 }
 
 std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& lines, bool sentences) const {
@@ -224,6 +251,8 @@ std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& line
       const SignWord w = ReadSignWord(token);
       if (!w.hindi) continue;
       const std::string core = one(w);
+      if (!sentences && w.open.empty() && prev.mark == 0 && prev.open.empty() && GenderSlip(one(prev), core))
+        faults.push_back({tokens[i - 1] + " " + token, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा)"});
       asked = asked || Has(asks_, core);
       if (token.find('\\') != std::string::npos &&
           (w.words.size() != 2 || !HasPair(paths_, w.words[0], w.words[1])))
@@ -257,10 +286,7 @@ std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& line
             faults.push_back({token, "a \"*\" after a word its note does not name (आम*)"});
           break;
         case ',':
-          if (!sentences && !std::any_of(kinds_.begin(), kinds_.end(), [&](const std::vector<std::string>& kind) {
-                return Has(kind, core) && Has(kind, one(next));
-              }))
-            faults.push_back({token, "a comma in a word list between no like things (मामा, मामी, नाना)"});
+          if (!sentences && !LikeThings(core, one(next), kinds_)) faults.push_back({token, kCommaReason});
           break;
         case ';':
           if (i + 1 == tokens.size() || (!sentences && (next.mark != ':' || !Has(labels_, one(next)))))

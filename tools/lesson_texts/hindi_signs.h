@@ -10,6 +10,9 @@
 //   "( )" round a plain word after the word it glosses (पुस्तक (किताब)), or
 //        round a number
 //   ","  in a word list, between like things of one kind: मामा, मामी, नाना
+//        (the rule of English lists too: reader_rules.h LikeThings); no word
+//        of a list stands after one that reads as a phrase with it with a
+//        slip of gender (अच्छी चाचा)
 //   "[ ]" round a play's direction ([हँसकर]) or a number
 //   "{ }" round a set of numbers ({2,4,6}), never round a word
 //   "&"  between the goods of a shop's board or the halves of a heading
@@ -27,6 +30,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +50,11 @@ const std::vector<std::vector<const char*>>& Groups();
 // Kinds of like things a word list may give as a list with commas: the
 // groups' things and the family.
 const std::vector<std::vector<const char*>>& Kinds();
+// The feminine words of the kinds (the colours aside, each other word of a
+// kind is masculine): a word list never puts a word whose ending says the
+// other gender right before one ("अच्छी चाचा" reads as a phrase with a slip
+// of gender).
+const std::vector<const char*>& Feminine();
 const std::vector<std::pair<const char*, const char*>>& Glosses();  // a word, then its plain word
 const std::vector<const char*>& Directions();
 const std::vector<std::pair<const char*, const char*>>& Boards();  // joined by "&"
@@ -62,18 +71,31 @@ class HindiSigns {
  public:
   // toIscii: a UTF-8 word in ISCII; compounds: the vocabulary's compounds
   // (UTF-8, "माता-पिता").
-  HindiSigns(const std::function<std::string(const std::string&)>& toIscii, const std::vector<std::string>& compounds);
+  // words: the vocabulary (ISCII), by which a word that inflects for gender
+  // (अच्छा, अच्छी, अच्छे; करता, करती) is told from a noun (पानी).
+  HindiSigns(const std::function<std::string(const std::string&)>& toIscii, const std::vector<std::string>& compounds,
+             const std::set<std::string>& words = {});
 
   // The faults of a Hindi text's lines (in the script code, without their
   // line ends): each sign after, round or between Hindi words where no form
   // above puts it. sentences: the text is sentences.
   std::vector<ReaderFault> Faults(const std::vector<std::string>& lines, bool sentences) const;
 
+  // Whether two words of a word list side by side (ISCII, their marks taken
+  // off) read as a phrase with a slip of gender: the second a word of a kind
+  // whose gender is known, the first ending as a word of the other gender
+  // does (ी feminine; ा, े masculine) where the vocabulary holds its forms
+  // of the other gender (both ा and े for ी: पानी, with पाना alone, is a
+  // noun): अच्छी चाचा, अच्छा चाची.
+  bool GenderSlip(const std::string& before, const std::string& word) const;
+
  private:
   std::vector<std::string> calls_, asks_, labels_, directions_, goods_, starred_, titled_, titles_;
   std::vector<std::string> notes_;  // the notes' lines
   std::vector<std::pair<std::string, std::string>> glosses_, boards_, paths_, compounds_;
   std::vector<std::vector<std::string>> kinds_;
+  std::vector<std::string> feminine_, masculine_;
+  std::set<std::string> words_;
 };
 
 }  // namespace lessontexts

@@ -136,6 +136,28 @@ const std::vector<std::pair<std::string, std::string>>& EnglishPaths() {
   return paths;
 }
 
+const std::vector<std::vector<std::string>>& EnglishKinds() {
+  static const std::vector<std::vector<std::string>> kinds = {
+      {"rice", "eggs", "cheese", "cake", "figs", "fish", "salad", "juice", "bread", "milk", "jam", "apples", "pears",
+       "plums", "soup", "nuts"},
+      {"ducks", "gulls", "seals", "chicks", "deer", "eels", "hens", "cows", "pigs", "goats", "sheep", "cats", "dogs",
+       "birds", "frogs", "bees"},
+      {"desk", "chair", "shelf", "bed", "sofa", "table", "lamp"},
+      {"red", "blue", "green", "yellow", "black", "white", "pink", "grey"},
+      {"pen", "ruler", "book", "bag", "chalk", "glue", "paper"},
+      {"aunt", "uncle", "sister", "brother", "grandma", "grandpa"},
+  };
+  return kinds;
+}
+
+const char* const kCommaReason = "a comma in a word list between no like things (rice, eggs, cheese; मामा, मामी, नाना)";
+
+bool LikeThings(const std::string& word, const std::string& next, const std::vector<std::vector<std::string>>& kinds) {
+  return std::any_of(kinds.begin(), kinds.end(), [&](const std::vector<std::string>& kind) {
+    return std::find(kind.begin(), kind.end(), word) != kind.end() && std::find(kind.begin(), kind.end(), next) != kind.end();
+  });
+}
+
 const std::vector<std::pair<std::string, std::string>>& SlashPairs() {
   static const std::vector<std::pair<std::string, std::string>> pairs = {
       {"and", "or"}, {"yes", "no"}, {"on", "off"}, {"in", "out"}, {"up", "down"}, {"true", "false"},
@@ -214,9 +236,22 @@ std::vector<std::string> WordsOf(const std::string& word) {
 
 namespace {
 
+// A note's number in square brackets: "[1]" (its mark after it taken off).
+std::string NoteNumber(std::string word) {
+  while (word.size() > 1 && std::strchr(".,;:?!", word.back())) word.pop_back();
+  if (word.size() < 3 || word.front() != '[' || word.back() != ']') return "";
+  const std::string inside = word.substr(1, word.size() - 2);
+  return std::all_of(inside.begin(), inside.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })
+             ? inside
+             : "";
+}
+
 // A line of a word list that is one English sentence: a capital opens it,
-// its mark ends it. Its full stop and its brackets are as in sentences.
-bool SentenceLine(const std::vector<std::string>& words) {
+// its mark ends it; or the note a number marks, its number opening it
+// ("[1] A book on birds tells us so."). Its full stop and its brackets are
+// as in sentences.
+bool SentenceLine(std::vector<std::string> words) {
+  if (!words.empty() && !NoteNumber(words.front()).empty() && words.front().back() == ']') words.erase(words.begin());
   return words.size() >= 3 && std::isupper(static_cast<unsigned char>(words.front()[0])) &&
          std::strchr(".?!", words.back().back()) != nullptr;
 }
@@ -245,8 +280,21 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
   // reads as a note on it.
   bool notes = false;
   std::vector<std::string> times;
+  // A number in square brackets after a word of a sentence marks a note
+  // too, which a later line opening with that number gives: the text's
+  // first such number is [1], each next one more.
+  std::vector<std::string> numbered;  // the numbers whose note is still to come
+  int numbers = 0;
   for (const std::string& line : lines) {
     const std::vector<std::string> words = Split(line);
+    if (!words.empty() && words.size() > 1 && !NoteNumber(words.front()).empty() && words.front().back() == ']') {
+      const std::string n = NoteNumber(words.front());
+      auto it = std::find(numbered.begin(), numbered.end(), n);
+      if (it == numbered.end())
+        faults.push_back({words.front(), "a note that no number in brackets before it marks"});
+      else
+        numbered.erase(it);
+    }
     if (!sentences && !words.empty() && words.back().size() > 1 && words.back().back() == ',')
       faults.push_back({words.back(), "a comma ending a line of a word list"});
     const bool sentence = sentences || SentenceLine(words);
@@ -266,6 +314,13 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
           std::all_of(word.begin(), word.end() - 1, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; })) {
         faults.push_back({word, "a colon or a semicolon after a word outside a sentence"});
         continue;
+      }
+      if (w == 0 && words.size() > 1 && !NoteNumber(word).empty() && word.back() == ']') continue;  // a note's number
+      if (w > 0 && sentence && !NoteNumber(word).empty()) {
+        const std::string n = NoteNumber(word);
+        if (n != std::to_string(++numbers))
+          faults.push_back({word, "a note's number out of its order (the first is [1], each next one more)"});
+        numbered.push_back(n);
       }
       if (w == 0 && word == "*" && words.size() > 1) {
         if (starred.empty()) faults.push_back({line, "a note that no word before it marks with \"*\""});
@@ -300,11 +355,16 @@ std::vector<ReaderFault> ReaderFaults(const std::vector<std::string>& lines, boo
         faults.push_back({word, "a danda after a number"});
       } else if (p.mark == '*') {
         starred.push_back(word);
+      } else if (p.mark == ',' && !sentence && p.words.size() == 1 && static_cast<unsigned char>(p.words[0][0]) < 0x80) {
+        const std::vector<std::string> next = w + 1 < words.size() ? WordsOf(words[w + 1]) : std::vector<std::string>{};
+        if (next.size() != 1 || !LikeThings(p.words[0], next[0], EnglishKinds())) faults.push_back({word, kCommaReason});
       }
     }
   }
   for (const std::string& word : starred)
     faults.push_back({word, "an asterisk that marks no note (no line after it opens with \"*\")"});
+  for (const std::string& n : numbered)
+    faults.push_back({"[" + n + "]", "a note's number with no note (no line after it opens with [" + n + "])"});
   if (notes)
     for (const std::string& sum : times) faults.push_back({sum, "an asterisk that multiplies in a text whose asterisks mark notes"});
   return faults;
@@ -342,7 +402,9 @@ std::vector<std::vector<std::string>> SentencesOf(const std::vector<std::string>
   };
   for (const std::string& line : lines) {
     std::vector<std::string> words = Split(line);
-    if (!words.empty() && (item(words.front()) || words.front() == "*")) words.erase(words.begin());
+    if (!words.empty() && (item(words.front()) || words.front() == "*" ||
+                           (words.size() > 1 && !NoteNumber(words.front()).empty() && words.front().back() == ']')))
+      words.erase(words.begin());
     std::vector<std::string> sentence;
     for (std::string w : words) {
       const bool ends = !w.empty() && (w.back() == kDanda || std::strchr(".?!", w.back()));

@@ -23,7 +23,11 @@
 //   - "*" opening a line: a note, which an asterisk after a word of an
 //     earlier line marks (a word with "*" after it and no note on a line
 //     after it, or a note that no word before it marks, is a fault); a text
-//     with notes does not multiply with "*" as well.
+//     with notes does not multiply with "*" as well. So too a number in
+//     square brackets after a word of a sentence ("... a long way [1].") and
+//     the note a later line gives, opening with it ("[1] A book on birds
+//     tells us so."): a number with no note, a note no number marks, and
+//     numbers out of their order ([1] first, each next one more) are faults.
 // So a digit is never glued to a word, a sign never stands inside a word,
 // before it or alone. A word list (a text that is no sentences) holds no
 // danda and no full stop, ends no line with a comma, and repeats no word
@@ -53,7 +57,8 @@ std::vector<ReaderFault> RepeatFaults(const std::vector<std::string>& lines);
 // The sentences of a text of sentences (its lines in the script code), each
 // as its words: a run of words up to a sentence's mark (the danda, . ? !,
 // taken off) or its line's end; a number opening a line as a list's item
-// ("1.", "(1)") and a note's asterisk are no part of one.
+// ("1.", "(1)"), a note's asterisk and a note's number ("[1]") are no part
+// of one.
 std::vector<std::vector<std::string>> SentencesOf(const std::vector<std::string>& lines);
 
 // The sentences a text of sentences gives more than once, and those that
@@ -89,6 +94,19 @@ const std::vector<std::pair<std::string, std::string>>& EnglishPaths();
 // The word pairs writers join with "/" (and/or): the texts write these, and
 // the check takes no other.
 const std::vector<std::pair<std::string, std::string>>& SlashPairs();
+
+// Kinds of like things an English word list may give as a list with
+// commas ("rice, eggs, cheese"): a comma stands in a word list only between
+// two words of one kind, English or Hindi (hindisigns::Kinds).
+const std::vector<std::vector<std::string>>& EnglishKinds();
+
+// Whether a word with a comma after it (its mark taken off: its letters)
+// and the word after it are like things of one of the kinds given (in the
+// script code): the one rule of a word list's commas, in both languages.
+bool LikeThings(const std::string& word, const std::string& next, const std::vector<std::vector<std::string>>& kinds);
+
+// The reason a word list's comma between no like things is given.
+extern const char* const kCommaReason;
 
 // The letters of a word of the text (brackets, quotes and marks taken off),
 // "" for a number or an operator: what the word check looks at. A joined

@@ -73,6 +73,8 @@ struct Lengths {
 // How many times a text types each new key of its exercise, where its words
 // allow.
 constexpr size_t kSeveral = 3;
+// The fewest sentences a paragraph of the project's gives.
+constexpr size_t kParagraphSentences = 3;
 
 Lengths LengthsOf(const std::string& kind) {
   if (kind == "words") return {8, 6, 6, false};
@@ -192,6 +194,24 @@ std::vector<std::vector<std::string>> Phrases(const std::string& message) {
   return out;
 }
 
+// Where the note an English sentence of the special characters gives after
+// it begins: "Pack a coat* for the trip. * Only if it rains.", "Owls can
+// turn their heads a long way [1]. [1] A book on birds tells us so." (at
+// the blank after the sentence's mark); npos where it gives none.
+size_t NoteCut(const std::string& entry) {
+  for (size_t at = entry.find(". "); at != std::string::npos; at = entry.find(". ", at + 1)) {
+    const std::string rest = entry.substr(at + 2);
+    if (rest.rfind("* ", 0) == 0) return at + 1;
+    const size_t close = rest.find("] ");
+    if (rest[0] == '[' && close != std::string::npos && close > 1 &&
+        std::all_of(rest.begin() + 1, rest.begin() + static_cast<long>(close), [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        }))
+      return at + 1;
+  }
+  return std::string::npos;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -266,6 +286,18 @@ class Writer {
       if (iscii.size() >= 2 && iscii.size() <= 12 && seen.insert(iscii).second) hindi_.push_back(iscii);
       else if (signOnly_.count(iscii) && std::find(hindi_.begin(), hindi_.end(), iscii) != hindi_.end())
         signOnly_.erase(iscii);  // a word of the vocabulary before
+    }
+    // A word the vocabulary writes with its nukta is never written without
+    // it (अख़बार, never अखबार): its form without the nukta, for the refusal.
+    for (const std::string& iscii : hindiKnown_) {
+      if (iscii.find('\xE9') == std::string::npos) continue;
+      std::string bare = iscii;
+      std::erase(bare, '\xE9');
+      if (hindiKnown_.count(bare)) {
+        *error = "the Hindi vocabulary writes \"" + written_[iscii] + "\" both with and without its nukta";
+        return false;
+      }
+      withNukta_.emplace(bare, written_[iscii]);
     }
     for (const std::string& line : english) {
       if (!unfit_.EntryOf(line).empty()) continue;
@@ -369,10 +401,10 @@ class Writer {
     std::vector<std::string> specialSentences;
     if (!readList(data + "/tutor/sentences/en-special.txt", &specialSentences)) return false;
     for (const std::string& entry : specialSentences) {
-      const size_t cut = entry.find(". * ");
-      const std::string sentence = entry.substr(0, cut == std::string::npos ? entry.size() : cut + 1);
+      const size_t cut = NoteCut(entry);
+      const std::string sentence = entry.substr(0, cut == std::string::npos ? entry.size() : cut);
       std::vector<std::string> read{sentence};
-      if (cut != std::string::npos) read.push_back(entry.substr(cut + 2));
+      if (cut != std::string::npos) read.push_back(entry.substr(cut + 1));
       for (const std::string& line : read) {
         if (line.empty() || !std::strchr(".?!", line.back()))
           outside += "\n  \"" + line + "\" ends without a sentence's mark";
@@ -385,10 +417,12 @@ class Writer {
           for (const std::string& part : words)
             if (!EnglishRefusal(part, start && &part == &words.front()).empty())
               outside += "\n  \"" + part + "\" of \"" + entry + "\"";
-          if (w != "*") start = std::strchr(".?!", w.back()) != nullptr;
+          // (A note's mark or number opens no sentence: the word after it does.)
+          if (w != "*" && !(w.front() == '[' && w.back() == ']' && &line != &read.front()))
+            start = std::strchr(".?!", w.back()) != nullptr;
         }
       }
-      if (cut != std::string::npos && sentence.find("* ") == std::string::npos)
+      if (cut != std::string::npos && sentence.find("* ") == std::string::npos && sentence.find(" [") == std::string::npos)
         outside += "\n  \"" + entry + "\" gives a note that no word of it marks";
       specialProse_.push_back(entry);
     }
@@ -417,7 +451,49 @@ class Writer {
           if (!EnglishRefusal(word, start).empty()) outside += "\n  \"" + word + "\" of \"" + s + "\"";
         }
       }
+      if (sentences.size() < kParagraphSentences)
+        outside += "\n  \"" + paragraph + "\": a paragraph of " + std::to_string(kParagraphSentences) + " sentences or more is wanted";
+      for (const ReaderFault& f : SentenceRepeats(sentences))
+        outside += "\n  \"" + f.word + "\" of \"" + paragraph + "\": " + f.reason;
       paragraphs_.push_back(sentences);
+    }
+    // The Hindi paragraphs, read as the Hindi special characters' sentences
+    // are: each sentence ends with its danda (or a question's mark), its
+    // words are of the vocabulary, its signs where a writer puts them.
+    std::vector<std::string> hindiParagraphs;
+    if (!readList(data + "/tutor/sentences/hi-paragraphs.txt", &hindiParagraphs)) return false;
+    const HindiSigns paragraphSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_, hindiKnown_);
+    for (const std::string& paragraph : hindiParagraphs) {
+      std::vector<std::string> sentences, script;
+      std::istringstream in(paragraph);
+      std::string sentence;
+      for (std::string w; in >> w;) {
+        sentence += (sentence.empty() ? "" : " ") + w;
+        const bool danda = w.size() >= 3 && w.compare(w.size() - 3, 3, "\u0964") == 0;
+        if (danda || w.back() == '?') {
+          sentences.push_back(sentence);
+          script.push_back(ToScript(sentence));
+          sentence.clear();
+        }
+      }
+      if (!sentence.empty()) outside += "\n  \"" + sentence + "\" ends without its danda";
+      if (sentences.size() < kParagraphSentences)
+        outside += "\n  \"" + paragraph + "\": a paragraph of " + std::to_string(kParagraphSentences) + " sentences or more is wanted";
+      std::vector<ReaderFault> faults = ReaderFaults(script, true);
+      const std::vector<ReaderFault> signs = paragraphSigns.Faults(script, true);
+      faults.insert(faults.end(), signs.begin(), signs.end());
+      for (const ReaderFault& f : faults)
+        outside += "\n  \"" + ScriptToUtf8(f.word, engine_) + "\" of \"" + paragraph + "\": " + f.reason;
+      for (const ReaderFault& f : SentenceRepeats(script))
+        outside += "\n  \"" + ScriptToUtf8(f.word, engine_) + "\" of \"" + paragraph + "\": " + f.reason;
+      for (const std::string& line : script) {
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+          for (const std::string& part : WordsOf(w))
+            if (const std::string why = HindiRefusal(engine_.ToUtf8(part)); !why.empty())
+              outside += "\n  \"" + engine_.ToUtf8(part) + "\" of \"" + paragraph + "\": " + why;
+      }
+      hindiParagraphs_.push_back(sentences);
     }
     // The Hindi special characters' sentences, read as the English ones: a
     // sentence ends with its danda or question mark, a note (its line "* ...",
@@ -425,7 +501,7 @@ class Writer {
     // their signs where the reader rules and the Hindi forms take them.
     std::vector<std::string> hindiSpecial;
     if (!readList(data + "/tutor/sentences/hi-special.txt", &hindiSpecial)) return false;
-    const HindiSigns hindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_);
+    const HindiSigns hindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_, hindiKnown_);
     for (const std::string& entry : hindiSpecial) {
       const std::string noteCut = "\u0964 * ";
       const size_t cut = entry.find(noteCut);
@@ -467,7 +543,10 @@ class Writer {
   // a form of a word of the backstop list, or no word of the vocabulary.
   std::string HindiRefusal(const std::string& word) const {
     if (const std::string entry = unfit_.EntryOf(word); !entry.empty()) return "unfit: a form of " + entry;
-    if (!hindiKnown_.count(engine_.ToIscii(word))) return "not in the Hindi vocabulary";
+    const std::string iscii = engine_.ToIscii(word);
+    if (auto it = withNukta_.find(iscii); it != withNukta_.end() && !hindiKnown_.count(iscii))
+      return "written without its nukta (" + it->second + ")";
+    if (!hindiKnown_.count(iscii)) return "not in the Hindi vocabulary";
     return "";
   }
 
@@ -491,7 +570,7 @@ class Writer {
   // with why. sentences: the text is sentences.
   std::vector<ReaderFault> Faults(const std::vector<std::string>& lines, bool sentences) {
     std::vector<ReaderFault> faults = ReaderFaults(lines, sentences);
-    const std::vector<ReaderFault> hindi = HindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_)
+    const std::vector<ReaderFault> hindi = HindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_, hindiKnown_)
                                                .Faults(lines, sentences);
     faults.insert(faults.end(), hindi.begin(), hindi.end());
     const std::vector<ReaderFault> repeats = sentences ? SentenceRepeats(lines) : RepeatFaults(lines);
@@ -503,7 +582,8 @@ class Writer {
       start = sentences;
       std::istringstream in(line);
       for (std::string token; in >> token;) {
-        if (token == "*") continue;  // a note's mark: the note opens a sentence
+        // A note's mark or number: the note opens a sentence.
+        if (token == "*" || (token.size() > 2 && token.front() == '[' && token.back() == ']' && WordsOf(token).empty())) continue;
         const std::vector<std::string> words = WordsOf(token);
         for (const std::string& w : words) {
           if (static_cast<unsigned char>(w[0]) >= 0xA1) {
@@ -706,18 +786,30 @@ class Writer {
     std::vector<std::vector<Token>> phrases;
     std::string whyWords;
     bool prose = false, paragraph = false;
-    if (hindi && len.sentences) {
+    proseWhat_ = "the sentences its keys type";
+    // A paragraph on one topic written for the project, where one types the
+    // lesson's keys with its keys alone; else sentences or words as below,
+    // and why.
+    std::string whyParagraph;
+    if (spec.kind == "paragraph" && spec.course != "NumPad") {
+      std::string counted;
+      paragraph = keyboard.empty()
+                      ? TakeParagraph(spec.code, allowed, newest, spec.course != "English", &phrases, &whyParagraph)
+                      : TakeHindiParagraph(spec.course, spec.code, keyboard, allowed, newest, pool, signs, &phrases, &counted,
+                                           &whyParagraph);
+      if (paragraph && !keyboard.empty()) proseKeys_ = counted;
+      if (paragraph && keyboard.empty()) lastSentences_.clear();
+      if (paragraph) proseWhat_ = "the paragraph written for its lesson";
+    }
+    if (paragraph) {
+      prose = true;
+    } else if (hindi && len.sentences) {
       prose = Prose(spec.course, spec.code, keyboard, allowed, newest, len, random, &phrases, &whyWords);
       if (!prose && whyWords.empty() && phrasesTyped_ < static_cast<size_t>(len.lines) * 2)
         whyWords = "the keys of " + spec.code + " type " + std::to_string(phrasesTyped_) + " phrases of the prose, " +
                    std::to_string(len.lines * 2) + " wanted";
       else if (!prose && whyWords.empty())
         whyWords = "the sentences the keys of " + spec.code + " type hold fewer than half of its lesson's new keys";
-    } else if (english && ownSigns.empty() && spec.kind == "paragraph" && TakeParagraph(allowed, newest, &phrases)) {
-      // A paragraph on one topic written for the project, where one types
-      // the lesson's keys with its keys alone.
-      prose = true;
-      paragraph = true;
     } else if (english && ownSigns.empty() && len.sentences) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords);
     } else if (english && ownSigns.empty() && spec.kind == "practice" &&
@@ -940,7 +1032,7 @@ class Writer {
     // Two lists of like things (SignTokens) never stand side by side: they
     // read as one list cut in two. The second changes places with a word
     // that has no list beside it.
-    if (!keyboard.empty() && !prose) {
+    if (!prose) {
       std::vector<Token*> flat;
       for (std::vector<Token>& line : lines)
         for (Token& t : line) flat.push_back(&t);
@@ -952,6 +1044,31 @@ class Writer {
             if (list(j) || (j + 1 >= i && j <= i + 1)) continue;
             std::swap(*flat[i], *flat[j]);
             if (alone(j)) break;
+            std::swap(*flat[i], *flat[j]);
+          }
+    }
+    // No two Hindi words side by side read as a phrase with a slip of
+    // gender (HindiSigns::GenderSlip: अच्छी चाचा): the second changes places
+    // with a word where neither place then reads so.
+    if (!keyboard.empty() && !prose) {
+      const HindiSigns hindiSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_, hindiKnown_);
+      std::vector<Token*> flat;
+      for (std::vector<Token>& line : lines)
+        for (Token& t : line) flat.push_back(&t);
+      auto slip = [&](size_t a) {
+        if (a == 0 || a >= flat.size() || flat[a - 1]->words.empty() || flat[a]->words.empty()) return false;
+        const std::string& end = flat[a - 1]->text;
+        return !end.empty() && !std::ispunct(static_cast<unsigned char>(end.back())) &&
+               hindiSigns.GenderSlip(flat[a - 1]->words.back(), flat[a]->words.front());
+      };
+      auto clear = [&](size_t a) { return !slip(a) && !slip(a + 1); };
+      for (size_t i = 1; i < flat.size(); ++i)
+        if (slip(i))
+          for (size_t j = 0; j < flat.size(); ++j) {
+            if (j + 1 >= i && j <= i + 1) continue;
+            std::swap(*flat[i], *flat[j]);
+            if (clear(i) && clear(j) && flat[i]->text != flat[i - 1]->text && (j == 0 || flat[j]->text != flat[j - 1]->text))
+              break;
             std::swap(*flat[i], *flat[j]);
           }
     }
@@ -998,18 +1115,33 @@ class Writer {
         wordLines[1].insert(wordLines[1].begin(), wordLines[0].begin(), wordLines[0].end());
         wordLines.erase(wordLines.begin());
       }
-      // Notes are numbered in the order their sentences come: [1] first.
-      std::vector<size_t> noted;
-      std::vector<std::vector<Token>> notes;
-      for (size_t l = 0; l < sentenceLines.size(); ++l)
-        if (sentenceLines[l][0].text.find(" [") != std::string::npos) {
-          noted.push_back(l);
-          notes.push_back(sentenceLines[l]);
+      // A sentence that marks a note with its number gives the note on the
+      // line after it, where it reads as that sentence's; the text's notes
+      // are numbered in the order their sentences come, from [1].
+      {
+        std::vector<std::vector<Token>> noted;
+        int number = 0;
+        for (const std::vector<Token>& l : sentenceLines) {
+          const std::string& whole = l[0].text;
+          const size_t cut = NoteCut(whole);
+          if (cut == std::string::npos || whole.compare(cut + 1, 1, "[") != 0) {
+            noted.push_back(l);
+            continue;
+          }
+          const std::string n = "[" + std::to_string(++number) + "]";
+          std::string sentence = whole.substr(0, cut), note = whole.substr(cut + 1);
+          const size_t open = sentence.rfind('[');
+          sentence.replace(open, sentence.find(']', open) - open + 1, n);
+          note.replace(0, note.find(']') + 1, n);
+          Token said = l[0], told = l[0];
+          said.text = said.keys = sentence;
+          told.text = told.keys = note;
+          told.words.clear();
+          noted.push_back({said});
+          noted.push_back({told});
         }
-      std::stable_sort(notes.begin(), notes.end(), [](const std::vector<Token>& a, const std::vector<Token>& b) {
-        return a[0].text.substr(a[0].text.rfind('[')) < b[0].text.substr(b[0].text.rfind('['));
-      });
-      for (size_t n = 0; n < noted.size(); ++n) sentenceLines[noted[n]] = notes[n];
+        sentenceLines = noted;
+      }
       if (!sentenceLines.empty()) {
         lines = sentenceLines;
         lines.insert(lines.end(), wordLines.begin(), wordLines.end());
@@ -1118,11 +1250,9 @@ class Writer {
                                                                   ? "sentences, a line each, without the full stop (lesson 10 teaches it)"
                                                                   : "sentences") +
                 (spec.kind != "paragraph" || paragraph ? ""
-                 : prose ? "; no paragraph on one topic: the sentences written for the project are drawn one by one for "
-                           "the keys they type, and none are grouped into paragraphs typed with these keys alone"
-                 : spec.course == "NumPad"
-                     ? "; no paragraph: the keypad types numbers and sums alone"
-                     : "; no paragraph: the keys of " + spec.code + " type too few of the sentences written for the project") +
+                 : spec.course == "NumPad" ? "; no paragraph: the keypad types numbers and sums alone"
+                                           : "; no paragraph: " + whyParagraph +
+                                                 (prose ? "; its sentences are drawn one by one for the keys they type" : "")) +
                 "\n";
       for (const std::string& r : reading) course += r + "\n";
       course += "\n";
@@ -1230,8 +1360,7 @@ class Writer {
     else if (crowded && n < std::min(kSeveral, room))
       *why = letter + ": the text's " + std::to_string(crowded) + " words hold too few for several of each new key";
     else if (prose)
-      *why = letter + (room ? " in " + std::to_string(room) + " places of the sentences its keys type"
-                            : " in none of the sentences its keys type");
+      *why = letter + (room ? " in " + std::to_string(room) + " places of " + proseWhat_ : " in none of " + proseWhat_);
     else
       *why = letter + (room ? " in " + std::to_string(room) + (room == 1 ? " word" : " words") + " it may take"
                             : " in no word it may take");
@@ -1575,26 +1704,99 @@ class Writer {
   // special: the sentences of the special characters (specialProse_); a
   // text takes one of those that mark a note at most, and gives the note on
   // its last line.
-  // A paragraph of paragraphs_ not taken before whose every key is allowed
-  // and that types each of the newest keys several times, a sentence a line.
-  bool TakeParagraph(const std::set<char>& allowed, const std::string& newest, std::vector<std::vector<Token>>* lines) {
+  // A paragraph written for the project (en-paragraphs.txt) not taken
+  // before, whose every key is allowed and that types each of the newest
+  // keys several times: a sentence a line, before the full stop is taught
+  // each without it (a line's end closes it, as in the prose). special: the
+  // English special characters' course, whose sentences hold signs. False,
+  // saying why in *why, where none is.
+  bool TakeParagraph(const std::string& code, const std::set<char>& allowed, const std::string& newest, bool special,
+                     std::vector<std::vector<Token>>* lines, std::string* why) {
+    const bool stop = allowed.count('.') > 0;
+    if (std::none_of(allowed.begin(), allowed.end(), [](char k) { return std::isupper(static_cast<unsigned char>(k)); })) {
+      *why = "the keys of " + code + " type no capital letter, which opens a sentence";
+      return false;
+    }
+    std::string refused;
     for (size_t p = 0; p < paragraphs_.size(); ++p) {
       if (paragraphsTaken_.count(p)) continue;
+      std::vector<std::string> sentences = paragraphs_[p];
+      if (!stop)
+        for (std::string& s : sentences)
+          if (s.back() == '.') s.pop_back();
       std::string typed;
-      for (const std::string& s : paragraphs_[p]) typed += s;
+      for (const std::string& s : sentences) typed += s;
       std::erase(typed, ' ');
-      if (!Within(typed, allowed) || std::any_of(newest.begin(), newest.end(), [&](char k) {
-            return static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) < kSeveral;
-          }))
+      if (!Within(typed, allowed)) continue;
+      std::string short_;
+      for (char k : newest)
+        if (static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) < kSeveral) short_ += k;
+      if (!short_.empty()) {
+        refused += " \"" + sentences[0] + "\" types " + short_ + " fewer than " + std::to_string(kSeveral) + " times;";
         continue;
+      }
       paragraphsTaken_.insert(p);
       lines->clear();
-      for (const std::string& s : paragraphs_[p]) {
+      for (const std::string& s : sentences) {
         lines->emplace_back();
-        SentenceTokens(s, false, &lines->back());
+        SentenceTokens(s, special, &lines->back());
       }
       return true;
     }
+    *why = "no paragraph written for the project is typed with the keys of " + code + " alone and types each of its new keys " +
+           std::to_string(kSeveral) + " times" + (refused.empty() ? "" : ":" + refused);
+    return false;
+  }
+
+  // A Hindi paragraph written for the project (hi-paragraphs.txt) not taken
+  // before, typed with the course's keys as its special characters'
+  // sentences are (SpecialTokens: its words, digits, signs and dandas), a
+  // sentence a line, that types several times each of the newest keys that
+  // a word or number the text may take (its pool) types: a key that types a
+  // letter no word holds is left to the key drills. The keys are counted in
+  // the text on the Inscript special-character keyboard (its signs), else in
+  // the keys; *counted gets what they are counted in. False, saying why in
+  // *why, where none is.
+  bool TakeHindiParagraph(const std::string& course, const std::string& code, const std::string& keyboard,
+                          const std::set<char>& allowed, const std::string& newest, const std::vector<Token>& pool,
+                          bool signs, std::vector<std::vector<Token>>* lines, std::string* counted, std::string* why) {
+    std::map<char, int> rank = Ranks(course);
+    if (Plan::MainOf(course).empty() && keyboard == "Inscript") TypedFirst(newest, allowed, &rank);
+    if (course == "TypewriterSpecial")
+      for (char k : newest) rank[k] = -1;
+    std::string taught;
+    if (auto it = plan_.keys.find(course); signs && it != plan_.keys.end())
+      for (const auto& [c, k] : it->second)
+        if (c <= code) taught += k;
+    std::string wanted;
+    for (char k : newest)
+      if (std::any_of(pool.begin(), pool.end(), [&](const Token& t) { return (signs ? t.text : t.keys).find(k) != std::string::npos; }))
+        wanted += k;
+    std::string refused;
+    for (size_t p = 0; p < hindiParagraphs_.size(); ++p) {
+      if (hindiParagraphsTaken_.count(p)) continue;
+      std::vector<std::vector<Token>> tokens;
+      std::string typed;
+      for (const std::string& sentence : hindiParagraphs_[p]) {
+        tokens.emplace_back();
+        if (!SpecialTokens(course, sentence, keyboard, allowed, newest, rank, taught, &tokens.back())) break;
+        for (const Token& t : tokens.back()) typed += (signs ? t.text : t.keys) + ' ';
+      }
+      if (tokens.size() != hindiParagraphs_[p].size() || tokens.back().empty()) continue;
+      std::string short_;
+      for (char k : wanted)
+        if (static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) < kSeveral) short_ += k;
+      if (!short_.empty()) {
+        refused += " \"" + hindiParagraphs_[p][0] + "\" types " + short_ + " fewer than " + std::to_string(kSeveral) + " times;";
+        continue;
+      }
+      hindiParagraphsTaken_.insert(p);
+      *lines = tokens;
+      *counted = typed;
+      return true;
+    }
+    *why = "no paragraph written for the project is typed with the keys of " + code + " alone and types each of its new keys " +
+           std::to_string(kSeveral) + " times" + (refused.empty() ? "" : ":" + refused);
     return false;
   }
 
@@ -1683,18 +1885,18 @@ class Writer {
     for (char k : newest) still[k] = kSeveral;
     // A sentence that marks a note; one is taken at most, and the last line
     // gives its note.
-    auto marksNote = [&](size_t i) { return sentences[i].find(". * ") != std::string::npos; };
+    auto marksNote = [&](size_t i) { return NoteCut(sentences[i]) != std::string::npos; };
     bool noteTaken = false;
     // "*" is a note's mark or the sign of multiplication in a text, never
     // both: a reader takes a note after a sum for a note on the sum.
     auto timesStar = [&](size_t i) {
-      return sentences[i].substr(0, sentences[i].find(". * ")).find(" * ") != std::string::npos;
+      return sentences[i].substr(0, NoteCut(sentences[i])).find(" * ") != std::string::npos;
     };
     bool timesTaken = false;
     // Where sums can type the star often enough, it is theirs: a note's
     // sentence types it twice at most.
     const bool starsBySums = std::count_if(sentences.begin(), sentences.end(), [&](const std::string& t) {
-                               return t.substr(0, t.find(". * ")).find(" * ") != std::string::npos;
+                               return t.substr(0, NoteCut(t)).find(" * ") != std::string::npos;
                              }) >= static_cast<long>(kSeveral);
     auto starClash = [&](size_t i) {
       return (starsBySums && marksNote(i)) || (noteTaken && timesStar(i)) || (timesTaken && marksNote(i));
@@ -1808,9 +2010,9 @@ class Writer {
            ++n) {
         std::string sentence = sentences[take()];
         taken_.insert(sentence);
-        if (const size_t cut = sentence.find(". * "); cut != std::string::npos) {
-          note = sentence.substr(cut + 2);
-          sentence.resize(cut + 1);
+        if (const size_t cut = NoteCut(sentence); cut != std::string::npos) {
+          note = sentence.substr(cut + 1);
+          sentence.resize(cut);
         }
         tokens(sentence, &line);
         if (!note.empty()) break;  // the line ends with the sentence its note follows
@@ -2862,10 +3064,10 @@ class Writer {
     // What a price in dollars is written for: things a child buys abroad.
     std::vector<const Token*> priced;
     if (!keyboard.empty())
-      // किताब टोपी छाता खिलौना थैला गेंद कलम पतंग घड़ी
+      // किताब टोपी छाता खिलौना थैला गेंद क़लम पतंग घड़ी
       for (const char* g : {"\u0915\u093F\u0924\u093E\u092C", "\u091F\u094B\u092A\u0940", "\u091B\u093E\u0924\u093E",
                             "\u0916\u093F\u0932\u094C\u0928\u093E", "\u0925\u0948\u0932\u093E", "\u0917\u0947\u0902\u0926",
-                            "\u0915\u0932\u092E", "\u092A\u0924\u0902\u0917", "\u0918\u0921\u093C\u0940"})
+                            "\u0915\u093C\u0932\u092E", "\u092A\u0924\u0902\u0917", "\u0918\u0921\u093C\u0940"})
         if (auto it = byWord.find(script(g)); it != byWord.end()) priced.push_back(it->second);
     // The words of the Hindi signs' forms (hindi_signs.h), those the text may take.
     auto hindiWords = [&](const std::vector<const char*>& list) {
@@ -2924,7 +3126,34 @@ class Writer {
         held.insert(held.end(), w->words.begin(), w->words.end());
         return Piece{w->text, w->keys};
       };
-      if (!keyboard.empty() && std::strchr("!?:;([{&*\"',", open)) {
+      if (sign == ',') {
+        // A list of like things: three of a kind the text may take, none
+        // given in a list before (a word list repeats few words): Hindi
+        // ones (hindisigns::Kinds) on a Hindi keyboard, else English ones.
+        std::vector<std::vector<const Token*>> lists;
+        std::vector<std::vector<const char*>> kinds;
+        if (!keyboard.empty()) kinds = hindisigns::Kinds();
+        else
+          for (const std::vector<std::string>& kind : EnglishKinds()) {
+            kinds.emplace_back();
+            for (const std::string& w : kind) kinds.back().push_back(w.c_str());
+          }
+        for (const auto& kind : kinds) {
+          std::vector<const Token*> held_;
+          for (const char* w : kind)
+            if (auto it = byWord.find(script(w)); it != byWord.end() && !listed.count(it->second)) held_.push_back(it->second);
+          if (held_.size() >= 3) lists.push_back(held_);
+        }
+        if (!lists.empty()) {
+          std::vector<const Token*> list = lists[random.Below(lists.size())];
+          for (size_t n = 0; n < 3; ++n) {
+            std::swap(list[n], list[n + random.Below(list.size() - n)]);
+            if (n) pieces.insert(pieces.end(), {signPiece(','), blank});
+            pieces.push_back(word(list[n]));
+            listed.insert(list[n]);
+          }
+        }
+      } else if (!keyboard.empty() && std::strchr("!?:;([{&*\"'", open)) {
         // A Hindi sign in a writer's form (hindi_signs.h).
         auto any = [&](const auto& list) { return list[random.Below(list.size())]; };
         auto time = [&]() -> std::vector<Piece> {
@@ -2937,25 +3166,7 @@ class Writer {
           const auto& g = any(named);
           return std::vector<Piece>{word(g.first), signPiece(':'), blank, word(g.second)};
         };
-        if (sign == ',') {
-          // A list of like things: three of a kind the text may take, none
-          // given in a list before (a word list repeats few words).
-          std::vector<std::vector<const Token*>> lists;
-          for (const auto& kind : hindisigns::Kinds()) {
-            std::vector<const Token*> held_ = hindiWords(kind);
-            std::erase_if(held_, [&](const Token* t) { return listed.count(t) > 0; });
-            if (held_.size() >= 3) lists.push_back(held_);
-          }
-          if (!lists.empty()) {
-            std::vector<const Token*> list = any(lists);
-            for (size_t n = 0; n < 3; ++n) {
-              std::swap(list[n], list[n + random.Below(list.size() - n)]);
-              if (n) pieces.insert(pieces.end(), {signPiece(','), blank});
-              pieces.push_back(word(list[n]));
-              listed.insert(list[n]);
-            }
-          }
-        } else if (sign == '!' && !hindiCalls.empty()) {
+        if (sign == '!' && !hindiCalls.empty()) {
           pieces = {word(any(hindiCalls)), signPiece('!')};
         } else if (sign == '?' && !hindiAsks.empty()) {
           pieces = {word(any(hindiAsks)), signPiece('?')};
@@ -3263,13 +3474,17 @@ class Writer {
   std::set<std::string> taken_;
   std::vector<std::vector<std::string>> paragraphs_;  // the English paragraph drills', a sentence each
   std::set<size_t> paragraphsTaken_;
+  std::vector<std::vector<std::string>> hindiParagraphs_;  // the Hindi ones (UTF-8), a sentence each
+  std::set<size_t> hindiParagraphsTaken_;
   std::vector<std::string> lastSentences_;  // the sentences the keys of the last English text asking for them type
   std::string proseKeys_;  // the keys of every phrase those keys type
+  std::string proseWhat_ = "the sentences its keys type";  // what those phrases are, for a reader
   std::vector<KeyRun> inscript_, typewriter_;
   typewritercode::Codes typewriterCodes_;
   std::vector<std::string> hindi_, english_, names_;
   UnfitWords unfit_;
   std::set<std::string> hindiKnown_;  // the Hindi vocabulary, in ISCII
+  std::map<std::string, std::string> withNukta_;  // a word's form without its nukta (ISCII): the word (UTF-8)
   std::set<std::string> signOnly_;  // words only the signs' forms bring (ISCII)
   std::vector<std::string> compounds_;  // the vocabulary's compounds (UTF-8): well-known, माता-पिता
   std::set<std::string> englishKnown_;  // every word of the English list, as written

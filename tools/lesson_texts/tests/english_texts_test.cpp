@@ -91,8 +91,12 @@ TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
     for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) {
       std::string trimmed = line;
       while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-      const bool sentence = trimmed.find(' ') != std::string::npos && std::isupper(static_cast<unsigned char>(trimmed[0])) &&
-                            std::strchr(".?!", trimmed.back()) != nullptr;
+      // (A note a number marks opens with it: "[1] A book tells us so.")
+      std::string opened = trimmed;
+      if (opened.size() > 4 && opened[0] == '[' && opened.find("] ") != std::string::npos)
+        opened = opened.substr(opened.find("] ") + 2);
+      const bool sentence = opened.find(' ') != std::string::npos && std::isupper(static_cast<unsigned char>(opened[0])) &&
+                            std::strchr(".?!", opened.back()) != nullptr;
       sentences += sentence;
       std::istringstream in(line);
       bool first = true;
@@ -178,7 +182,7 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
 }
 
 // The English special-character texts put their signs where writers put
-// them: square brackets hold a reference (a number, "owls [3]"), braces a
+// them: square brackets hold a reference (a number after a word, "... a long way [1].", which opens its note on a line of its own), braces a
 // field of a template that a form or a letter fills in ("{name}"), the quotes
 // of a word list what someone says ("hello"), and a semicolon joins two
 // clauses: a word follows it on its line, and so does a word precede it. No
@@ -213,7 +217,8 @@ TEST(EnglishTexts, SpecialCharactersStandWhereWritersPutThem) {
           const std::string inside = w.substr(1, w.size() - 2);
           EXPECT_TRUE(!inside.empty() && std::all_of(inside.begin(), inside.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
               << t.file << ": square brackets that hold no reference: " << tokens[i];
-          EXPECT_GT(i, 0u) << t.file << ": a reference after no word: " << line;
+          // (Opening a line, it is the note the reference gives.)
+          EXPECT_TRUE(i > 0 || tokens.size() > 1) << t.file << ": a reference after no word: " << line;
         }
         if (w.size() > 2 && w.front() == '{') {
           ++signs;

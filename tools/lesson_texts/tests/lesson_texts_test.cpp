@@ -453,6 +453,18 @@ std::vector<std::string> HindiCompounds(const std::string& data) {
   return out;
 }
 
+// The Hindi vocabulary's words in ISCII (for the words that inflect for
+// gender).
+std::set<std::string> HindiVocabulary(suiteengine::Engine& engine, const std::string& data) {
+  std::set<std::string> out;
+  for (const char* file : {"hi-everyday.txt", "hi-from-en.txt", "hi-signs.txt"})
+    for (std::string line : PlainLines(Read(data + "/tutor/vocabulary/" + file))) {
+      line = line.substr(0, line.find('\t'));
+      if (!line.empty() && line[0] != '#' && line.find('-') == std::string::npos) out.insert(engine.ToIscii(line));
+    }
+  return out;
+}
+
 // Every committed text reads as a reader meets signs and digits
 // (reader_rules.h): none glued to a word, none alone, brackets closed, a
 // danda or a full stop only ending the sentences of a text of sentences (one
@@ -468,7 +480,8 @@ TEST_F(LessonTexts, EveryTextHoldsSignsAndDigitsWhereAReaderMeetsThem) {
     if (!file.empty() && file.back() == '\r') file.pop_back();
     prose.insert(file);
   }
-  const HindiSigns hindiSigns([&](const std::string& w) { return engine.ToIscii(w); }, HindiCompounds(kData));
+  const HindiSigns hindiSigns([&](const std::string& w) { return engine.ToIscii(w); }, HindiCompounds(kData),
+                              HindiVocabulary(engine, kData));
   int read = 0;
   for (const TextSpec& t : plan_.texts) {
     std::vector<std::string> lines = Lines(Read(kData + "/tutor/Txt/" + t.file), t.file);
@@ -603,7 +616,8 @@ TEST(ParagraphTexts, EachIsAParagraphOrSaysWhyNot) {
 TEST(HindiSignRules, ASignStandsOnlyInAWritersForm) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
-  const HindiSigns signs([&](const std::string& w) { return engine.ToIscii(w); }, HindiCompounds(LESSON_TEXTS_DATA));
+  const HindiSigns signs([&](const std::string& w) { return engine.ToIscii(w); }, HindiCompounds(LESSON_TEXTS_DATA),
+                         HindiVocabulary(engine, LESSON_TEXTS_DATA));
   struct Case {
     const char* line;  // UTF-8
     bool sentences;
@@ -633,8 +647,12 @@ TEST(HindiSignRules, ASignStandsOnlyInAWritersForm) {
       {"कहानी \"पतंग\" कविता 'बादल'", false, ""},
       // A word list gives commas only in a list of like things.
       {"कमरे चाचा, चाची, मामा धीरे आम, केला, सेब", false, ""},
-      {"हो, मेरी, गरम चमक", false, "a comma in a word list between no like things (मामा, मामी, नाना)"},
-      {"मामा, आम", false, "a comma in a word list between no like things (मामा, मामी, नाना)"},
+      {"हो, मेरी, गरम चमक", false, "a comma in a word list between no like things (rice, eggs, cheese; मामा, मामी, नाना)"},
+      {"मामा, आम", false, "a comma in a word list between no like things (rice, eggs, cheese; मामा, मामी, नाना)"},
+      // Nor do two words side by side read as a phrase with a slip of gender.
+      {"कमरे अच्छी चाचा, चाची, मामा", false, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा)"},
+      {"अच्छा चाची", false, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा)"},
+      {"अच्छी चाची अच्छा सेब कमरे चाचा", false, ""},
       {"हम घर गए, फिर सो गए।", true, ""},
       {"\"बनावटी\" \"रहते\"", false, "quotes round a word that is no title after what it names (कहानी \"पतंग\")"},
       {"'पाठ' 'बनाना'", false, "quotes round a word that is no title after what it names (कहानी \"पतंग\")"},

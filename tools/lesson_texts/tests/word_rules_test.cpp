@@ -106,7 +106,13 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
     const char* fault;  // the reason given for the line's first fault, "" for none
   } cases[] = {
       {"word {word} \"word\" 'word'", false, ""},
-      {"word, word? word!", false, ""},
+      {"word? word!", false, ""},
+      // A word list's comma stands between like things of one kind, the one
+      // rule of both languages' lists.
+      {"rice, eggs, cheese desk", false, ""},
+      {"far, hides, cheese", false, "a comma in a word list between no like things (rice, eggs, cheese; मामा, मामी, नाना)"},
+      {"chick chicks, aside", false, "a comma in a word list between no like things (rice, eggs, cheese; मामा, मामी, नाना)"},
+      {"Far, far away we ran.", true, ""},
       // English brackets hold an aside or a note's number, a colon opens a
       // list and a semicolon joins clauses: in a sentence, never in a word
       // list, where they run into the words beside them.
@@ -114,7 +120,7 @@ TEST(ReaderRules, SignsAndDigitsStandWhereAReaderMeetsThem) {
       {"pond (left) boats", false, "an aside in brackets outside a sentence"},
       {"we stay in time: 7:30", false, "a colon or a semicolon after a word outside a sentence"},
       {"dogs run; cats sleep", false, "a colon or a semicolon after a word outside a sentence"},
-      {"Owls can turn their heads a long way [1].", false, ""},
+      {"Owls can turn their heads a long way [1].", false, "a note's number with no note (no line after it opens with [1])"},
       {"The art lesson is in the hall (upstairs).", false, ""},
       {"It rained all day; we stayed inside.", false, ""},
       {"Bring three things: a pen, a ruler and a book.", false, ""},
@@ -196,6 +202,15 @@ TEST(ReaderRules, ANoteFollowsTheWordThatMarksIt) {
        "a note that no word before it marks with \"*\""},
       {{"We swim* at noon.", "* If it is warm.", "We run* at six."}, true,
        "an asterisk that marks no note (no line after it opens with \"*\")"},
+      // A number in square brackets marks a note too, given on a line after
+      // it that opens with the number; numbers come in order from [1].
+      {{"Owls turn their heads a long way [1].", "[1] A book on birds tells us so."}, true, ""},
+      {{"Owls fly [1].", "[1] A book says so.", "Bees hum [2].", "[2] We heard them."}, false, ""},
+      {{"Some ants can lift many times their own weight [3]."}, true,
+       "a note's number out of its order (the first is [1], each next one more)"},
+      {{"Owls turn their heads a long way [1]."}, true, "a note's number with no note (no line after it opens with [1])"},
+      {{"Owls fly [1].", "[2] A book says so."}, true, "a note that no number in brackets before it marks"},
+      {{"[1] A book says so.", "Owls fly [1]."}, true, "a note that no number in brackets before it marks"},
   };
   for (const Case& c : cases) {
     const std::vector<ReaderFault> faults = ReaderFaults(c.lines, c.sentences);
@@ -299,7 +314,7 @@ TEST(ReaderRules, SentencesNearlyRepeatByOneRuleInBothLanguages) {
       {"\u0930\u093e\u092e \u0938\u094d\u0915\u0942\u0932 \u091c\u093e\u0924\u093e \u0939\u0948",
        "\u0938\u0940\u0924\u093e \u0918\u0930 \u0906\u0924\u0940 \u0939\u0948", false},  // राम स्कूल जाता है / सीता घर आती है
       {"\u092e\u0947\u0930\u0947 \u092a\u093e\u0938 \u090f\u0915 \u0915\u093f\u0924\u093e\u092c \u0939\u0948",
-       "\u0909\u0938\u0915\u0947 \u092a\u093e\u0938 \u0926\u094b \u0915\u0932\u092e \u0939\u0948\u0902", false},  // मेरे पास एक किताब है / उसके पास दो कलम हैं
+       "\u0909\u0938\u0915\u0947 \u092a\u093e\u0938 \u0926\u094b \u0915\u093c\u0932\u092e \u0939\u0948\u0902", false},  // मेरे पास एक किताब है / उसके पास दो क़लम हैं
       // (Three shared words of eight: रोज़, पार्क, में.)
       {"\u0935\u0939 \u0930\u094b\u091c\u093c \u0938\u0941\u092c\u0939 \u092a\u093e\u0930\u094d\u0915 \u092e\u0947\u0902 "
        "\u0926\u094c\u0921\u093c\u0924\u093e \u0939\u0948",
