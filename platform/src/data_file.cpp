@@ -8,12 +8,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <string_view>
+
+#include <zlib.h>
 
 #include "file_io.h"
 #include "platform/paths.h"
+#include "window/sound_player.h"
 
 namespace platform {
 
@@ -163,45 +168,119 @@ bool GifSize(const std::string& b, long long* width, long long* height, bool* wh
   return true;
 }
 
-// JPEG: the frame headers up to the first scan, or with *scans through every
-// scan (the decoder makes a pass over the whole picture for each).
-bool JpegSize(const std::string& b, long long* width, long long* height, long long* scans = nullptr) {
-  bool found = false;
-  for (size_t at = 2; at + 4 <= b.size();) {
-    if (static_cast<unsigned char>(b[at]) != 0xFF) return found;
-    unsigned char marker = static_cast<unsigned char>(b[at + 1]);
-    if (marker == 0xFF) {
-      ++at;
-      continue;
+// JPEG, walked as its decoder finds markers: after the start marker each
+// marker is the next run of 0xFF bytes (any number: fill) ended by a byte
+// other than 0; whatever comes before it is passed over - a scan's coded data
+// (where 0xFF 0 stands for a 0xFF byte, and a restart marker goes on with the
+// same scan), or, where a marker is due, bytes the decoder skips. The
+// segments the decoder reads are skipped by their length (a length under 2
+// skips the length alone); any other marker stands alone (the decoder stops
+// at those it does not know, so reading on only counts more). The walk goes
+// to the end marker, with the sizes of every frame header.
+struct JpegParts {
+  long long scans = 0;
+  bool stray = false;  // bytes passed over where a marker is due
+};
+
+bool JpegSegment(unsigned char marker) {
+  return (marker >= 0xC0 && marker <= 0xCF && marker != 0xC8) || (marker >= 0xDA && marker <= 0xDD) ||
+         (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+bool JpegSize(const std::string& b, long long* width, long long* height, JpegParts* parts = nullptr) {
+  const size_t n = b.size();
+  auto byte = [&b](size_t at) { return static_cast<unsigned char>(b[at]); };
+  bool found = false, inScan = false;
+  for (size_t at = 2;;) {
+    bool passedOver = false;
+    unsigned char marker = 0;
+    for (;;) {
+      const void* ff = at < n ? std::memchr(b.data() + at, 0xFF, n - at) : nullptr;
+      if (!ff) return found;
+      const size_t next = static_cast<size_t>(static_cast<const char*>(ff) - b.data());
+      passedOver = passedOver || next > at;
+      at = next;
+      while (at < n && byte(at) == 0xFF) ++at;
+      if (at >= n) return found;
+      marker = byte(at++);
+      if (marker != 0) break;
+      passedOver = true;
     }
-    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      at += 2;
-      continue;
-    }
-    if (marker == 0xD9 || (marker == 0xDA && !scans)) return found;
-    size_t length = static_cast<size_t>(Be(b, at + 2, 2));
-    if (marker == 0xDA) {
-      ++*scans;
-      // The coded data runs to the next marker: a 0xFF not followed by a
-      // stuffed zero or a restart marker.
-      at += 2 + length;
-      while (at + 1 < b.size()) {
-        const unsigned char next = static_cast<unsigned char>(b[at + 1]);
-        if (static_cast<unsigned char>(b[at]) == 0xFF && next != 0 && !(next >= 0xD0 && next <= 0xD7)) break;
-        ++at;
-      }
-      continue;
-    }
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      if (at + 9 > b.size()) return found;
-      long long h = static_cast<long long>(Be(b, at + 5, 2)), w = static_cast<long long>(Be(b, at + 7, 2));
+    if (passedOver && !inScan && parts) parts->stray = true;
+    if (marker >= 0xD0 && marker <= 0xD7) continue;
+    inScan = false;
+    if (marker == 0xD9) return found;
+    if (!JpegSegment(marker)) continue;
+    if (at + 2 > n) return found;
+    const size_t length = static_cast<size_t>(Be(b, at, 2));
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC && at + 7 <= n) {
+      const long long h = static_cast<long long>(Be(b, at + 3, 2)), w = static_cast<long long>(Be(b, at + 5, 2));
       // A height of 0 is given later by the data: no bound can be known.
       Widen(w, h == 0 ? kMaxPictureSide + 1LL : h, width, height);
       found = true;
     }
-    at += 2 + length;
+    if (marker == 0xDA) {
+      if (parts) ++parts->scans;
+      inScan = true;
+    }
+    at += std::max<size_t>(length, 2);
   }
-  return found;
+}
+
+// PNG: the chunks up to the end chunk, as the decoder reads them. Its text
+// chunks are counted, and what its compressed texts and colour profiles
+// inflate to, up to one byte past the bound: the decoder inflates every
+// compressed text whose checksum, keyword and compression fields it accepts
+// (and keeps it), and a colour profile before it reads the checksum.
+int64_t InflatedSize(const char* data, size_t size, int64_t most) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return 0;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+  z.avail_in = static_cast<uInt>(size);
+  unsigned char out[16384];
+  int64_t total = 0;
+  while (total < most) {
+    z.next_out = out;
+    z.avail_out = sizeof out;
+    const int result = inflate(&z, Z_NO_FLUSH);
+    total += static_cast<int64_t>(sizeof out - z.avail_out);
+    if (result != Z_OK || z.avail_out == sizeof out) break;
+  }
+  inflateEnd(&z);
+  return std::min(total, most);
+}
+
+void PngTexts(const std::string& b, long long* texts, long long* inflated) {
+  for (size_t at = 8; at + 12 <= b.size();) {
+    const uint64_t length = Be(b, at, 4);
+    if (length > 0x7FFFFFFF || at + 12 + length > b.size()) return;
+    const std::string_view type(b.data() + at + 4, 4), data(b.data() + at + 8, static_cast<size_t>(length));
+    if (type == "IEND") return;
+    const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
+    if (text) ++*texts;
+    if (text || type == "iCCP") {
+      const bool sound = crc32(0, reinterpret_cast<const Bytef*>(type.data()), static_cast<uInt>(4 + length)) ==
+                         Be(b, at + 8 + static_cast<size_t>(length), 4);
+      const size_t keyword = std::min(data.find('\0'), data.size());
+      const bool named = keyword >= 1 && keyword <= 79;
+      size_t from = std::string_view::npos;  // where the compressed bytes begin
+      if (type == "zTXt" && sound && named && keyword + 3 <= data.size() && data[keyword + 1] == 0) {
+        from = keyword + 2;
+      } else if (type == "iTXt" && sound && named && keyword + 5 <= data.size() && data[keyword + 1] == 1 &&
+                 data[keyword + 2] == 0) {
+        // The language and the translated keyword, each ended by a zero.
+        const size_t language = std::min(data.find('\0', keyword + 3), data.size());
+        const size_t translated = language < data.size() ? std::min(data.find('\0', language + 1), data.size())
+                                                         : data.size();
+        if (translated + 1 < data.size()) from = translated + 1;
+      } else if (type == "iCCP" && named && keyword + 2 < data.size() && data[keyword + 1] == 0) {
+        from = keyword + 2;
+      }
+      if (from != std::string_view::npos && *inflated <= kMaxPictureInflatedBytes)
+        *inflated += InflatedSize(data.data() + from, data.size() - from, kMaxPictureInflatedBytes + 1 - *inflated);
+    }
+    at += 12 + static_cast<size_t>(length);
+  }
 }
 }  // namespace
 
@@ -424,9 +503,13 @@ PictureCheck CheckPicture(const std::string& b) {
     long long w = 0, h = 0;
     GifSize(b, &w, &h, nullptr, &c.passes, &c.framePixels);
   } else if (c.format == PictureFormat::Jpeg) {
-    c.passes = 0;
     long long w = 0, h = 0;
-    JpegSize(b, &w, &h, &c.passes);
+    JpegParts parts;
+    JpegSize(b, &w, &h, &parts);
+    c.passes = parts.scans;
+    c.stray = parts.stray;
+  } else if (c.format == PictureFormat::Png) {
+    PngTexts(b, &c.texts, &c.inflated);
   }
   if (!SizeWithin(c.width, c.height)) {
     c.tooLarge = true;
@@ -443,10 +526,18 @@ PictureCheck CheckPicture(const std::string& b) {
     c.fault = "the picture is coded in " + std::to_string(c.passes) + " scans, more than the " +
               std::to_string(most) + " a picture of " + std::to_string(c.width) + " x " +
               std::to_string(c.height) + " pixels may have (decoding it would hold the program)";
+  } else if (c.format == PictureFormat::Jpeg && c.stray) {
+    c.fault = "the picture holds bytes where a marker is due, which its decoder would pass over";
   } else if (c.format == PictureFormat::Gif && (c.passes > kMaxPictureFrames || c.framePixels > kMaxPictureFramePixels)) {
     c.fault = "the picture has " + std::to_string(c.passes) + " frames of " + std::to_string(c.framePixels) +
               " pixels together, more than " + std::to_string(kMaxPictureFrames) + " frames or " +
               std::to_string(kMaxPictureFramePixels) + " pixels (decoding it would hold the program)";
+  } else if (c.texts > kMaxPictureTexts) {
+    c.fault = "the picture carries " + std::to_string(c.texts) + " text chunks, more than the " +
+              std::to_string(kMaxPictureTexts) + " a picture may have (decoding it would hold the program)";
+  } else if (c.inflated > kMaxPictureInflatedBytes) {
+    c.fault = "the picture's texts and colour profile inflate to more than " +
+              std::to_string(kMaxPictureInflatedBytes) + " bytes (decoding it would hold the program)";
   }
   return c;
 }
@@ -463,38 +554,85 @@ const char* PictureDecoderType(PictureFormat format) {
   return "";
 }
 
-std::string SoundFault(const std::string& b) {
-  if (!SoundWhole(b)) return DataFaultText(DataFault::Damaged);
-  // The format chunk comes before the samples (SoundWhole); its first one is
-  // what the player takes.
-  uint64_t channels = 0, rate = 0, bits = 0;
+namespace {
+
+// The first format chunk and the first chunk of samples, as the player takes
+// them: false unless both lie inside a whole file, the format first.
+struct WaveChunks {
+  size_t format = 0, data = 0;
+  uint64_t formatSize = 0, dataSize = 0;
+};
+bool FindWaveChunks(const std::string& b, WaveChunks* w) {
+  if (!SoundWhole(b)) return false;
   bool format = false;
   for (uint64_t at = 12; at + 8 <= b.size();) {
     const size_t p = static_cast<size_t>(at);
     const uint64_t size = Le(b, p + 4, 4);
     if (!format && b.compare(p, 4, "fmt ") == 0) {
-      if (size < 16) return "its sound format is cut short";
       format = true;
-      channels = Le(b, p + 10, 2), rate = Le(b, p + 12, 4), bits = Le(b, p + 22, 2);
-      if (channels < 1 || channels > 8 || bits < 4 || bits > 64)
-        return "its sound format holds " + std::to_string(channels) + " channels of " + std::to_string(bits) +
-               "-bit samples, which no sound has";
-      if (rate < static_cast<uint64_t>(kMinSoundRate) || rate > static_cast<uint64_t>(kMaxSoundRate))
-        return "its rate of " + std::to_string(rate) + " samples a second is outside the " +
-               std::to_string(kMinSoundRate) + " to " + std::to_string(kMaxSoundRate) + " a sound card plays";
+      w->format = p + 8, w->formatSize = size;
     }
     if (b.compare(p, 4, "data") == 0) {
-      // The fewest bits a sample is coded in (4 for the compressed codings)
-      // gives the longest the samples can last.
-      const uint64_t bitsPerSecond = channels * bits * rate;
-      if (size * 8 > static_cast<uint64_t>(kMaxSoundSeconds) * bitsPerSecond)
-        return "the sound would play for " + std::to_string((size * 8 + bitsPerSecond - 1) / bitsPerSecond) +
-               " seconds, longer than " + std::to_string(kMaxSoundSeconds);
-      return "";
+      w->data = p + 8, w->dataSize = size;
+      return format;
     }
     at += 8 + size + (size & 1);
   }
-  return DataFaultText(DataFault::Damaged);
+  return false;
+}
+
+// How the samples are coded: the format tag, or for the extensible format
+// the tag its sub-format's identifier carries.
+uint64_t WaveCoding(const std::string& b, const WaveChunks& w) {
+  const uint64_t tag = Le(b, w.format, 2);
+  if (tag != 0xFFFE || w.formatSize < 40) return tag;
+  static const char kTagIdentifierTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
+  return b.compare(w.format + 26, 14, kTagIdentifierTail, 14) == 0 ? Le(b, w.format + 24, 2) : tag;
+}
+
+}  // namespace
+
+long long SoundFramesAtMost(const std::string& b) {
+  WaveChunks w;
+  if (!FindWaveChunks(b, &w) || w.formatSize < 16) return -1;
+  const uint64_t channels = std::max<uint64_t>(Le(b, w.format + 2, 2), 1);
+  const uint64_t block = std::max<uint64_t>(Le(b, w.format + 12, 2), 1);
+  // An ADPCM block begins with each channel's header, which holds the first
+  // samples (two for Microsoft's coding, one for IMA's); 4-bit samples fill
+  // the rest.
+  uint64_t header = 0, inHeader = 0;
+  switch (WaveCoding(b, w)) {
+    case 0x0002: header = 7, inHeader = 2; break;
+    case 0x0011: header = 4, inHeader = 1; break;
+    default: return static_cast<long long>(w.dataSize / block);
+  }
+  const uint64_t perBlock = (block > header * channels ? (block - header * channels) * 2 / channels : 0) + inHeader;
+  return static_cast<long long>((w.dataSize + block - 1) / block * perBlock);
+}
+
+std::string SoundFault(const std::string& b) {
+  WaveChunks w;
+  if (!FindWaveChunks(b, &w)) return DataFaultText(DataFault::Damaged);
+  if (w.formatSize < 16) return "its sound format is cut short";
+  const uint64_t channels = Le(b, w.format + 2, 2), rate = Le(b, w.format + 4, 4), bits = Le(b, w.format + 14, 2);
+  if (channels < 1 || channels > 8 || bits < 4 || bits > 64)
+    return "its sound format holds " + std::to_string(channels) + " channels of " + std::to_string(bits) +
+           "-bit samples, which no sound has";
+  if (rate < static_cast<uint64_t>(kMinSoundRate) || rate > static_cast<uint64_t>(kMaxSoundRate))
+    return "its rate of " + std::to_string(rate) + " samples a second is outside the " +
+           std::to_string(kMinSoundRate) + " to " + std::to_string(kMaxSoundRate) + " a sound card plays";
+  const uint64_t most = static_cast<uint64_t>(kMaxSoundSeconds) * rate;
+  auto longer = [rate](uint64_t frames) {
+    return "the sound would play for " + std::to_string((frames + rate - 1) / rate) + " seconds, longer than " +
+           std::to_string(kMaxSoundSeconds);
+  };
+  // The bound first, so that the player never decodes more than it may play;
+  // then the player's own decoding, where there is a player.
+  if (const uint64_t frames = static_cast<uint64_t>(SoundFramesAtMost(b)); frames > most) return longer(frames);
+  const window::DecodedWave decoded = window::DecodeWave(b);
+  if (decoded.player && !decoded.decoded) return "its player cannot decode it (" + decoded.error + ")";
+  if (decoded.player && decoded.frames > most) return longer(decoded.frames);
+  return "";
 }
 
 }  // namespace platform

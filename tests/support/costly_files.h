@@ -2,16 +2,19 @@
 // written here byte by byte (the progressive JPEG by libjpeg): a JPEG whose
 // last refinement scan is repeated, a GIF of many tiny frames on a wide
 // screen, a bitmap whose info-header size is no bitmap's, a cursor whose
-// first bytes another decoder would take for its own format, and WAVE files
-// of any rate and length.
+// first bytes another decoder would take for its own format, PNG files with
+// text chunks (written with zlib), and WAVE files of any rate and length and
+// of any format.
 #pragma once
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -63,6 +66,86 @@ inline std::string ProgressiveJpeg(int width, int height, int extraRepeats) {
   for (int i = 0; i < extraRepeats; ++i) more += scan;
   jpeg.insert(end, more);
   return jpeg;
+}
+
+// Where each marker of a JPEG written by libjpeg begins (it writes no bytes
+// between its segments), and whether it follows a scan's coded data: a scan's
+// data runs to the next marker other than a restart marker.
+struct JpegMarker {
+  size_t at;
+  bool afterScan;
+};
+inline std::vector<JpegMarker> JpegMarkers(const std::string& j) {
+  auto byte = [&j](size_t i) { return static_cast<unsigned char>(j[i]); };
+  std::vector<JpegMarker> markers;
+  bool afterScan = false;
+  for (size_t at = 2; at + 4 <= j.size();) {
+    markers.push_back({at, afterScan});
+    const unsigned char m = byte(at + 1);
+    if (m == 0xD9) break;
+    at += 2 + (static_cast<size_t>(byte(at + 2)) << 8 | byte(at + 3));
+    afterScan = m == 0xDA;
+    if (afterScan)
+      while (at + 1 < j.size() && !(byte(at) == 0xFF && byte(at + 1) != 0 && (byte(at + 1) & 0xF8) != 0xD0)) ++at;
+  }
+  return markers;
+}
+
+// The JPEG with `bytes` put in before the marker that follows its scan-th
+// scan's coded data (0: the first scan).
+inline std::string JpegWithBytesAfterScan(std::string jpeg, int scan, const std::string& bytes) {
+  int scans = 0;
+  for (const JpegMarker& m : JpegMarkers(jpeg))
+    if (m.afterScan && scans++ == scan) return jpeg.insert(m.at, bytes);
+  return jpeg;
+}
+
+inline void PutBe(std::string& s, uint32_t v) {
+  for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+inline std::string Deflated(const std::string& text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+            static_cast<uLong>(text.size()), 9);
+  out.resize(size);
+  return out;
+}
+
+// A PNG chunk: its length, type, data and checksum (a wrong one when asked).
+inline std::string PngChunk(const std::string& type, const std::string& data, bool rightChecksum = true) {
+  std::string c;
+  PutBe(c, static_cast<uint32_t>(data.size()));
+  c += type + data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(c.data() + 4), static_cast<uInt>(4 + data.size()));
+  PutBe(c, static_cast<uint32_t>(rightChecksum ? crc : crc ^ 1));
+  return c;
+}
+
+// A width x height PNG of one colour (8-bit RGB) with the given chunks before
+// its image data and after it.
+inline std::string PngWith(int width, int height, const std::string& before, const std::string& after = "") {
+  std::string header;
+  PutBe(header, static_cast<uint32_t>(width)), PutBe(header, static_cast<uint32_t>(height));
+  header += std::string("\x08\x02\x00\x00\x00", 5);
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    rows += '\0';  // no filter
+    for (int x = 0; x < width; ++x) rows += "\x20\x80\xC0";
+  }
+  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", header) + before + PngChunk("IDAT", Deflated(rows)) + after +
+         PngChunk("IEND", "");
+}
+
+// A 1 x 1 PNG carrying `chunks` compressed texts, each inflating to
+// `textBytes` letters.
+inline std::string PngTexts(int chunks, size_t textBytes) {
+  const std::string text = PngChunk("zTXt", std::string("Comment\0\0", 9) + Deflated(std::string(textBytes, 'a')));
+  std::string texts;
+  texts.reserve(text.size() * static_cast<size_t>(chunks));
+  for (int i = 0; i < chunks; ++i) texts += text;
+  return PngWith(1, 1, texts);
 }
 
 // A GIF of `frames` frames of frameW x frameH pixels (their data one pixel,
@@ -144,6 +227,51 @@ inline std::string Wave(uint32_t rate, uint32_t dataBytes, int channels = 1, int
   for (uint32_t i = 0; i < dataBytes; ++i) s += static_cast<char>((i * 37) & 0xFF);
   if (dataBytes & 1) s += '\0';
   return s;
+}
+
+// A WAVE file of any format: the format tag, channels, rate, block size and
+// sample bits of its format chunk, `extension` after them (its size field
+// first), `dataBytes` bytes of samples (zeros) and `before` (whole chunks)
+// put in ahead of the samples.
+inline std::string WaveOf(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t blockAlign, uint32_t bits,
+                          uint32_t dataBytes, const std::string& extension = "", const std::string& before = "") {
+  std::string format;
+  PutLe(format, tag, 2), PutLe(format, channels, 2), PutLe(format, rate, 4), PutLe(format, rate * blockAlign, 4);
+  PutLe(format, blockAlign, 2), PutLe(format, bits, 2);
+  format += extension;
+  if (format.size() & 1) format += '\0';
+  std::string s = "RIFF";
+  PutLe(s, static_cast<uint32_t>(4 + 8 + format.size() + before.size() + 8 + dataBytes + (dataBytes & 1)), 4);
+  s += "WAVEfmt ";
+  PutLe(s, static_cast<uint32_t>(format.size()), 4);
+  s += format + before + "data";
+  PutLe(s, dataBytes, 4);
+  s.append(dataBytes + (dataBytes & 1), '\0');
+  return s;
+}
+
+// The extension of the extensible format naming the coding `tag`.
+inline std::string ExtensibleFormat(uint32_t validBits, uint32_t tag) {
+  std::string e;
+  PutLe(e, 22, 2), PutLe(e, validBits, 2), PutLe(e, 0, 4);
+  PutLe(e, tag, 2);
+  return e + std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+}
+
+// The extension of Microsoft's ADPCM: samples a block and the seven standard
+// coefficient pairs.
+inline std::string MsAdpcmFormat(uint32_t samplesPerBlock) {
+  std::string e;
+  PutLe(e, 32, 2), PutLe(e, samplesPerBlock, 2), PutLe(e, 7, 2);
+  for (int c : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232}) PutLe(e, static_cast<uint32_t>(c), 2);
+  return e;
+}
+
+// The extension of IMA's ADPCM: samples a block.
+inline std::string ImaAdpcmFormat(uint32_t samplesPerBlock) {
+  std::string e;
+  PutLe(e, 2, 2), PutLe(e, samplesPerBlock, 2);
+  return e;
 }
 
 }  // namespace testsupport

@@ -119,11 +119,15 @@ namespace platform {
 // ships and far below what would hold the screen for seconds: the passes over
 // the whole picture (a JPEG's scans), and those passes' pixels together (a
 // pass over the largest picture takes about 50 ms), the frames of a GIF and
-// the pixels of all its frames together.
+// the pixels of all its frames together, a PNG's text chunks and the bytes
+// its compressed texts and colour profile inflate to (the decoder inflates
+// and keeps every one, up to about 8 MB each).
 constexpr int kMaxPictureScans = 64;
 constexpr long long kMaxPictureScanPixels = 16 * kMaxPicturePixels;
 constexpr int kMaxPictureFrames = 1024;
 constexpr long long kMaxPictureFramePixels = 4 * kMaxPicturePixels;
+constexpr int kMaxPictureTexts = 64;
+constexpr long long kMaxPictureInflatedBytes = 1LL << 20;
 
 enum class PictureFormat { None, Gif, Png, Bmp, Jpeg, Icon };
 
@@ -131,13 +135,21 @@ enum class PictureFormat { None, Gif, Png, Bmp, Jpeg, Icon };
 // the painter that decodes: the format its first bytes name, the size its
 // header declares, whether it is whole, whether the fields the decoder
 // allocates by hold values a picture of the format has, and whether its
-// scans or frames stay within the bounds above. `fault` is empty for a
-// picture that may be decoded, otherwise what is wrong, in words to tell.
+// scans, frames or texts stay within the bounds above. A JPEG is walked as
+// its decoder finds markers (fill bytes, restart markers, the coded data of
+// each scan up to the next marker); one that holds bytes where a marker is
+// due, which the decoder would pass over, is refused. A PNG's chunks are
+// walked up to its end chunk as its decoder reads them, and its compressed
+// texts inflated, no further than the bound. `fault` is empty for a picture
+// that may be decoded, otherwise what is wrong, in words to tell.
 struct PictureCheck {
   PictureFormat format = PictureFormat::None;
   long long width = 0, height = 0;
   long long passes = 0;  // a JPEG's scans, a GIF's frames, 1 otherwise
   long long framePixels = 0;  // a GIF's frames' pixels together
+  long long texts = 0;  // a PNG's text chunks
+  long long inflated = 0;  // what a PNG's compressed chunks inflate to, counted to one past the bound
+  bool stray = false;  // a JPEG's bytes where a marker is due
   bool tooLarge = false;  // the declared size is past the bounds
   std::string fault;
 };
@@ -154,10 +166,20 @@ constexpr long long kMinSoundRate = 4000;
 constexpr long long kMaxSoundRate = 192000;
 constexpr long long kMaxSoundSeconds = 10;
 
+// The most sample frames the player can decode a WAVE file's samples into,
+// read from its format chunk by the player's rules (one frame for each block
+// of the format's block size, the samples of a whole block for each ADPCM
+// block, a part block counted whole), or -1 when the file has no format and
+// samples to read. The player's own decoding is asked only for a sound within
+// the bound, so that asking never costs more than playing may.
+PLATFORM_API long long SoundFramesAtMost(const std::string& bytes);
+
 // The one check before a sound is played: a whole WAVE file (SoundWhole)
 // whose format has 1 to 8 channels, a rate within the bounds and samples of 4
-// to 64 bits, and whose samples play for at most kMaxSoundSeconds. Empty for
-// a sound that may be played, otherwise what is wrong, in words to tell.
+// to 64 bits, whose samples can decode to at most kMaxSoundSeconds of frames
+// (SoundFramesAtMost), and which the player itself decodes, into at most
+// that many. Empty for a sound that may be played, otherwise what is wrong,
+// in words to tell.
 PLATFORM_API std::string SoundFault(const std::string& bytes);
 
 }  // namespace platform

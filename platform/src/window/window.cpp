@@ -842,6 +842,24 @@ void ScreenToWindow(int x, int y, int* wx, int* wy) {
   g_window->ToWindow(x, y, wx, wy);
 }
 
+DecodedWave DecodeWave(const std::string& bytes) {
+  DecodedWave d;
+  d.player = true;
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 len = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) {
+    d.error = SDL_GetError();
+    return d;
+  }
+  const Uint32 frame = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+  d.decoded = true;
+  d.frames = frame ? len / frame : 0;
+  SDL_FreeWAV(data);
+  return d;
+}
+
 bool PlayWave(const std::string& bytes, DWORD flags) {
   if (!g_window) return false;
   SDL_AudioSpec spec;

@@ -26,4 +26,5 @@ bool InputWaiting() { return false; }
 bool LoopWaiting() { return true; }
 void SetLoopObserver(void (*)(const char*)) {}
 bool PlayWave(const std::string&, DWORD) { return false; }
+DecodedWave DecodeWave(const std::string&) { return {}; }
 }  // namespace platform::window

@@ -3,7 +3,14 @@
 // once by name; those within the bounds decode as the format the check read.
 // Fuzz rounds with fixed seeds over the shipped pictures and sounds.
 #include <gtest/gtest.h>
+#include <jerror.h>
+#include <png.h>
+#ifdef VORPEL_TEST_PLAYER
+#include <SDL.h>
+#endif
 
+#include <algorithm>
+#include <csetjmp>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -30,6 +37,109 @@ constexpr int kSimpleProgressionScans = 10;
 constexpr int kMaxScansRepeat = platform::kMaxPictureScans - kSimpleProgressionScans;
 constexpr int kLargestScansRepeat =
     static_cast<int>(platform::kMaxPictureScanPixels / (8192 * 2048)) - kSimpleProgressionScans;
+
+// What libjpeg reads of a JPEG, read as the picture decoder reads it (the
+// comment and the application segments it keeps saved): the scans it began,
+// whether it went to the end without an error, and whether it passed over
+// bytes to find a marker.
+struct LibjpegRead {
+  long long scans = 0;
+  bool finished = false;
+  bool passedOver = false;
+};
+struct LibjpegErrors {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  bool passedOver = false;
+};
+LibjpegRead ReadWithLibjpeg(const std::string& bytes) {
+  jpeg_decompress_struct c;
+  LibjpegErrors errors;
+  c.err = jpeg_std_error(&errors.mgr);
+  errors.mgr.error_exit = [](j_common_ptr cinfo) { std::longjmp(reinterpret_cast<LibjpegErrors*>(cinfo->err)->jump, 1); };
+  errors.mgr.emit_message = [](j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA)
+      reinterpret_cast<LibjpegErrors*>(cinfo->err)->passedOver = true;
+  };
+  LibjpegRead read;
+  jpeg_create_decompress(&c);
+  if (setjmp(errors.jump) == 0) {
+    jpeg_mem_src(&c, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&c, JPEG_COM, 0xFFFF);
+    jpeg_save_markers(&c, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&c, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&c, TRUE);
+    c.buffered_image = TRUE;
+    jpeg_start_decompress(&c);
+    while (jpeg_consume_input(&c) != JPEG_REACHED_EOI) {
+    }
+    read.finished = true;
+  }
+  read.scans = c.input_scan_number;
+  read.passedOver = errors.passedOver;
+  jpeg_destroy_decompress(&c);
+  return read;
+}
+
+// What libpng keeps of a PNG read as the picture decoder reads it (pushed
+// through its progressive reader), told to keep every text however large and
+// however many: what it keeps of the compressed texts and of a colour profile
+// is then what it inflated.
+struct LibpngRead {
+  long long texts = 0, inflated = 0;
+};
+LibpngRead ReadWithLibpng(const std::string& bytes) {
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
+  png_infop info = png_create_info_struct(png);
+  png_set_chunk_cache_max(png, 0);
+  png_set_chunk_malloc_max(png, 0);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_progressive_read_fn(png, nullptr, [](png_structp p, png_infop) { png_start_read_image(p); }, nullptr,
+                                nullptr);
+    png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data())), bytes.size());
+  }
+  LibpngRead read;
+  png_textp texts = nullptr;
+  int count = 0;
+  png_get_text(png, info, &texts, &count);
+  for (int i = 0; i < count; ++i) {
+    ++read.texts;
+    if (texts[i].compression == PNG_TEXT_COMPRESSION_zTXt) read.inflated += static_cast<long long>(texts[i].text_length);
+    if (texts[i].compression == PNG_ITXT_COMPRESSION_zTXt) read.inflated += static_cast<long long>(texts[i].itxt_length);
+  }
+  png_charp name = nullptr;
+  int method = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 profileBytes = 0;
+  if (png_get_iCCP(png, info, &name, &method, &profile, &profileBytes)) read.inflated += profileBytes;
+  png_destroy_read_struct(&png, &info, nullptr);
+  return read;
+}
+
+#ifdef VORPEL_TEST_PLAYER
+// What the player (SDL2) decodes a WAVE file into: whether it can, and the
+// sample frames and their rate.
+struct PlayerRead {
+  bool decoded = false;
+  unsigned long long frames = 0;
+  long long rate = 0;
+};
+PlayerRead ReadWithPlayer(const std::string& bytes) {
+  PlayerRead read;
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &data, &length))
+    return read;
+  read.decoded = true;
+  read.frames = length / (spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8u));
+  read.rate = spec.freq;
+  SDL_FreeWAV(data);
+  return read;
+}
+#endif
 
 // What was told, by file.
 class CostlyFiles : public testsupport::TempRoot {
@@ -62,8 +172,16 @@ struct Refused {
   const char* told;  // words the notice holds
 };
 
+// A small progressive JPEG with `bytes` put in before its index-th marker.
+std::string JpegWithBytesBeforeMarker(int index, const std::string& bytes) {
+  std::string jpeg = testsupport::ProgressiveJpeg(64, 48, 0);
+  return jpeg.insert(testsupport::JpegMarkers(jpeg).at(static_cast<size_t>(index)).at, bytes);
+}
+
 // Beyond the bounds: the passes over the picture (scans, frames), the pixels
-// of all frames, and the fields the decoder allocates by.
+// of all frames, the texts a PNG carries and what they inflate to, and the
+// fields the decoder allocates by; and a JPEG with bytes where a marker is
+// due, which the decoder passes over to read on.
 TEST_F(CostlyFiles, PicturesThatCostMoreThanTheirSizeShowAreToldByNameAndPaintNothing) {
   std::string offsetInHeader = testsupport::BitmapWithHeaderSize(4, 4, 40);
   offsetInHeader[10] = 20;  // the rows would begin inside the info header
@@ -73,6 +191,17 @@ TEST_F(CostlyFiles, PicturesThatCostMoreThanTheirSizeShowAreToldByNameAndPaintNo
   oddDepth[28] = 7;
   const std::vector<Refused> cases = {
       {"scans.jpg", testsupport::ProgressiveJpeg(8192, 2048, 2000), "2010 scans"},
+      // The same behind a comment and a zero byte after the first repeat: the
+      // decoder skips the zero and reads every scan after it.
+      {"scans_behind.jpg",
+       testsupport::JpegWithBytesAfterScan(testsupport::ProgressiveJpeg(8192, 2048, 2000), 10,
+                                           std::string("\xFF\xFE\x00\x02\x00", 5)),
+       "2010 scans"},
+      {"stray_byte.jpg", JpegWithBytesBeforeMarker(2, std::string(1, '\0')), "where a marker is due"},
+      {"stuffed_zero.jpg", JpegWithBytesBeforeMarker(3, std::string("\xFF\x00", 2)), "where a marker is due"},
+      {"texts.png", testsupport::PngTexts(platform::kMaxPictureTexts + 1, 16), "65 text chunks"},
+      {"inflated.png", testsupport::PngTexts(2, platform::kMaxPictureInflatedBytes / 2 + 1), "inflate to more than"},
+      {"text_bomb.png", testsupport::PngTexts(50, 7900000), "inflate to more than 1048576 bytes"},
       {"scans_over.jpg", testsupport::ProgressiveJpeg(64, 64, kMaxScansRepeat + 1), "65 scans"},
       // The largest picture: as many passes over it as over sixteen of its size.
       {"scans_large.jpg", testsupport::ProgressiveJpeg(8192, 2048, kLargestScansRepeat + 1), "17 scans"},
@@ -115,6 +244,15 @@ TEST_F(CostlyFiles, PicturesWithinTheBoundsDecodeAsTheFormatTheCheckRead) {
       {"frames_at_bound.gif", testsupport::FramesGif(64, 64, platform::kMaxPictureFrames), 64, 64},
       {"area_at_bound.gif", testsupport::FramesGif(4096, 4096, 4, 4096, 4096), 4096, 4096},
       {"cursor.cur", testsupport::CursorLikeAnotherFormat(16), 16, 16},
+      // Fill bytes and a restart marker where a marker is due, a comment whose
+      // length is under 2 (the decoder skips the length alone) and one that
+      // holds marker bytes.
+      {"fill.jpg", JpegWithBytesBeforeMarker(3, "\xFF\xFF\xFF"), 64, 48},
+      {"restart.jpg", JpegWithBytesBeforeMarker(2, "\xFF\xD3"), 64, 48},
+      {"short_comment.jpg", JpegWithBytesBeforeMarker(1, std::string("\xFF\xFE\x00\x01", 4)), 64, 48},
+      {"comment.jpg", JpegWithBytesBeforeMarker(4, std::string("\xFF\xFE\x00\x06\xFF\xD9\xFF\xDA", 8)), 64, 48},
+      {"texts_at_bound.png", testsupport::PngTexts(platform::kMaxPictureTexts, 16), 1, 1},
+      {"inflated_at_bound.png", testsupport::PngTexts(1, platform::kMaxPictureInflatedBytes), 1, 1},
   };
   for (const Fits& c : cases) {
     const std::string path = dir_ / c.name;
@@ -129,9 +267,11 @@ TEST_F(CostlyFiles, PicturesWithinTheBoundsDecodeAsTheFormatTheCheckRead) {
   EXPECT_EQ(cursor.At(8, 8), 0xFF2080C0u);
 }
 
-// A sound whose rate no card plays, or whose samples would play for longer
-// than the bound, is silence told by name; the key practice waits for each
-// sound it plays to end.
+// A sound whose rate no card plays, whose samples would play for longer than
+// the bound (as the player counts them: a frame for each block of the
+// format's block size, the samples a block holds for ADPCM), or which the
+// player cannot decode is silence told by name; the key practice waits for
+// each sound it plays to end.
 TEST_F(CostlyFiles, SoundsOfNoPlayableRateOrTooLongAreToldByName) {
   const uint32_t rate = 22050, second = rate * 2;
   struct Case {
@@ -150,6 +290,12 @@ TEST_F(CostlyFiles, SoundsOfNoPlayableRateOrTooLongAreToldByName) {
       {"just_over.wav", testsupport::Wave(rate, second * platform::kMaxSoundSeconds + 2), overBound},
       {"eight_bit_long.wav", testsupport::Wave(8000, 8000 * 60, 1, 8), "play for 60 seconds"},
       {"no_channels.wav", noChannels, "0 channels"},
+      // 24-bit samples in blocks of one byte: one frame a byte.
+      {"block_align.wav", testsupport::WaveOf(1, 8, 4000, 1, 24, 960000), "play for 240 seconds"},
+      {"ima_long.wav", testsupport::WaveOf(0x11, 1, 8000, 256, 4, 256 * 300, testsupport::ImaAdpcmFormat(505)),
+       "play for 19 seconds"},
+      {"mpeg.wav", testsupport::WaveOf(0x55, 1, 8000, 1, 16, 1000), "cannot decode"},
+      {"ima.wav", testsupport::WaveOf(0x11, 1, 8000, 256, 4, 256 * 100, testsupport::ImaAdpcmFormat(505)), ""},
       {"at_bound.wav", testsupport::Wave(rate, second * platform::kMaxSoundSeconds), ""},
       {"lowest.wav", testsupport::Wave(platform::kMinSoundRate, 800), ""},
       {"highest.wav", testsupport::Wave(platform::kMaxSoundRate, 4000, 2, 32), ""},
@@ -223,7 +369,15 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
         PlaySoundA(path.c_str(), nullptr, SND_SYNC | SND_FILENAME);
         const bool told = !ToldOf(path).empty();
         soundsTold += told;
-        EXPECT_EQ(told, !platform::SoundFault(b).empty()) << path;
+#ifdef VORPEL_TEST_PLAYER
+        // What is played untold the player decodes, into at most the longest
+        // a sound may play.
+        const PlayerRead played = ReadWithPlayer(b);
+        if (!told) {
+          EXPECT_TRUE(played.decoded) << path;
+          EXPECT_LE(played.frames, static_cast<unsigned long long>(platform::kMaxSoundSeconds * played.rate)) << path;
+        }
+#endif
         continue;
       }
       const Picture p = LoadPicture(path);
@@ -255,5 +409,238 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
               "drew nothing untold; sound rounds: %d, %d refused and told by name, %d accepted\n",
               rounds - sounds, refused, decoded, blankUntold, sounds, soundsTold, sounds - soundsTold);
 }
+
+// Fixed-seed rounds of progressive JPEGs of any size, their last scan
+// repeated up to past the bound, with bytes put in where markers are due:
+// fill bytes, restart markers, comment and application segments (some under
+// the shortest length, some holding marker bytes), and bytes the decoder
+// passes over - stray bytes, a stuffed zero - there or after a scan's coded
+// data. The check never counts fewer scans than libjpeg reads; what passes
+// it libjpeg reads to the end within the scans' bounds, and the painter
+// decodes; bytes passed over where a marker is due are refused; and every
+// other file libjpeg reads within the bounds passes, its scans counted as
+// libjpeg counts them.
+TEST_F(CostlyFiles, JpegRoundsCountTheScansTheDecoderReads) {
+  std::mt19937 random(0x2010u);
+  constexpr int kRounds = 300;
+  int passed = 0, refused = 0, refusedDue = 0, passedOverAfterScan = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const int w = 8 + static_cast<int>(random() % 90), h = 8 + static_cast<int>(random() % 60);
+    const int repeats = random() % 5 < 3 ? static_cast<int>(random() % 9) : 40 + static_cast<int>(random() % 31);
+    std::string jpeg = testsupport::ProgressiveJpeg(w, h, repeats);
+    const std::vector<testsupport::JpegMarker> markers = testsupport::JpegMarkers(jpeg);
+    // Edits from the last marker to the first, so each offset still holds.
+    std::vector<size_t> at;
+    for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) at.push_back(random() % markers.size());
+    std::sort(at.rbegin(), at.rend());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    bool due = false;  // bytes passed over where a marker is due
+    for (size_t i : at) {
+      std::string bytes;
+      switch (random() % 7) {
+        case 0: bytes.assign(1 + random() % 4, '\xFF'); break;
+        case 1: bytes = {'\xFF', static_cast<char>(0xD0 + random() % 8)}; break;
+        case 2:
+          for (size_t n = 1 + random() % 4; n > 0; --n) bytes += static_cast<char>(random() % 255);
+          due = due || !markers[i].afterScan;
+          passedOverAfterScan += markers[i].afterScan;
+          break;
+        case 3:
+          bytes = std::string("\xFF\x00", 2);
+          due = due || !markers[i].afterScan;
+          passedOverAfterScan += markers[i].afterScan;
+          break;
+        case 4: bytes = std::string("\xFF\xFE\x00", 3) + static_cast<char>(random() % 2); break;
+        default: {
+          std::string payload;
+          for (size_t n = random() % 40; n > 0; --n)
+            payload += random() % 4 ? static_cast<char>(random()) : '\xFF';
+          if (random() % 2) payload += "\xFF\xD9\xFF\xDA";
+          bytes = {'\xFF', random() % 2 ? '\xFE' : static_cast<char>(0xE0 + random() % 16),
+                   static_cast<char>((payload.size() + 2) >> 8), static_cast<char>((payload.size() + 2) & 0xFF)};
+          bytes += payload;
+        }
+      }
+      jpeg.insert(markers[i].at, bytes);
+    }
+    const platform::PictureCheck check = platform::CheckPicture(jpeg);
+    const LibjpegRead read = ReadWithLibjpeg(jpeg);
+    const std::string name = "round " + std::to_string(round);
+    EXPECT_GE(check.passes, read.scans) << name;
+    const bool withinBounds = read.scans <= platform::kMaxPictureScans &&
+                              read.scans * w * h <= platform::kMaxPictureScanPixels;
+    if (check.fault.empty()) {
+      ++passed;
+      EXPECT_TRUE(read.finished && withinBounds) << name << ": " << read.scans << " scans";
+      EXPECT_FALSE(due) << name;
+      const std::string path = dir_ / (name + ".jpg");
+      testsupport::WriteText(path, jpeg);
+      EXPECT_EQ(paint::DecodePicture(LoadPicture(path)).width, w) << name;
+    } else {
+      ++refused;
+      refusedDue += due;
+    }
+    // Refused, and within the scans' bounds for the bytes where a marker is due.
+    if (due) {
+      EXPECT_FALSE(check.fault.empty()) << name;
+    }
+    if (due && withinBounds) {
+      EXPECT_NE(check.fault.find("marker is due"), std::string::npos) << name << ": " << check.fault;
+    }
+    if (!due && read.finished && withinBounds) {
+      EXPECT_EQ(check.fault, "") << name;
+      EXPECT_EQ(check.passes, read.scans) << name;
+    }
+  }
+  std::printf("JPEG rounds: %d: %d passed and decoded, %d refused (%d for bytes where a marker is due); bytes "
+              "passed over after a scan's data in %d\n",
+              kRounds, passed, refused, refusedDue, passedOverAfterScan);
+}
+
+// Fixed-seed rounds of PNGs carrying up to 80 text chunks of every kind
+// (plain, compressed, international plain and compressed) and colour
+// profiles, before the image data and after it, small and inflating to
+// hundreds of kilobytes, some with a wrong checksum, keyword or compression
+// method. The check counts what libpng inflates exactly (a profile, which
+// libpng checks as it inflates, at the least); what passes it libpng keeps
+// within the bounds, and the painter decodes.
+TEST_F(CostlyFiles, PngRoundsBoundTheTextsTheDecoderInflates) {
+  std::mt19937 random(0x117u);
+  constexpr int kRounds = 160;
+  constexpr long long kOver = platform::kMaxPictureInflatedBytes + 1;
+  std::vector<std::string> runs;  // compressed runs of letters, inflating to 100 to 700 KB
+  for (int kb : {100, 250, 400, 700}) runs.push_back(testsupport::Deflated(std::string(static_cast<size_t>(kb) << 10, 'a')));
+  std::vector<std::pair<std::string, std::string>> texts;  // short texts of random letters, and compressed
+  for (int i = 0; i < 40; ++i) {
+    std::string text;
+    for (size_t n = random() % 2000; n > 0; --n) text += static_cast<char>('a' + random() % 26);
+    texts.emplace_back(text, testsupport::Deflated(text));
+  }
+  int passed = 0, refused = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    std::string before, after;
+    bool profile = false;
+    const int chunks = random() % 5 == 0 ? 50 + static_cast<int>(random() % 31) : static_cast<int>(random() % 12);
+    // One picture in four has about three long runs: what they inflate to
+    // comes near the bound.
+    const bool runsToo = random() % 4 == 0;
+    for (int i = 0; i < chunks; ++i) {
+      const int kind = static_cast<int>(random() % 5);
+      const auto& [text, deflated] = texts[random() % texts.size()];
+      const std::string& compressed =
+          runsToo && random() % static_cast<unsigned>(chunks + 1) < 5 ? runs[random() % runs.size()] : deflated;
+      std::string keyword = random() % 20 == 0 ? (random() % 2 ? std::string() : std::string(80, 'k')) : "Comment";
+      keyword += '\0';
+      const char method = random() % 20 == 0 ? '\1' : '\0';
+      std::string type, data;
+      switch (kind) {
+        case 0: type = "tEXt", data = keyword + text; break;
+        case 1: type = "zTXt", data = keyword + method + compressed; break;
+        case 2: type = "iTXt", data = keyword + std::string("\0\0en\0\0", 6) + text; break;
+        case 3: type = "iTXt", data = keyword + '\1' + method + std::string("en\0\0", 4) + compressed; break;
+        default: type = "iCCP", data = keyword + method + compressed, profile = true;
+      }
+      (random() % 3 ? before : after) += testsupport::PngChunk(type, data, random() % 12 != 0);
+    }
+    const int w = 1 + static_cast<int>(random() % 8), h = 1 + static_cast<int>(random() % 8);
+    const std::string png = testsupport::PngWith(w, h, before, after);
+    const platform::PictureCheck check = platform::CheckPicture(png);
+    const LibpngRead read = ReadWithLibpng(png);
+    const std::string name = "round " + std::to_string(round);
+    EXPECT_GE(check.texts, read.texts) << name;
+    if (profile)
+      EXPECT_GE(check.inflated, std::min(read.inflated, kOver)) << name;
+    else
+      EXPECT_EQ(check.inflated, std::min(read.inflated, kOver)) << name;
+    const std::string path = dir_ / (name + ".png");
+    testsupport::WriteText(path, png);
+    const paint::Image im = paint::DecodePicture(LoadPicture(path));
+    if (check.fault.empty()) {
+      ++passed;
+      EXPECT_LE(read.texts, platform::kMaxPictureTexts) << name;
+      EXPECT_LE(read.inflated, platform::kMaxPictureInflatedBytes) << name;
+      EXPECT_EQ(im.width, w) << name;
+      EXPECT_TRUE(ToldOf(path).empty()) << name;
+    } else {
+      ++refused;
+      EXPECT_EQ(im.width, 0) << name;
+      EXPECT_EQ(ToldOf(path).size(), 1u) << name;
+    }
+  }
+  std::printf("PNG rounds: %d: %d passed and decoded, %d refused and told by name\n", kRounds, passed, refused);
+}
+
+#ifdef VORPEL_TEST_PLAYER
+// Fixed-seed rounds of WAVE files of every format tag the player knows and
+// some it does not (PCM of 8, 16, 24 and 32 bits, IEEE float, A-law, mu-law,
+// Microsoft's and IMA's ADPCM, each also through the extensible format, MPEG,
+// any tag), of any channels, bits, block size and rate, naming 4 to 16
+// seconds of samples or so, played as the program plays them. The bound the check
+// reads before the player decodes never counts fewer frames than the player
+// decodes; what is played untold the player decodes into at most the longest
+// a sound may play; what it cannot decode, or decodes into more, is told.
+TEST_F(CostlyFiles, WaveRoundsBoundWhatThePlayerDecodes) {
+  std::mt19937 random(111);
+  constexpr int kRounds = 500;
+  const uint32_t codings[] = {1, 3, 6, 7, 2, 0x11};
+  int played = 0, told = 0, undecodable = 0, tooLong = 0, byOwnRules = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    uint32_t tag = random() % 10 == 0 ? (random() % 2 ? 0x55 : random() % 0x10000) : codings[random() % 6];
+    const uint32_t coding = tag;
+    const bool extensible = random() % 4 == 0;
+    if (extensible) tag = 0xFFFE;
+    const uint32_t channels = random() % 10 == 0 ? random() % 12 : 1 + random() % (coding == 2 ? 2 : 8);
+    const uint32_t rate = random() % 10 == 0 ? random() % 200000 : 4000 + random() % (random() % 4 ? 1000 : 44100);
+    const bool adpcm = coding == 2 || coding == 0x11;
+    uint32_t bits = adpcm ? 4 : coding == 3 ? 32 : coding == 6 || coding == 7 ? 8 : 8 * (1 + random() % 4);
+    if (random() % 12 == 0) bits = random() % 70;
+    uint32_t block = adpcm ? (coding == 2 ? 7 : 4) * channels + 4 * (random() % 256) : channels * bits / 8;
+    if (random() % 6 == 0) block = random() % 3 == 0 ? 1 : random() % 1025;
+    // Samples a block for ADPCM: none given (the block is full), as many as
+    // the block holds, or any number.
+    const uint32_t header = coding == 2 ? 7 * channels : 4 * channels;
+    const uint32_t full = block > header && channels ? (block - header) * 2 / channels + (coding == 2 ? 2 : 1) : 0;
+    const uint32_t perBlock = random() % 3 == 0 ? 0 : random() % 4 ? full : random() % 1000;
+    std::string extension;
+    if (extensible) extension = testsupport::ExtensibleFormat(adpcm ? perBlock : bits, coding);
+    else if (coding == 2) extension = testsupport::MsAdpcmFormat(perBlock);
+    else if (coding == 0x11) extension = testsupport::ImaAdpcmFormat(perBlock);
+    // Samples for 4 to 16 seconds or so, as the format names them, within 64 KB.
+    const uint64_t framesWanted = static_cast<uint64_t>(rate) * (4 + random() % 13) + random() % 1000;
+    const uint64_t bytesWanted =
+        adpcm && full ? framesWanted / full * block + random() % 2 * (random() % std::max(block, 1u))
+                      : framesWanted * std::max(block, 1u);
+    const uint32_t data = static_cast<uint32_t>(std::min<uint64_t>(bytesWanted, 64u << 10));
+    const std::string before = random() % 4 ? "" : random() % 2 ? std::string("fact\x04\0\0\0\x10\0\0\0", 12)
+                                                                : std::string("LIST\x02\0\0\0ab", 10);
+    const std::string wav = testsupport::WaveOf(tag, channels, rate, block, bits, data, extension, before);
+    const std::string path = dir_ / ("round" + std::to_string(round) + ".wav");
+    testsupport::WriteText(path, wav);
+    PlaySoundA(path.c_str(), nullptr, SND_SYNC | SND_FILENAME);
+    const bool toldHere = !ToldOf(path).empty();
+    const PlayerRead read = ReadWithPlayer(wav);
+    const std::string name = "round " + std::to_string(round);
+    const bool tooLongHere = read.decoded && read.frames > static_cast<unsigned long long>(platform::kMaxSoundSeconds * read.rate);
+    if (read.decoded) {
+      EXPECT_GE(platform::SoundFramesAtMost(wav), static_cast<long long>(read.frames)) << name;
+    }
+    if (!read.decoded || tooLongHere) {
+      EXPECT_TRUE(toldHere) << name;
+    }
+    if (!toldHere) {
+      EXPECT_TRUE(read.decoded && !tooLongHere) << name;
+      ++played;
+    } else {
+      ++told;
+      undecodable += !read.decoded;
+      tooLong += tooLongHere;
+      byOwnRules += read.decoded && !tooLongHere;
+    }
+  }
+  std::printf("WAVE rounds: %d: %d played untold, %d told by name (%d the player cannot decode, %d it decodes "
+              "into more than %lld seconds, %d by the rate, channels and bits a sound has or the bound read first)\n",
+              kRounds, played, told, undecodable, tooLong, platform::kMaxSoundSeconds, byOwnRules);
+}
+#endif
 
 }  // namespace

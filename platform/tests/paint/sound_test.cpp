@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 
+#include "costly_files.h"
 #include "live_window.h"
 #include "picture_files.h"
 #include "platform/sound.h"
@@ -90,7 +91,10 @@ TEST_F(SoundTest, MissingOrBadWaveFilesAnswerFalse) {
                {"Cut.wav", good.substr(0, 30)},
                {"Huge.wav", good.substr(0, 40) + "\xFF\xFF\xFF\x7F" + good.substr(44, 100)},
                {"Slow.wav", slow},
-               {"Long.wav", Wave(11000, &longer)}};
+               {"Long.wav", Wave(11000, &longer)},
+               // 960 KB of 8 channels of 24-bit samples in blocks of one byte:
+               // the player takes a frame a byte, four minutes at 4000 a second.
+               {"BlockAlign.wav", testsupport::WaveOf(1, 8, 4000, 1, 24, 960000)}};
   for (const Case& c : cases) {
     testsupport::WriteText(Path(c.name), c.bytes);
     EXPECT_FALSE(Play(c.name, SND_SYNC | SND_FILENAME).second) << c.name;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The staged tutor started headless with one costly file at a time in a
 # shipped file's place - pictures whose decoding would take minutes or ask
-# for gigabytes (as Gra/Pi/Main.jpg, whatever their format), sounds that
+# for gigabytes (as Gra/Pi/Main.jpg, whatever their format: scans, scans
+# behind bytes a walk might stop at, text chunks), sounds that
 # would play for minutes or hours (as Start.wav, played on each key of the
 # key practice) - within a memory limit and a generous deadline: it starts,
 # and the file is told by name.
@@ -32,11 +33,14 @@ memory_limits "$t/vorpel/vorpel"
 # file kind words: the file made of that kind, and words its notice holds.
 cases=(
   "vorpel/Gra/Pi/Main.jpg|scans|2010 scans"
+  "vorpel/Gra/Pi/Main.jpg|scans-stray|2010 scans"
+  "vorpel/Gra/Pi/Main.jpg|texts|998 text chunks"
   "vorpel/Gra/Pi/Main.jpg|frames|50000 frames"
   "vorpel/Gra/Pi/Main.jpg|header|values no picture"
   "vorpel/Gra/Pi/Main.jpg|other-format|values no picture"
   "vorpel/Start.wav|one-hertz|rate of 1 samples a second"
   "vorpel/Start.wav|long|play for 60 seconds"
+  "vorpel/Start.wav|block-align|play for 240 seconds"
 )
 printf '%-24s %-13s %-8s %s\n' FILE KIND SECONDS OUTCOME
 for c in "${cases[@]}"; do

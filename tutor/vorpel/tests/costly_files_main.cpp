@@ -16,6 +16,11 @@ int main(int argc, char** argv) {
   std::string bytes;
   if (kind == "scans")  // a progressive JPEG of the largest size, its last scan 2000 times more
     bytes = testsupport::ProgressiveJpeg(8192, 2048, 2000);
+  else if (kind == "scans-stray")  // the same, with bytes after the first repeat that hide the others from a walk stopping there
+    bytes = testsupport::JpegWithBytesAfterScan(testsupport::ProgressiveJpeg(8192, 2048, 2000), 10,
+                                                std::string("\xFF\xFE\x00\x02\x00", 5));
+  else if (kind == "texts")  // a 1 x 1 PNG of 998 compressed texts of 7.9 MB each
+    bytes = testsupport::PngTexts(998, 7900000);
   else if (kind == "frames")  // 50,000 frames of one pixel on the widest screen
     bytes = testsupport::FramesGif(8192, 2048, 50000);
   else if (kind == "header")  // a bitmap whose info-header size is 0xFFFF
@@ -26,6 +31,8 @@ int main(int argc, char** argv) {
     bytes = testsupport::Wave(1, 1024);
   else if (kind == "long")  // a minute at 8000 samples a second
     bytes = testsupport::Wave(8000, 8000 * 60, 1, 8);
+  else if (kind == "block-align")  // 960 KB of 8 channels of 24 bits, in blocks of one byte, at 4000 a second
+    bytes = testsupport::WaveOf(1, 8, 4000, 1, 24, 960000);
   else {
     std::fprintf(stderr, "costly_files: no kind %s\n", kind.c_str());
     return 2;
