@@ -259,14 +259,14 @@ void PngTexts(const std::string& b, long long* texts, long long* inflated) {
     const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
     if (text) ++*texts;
     if (text || type == "iCCP") {
-      const bool sound = crc32(0, reinterpret_cast<const Bytef*>(type.data()), static_cast<uInt>(4 + length)) ==
+      const bool intact = crc32(0, reinterpret_cast<const Bytef*>(type.data()), static_cast<uInt>(4 + length)) ==
                          Be(b, at + 8 + static_cast<size_t>(length), 4);
       const size_t keyword = std::min(data.find('\0'), data.size());
       const bool named = keyword >= 1 && keyword <= 79;
       size_t from = std::string_view::npos;  // where the compressed bytes begin
-      if (type == "zTXt" && sound && named && keyword + 3 <= data.size() && data[keyword + 1] == 0) {
+      if (type == "zTXt" && intact && named && keyword + 3 <= data.size() && data[keyword + 1] == 0) {
         from = keyword + 2;
-      } else if (type == "iTXt" && sound && named && keyword + 5 <= data.size() && data[keyword + 1] == 1 &&
+      } else if (type == "iTXt" && intact && named && keyword + 5 <= data.size() && data[keyword + 1] == 1 &&
                  data[keyword + 2] == 0) {
         // The language and the translated keyword, each ended by a zero.
         const size_t language = std::min(data.find('\0', keyword + 3), data.size());
