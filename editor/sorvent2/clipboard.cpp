@@ -10,6 +10,7 @@
 #include "halv_ocx_view.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
+#include "platform/cp1252.h"
 #include "platform/global_memory.h"
 #include "resources.h"
 
@@ -83,19 +84,11 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
 // Font code that reached the clipboard as Unicode: each character stands for
 // the windows-1252 byte it came from; one that no byte gives is "?".
 std::string CHalvOcxView::FontCodeOfUnicode(const std::u16string& unicode) {
-  static const char16_t k1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   std::string out;
   for (char16_t u : unicode) {
     if (u == 0) break;  // the text's terminator
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out += static_cast<char>(u);
-      continue;
-    }
-    const char16_t* at = std::find(std::begin(k1252), std::end(k1252), u);
-    out += at != std::end(k1252) ? static_cast<char>(0x80 + (at - k1252)) : '?';
+    const int b = platform::cp1252::ToByte(u);
+    out += b >= 0 ? static_cast<char>(b) : '?';
   }
   return out;
 }

@@ -45,14 +45,6 @@ const IsciiSpecialRow kIsciiSpecialRows[kIsciiSpecialRowCount] = {
     {11, 0xA4, 0xE0, 0x0904},
 };
 
-// Windows code page 1252, 0x80 to 0x9F; 0 marks the five undefined positions.
-const unsigned short kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98
-};
-
 // A code point the offset arithmetic makes in a block that lacks it, and what
 // stands for it there. Keys are unique over all blocks; Devanagari needs none.
 const IsciiRepairRow kIsciiRepairRows[kIsciiRepairRowCount] = {

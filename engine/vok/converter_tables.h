@@ -23,5 +23,4 @@ constexpr int kIsciiRepairRowCount = 195;  // 29 + 41 + 22 + 20 + 21 + 21 + 20 +
 
 extern const char kIsciiUnicodeMapping[];
 extern const IsciiSpecialRow kIsciiSpecialRows[kIsciiSpecialRowCount];
-extern const unsigned short kCp1252High[32];
 extern const IsciiRepairRow kIsciiRepairRows[kIsciiRepairRowCount];

@@ -20,6 +20,7 @@
 
 #include "converter_tables.h"
 #include "engine/text_marks.h"
+#include "platform/cp1252.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -78,14 +79,13 @@ unsigned char Cp1252Byte(unsigned v) {
   static const std::array<unsigned char, 0x40> kPunctuation = [] {
     std::array<unsigned char, 0x40> t{};
     for (int i = 32; i-- > 0;)
-      if (kCp1252High[i] >= 0x2000 && kCp1252High[i] < 0x2040)
-        t[kCp1252High[i] - 0x2000] = static_cast<unsigned char>(0x80 + i);
+      if (platform::cp1252::kHigh[i] >= 0x2000 && platform::cp1252::kHigh[i] < 0x2040)
+        t[platform::cp1252::kHigh[i] - 0x2000] = static_cast<unsigned char>(0x80 + i);
     return t;
   }();
   if (v - 0x2000 < 0x40) return kPunctuation[v - 0x2000];
-  for (int i = 0; i < 32; ++i)
-    if (kCp1252High[i] == v) return static_cast<unsigned char>(0x80 + i);
-  return 0;
+  const int b = platform::cp1252::ToByte(static_cast<char16_t>(v));
+  return b < 0 ? 0 : static_cast<unsigned char>(b);
 }
 
 int HexByte(const char*& p, int* value) {
@@ -257,7 +257,7 @@ unsigned ISCIIAndUnicode::PairCode(int idx, unsigned char b1, unsigned char b2) 
 unsigned ISCIIAndUnicode::SingleCode(int idx, unsigned char b1) const {
   if (b1 >= 0x01 && b1 <= 0x7F) return b1;
   if (idx < 0 || b1 == 0) return 0;
-  if (idx == kEnglishIndex) return b1 >= 0xA0 ? b1 : b1 >= 0x80 ? kCp1252High[b1 - 0x80] : 0;
+  if (idx == kEnglishIndex) return platform::cp1252::IsUndefined(b1) ? 0 : platform::cp1252::ToUnit(b1);
   for (const IsciiSpecialRow& row : kIsciiSpecialRows)
     if (row.index == idx && row.first == b1 && row.second == 0) return row.codePoint;
   // 0xA0, which ISCII leaves open, is the no-break space in every script, as

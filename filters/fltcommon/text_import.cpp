@@ -7,6 +7,7 @@
 #include "engine/app_lsm.h"
 #include "filter_log.h"
 #include "filters/acii_format.h"
+#include "platform/cp1252.h"
 #include "platform/utf8.h"
 
 CTextImport::CTextImport(std::unique_ptr<DATASTORE> store) : store_(std::move(store)) { pending_.reserve(1024); }
@@ -323,13 +324,6 @@ int CTextImport::ReadByte(char* out) {
 
 namespace {
 
-// windows-1252 at 0x80 to 0x9F; the five bytes it leaves out stand for
-// themselves.
-const char16_t kWindows1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 constexpr char32_t kReplacement = 0xFFFD;
 
 }  // namespace
@@ -425,12 +419,12 @@ int CTextImport::ReadChar(char32_t* out) {
   }
   if (!RawNext(&b)) return 0;
   if (latin_ && unknownCode_ && b >= 0x80) *out = kReplacement;
-  else *out = latin_ && b >= 0x80 && b < 0xA0 ? static_cast<char32_t>(kWindows1252[b - 0x80]) : b;
+  else *out = latin_ ? static_cast<char32_t>(platform::cp1252::ToUnit(b)) : b;
   return 1;
 }
 
 char32_t CTextImport::Windows1252Character(unsigned char byte) {
-  return byte >= 0x80 && byte < 0xA0 ? static_cast<char32_t>(kWindows1252[byte - 0x80]) : byte;
+  return platform::cp1252::ToUnit(byte);
 }
 
 // The one conversion every way into the editor shares, carried on from the

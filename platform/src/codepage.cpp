@@ -3,26 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 
 namespace {
 
-// Bytes 0x80 to 0x9F of code page 1252; the five undefined ones keep their
-// C1 control, as Windows maps them.
-constexpr char16_t k80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                              0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t ToUnit(unsigned char b) { return b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : b; }
-
-// The byte of a unit, or -1 when code page 1252 has none.
-int ToByte(char16_t u) {
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
-  for (int i = 0; i < 32; ++i)
-    if (k80[i] == u) return 0x80 + i;
-  return -1;
-}
+using platform::cp1252::ToByte;
+using platform::cp1252::ToUnit;
 
 bool SupportedCodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_THREAD_ACP || codePage == 1252; }
 

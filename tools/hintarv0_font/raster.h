@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1252.h"
+
 namespace hintarv0 {
 
 // One ink value a pixel; the baseline is at row `baseline`.
@@ -22,16 +24,6 @@ struct Image {
   std::vector<uint8_t> ink;
   uint8_t at(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 0 : ink[y * width + x]; }
 };
-
-// The character through which the font is asked for byte b (Windows code page
-// 1252, as the texts are held; its five holes stand for themselves).
-inline unsigned long CodePageChar(unsigned char b) {
-  static const uint16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  return b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : b;
-}
 
 class Canvas {
  public:
@@ -75,7 +67,8 @@ inline bool DrawCodes(FT_Face face, const std::string& codes, int pixels, Image*
   long pen = pixels * 64 / 2;
   bool ok = true;
   for (unsigned char b : codes) {
-    FT_UInt index = FT_Get_Char_Index(face, CodePageChar(b));
+    // The font is asked through the code page 1252 character of the byte, as the texts are held.
+    FT_UInt index = FT_Get_Char_Index(face, platform::cp1252::ToUnit(b));
     if (!index) {
       ok = false;
       if (missing) *missing += static_cast<char>(b);

@@ -20,6 +20,7 @@
 #include "little_endian.h"
 #include "paint/fonts.h"
 #include "paint/layout.h"
+#include "platform/cp1252.h"
 #include "platform/forms/controls.h"
 #include "platform/gdi.h"
 #include "platform/machine.h"
@@ -68,14 +69,8 @@ void Bevel(cairo_t* cr, const Rect& r, bool raised) {
 
 // The 8-bit text is the Windows ANSI page; the old fonts map it the same way.
 std::string ToUtf8(const std::string& s) {
-  static const uint16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
-                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
   std::string out;
-  for (unsigned char ch : s) {
-    platform::utf8::Append(out, ch >= 0x80 && ch < 0xA0 ? k80[ch - 0x80] : ch);
-  }
+  for (unsigned char ch : s) platform::utf8::Append(out, platform::cp1252::ToUnit(ch));
   return out;
 }
 
