@@ -34,6 +34,7 @@
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
 #include "engine/syllable_text.h"
+#include "hindi_dictionary.h"
 #include "common/ini_file.h"
 #include "platform/keyboard.h"
 #include "platform/module.h"
@@ -822,6 +823,7 @@ struct CnvApi {
   QEXUTF82UnicodeProc utf82Unicode = nullptr;
   QEXUnicode2UTF8Proc unicode2Utf8 = nullptr;
   QEXIscii2FCProc iscii2Fc = nullptr;
+  QEXFC2IsciiProc fc2Iscii = nullptr;
   QEXUnInitProc unInit = nullptr;
   CnvApi() {
     TheSuite();  // its machine root and ini pair
@@ -832,13 +834,16 @@ struct CnvApi {
     utf82Unicode = platform::GetProc<QEXUTF82UnicodeProc>(module, "QEXUTF82Unicode");
     unicode2Utf8 = platform::GetProc<QEXUnicode2UTF8Proc>(module, "QEXUnicode2UTF8");
     iscii2Fc = platform::GetProc<QEXIscii2FCProc>(module, "QEXIscii2FC");
+    fc2Iscii = platform::GetProc<QEXFC2IsciiProc>(module, "QEXFC2Iscii");
     unInit = platform::GetProc<QEXUnInitProc>(module, "QEXUnInit");
   }
   ~CnvApi() {
     if (unInit) unInit();
     if (module) FreeLibrary(module);
   }
-  bool Ready() const { return iscii2Unicode && unicode2Iscii && utf82Unicode && unicode2Utf8 && iscii2Fc && unInit; }
+  bool Ready() const {
+    return iscii2Unicode && unicode2Iscii && utf82Unicode && unicode2Utf8 && iscii2Fc && fc2Iscii && unInit;
+  }
 };
 
 CnvApi& TheApi() {
@@ -967,6 +972,48 @@ void CodecApi(benchmark::State& state, const Texts& t) {
       });
 }
 
+const std::vector<std::string>& HindiDictionary() {
+  static const std::vector<std::string> words = testsupport::HindiDictionaryWords();
+  return words;
+}
+
+// The display font's code of `words` words, the first an explicit halant (KA
+// and SSA) whose shape the reading has to find, the others the dictionary's
+// first `distinct` words over and over, joined by the separator.
+std::string DictionaryFontCode(size_t words, size_t distinct, const std::string& separator) {
+  const std::vector<std::string>& dictionary = HindiDictionary();
+  distinct = std::min(distinct, dictionary.size());
+  std::string utf8 = "\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8C\xE0\xA4\xB7";
+  for (size_t i = 1; i < words; ++i) utf8 += separator + dictionary[(i - 1) % distinct];
+  return Make(TheSuite().manager, utf8).fontCode;
+}
+
+// QEXFC2Iscii reading the dictionary's font code a word a line beside the same
+// words joined by blanks, timed in turn: the reading works between blanks
+// and line ends alike, the one halant's shape found in its stretch alone.
+void FontCodeReadBack(benchmark::State& state, size_t words, size_t distinct) {
+  if (!TheApi().Ready()) {
+    state.SkipWithError("the staged qexcnvapi.so did not load");
+    return;
+  }
+  if (HindiDictionary().empty()) {
+    state.SkipWithError(testsupport::kNoHindiDictionary);
+    return;
+  }
+  const std::string lines = DictionaryFontCode(words, distinct, "\n");
+  const std::string blanks = DictionaryFontCode(words, distinct, " ");
+  std::vector<char> out(4 * std::max(lines.size(), blanks.size()) + 1);
+  int error = 0;
+  auto read = [&](const std::string& codes) {
+    unsigned length = static_cast<unsigned>(out.size() - 1);
+    return TheApi().fc2Iscii("Hindi", "HINtarv0", codes.c_str(), static_cast<int>(codes.size()), out.data(), &length,
+                             &error) != 0;
+  };
+  InTurn(
+      state, lines.size(), "lines", [&] { return read(lines); }, "blanks", [&] { return read(blanks); },
+      [&] { return "the API failed with code " + std::to_string(error); });
+}
+
 // ---- the table ----------------------------------------------------------------------------
 
 // Collects every run's figure while printing Google Benchmark's own lines.
@@ -989,7 +1036,7 @@ class Collector : public benchmark::ConsoleReporter {
       };
       if (bytes != r.counters.end()) keep(name, bytes->second.value / 1e6);
       // The two sides of a path timed in turn, each under its own name.
-      for (const char* side : {"api", "converter", "ours", "reference", "small", "large"}) {
+      for (const char* side : {"api", "converter", "ours", "reference", "small", "large", "lines", "blanks"}) {
         auto figure = r.counters.find(std::string(side) + "_bytes_per_second");
         if (figure != r.counters.end()) keep(name + "#" + side, figure->second.value / 1e6);
       }
@@ -1078,6 +1125,18 @@ int main(int argc, char** argv) {
     pair("API UTF-16 -> UTF-8", "UTF-16 to UTF-8/API beside the converter", Utf16ToUtf8Api, text);
     pair("API ISCII -> HINtarv0", "codec, ISCII to HINtarv0/API beside the converter", CodecApi, text);
   }
+  // Font code read back, the dictionary a word a line beside the same words
+  // joined by blanks, at two sizes; and the first thousand words sixteen
+  // times, for the growth of the reading's own work.
+  const std::string readBack = "API font code -> ISCII/a word a line beside blank-joined/";
+  const std::string sixteenTimes = readBack + "16000 words, the first 1000 sixteen times";
+  for (size_t words : {1000, 16000}) {
+    const std::string name = readBack + std::to_string(words) + " words";
+    Register(name, [words](benchmark::State& s) { FontCodeReadBack(s, words, words); });
+    rows.push_back({"API FC read back " + std::to_string(words), name + "#lines", name + "#blanks",
+                    "within 1.5x blanks", [](double o, double r) { return o >= r / 1.5 && o <= 1.5 * r; }, false});
+  }
+  Register(sixteenTimes, [](benchmark::State& s) { FontCodeReadBack(s, 16000, 1000); });
   Register("Brenvol, HINtarv0 rule file/ours/one word", [](benchmark::State& s) { BrenvolOurs(s, TextOf("hindi").oneWord); });
   rows.push_back({"Brenvol HINtarv0/one word", "Brenvol, HINtarv0 rule file/ours/one word", "", ">= 100 MB/s, linear",
                   [](double o, double) { return o >= 100; }, false});
@@ -1110,6 +1169,7 @@ int main(int argc, char** argv) {
     Register("7-bit ISCII, the Hindi text/" + std::to_string(kb) + " KB",
              [kb](benchmark::State& s) { SevenBitIscii(s, kb); });
   linear("7-bit ISCII 1 MB", "7-bit ISCII, the Hindi text/1024 KB", "7-bit ISCII, the Hindi text/32 KB");
+  linear("API FC read back 16 x 1000", sixteenTimes + "#lines", readBack + "1000 words#lines");
   linear("Brenvol 1 MB word", "Brenvol, one word of syllables/1024 KB", "Brenvol, one word of syllables/64 KB");
   const char* hostile[] = {"reph markers alone", "many reorder patterns", "a growing replacement"};
   for (int k = 0; k < 3; ++k) {

@@ -4,7 +4,6 @@
 #include <bitset>
 #include <climits>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
 #include "engine/text_marks.h"
+#include "font_code_reading.h"
 #include "frame.h"
 #include "text_rules.h"
 
@@ -120,139 +120,33 @@ std::string Draw(CAppLSM* m, int script, const char* face, std::string_view isci
   return codes;
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t from = 0;
-  for (size_t at; (at = text.find(' ', from)) != std::string_view::npos; from = at + 1)
-    words.push_back(text.substr(from, at - from));
-  words.push_back(text.substr(from));
-  return words;
-}
-
-// The font draws a halant before a consonant three ways: a conjunct or half
-// form (the plain halant), the full form with a visible halant (explicit:
-// the halant twice), the half form where a conjunct would stand (soft: halant
-// and nukta). The font's reading gives the plain halant for all three, and
-// puts a reph in front of the whole cluster, where an explicit halant may
-// have broken it before the reph's consonant. A word whose reading draws
-// otherwise than it stands is read again with its halants before a
-// consonant made explicit or soft, fewest changed first (where ways draw
-// alike, the plain halant), then also with the reph moved behind an explicit
-// halant, until one draws as the word stands. A word with more such halants
-// than kMostTried is tried halant by halant from the left, keeping what
-// agrees longest with the word.
-constexpr size_t kMostTried = 5;
-
-std::string ReadHalantsAsDrawn(CAppLSM* m, int script, const char* face, std::string_view codes, std::string iscii) {
-  const std::vector<std::string_view> codeWords = Words(codes);
-  const std::vector<std::string_view> readWords = Words(iscii);
-  if (codeWords.size() != readWords.size()) return iscii;
-  static const char kSeconds[] = {0, '\xE8', '\xE9'};
-  auto halantsAt = [](const std::string& word) {
-    std::vector<size_t> at;
-    for (size_t k = 0; k + 1 < word.size(); ++k) {
-      const auto next = static_cast<unsigned char>(word[k + 1]);
-      if (static_cast<unsigned char>(word[k]) == 0xE8 && next >= 0xB3 && next <= 0xD9) at.push_back(k);
-    }
-    return at;
-  };
-  // The word with the halants at `at` given the second bytes in `seconds`
-  // (0: plain).
-  auto with = [](const std::string& word, const std::vector<size_t>& at, const std::vector<char>& seconds) {
-    std::string out;
-    size_t from = 0;
-    for (size_t i = 0; i < at.size(); ++i) {
-      out.append(word, from, at[i] + 1 - from);
-      if (seconds[i]) out += seconds[i];
-      from = at[i] + 1;
-    }
-    out.append(word, from, std::string::npos);
-    return out;
-  };
-  // Every choice of the word's halants, by the number changed: the first that
-  // draws as want, or empty.
-  auto search = [&](const std::string& word, std::string_view want) -> std::string {
-    const std::vector<size_t> at = halantsAt(word);
-    if (at.size() > kMostTried) return std::string();
-    std::vector<char> seconds(at.size(), 0);
-    size_t total = 1;
-    for (size_t i = 0; i < at.size(); ++i) total *= 3;
-    for (size_t changed = 0; changed <= at.size(); ++changed) {
-      for (size_t choice = 0; choice < total; ++choice) {
-        size_t c = choice, count = 0;
-        for (size_t i = 0; i < at.size(); ++i, c /= 3) {
-          seconds[i] = kSeconds[c % 3];
-          count += c % 3 != 0;
-        }
-        if (count != changed) continue;
-        std::string tried = with(word, at, seconds);
-        if (Draw(m, script, face, tried) == want) return tried;
-      }
-    }
-    return std::string();
-  };
-  auto agreement = [](const std::string& drawn, std::string_view want) {
-    size_t k = 0;
-    while (k < drawn.size() && k < want.size() && drawn[k] == want[k]) ++k;
-    return k == want.size() && k == drawn.size() ? std::string::npos : k;
-  };
-  std::string out;
-  for (size_t w = 0; w < readWords.size(); ++w) {
-    if (w) out += ' ';
-    const std::string word(readWords[w]);
-    const std::string_view want = codeWords[w];
-    const std::vector<size_t> at = halantsAt(word);
-    if (at.empty() || Draw(m, script, face, word) == want) {
-      out += word;
-      continue;
-    }
-    std::string found = search(word, want);
-    // A reph (RA and halant) in front of a cluster, moved behind each
-    // explicit halant that may have broken the cluster before it.
-    for (size_t p = 0; found.empty() && p + 2 < word.size(); ++p) {
-      if (word.compare(p, 2, "\xCF\xE8") != 0 || (p && static_cast<unsigned char>(word[p - 1]) == 0xE8)) continue;
-      std::string rest = word;
-      rest.erase(p, 2);
-      for (size_t q = p + 1; found.empty() && q < rest.size(); ++q) {
-        const auto before = static_cast<unsigned char>(rest[q - 1]);
-        const auto next = static_cast<unsigned char>(rest[q]);
-        if (before != 0xE8 || next < 0xB3 || next > 0xD9) continue;
-        std::string moved = rest;
-        moved.insert(q, "\xE8\xCF\xE8");  // the halant made explicit, then the reph
-        found = search(moved, want);
-      }
-    }
-    if (found.empty()) {
-      std::vector<char> seconds(at.size(), 0);
-      size_t best = agreement(Draw(m, script, face, word), want);
-      for (size_t i = 0; i < at.size() && best != std::string::npos; ++i) {
-        char chosen = 0;
-        for (const char second : {'\xE8', '\xE9'}) {
-          seconds[i] = second;
-          const size_t agrees = agreement(Draw(m, script, face, with(word, at, seconds)), want);
-          if (agrees != std::string::npos && agrees <= best) continue;
-          best = agrees;
-          chosen = second;
-          if (best == std::string::npos) break;
-        }
-        seconds[i] = chosen;
-      }
-      found = with(word, at, seconds);
-    }
-    out += found;
+// The display font's drawing through the manager: SC2FC's units one by one.
+class FontDrawing : public SyllableDrawing {
+ public:
+  FontDrawing(CAppLSM* m, int script, const char* face) : m_(m), script_(script), face_(face) {}
+  size_t Front(const char* text, bool wordStart, std::string* codes) override {
+    char out[kAppLSMSyllableOutputSize] = {};
+    int consumed = 0, length = 0, flag = 0;
+    m_->SC2FCSyllable(script_, text, out, &consumed, &length, &flag, face_, wordStart ? 1 : 0);
+    codes->assign(out, strnlen(out, sizeof out));
+    return consumed > 0 ? static_cast<size_t>(consumed) : 1;
   }
-  return out;
-}
+  std::string Whole(std::string_view text) override { return Draw(m_, script_, face_, text); }
+
+ private:
+  CAppLSM* m_;
+  int script_;
+  const char* face_;
+};
 
 // Whether the font's reading left out a code it gives no letter for alone (a
 // trailing part that stands after no shape it belongs to): the codes drawn
-// again from the reading hold fewer of it than the text. What each font's
-// reading gives a code alone is asked once.
-bool LeftOutCode(CAppLSM* m, int script, const char* face, std::string_view codes, std::string_view iscii) {
-  static std::map<std::string, std::bitset<256>> unread;  // by script and font
+// again from the reading (`drawn`) hold fewer of it than the text. What a
+// font's reading gives each code alone is asked once while the binding lasts.
+bool LeftOutCode(CAppLSM* m, int script, const char* face, std::string_view codes, std::string_view drawn) {
   const std::string key = std::to_string(script) + ":" + (face ? face : "");
-  auto it = unread.find(key);
-  if (it == unread.end()) {
+  const std::bitset<256>* unread = KeptUnreadCodes(key);
+  if (!unread) {
     std::bitset<256> alone;
     for (int b = 1; b < 256; ++b) {
       const char code[2] = {static_cast<char>(b), '\0'};
@@ -260,14 +154,15 @@ bool LeftOutCode(CAppLSM* m, int script, const char* face, std::string_view code
       m->FC2SC(script, code, 1, read, static_cast<int>(sizeof read), face);
       alone[static_cast<size_t>(b)] = read[0] == '\0';
     }
-    it = unread.emplace(key, alone).first;
+    KeepUnreadCodes(key, alone);
+    unread = KeptUnreadCodes(key);
   }
   int balance[256] = {};
   bool any = false;
   for (unsigned char c : codes)
-    if (it->second[c]) ++balance[c], any = true;
+    if ((*unread)[c]) ++balance[c], any = true;
   if (!any) return false;
-  for (unsigned char c : Draw(m, script, face, iscii)) --balance[c];
+  for (unsigned char c : drawn) --balance[c];
   for (int c : balance)
     if (c > 0) return true;
   return false;
@@ -337,9 +232,12 @@ QEXAPI int QEXFC2Iscii(const char* language, const char* font, const char* text,
     if (n == 0) return Fail(error, QEX_ERROR_CONVERSION, kName, " : FC2SC returned a null string");
     const std::string_view codes(text, static_cast<size_t>(count));
     std::string read(result, n);
-    if (Draw(m, script, face, read) == codes) return Deliver(read.data(), read.size(), output, length, error, kName);
-    read = ReadHalantsAsDrawn(m, script, face, codes, std::move(read));
-    if (LeftOutCode(m, script, face, codes, read))
+    FontDrawing drawing(m, script, face);
+    const std::string drawn = drawing.Whole(read);
+    if (drawn == codes) return Deliver(read.data(), read.size(), output, length, error, kName);
+    std::string redrawn;
+    read = ReadHalantsAsDrawn(drawing, codes, read, drawn, &redrawn);
+    if (LeftOutCode(m, script, face, codes, redrawn))
       return Fail(error, QEX_ERROR_CONVERSION, kName, " : the text holds a code the font gives no letter for there");
     return Deliver(read.data(), read.size(), output, length, error, kName);
   });

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdarg>
+#include <deque>
 #include <new>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct State {
   ILogMessage* logger = nullptr;       // the current logger, null: no logging
   ILogMessage* ownLogger = nullptr;    // the one the library made itself, if any
   std::vector<char> scratch;
+  std::deque<std::pair<std::string, std::bitset<256>>> unreadCodes;  // the latest last
 };
 
 State g;
@@ -44,6 +46,7 @@ void Unbind() {
   g.vok = nullptr;
   g.languageId = nullptr;
   g.manager = nullptr;
+  g.unreadCodes.clear();
 }
 
 // Gives the manager back to vok and unloads it.
@@ -262,6 +265,17 @@ char* Scratch(size_t size) {
   }
   g.scratch[0] = '\0';
   return g.scratch.data();
+}
+
+const std::bitset<256>* KeptUnreadCodes(const std::string& font) {
+  for (const auto& [name, codes] : g.unreadCodes)
+    if (name == font) return &codes;
+  return nullptr;
+}
+
+void KeepUnreadCodes(const std::string& font, const std::bitset<256>& codes) {
+  if (g.unreadCodes.size() >= kFontsKept) g.unreadCodes.pop_front();
+  g.unreadCodes.emplace_back(font, codes);
 }
 
 BOOL Fail(int* error, int code, const char* name, const char* reason) {

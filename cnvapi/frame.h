@@ -3,8 +3,10 @@
 // and the delivery of a result into the caller's buffer.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "platform/api.h"
 #include "qexcnvapi.h"
@@ -54,6 +56,13 @@ size_t SizeFor(size_t count, int factor);
 // The scratch buffer of the 8-bit conversions, emptied and holding at least
 // size zero bytes; it keeps its room between calls. Throws std::bad_alloc.
 char* Scratch(size_t size);
+
+// The codes a font's reading gives nothing for alone, as the bound engine
+// answered them, kept for the last kFontsKept fonts asked (by script and
+// name) until the binding goes: a caller may name any number of fonts.
+constexpr size_t kFontsKept = 8;
+const std::bitset<256>* KeptUnreadCodes(const std::string& font);
+void KeepUnreadCodes(const std::string& font, const std::bitset<256>& codes);
 
 // Sets *error to code and logs "QEXCnvApi::<name> FAILED<reason>"; FALSE.
 BOOL Fail(int* error, int code, const char* name, const char* reason);

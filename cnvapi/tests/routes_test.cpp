@@ -13,10 +13,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "api_loader.h"
 #include "bytes.h"
+#include "hindi_dictionary.h"
 
 // Named, for the test program is built as one unit with its neighbours.
 namespace qexroutes {
@@ -347,6 +349,33 @@ TEST_F(Routes, JoinersNeverComeBackAsLetters) {
   std::printf("joiners: %d answers checked\n", checked);
 }
 
+// ---- font code ---------------------------------------------------------------------------
+
+Answer<std::string> FontCodeOfIscii(const std::string& iscii) {
+  return Ask<std::string>(5 * iscii.size() + 8, [&](char* o, unsigned* n, int* e) {
+    return api_.QEXIscii2FC("Hindi", "", iscii.c_str(), Count(iscii), o, n, e);
+  });
+}
+
+Answer<std::string> IsciiOfFontCode(const std::string& fc) {
+  return Ask<std::string>(4 * fc.size() + 8, [&](char* o, unsigned* n, int* e) {
+    return api_.QEXFC2Iscii("Hindi", "", fc.c_str(), Count(fc), o, n, e);
+  });
+}
+
+Answer<std::string> FontCodeOfUnicode(const U16& text) {
+  return Ask<std::string>(20 * text.size() + 8, [&](char* o, unsigned* n, int* e) {
+    return api_.QEXUnicode2FC(Units(text), Count(text), "Hindi", "", o, n, e, QEX_LITTLE_ENDIAN);
+  });
+}
+
+Answer<U16> UnicodeOfFontCode(const std::string& fc) {
+  return Ask<U16>(12 * fc.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+    return api_.QEXFC2Unicode("Hindi", "", fc.c_str(), Count(fc), reinterpret_cast<QEXWCHAR*>(o), n, e,
+                              QEX_LITTLE_ENDIAN);
+  });
+}
+
 // The font code keeps the explicit halant (the full form and a visible
 // halant), the soft halant (the half form) and the plain one (a conjunct)
 // apart, and reads each back as the halant it draws: through font code and
@@ -358,21 +387,14 @@ TEST_F(Routes, FontCodeKeepsTheThreeHalantsApart) {
                        u"\u0915\u094D\u200C\u0937 \u0926\u094D\u200C\u0927 \u0915\u094D\u0937"};
   std::vector<std::string> drawn;
   for (const U16& text : texts) {
-    const auto fc = Ask<std::string>(20 * text.size() + 8, [&](char* o, unsigned* n, int* e) {
-      return api_.QEXUnicode2FC(Units(text), Count(text), "Hindi", "", o, n, e, QEX_LITTLE_ENDIAN);
-    });
+    const auto fc = FontCodeOfUnicode(text);
     ASSERT_TRUE(fc.ok) << Describe(text);
     drawn.push_back(fc.out);
-    const auto back = Ask<U16>(12 * fc.out.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
-      return api_.QEXFC2Unicode("Hindi", "", fc.out.c_str(), Count(fc.out), reinterpret_cast<QEXWCHAR*>(o), n, e,
-                                QEX_LITTLE_ENDIAN);
-    });
+    const auto back = UnicodeOfFontCode(fc.out);
     ASSERT_TRUE(back.ok) << Describe(text);
     EXPECT_EQ(Describe(back.out), Describe(text)) << "font code " << Hex(fc.out);
     const std::string iscii = IsciiOf(text);
-    const auto viaIscii = Ask<std::string>(5 * iscii.size() + 8, [&](char* o, unsigned* n, int* e) {
-      return api_.QEXIscii2FC("Hindi", "", iscii.c_str(), Count(iscii), o, n, e);
-    });
+    const auto viaIscii = FontCodeOfIscii(iscii);
     ASSERT_TRUE(viaIscii.ok);
     const auto read = Ask<std::string>(4 * viaIscii.out.size() + 8, [&](char* o, unsigned* n, int* e) {
       return api_.QEXFC2Iscii("Hindi", "HINtarv0", viaIscii.out.c_str(), Count(viaIscii.out), o, n, e);
@@ -386,13 +408,11 @@ TEST_F(Routes, FontCodeKeepsTheThreeHalantsApart) {
   EXPECT_NE(drawn[0], drawn[2]);
 }
 
-// The words of the Hindi spelling dictionary (Debian's hunspell-hi), as
-// ISCII; none where it is not installed.
+// The words of the Hindi spelling dictionary, as ISCII; none where it is not
+// installed.
 std::vector<std::string> DictionaryWords() {
-  std::ifstream in("/usr/share/hunspell/hi_IN.dic");
-  std::string line, all;
-  if (!std::getline(in, line)) return {};  // the first line is the count
-  while (std::getline(in, line)) all += line.substr(0, line.find('/')) + "\n";
+  std::string all;
+  for (const std::string& word : testsupport::HindiDictionaryWords()) all += word + "\n";
   return IsciiWords(DevanagariOf(all));
 }
 
@@ -402,16 +422,6 @@ std::vector<std::string> DictionaryWords() {
 // as it stood (each shape is read as the halant it draws), and where the
 // shapes differ from the plain halant's the joiner comes back.
 TEST_F(Routes, FontCodeReadsEveryHalantAsItsShape) {
-  auto toFc = [](const std::string& iscii) {
-    return Ask<std::string>(5 * iscii.size() + 8, [&](char* o, unsigned* n, int* e) {
-      return api_.QEXIscii2FC("Hindi", "", iscii.c_str(), Count(iscii), o, n, e);
-    });
-  };
-  auto fromFc = [](const std::string& fc) {
-    return Ask<std::string>(4 * fc.size() + 8, [&](char* o, unsigned* n, int* e) {
-      return api_.QEXFC2Iscii("Hindi", "", fc.c_str(), Count(fc), o, n, e);
-    });
-  };
   std::vector<std::string> words = ProseWords();
   const std::vector<std::string> dictionary = DictionaryWords();
   words.insert(words.end(), dictionary.begin(), dictionary.end());
@@ -427,10 +437,10 @@ TEST_F(Routes, FontCodeReadsEveryHalantAsItsShape) {
         std::string variant = word;
         variant.insert(k + 1, 1, second);
         ++variants;
-        const auto fc = toFc(variant);
+        const auto fc = FontCodeOfIscii(variant);
         ASSERT_TRUE(fc.ok) << Hex(variant);
-        const auto read = fromFc(fc.out);
-        const auto again = read.ok ? toFc(read.out) : Answer<std::string>{};
+        const auto read = IsciiOfFontCode(fc.out);
+        const auto again = read.ok ? FontCodeOfIscii(read.out) : Answer<std::string>{};
         if (!read.ok || !again.ok || again.out != fc.out) {
           wrong.push_back(Hex(variant) + "-> " + Hex(fc.out) + "-> " + (read.ok ? Hex(read.out) : "(failed)"));
           continue;
@@ -451,6 +461,155 @@ TEST_F(Routes, FontCodeReadsEveryHalantAsItsShape) {
   for (size_t i = 0; i < wrong.size() && i < 20; ++i) ADD_FAILURE() << wrong[i];
   EXPECT_TRUE(wrong.empty());
   EXPECT_GT(exact, 0);
+}
+
+U16 FromUtf8(const std::string& utf8) {
+  const auto a = Ask<U16>(utf8.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+    return api_.QEXUTF82Unicode(utf8.c_str(), Count(utf8), reinterpret_cast<QEXWCHAR*>(o), n, e, QEX_LITTLE_ENDIAN);
+  });
+  EXPECT_TRUE(a.ok);
+  return a.out;
+}
+
+// Where two texts part, with a few bytes of each from there.
+template <class Text>
+std::string Parting(const Text& want, const Text& got) {
+  size_t k = 0;
+  while (k < want.size() && k < got.size() && want[k] == got[k]) ++k;
+  const size_t from = k < 8 ? 0 : k - 8;
+  auto part = [&](const Text& t) {
+    using Unit = std::make_unsigned_t<typename Text::value_type>;
+    std::string out;
+    char hex[8];
+    for (size_t i = from; i < t.size() && i < from + 24; ++i)
+      std::snprintf(hex, sizeof hex, "%02X ", static_cast<unsigned>(static_cast<Unit>(t[i]))), out += hex;
+    return out;
+  };
+  return "at " + std::to_string(k) + " of " + std::to_string(want.size()) + ": " + part(want) + "| " + part(got);
+}
+
+// The rule for font code the API wrote: both routes that read font code take
+// it, and what they give draws as the font code given (redrawn, the same
+// codes): where the text's halants draw apart, that is the text itself.
+struct FontCodeTally {
+  int texts = 0, exact = 0;
+  std::vector<std::string> wrong;
+  // `iscii`: what the font code was written from, through the ISCII route
+  // and, where `unicode`, through the Unicode route as well.
+  void Check(const std::string& iscii, bool unicode) {
+    ++texts;
+    const auto fc = FontCodeOfIscii(iscii);
+    if (!fc.ok) return wrong.push_back(Hex(iscii) + ": not written, code " + std::to_string(fc.error));
+    const auto read = IsciiOfFontCode(fc.out);
+    const auto again = read.ok ? FontCodeOfIscii(read.out) : Answer<std::string>{};
+    if (!read.ok)
+      return wrong.push_back("refused, code " + std::to_string(read.error) + ": " + Hex(iscii.substr(0, 60)));
+    if (!again.ok || again.out != fc.out)
+      return wrong.push_back("read " + Parting(Text(iscii), read.out) + "; drawn " + Parting(fc.out, again.out));
+    exact += read.out == Text(iscii);
+    if (!unicode) return;
+    const Answer<U16> text = UnicodeOf(iscii);
+    const auto fcOfText = text.ok ? FontCodeOfUnicode(text.out) : Answer<std::string>{};
+    const auto back = UnicodeOfFontCode(fc.out);
+    const auto redrawn = back.ok ? FontCodeOfUnicode(back.out) : Answer<std::string>{};
+    if (!fcOfText.ok || fcOfText.out != fc.out || !back.ok || !redrawn.ok || redrawn.out != fc.out)
+      wrong.push_back("UTF-16 " +
+                      (back.ok ? Parting(text.out, back.out) : "refused, code " + std::to_string(back.error)) +
+                      "; written " + Parting(fc.out, fcOfText.out));
+  }
+  void Report(const char* what) {
+    std::printf("%s: %d texts, %d read back exactly, the others as they draw; %zu wrong\n", what, texts, exact,
+                wrong.size());
+    for (size_t i = 0; i < wrong.size() && i < 20; ++i) ADD_FAILURE() << wrong[i];
+    EXPECT_TRUE(wrong.empty());
+  }
+};
+
+// Words of the prose and the dictionary with a halant before a consonant,
+// each such halant drawn one of its three ways at random, ten words a text
+// joined by each thing that may stand between words: a blank, a comma, a
+// line end, a danda, digits, the script's digits, markup (which the font's
+// code leaves out, so the words touch). 250 texts for each, fixed seeds.
+TEST_F(Routes, FontCodeReadsBackWhateverSeparatesItsWords) {
+  std::vector<std::string> words = ProseWords();
+  const std::vector<std::string> dictionary = DictionaryWords();
+  words.insert(words.end(), dictionary.begin(), dictionary.end());
+  auto halantBefore = [](const std::string& w, size_t k) {
+    const auto next = static_cast<unsigned char>(w[k + 1]);
+    return w[k] == '\xE8' && next >= 0xB3 && next <= 0xD8;
+  };
+  std::erase_if(words, [&](const std::string& w) {
+    for (size_t k = 0; k + 1 < w.size(); ++k)
+      if (halantBefore(w, k)) return false;
+    return true;
+  });
+  ASSERT_GT(words.size(), 1000u);
+  const std::pair<const char*, std::string> separators[] = {
+      {"blank", " "},    {"comma", ","},   {"line end", "\n"},             {"CR LF", "\r\n"},
+      {"danda", "\xEA"}, {"digits", "42"}, {"script digits", "\xF5\xF3"}, {"markup", "\x02\xEF\x42"}};
+  FontCodeTally tally;
+  int seed = 0;
+  for (const auto& [name, separator] : separators) {
+    std::mt19937 random(115 + seed++);
+    for (int round = 0; round < 250; ++round) {
+      std::string text;
+      for (int w = 0; w < 10; ++w) {
+        if (w) text += separator;
+        const std::string& word = words[random() % words.size()];
+        for (size_t k = 0; k < word.size(); ++k) {
+          text += word[k];
+          if (k + 1 < word.size() && halantBefore(word, k) && random() % 3) text += random() % 2 ? '\xE8' : '\xE9';
+        }
+      }
+      tally.Check(text, separator[0] != '\x02');
+    }
+  }
+  // As a caller wrote it, with commas and with blanks (where the soft
+  // halants before KA, NA, THA and SA draw as the plain ones, they read so).
+  for (const U16 separator : {u",", u" "})
+    tally.Check(IsciiOf(u"निष्\u200Dक्\u200Cरिय" + separator + u"गुणरत्\u200Dने" + separator + u"सिक्स्\u200Dथ" +
+                        separator + u"डबल्\u200Dस"),
+                true);
+  tally.Report("font code, 8 separators");
+}
+
+// Long texts: the dictionary a word a line after one explicit halant (which
+// the first word's reading has to find), the same joined by blanks and by
+// commas, a short word with a reph before an explicit halant 800 times on
+// lines of their own and joined by commas: each reads back as it draws.
+// And font code of random bytes with no blank, 8 KB: both routes give one
+// answer, and a text they give is input QEXIscii2FC takes.
+TEST_F(Routes, LongFontCodeReadsBack) {
+  const std::vector<std::string> all = testsupport::HindiDictionaryWords();
+  if (all.empty()) GTEST_SKIP() << testsupport::kNoHindiDictionary;
+  auto joined = [](const std::vector<std::string>& parts, size_t n, const std::string& separator) {
+    std::string out;
+    for (size_t i = 0; i < n && i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
+    return out;
+  };
+  std::vector<std::string> led = all;
+  led.insert(led.begin(), "क्\u200Cष");
+  FontCodeTally tally;
+  for (size_t n : {size_t{1000}, led.size()})
+    for (const char* separator : {"\n", " ", ","}) tally.Check(IsciiOf(FromUtf8(joined(led, n, separator))), true);
+  const std::vector<std::string> reph(800, "र्क्\u200Cष");
+  for (const char* separator : {"\n", ","}) tally.Check(IsciiOf(FromUtf8(joined(reph, reph.size(), separator))), true);
+  tally.Report("font code, long texts");
+
+  std::mt19937 random(8192);
+  std::string codes;
+  while (codes.size() < 8192) {
+    const auto b = static_cast<char>(0x21 + random() % (0x100 - 0x21));
+    codes += b;
+  }
+  const auto iscii = IsciiOfFontCode(codes);
+  const auto unicode = UnicodeOfFontCode(codes);
+  EXPECT_EQ(iscii.ok, unicode.ok);
+  EXPECT_EQ(iscii.error, unicode.error);
+  if (iscii.ok) {
+    EXPECT_TRUE(FontCodeOfIscii(iscii.out).ok);
+  }
+  std::printf("8 KB of random font code: %s, code %d\n", iscii.ok ? "read" : "refused", iscii.error);
 }
 
 // ---- what stands for no character ---------------------------------------------------------
@@ -610,6 +769,33 @@ TEST_F(Routes, StrayFontCodesAreRefusedAlike) {
   EXPECT_TRUE(own.ok);
   EXPECT_EQ(Hex(own.out), "B3");
   std::printf("stray font codes: %d of 30 texts refused on both routes\n", refused);
+}
+
+// What a font's reading gives each code alone is the bound engine's answer,
+// kept for a few fonts at a time: under each of forty font names a caller
+// gives (the font's reading for every name it has no table of its own for),
+// asked in turn twice over and again after QEXUnInit, a stray code is
+// refused and the letter read.
+TEST_F(Routes, StrayFontCodesRefusedUnderEveryFontName) {
+  const std::string ka = FontCodeOfIscii("\xB3").out;
+  ASSERT_FALSE(ka.empty());
+  for (int pass = 0; pass < 3; ++pass) {
+    if (pass == 2) api_.QEXUnInit();
+    for (int k = 0; k < 40; ++k) {
+      const std::string font = "HINcaller" + std::to_string(k);
+      auto read = [&](const std::string& fc) {
+        return Ask<std::string>(4 * fc.size() + 8, [&](char* o, unsigned* n, int* e) {
+          return api_.QEXFC2Iscii("Hindi", font.c_str(), fc.c_str(), Count(fc), o, n, e);
+        });
+      };
+      const auto stray = read(ka + "\xF5");
+      EXPECT_FALSE(stray.ok) << font;
+      EXPECT_EQ(stray.error, QEX_ERROR_CONVERSION) << font;
+      const auto letter = read(ka);
+      EXPECT_TRUE(letter.ok) << font;
+      EXPECT_EQ(Hex(letter.out), "B3") << font;
+    }
+  }
 }
 
 // A byte-order mark tells the order of the bytes on every route that reads

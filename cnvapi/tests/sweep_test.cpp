@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "api_loader.h"
+#include "hindi_dictionary.h"
 
 namespace {
 
@@ -443,19 +443,6 @@ TEST_F(Sweep, SevenBitThatDoesNotConvertFails) {
 
 // ---- the dictionary ---------------------------------------------------------------------
 
-std::vector<std::string> DictionaryWords() {
-  std::vector<std::string> words;
-  std::ifstream in("/usr/share/hunspell/hi_IN.dic");
-  std::string line;
-  if (!std::getline(in, line)) return words;  // the first line is the count
-  while (std::getline(in, line)) {
-    line = line.substr(0, line.find('/'));
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) words.push_back(line);
-  }
-  return words;
-}
-
 U16 FromUtf8(const std::string& utf8) {
   U16 out;
   EXPECT_TRUE(Run(utf8.size() + 8, &out, [&](char16_t* o, unsigned* n, int* e) {
@@ -476,8 +463,8 @@ std::vector<U16> Lines(const U16& text) {
 // the phonetic, the font-code and the 7-bit routes, one word a line, and
 // through 7-bit ISCII each word alone.
 TEST_F(Sweep, EveryDictionaryWordComesBack) {
-  const std::vector<std::string> words = DictionaryWords();
-  if (words.empty()) GTEST_SKIP() << "no /usr/share/hunspell/hi_IN.dic (package hunspell-hi)";
+  const std::vector<std::string> words = testsupport::HindiDictionaryWords();
+  if (words.empty()) GTEST_SKIP() << testsupport::kNoHindiDictionary;
   std::string all;
   for (const std::string& w : words) all += (all.empty() ? "" : "\n") + w;
   const U16 text = FromUtf8(all);

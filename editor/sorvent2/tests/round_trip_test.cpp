@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <functional>
 #include <map>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "hindi_dictionary.h"
 #include "platform/global_memory.h"
 
 namespace sorventtest {
@@ -265,17 +265,8 @@ TEST_F(RoundTrip, EveryFormatGivesTheDocumentBack) {
 // again.
 TEST_F(RoundTrip, SevenBitGivesTheDictionaryBack) {
   std::vector<std::u16string> words;
-  {
-    std::ifstream in("/usr/share/hunspell/hi_IN.dic");
-    std::string line;
-    std::getline(in, line);  // the count
-    while (std::getline(in, line)) {
-      line = line.substr(0, line.find('/'));
-      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-      if (!line.empty()) words.push_back(Utf16(line));
-    }
-  }
-  if (words.empty()) GTEST_SKIP() << "no /usr/share/hunspell/hi_IN.dic (package hunspell-hi)";
+  for (const std::string& word : testsupport::HindiDictionaryWords()) words.push_back(Utf16(word));
+  if (words.empty()) GTEST_SKIP() << testsupport::kNoHindiDictionary;
   RecordingEditor& from = NewEditor();
   RecordingEditor& to = NewEditor();
   auto through = [&](const std::u16string& text) {
