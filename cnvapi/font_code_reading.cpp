@@ -3,6 +3,7 @@
 #include "font_code_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,10 @@ constexpr size_t kMostAtAPlace = 8;
 // drawing reads of a syllable.
 constexpr size_t kWindow = SYLLABLE_SOURCE_MAX;
 
+// The most halants of one syllable whose ways are tried: more than a
+// syllable holds.
+constexpr size_t kMostWays = 16;
+
 // One stretch's reading drawn syllable by syllable beside its codes. Each
 // step is a syllable drawn as the codes stand, the ways of drawing the
 // stretch up to a place kept by the codes they have drawn and where their
@@ -53,35 +58,47 @@ class SyllableWalk {
   // The reading that draws as the codes, or false.
   bool Run(std::string* out) {
     const size_t n = read_.size();
-    at_.assign(n + 1, {});
-    steps_.assign(1, Step{});
-    at_[0].push_back(0);
-    for (size_t place = 0; place < n; ++place) {
-      // Steps go only forward: what is offered lands at a later place.
-      for (size_t k = 0; k < at_[place].size(); ++k) Expand(place, at_[place][k]);
-      at_[place].clear();
-      at_[place].shrink_to_fit();
-    }
-    const Step* best = nullptr;
-    for (int k : at_[n]) {
+    firstAt_.assign(n + 1, -1);
+    lastAt_.assign(n + 1, -1);
+    steps_.clear();
+    steps_.reserve(2 * n + 2);
+    Keep(0, Step{});
+    // Steps go only forward: what is offered lands at a later place.
+    for (size_t place = 0; place < n; ++place)
+      for (int k = firstAt_[place]; k >= 0; k = StepAt(k).nextHere) Expand(place, k);
+    int best = -1;
+    for (int k = firstAt_[n]; k >= 0; k = StepAt(k).nextHere) {
       const Step& s = StepAt(k);
-      if (s.drawn == codes_.size() && s.reph == kInPlace && (!best || s.cost < best->cost)) best = &s;
+      if (s.drawn == codes_.size() && s.reph == kInPlace && (best < 0 || s.cost < StepAt(best).cost)) best = k;
     }
-    if (!best) return false;
-    std::vector<const std::string*> made;
-    for (const Step* s = best; s; s = s->before < 0 ? nullptr : &StepAt(s->before)) made.push_back(&s->made);
+    if (best < 0) return false;
+    std::vector<int> path;
+    for (int k = best; k >= 0; k = StepAt(k).before) path.push_back(k);
     out->clear();
-    for (auto it = made.rbegin(); it != made.rend(); ++it) *out += **it;
+    std::vector<Way> ways;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      const Step& s = StepAt(*it);
+      if (s.taken == 0) continue;  // a reph taken out
+      ways.clear();
+      for (size_t i = 0; i < s.wayCount; ++i) ways.push_back(static_cast<Way>(s.ways >> (2 * i) & 3));
+      Compose(s.start, s.leads, ClusterHalants(s.start), ways, &slots_[0]);
+      out->append(slots_[0].text, 0, s.taken);
+    }
     return true;
   }
 
  private:
   struct Step {
-    size_t drawn = 0;   // the codes drawn up to here
+    size_t drawn = 0;  // the codes drawn up to here
     uint64_t cost = 0;
+    int before = -1;     // the step this one follows
+    int nextHere = -1;   // the next step kept at its place
+    size_t start = 0;    // where its syllable starts in the reading
+    uint32_t ways = 0;   // the ways of its syllable's halants, two bits each
+    uint8_t wayCount = 0;
+    uint8_t taken = 0;   // the bytes of its syllable; none for a reph taken out
+    bool leads = false;  // its syllable is led by a reph put behind an explicit halant
     Reph reph = kInPlace;
-    int before = -1;    // the step this one follows
-    std::string made;   // the ISCII this step adds
   };
 
   Step& StepAt(int k) { return steps_[static_cast<size_t>(k)]; }
@@ -99,8 +116,8 @@ class SyllableWalk {
     std::string codes;
   };
 
-  void Draw(size_t place, bool rephLeads, const std::vector<size_t>& halants, const std::vector<Way>& ways,
-            Window* w) {
+  void Compose(size_t place, bool rephLeads, const std::vector<size_t>& halants, const std::vector<Way>& ways,
+               Window* w) const {
     w->text.clear();
     w->from.clear();
     w->halantAt.clear();
@@ -111,10 +128,11 @@ class SyllableWalk {
     const size_t end = std::min(read_.size(), place + kWindow);
     size_t next = 0;  // the next of the cluster's halants
     for (size_t r = place; r < end; ++r) {
-      if (next < halants.size() && halants[next] == r) w->halantAt.push_back(w->text.size());
+      const bool halant = next < halants.size() && halants[next] == r;
+      if (halant) w->halantAt.push_back(w->text.size());
       w->text += read_[r];
       w->from.push_back(static_cast<int>(r));
-      if (next < halants.size() && halants[next] == r) {
+      if (halant) {
         if (next < ways.size() && ways[next] != kPlain) {
           w->text += kSecond[ways[next]];
           w->from.push_back(-1);
@@ -123,6 +141,11 @@ class SyllableWalk {
       }
     }
     w->from.push_back(static_cast<int>(end));
+  }
+
+  void Draw(size_t place, bool rephLeads, const std::vector<size_t>& halants, const std::vector<Way>& ways,
+            Window* w) {
+    Compose(place, rephLeads, halants, ways, w);
     const bool wordStart = place == 0 || IsBlank(read_[place - 1]);
     w->taken = std::min(drawing_.Front(w->text.c_str(), wordStart, &w->codes), w->text.size());
   }
@@ -142,26 +165,33 @@ class SyllableWalk {
     return out;
   }
 
+  // Kept at the end of the place's steps.
+  void Keep(size_t place, const Step& step) {
+    const int k = static_cast<int>(steps_.size());
+    steps_.push_back(step);
+    if (lastAt_[place] < 0)
+      firstAt_[place] = k;
+    else
+      StepAt(lastAt_[place]).nextHere = k;
+    lastAt_[place] = k;
+  }
+
   void Offer(size_t place, Step step) {
-    std::vector<int>& here = at_[place];
-    for (int k : here) {
+    size_t count = 0;
+    int dearest = -1;
+    for (int k = firstAt_[place]; k >= 0; k = StepAt(k).nextHere, ++count) {
       Step& s = StepAt(k);
       if (s.drawn == step.drawn && s.reph == step.reph) {
-        if (step.cost < s.cost) s = std::move(step);
+        if (step.cost < s.cost) step.nextHere = s.nextHere, s = step;
         return;
       }
+      if (dearest < 0 || s.cost > StepAt(dearest).cost) dearest = k;
     }
-    if (here.size() < kMostAtAPlace) {
-      steps_.push_back(std::move(step));
-      here.push_back(static_cast<int>(steps_.size() - 1));
-      return;
-    }
+    if (count < kMostAtAPlace) return Keep(place, step);
     // The dearest way gives its room to a cheaper one. Nothing follows a
     // step at a later place yet: it may be replaced.
-    auto dearest = std::max_element(here.begin(), here.end(), [&](int a, int b) {
-      return StepAt(a).cost < StepAt(b).cost;
-    });
-    if (step.cost < StepAt(*dearest).cost) StepAt(*dearest) = std::move(step);
+    Step& s = StepAt(dearest);
+    if (step.cost < s.cost) step.nextHere = s.nextHere, s = step;
   }
 
   void Expand(size_t place, int index) {
@@ -170,85 +200,99 @@ class SyllableWalk {
     // A reph at the front of its cluster may belong behind an explicit
     // halant of it.
     if (step.reph == kInPlace && place + 2 < read_.size() && at(place) == kRa && at(place + 1) == kHalant &&
-        IsConsonant(at(place + 2)) && (place == 0 || at(place - 1) != kHalant))
-      Offer(place + 2, Step{step.drawn, step.cost + kRephMoved, kTakenOut, index, std::string()});
-    const std::vector<size_t> halants = ClusterHalants(place);
-    std::vector<Way> ways;
-    Window drawn;
-    Draw(place, step.reph == kLeads, halants, ways, &drawn);
-    Ways(place, index, step, halants, &ways, &drawn);
+        IsConsonant(at(place + 2)) && (place == 0 || at(place - 1) != kHalant)) {
+      Step out{step.drawn, step.cost + kRephMoved, index};
+      out.start = place;
+      out.reph = kTakenOut;
+      Offer(place + 2, out);
+    }
+    halants_ = ClusterHalants(place);
+    ways_.clear();
+    Draw(place, step.reph == kLeads, halants_, ways_, &slots_[0]);
+    Ways(place, index, step, &slots_[0]);
   }
 
   // The syllables at `place` with the ways of the cluster's halants from
-  // ways->size() on, the first ones given by `ways`; `drawn` is the syllable
+  // ways_.size() on, the first ones given by ways_; `drawn` is the syllable
   // with those and the rest plain. A halant's way is tried only where it
   // changes the syllable drawn: where the syllable with it plain, or with it
   // explicit, takes it in.
-  void Ways(size_t place, int index, const Step& step, const std::vector<size_t>& halants, std::vector<Way>* ways,
-            const Window* drawn) {
-    const size_t d = ways->size();
+  void Ways(size_t place, int index, const Step& step, const Window* drawn) {
+    const size_t d = ways_.size();
     const bool leads = step.reph == kLeads;
-    Window asExplicit;
-    bool reaches = d < halants.size() && drawn->taken > drawn->halantAt[d];
-    if (d < halants.size() && !reaches) {
-      ways->push_back(kExplicit);
-      Draw(place, leads, halants, *ways, &asExplicit);
-      ways->pop_back();
+    // This depth's windows: the syllable with the halant explicit, and with
+    // another way.
+    Window& asExplicit = slots_[1 + 2 * d];
+    Window& other = slots_[2 + 2 * d];
+    bool explicitDrawn = false;
+    bool reaches = d < halants_.size() && drawn->taken > drawn->halantAt[d];
+    if (d < halants_.size() && d < kMostWays && !reaches) {
+      ways_.push_back(kExplicit);
+      Draw(place, leads, halants_, ways_, &asExplicit);
+      ways_.pop_back();
+      explicitDrawn = true;
       reaches = asExplicit.taken > asExplicit.halantAt[d];
     }
-    if (!reaches) {
-      Syllable(place, index, step, *ways, *drawn);
+    if (!reaches || d >= kMostWays) {
+      Syllable(place, index, step, *drawn);
       return;
     }
     for (const Way way : {kPlain, kExplicit, kSoft}) {
-      ways->push_back(way);
+      ways_.push_back(way);
       // A plain halant draws the text already drawn; an explicit one may
       // have been drawn to see whether it is taken in.
-      Window other;
       const Window* w = drawn;
-      if (way == kExplicit && !asExplicit.text.empty()) {
+      if (way == kExplicit && explicitDrawn) {
         w = &asExplicit;
       } else if (way != kPlain) {
-        Draw(place, leads, halants, *ways, &other);
+        Draw(place, leads, halants_, ways_, &other);
         w = &other;
       }
-      Ways(place, index, step, halants, ways, w);
-      ways->pop_back();
+      Ways(place, index, step, w);
+      ways_.pop_back();
     }
   }
 
-  // The syllable drawn with `ways` as one step, where its codes are the
+  // The syllable drawn with ways_ as one step, where its codes are the
   // next ones.
-  void Syllable(size_t place, int index, const Step& step, const std::vector<Way>& ways, const Window& w) {
+  void Syllable(size_t place, int index, const Step& step, const Window& w) {
     const size_t taken = w.taken;
     const int next = w.from[taken];
     if (next < 0 || static_cast<size_t>(next) <= place) return;  // it ends inside bytes put in
     if (step.drawn + w.codes.size() > codes_.size() || codes_.compare(step.drawn, w.codes.size(), w.codes) != 0)
       return;
-    uint64_t cost = 0;
-    for (const Way way : ways) cost += way == kPlain ? 0 : way == kExplicit ? kChanged : kChanged + kSoftened;
-    const bool endsExplicit = !ways.empty() && ways.back() == kExplicit && taken == w.halantAt[ways.size() - 1] + 2;
-    Step after{step.drawn + w.codes.size(), step.cost + cost, kInPlace, index, w.text.substr(0, taken)};
-    const auto nextPlace = static_cast<size_t>(next);
-    if (step.reph != kTakenOut) {
-      Offer(nextPlace, std::move(after));
-      return;
+    Step after{step.drawn + w.codes.size(), step.cost, index};
+    after.start = place;
+    after.taken = static_cast<uint8_t>(taken);
+    after.leads = step.reph == kLeads;
+    for (size_t i = 0; i < ways_.size(); ++i) {
+      after.cost += ways_[i] == kPlain ? 0 : ways_[i] == kExplicit ? kChanged : kChanged + kSoftened;
+      after.ways |= static_cast<uint32_t>(ways_[i]) << (2 * i);
     }
+    after.wayCount = static_cast<uint8_t>(ways_.size());
+    const bool endsExplicit =
+        !ways_.empty() && ways_.back() == kExplicit && taken == w.halantAt[ways_.size() - 1] + 2;
+    const auto nextPlace = static_cast<size_t>(next);
+    if (step.reph != kTakenOut) return Offer(nextPlace, after);
     // A reph taken out goes behind an explicit halant of its cluster, the
     // syllable after it then led by the reph; or further along the cluster.
     if (!endsExplicit || nextPlace >= read_.size() || !IsConsonant(static_cast<unsigned char>(read_[nextPlace])))
       return;
-    Step further = after;
-    further.reph = kTakenOut;
-    Offer(nextPlace, std::move(further));
+    after.reph = kTakenOut;
+    Offer(nextPlace, after);
     after.reph = kLeads;
-    Offer(nextPlace, std::move(after));
+    Offer(nextPlace, after);
   }
 
   SyllableDrawing& drawing_;
   std::string_view codes_, read_;
   std::vector<Step> steps_;
-  std::vector<std::vector<int>> at_;  // the steps that end at each place of the reading
+  std::vector<int> firstAt_, lastAt_;  // the steps kept at each place of the reading, first and last
+  // The syllable being tried: its cluster's halants, the ways chosen so far,
+  // and the windows of each depth (kept for their room).
+  std::vector<size_t> halants_;
+  std::vector<Way> ways_;
+  std::array<Window, 3 + 2 * kMostWays> slots_;
 };
 
 // A stretch's reading, walked where it does not draw as its codes, onto
@@ -290,8 +334,9 @@ std::string ReadHalantsAsDrawn(SyllableDrawing& drawing, std::string_view codes,
   for (size_t c = 0, r = 0, d = 0;;) {
     const size_t ce = StretchEnd(codes, c), re = StretchEnd(read, r), de = StretchEnd(drawn, d);
     const bool last = re == read.size();
-    const bool sameBlank = last ? ce == codes.size() && de == drawn.size()
-                                : ce < codes.size() && de < drawn.size() && codes[ce] == read[re] && drawn[de] == read[re];
+    const bool sameBlank =
+        last ? ce == codes.size() && de == drawn.size()
+             : ce < codes.size() && de < drawn.size() && codes[ce] == read[re] && drawn[de] == read[re];
     if (!sameBlank) {
       out.clear();
       redrawn->clear();
