@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace lessontexts {
 
@@ -45,6 +46,29 @@ bool ReadCatalogue(const std::string& path, std::vector<std::string>* messages, 
       if (id.find('\x04') != std::string::npos) id = id.substr(id.find('\x04') + 1);
       originals->push_back(id);
     }
+  }
+  return true;
+}
+
+bool ReadParagraphs(const std::string& path, bool hindi, std::vector<Paragraph>* paragraphs) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string danda = "\u0964";
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    Paragraph p{line, {}, {}};
+    std::istringstream words(line);
+    for (std::string w; words >> w;) {
+      p.unended += (p.unended.empty() ? "" : " ") + w;
+      const bool ends = hindi ? w.back() == '?' || (w.size() >= danda.size() && w.compare(w.size() - danda.size(), danda.size(), danda) == 0)
+                              : std::strchr(".?!", w.back()) != nullptr;
+      if (ends) {
+        p.sentences.push_back(p.unended);
+        p.unended.clear();
+      }
+    }
+    paragraphs->push_back(p);
   }
   return true;
 }

@@ -1,8 +1,9 @@
 // The prose of the sentence texts: the Hindi translations of the messages of
 // a few Debian packages (gsettings-desktop-schemas, libgtk-3-common,
 // libglib2.0-data, packagekit), read from their compiled message catalogues,
-// and the English messages they translate. Shared by the tool and the test
-// that checks its texts.
+// and the English messages they translate; and the paragraphs written for
+// the paragraph drills. Shared by the tool and the test that checks its
+// texts.
 #pragma once
 
 #include <string>
@@ -27,5 +28,36 @@ inline const char* KeysLeftList() { return "keys_left.txt"; }
 // messages they translate, in the same order; false when the file is not one.
 bool ReadCatalogue(const std::string& path, std::vector<std::string>* messages,
                    std::vector<std::string>* originals = nullptr);
+
+// A paragraph written for the paragraph drills (sentences/en-paragraphs.txt,
+// hi-paragraphs.txt), as written on its line and as its sentences: each ends
+// with the word that ends with its mark (". ? !" in English, the danda or
+// "?" in Hindi); words after the last mark stand apart in unended.
+struct Paragraph {
+  std::string line;
+  std::vector<std::string> sentences;
+  std::string unended;
+};
+
+// The paragraphs of such a file, a paragraph a line ("#" opens a comment);
+// false where it cannot be read.
+bool ReadParagraphs(const std::string& path, bool hindi, std::vector<Paragraph>* paragraphs);
+
+// s with each run of bytes from `from` up converted (Hindi letters between
+// UTF-8 and ISCII), the bytes below kept (blanks, digits, signs).
+template <typename Convert>
+std::string ConvertRuns(const std::string& s, unsigned char from, Convert convert) {
+  std::string out, run;
+  for (char c : s + '\0') {
+    if (static_cast<unsigned char>(c) >= from) {
+      run += c;
+      continue;
+    }
+    if (!run.empty()) out += convert(run);
+    run.clear();
+    if (c) out += c;
+  }
+  return out;
+}
 
 }  // namespace lessontexts

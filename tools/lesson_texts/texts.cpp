@@ -426,29 +426,29 @@ class Writer {
         outside += "\n  \"" + entry + "\" gives a note that no word of it marks";
       specialProse_.push_back(entry);
     }
-    // The paragraphs of the English paragraph drills, their sentences read
-    // as the prose's.
-    std::vector<std::string> paragraphs;
-    if (!readList(data + "/tutor/sentences/en-paragraphs.txt", &paragraphs)) return false;
-    for (const std::string& paragraph : paragraphs) {
-      std::vector<std::string> sentences;
-      std::istringstream in(paragraph);
-      std::string sentence;
-      for (std::string w; in >> w;) {
-        sentence += (sentence.empty() ? "" : " ") + w;
-        if (std::strchr(".?!", w.back())) {
-          sentences.push_back(sentence);
-          sentence.clear();
-        }
-      }
-      if (!sentence.empty()) outside += "\n  \"" + sentence + "\" ends without its full stop";
+    // The paragraphs of the English paragraph drills (ReadParagraphs), their
+    // sentences read as the special characters' are.
+    std::vector<Paragraph> paragraphs;
+    if (!ReadParagraphs(data + "/tutor/sentences/en-paragraphs.txt", false, &paragraphs)) {
+      *error = "cannot read " + data + "/tutor/sentences/en-paragraphs.txt";
+      return false;
+    }
+    for (const Paragraph& read : paragraphs) {
+      const std::string& paragraph = read.line;
+      const std::vector<std::string>& sentences = read.sentences;
+      if (!read.unended.empty()) outside += "\n  \"" + read.unended + "\" ends without its full stop";
+      // Its numbers and signs where a writer puts them, its words (those
+      // an address or a sum joins too) of the vocabulary.
+      for (const ReaderFault& f : ReaderFaults(sentences, true))
+        outside += "\n  \"" + f.word + "\" of \"" + paragraph + "\": " + f.reason;
       for (const std::string& s : sentences) {
-        std::istringstream words(s);
+        std::istringstream in(s);
         bool start = true;
-        for (std::string w; words >> w; start = false) {
-          std::string word = w;
-          while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
-          if (!EnglishRefusal(word, start).empty()) outside += "\n  \"" + word + "\" of \"" + s + "\"";
+        for (std::string w; in >> w; start = false) {
+          const std::vector<std::string> words = WordsOf(w);
+          for (const std::string& part : words)
+            if (!EnglishRefusal(part, start && &part == &words.front()).empty())
+              outside += "\n  \"" + part + "\" of \"" + s + "\"";
         }
       }
       if (sentences.size() < kParagraphSentences)
@@ -460,23 +460,18 @@ class Writer {
     // The Hindi paragraphs, read as the Hindi special characters' sentences
     // are: each sentence ends with its danda (or a question's mark), its
     // words are of the vocabulary, its signs where a writer puts them.
-    std::vector<std::string> hindiParagraphs;
-    if (!readList(data + "/tutor/sentences/hi-paragraphs.txt", &hindiParagraphs)) return false;
+    std::vector<Paragraph> hindiParagraphs;
+    if (!ReadParagraphs(data + "/tutor/sentences/hi-paragraphs.txt", true, &hindiParagraphs)) {
+      *error = "cannot read " + data + "/tutor/sentences/hi-paragraphs.txt";
+      return false;
+    }
     const HindiSigns paragraphSigns([this](const std::string& w) { return engine_.ToIscii(w); }, compounds_, hindiKnown_);
-    for (const std::string& paragraph : hindiParagraphs) {
-      std::vector<std::string> sentences, script;
-      std::istringstream in(paragraph);
-      std::string sentence;
-      for (std::string w; in >> w;) {
-        sentence += (sentence.empty() ? "" : " ") + w;
-        const bool danda = w.size() >= 3 && w.compare(w.size() - 3, 3, "\u0964") == 0;
-        if (danda || w.back() == '?') {
-          sentences.push_back(sentence);
-          script.push_back(ToScript(sentence));
-          sentence.clear();
-        }
-      }
-      if (!sentence.empty()) outside += "\n  \"" + sentence + "\" ends without its danda";
+    for (const Paragraph& read : hindiParagraphs) {
+      const std::string& paragraph = read.line;
+      const std::vector<std::string>& sentences = read.sentences;
+      std::vector<std::string> script;
+      for (const std::string& sentence : sentences) script.push_back(ToScript(sentence));
+      if (!read.unended.empty()) outside += "\n  \"" + read.unended + "\" ends without its danda";
       if (sentences.size() < kParagraphSentences)
         outside += "\n  \"" + paragraph + "\": a paragraph of " + std::to_string(kParagraphSentences) + " sentences or more is wanted";
       std::vector<ReaderFault> faults = ReaderFaults(script, true);
@@ -608,22 +603,6 @@ class Writer {
   // ASCII signs kept.
   static std::string ScriptToUtf8(const std::string& word, suiteengine::Engine& engine) {
     return ConvertRuns(word, 0xA1, [&](const std::string& run) { return engine.ToUtf8(run); });
-  }
-
-  // s with each run of bytes from `from` up converted, the bytes below kept.
-  template <typename Convert>
-  static std::string ConvertRuns(const std::string& s, unsigned char from, Convert convert) {
-    std::string out, run;
-    for (char c : s + '\0') {
-      if (static_cast<unsigned char>(c) >= from) {
-        run += c;
-        continue;
-      }
-      if (!run.empty()) out += convert(run);
-      run.clear();
-      if (c) out += c;
-    }
-    return out;
   }
 
   static std::string Describe(const std::vector<ReaderFault>& faults, suiteengine::Engine& engine) {

@@ -571,42 +571,101 @@ TEST_F(LessonTexts, ALessonsTextsOfSentencesGiveMostlyOtherSentences) {
   EXPECT_GE(later, 8) << "texts of sentences after another of their lesson";
 }
 
-// A text the plan calls a paragraph is a paragraph written for the project
-// (en-paragraphs.txt), its sentences in their order a line each; one that is
-// none says so in its reading's header, and why. Every paragraph text of the
-// plan has a header in its course's reading.
-TEST(ParagraphTexts, EachIsAParagraphOrSaysWhyNot) {
+// A text the plan calls a paragraph is a whole paragraph written for the
+// project (sentences/en-paragraphs.txt, hi-paragraphs.txt, read by the tool's
+// own reader), its sentences in their order, a line each, and each paragraph
+// written is given by one drill. A drill is none only where its lesson's keys
+// write none: a word list where they type no sentence (the keypad no letter,
+// the English keys before the capitals no capital to open one, the Hindi
+// keys no danda to end one); the project's sentences drawn one by one where
+// no paragraph written is typed with its keys alone and types each of its
+// new keys three times. Its reading's header says which, and why.
+TEST(ParagraphTexts, EachIsAWholeParagraphWhereItsKeysWriteOne) {
+  constexpr size_t kSeveral = 3;
   const std::string data = LESSON_TEXTS_DATA;
   Plan plan;
   std::string error;
   ASSERT_TRUE(ReadPlan(data + "/tutor/lesson_plan.txt", &plan, &error)) << error;
-  int paragraphs = 0, written = 0;
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  // The paragraphs written, English and Hindi, each as its sentences' words
+  // in the script code, and how many drills give each.
+  std::map<bool, std::vector<Paragraph>> source;
+  std::map<bool, std::vector<std::vector<std::vector<std::string>>>> written;
+  std::map<bool, std::vector<int>> given;
+  for (const bool hindi : {false, true}) {
+    const std::string path = data + "/tutor/sentences/" + (hindi ? "hi" : "en") + "-paragraphs.txt";
+    ASSERT_TRUE(ReadParagraphs(path, hindi, &source[hindi])) << path;
+    for (const Paragraph& p : source[hindi]) {
+      std::vector<std::string> script;
+      for (const std::string& s : p.sentences)
+        script.push_back(ConvertRuns(s, 0x80, [&](const std::string& run) { return engine.ToIscii(run); }));
+      written[hindi].push_back(SentencesOf(script));
+    }
+    given[hindi].assign(source[hindi].size(), 0);
+  }
+  ASSERT_GE(source[false].size(), 16u);
+  std::set<std::string> prose;
+  std::istringstream list(Read(data + "/tutor/Txt-keys/" + ProseList()));
+  for (std::string file; std::getline(list, file);) prose.insert(file.substr(0, file.find('\r')));
+  int drills = 0;
   for (const TextSpec& t : plan.texts) {
     if (t.kind != "paragraph") continue;
-    ++paragraphs;
+    ++drills;
+    const std::string keyboard = KeyboardOf(t.course);
+    const bool hindi = !keyboard.empty();
+    std::vector<std::string> lines = Lines(Read(data + "/tutor/Txt/" + t.file), t.file);
+    if (hindi)
+      for (std::string& line : lines) line = engine.DisplayToIscii(line);
     const std::string reading = Read(data + "/tutor/Txt-unicode/" + t.course + ".txt");
-    const std::string head = "== " + t.file + " (paragraph): ";
-    const size_t at = reading.find(head);
+    const size_t at = reading.find("== " + t.file + " (paragraph): ");
     ASSERT_NE(at, std::string::npos) << t.file << " has no header";
-    const std::string line = reading.substr(at, reading.find('\n', at) - at);
-    const size_t why = line.find("; no paragraph");
-    if (why == std::string::npos) {
-      // Its lines joined by blanks are one paragraph of the project's.
-      std::string text;
-      for (const std::string& l : Lines(Read(data + "/tutor/Txt/" + t.file), t.file)) {
-        std::string trimmed = l;
-        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        text += (text.empty() ? "" : " ") + trimmed;
-      }
-      const std::string source = Read(data + "/tutor/sentences/en-paragraphs.txt");
-      EXPECT_NE(source.find("\n" + text + "\n"), std::string::npos) << t.file << " is no paragraph written for the project";
-      ++written;
+    const std::string header = reading.substr(at, reading.find('\n', at) - at);
+    const size_t why = header.find("; no paragraph: ");
+    const auto& paragraphs = written[hindi];
+    const auto found = std::find(paragraphs.begin(), paragraphs.end(), SentencesOf(lines));
+    if (found != paragraphs.end()) {
+      ++given[hindi][static_cast<size_t>(found - paragraphs.begin())];
+      EXPECT_EQ(why, std::string::npos) << header;
       continue;
     }
-    EXPECT_GT(line.size(), line.find(": ", why) + 10) << line << ": no reason given";
+    EXPECT_TRUE(why != std::string::npos && header.size() > why + 20) << t.file << ": no paragraph, and its header says not why";
+    const std::set<char> allowed = plan.Allowed(t.course, t.code);
+    if (!prose.count(t.file)) {
+      // A word list: no key of its lesson types what a sentence needs.
+      bool none = true;
+      for (char k : allowed) {
+        if (t.course == "NumPad") none = none && !std::isalpha(static_cast<unsigned char>(k));
+        else if (!hindi) none = none && !std::isupper(static_cast<unsigned char>(k));
+        else none = none && engine.DisplayToIscii(engine.Type(keyboard, std::string(1, k))).find('\xEA') == std::string::npos;
+      }
+      EXPECT_TRUE(none) << t.file << " is a word list, where the keys of " << t.code << " type sentences";
+      continue;
+    }
+    // The project's sentences drawn one by one: no English paragraph written
+    // is typed with the keys of its lesson (before the full stop is taught,
+    // its sentences without it) and types each new key several times. (Each
+    // Hindi paragraph written is given by a drill, below.)
+    if (hindi) continue;
+    const std::string newest = plan.Newest(t.course, t.code);
+    for (const Paragraph& p : source[false]) {
+      std::string typed;
+      for (std::string s : p.sentences) {
+        if (!allowed.count('.') && s.back() == '.') s.pop_back();
+        typed += s;
+      }
+      std::erase(typed, ' ');
+      const bool within = std::all_of(typed.begin(), typed.end(), [&](char c) { return allowed.count(c) > 0; });
+      const bool several = std::all_of(newest.begin(), newest.end(), [&](char k) {
+        return static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) >= kSeveral;
+      });
+      EXPECT_FALSE(within && several) << t.file << " draws sentences, where this paragraph is typed with its keys: " << p.line;
+    }
   }
-  EXPECT_GE(paragraphs, 30);
-  EXPECT_GE(written, 2);
+  EXPECT_GE(drills, 30);
+  for (const bool hindi : {false, true})
+    for (size_t i = 0; i < given[hindi].size(); ++i)
+      EXPECT_EQ(given[hindi][i], 1) << given[hindi][i] << " drills give the paragraph " << source[hindi][i].line;
 }
 
 // A Hindi sign stands only where a writer puts it (hindi_signs.h): each
