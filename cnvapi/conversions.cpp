@@ -287,19 +287,6 @@ QEXAPI int QEXUnicode2Iscii(const char* language, const QEXWCHAR* text, int coun
     if (!Manager()->UC2SC(text, 0, count - 1, result, static_cast<int>(size), &written, SwapRequest(littleEndian),
                           bengali, devanagari))
       return Fail(error, QEX_ERROR_CONVERSION, kName, " : UC2SC failed");
-    // Read in English, the ISCII before the first escape is code page 1252,
-    // where INV (a zero width joiner with no script about it) is a letter:
-    // the joiner joins nothing there and is left out.
-    if (id == kLangEnglish) {
-      int kept = 0;
-      bool escaped = false;
-      for (int i = 0; i < written; ++i) {
-        escaped = escaped || result[i] == '\xEF';
-        if (escaped || result[i] != '\xD9') result[kept++] = result[i];
-      }
-      written = kept;
-      result[written] = '\0';
-    }
     if (inPlace) {
       *length = static_cast<unsigned>(written);
       return TRUE;

@@ -6,7 +6,6 @@
 
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
-#include "filters/acii_format.h"
 #include "frame.h"
 #include "halvik_wrapper.h"
 #include "text_rules.h"
@@ -76,16 +75,13 @@ BOOL RenderEx(const Format& f, const char* language, const char* indianFont, con
     // the document drops: it shows as "?", as the editor shows it.
     std::string counted(text, static_cast<size_t>(count));
     std::replace(counted.begin(), counted.end(), '\x1A', '?');
-    // The languages the text's escapes name are loaded first: whether an
-    // earlier request loaded them changes nothing.
-    for (size_t i = 0; i + 1 < counted.size(); ++i) {
-      if (static_cast<unsigned char>(counted[i]) != acii::kEscape) continue;
-      const int named = acii::LanguageOfAttribute(static_cast<unsigned char>(counted[++i]));
-      // Without its data a language's letters cannot be shown: refused, as a
-      // request in that language is.
-      if (named > 0 && !LoadLanguage(named))
-        return Fail(error, QEX_ERROR_BINDING, f.exName, " : the text names a language whose data is not installed");
-    }
+    // The languages whose letters the text holds are loaded first: whether
+    // an earlier request loaded them changes nothing. Without its data a
+    // language's letters cannot be shown: refused, as a request in that
+    // language is. An escape with no letter after it is markup alone.
+    for (const int named : LanguagesOfLetters(counted.data(), counted.size()))
+      if (!LoadLanguage(named))
+        return Fail(error, QEX_ERROR_BINDING, f.exName, " : the text holds letters of a language whose data is not installed");
     if (!wrapper.Init(id, counted.c_str(), indianFont, englishFont, indianSize, englishSize))
       return Fail(error, QEX_ERROR_BINDING, f.exName, f.initFailed);
     void* block = nullptr;

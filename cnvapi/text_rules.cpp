@@ -1,5 +1,6 @@
 #include "text_rules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -54,15 +55,24 @@ unsigned BlockOf(int language) {
 
 namespace {
 
+// Where a reader in the language stands: in English (after the Roman
+// escape), or in a language whose letters are of another block than the
+// language's own (after that language's escape); named: the language the
+// last escape named (0 where the reader is back in its own, or in English).
+struct Reading {
+  bool roman;
+  bool foreign;
+  int named;
+};
+
 // Walks ISCII as a reader in the language does: each escape switches where
-// the reader is (English after the Roman escape, a language after its own),
-// and each byte of text goes to visit with whether the reader is in English
-// there and the byte after it (-1 at the end). A named language whose block
-// is not the language's stops the walk when other returns true.
-template <class Other, class Visit>
-bool Walk(const char* text, size_t n, int language, Other other, Visit visit) {
+// the reader is and is no character itself, and each byte of text goes to
+// visit with where the reader is there and the byte after it (-1 at the
+// end). Stops when visit returns true.
+template <class Visit>
+bool Walk(const char* text, size_t n, int language, Visit visit) {
   const unsigned own = BlockOf(language);
-  bool roman = own == 0;  // where the reader is in English
+  Reading at{own == 0, false, 0};
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   for (size_t i = 0; i < n; ++i) {
     const unsigned char b = bytes[i];
@@ -70,16 +80,15 @@ bool Walk(const char* text, size_t n, int language, Other other, Visit visit) {
       if (i + 1 >= n) break;
       const unsigned char attribute = bytes[++i];
       if (attribute == acii::kRoman) {
-        roman = true;
+        at = {true, false, 0};
       } else if (attribute == acii::kDefaultLanguage) {
-        roman = own == 0;
+        at = {own == 0, false, 0};
       } else if (const int named = acii::LanguageOfAttribute(attribute); named > 0) {
-        if (BlockOf(named) != own && other()) return true;
-        roman = false;
+        at = {false, BlockOf(named) != own, named};
       }
       continue;
     }
-    if (visit(b, roman, i + 1 < n ? static_cast<int>(bytes[i + 1]) : -1)) return true;
+    if (visit(b, at, i + 1 < n ? static_cast<int>(bytes[i + 1]) : -1)) return true;
   }
   return false;
 }
@@ -88,14 +97,25 @@ bool Walk(const char* text, size_t n, int language, Other other, Visit visit) {
 
 bool HoldsOtherScript(const char* text, size_t n, int language) {
   const bool indian = BlockOf(language) != 0;
-  return Walk(text, n, language, [] { return true; },
-              [indian](unsigned char b, bool roman, int) { return roman && indian && b >= 0x80; });
+  return Walk(text, n, language, [indian](unsigned char b, Reading at, int) {
+    return (at.roman && indian && b >= 0x80) || (at.foreign && b > 0xA0);
+  });
+}
+
+std::vector<int> LanguagesOfLetters(const char* text, size_t n) {
+  std::vector<int> languages;
+  Walk(text, n, kLangEnglish, [&languages](unsigned char b, Reading at, int) {
+    if (at.named > 0 && b > 0xA0 && std::find(languages.begin(), languages.end(), at.named) == languages.end())
+      languages.push_back(at.named);
+    return false;
+  });
+  return languages;
 }
 
 bool HoldsLoneExt(const char* text, size_t n, int language) {
   if (!std::memchr(text, textmarks::kIsciiExt, n)) return false;  // most text has no EXT at all
-  return Walk(text, n, language, [] { return false; }, [](unsigned char b, bool roman, int next) {
-    return !roman && b == textmarks::kIsciiExt && !(next >= 0 && textmarks::ExtExtends(static_cast<unsigned char>(next)));
+  return Walk(text, n, language, [](unsigned char b, Reading at, int next) {
+    return !at.roman && b == textmarks::kIsciiExt && !(next >= 0 && textmarks::ExtExtends(static_cast<unsigned char>(next)));
   });
 }
 

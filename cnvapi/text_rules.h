@@ -25,11 +25,17 @@ bool HasMarkup(const char* text, size_t n);
 
 // Whether ISCII text (its first n bytes) holds a character that text of the
 // language's own script, its display font's code or its phonetic text, has
-// no room for: a letter of another script (after that script's escape; the
-// languages that share a Unicode block share their letters), or, in an
-// Indian language, a code page 1252 letter or sign after the Roman escape.
-// Written there, it would read back as a letter of the language's script.
+// no room for: a letter of another script (a byte above 0xA0 after that
+// script's escape; the languages that share a Unicode block share their
+// letters), or, in an Indian language, a code page 1252 letter or sign after
+// the Roman escape. Written there, it would read back as a letter of the
+// language's script. An escape is markup, no character: one with no such
+// letter after it holds none.
 bool HoldsOtherScript(const char* text, size_t n, int language);
+// The languages whose letters ISCII text (its first n bytes) holds after
+// their escapes (a byte above 0xA0 read in that language), each once; a
+// language named by escapes with no letter after them is not among them.
+std::vector<int> LanguagesOfLetters(const char* text, size_t n);
 
 // Whether ISCII text (its first n bytes, read in the language) holds an EXT
 // with nothing after it to extend (at the end, or before a blank, a digit, an

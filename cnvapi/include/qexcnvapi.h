@@ -49,19 +49,23 @@
  *
  * One input gives one answer on every route. A text that holds what stands
  * for no character is refused alike wherever it goes: an EXT (0xF0) with
- * nothing after it to extend (at the end of the count, or before a blank, a
- * digit or an escape) fails with QEX_ERROR_CONVERSION on every route that
- * reads ISCII as characters (to UTF-16, font code, phonetic text, HTML and
- * RTF), and phonetic text that would read as one is refused alike; PC-ISCII
- * and 7-bit ISCII carry it as they carry every byte. An escape
- * cut off at the end of the count is markup with nothing to mark, and is left
- * out on every such route. A byte-order mark in front of UTF-16 tells its byte
+ * nothing after it to extend (EXT extends only the bytes of its two signs,
+ * 0xB8 and 0xBF: at the end of the count, before a blank, a digit, an
+ * escape, or any other letter or sign, it extends nothing) fails with
+ * QEX_ERROR_CONVERSION on every route that reads ISCII as characters (to
+ * UTF-16, font code, phonetic text, HTML and RTF), and phonetic text that
+ * would read as one is refused alike; PC-ISCII and 7-bit ISCII carry it as
+ * they carry every byte. An escape cut off at the end of the count, and an
+ * escape to another script with no letter of that script after it, are
+ * markup with nothing to mark: every such route answers as it answers the
+ * text without them. A byte-order mark in front of UTF-16 tells its byte
  * order on every route that reads UTF-16, whatever the flag says. Markup
- * (escapes, the attribute control bytes, a joiner that joins nothing, a
- * byte-order mark) is no character: the routes that have no room for it
- * leave it out, so that markup alone gives them an empty result, TRUE with
- * length 0: UTF-16 to ISCII and to font code (a joiner that joins nothing, a
- * byte-order mark), ISCII to font code and to phonetic text (escapes and
+ * (escapes, the attribute control bytes, a character that shows nothing
+ * outside an Indian word, a byte-order mark) is no character: the routes
+ * that have no room for it leave it out, so that markup alone gives them an
+ * empty result, TRUE with length 0: UTF-16 to ISCII and to font code (a
+ * character that shows nothing, a byte-order mark), ISCII to font code and
+ * to phonetic text (escapes and
  * attribute bytes), ISCII to UTF-16 (escapes; the attribute bytes are control
  * characters there). UTF-8 keeps a byte-order mark as the character it is,
  * PC-ISCII and 7-bit ISCII keep every byte, and an HTML document of markup
@@ -131,8 +135,9 @@ typedef struct ILogMessage ILogMessage;
  * attribute control bytes 0x02, 0x03, 0x0B, 0x1E and 0x1F are left out, here
  * and in QEXUnicode2FC alike; every other byte (a tab, a line break, SUB) is
  * text and converts. A text that holds letters of another script than the
- * font's (after that script's escape; or code page 1252 letters after the
- * Roman escape, in an Indian language) fails with QEX_ERROR_CONVERSION: the
+ * font's (a letter after that script's escape, the escape alone being
+ * markup; or code page 1252 letters after the Roman escape, in an Indian
+ * language) fails with QEX_ERROR_CONVERSION: the
  * font would draw them, and its code read back, as letters of its own script.
  * ASCII passes as its bytes. The display font draws the script's digits and
  * the ASCII digits with the same codes, which read back as ASCII digits. The
@@ -158,12 +163,16 @@ QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char*
  * English: they follow the Roman escape 0xEF 0x41 as their bytes (the escape
  * reads what follows as English, code page 1252, until the next script
  * escape). A character ISCII cannot hold becomes SUB (0x1A), and a byte ISCII
- * does not define U+FFFD: each costs itself, not the text. A joiner after a
- * halant is ISCII's explicit (ZWNJ: the halant twice) or soft (ZWJ: halant
- * and nukta) halant; elsewhere a ZWJ is INV (0xD9), as in ICU's converter,
- * but where that byte is a letter (after the Roman escape, and in English
- * before any escape) it joins nothing and is left out, as a ZWNJ is
- * everywhere else. */
+ * does not define U+FFFD: each costs itself, not the text. The characters
+ * that show nothing (Unicode's default ignorable code points: the joiners,
+ * the zero width space, the direction marks and isolates, the variation
+ * selectors, the soft hyphen, the tag characters...) are read by the Indian
+ * word they stand in: after a halant a ZWJ is ISCII's soft halant (halant
+ * and nukta) and each other one its explicit halant (the halant twice), as
+ * ZWNJ, for a browser draws the halant visible there; elsewhere among a
+ * word's letters a ZWJ is INV (0xD9), as in ICU's converter; anywhere else
+ * (beside Latin letters, in an emoji sequence, at the start, after a blank)
+ * each joins nothing and shows nothing, and is left out. */
 QEX_CONVERSION(QEXIscii2Unicode, (const char* language, const char* text, int count, QEXWCHAR* output,
                                   unsigned* length, int* error, int littleEndian))
 QEX_CONVERSION(QEXUnicode2Iscii, (const char* language, const QEXWCHAR* text, int count, char* output,

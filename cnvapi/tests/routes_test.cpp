@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <unicode/uchar.h>
+
 #include "api_loader.h"
 #include "bytes.h"
 #include "hindi_dictionary.h"
@@ -376,6 +378,89 @@ Answer<U16> UnicodeOfFontCode(const std::string& fc) {
   });
 }
 
+// The characters that show nothing (Unicode's default ignorable code points,
+// as ICU has them) are read by the Indian word they stand in, on every route
+// from UTF-16: after a halant each is its explicit halant (a ZWJ the soft
+// one), as a browser draws the halant visible there; a ZWJ elsewhere among a
+// word's letters is INV; anywhere else (between Latin letters, in an emoji
+// sequence, at the start, after a blank or a digit) each is nothing. The
+// rule, written here: the text as it must be read.
+U16 AsRead(const U16& text) {
+  U16 out;
+  bool word = false, halant = false;  // after an Indian letter (a halant)
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+    if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+      if (halant) out += c == 0x200D ? u'\u200D' : u'\u200C';
+      else if (c == 0x200D && word) out += u'\u200D';
+      halant = false;
+      i += pair;
+      continue;
+    }
+    word = c >= 0x0900 && c < 0x0D80;
+    halant = word && (c & 0x7F) == 0x4D;
+    out += text[i];
+    if (pair) out += text[++i];
+  }
+  return out;
+}
+
+// Each route from UTF-16 answers a text as it answers the text as read.
+TEST_F(Routes, InvisibleCharactersReadByTheWordTheyStandIn) {
+  auto iscii = [](const char* language, const U16& text) {
+    return Ask<std::string>(4 * text.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2Iscii(language, Units(text), Count(text), o, n, e, QEX_LITTLE_ENDIAN);
+    });
+  };
+  const U16 texts[] = {
+      u"I am \U0001F469\u200D\U0001F4BB today",
+      u"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F \U0001F3F4\U000E0067\U000E0062\U000E007F",
+      u"\u092E\u0947\u0930\u093E \u0928\u0902\u092C\u0930 \u202A+91 98765 43210\u202C \u0939\u0948 "
+      u"\u2764\uFE0F \u0920\u0940\u0915",
+      u"ab\u200Dc\u200C \u200D\u0915 5\u200D \u0964\u200D",
+      u"\u0939\u093F\u00AD\u0928\u094D\u0926\u0940 \u0915\u094D\u200B\u0937 \u0915\u094D\u2060\u0937 "
+      u"\u0915\u094D\uFEFF\u0937 \u0915\u094D\u200E\u0937",
+      u"\u0915\u200D\u0916 \u0915\u200B\u200D\u0916 \u0915\u094D\u200D\u0937 \u0915\u094D\u200B\u200D\u0937",
+  };
+  int answers = 0;
+  for (const U16& text : texts) {
+    const U16 read = AsRead(text);
+    for (const char* language : {"Hindi", "English"}) {
+      const auto a = iscii(language, text), b = iscii(language, read);
+      EXPECT_TRUE(a.ok && a == b) << language << ": " << Describe(text) << " gives " << Hex(a.out) << ", read as "
+                                   << Hex(b.out);
+      ++answers;
+    }
+    const auto a = FontCodeOfUnicode(text), b = FontCodeOfUnicode(read);
+    EXPECT_TRUE(a.ok && a == b) << "font code: " << Describe(text) << " gives " << Hex(a.out) << ", read as "
+                                << Hex(b.out);
+    ++answers;
+  }
+  // Every default ignorable character between two Indian letters, between
+  // two Latin letters and between a halant and a consonant.
+  int characters = 0;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
+    ++characters;
+    U16 unit;
+    if (c < 0x10000) {
+      unit += static_cast<char16_t>(c);
+    } else {
+      unit += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      unit += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    for (const U16& text : {u"\u0915" + unit + u"\u0916", u"a" + unit + u"b", u"\u0915\u094D" + unit + u"\u0937"}) {
+      const auto a = iscii("Hindi", text), b = iscii("Hindi", AsRead(text));
+      EXPECT_TRUE(a.ok && a == b) << Describe(text) << " gives " << Hex(a.out) << ", read as " << Hex(b.out);
+      ++answers;
+    }
+  }
+  EXPECT_EQ(characters, 4174);  // Unicode 15.0
+  std::printf("invisible characters: %d answers, %d default ignorable characters\n", answers, characters);
+}
+
 // The font code keeps the explicit halant (the full form and a visible
 // halant), the soft halant (the half form) and the plain one (a conjunct)
 // apart, and reads each back as the halant it draws: through font code and
@@ -615,14 +700,16 @@ TEST_F(Routes, LongFontCodeReadsBack) {
 // ---- what stands for no character ---------------------------------------------------------
 
 // Every route that takes ISCII, with an EXT that extends nothing (alone, at
-// the end, before a blank, a digit, an escape, another EXT), an escape cut
-// off at the end, and for comparison an EXT that extends (the abbreviation
-// sign) and the letter alone. The rule: the routes that read characters
-// (UTF-16, font code, phonetic text, HTML) refuse the lone EXT with
-// QEX_ERROR_CONVERSION, and answer the cut escape as they answer the text
-// without it; PC-ISCII and 7-bit ISCII carry every byte and give it back;
-// RTF has no filter in the suite and refuses every text with
-// QEX_ERROR_CONVERSION.
+// the end, before a blank, a digit, an escape, another EXT, and before each
+// letter or sign byte 0xA1 to 0xEE but the two it extends), an escape cut off
+// at the end, an escape to another script with no letter of it after it
+// (nothing, a blank, a digit, a mark), and for comparison an EXT that extends
+// (each of its two signs) and the letter alone. The rule: the routes that
+// read characters (UTF-16, font code, phonetic text, HTML) refuse the lone
+// EXT with QEX_ERROR_CONVERSION, and answer an escape that marks no letter as
+// they answer the text without it; PC-ISCII and 7-bit ISCII carry every byte
+// and give it back; RTF has no filter in the suite and refuses every text
+// with QEX_ERROR_CONVERSION.
 TEST_F(Routes, DanglingExtAndEscapeOnEveryRoute) {
   using A = Answer<std::string>;
   auto bytes = [](auto call, size_t factor) {
@@ -672,9 +759,10 @@ TEST_F(Routes, DanglingExtAndEscapeOnEveryRoute) {
   };
   struct Case {
     std::string text;
-    enum { kLoneExt, kCutEscape, kText } kind;
-    std::string without;  // for a cut escape: the text without it
-  } cases[] = {
+    enum { kLoneExt, kMarkupAlone, kText } kind;
+    std::string without;  // for an escape that marks no letter: the text without it
+  };
+  std::vector<Case> cases = {
       {"\xF0", Case::kLoneExt, ""},
       {"\xB3\xF0", Case::kLoneExt, ""},
       {"\xB3\xF0 \xB3", Case::kLoneExt, ""},
@@ -683,11 +771,25 @@ TEST_F(Routes, DanglingExtAndEscapeOnEveryRoute) {
       {"\xB3\xF0\xEF\x42\xB3", Case::kLoneExt, ""},
       {"\xB3\xF0\xF0\xBF", Case::kLoneExt, ""},
       {"\xEF\x42\xF0", Case::kLoneExt, ""},
-      {"\xB3\xEF", Case::kCutEscape, "\xB3"},
-      {"\xB3\xDA\xEF", Case::kCutEscape, "\xB3\xDA"},
+      {"\xB3\xEF", Case::kMarkupAlone, "\xB3"},
+      {"\xB3\xDA\xEF", Case::kMarkupAlone, "\xB3\xDA"},
       {"\xB3\xF0\xBF", Case::kText, ""},
       {"\xB3", Case::kText, ""},
   };
+  // EXT before every letter and sign byte: a sign where it extends the byte,
+  // else nothing, and the letter after it is no excuse.
+  for (int b = 0xA1; b <= 0xEE; ++b) {
+    const std::string text = std::string("\xB3\xF0") + static_cast<char>(b);
+    cases.push_back({text, b == 0xB8 || b == 0xBF ? Case::kText : Case::kLoneExt, ""});
+  }
+  // The escape of every other script (Bengali to Malayalam, Assamese) with
+  // no letter after it: at the end, before a blank, a digit and a mark, and
+  // back to the text's own language.
+  for (unsigned char script : {0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B}) {
+    const std::string escape = std::string("\xEF") + static_cast<char>(script);
+    for (const std::string& after : {std::string(), std::string(" "), std::string("5."), std::string(" \xEF\x40\xB4")})
+      cases.push_back({"\xB3" + escape + after, Case::kMarkupAlone, "\xB3" + after});
+  }
   int rows = 0;
   for (const Route& r : routes) {
     for (const Case& c : cases) {
@@ -705,9 +807,11 @@ TEST_F(Routes, DanglingExtAndEscapeOnEveryRoute) {
       } else if (c.kind == Case::kLoneExt) {
         EXPECT_FALSE(a.ok) << where;
         EXPECT_EQ(a.error, QEX_ERROR_CONVERSION) << where;
-      } else if (c.kind == Case::kCutEscape) {
-        EXPECT_TRUE(a == r.run(c.without)) << where << ": another answer than without the escape";
-        EXPECT_TRUE(a.ok) << where;
+      } else if (c.kind == Case::kMarkupAlone) {
+        const A without = r.run(c.without);
+        EXPECT_TRUE(a == without) << where << ": another answer than without the escape (" << a.ok << ", "
+                                  << a.error << " against " << without.ok << ", " << without.error << ")";
+        EXPECT_TRUE(a.ok) << where << " error " << a.error;
       } else {
         EXPECT_TRUE(a.ok) << where << " error " << a.error;
       }
@@ -722,8 +826,18 @@ TEST_F(Routes, DanglingExtAndEscapeOnEveryRoute) {
     EXPECT_EQ(a.error, QEX_ERROR_CONVERSION) << Hex(roman);
   }
   EXPECT_TRUE(FromPhonetic("k\xF0\xBF").ok);  // an EXT that extends
-  std::printf("dangling EXT and escape: %zu routes x %zu texts and 3 phonetic texts = %d answers\n",
-              std::size(routes), std::size(cases), rows);
+  // Phonetic text with an EXT before a letter it does not extend is refused
+  // alike, and with an EXT sign read.
+  for (int b = 0xA1; b <= 0xEE; ++b) {
+    ++rows;
+    const A a = FromPhonetic(std::string("k\xF0") + static_cast<char>(b));
+    EXPECT_EQ(a.ok, b == 0xB8 || b == 0xBF) << std::hex << b;
+    if (!a.ok) {
+      EXPECT_EQ(a.error, QEX_ERROR_CONVERSION) << std::hex << b;
+    }
+  }
+  std::printf("dangling EXT and escape: %zu routes x %zu texts and %d phonetic texts = %d answers\n",
+              std::size(routes), cases.size(), 3 + (0xEE - 0xA1 + 1), rows);
 }
 
 // A code of the display font that carries no letter of its own (the bytes

@@ -186,6 +186,7 @@ TEST(StripMarkup, HasMarkupWhereItTakesSomethingOut) {
 
 // Letters of another script, or code page 1252 letters after the Roman
 // escape, have no room in a language's display font code or phonetic text.
+// An escape is markup: one with no letter of its script after it holds none.
 TEST(HoldsOtherScript, AnotherBlockOrEnglishLettersInAnIndianLanguage) {
   struct {
     std::string text;
@@ -205,14 +206,37 @@ TEST(HoldsOtherScript, AnotherBlockOrEnglishLettersInAnIndianLanguage) {
       {"\xEF\x41\xEF\x40\xB3", 1, false},       // back to the language's own
       {"\xEF\x30\xB3", 1, false},               // an attribute
       {"\xB3\xEF", 1, false},                    // an escape cut off
+      {"\xB3\xEF\x43", 1, false},                // another script's escape with nothing after it
+      {"\xB3\xEF\x43 12.\xA0", 1, false},       // blanks, digits, marks and the no-break space
+      {"\xB3\xEF\x43 \xEF\x42\xB3", 1, false},  // and back
+      {"\xB3\xEF\x43 \xB3", 1, true},           // a Bengali letter
   };
   for (const auto& c : cases)
     EXPECT_EQ(qex::HoldsOtherScript(c.text.data(), c.text.size(), c.language), c.other) << Hex(c.text);
 }
 
-// An EXT extends the letter or sign byte after it; before anything else, or
-// at the end, it stands for nothing. After the Roman escape, and in English,
-// the byte is a letter of code page 1252.
+// The languages whose letters a text holds after their escapes, each once.
+TEST(LanguagesOfLetters, EscapesWithLettersAfterThem) {
+  struct {
+    std::string text;
+    std::vector<int> languages;
+  } cases[] = {
+      {"\xB3\xDA", {}},
+      {"\xEF\x42\xB3", {1}},
+      {"\xB3\xEF\x43", {}},
+      {"\xB3\xEF\x43 12", {}},
+      {"\xEF\x43\xB3\xEF\x42\xB3\xEF\x43\xB4", {3, 1}},
+      {"\xEF\x43\xEF\x41\xE9", {}},     // English after the escape
+      {"\xEF\x43\xEF\x30\xB3", {3}},     // an attribute keeps the language
+      {"\xEF\x43\xEF\x40\xB3", {}},     // back to the text's own
+  };
+  for (const auto& c : cases) EXPECT_EQ(qex::LanguagesOfLetters(c.text.data(), c.text.size()), c.languages) << Hex(c.text);
+}
+
+// An EXT extends the two bytes of its signs (0xB8, 0xBF); before anything
+// else (any other letter or sign too), or at the end, it stands for nothing.
+// After the Roman escape, and in English, the byte is a letter of code page
+// 1252.
 TEST(HoldsLoneExt, ExtWithNothingToExtend) {
   struct {
     std::string text;
@@ -222,7 +246,8 @@ TEST(HoldsLoneExt, ExtWithNothingToExtend) {
       {"\xF0", 1, true},           {"\xB3\xF0", 1, true},          {"\xB3\xF0 \xB3", 1, true},
       {"\xB3\xF0" "5", 1, true},   {"\xF0\xF1", 1, true},          {"\xF0\xEF\x42\xBF", 1, true},
       {"\xF0\xF0\xBF", 1, true},   {"\xF0\xBF", 1, false},         {"\xF0\xB8\xB3", 1, false},
-      {"\xF0\xA1", 1, false},      {"\xF0\xEE", 1, false},         {"\xEF\x41\xF0", 1, false},
+      {"\xF0\xA1", 1, true},       {"\xF0\xEE", 1, true},          {"\xEF\x41\xF0", 1, false},
+      {"\xF0\xB3", 1, true},       {"\xB3\xF0\xE9", 1, true},       {"\xEF\x43\xF0\xB8", 1, false},
       {"\xEF\x41\xF0\xEF\x42\xF0", 1, true}, {"\xF0", 0, false}, {"\xEF\x42\xF0", 0, true},
       {"\xEF\xF0\xB3", 1, false},  // the escaped byte is no EXT
       {"\xB3\xDA", 1, false},

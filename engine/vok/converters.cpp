@@ -19,6 +19,7 @@
 #endif
 
 #include "converter_tables.h"
+#include "engine/default_ignorable.h"
 #include "engine/text_marks.h"
 #include "platform/cp1252.h"
 #include "platform/utf8.h"
@@ -57,16 +58,6 @@ constexpr unsigned kZwnj = 0x200C, kZwj = 0x200D;
 constexpr unsigned kReplacement = 0xFFFD;  // a byte ISCII does not define
 constexpr unsigned kNoBreakSpace = 0xA0;   // the same byte and code point
 constexpr char kSubstitute = 0x1A;         // a character ISCII cannot hold
-
-// Characters that change no text where they cannot be shown; they are left out
-// rather than substituted.
-bool DefaultIgnorable(unsigned v) {
-  return v == 0x00AD || v == 0x034F || v == 0x061C || (v >= 0x115F && v <= 0x1160) || (v >= 0x17B4 && v <= 0x17B5) ||
-         (v >= 0x180B && v <= 0x180F) || (v >= 0x200B && v <= 0x200F) || (v >= 0x202A && v <= 0x202E) ||
-         (v >= 0x2060 && v <= 0x206F) || v == 0x3164 || (v >= 0xFE00 && v <= 0xFE0F) || v == 0xFEFF ||
-         v == 0xFFA0 || (v >= 0xFFF0 && v <= 0xFFF8) || (v >= 0x1BCA0 && v <= 0x1BCA3) ||
-         (v >= 0x1D173 && v <= 0x1D17A) || (v >= 0xE0000 && v <= 0xE0FFF);
-}
 
 // The code page 1252 byte of a character from 0x80 up, 0 for none. The letter
 // i with diaeresis has none here: its byte is the escape.
@@ -309,6 +300,20 @@ struct Direct {
   void Put(T unit) { *at++ = unit; }
 };
 
+// What the converter knows of the text before a unit, for the joiners and the
+// characters that show nothing: whether it ends in an Indian word (a letter
+// of a block written, with nothing but such characters after it), and
+// whether that word ends in a halant.
+struct WordEnd {
+  bool word = false;
+  bool halant = false;
+  void After(unsigned v) {
+    word = v >= 0x0900;
+    halant = (v & 0x7F) == 0x4D && word;
+  }
+  void Outside() { word = halant = false; }
+};
+
 #if defined(__SSE2__)
 // Eight units at a time, into a buffer whose room is known to suffice (every
 // unit may take two bytes): eight ASCII units are packed to their bytes at
@@ -324,7 +329,7 @@ struct Direct {
 // try at every unit).
 template <bool kSwap>
 int Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, bool devanagariText,
-                const uint16_t* devanagari, bool& afterHalant) {
+                const uint16_t* devanagari, WordEnd& end) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i lastDevanagari = _mm_set1_epi16(0x097F);
@@ -341,7 +346,7 @@ int Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, boo
       _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(u, u));
       d += 8;
       p += 8;
-      afterHalant = false;
+      end.Outside();
       continue;
     }
     if (!devanagariText) return upToFirstOutside(ascii);
@@ -360,7 +365,7 @@ int Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, boo
     }
     if (missing) return 8;
     d = q;
-    afterHalant = (kSwap ? Swap(p[7]) : p[7]) == 0x094D;
+    end.After(kSwap ? Swap(p[7]) : p[7]);
     p += 8;
   }
   return 8;
@@ -369,16 +374,18 @@ int Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, boo
 
 // UTF-16 to ISCII over n units: the bytes of each code point from the table,
 // an escape where the script changes. A character ISCII cannot hold costs
-// itself: it becomes SUB, or nothing when it is one that changes no text. The
-// joiners after a halant are ISCII's explicit (halant) and soft (nukta) halant;
-// elsewhere the zero width joiner is INV (but in English text, where INV is a
-// letter, nothing) and the non-joiner nothing.
+// itself: it becomes SUB. The characters that show nothing (default
+// ignorable) are read by the Indian word they stand in: after a halant the
+// zero width joiner is ISCII's soft halant (a nukta), and the non-joiner, as
+// every other of them, which a browser draws the halant visible after too,
+// its explicit halant (a second halant); elsewhere in a word the zero width
+// joiner is INV; and anywhere else each joins nothing and is left out.
 template <bool kSwap, class Out>
 void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, const uint16_t* bytesOf,
            const uint16_t* devanagari) {
   int current = -1;  // no script announced yet
   unsigned currentBlock = 0x10000;  // the block of the current script's code points (none yet)
-  bool afterHalant = false;
+  WordEnd end;
 #if defined(__SSE2__)
   int careful = 0;  // units to take one at a time before the next try at a run of groups
 #endif
@@ -388,7 +395,7 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
       if (careful) {
         --careful;
       } else if (e - p >= 8) {
-        careful = Uc2ScBlocks<kSwap>(p, e, out.at, currentBlock == 0x0900, devanagari, afterHalant) - 1;
+        careful = Uc2ScBlocks<kSwap>(p, e, out.at, currentBlock == 0x0900, devanagari, end) - 1;
         if (p == e) break;
       }
     }
@@ -401,7 +408,7 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
         if (const uint16_t bytes = devanagari[v]) {
           out.Put(static_cast<char>(bytes & 0xFF));
           if (bytes >> 8) out.Put(static_cast<char>(bytes >> 8));
-          afterHalant = v == 0x094D;
+          end.After(v);
           continue;
         }
       }
@@ -409,16 +416,16 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
       uint16_t bytes = bytesOf[v - 0x0900];
       if (!bytes) {
         out.Put(kSubstitute);
-        afterHalant = false;
+        end.Outside();
         continue;
       }
       out.Put(static_cast<char>(bytes & 0xFF));
       if (bytes >> 8) out.Put(static_cast<char>(bytes >> 8));
-      afterHalant = (v & 0x7F) == 0x4D;
+      end.After(v);
       continue;
     }
-    const bool halant = afterHalant;
-    afterHalant = false;
+    const WordEnd before = end;
+    end.Outside();
     // ASCII is itself in every script.
     if (v <= 0x7F) {
       out.Put(static_cast<char>(v));
@@ -436,6 +443,22 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
         out.Put(static_cast<char>(kNoBreakSpace));
         continue;
       }
+      // A surrogate pair is one character.
+      if (v >= 0xD800 && v < 0xDC00 && e - p >= 2) {
+        unsigned low = kSwap ? Swap(p[1]) : p[1];
+        if (low >= 0xDC00 && low < 0xE000) {
+          v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
+          ++p;
+        }
+      }
+      if (textmarks::DefaultIgnorable(v)) {
+        if (before.halant)
+          out.Put(static_cast<char>(v == kZwj ? kIsciiNukta : kIsciiHalant));
+        else if (v == kZwj && before.word)
+          out.Put(static_cast<char>(kIsciiInv));
+        end.word = before.word;  // the word goes on, its halant taken
+        continue;
+      }
       // Code page 1252's letters and signs are English text: announced as
       // Roman, they go as their bytes (after the escape the reader takes
       // bytes from 0x80 as code page 1252).
@@ -449,28 +472,7 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
         out.Put(static_cast<char>(b));
         continue;
       }
-      if (v == kZwnj) {
-        if (halant) out.Put(static_cast<char>(kIsciiHalant));
-        continue;
-      }
-      if (v == kZwj) {
-        // After the Roman escape INV would read as a letter (code page 1252's
-        // U with grave): the joiner joins nothing there and is left out.
-        if (halant)
-          out.Put(static_cast<char>(kIsciiNukta));
-        else if (current != kEnglishIndex)
-          out.Put(static_cast<char>(kIsciiInv));
-        continue;
-      }
-      // A surrogate pair is one character.
-      if (v >= 0xD800 && v < 0xDC00 && e - p >= 2) {
-        unsigned low = kSwap ? Swap(p[1]) : p[1];
-        if (low >= 0xDC00 && low < 0xE000) {
-          v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
-          ++p;
-        }
-      }
-      if (!DefaultIgnorable(v)) out.Put(kSubstitute);
+      out.Put(kSubstitute);
       continue;
     }
     int idx = blockIndex[at >> 7];
@@ -487,7 +489,7 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
     }
     out.Put(static_cast<char>(bytes & 0xFF));
     if (bytes >> 8) out.Put(static_cast<char>(bytes >> 8));
-    afterHalant = (v & 0x7F) == 0x4D;
+    end.After(v);
   }
 }
 
@@ -578,16 +580,17 @@ void ISCIIAndUnicode::Sc2Uc(const unsigned char* p, const unsigned char* e, int 
     }
     if (!code) code = single_[idx][b1];
     if (!code && b1 == kIsciiExt && !(p < e && textmarks::ExtExtends(*p))) {
-      // EXT extends the letter or sign byte after it. With none there (the
-      // text ends, or a blank, digit or escape follows) it has nothing to
-      // extend and stands for no character: it is left out, and the text
-      // does not count as converted whole.
+      // EXT extends only the two bytes of its signs. Before anything else
+      // (the end of the text, another letter or sign, a blank, a digit, an
+      // escape) it has nothing to extend and stands for no character: it is
+      // left out, the byte after it read as itself, and the text does not
+      // count as converted whole.
       unextended = true;
       continue;
     }
     if (!code && b1 == kIsciiExt && idx < kEnglishIndex) {
-      // An EXT sign the script has not: the byte after EXT is no letter, and
-      // costs itself too.
+      // An EXT sign the script has not: the byte after EXT is part of it, no
+      // letter, and costs itself too.
       put(kReplacement);
       ++p;
     }

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
 #include "devanagari.h"
+#include "engine/default_ignorable.h"
 #include "engine/ids.h"
+#include "engine/text_marks.h"
 #include "temp_root.h"
 #include "vok_fixture.h"
 
@@ -127,10 +130,11 @@ TEST_F(Converters, IsciiToUnicode) {
       {"\xEF\x43\xB3\xEF\x40\xB3", kLangHindi, {0x0995, 0x0915}, 1, 0},
       {"\xEF\x41\x80\xEF\x40\xB3", kLangMarathi, {0x20AC, 0x0915}, 1, 0},
       // EXT and the short A, in Devanagari only; an EXT sign the script has
-      // not costs both its bytes.
+      // not costs both its bytes; an EXT before a letter it does not extend
+      // stands for nothing, and the letter is itself.
       {"\xF0\xBF\xF0\xB8\xA4\xE0", kLangHindi, {0x0970, 0x0952, 0x0904}, 1, 0},
       {"\xF0\xBF", kLangSanskrit, {0x0970}, 1, 0},
-      {"\xF0\xB7\xB3", kLangHindi, {0xFFFD, 0xFFFD, 0x0915}, 1, 0},
+      {"\xF0\xB7\xB3", kLangHindi, {0x0919, 0x0915}, 0, 0},
       {"\xF0\xBF", kLangBengali, {0xFFFD, 0xFFFD}, 1, 0},
       {"\xA4\xE0", kLangBengali, {0x0985, 0x09C7}, 1, 1},    // Bengali's E sign, repaired
       {"\xB3\xEF", kLangHindi, {0x0915}, 1, 0},               // a cut escape ends the text
@@ -161,12 +165,13 @@ TEST_F(Converters, IsciiToUnicode) {
   EXPECT_EQ(length, 0);
 }
 
-// EXT extends the letter or sign byte (0xA1 to 0xEE) after it. Where none
-// follows (the text ends, or a blank, a digit or an escape comes next), it
-// has nothing to extend and stands for no character: it is left out, what is
-// around it converts as it would without it, and the result says that not
-// every byte converted. Before a letter or sign byte the two are one code,
-// the sign's, or two U+FFFD where the script has no such sign.
+// EXT extends the two bytes of its signs (textmarks::ExtExtends). Before
+// anything else (the end of the text, another letter or sign, a blank, a
+// digit, an escape) it has nothing to extend and stands for no character: it
+// is left out, what is around it converts as it would without it (the letter
+// after it is itself), and the result says that not every byte converted.
+// Before a byte it extends the two are one code, the sign's, or two U+FFFD
+// where the script has no such sign.
 TEST_F(Converters, ExtWithNothingToExtend) {
   struct Case {
     const char* what;
@@ -185,7 +190,8 @@ TEST_F(Converters, ExtWithNothingToExtend) {
       {"EXT before an escape", "\xF0\xEF\x43\xB3", kLangHindi, {0x0995}, 0},
       {"EXT before ASCII", "\xF0" "a", kLangHindi, {'a'}, 0},
       {"EXT at the start, a sign after it", "\xF0\xBF\xB3", kLangHindi, {0x0970, 0x0915}, 1},
-      {"EXT at the start, a letter byte after it", "\xF0\xB3", kLangHindi, {0xFFFD, 0xFFFD}, 1},
+      {"EXT at the start, a letter byte after it", "\xF0\xB3", kLangHindi, {0x0915}, 0},
+      {"EXT before a sign it does not extend", "\xB3\xF0\xDA", kLangHindi, {0x0915, 0x093E}, 0},
       {"EXT and a byte no script defines", "\xB3\xF0\xFF", kLangHindi, {0x0915, 0xFFFD}, 0},
       {"a sign of EXT the script has not, at the end", "\xB3\xF0\xBF", kLangTamil, {0x0B95, 0xFFFD, 0xFFFD}, 1},
       {"EXT in English is a letter", "\xB3\xF0", kLangEnglish, {0x00B3, 0x00F0}, 1},
@@ -200,13 +206,61 @@ TEST_F(Converters, ExtWithNothingToExtend) {
     Bytes without;
     for (size_t i = 0; i < c.src.size(); ++i)
       if (!(c.src[i] == '\xF0' && c.language != kLangEnglish &&
-            !(i + 1 < c.src.size() && static_cast<unsigned char>(c.src[i + 1]) >= 0xA1 &&
-              static_cast<unsigned char>(c.src[i + 1]) <= 0xEE)))
+            !(i + 1 < c.src.size() && textmarks::ExtExtends(static_cast<unsigned char>(c.src[i + 1])))))
         without += c.src[i];
     if (c.result == 0 && !without.empty()) {
       EXPECT_EQ(SC2UC(without, c.language).units, c.expected) << c.what;
     }
   }
+  // Every byte after EXT, in a language of each kind of script: the signs
+  // it extends are one character (U+FFFD for both bytes where the script
+  // has not the sign); before any other byte the EXT is left out, the text
+  // reads as the byte alone does, and is not whole.
+  int pairs = 0;
+  for (int language : {kLangHindi, kLangMarathi, kLangBengali, kLangTamil}) {
+    for (int b = 1; b < 256; ++b) {
+      const Bytes pair = {'\xF0', static_cast<char>(b)};
+      const ToUnicode r = SC2UC(pair, language);
+      const std::string what = Hex(pair) + " in language " + std::to_string(language);
+      ++pairs;
+      if (!textmarks::ExtExtends(static_cast<unsigned char>(b))) {
+        const ToUnicode alone = SC2UC(Bytes(1, static_cast<char>(b)), language);
+        if (b == 0xEF) continue;  // the escape's half, cut off: no text at all
+        EXPECT_EQ(r.units, alone.units) << what;
+        EXPECT_EQ(r.result, 0) << what;
+        continue;
+      }
+      EXPECT_EQ(r.result, 1) << what;
+      if (language == kLangHindi || language == kLangMarathi)
+        EXPECT_EQ(r.units.size(), 1u) << what;
+      else
+        EXPECT_EQ(r.units, (Units{0xFFFD, 0xFFFD})) << what;
+    }
+  }
+  EXPECT_EQ(pairs, 4 * 255);
+}
+
+// The bytes EXT extends are the second bytes of the converter's EXT rows.
+TEST_F(Converters, ExtExtendsTheSignsOfItsRows) {
+  for (int b = 0; b < 256; ++b) {
+    const Bytes pair = {'\xF0', static_cast<char>(b)};
+    const ToUnicode r = SC2UC(pair, kLangHindi);
+    const bool sign = r.result == 1 && r.units.size() == 1 && r.units[0] != 0xFFFD;
+    EXPECT_EQ(sign, textmarks::ExtExtends(static_cast<unsigned char>(b))) << Hex(pair);
+  }
+}
+
+// The table of the characters that show nothing is Unicode's
+// Default_Ignorable_Code_Point as ICU has it, every code point, and holds
+// the count it says.
+TEST(DefaultIgnorable, IsIcusPropertyAtEveryCodePoint) {
+  size_t count = 0;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    const bool icu = u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    ASSERT_EQ(textmarks::DefaultIgnorable(static_cast<char32_t>(c)), icu) << std::hex << c;
+    count += icu;
+  }
+  EXPECT_EQ(count, textmarks::kDefaultIgnorableCount);
 }
 
 TEST_F(Converters, SwappedUnits) {
@@ -258,10 +312,22 @@ TEST_F(Converters, UnicodeToIscii) {
       {{0x0915, 0x094D, 0x200D, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE9\xD6", 1},
       {{0x0915, 0x200D, 0x200C, 0x0916}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xD9\xB4", 1},
       {{0x0995, 0x09CD, 0x200C}, kLangBengali, kLangHindi, "\xEF\x43\xB3\xE8\xE8", 1},
-      // In English text (after the Roman escape) INV would read as a letter:
-      // a joiner there joins nothing and is left out.
+      // Outside an Indian word (after a Latin letter, an emoji, a blank, at
+      // the start) a joiner joins nothing and is left out.
       {{0x00E8, 0x200D, 'x'}, kLangBengali, kLangHindi, "\xEF\x41\xE8x", 1},
       {{0x00E8, 0x200D, 0x200D, 0x0915}, kLangBengali, kLangHindi, "\xEF\x41\xE8\xEF\x42\xB3", 1},
+      {{'a', 0x200D, 'b', 0x200C}, kLangBengali, kLangHindi, "ab", 1},
+      {{0xD83D, 0xDC69, 0x200D, 0xD83D, 0xDCBB}, kLangBengali, kLangHindi, "\x1A\x1A", 1},
+      {{0x200D, 0x0915, ' ', 0x200D}, kLangBengali, kLangHindi, "\xEF\x42\xB3 ", 1},
+      // Among a word's letters the other characters that show nothing are
+      // left out, and ZWJ is INV after them too; after a halant each is the
+      // explicit halant, as a browser draws the halant visible there.
+      {{0x0939, 0x00AD, 0x0928}, kLangBengali, kLangHindi, "\xEF\x42\xD8\xC6", 1},
+      {{0x0915, 0x200B, 0x200D, 0x0916}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xD9\xB4", 1},
+      {{0x0915, 0x094D, 0x200B, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
+      {{0x0915, 0x094D, 0x2060, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
+      {{0x0915, 0x094D, 0xFE0F, 0x200B, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
+      {{0x0915, 0x094D, 0xDB40, 0xDC41, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
       // A byte-order mark in front tells the order and is no text; characters
       // that change no text are left out.
       {{0xFEFF, 0x0915}, kLangBengali, kLangHindi, "\xEF\x42\xB3", 1},
@@ -282,8 +348,10 @@ TEST_F(Converters, UnicodeToIscii) {
 // ISCII does not define, joiners and byte-order marks in UTF-16, characters
 // ISCII cannot hold, the no-break space. The texts leave out where the two
 // differ on purpose: the bytes 0x80 to 0x9F and 0 (ICU passes them through;
-// they are no ISCII), and code page 1252's letters and signs, which ICU
-// writes as SUB and the converter after the Roman escape.
+// they are no ISCII), code page 1252's letters and signs, which ICU writes as
+// SUB and the converter after the Roman escape, an EXT before a byte it does
+// not extend (ICU: two U+FFFD, the letter lost), and a zero width joiner
+// outside an Indian word (ICU: INV, a letter that is not there).
 TEST_F(Converters, AgreeWithIcu) {
   UErrorCode status = U_ZERO_ERROR;
   UConverter* iscii = ucnv_open("ISCII,version=0", &status);
@@ -298,7 +366,7 @@ TEST_F(Converters, AgreeWithIcu) {
       "\xB3\xE8\xD9 \xD9\xDB",
       "\xB3\xFF\xB4\xEB\xEC\xED\xEE",
       "\xC6\xCF\xDA\xCC\xA2 \xA1\xE9 \xEA\xE9 \xEA\xEA \xB3\xE9\xDB",
-      "\xF0\xBF\xB3\xF0\xB8 \xA4\xE0\xA4\xDA \xF0\xB7",
+      "\xF0\xBF\xB3\xF0\xB8 \xA4\xE0\xA4\xDA",
       "\xB3\xA0\xB4 \xA0",
   };
   for (const Bytes& text : isciiTexts) {
@@ -317,7 +385,7 @@ TEST_F(Converters, AgreeWithIcu) {
   const std::u16string unicodeTexts[] = {
       u"\u0915\u094D\u200C\u0937\u093F\u0924\u093F\u091C",
       u"\u0915\u094D\u200D\u0937 \u0930\u094D\u200D\u092F",
-      u"a\u200Db\u200Cc \u0915\u200D\u200C\u0916",
+      u"ab\u200Cc \u0915\u200D\u200C\u0916",
       u"\u0915\u0100\U0001F600\u0916\uFEFF\u200B\uFE0F\u0917\u00A0\u0918",
       u"\u0938\u0902\u0935\u093E\u0926 \u2015 \u0964",
       u"\u0968\u0966\u0968\u096A \u0970\u0952\u0904 2024",
