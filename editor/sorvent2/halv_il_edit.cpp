@@ -10,6 +10,7 @@
 #include "editor/halv_lsm_stub.h"
 #include "engine/app_lsm.h"
 #include "filters/acii_format.h"
+#include "filters/unicode_acii.h"
 #include "platform/codepage.h"
 #include "platform/global_memory.h"
 #include "platform/utf8.h"
@@ -333,7 +334,9 @@ HRESULT CHalvILEditBase::get_PhoneticText(BSTR* out) {
 
 HRESULT CHalvILEditBase::put_PhoneticText(BSTR value) {
   return Guard([&] {
-    std::string roman = Narrow(value);
+    // A character that shows nothing is nothing here too.
+    std::u16string shown = acii::WithoutInvisibles(value, value ? SysStringLen(value) : 0);
+    std::string roman = Narrow(shown.data());
     acii::ControlsAsMarks(roman);  // as on every way text comes in
     if (initialised_ && !roman.empty()) text_->InsertPhoneticText(this, roman.c_str());
     return S_OK;

@@ -52,7 +52,11 @@ void CTextImport::InsertText(const char* text, int length) {
     FlushBuffer();
     sink_->ApplyAttributes();
   }
-  pending_.append(text, strnlen(text, static_cast<size_t>(length)));
+  Append(text, strnlen(text, static_cast<size_t>(length)));
+}
+
+void CTextImport::Append(const char* text, size_t length) {
+  pending_.append(text, length);
   if (pending_.size() >= kFlushAt) FlushSome();
 }
 
@@ -90,9 +94,11 @@ std::string CTextImport::CarriedLanguage(size_t n) const {
 }
 
 void CTextImport::FlushBuffer() {
+  EndPieces();
   searched_ = 0;
   if (pending_.empty() || !sink_) return;
   FlushText(pending_.data(), pending_.size());
+  if (const std::string last = CarriedLanguage(pending_.size()); !last.empty()) carried_ = last;
   pending_.clear();
 }
 
@@ -119,6 +125,7 @@ void CTextImport::FlushText(const char* text, size_t length) {
 void CTextImport::InsertNewPara() {
   FLT_LOG(log_, "CTextImport::InsertNewPara started");
   FlushBuffer();
+  unicodeContext_.EndLine();
   if (sink_) charsInserted_ += static_cast<unsigned long>(sink_->InsertNewPara());
 }
 
@@ -427,9 +434,9 @@ char32_t CTextImport::Windows1252Character(unsigned char byte) {
   return platform::cp1252::ToUnit(byte);
 }
 
-// The one conversion every way into the editor shares, carried on from the
-// piece before.
-std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english) {
+namespace {
+
+std::u16string Units(const std::u32string& text) {
   std::u16string units;
   units.reserve(text.size());
   for (char32_t c : text) {
@@ -440,7 +447,43 @@ std::string CTextImport::UnicodeToACII(const std::u32string& text, bool english)
       units += c > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(c);
     }
   }
-  return acii::FromUnicode(manager_, defaultLanguage_, units.data(), units.size(), unicodeContext_, english);
+  return units;
+}
+
+}  // namespace
+
+// The one conversion every way into the editor shares, carried on from the
+// piece before.
+std::string CTextImport::UnicodeToACII(const std::u32string& text) {
+  const std::u16string units = Units(text);
+  return acii::FromUnicode(manager_, defaultLanguage_, units.data(), units.size(), unicodeContext_);
+}
+
+// The languages of a page's Unicode text are its own reading's (the escapes
+// FromUnicode writes, as for the editor's own Unicode text): a font or
+// language the page names changes none of them, and is not applied here.
+void CTextImport::InsertUnicode(const std::u32string& text) {
+  if (!sink_) return;
+  const std::u16string units = Units(text);
+  const std::string acii =
+      acii::FromUnicode(manager_, defaultLanguage_, units.data(), units.size(), unicodeContext_, true);
+  if (acii.empty()) return;
+  GoOnInLanguage(acii);
+  Append(acii.data(), acii.size());
+}
+
+void CTextImport::EndPieces() {
+  if (unicodeContext_.held.empty()) return;
+  const std::string acii = acii::FromUnicode(manager_, defaultLanguage_, nullptr, 0, unicodeContext_, false);
+  if (acii.empty() || !sink_) return;
+  GoOnInLanguage(acii);
+  pending_ += acii;
+}
+
+void CTextImport::GoOnInLanguage(const std::string& acii) {
+  const bool named = acii.size() >= 2 && static_cast<unsigned char>(acii[0]) == acii::kEscape &&
+                     acii::IsLanguageAttribute(static_cast<unsigned char>(acii[1]));
+  if (pending_.empty() && !named) pending_ = carried_;
 }
 
 void CTextImport::InsertACII(const std::string& acii) {

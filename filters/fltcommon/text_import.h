@@ -54,15 +54,21 @@ class CTextImport : public IImportBase {
   int ReadChar(char32_t* out);
   // The document's form of Unicode text (acii::FromUnicode, the editor's
   // own), each piece going on from where the piece before it ended.
-  // english: the source marks the text English (its blanks and marks at the
-  // start after Indian text are English too).
-  std::string UnicodeToACII(const std::u32string& text, bool english = false);
+  std::string UnicodeToACII(const std::u32string& text);
+  // A piece of a page's Unicode text, into the document as the whole text
+  // would go in at once: its blanks and marks wait for the text after them
+  // to tell their language (until a line ends or the page does), what is
+  // handed to the sink after a break begins in the language the text before
+  // it ended in, and the page's fonts name no language for it.
+  void InsertUnicode(const std::u32string& text);
   // The character a byte of code page 1252 stands for (0x80 to 0x9F: the
   // five bytes it leaves out stand for themselves; the rest for themselves).
   static char32_t Windows1252Character(unsigned char byte);
   // ACII text handed to the sink at once, after what is pending.
   void InsertACII(const std::string& acii);
   void FlushBuffer();
+  // Text added to what is pending, handed over in part once it is long.
+  void Append(const char* text, size_t length);
   void InsertNewPara();
   void ResetAttributes();
   void ChangeAttrBold();
@@ -114,6 +120,14 @@ class CTextImport : public IImportBase {
   // begin with when they are handed over alone; empty when they name none or
   // are no ACII.
   std::string CarriedLanguage(size_t n) const;
+  // The blanks and marks of the page's text still held, converted as
+  // nothing tells them otherwise (a line or the page ends), into the pending
+  // text.
+  void EndPieces();
+  // Unicode text about to be handed over after a break or a change of
+  // language begins in the language the text before it ended in, unless it
+  // names its own.
+  void GoOnInLanguage(const std::string& acii);
   // A raw byte, from the bytes put back first.
   int RawNext(unsigned char* out);
   // Looks for a byte-order mark; the bytes read that are none are put back.
@@ -138,7 +152,9 @@ class CTextImport : public IImportBase {
   std::deque<unsigned char> rawBack_;
   bool latin_ = false;
   bool unknownCode_ = false;
-  // Where the Unicode text made so far ends. At the start the sink reads on
-  // in the language at the caret: nothing there is announced.
-  acii::UnicodeContext unicodeContext_{false, {}};
+  // Where the Unicode text made so far ends. At the start the sink reads in
+  // the language at the caret, as it reads the editor's own Unicode text.
+  acii::UnicodeContext unicodeContext_;
+  // The language escape the Unicode text handed over last ended in.
+  std::string carried_;
 };

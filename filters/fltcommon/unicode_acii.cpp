@@ -1,15 +1,35 @@
 #include "filters/unicode_acii.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
 #include "engine/app_lsm.h"
+#include "engine/default_ignorable.h"
 #include "filters/acii_format.h"
 
 namespace acii {
 namespace {
 
-bool IsJoiner(char16_t u) { return u == 0x200C || u == 0x200D; }
+// The longest stretch of blanks and marks held back for the piece after it
+// to tell its language: a longer one (no line of text) is read where it
+// stands, as one before a line's end.
+constexpr size_t kMostHeld = 64 * 1024;
+
+// The units of the character at text[i]: a pair of surrogates is one.
+size_t UnitsAt(const char16_t* text, size_t length, size_t i) {
+  return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF
+             ? 2
+             : 1;
+}
+
+// Whether the character at text[i] shows nothing (a joiner among them).
+bool ShowsNothingAt(const char16_t* text, size_t length, size_t i) {
+  const char32_t c = UnitsAt(text, length, i) == 2
+                         ? 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00)
+                         : text[i];
+  return textmarks::DefaultIgnorable(c);
+}
 
 // A no-break space, and the blanks of other widths (en, em, thin, hair, the
 // ideographic space...): the document has one blank.
@@ -36,11 +56,12 @@ bool Convert(CAppLSM* manager, int bengali, int devanagari, const char16_t* unit
 }
 
 // UC2SC of units that go on a word whose end was before (its last letter,
-// and the joiner after it where it ends in joiners; empty: none): converted
+// and the character after it where it ends in characters that show nothing;
+// empty: none): converted
 // together with it, as one text, and its own bytes taken off again, so that a
 // piece that goes on a word reads as the whole word would (a joiner after a
-// halant is one the converter writes, elsewhere it is not). The language
-// escape in front is kept.
+// halant is a halant the converter writes, elsewhere it is not). The
+// language escape in front is kept.
 bool ConvertAfter(CAppLSM* manager, int bengali, int devanagari, const std::u16string& before, const char16_t* units,
                   size_t n, std::string& out) {
   if (before.empty()) return Convert(manager, bengali, devanagari, units, n, out);
@@ -59,14 +80,16 @@ bool ConvertAfter(CAppLSM* manager, int bengali, int devanagari, const std::u16s
 }
 
 // The end of a word that goes on with the units after it: its last letter,
-// and its last joiner when joiners follow that letter. The converter reads a
-// joiner by the character before it only, and once a joiner has come, by
-// none: these two say all it needs.
+// and the last character that shows nothing when such follow that letter.
+// The converter reads such a character by the letter before it only, and
+// once one has come, by none: these two say all it needs.
 std::u16string WordEnd(const std::u16string& before, const char16_t* units, size_t n) {
   std::u16string end = before;
-  for (size_t k = 0; k < n; ++k) {
-    if (!IsJoiner(units[k])) end.assign(1, units[k]);
-    else if (!end.empty()) end = std::u16string(1, end[0]) + units[k];
+  for (size_t k = 0; k < n;) {
+    const size_t size = UnitsAt(units, n, k);
+    if (!ShowsNothingAt(units, n, k)) end.assign(units + k, size);
+    else if (!end.empty()) end = std::u16string(1, end[0]) + std::u16string(units + k, size);
+    k += size;
   }
   return end;
 }
@@ -74,10 +97,8 @@ std::u16string WordEnd(const std::u16string& before, const char16_t* units, size
 }  // namespace
 
 std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, size_t length,
-                        UnicodeContext& context, bool english) {
+                        UnicodeContext& context, bool more) {
   std::string out;
-  if (!text || length == 0) return out;
-  out.reserve(length);
   const int bengali = language == 6 ? 6 : 3;
   const int devanagari = language == 2 || language == 12 ? language : 1;
   // The letters of a script whose language is not installed are characters
@@ -90,6 +111,27 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
   for (int block = 1; block < 9; ++block)
     installed[block] = manager && manager->IsLanguageLoaded(block == 1 ? bengali : kBlockLanguage[block]) != 0;
   auto letter = [&installed](char16_t u) { return u >= 0x0900 && u < 0x0D80 && installed[(u - 0x0900) / 0x80]; };
+  // What tells the language of the blanks and marks before it: an Indian
+  // letter, an English word's letter or digit, a line's end.
+  auto tells = [&letter](char16_t u) {
+    return letter(u) || u == '\r' || u == '\n' || (u < 0x80 ? std::isalnum(u) != 0 : EnglishByte(u) > 0xA0);
+  };
+  // Blanks and marks held back from the piece before read on with this one;
+  // while a piece tells nothing either, it only goes on the stretch held.
+  std::u16string joined;
+  if (!context.held.empty()) {
+    if (more && text && std::none_of(text, text + length, tells) && context.held.size() + length <= kMostHeld) {
+      context.held.append(text, length);
+      return out;
+    }
+    joined = std::move(context.held);
+    context.held.clear();
+    if (text) joined.append(text, length);
+    text = joined.data();
+    length = joined.size();
+  }
+  if (!text || length == 0) return out;
+  out.reserve(length);
 
   bool roman = false;  // the reader is in English, announced in this piece
   auto announce = [&] {
@@ -100,17 +142,24 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
   for (size_t i = 0; i < length;) {
     const char16_t u = text[i];
     const bool goesOn = i == 0 && !context.wordEnd.empty();  // this piece goes on an Indian word
-    if (letter(u) || (IsJoiner(u) && goesOn)) {
+    // An Indian word: its letters and the characters that show nothing among
+    // and after them, which the converter reads by the word they stand in.
+    if (letter(u) || (goesOn && ShowsNothingAt(text, length, i))) {
       size_t j = i;
-      while (j < length && (letter(text[j]) || IsJoiner(text[j]))) ++j;
+      while (j < length && (letter(text[j]) || ShowsNothingAt(text, length, j))) j += UnitsAt(text, length, j);
       const std::u16string before = goesOn ? context.wordEnd : std::u16string();
       if (!ConvertAfter(manager, bengali, devanagari, before, text + i, j - i, out)) {
         // One at a time: what converts goes in, each other letter becomes
-        // "?"; a joiner the script cannot write only joins, and is left out.
+        // "?"; a character that shows nothing and that the script cannot
+        // write is left out.
         std::u16string end = before;
-        for (size_t k = i; k < j; ++k) {
-          if (!ConvertAfter(manager, bengali, devanagari, end, text + k, 1, out) && !IsJoiner(text[k])) out += '?';
-          end = WordEnd(end, text + k, 1);
+        for (size_t k = i; k < j;) {
+          const size_t size = UnitsAt(text, length, k);
+          if (!ConvertAfter(manager, bengali, devanagari, end, text + k, size, out) &&
+              !ShowsNothingAt(text, length, k))
+            out += '?';
+          end = WordEnd(end, text + k, size);
+          k += size;
         }
       }
       context.wordEnd = WordEnd(before, text + i, j - i);
@@ -120,19 +169,31 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
       continue;
     }
     context.wordEnd.clear();
-    if (IsJoiner(u) || IsInvisible(u)) {
-      ++i;  // joins nothing here, or shows nothing
+    if (ShowsNothingAt(text, length, i)) {
+      i += UnitsAt(text, length, i);  // joins nothing here, and shows nothing
       continue;
     }
     if (u < 0x80 || IsBlank(u)) {
-      // English words take the blanks and marks before them along, as does
-      // text the source marks English: the stretch is announced as Roman.
-      // Marks between Indian words stay Indian.
+      if (u == '\r' || u == '\n') {
+        // A line ends the stretch: the next line looks for its word afresh.
+        out += static_cast<char>(u);
+        context.lookForWord = true;
+        ++i;
+        continue;
+      }
+      // English words take the blanks and marks before them on their line
+      // along: the stretch is announced as Roman. Marks before an Indian
+      // word or a line's end stay in the language before them. Where the
+      // piece ends before either, the next piece tells: the stretch is held
+      // back for it.
       if (context.lookForWord) {
-        bool word = english && i == 0;
-        for (size_t j = i; j < length && !word && !letter(text[j]); ++j)
-          word = text[j] < 0x80 ? std::isalnum(text[j]) != 0 : EnglishByte(text[j]) > 0xA0;
-        if (word) announce();
+        size_t j = i;
+        while (j < length && !tells(text[j])) ++j;
+        if (j == length && more && length - i <= kMostHeld) {
+          context.held.assign(text + i, length - i);
+          return out;
+        }
+        if (j < length && !letter(text[j]) && text[j] != '\r' && text[j] != '\n') announce();
         context.lookForWord = false;
       }
       out += IsBlank(u) ? ' ' : IsControlNotHeld(u) ? '?' : static_cast<char>(u);
@@ -146,10 +207,20 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
       ++i;
       continue;
     }
-    // A pair of surrogates is one character.
-    const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     out += '?';
-    i += pair ? 2 : 1;
+    i += UnitsAt(text, length, i);
+  }
+  return out;
+}
+
+std::u16string WithoutInvisibles(const char16_t* text, size_t length) {
+  std::u16string out;
+  if (!text) return out;
+  out.reserve(length);
+  for (size_t i = 0; i < length;) {
+    const size_t size = UnitsAt(text, length, i);
+    if (!ShowsNothingAt(text, length, i)) out.append(text + i, size);
+    i += size;
   }
   return out;
 }

@@ -513,8 +513,7 @@ void CHTMLTextImport::Insert(HtmlParserState& s, bool isTag) {
 // escapes.
 void CHTMLTextImport::InsertTextPiece(const std::u32string& text) {
   if (GetEncoding() != EN_OTHER || IsLatinCharset()) {
-    std::string acii = UnicodeToACII(text, GetFilterCALanguage() == 0);
-    CTextImport::InsertText(acii.data(), static_cast<int>(acii.size()));
+    InsertUnicode(text);
     return;
   }
   std::string bytes;

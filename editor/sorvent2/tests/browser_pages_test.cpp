@@ -2,14 +2,21 @@
 // Chromium, headless) shows of them: each page as it was written and as the
 // browser hands it back (--dump-dom, the document element's markup), put as
 // HTML, gives the text the browser's innerText gives, line by line and
-// character by character.
+// character by character; and the characters that show nothing, and the
+// joiners at a line's start, come in as nothing where the browser draws
+// nothing for them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unicode/uchar.h>
 
 #include "editor_fixture.h"
 #include "temp_root.h"
@@ -171,6 +178,161 @@ TEST_F(EditorTest, PagesShowTheTextABrowserShows) {
     }
   }
   EXPECT_GT(lines, 0);
+}
+
+// The widths a browser draws spans of text in (Noto Sans Devanagari, as the
+// system's fonts give it), in pixels, the spans of each body in their order:
+// one browser run over a page that measures each and writes the widths into
+// its own text.
+std::vector<std::vector<double>> WidthsInABrowser(const std::string& folder, const std::vector<std::string>& bodies) {
+  std::string list;
+  for (const std::string& body : bodies) {
+    std::string quoted;
+    for (char c : body) quoted += c == '\'' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    list += (list.empty() ? "'" : ",'") + quoted + "'";
+  }
+  std::ofstream(folder + "/widths.html", std::ios::binary)
+      << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{font-family:'Noto Sans Devanagari',"
+         "'Noto Sans';font-size:40px} .w{display:inline-block;white-space:nowrap}</style></head><body><pre id=out>"
+         "</pre><div id=d></div><script>const bodies=[" << list
+      << "];const d=document.getElementById('d');const widths=bodies.map(b=>{d.innerHTML=b;"
+         "return [...d.querySelectorAll('.w')].map(e=>e.getBoundingClientRect().width).join(',');});"
+         "document.getElementById('out').textContent='@@'+widths.join(';')+'@@';</script></body></html>";
+  const std::string command = std::string("timeout 120 ") + kChromium +
+                              " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
+                              " --disable-background-networking --disable-component-update --disable-sync"
+                              " --user-data-dir=" + folder + "/profile --dump-dom 'file://" + folder +
+                              "/widths.html' > " + folder + "/widths_dump.html 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  const std::string dump = ReadAll(folder + "/widths_dump.html");
+  const size_t from = dump.find("@@"), to = from == std::string::npos ? from : dump.find("@@", from + 2);
+  std::vector<std::vector<double>> widths;
+  if (from == std::string::npos || to <= from) return widths;
+  std::istringstream in(dump.substr(from + 2, to - from - 2));
+  for (std::string body; std::getline(in, body, ';');) {
+    widths.emplace_back();
+    std::istringstream items(body);
+    for (std::string item; std::getline(items, item, ',');) widths.back().push_back(std::strtod(item.c_str(), nullptr));
+  }
+  return widths;
+}
+
+// Rule: a character the browser draws nothing for comes in as nothing, and
+// one after a halant where the browser draws the halant visible (as after
+// ZWNJ) comes in as the explicit halant. Measured in the browser: each of
+// Unicode's default ignorable characters between two Latin letters, between
+// two Hindi letters and between a halant and a consonant, against the same
+// letters without it (and with ZWNJ after the halant); each joiner (and the
+// zero width space) at the start of a paragraph, after a line break, a rule,
+// in a new cell, list item or division, against the line without it. The
+// editor is given the same pages as HTML.
+TEST_F(EditorTest, InvisibleCharactersComeInAsABrowserShowsThem) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << "no browser engine installed";
+  const std::string ka = "\xE0\xA4\x95", kha = "\xE0\xA4\x96", halant = "\xE0\xA5\x8D", ssa = "\xE0\xA4\xB7";
+  const std::string zwnj = "\xE2\x80\x8C";
+  auto span = [](const std::string& text) { return "<span class=w>" + text + "</span>"; };
+  std::vector<char32_t> ignorable;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c)
+    if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) ignorable.push_back(static_cast<char32_t>(c));
+  // Body 0: the letters without; then one body of all characters, three
+  // spans each.
+  std::vector<std::string> bodies = {span("ab") + span(ka + kha) + span(ka + halant + zwnj + ssa) + span(ka + halant + ssa)};
+  std::string all;
+  for (char32_t c : ignorable) {
+    const std::string u = Utf8(Utf16Of(c));
+    all += span("a" + u + "b") + span(ka + u + kha) + span(ka + halant + u + ssa);
+  }
+  bodies.push_back(all);
+  // The joiners at a line's start, each break with and without one.
+  const struct {
+    const char* what;
+    std::string open, between, close;
+  } breaks[] = {
+      {"a paragraph", "<p>", "</p><p>", "</p>"},       {"a line break", "<p>", "<br>", "</p>"},
+      {"a rule", "<p>", "<hr>", "</p>"},               {"a cell", "<table><tr><td>", "</td><td>", "</td></tr></table>"},
+      {"a list item", "<ul><li>", "<li>", "</ul>"},   {"a division", "<div>", "</div><div>", "</div>"},
+  };
+  const std::string joiners[] = {"&zwnj;", "&zwj;", "&#x200B;"};
+  for (const auto& b : breaks) {
+    bodies.push_back(b.open + ka + halant + b.between + span(ssa) + b.close);
+    for (const std::string& joiner : joiners) bodies.push_back(b.open + ka + halant + b.between + span(joiner + ssa) + b.close);
+  }
+  const std::vector<std::vector<double>> measured = WidthsInABrowser(temp_.path(), bodies);
+  ASSERT_EQ(measured.size(), bodies.size()) << "the browser measured nothing";
+  std::vector<double> widths;
+  for (size_t b = 0; b < bodies.size(); ++b) {
+    const size_t spans = b == 0 ? 4 : b == 1 ? 3 * ignorable.size() : 1;
+    ASSERT_EQ(measured[b].size(), spans) << "body " << b;
+    widths.insert(widths.end(), measured[b].begin(), measured[b].end());
+  }
+  const double ab = widths[0], kaKha = widths[1], explicitHalant = widths[2], conjunct = widths[3];
+  ASSERT_GT(std::fabs(explicitHalant - conjunct), 1.0) << "the browser's font draws the conjunct as the halant";
+  auto near = [](double x, double y) { return std::fabs(x - y) < 0.5; };
+
+  // The editor's reading of the same spans, each a word of its own.
+  RecordingEditor& e = NewEditor();
+  std::string wordsPage = "<meta charset=\"utf-8\"><p>";
+  for (char32_t c : ignorable) {
+    const std::string u = Utf8(Utf16Of(c));
+    wordsPage += "a" + u + "b " + ka + u + kha + " " + ka + halant + u + ssa + " ";
+  }
+  ASSERT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, Utf16(wordsPage + "</p>")), S_OK);
+  std::vector<std::u16string> words(1);
+  for (char16_t c : GetWide(e, &CHalvILEditBase::get_Unicode)) {
+    if (c == u' ') words.emplace_back();
+    else words.back() += c;
+  }
+  ASSERT_GE(words.size(), 3 * ignorable.size());
+  int hidden = 0, drawn = 0, visibleHalant = 0;
+  std::string drawnList;
+  for (size_t i = 0; i < ignorable.size(); ++i) {
+    const double* w = &widths[4 + 3 * i];
+    const std::u16string* read = &words[3 * i];
+    char hex[12];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(ignorable[i]));
+    const bool zwj = ignorable[i] == 0x200D;
+    // Where the browser draws nothing the editor has nothing (a ZWJ among
+    // Hindi letters is INV); where it draws the halant visible, the editor
+    // has the explicit halant (after ZWJ the half form: the soft halant).
+    const bool nothing = near(w[0], ab) && near(w[1], kaKha);
+    if (nothing) {
+      ++hidden;
+      EXPECT_EQ(Utf8(read[0]), "ab") << hex;
+      EXPECT_EQ(Utf8(read[1]), Utf8(zwj ? u"\u0915\u200D\u0916" : u"\u0915\u0916")) << hex;
+    } else {
+      ++drawn;
+      drawnList += std::string(" ") + hex;
+    }
+    if (near(w[2], explicitHalant)) {
+      ++visibleHalant;
+      EXPECT_EQ(Utf8(read[2]), Utf8(u"\u0915\u094D\u200C\u0937")) << hex;
+    } else if (zwj) {
+      EXPECT_EQ(Utf8(read[2]), Utf8(u"\u0915\u094D\u200D\u0937")) << hex;
+    }
+  }
+  std::printf("[ browser   ] %zu default ignorable characters: %d drawn as nothing, and so in the editor; %d drawn as "
+              "something (%s), nothing in the editor by Unicode's property; %d with the halant visible after them, "
+              "the explicit halant in the editor\n",
+              ignorable.size(), hidden, drawn, drawnList.c_str(), visibleHalant);
+  EXPECT_GE(hidden, 4000);
+
+  // A joiner at a line's start: the browser draws the line as without it, and
+  // the editor's page is the page without it.
+  size_t at = 4 + 3 * ignorable.size();
+  for (const auto& b : breaks) {
+    const double bare = widths[at++];
+    const std::string barePage = "<meta charset=\"utf-8\">" + b.open + ka + halant + b.between + ssa + b.close;
+    e.ClearText();
+    ASSERT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, Utf16(barePage)), S_OK);
+    const std::string without = Get(e, &CHalvILEditBase::get_Text);
+    for (const std::string& joiner : joiners) {
+      const double with = widths[at++];
+      const std::string joined = "<meta charset=\"utf-8\">" + b.open + ka + halant + b.between + joiner + ssa + b.close;
+      e.ClearText();
+      ASSERT_EQ(PutWide(e, &CHalvILEditBase::put_HTML, Utf16(joined)), S_OK);
+      EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text) == without, near(with, bare)) << b.what << ", " << joiner;
+    }
+  }
 }
 
 }  // namespace

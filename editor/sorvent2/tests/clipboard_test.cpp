@@ -5,13 +5,17 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <random>
 #include <vector>
 
+#include "bytes.h"
 #include "devanagari.h"
 #include "editor_fixture.h"
 #include "engine/app_lsm.h"
 #include "filters/acii_format.h"
 #include "platform/global_memory.h"
+
+#include <unicode/uchar.h>
 
 namespace sorventtest {
 namespace {
@@ -362,10 +366,13 @@ TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
 // writes it as the converter does (after a halant: ZWNJ a second halant, ZWJ
 // a nukta; elsewhere in the word ZWJ is INV, ZWNJ nothing); anywhere else it
 // joins nothing the document holds and goes in as nothing, never a letter.
-// The characters that show nothing (the zero width space, the word joiner)
-// go in as nothing, as a browser shows them. The same on every way in: the
-// Unicode property, a paste of text, HTML put, set as the text and pasted,
-// with the characters themselves and with their references.
+// The other characters that show nothing (the zero width space, the word
+// joiner, the direction marks and isolates, the variation selectors, the
+// soft hyphen) go in as nothing, as a browser shows them, but after a halant,
+// where a browser draws the halant visible, as ZWNJ does: there they are the
+// explicit halant. The same on every way in: the Unicode property, a paste
+// of text, HTML put, set as the text and pasted, with the characters
+// themselves and with their references.
 TEST_F(EditorTest, JoinersAndInvisibleCharactersOnEveryWayIn) {
   const struct {
     std::u16string text;
@@ -388,6 +395,17 @@ TEST_F(EditorTest, JoinersAndInvisibleCharactersOnEveryWayIn) {
       {u"\u0915\u094D\u200C\u200D\u0937", u"", "\xB3\xE8\xE8\xD9\xD6"},
       {u"\u0915\u200D\u0916", u"", "\xB3\xD9\xB4"},
       {u"\u0915\u094D\u200C \u00E8\u200Cx", u"", "\xB3\xE8\xE8 \xE8x"},
+      {u"\u0915\u094D\u200B\u0937", u"", "\xB3\xE8\xE8\xD6"},
+      {u"\u0915\u094D\u2060\u0937 \u0915\u094D\uFEFF\u0937 \u0915\u094D\u200E\u0937", u"",
+       "\xB3\xE8\xE8\xD6 \xB3\xE8\xE8\xD6 \xB3\xE8\xE8\xD6"},
+      {u"\u0939\u093F\u00AD\u0928\u094D\u0926\u0940", u"", "\xD8\xDB\xC6\xE8\xC4\xDC"},
+      {u"a\u00ADb \u034Fc\u061C\u202Ad\u202E\u2066e\u206F\uFE00f\uFE0F\uFFA0g\uFFF8\U000E0041", u"ab cdefg",
+       nullptr},
+      {u"\u092E\u0947\u0930\u093E \u0928\u0902\u092C\u0930 \u202A+91 98765 43210\u202C \u0939\u0948 "
+       u"\u2764\uFE0F \u0920\u0940\u0915",
+       u"\u092E\u0947\u0930\u093E \u0928\u0902\u092C\u0930 +91 98765 43210 \u0939\u0948 ? "
+       u"\u0920\u0940\u0915",
+       nullptr},
   };
   // The HTML of a text: the characters themselves, or each joiner and
   // invisible character as its named reference.
@@ -407,6 +425,10 @@ TEST_F(EditorTest, JoinersAndInvisibleCharactersOnEveryWayIn) {
         out += "&ZeroWidthSpace;";
       } else if (references && c == 0x2060) {
         out += "&NoBreak;";
+      } else if (references && c == 0x00AD) {
+        out += "&shy;";
+      } else if (references && c == 0x200E) {
+        out += "&lrm;";
       } else {
         out += Utf8(std::u16string(1, c));
       }
@@ -451,6 +473,256 @@ TEST_F(EditorTest, JoinersAndInvisibleCharactersOnEveryWayIn) {
       same(references ? "HTML pasted, references" : "HTML pasted");
     }
   }
+}
+
+// The ways Unicode text comes into the editor, each giving the document (its
+// ACII) of a text: the Unicode property, a paste of text, and, for a page,
+// HTML put, Text put as HTML and an HTML paste.
+struct WaysIn {
+  RecordingEditor& plain;
+  RecordingEditor& asText;  // its Text is HTML
+  UINT cfHtml = RegisterClipboardFormatA("HTML Format");
+
+  std::vector<std::pair<const char*, std::string>> OfText(const std::u16string& text) {
+    std::vector<std::pair<const char*, std::string>> out;
+    plain.ClearText();
+    PutWide(plain, &CHalvILEditBase::put_Unicode, text);
+    out.emplace_back("the Unicode property", Get(plain, &CHalvILEditBase::get_Text));
+    const std::u16string block = text + u'\0';
+    Place(CF_UNICODETEXT, block.data(), block.size() * 2);
+    plain.ClearText();
+    Command(plain, CHalvOcxView::kCmdPaste);
+    out.emplace_back("text pasted", Get(plain, &CHalvILEditBase::get_Text));
+    return out;
+  }
+  std::vector<std::pair<const char*, std::string>> OfPage(const std::string& body) {
+    std::vector<std::pair<const char*, std::string>> out;
+    const std::string page = "<meta charset=\"utf-8\">" + body;
+    plain.ClearText();
+    PutWide(plain, &CHalvILEditBase::put_HTML, Utf16(page));
+    out.emplace_back("HTML put", Get(plain, &CHalvILEditBase::get_Text));
+    PutWide(asText, &CHalvILEditBase::put_Text, Utf16(page));
+    out.emplace_back("Text put as HTML", Get(asText, &CHalvILEditBase::get_Text));
+    const std::string pasted = HtmlBlock(body);
+    Place(cfHtml, pasted.c_str(), pasted.size() + 1);
+    plain.ClearText();
+    Command(plain, CHalvOcxView::kCmdPaste);
+    out.emplace_back("HTML pasted", Get(plain, &CHalvILEditBase::get_Text));
+    return out;
+  }
+};
+
+// A text as a page's body: "<" and "&" by reference, each line end a line
+// break, and every character beyond ASCII as itself or, with references
+// set, as a numeric reference.
+std::string PageBody(const std::u16string& text, bool references) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size();
+    if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (c == '\r') continue;
+    if (c == '\n') out += "<br>";
+    else if (c == '<' || c == '&' || (references && c >= 0x80)) out += "&#" + std::to_string(c) + ";";
+    else out += Utf8(text.substr(i, pair ? 2 : 1));
+    i += pair;
+  }
+  return out;
+}
+
+// Where two documents part, for a failure's message.
+std::string Parting(const std::string& got, const std::string& want) {
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  const size_t from = at < 12 ? 0 : at - 12;
+  return "at byte " + std::to_string(at) + ": " + testsupport::Hex(got.substr(from, 32)) + "against " +
+         testsupport::Hex(want.substr(from, 32));
+}
+
+// Rule: a line's start ends the word the line before ends in, as a browser
+// shows it: a joiner (ZWNJ, ZWJ, written as itself or by reference) at the
+// start of a paragraph, after a line break, a rule, in a new cell, row, list
+// item, division or heading joins nothing, and the page goes in as it does
+// without it (never a halant, a nukta or INV at the line's start). The same
+// in text, after a line end.
+TEST_F(EditorTest, AJoinerAtALineStartJoinsNothing) {
+  WaysIn ways{NewEditor(), NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); })};
+  const struct {
+    const char* what;
+    std::string open, between, close;
+  } breaks[] = {
+      {"a paragraph", "<p>", "</p><p>", "</p>"},
+      {"a line break", "<p>", "<br>", "</p>"},
+      {"a line break and a blank", "<p>", "<br>\n ", "</p>"},
+      {"a rule", "<p>", "<hr>", "</p>"},
+      {"a cell", "<table><tr><td>", "</td><td>", "</td></tr></table>"},
+      {"a row", "<table><tr><td>", "</td></tr><tr><td>", "</td></tr></table>"},
+      {"a list item", "<ul><li>", "<li>", "</ul>"},
+      {"a division", "<div>", "</div><div>", "</div>"},
+      {"a heading", "<h2>", "</h2>", ""},
+  };
+  const std::string joiners[] = {"&zwnj;", "&zwj;", "\xE2\x80\x8C", "\xE2\x80\x8D", "&#x200B;", "&shy;"};
+  const std::string words[] = {"\xE0\xA4\x95\xE0\xA5\x8D", "\xE0\xA4\x95"};  // KA and halant, KA
+  const std::string after = "\xE0\xA4\xB7";                                   // SSA
+  int pages = 0;
+  for (const auto& b : breaks) {
+    for (const std::string& word : words) {
+      const auto want = ways.OfPage(b.open + word + b.between + after + b.close);
+      for (const std::string& joiner : joiners) {
+        const std::string with = b.open + word + b.between + joiner + after + b.close;
+        const auto got = ways.OfPage(with);
+        for (size_t w = 0; w < got.size(); ++w)
+          EXPECT_EQ(testsupport::Hex(got[w].second), testsupport::Hex(want[w].second)) << got[w].first << ": " << with;
+        ++pages;
+      }
+    }
+  }
+  for (const char16_t* word : {u"\u0915\u094D", u"\u0915"}) {
+    for (const char16_t* end : {u"\r\n", u"\n", u"\r"}) {
+      const auto want = ways.OfText(std::u16string(word) + end + u"\u0937");
+      for (const char16_t* joiner : {u"\u200C", u"\u200D", u"\u200B", u"\u00AD"}) {
+        const auto got = ways.OfText(std::u16string(word) + end + joiner + u"\u0937");
+        for (size_t w = 0; w < got.size(); ++w)
+          EXPECT_EQ(testsupport::Hex(got[w].second), testsupport::Hex(want[w].second)) << got[w].first;
+        ++pages;
+      }
+    }
+  }
+  EXPECT_EQ(pages, 9 * 6 * 2 + 4 * 2 * 3);
+}
+
+// The characters that show nothing are Unicode's default ignorable code
+// points (as ICU has them). Rule: each goes in as nothing between two Indian
+// letters and between two Latin letters, and after a halant as the explicit
+// halant (ZWJ there as the soft one, and among a word's letters as INV), on
+// every way in: the document is the one of the text with each read so. In
+// text read as bytes (the Indian font's code pasted as Indian text, phonetic
+// text) each is nothing.
+TEST_F(EditorTest, EveryInvisibleCharacterOnEveryWayIn) {
+  WaysIn ways{NewEditor(), NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); })};
+  std::u16string text, read, roman, romanRead, fontCode, fontCodeRead;
+  RecordingEditor& e = ways.plain;
+  std::vector<char> glyphs(64, 0);
+  const std::string kamala = ToIscii("कमल");
+  e.Manager()->SC2FC(2, kamala.data(), static_cast<int>(kamala.size()), glyphs.data(), "HINtarv0");
+  const std::string codes(glyphs.data());
+  ASSERT_GE(codes.size(), 2u);
+  std::u16string firstCode, restCodes;  // the font's codes as the characters code page 1252 gives them
+  for (size_t i = 0; i < codes.size(); ++i) {
+    char16_t u = 0;
+    MultiByteToWideChar(1252, 0, &codes[i], 1, &u, 1);
+    (i == 0 ? firstCode : restCodes) += u;
+  }
+  int characters = 0;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
+    ++characters;
+    const std::u16string unit = Utf16Of(static_cast<char32_t>(c));
+    const std::u16string zwj = u"\u200D", halant = c == 0x200D ? u"\u200D" : u"\u200C";
+    const std::u16string line = characters > 1 ? u"\r\n" : u"";  // a line each
+    text += line + u"\u0915" + unit + u"\u0916 a" + unit + u"b \u0915\u094D" + unit + u"\u0937";
+    read += line + u"\u0915" + (c == 0x200D ? zwj : u"") + u"\u0916 ab \u0915\u094D" + halant + u"\u0937";
+    roman += u"ka" + unit + u"ma ";
+    romanRead += u"kama ";
+    fontCode += firstCode + unit + restCodes + u" ";
+    fontCodeRead += firstCode + restCodes + u" ";
+  }
+  EXPECT_EQ(characters, 4174);  // Unicode 15.0
+  RecordingEditor& reference = NewEditor();
+  PutWide(reference, &CHalvILEditBase::put_Unicode, read);
+  const std::string want = Get(reference, &CHalvILEditBase::get_Text);
+  auto got = ways.OfText(text);
+  for (bool references : {false, true})
+    for (const auto& way : ways.OfPage("<p>" + PageBody(text, references) + "</p>")) got.push_back(way);
+  for (const auto& [way, document] : got) EXPECT_TRUE(document == want) << way << ": " << Parting(document, want);
+
+  auto asBytes = [&](const std::u16string& t, bool phonetic) {
+    e.ClearText();
+    if (phonetic) {
+      PutWide(e, &CHalvILEditBase::put_PhoneticText, t);
+    } else {
+      const std::u16string block = t + u'\0';
+      Place(CF_UNICODETEXT, block.data(), block.size() * 2);
+      Command(e, CHalvOcxView::kCmdPasteIndian);
+    }
+    return Get(e, &CHalvILEditBase::get_Text);
+  };
+  const std::string phonetic = asBytes(roman, true), phoneticWant = asBytes(romanRead, true);
+  EXPECT_TRUE(phonetic == phoneticWant) << "phonetic text: " << Parting(phonetic, phoneticWant);
+  const std::string indian = asBytes(fontCode, false), indianWant = asBytes(fontCodeRead, false);
+  EXPECT_TRUE(indian == indianWant) << "pasted as Indian text: " << Parting(indian, indianWant);
+}
+
+// Rule: the language of blanks, marks and digits is the Unicode text's own
+// reading (blanks and marks before an English word on its line go with the
+// word, others stay in the language before them), whichever way the text
+// comes: as Unicode text, or as a page whose characters are written as
+// themselves or by reference and split by inline tags. Every character from
+// U+0021 to U+2FFF between two Hindi letters (but the control characters,
+// "<" and "&", which a page writes otherwise), and fixed-seed
+// random texts of Hindi and English words, digits, blanks and marks, lines
+// and texts beginning with marks among them.
+TEST_F(EditorTest, TheLanguageOfMarksIsOneRuleOnEveryWayIn) {
+  WaysIn ways{NewEditor(), NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); })};
+  auto same = [&](const std::u16string& text, const std::string& body, const std::string& what) {
+    const auto unicode = ways.OfText(text);
+    const std::string want = unicode.front().second;
+    for (const auto& [way, document] : unicode) EXPECT_TRUE(document == want) << way << ", " << what;
+    for (const auto& [way, document] : ways.OfPage(body))
+      EXPECT_TRUE(document == want) << way << ", " << what << ": " << Parting(document, want);
+  };
+  std::u16string lines;
+  int characters = 0;
+  for (char16_t c = 0x21; c < 0x3000; ++c) {
+    if ((c >= 0x7F && c < 0xA0) || c == '<' || c == '&' || (c >= 0xD800 && c < 0xE000)) continue;
+    lines += (lines.empty() ? u"" : u" ") + std::u16string(u"\u0915") + c + u"\u0916";
+    ++characters;
+  }
+  for (bool references : {false, true})
+    same(lines, "<p>" + PageBody(lines, references) + "</p>", references ? "every character by reference" : "every character");
+
+  const std::u16string hindi[] = {u"\u0915\u092E\u0932", u"\u0918\u0930", u"\u0939\u093F\u0928\u094D\u0926\u0940",
+                                  u"\u0967\u0968", u"\u0964"};
+  const std::u16string english[] = {u"lotus", u"Home", u"a", u"2024", u"caf\u00E9"};
+  const std::u16string marks[] = {u" ", u"  ", u",", u".", u"!", u"?", u"(", u")", u"\"", u"'", u"-", u":", u";",
+                                  u"\u00A0", u"\u2014", u"42", u"\u201C", u"/"};
+  const char* const tags[] = {"<b>", "</b>", "<i>", "</i>", "<span>", "</span>", "<u>", "</u>"};
+  std::mt19937 random(115);
+  int texts = 0;
+  // A random line: words and marks, one blank between words, none at its
+  // edges, as a page shows its text.
+  auto line = [&] {
+    std::u16string text;
+    const int tokens = 1 + static_cast<int>(random() % 10);
+    for (int k = 0; k < tokens; ++k) {
+      switch (random() % 3) {
+        case 0: text += hindi[random() % std::size(hindi)]; break;
+        case 1: text += english[random() % std::size(english)]; break;
+        default: text += marks[random() % std::size(marks)]; break;
+      }
+    }
+    for (size_t at; (at = text.find(u"  ")) != std::u16string::npos;) text.erase(at, 1);
+    while (!text.empty() && text.front() == u' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == u' ') text.pop_back();
+    return text.empty() ? std::u16string(u"-") : text;
+  };
+  // Texts of lines, each line's start a start of its own, the text's first
+  // the text's start.
+  for (int round = 0; round < 40; ++round) {
+    std::u16string text;
+    for (int k = 0; k < 15; ++k) text += (k ? u"\r\n" : u"") + line();
+    // The page: each character as itself or by reference, inline tags
+    // between them here and there.
+    std::string body;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (random() % 4 == 0) body += tags[random() % std::size(tags)];
+      if (text[i] != u'\r') body += PageBody(text.substr(i, 1), random() % 2 == 0);
+    }
+    same(text, "<p>" + body + "</p>", Utf8(text));
+    texts += 15;
+  }
+  std::printf("[ marks     ] %d characters between Hindi letters, %d random lines, each on five ways in\n", characters,
+              texts);
 }
 
 // Data another program placed need not end in a terminator: only the block's

@@ -57,14 +57,28 @@ inline std::u16string Utf16(const std::string& utf8) {
 
 inline std::string Utf8(const std::u16string& text) {
   std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0x800) out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
-    else
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      const char32_t v = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);  // a pair is one character
+      out += static_cast<char>(0xF0 | v >> 18), out += static_cast<char>(0x80 | (v >> 12 & 0x3F)),
+          out += static_cast<char>(0x80 | (v >> 6 & 0x3F)), out += static_cast<char>(0x80 | (v & 0x3F));
+    } else {
       out += static_cast<char>(0xE0 | c >> 12), out += static_cast<char>(0x80 | (c >> 6 & 0x3F)),
           out += static_cast<char>(0x80 | (c & 0x3F));
+    }
   }
   return out;
+}
+
+// A code point as UTF-16: beyond the first plane, a pair of surrogates.
+inline std::u16string Utf16Of(char32_t c) {
+  if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
+  return {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
 }
 
 inline std::string Get(CHalvILEditBase& e, HRESULT (CHalvILEditBase::*get)(BSTR*), HRESULT* result = nullptr) {

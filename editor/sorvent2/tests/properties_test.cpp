@@ -200,12 +200,14 @@ TEST_F(EditorTest, HtmlPutTakesThePageAsUnicode) {
 // Every character of U+00A0 to U+00FF in a page as Chromium writes it,
 // undeclared (taken as windows-1252) or declaring its charset, put as the
 // Unicode text it is, comes back through Unicode as itself: alone at the
-// document's start, inside a word, and all of them run together. Two characters have
+// document's start, inside a word, and all of them run together. Three characters have
 // their own rule: the no-break space is a blank, as everywhere in the
-// document, and the letter i with diaeresis, whose byte is ACII's escape, is
-// "?".
+// document, the letter i with diaeresis, whose byte is ACII's escape, is
+// "?", and the soft hyphen, which shows nothing within a line, is nothing.
 TEST_F(EditorTest, HtmlPutKeepsEveryLatin1Character) {
-  auto readBack = [](char16_t c) -> char16_t { return c == 0xA0 ? u' ' : c == 0xEF ? u'?' : c; };
+  auto readBack = [](char16_t c) -> std::u16string {
+    return c == 0xA0 ? u" " : c == 0xEF ? u"?" : c == 0xAD ? u"" : std::u16string(1, c);
+  };
   auto utf8 = [](const std::u16string& text) {
     std::string out;
     for (char16_t c : text) {
@@ -230,7 +232,7 @@ TEST_F(EditorTest, HtmlPutKeepsEveryLatin1Character) {
     std::u16string text, back;
   };
   std::vector<Text> texts = {{all, allBack}, {u"x" + words, u"x" + wordsBack}};
-  for (char16_t c = 0xA0; c <= 0xFF; ++c) texts.push_back({std::u16string(1, c) + u"!", std::u16string(1, readBack(c)) + u"!"});
+  for (char16_t c = 0xA0; c <= 0xFF; ++c) texts.push_back({std::u16string(1, c) + u"!", readBack(c) + u"!"});
   RecordingEditor& e = NewEditor();
   int checked = 0;
   for (const std::u16string& head : heads) {

@@ -503,6 +503,16 @@ print("".join(line % i for i in range(n // len(line % 0))), end="")' 307200 >"$t
   # text and in HTML they go in as nothing, never a letter.
   odd_paste html_joiners text/html '<p>I am \xF0\x9F\x91\xA9&zwj;\xF0\x9F\x92\xBB today, ab&zwj;&zwj;&zwnj;c \xC3\xA8&zwnj;x&ZeroWidthSpace;y&NoBreak;z</p>' $'I am ?? today, abc \xE8xyz' no
   odd_paste text_joiners UTF8_STRING 'I am \xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB today, ab\xE2\x80\x8D\xE2\x80\x8Cc \xC3\xA8\xE2\x80\x8Dx\xE2\x80\x8By\xE2\x81\xA0z' $'I am ?? today, abc \xE8xyz' no
+  # A phone number copied from a chat: the direction embedding around it and
+  # the emoji's variation selector show nothing and go in as nothing, the
+  # heart (no character of the document) as one "?", in text and in HTML. The
+  # document's ISCII: the words मेरा नंबर, है and ठीक by the ISCII table.
+  local phone='\xE0\xA4\xAE\xE0\xA5\x87\xE0\xA4\xB0\xE0\xA4\xBE \xE0\xA4\xA8\xE0\xA4\x82\xE0\xA4\xAC\xE0\xA4\xB0 \xE2\x80\xAA+91 98765 43210\xE2\x80\xAC \xE0\xA4\xB9\xE0\xA5\x88 \xE2\x9D\xA4\xEF\xB8\x8F \xE0\xA4\xA0\xE0\xA5\x80\xE0\xA4\x95'
+  local shown=$'\xCC\xE1\xCF\xDA \xC6\xA2\xCA\xCF +91 98765 43210 \xD8\xE2 ? \xBE\xDC\xB3'
+  odd_paste text_phone UTF8_STRING "$phone" "$shown" no
+  shot text_phone
+  odd_paste html_phone text/html "<p>$phone</p>" "$shown" no
+  shot html_phone
 
   # Text copied out has LF line ends in every text kind.
   case=copy_lines

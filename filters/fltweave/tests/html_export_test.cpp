@@ -80,7 +80,7 @@ TEST_F(HtmlExport, ClipboardBlock) {
   EXPECT_EQ(block.substr(endFragment, 22), "\r\n<!--EndFragment-->\r\n");
   EXPECT_NE(block.substr(startFragment, endFragment - startFragment).find(">x</span>"), std::string::npos);
   Result r = Import(block);
-  EXPECT_EQ(r.calls.back(), "acii:x");
+  EXPECT_EQ(r.calls.back(), "acii:\\xEFAx");
 }
 
 TEST_F(HtmlExport, ClipboardTextIsUTF8) {
@@ -223,7 +223,7 @@ TEST_F(HtmlExport, EmptyParagraphsGoOutAndComeBack) {
     if (call.rfind("acii:", 0) == 0) text += call.substr(5);
   }
   EXPECT_EQ(paragraphs, 5);
-  EXPECT_EQ(text, "|a||b|");
+  EXPECT_EQ(text, "|\\xEFAa||\\xEFAb|");
 }
 
 TEST_F(HtmlExport, LibraryExportsAndBadArguments) {

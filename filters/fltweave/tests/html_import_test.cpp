@@ -209,28 +209,30 @@ TEST_F(HtmlImport, DeclaredCharset) {
   for (char c : std::string("<meta charset=utf-8>a")) utf16 += std::string(1, c) + '\0';
   utf16 += std::string("\x15\x09", 2);
   testsupport::WriteText(Path("utf16.htm"), utf16);
-  EXPECT_EQ(ImportFile(Path("utf16.htm")).calls, (Calls{"acii:a\\xEFB\\xB5"}));
+  EXPECT_EQ(ImportFile(Path("utf16.htm")).calls, (Calls{"acii:\\xEFAa\\xEFB\\xB5"}));
 }
 
 // Markup is read from the page's characters: a character the document cannot
 // hold becomes "?", never the letter or markup its low byte would be. A letter
 // of code page 1252 is English, announced as Roman in each piece of text
 // that holds one (a reference is a piece of its own) unless English is on
-// already; the letter i with diaeresis, whose byte is the escape, is "?".
+// already, and so is an English word, from the blanks and marks before it on
+// its line (at the start of the page too, as in the editor's own Unicode
+// text); the letter i with diaeresis, whose byte is the escape, is "?".
 TEST_F(HtmlImport, CharactersTheDocumentCannotHold) {
   const std::string utf8 = "<meta charset=utf-8>";
   const Case cases[] = {
-      {"an emoji before text", utf8 + "a\xF0\x9F\x98\x80 b<b>c", {"attr:1080,0", "acii:a? bc"}},
-      {"l with cedilla, whose low byte is \"<\"", utf8 + "\xC4\xBC" "b>x", {"acii:?b>x"}},
+      {"an emoji before text", utf8 + "a\xF0\x9F\x98\x80 b<b>c", {"attr:1080,0", "acii:\\xEFAa? bc"}},
+      {"l with cedilla, whose low byte is \"<\"", utf8 + "\xC4\xBC" "b>x", {"acii:?\\xEFAb>x"}},
       {"an ellipsis, whose low byte is \"&\": its code page 1252 byte", utf8 + "\xE2\x80\xA6" "copy",
        {"acii:\\xEFA\\x85copy"}},
-      {"a Latin-1 letter is English", utf8 + "caf\xC3\xA9 cr\xC3\xA8me", {"acii:caf\\xEFA\\xE9 cr\\xE8me"}},
+      {"a Latin-1 letter is English", utf8 + "caf\xC3\xA9 cr\xC3\xA8me", {"acii:\\xEFAcaf\\xE9 cr\\xE8me"}},
       {"and so is a Latin-1 reference", utf8 + "&para;&eacute;&nbsp;x", {"acii:\\xEFA\\xB6\\xEFA\\xE9 x"}},
       {"a euro sign and typographic quotes", utf8 + "\xE2\x82\xAC\xE2\x80\x9Cq\xE2\x80\x9D", {"acii:\\xEFA\\x80\\x93q\\x94"}},
       {"Latin after Hindi takes the blank before it", utf8 + "\xE0\xA4\x95 \xC3\xA9", {"acii:\\xEFB\\xB5\\xEFA \\xE9"}},
       {"a C1 control is no letter", utf8 + "\xC2\x85", {"acii:?"}},
       {"a reference beyond the planes", utf8 + "&#x1F600;&#1114112;&#xD800;", {"acii:???"}},
-      {"bytes that are no UTF-8", utf8 + "a\xC3(\xFF" "b", {"acii:a?(?b"}},
+      {"bytes that are no UTF-8", utf8 + "a\xC3(\xFF" "b", {"acii:\\xEFAa?(?b"}},
       {"Hindi goes in as Hindi", utf8 + "\xE0\xA4\x95\xE0\xA4\xAE", {"acii:\\xEFB\\xB5\\xCE"}},
       {"English after Hindi takes the blank and mark before it", utf8 + "\xE0\xA4\x95 (a",
        {"acii:\\xEFB\\xB5\\xEFA (a"}},
@@ -238,8 +240,8 @@ TEST_F(HtmlImport, CharactersTheDocumentCannotHold) {
        {"acii:\\xEFB\\xB5, \\xEFB\\xB5"}},
       {"a joiner the script cannot write is left out", utf8 + "\xE0\xA4\x95\xE2\x80\x8D", {"acii:\\xEFB\\xB5"}},
       {"ISO-8859-1 declared: read as windows-1252", "<meta charset=ISO-8859-1>na\xEFve \x85",
-       {"acii:na?ve \\xEFA\\x85"}},
-      {"a code without a table: its ASCII, \"?\" for the rest", "<meta charset=koi8-r>\xF0\xD2\xC9 ok", {"acii:??? ok"}},
+       {"acii:\\xEFAna?ve \\x85"}},
+      {"a code without a table: its ASCII, \"?\" for the rest", "<meta charset=koi8-r>\xF0\xD2\xC9 ok", {"acii:???\\xEFA ok"}},
       {"x-user-defined: the display font's code", "<meta charset=x-user-defined>\xB3", {"T0:\\xB3"}},
       {"windows-1252 in the content attribute", "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>\x93q\x94",
        {"acii:\\xEFA\\x93q\\x94"}},
@@ -252,7 +254,7 @@ TEST_F(HtmlImport, CharactersTheDocumentCannotHold) {
   auto unit = [&utf16](unsigned u) { utf16 += static_cast<char>(u & 0xFF), utf16 += static_cast<char>(u >> 8); };
   for (unsigned u : {0x61u, 0xD83Du, 0xDE00u, 0x3Cu, 0x62u, 0x3Eu, 0xDC00u, 0x0915u}) unit(u);
   testsupport::WriteText(Path("utf16.htm"), utf16);
-  EXPECT_EQ(ImportFile(Path("utf16.htm")).calls, (Calls{"attr:1080,0", "acii:a??\\xEFB\\xB5"}));
+  EXPECT_EQ(ImportFile(Path("utf16.htm")).calls, (Calls{"attr:1080,0", "acii:\\xEFAa??\\xEFB\\xB5"}));
 }
 
 TEST_F(HtmlImport, LineBreaksAreWhiteSpace) {
@@ -378,11 +380,11 @@ TEST_F(HtmlImport, ClipboardBlocks) {
   page += std::string(95 - page.size(), 'w');
   block += page + "<i>ZZZ</i>";
   // The clipboard's HTML is UTF-8: a Hindi letter comes in as Hindi, a
-  // Latin-1 letter as English; the English after the Hindi is announced as
-  // Roman.
+  // Latin-1 letter as English; the English before and after the Hindi is
+  // announced as Roman.
   Result r = Import(block);
   EXPECT_EQ(r.calls,
-            (Calls{"attr:1080,0", "attr:1080,1", "acii:x\\xEFA\\xE9\\xEFB\\xB5\\xEFAy" + std::string(95 - 14, 'w')}));
+            (Calls{"attr:1080,0", "attr:1080,1", "acii:\\xEFAx\\xE9\\xEFB\\xB5\\xEFAy" + std::string(95 - 14, 'w')}));
 
   struct Plain {
     const char* what;
@@ -392,18 +394,18 @@ TEST_F(HtmlImport, ClipboardBlocks) {
       // A block whose offsets are of no use is its whole page after the
       // header, in UTF-8; the header is never text.
       {"StartHTML 0: the page after the header", "Version:1.0 StartHTML:0 EndHTML:10<b>x</b>",
-       {"attr:1080,0", "attr:1080,1", "acii:x"}},
+       {"attr:1080,0", "attr:1080,1", "acii:\\xEFAx"}},
       {"plain HTML is read whole", "<b>x</b>", {"attr:1080,0", "attr:1080,1", "T0:x"}},
       {"a start past the text: the page after the header", "Version:1 StartHTML:999 EndHTML:1000 <i>",
        {"attr:1081,0"}},
       {"a start after the end: the page after the header", "Version:1 StartHTML:30 EndHTML:20 <i>x",
-       {"attr:1081,0", "acii:x"}},
-      {"a start inside the header", "Version:1 StartHTML:3 EndHTML:40 <i>x", {"attr:1081,0", "acii:x"}},
+       {"attr:1081,0", "acii:\\xEFAx"}},
+      {"a start inside the header", "Version:1 StartHTML:3 EndHTML:40 <i>x", {"attr:1081,0", "acii:\\xEFAx"}},
       {"no offsets, negative ones", "Version:1\r\nStartHTML:-1\r\nEndHTML:-1\r\n<i>x",
-       {"attr:1081,0", "acii:x"}},
+       {"attr:1081,0", "acii:\\xEFAx"}},
       {"a header and no page", "Version:1\r\nStartHTML:-1\r\n", {}},
       {"an end past the text is cut to it", "Version:1 StartHTML:35 EndHTML:999 <u>x",
-       {"attr:1082,0", "acii:x"}},
+       {"attr:1082,0", "acii:\\xEFAx"}},
       {"text ends at its first zero byte", std::string("ab\0<b>", 6), {"T0:ab"}},
   };
   for (const Plain& c : cases) EXPECT_EQ(Import(c.block).calls, c.calls) << c.what;
@@ -426,10 +428,10 @@ TEST_F(HtmlImport, ClipboardBlocks) {
   };
   const Plain fromStart[] = {
       {"text before the first tag", clipboardBlock("Hello <b>world</b>", 0, 0, 18),
-       {"attr:1080,0", "attr:1080,1", "acii:Hello world"}},
-      {"no tag at all", clipboardBlock("Hello world", 0, 0, 11), {"acii:Hello world"}},
+       {"attr:1080,0", "attr:1080,1", "acii:\\xEFAHello world"}},
+      {"no tag at all", clipboardBlock("Hello world", 0, 0, 11), {"acii:\\xEFAHello world"}},
       {"StartHTML inside the header: the fragment", clipboardBlock("ab<i>cd</i>", -20, 2, 11),
-       {"attr:1081,0", "attr:1081,1", "acii:cd"}},
+       {"attr:1081,0", "attr:1081,1", "acii:\\xEFAcd"}},
       {"an empty page", clipboardBlock("", 0, 0, 0), {}},
   };
   for (const Plain& c : fromStart) {
@@ -476,12 +478,14 @@ namespace {
 // around it kept, written as a reference or as the character itself, in a
 // page file of every kind (UTF-8, UTF-16, a page in the display font's code).
 TEST_F(HtmlImport, ControlCharactersInPageFilesAreQuestionMarks) {
-  // The text the sink received, without the call names and attributes.
+  // The text the sink received, without the call names, attributes and
+  // language escapes ("\xEF" and the byte after it).
   auto text = [](const Calls& calls) {
     std::string out;
     for (const std::string& c : calls)
       if (c.rfind("acii:", 0) == 0) out += c.substr(5);
       else if (c.rfind("T0:", 0) == 0) out += c.substr(3);
+    for (size_t at = out.find("\\xEF"); at != std::string::npos; at = out.find("\\xEF", at)) out.erase(at, 5);
     return out;
   };
   auto utf16 = [](const std::string& ascii) {
@@ -535,6 +539,25 @@ TEST_F(HtmlImport, JoinersOutsideIndianWordsInPageFilesAreNothing) {
     for (size_t at; (at = acii.find("\\xEFA")) != std::string::npos;) acii.erase(at, 5);
     EXPECT_EQ(acii, c.acii) << c.body;
   }
+}
+
+// Blanks and marks wait for the text after them to tell their language, a
+// piece split off by tags at a time: a page of Hindi and then 100,000 marks
+// each in a tag of its own, and an English word, comes in whole, every mark
+// in its place (each piece goes on the stretch held, which is read whole
+// once; a stretch longer than a line of text is read where it stands).
+TEST_F(HtmlImport, ManyPiecesOfMarksComeInWhole) {
+  std::string page = "<meta charset=utf-8><p>\xE0\xA4\x95";
+  for (int i = 0; i < 100000; ++i) page += i % 2 ? "<b>.</b>" : "<i>,</i>";
+  page += "end</p>";
+  testsupport::WriteText(Path("marks.htm"), page);
+  std::string acii;
+  for (const std::string& call : ImportFile(Path("marks.htm")).calls)
+    if (call.rfind("acii:", 0) == 0) acii += call.substr(5);
+  for (size_t at; (at = acii.find("\\xEF")) != std::string::npos;) acii.erase(at, 5);
+  std::string marks;
+  for (int i = 0; i < 100000; ++i) marks += i % 2 ? '.' : ',';
+  EXPECT_EQ(acii, "\\xB5" + marks + "end");
 }
 
 }  // namespace

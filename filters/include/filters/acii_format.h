@@ -71,12 +71,4 @@ inline void ControlsAsMarks(std::string& bytes) {
     if (static_cast<unsigned char>(b) < 0x80 && IsControlNotHeld(static_cast<unsigned char>(b))) b = '?';
 }
 
-// Characters that show nothing and join nothing the document can write: the
-// zero width space, the word joiner and its kin, the direction marks, and the
-// zero width no-break space inside a text. They go in as nothing, as a
-// browser shows them.
-inline bool IsInvisible(char32_t c) {
-  return c == 0x200B || c == 0x200E || c == 0x200F || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
-}
-
 }  // namespace acii

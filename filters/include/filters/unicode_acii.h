@@ -15,34 +15,59 @@ namespace acii {
 // references) stands when the next piece comes.
 struct UnicodeContext {
   // An ASCII stretch here is still to be looked at: when it holds an English
-  // word it is announced as Roman. So after Indian text, and at the start,
-  // where the reader is in its own Indian language.
+  // word on its line it is announced as Roman. So after Indian text, at the
+  // start of a line, and at the start, where the reader is in its own
+  // Indian language.
   bool lookForWord = true;
   // The end of the Indian word the text so far ends in: its last letter (or
-  // sign), and its last joiner where joiners follow that; empty when the
-  // text ends outside one.
+  // sign), and the last character that shows nothing where such follow it;
+  // empty when the text ends outside one.
   std::u16string wordEnd;
+  // Blanks and marks at the end of the last piece whose language the text
+  // after them tells, not yet converted.
+  std::u16string held;
+  // The document's line or paragraph ended between two pieces (what was
+  // held converted before it): the piece after the break begins no word,
+  // and looks for its word afresh, as text after a line end does.
+  void EndLine() {
+    wordEnd.clear();
+    lookForWord = true;
+  }
 };
 
 // The ACII of UTF-16 text:
 // - ASCII as it is; TAB, CR and LF as they are, any other control character
 //   "?" (IsControlNotHeld);
-// - each stretch of Indian letters (with the joiners inside its words)
+// - each Indian word (a stretch of Indian letters, with the characters that
+//   show nothing among and after them, which the converter reads by the
+//   word: after a halant a joiner or any other of them a halant of its kind)
 //   through the manager's UC2SC, its language escape in front; the Bengali
 //   and Devanagari blocks take the language's own id where language is one
 //   of theirs; the letters of a script whose language is not installed are
 //   "?", each;
-// - a joiner outside an Indian word, and the characters that show nothing
-//   (IsInvisible), as nothing;
+// - every other character that shows nothing (textmarks::DefaultIgnorable:
+//   a joiner outside an Indian word, the zero width space, the direction
+//   marks, the variation selectors, the soft hyphen...) as nothing;
 // - a no-break space and the blanks of other widths as a blank;
 // - English (an ASCII stretch holding a word, a letter of code page 1252)
-//   announced as Roman, such a letter as its byte;
+//   announced as Roman, such a letter as its byte; the blanks and marks
+//   before an English word on its line go with it, others stay in the
+//   language before them; CR and LF end the line;
 // - any other character (one ISCII has not, an emoji, a lone surrogate,
 //   U+FFFD) "?" in its place.
-// english: the source marks this piece English (its blanks and marks at the
-// start after Indian text are English too).
+// more: the text goes on in a later piece (a page handed over between its
+// tags and references): blanks and marks at the end whose language the text
+// after them tells are held in the context, and come out with the next
+// piece, or with a call with no text and more false when the line or the
+// text ends. Each piece then reads as the whole text would.
 std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, size_t length,
-                        UnicodeContext& context, bool english = false);
+                        UnicodeContext& context, bool more = false);
+
+// Text whose characters stand for bytes (the Indian font's code pasted as
+// Unicode, phonetic Roman text) without the characters that show nothing
+// (textmarks::DefaultIgnorable), which stand for no byte of it: they go in as
+// nothing, as in every other text.
+std::u16string WithoutInvisibles(const char16_t* text, size_t length);
 
 // A whole text, read from the start.
 inline std::string FromUnicode(CAppLSM* manager, int language, const std::u16string& text) {
