@@ -301,16 +301,17 @@ TEST(Inet, FtpFilesArriveWithTheirSizeAndMissingOnesAnswer404) {
   InternetCloseHandle(r);
 }
 
+// For a log, nothing between an address's "//" and its last '@' is left,
+// whatever the parser makes of it (a password with a '/' or a blank, or all
+// digits before a '/', reads as a port and a path), nor its query.
 TEST(Inet, RedactedAddressesLoseCredentialsAndQueries) {
   EXPECT_EQ(platform::RedactUrl("http://user:pw@host:8080/a/b.cab?sig=1#x"), "http://host:8080/a/b.cab");
-  EXPECT_EQ(platform::RedactUrl("ftp://anon@host/f@x"), "ftp://host/f@x");
+  EXPECT_EQ(platform::RedactUrl("ftp://anon@host/f@x"), "ftp://x");
+  EXPECT_EQ(platform::RedactUrl("http://admin:123/Xq9@host/p.ini"), "http://host/p.ini");
+  EXPECT_EQ(platform::RedactUrl("http://admin:pw Xq9@host/p.ini"), "http://host/p.ini");
   EXPECT_EQ(platform::RedactUrl("C:\\setup\\x.cab"), "C:\\setup\\x.cab");
 }
 
-// The user information is what the URL parser finds, whatever characters RFC
-// 3986 lets it hold (each sub-delimiter, an encoded '@', login options); the
-// rest of the address stays exactly as written. An address the parser refuses
-// keeps nothing before its last '@' ahead of the path.
 // The server an address names, read by the URL parser: letter case,
 // credentials (whatever they hold), path and the scheme's own port written
 // out make no other server; another port or scheme does.
@@ -327,6 +328,10 @@ TEST(Inet, AnAddressNamesItsServerAsTheParserReadsIt) {
   EXPECT_EQ(platform::ServerOfUrl(nullptr), "");
 }
 
+// The user information is what the URL parser finds, whatever characters RFC
+// 3986 lets it hold (each sub-delimiter, an encoded '@', login options); the
+// rest of the address stays exactly as written. An address the parser refuses
+// keeps nothing up to its last '@'.
 TEST(Inet, AddressesLoseTheirWholeUserInformation) {
   for (char c : std::string("!$&'()*+,;=")) {
     std::string secret = std::string("pw") + c + "tail";
@@ -346,6 +351,9 @@ TEST(Inet, AddressesLoseTheirWholeUserInformation) {
       {"https://host/no@credentials", "https://host/no@credentials"},
       {"http://user:pw@tail@host/x", "http://host/x"},     // a bare '@': refused by the parser
       {"http://user:pw#tail@host/x", "http://host/x"},     // a bare '#': refused too
+      {"http://user:pw/tail@host/x", "http://host/x"},     // a bare '/': refused, cut to the last '@'
+      {"http://user:pw/@tail@host/x", "http://host/x"},
+      {"http://user:pw tail@host/x", "http://host/x"},     // a blank
       {"http://user:pw@host:99999/x", "http://host:99999/x"},
       {"no address", "no address"},
   };

@@ -55,7 +55,22 @@ TEST(Process, SplitsCommandLinesByTheWindowsRules) {
       {"\"unterminated rest", {"unterminated rest"}},
       {"", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::SplitCommandLine(c.line), c.args) << c.line;
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::SplitCommandLine(c.line), c.args) << c.line;
+    // Each argument stands where its span says: the span alone gives it back,
+    // and only blanks lie between two spans.
+    std::vector<std::pair<size_t, size_t>> spans;
+    std::string line = c.line;
+    std::vector<std::string> args = platform::SplitCommandLine(line.c_str(), &spans);
+    ASSERT_EQ(spans.size(), args.size()) << c.line;
+    for (size_t i = 0; i < args.size(); ++i) {
+      auto [begin, end] = spans[i];
+      EXPECT_EQ(platform::SplitCommandLine(line.substr(begin, end - begin).c_str()), std::vector<std::string>{args[i]})
+          << c.line;
+      size_t from = i ? spans[i - 1].second : 0;
+      EXPECT_EQ(line.substr(from, begin - from).find_first_not_of(" \t"), std::string::npos) << c.line;
+    }
+  }
   for (std::string arg : {"plain", "two words", "quote\"inside", "trailing\\", "back\\\\\"slash", ""}) {
     auto back = platform::SplitCommandLine((Quoted(arg) + " next").c_str());
     ASSERT_EQ(back.size(), 2u) << arg;

@@ -126,7 +126,7 @@ DWORD CQVGetComponent::GetComponent() {
     if (result == kInformationMissing) {
       ClearStaging();
       if (RetryInformation("Error while checking the component update information.\n", m_szProductName,
-                           "CQVGetComponent::GetComponent()"))
+                           "CQVGetComponent::GetComponent()", m_bNoCredentials))
         continue;
       Log("[Error] CQVGetComponent::GetComponent(): Canceled by user, m_szAction=%s, Returning code %x hex",
           static_cast<const char*>(m_szAction), 2u);

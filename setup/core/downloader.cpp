@@ -485,7 +485,7 @@ bool CDownLoader::WriteDownloadList(std::vector<VersionRecord>& versions, const 
       entries.push_back({"Download", std::string(Numbered(key, n)), std::string(value)});
     };
     // The list outlives the run: its addresses keep no password.
-    put("SrcFile", WithoutCredentials(Joined(e.srcDir, e.name)));
+    put("SrcFile", AddressWithoutCredentials(Joined(e.srcDir, e.name)));
     // The address below the component's source: a resumed download takes the
     // source of its own run, from its own product file.
     put("SrcName", Joined(e.srcName, e.name));
@@ -632,7 +632,7 @@ int CDownLoader::DownLoadFiles(IFileFetch& fetch, const char* destination, const
       if (int code = fetch.Connect(source, target); code != kFetchOk) {
         Log("[Error] CDownLoader::DownLoadFiles(): pQVGetFileHTTP->Connect() failed, szSrcFileName='%s', "
             "szDstFileName='%s'.",
-            static_cast<const char*>(RedactForLog(source)), static_cast<const char*>(target));
+            static_cast<const char*>(RedactAddress(source)), static_cast<const char*>(target));
         // A server that held its headers past the tools' limits is given up.
         if (code == kFetchTimedOut) {
           fetch.Close();
@@ -641,7 +641,7 @@ int CDownLoader::DownLoadFiles(IFileFetch& fetch, const char* destination, const
       } else if (int code = fetch.GetFile(); code != kFetchOk) {
         Log("[Error] CDownLoader::DownLoadFiles(): pQVGetFileHTTP->GetFile() failed, szSrcFileName='%s', "
             "szDstFileName='%s', GetFile() returned %d hex.",
-            static_cast<const char*>(RedactForLog(source)), static_cast<const char*>(target), code);
+            static_cast<const char*>(RedactAddress(source)), static_cast<const char*>(target), code);
         // A server that held the file past its deadline is given up, not
         // given the deadline again.
         if (code == kFetchTimedOut) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ void CFileLog::Open() {
   file_ = OpenForAppend(path_, false);
   if (file_ == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) file_ = OpenForAppend(path_, true);
   if (file_ == INVALID_HANDLE_VALUE) return GoWithout();
+  OwnerOnly(platform::ResolvePath(path_));
   DWORD high = 0;
   DWORD low = GetFileSize(file_, &high);
   if ((low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) || (high == 0 && low <= limit_)) return;
@@ -55,8 +57,20 @@ void CFileLog::Open() {
   std::string native = platform::ResolvePath(path_);
   std::string backup = native + ".bak";
   if (::rename(native.c_str(), backup.c_str()) != 0) return GoWithout();
+  OwnerOnly(backup);
   file_ = OpenForAppend(path_, true);
-  if (file_ == INVALID_HANDLE_VALUE) GoWithout();
+  if (file_ == INVALID_HANDLE_VALUE) return GoWithout();
+  OwnerOnly(native);
+}
+
+void CFileLog::OwnerOnly(const std::string& native) {
+  // The file just opened or renamed (never through a link, and nothing
+  // blocks on what may stand there since).
+  int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+  ::close(fd);
 }
 
 void CFileLog::GoWithout() {

@@ -8,7 +8,10 @@
 // refused before a byte is written and never holds the run. A log that cannot
 // be opened stays silent and the run goes on; that it has no file is said on
 // the platform's channel for files that cannot be used (standard error).
+// Only its owner may read it: it names the addresses the tools fetch from.
 #pragma once
+
+#include <string>
 
 #include "common/smart_string.h"
 #include "platform/api.h"
@@ -31,6 +34,8 @@ class CFileLog {
   void Open();
   // The log stays without a file, and says why.
   void GoWithout();
+  // Takes every permission but the owner's from the log (or its .bak).
+  static void OwnerOnly(const std::string& native);
 
   CSmartString path_;
   unsigned limit_;

@@ -38,7 +38,7 @@ void Record(DWORD error, int step) {
   if (g_pApp) g_pApp->RecordFailure(static_cast<int>(error), step);
 }
 
-CSmartString Safe(const char* url) { return RedactForLog(url); }
+CSmartString Safe(const char* url) { return RedactAddress(url); }
 
 // Sleeps in short slices so that a stop request is seen at once.
 void SleepUnless(int milliseconds, const std::atomic<bool>& stop) {
@@ -223,6 +223,7 @@ int CQVGetFileHTTP::Watched(BOOL (*call)(CQVGetFileHTTP*), int step, BOOL* ok) {
 }
 
 int CQVGetFileHTTP::Connect(const char* source, const char* destination) {
+  m_bNoCredentials = false;
   if (!source || !*source || !destination || !*destination) return kFetchBadArgument;
   if (Cancelled()) {
     Log("[Error] CQVGetFileHTTP::Connect(): Cancelled by user");
@@ -325,6 +326,7 @@ int CQVGetFileHTTP::SendAndAuthenticate() {
       Log("[Error] CQVGetFileHTTP::Connect(): ::InternetErrorDlg() failed., ERROR_INVALID_HANDLE");
       return kFetchRequestFailed;
     }
+    if (answer == static_cast<DWORD>(ERROR_CANCELLED)) m_bNoCredentials = true;
     if (answer == static_cast<DWORD>(ERROR_CANCELLED) && !SomeoneToAnswer()) {
       // Nobody could give the credentials: the server's refusal is the
       // failure, recorded as any other status it answers.

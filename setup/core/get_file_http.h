@@ -79,6 +79,10 @@ class CQVGetFileHTTP : public IFileFetch {
   int GetFile() override;
   void Close() override;
 
+  // Whether the last Connect failed because the server asked for credentials
+  // and none were given (the user cancelled, or nobody could answer).
+  bool CredentialsWithheld() const { return m_bNoCredentials; }
+
   // How the receive thread reads the body (tests put a stand-in here).
   static ReadFunction s_read;
 
@@ -114,4 +118,5 @@ class CQVGetFileHTTP : public IFileFetch {
   std::chrono::steady_clock::time_point m_deadline{}, m_windowStart{};
   DWORD m_windowBytes = 0;
   bool m_deadlinePassed = false;
+  bool m_bNoCredentials = false;
 };

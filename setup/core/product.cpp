@@ -200,21 +200,27 @@ CSmartString ReadIni(const char* file, const char* section, const char* key, int
   }
 }
 
-int ShowRetryBox(const char* firstLine, const char* caption) {
+int ShowRetryBox(const char* firstLine, const char* caption, bool noCredentials) {
   CSmartString text(firstLine);
-  text += "The possible reasons are:\n\n";
-  text += "1. The connection with the server is lost.\n";
-  text += "2. Internet link is down.\n";
-  text += "3. Could not copy the information file on your PC.\n";
-  text += "4. Information file is corrupted.\n\n";
+  if (noCredentials) {
+    // The connection held: the server would not give the file without them.
+    text += "The reason is:\n\n";
+    text += "The server asks for a user name and password, and none was given.\n\n";
+  } else {
+    text += "The possible reasons are:\n\n";
+    text += "1. The connection with the server is lost.\n";
+    text += "2. Internet link is down.\n";
+    text += "3. Could not copy the information file on your PC.\n";
+    text += "4. Information file is corrupted.\n\n";
+  }
   text += "Choose CANCEL to go to manual download.\n";
   return RetryAnswer(text, caption, MB_ICONERROR);
 }
 
-bool RetryInformation(const char* firstLine, const char* caption, const char* who) {
+bool RetryInformation(const char* firstLine, const char* caption, const char* who, bool noCredentials) {
   if (g_bCancelPressed) return false;
   Log("[Error] %s: Showing error message ...", who);
-  if (ShowRetryBox(firstLine, caption) != IDRETRY) return false;
+  if (ShowRetryBox(firstLine, caption, noCredentials) != IDRETRY) return false;
   Log("[Error] %s: Retrying ...", who);
   return true;
 }
@@ -242,10 +248,11 @@ int CQVGet::GetFile(const char* name) {
   for (const auto& [file, limit] : files) {
     CSmartString source = Joined(m_szSource, file);
     CSmartString destination = Joined(m_szStaging, file);
-    CSmartString shown = RedactForLog(source);
+    CSmartString shown = RedactAddress(source);
     fetch.LimitSize(limit);
     code = fetch.Connect(source, destination);
     if (code != kFetchOk) {
+      m_bNoCredentials = fetch.CredentialsWithheld();
       Log("[Error] CQVGet::GetFile(): Breaking, oQVGetFileHTTP.Connect() failed, szURL='%s', szDestPath='%s', "
           "Connect() returned the code %x hex",
           static_cast<const char*>(shown), static_cast<const char*>(destination), static_cast<unsigned>(code));
@@ -316,6 +323,7 @@ bool CQVGet::PlaceInformation() {
 DWORD CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion) {
   installedVersion.Empty();
   m_bPlaceLater = false;
+  m_bNoCredentials = false;
   m_szPendingTarget.Empty();
   m_szInfoTarget.Empty();
   WriteGate gate;
@@ -515,7 +523,7 @@ DWORD CQVGetProduct::GetProduct() {
     if (result != 1) {
       ClearStaging();
       if (RetryInformation("Error while checking the product update information.\n", m_szProductName,
-                           "CQVGetProduct::GetProduct()"))
+                           "CQVGetProduct::GetProduct()", m_bNoCredentials))
         continue;
       Log("[Error] CQVGetProduct::GetProduct(): Canceled by user, m_szAction=%s, Returning code %x hex",
           static_cast<const char*>(m_szAction), 2u);

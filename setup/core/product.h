@@ -80,6 +80,9 @@ class CQVGet {
   // nothing waits or all of it was put in place.
   bool PlaceInformation();
   bool InformationWaits() const { return m_bPlaceLater; }
+  // Whether the last GetInformation failed because a server asked for
+  // credentials and none were given.
+  bool CredentialsWithheld() const { return m_bNoCredentials; }
 
   bool IsAction(const char* action) const { return m_szAction.CompareNoCase(action) == 0; }
 
@@ -99,6 +102,7 @@ class CQVGet {
 
  protected:
   bool m_bPlaceLater = false;
+  bool m_bNoCredentials = false;
   CSmartString m_szPendingTarget, m_szInfoTarget;
 
   // The folder the information is fetched into: the component's temporary
@@ -138,8 +142,10 @@ class CQVGetProduct : public CQVGet {
 };
 
 // The retry box of the information fetch; firstLine names what was checked.
-int ShowRetryBox(const char* firstLine, const char* caption);
+// Its reasons are the possible ones, or the one that holds when the server
+// asked for credentials and none were given.
+int ShowRetryBox(const char* firstLine, const char* caption, bool noCredentials);
 // After information was not obtained: whether to fetch it again, as the retry
 // box answers. A cancel asks nothing: the run ends. who names the function
 // in the log's lines.
-bool RetryInformation(const char* firstLine, const char* caption, const char* who);
+bool RetryInformation(const char* firstLine, const char* caption, const char* who, bool noCredentials);

@@ -20,18 +20,31 @@ namespace {
 struct sigaction g_previous, g_previousTerm;
 int g_holders = 0;
 
-void OnInterrupt(int) { GiveCancel(); }
+// The signal asks the process to end: the run's cancel, and nothing more is
+// asked (every question on screen or to come closes as its Cancel).
+void OnInterrupt(int) {
+  g_bCancelPressed = 1;
+  platform::CancelModalLoops(true);
+}
 
 constexpr const char* kClass = "StatusWindow";
 // How long one cancel query lets the display bring in the user's input.
 constexpr auto kPumpSlice = std::chrono::milliseconds(50);
-constexpr UINT_PTR kDrawTimer = 1;
+constexpr UINT_PTR kDrawTimer = 1, kPumpTimer = 2;
 
 }  // namespace
 
-void GiveCancel() { g_bCancelPressed = 1; }
+void GiveCancel() {
+  g_bCancelPressed = 1;
+  // A question on screen (a box the window's Cancel stays reachable beside)
+  // closes as its Cancel; one asked after it, about the cancel, is asked.
+  platform::CancelModalLoops(false);
+}
 
-void TakeBackCancel() { g_bCancelPressed = 0; }
+void TakeBackCancel() {
+  g_bCancelPressed = 0;
+  platform::ResumeModalLoops();
+}
 
 CancelSignals::CancelSignals() {
   if (g_holders++ == 0) {
@@ -251,10 +264,15 @@ int StatusWindow::PumpMessages() {
       DispatchMessageA(&m);
     }
     // Without the display nothing more can come; with it, the display's
-    // input and drawing come in through one step of its loop.
-    if (Console() || std::chrono::steady_clock::now() >= until) break;
+    // input and drawing come in through one step of its loop, which the
+    // window's clock ends by the slice's end when nothing else comes.
+    auto now = std::chrono::steady_clock::now();
+    if (Console() || now >= until) break;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+    if (window_) SetTimer(window_, kPumpTimer, static_cast<UINT>(left > 0 ? left : 1), nullptr);
     WaitMessage();
   }
+  if (window_ && !Console()) KillTimer(window_, kPumpTimer);
   return g_bCancelPressed.load();
 }
 

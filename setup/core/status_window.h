@@ -27,7 +27,8 @@
 // download take it back.
 extern std::atomic<int> g_bCancelPressed;
 
-// Gives the cancel (the window's Cancel button and the signals).
+// Gives the cancel (the window's Cancel button): a question on screen closes
+// as its Cancel.
 void GiveCancel();
 // The user chose to go on after the cancel (Retry in the interrupted download
 // dialog), or a program's work starts.
@@ -36,7 +37,9 @@ void TakeBackCancel();
 // While one lives, the interrupt key and the end signal are the Cancel (every
 // status window holds one; a program entry holds one across all its runs, so
 // that a signal between two runs is a cancel too, never the process's end).
-// The outermost restores what the signals did before.
+// A signal also closes every question on screen or still to come as its
+// Cancel: nobody is asked anything more. The outermost restores what the
+// signals did before.
 class CancelSignals {
  public:
   CancelSignals();

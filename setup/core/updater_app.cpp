@@ -8,6 +8,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cmd_tokenizer.h"
 #include "common/file_helpers.h"
@@ -17,6 +19,7 @@
 #include "platform/inet.h"
 #include "platform/machine.h"
 #include "platform/module.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 
 CUpdaterApp* g_pApp = nullptr;
@@ -90,23 +93,32 @@ CSmartString ProgramFolder() {
 
 namespace {
 
-// Every address of a text (from its scheme to the next blank or double quote) as
-// change makes it.
+// A command line with every address among its arguments as change makes it.
+// An argument is what the program it starts is given (the platform's reading
+// of a command line), so that an address ends where its argument ends, never
+// at a blank or quote its password holds; it runs from its scheme to there.
+// An argument changed is written anew in its place (quoted as it was, where
+// it can be); the rest of the line stays as it was written.
 template <class Change>
 CSmartString EachAddress(const char* text, Change change) {
   std::string in = text ? text : "";
+  std::vector<std::pair<size_t, size_t>> spans;
+  std::vector<std::string> arguments = platform::SplitCommandLine(in.c_str(), &spans);
   std::string out;
   size_t pos = 0;
-  for (size_t scheme; (scheme = in.find("://", pos)) != std::string::npos;) {
-    // The address runs from the start of its scheme to the next blank,
-    // control character or double quote: none of them stands in an address,
-    // while an apostrophe and the other sub-delimiters may, in a password too.
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    size_t scheme = argument.find("://");
+    if (scheme == std::string::npos) continue;
     size_t start = scheme;
-    while (start > pos && std::isalpha(static_cast<unsigned char>(in[start - 1]))) --start;
-    size_t end = scheme;
-    while (end < in.size() && static_cast<unsigned char>(in[end]) > ' ' && in[end] != '"' && in[end] != 0x7F) ++end;
-    out += in.substr(pos, start - pos);
-    out += change(in.substr(start, end - start));
+    while (start > 0 && std::isalpha(static_cast<unsigned char>(argument[start - 1]))) --start;
+    std::string address = argument.substr(start);
+    std::string changed = argument.substr(0, start) + change(address);
+    if (changed == argument) continue;
+    auto [begin, end] = spans[i];
+    std::string written = platform::QuoteArgument(changed);
+    if (in[begin] == '"' && written.front() != '"' && changed.back() != '\\') written = '"' + written + '"';
+    out += in.substr(pos, begin - pos) + written;
     pos = end;
   }
   out += in.substr(pos);
@@ -115,12 +127,19 @@ CSmartString EachAddress(const char* text, Change change) {
 
 }  // namespace
 
-CSmartString RedactForLog(const char* text) {
-  return EachAddress(text, [](const std::string& address) { return platform::RedactUrl(address.c_str()); });
+CSmartString RedactAddress(const char* address) { return CSmartString(platform::RedactUrl(address).c_str()); }
+
+CSmartString AddressWithoutCredentials(const char* address) {
+  return CSmartString(platform::UrlWithoutCredentials(address).c_str());
 }
 
-CSmartString WithoutCredentials(const char* text) {
-  return EachAddress(text, [](const std::string& address) { return platform::UrlWithoutCredentials(address.c_str()); });
+CSmartString RedactForLog(const char* commandLine) {
+  return EachAddress(commandLine, [](const std::string& address) { return platform::RedactUrl(address.c_str()); });
+}
+
+CSmartString WithoutCredentials(const char* commandLine) {
+  return EachAddress(commandLine,
+                     [](const std::string& address) { return platform::UrlWithoutCredentials(address.c_str()); });
 }
 
 CUpdaterApp::CUpdaterApp(HMODULE instance, const char* commandLine, const char* logName)

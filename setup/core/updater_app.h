@@ -19,6 +19,8 @@ enum : DWORD {
   kRunFailed = 2,
   kRunUpdateAvailable = 4,
   kRunNothingToUpdate = 5,
+  // QVInstaller: the command is not one it knows.
+  kRunNotACommand = 6,
   kRunBadCommandLine = 0x01000002,
   kRunException = 0x02000002,
   kRunModeRefused = 0x03000002,
@@ -130,11 +132,18 @@ int GetLanguageNumber(const char* commandLine, CFileLog* log);
 // The end-of-run message of an error number, or null.
 const char* EndOfRunMessage(int errorNumber);
 
-// A text fit for the log: every address in it loses its user, password and query.
-CSmartString RedactForLog(const char* text);
-// A text fit to keep for a later run: every address in it loses its user and
-// password (and keeps the rest); the later run asks for them again.
-CSmartString WithoutCredentials(const char* text);
+// One address (the whole text, whatever blanks or quotes it holds) fit for
+// the log: nothing between its "//" and its last '@', nor its query.
+CSmartString RedactAddress(const char* address);
+// One address fit to keep for a later run: without its user and password (the
+// later run asks for them again), the rest as it was.
+CSmartString AddressWithoutCredentials(const char* address);
+// A command line with every address among its arguments (each up to its
+// argument's end) as RedactAddress makes it, for the log.
+CSmartString RedactForLog(const char* commandLine);
+// A command line with every address among its arguments as
+// AddressWithoutCredentials makes it, to keep for a later run.
+CSmartString WithoutCredentials(const char* commandLine);
 
 // Asks a Retry and Cancel question; answers IDRETRY or IDCANCEL. Retry comes
 // first and is the default, so a run that nobody watches (no display, and no

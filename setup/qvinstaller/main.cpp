@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr DWORD kRunNotACommand = 6;
-
 // Resolves a leading macro. Each resolution has its own rest, so that no text
 // of an earlier one reaches a later one.
 CSmartString Resolve(const char* text, const char* macro, const CSmartString& folder) {

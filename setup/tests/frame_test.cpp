@@ -98,31 +98,46 @@ TEST(RedactForLog, AddressesInALineLoseTheirSecrets) {
   for (const Case& c : cases) EXPECT_EQ(std::string(RedactForLog(c.in)), c.out) << c.in;
 }
 
-// Whatever a password holds, every address of a line loses its whole user
-// information, for the log and for keeping, wherever it stands (bare or
-// quoted, first or later in the line); the host and the rest stay, and the
-// log loses the query too. An address the parser refuses (a bare '@' in its
-// password) loses all up to its last '@' before the path.
+// Whatever a password holds, every address among a command line's arguments
+// loses its whole user information, for the log and for keeping, wherever it
+// stands (quoted or not, first or later in the line): the line still gives
+// the program the same arguments, each address plain, the log's without its
+// query, and neither half of the password is left in either. One address
+// alone, whatever blanks or quotes it holds, loses it the same way.
 TEST(RedactForLog, EveryCharacterAPasswordMayHoldGoesWithIt) {
-  std::vector<std::string> passwords = PasswordsOfEveryCharacter();
-  passwords.push_back("Pre7ecret@Post9ecret");
-  for (const std::string& password : passwords) {
+  const std::string plain = "http://host.example:8080/cabs/";
+  int lines = 0;
+  for (const std::string& password : PasswordsOfEveryCharacter()) {
+    const size_t half = password.size() / 2;
+    auto secretIn = [&](const std::string& text) {
+      return text.find(password.substr(0, half)) != std::string::npos ||
+             text.find(password.substr(half)) != std::string::npos;
+    };
     for (const char* user : {"admin", "ad'min"}) {
-      std::string plain = "http://host.example:8080/cabs/";
       std::string address = "http://" + std::string(user) + ":" + password + "@host.example:8080/cabs/";
+      auto arguments = [](const std::string& base, const char* query) {
+        return std::vector<std::string>{"C:\\Tools\\rovamel.exe", base + query, "WINDIR\\Suite\\",
+                                        base + "product.ini", "DOWNLOAD", "BACKGROUND", "Suite", "0", "0"};
+      };
       for (bool quoted : {false, true}) {
-        std::string q = quoted ? "\"" : "";
-        std::string line = "\"C:\\Tools\\rovamel.exe\" " + q + address + "?sig=1" + q + " WINDIR\\Suite\\ " + q +
-                           address + "product.ini" + q + " DOWNLOAD BACKGROUND Suite 0 0";
-        std::string kept = line, logged = line;
-        for (std::string* text : {&kept, &logged})
-          for (size_t at; (at = text->find(address)) != std::string::npos;) text->replace(at, address.size(), plain);
-        logged.replace(logged.find("?sig=1"), 6, "");
-        EXPECT_EQ(std::string(WithoutCredentials(line.c_str())), kept) << line;
-        EXPECT_EQ(std::string(RedactForLog(line.c_str())), logged) << line;
+        std::string line;
+        for (const std::string& a : arguments(address, "?sig=1")) {
+          std::string written = platform::QuoteArgument(a);
+          if (quoted && written == a && a.find("://") != std::string::npos) written = "\"" + a + "\"";
+          line += (line.empty() ? "" : " ") + written;
+        }
+        ++lines;
+        std::string kept(WithoutCredentials(line.c_str())), logged(RedactForLog(line.c_str()));
+        EXPECT_EQ(platform::SplitCommandLine(kept.c_str()), arguments(plain, "?sig=1")) << line;
+        EXPECT_EQ(platform::SplitCommandLine(logged.c_str()), arguments(plain, "")) << line;
+        EXPECT_FALSE(secretIn(kept) || secretIn(logged)) << line;
       }
+      EXPECT_EQ(std::string(RedactAddress((address + "product.ini?sig=1").c_str())), plain + "product.ini") << address;
+      EXPECT_EQ(std::string(AddressWithoutCredentials((address + "product.ini").c_str())), plain + "product.ini")
+          << address;
     }
   }
+  std::printf("%d command lines, %zu passwords\n", lines, PasswordsOfEveryCharacter().size());
 }
 
 class FileLogTest : public SetupTest {};
@@ -201,6 +216,34 @@ TEST_F(FileLogTest, SignatureReadersRefuseAnythingButARegularFile) {
   EXPECT_EQ(bytes, "abc");
   EXPECT_FALSE(ReadSmallFile(plain.c_str(), 2, &bytes));
   EXPECT_EQ(FileSha256(plain.c_str()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// Only its owner may read a log, whoever may have read it before: one made
+// new, one found open to others, and after a rotation the new one and the
+// .bak that keeps the old one's lines.
+TEST_F(FileLogTest, OnlyItsOwnerReadsALog) {
+  const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+  std::string path = Path("owned.log");
+  for (const char* how : {"made new", "found open to others", "rotated"}) {
+    std::string what = how;
+    if (what != "made new") {
+      Write(path, std::string(what == "rotated" ? 2048 : 10, 'x'));
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    }
+    {
+      CFileLog log(path.c_str(), 1, 1);
+      log.Write("a line");
+    }
+    EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none) << how;
+    EXPECT_NE(Read(path).find("a line"), std::string::npos) << how;
+    EXPECT_EQ(fs::exists(path + ".bak"), what == "rotated") << how;
+    if (fs::exists(path + ".bak")) {
+      EXPECT_EQ(fs::status(path + ".bak").permissions() & others, fs::perms::none);
+    }
+    fs::remove(path);
+    fs::remove(path + ".bak");
+  }
 }
 
 TEST_F(FileLogTest, LinesAreStampedAndTheLimitRotatesOnlyAtOpen) {

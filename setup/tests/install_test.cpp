@@ -8,10 +8,14 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include "credentials_dialog.h"
 #include "defer.h"
 #include "downloader.h"
 #include "platform/forms/forms.h"
@@ -123,6 +127,65 @@ class InstallTest : public SetupTest {
   std::string component_ = "spell", version_ = "2,0,0,0";
   int productsServed_ = 0;
 };
+
+// Every result the tools can return is in the administrators' table of
+// docs/installing.md, with the exit status the programs give it: each result
+// the code names (the programs' own, and each run result packed as the
+// result has it with nothing recorded: byte 3 the failure point, 0xF when
+// none, over the outcome; 0xFFFF7F below), read from the code itself so that
+// a result added later is met here too; and each failure step is in the
+// table of steps. Exit status 0 for an update done or nothing to update, 2
+// for an update available, 1 for everything else. A BACKGROUND run on a
+// machine without the component, as an administrator first meets it, ends as
+// its row says.
+TEST_F(InstallTest, EveryResultIsInTheAdministratorsTable) {
+  const std::string guide = Read(ADMINISTRATORS_GUIDE), header = Read(RESULTS_HEADER);
+  ASSERT_FALSE(guide.empty());
+  std::map<DWORD, int> rows;  // result -> exit status
+  std::set<int> steps;
+  std::istringstream lines(guide);
+  for (std::string row; std::getline(lines, row);) {
+    unsigned code = 0;
+    int status = 0, step = 0;
+    if (std::sscanf(row.c_str(), "| 0x%8X | %d |", &code, &status) == 2) rows[code] = status;
+    else if (std::sscanf(row.c_str(), "| %d | ", &step) == 1) steps.insert(step);
+  }
+  auto statusOf = [](DWORD code) {
+    return code == kExitSuccess || code == kExitNothingToUpdate ? 0 : code == kExitUpdateAvailable ? 2 : 1;
+  };
+  std::regex named(R"(\b(k(Run|Exit|Step)\w*) = (0x[0-9A-Fa-f]+|\d+))");
+  int results = 0, stepsNamed = 0;
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), named); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1], kind = (*it)[2];
+    const DWORD value = static_cast<DWORD>(std::stoul((*it)[3], nullptr, 0));
+    if (kind == "Step") {
+      if (name == "kStepNone") continue;
+      ++stepsNamed;
+      EXPECT_TRUE(steps.count(static_cast<int>(value))) << name << " is not in the table of steps";
+      continue;
+    }
+    // The failed outcome alone is no result: every failure point carries it.
+    if (name == "kRunFailed") continue;
+    DWORD code = value;
+    if (kind == "Run") {
+      DWORD point = value >> 24;
+      code = (((point ? point : 0xFu) << 4 | (value & 0xFu)) << 24) | 0xFFFF7Fu;
+    }
+    ++results;
+    ASSERT_TRUE(rows.count(code)) << name << ": 0x" << std::hex << code << " is not in the table";
+    EXPECT_EQ(rows[code], statusOf(code)) << name;
+  }
+  EXPECT_GE(results, 18);
+  EXPECT_EQ(stepsNamed, 27);
+  std::printf("%d results and %d steps named in the code, %zu rows in the table\n", results, stepsNamed, rows.size());
+
+  FileServer server;
+  ServeProduct(server, "WINDIR\\Suite\\");
+  ServeGroups(server, {{"", "words.txt", "namaste"}});
+  Outcome background = Run(server, "BACKGROUND");
+  EXPECT_EQ(background, (Outcome{0x32FFFF7Fu, rows[0x32FFFF7Fu]}));
+  EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
+}
 
 TEST_F(InstallTest, AForegroundUpdateInstallsRegistersAndCleansUp) {
   FileServer server;
@@ -1539,6 +1602,26 @@ namespace {
 
 class HostileServerStateTest : public InstallTest {
  protected:
+  // No file under the machine root holds the password or either half of it
+  // (nor the '@' its "%40" stands for), in any line; the log is its owner's
+  // only. Answers the files looked at.
+  int ExpectNowhere(const std::string& password) {
+    std::string decoded = password;
+    if (size_t at = decoded.find("%40"); at != std::string::npos) decoded.replace(at, 3, "@");
+    size_t half = password.size() / 2;
+    int checked = 0;
+    for (auto& e : fs::recursive_directory_iterator(Root())) {
+      if (!e.is_regular_file()) continue;
+      ++checked;
+      std::string text = Read(e.path().string());
+      for (const std::string& part : {password, decoded, password.substr(0, half), password.substr(half)})
+        EXPECT_EQ(text.find(part), std::string::npos) << password << " in " << e.path();
+    }
+    EXPECT_EQ(fs::status(Windows() + "/rovamel.log").permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none)
+        << password;
+    return checked;
+  }
   // The information files and the cabinet a server serves now, by path.
   std::map<std::string, std::string> Release(FileServer& server) {
     std::map<std::string, std::string> files;
@@ -1672,10 +1755,14 @@ TEST_F(HostileServerStateTest, ALinkInThePlaceOfALogIsNeverWrittenThrough) {
 // foreground install, then a background update that leaves its download list
 // and its deferred start behind, then the run that carries the copy out write
 // no byte of it (as given or decoded) into any file under the machine root,
-// the registry store's and the logs included; the logs still name the server.
+// the registry store's and the logs included; the logs still name the server,
+// and only their owner may read them. Here the passwords that may stand in an
+// address as they are (RFC 3986), which make a working address; the others
+// are APasswordNoAddressHoldsIsKeptNowhere's.
 TEST_F(HostileServerStateTest, APasswordInTheSourceIsStoredNowhere) {
-  std::vector<std::string> passwords = PasswordsOfEveryCharacter();
-  passwords.insert(passwords.begin(), "S3cretPw");
+  std::vector<std::string> passwords = {"S3cretPw"};
+  for (const std::string& password : PasswordsOfEveryCharacter())
+    if (FitsAnAddress(password)) passwords.push_back(password);
   int checked = 0;
   for (const std::string& password : passwords) {
     fs::remove_all(Suite());
@@ -1702,16 +1789,7 @@ TEST_F(HostileServerStateTest, APasswordInTheSourceIsStoredNowhere) {
     EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0})) << password;
     EXPECT_EQ(Read(Suite() + "words.txt"), "three") << password;
 
-    std::string decoded = password;
-    if (size_t at = decoded.find("%40"); at != std::string::npos) decoded.replace(at, 3, "@");
-    size_t half = password.size() / 2;
-    for (auto& e : fs::recursive_directory_iterator(Root())) {
-      if (!e.is_regular_file()) continue;
-      ++checked;
-      std::string text = Read(e.path().string());
-      for (const std::string& part : {password, decoded, password.substr(0, half), password.substr(half)})
-        EXPECT_EQ(text.find(part), std::string::npos) << password << " in " << e.path();
-    }
+    checked += ExpectNowhere(password);
     EXPECT_NE(Log().find("http://127.0.0.1:"), std::string::npos) << password;
     EXPECT_NE(Log().find(server.Base() + "/"), std::string::npos) << password;
   }
@@ -1833,6 +1911,41 @@ void ForgetDeferredRuns() {
   }
 }
 
+// A password that may not stand in an address as it is ('/', '?', '#', a
+// bare '@', a blank, a tab, a quote, a backslash, a lone '%', letters beyond
+// ASCII ...), written so by the user, is kept nowhere either, in any line of
+// any log: a background run of such a source, which would leave its list and
+// its deferred start behind, either takes the address as the URL parser reads
+// it and succeeds, or fails (status 1) before anything is installed; no file
+// under the machine root holds a byte of the password.
+TEST_F(HostileServerStateTest, APasswordNoAddressHoldsIsKeptNowhere) {
+  int checked = 0, refused = 0, passwords = 0;
+  for (const std::string& password : PasswordsOfEveryCharacter()) {
+    if (FitsAnAddress(password)) continue;
+    ++passwords;
+    fs::remove_all(Suite());
+    fs::remove(Windows() + "/rovamel.log");
+    ForgetDeferredRuns();
+    Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");
+    FileServer files;
+    ServeProduct(files, "WINDIR\\Suite\\");
+    ServeGroups(files, {{"", "words.txt", "namaste"}});
+    TrickleServer server(files);
+    std::vector<std::string> args = {server.Base("admin:" + password + "@") + "/", "WINDIR\\Suite\\", "product.ini",
+                                     "DOWNLOAD", "BACKGROUND", "Suite", "0", "0"};
+    Outcome outcome = RunFromShell(Program("rovamel"), args, Root());
+    if (outcome != Outcome{kExitSuccess, 0}) {
+      ++refused;
+      EXPECT_EQ(outcome.status, 1) << password;
+      EXPECT_FALSE(fs::exists(Suite() + "spellTemp")) << password;
+    }
+    checked += ExpectNowhere(password);
+    EXPECT_NE(Log().find("http://127.0.0.1:"), std::string::npos) << password;
+    std::printf("%-28s %s\n", ::testing::PrintToString(password).c_str(), ::testing::PrintToString(outcome).c_str());
+  }
+  std::printf("%d passwords (%d runs refused), %d files under the machine root checked\n", passwords, refused, checked);
+}
+
 // The command lines of the process: the one that left the copy waiting, the
 // second product's, and a check of the first.
 enum class RunLine { kWaiting, kMain, kCheck };
@@ -1951,6 +2064,61 @@ TEST_F(HostileServerStateTest, AnUnattendedRunMeetingA401FailsWithIt) {
     EXPECT_FALSE(fs::exists(Suite() + "words.txt")) << c.what;
     std::printf("401 at the %-24s: %s\n", c.what, ::testing::PrintToString(outcome).c_str());
   }
+}
+
+// The retry box of the information says why the information was not
+// obtained: after Cancel in the credentials dialog, that the server asks for
+// a user name and password and none was given, and none of the possible
+// reasons of a transfer that failed (the connection, the link, the copy, the
+// file); after the server's own failure (a 404), those possible reasons, and
+// not the credentials. The product's and a component's information alike.
+TEST_F(HostileServerStateTest, TheRetryBoxSaysWhenNoCredentialsWereGiven) {
+  const char* const kTransferReasons[] = {"The connection with the server is lost", "Internet link is down",
+                                          "Could not copy the information file", "Information file is corrupted"};
+  struct Case {
+    const char* what;
+    const char* guarded;  // the folder that needs the password, or none
+    const char* missing;  // a file the server does not have, or none
+    const char* firstLine;
+  } cases[] = {
+      {"Cancel in the credentials dialog, the product", "/", nullptr,
+       "Error while checking the product update information.\n"},
+      {"Cancel in the credentials dialog, the component", "/spell", nullptr,
+       "Error while checking the component update information.\n"},
+      {"the server's 404, the product", "/none/", "/product.ini",
+       "Error while checking the product update information.\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Suite());
+    fs::remove(Windows() + "/rovamel.log");
+    FileServer files;
+    ServeProduct(files, "WINDIR\\Suite\\");
+    ServeGroups(files, {{"", "words.txt", "namaste"}});
+    if (c.missing) files.Remove(c.missing);
+    GuardedServer server(files, "Pa55-w0rd", c.guarded);
+    platform::ClearMessageBoxes();
+    CredentialsDialogSession credentials;
+    // Esc in the credentials dialog; the retry box, with nobody to answer
+    // it, takes Cancel.
+    platform::forms::Script script;
+    script.Do([] { platform::wnd::TypeKeys("\x1b"); });
+    platform::forms::App().SetInput(&script);
+    std::string line = platform::QuoteArgument(server.Base() + "/") + " WINDIR\\Suite\\ product.ini DOWNLOAD FOREGROUND Suite 0 0";
+    DWORD code = RovamelMain(line.c_str());
+    platform::forms::App().SetInput(nullptr);
+    const bool asked = c.missing == nullptr;  // the credentials, and none given
+    EXPECT_EQ(Log().find("operation cancelled by user") != std::string::npos, asked) << c.what;
+    EXPECT_EQ(code >> 24, 0x92u) << c.what;
+    std::string text;
+    for (const platform::ShownMessageBox& box : platform::MessageBoxesShown())
+      if (box.text.rfind(c.firstLine, 0) == 0) text = box.text;
+    ASSERT_FALSE(text.empty()) << c.what << ": no retry box";
+    EXPECT_EQ(text.find("user name and password") != std::string::npos, asked) << c.what << ": " << text;
+    for (const char* reason : kTransferReasons)
+      EXPECT_EQ(text.find(reason) != std::string::npos, !asked) << c.what << ": " << reason;
+    EXPECT_NE(text.find("Choose CANCEL to go to manual download."), std::string::npos) << c.what;
+  }
+  platform::ClearMessageBoxes();
 }
 
 // The copy a background run left waiting keeps its address without the

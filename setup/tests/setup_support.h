@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <algorithm>
@@ -385,14 +386,37 @@ inline std::string ZerosCabinet(const std::vector<std::pair<std::string, std::ui
   return cab;
 }
 
-// Passwords of every character a password may hold as it stands in an
-// address: each sub-delimiter, and an '@' percent-encoded. Each is made of two
-// halves long enough that neither is met by chance in a file.
+// Passwords of every class of character a user may type into one, as it
+// stands in an address: each printable ASCII character that is not a letter
+// or digit (the sub-delimiters, those that end a user information or an
+// address: '/', '?', '#', '@', '"', '\' ...), a blank and a tab, a slash
+// doubled and a slash before an '@', an '@' percent-encoded and a lone '%',
+// and letters beyond ASCII (UTF-8, and a Windows-1252 byte). Each is made of
+// two halves long enough that neither is met by chance in a file.
 inline std::vector<std::string> PasswordsOfEveryCharacter() {
   std::vector<std::string> passwords;
-  for (char c : std::string("!$&'()*+,;=")) passwords.push_back(std::string("Pre7ecret") + c + "Post9ecret");
-  passwords.push_back("Pre7ecret%40Post9ecret");
+  auto spell = [&](const std::string& middle) { passwords.push_back("Pre7ecret" + middle + "Post9ecret"); };
+  for (int c = 0x21; c < 0x7F; ++c)
+    if (!std::isalnum(c)) spell(std::string(1, static_cast<char>(c)));
+  for (const char* middle : {" ", "\t", "//", "/@", "%40", "\xC3\xA9", "\xE9"}) spell(middle);
   return passwords;
+}
+
+// Whether a password may stand as it is in the user information of an
+// address (RFC 3986): letters, digits, "-._~", the sub-delimiters "!$&'()*+,;="
+// and ':', and '%' only as the start of an encoded byte.
+inline bool FitsAnAddress(const std::string& password) {
+  for (size_t i = 0; i < password.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(password[i]);
+    if (c == '%') {
+      if (i + 2 >= password.size() || !std::isxdigit(static_cast<unsigned char>(password[i + 1])) ||
+          !std::isxdigit(static_cast<unsigned char>(password[i + 2])))
+        return false;
+      continue;
+    }
+    if (c >= 0x80 || !(std::isalnum(c) || std::strchr("-._~!$&'()*+,;=:", c))) return false;
+  }
+  return true;
 }
 
 // Something other than a regular file under a file's name, as a careless or

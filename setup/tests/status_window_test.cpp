@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/dialog.h"
+#include "platform/forms/forms.h"
 #include "platform/gdi.h"
 #include "platform/paint/paint.h"
 #include "platform/stdctl.h"
@@ -156,6 +158,40 @@ TEST_F(StatusWindowTest, ASignalWithNoWindowIsTheCancel) {
     sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler) << strsignal(signal);
   }
+  TakeBackCancel();
+}
+
+// A question the program waits on closes as its Cancel when the cancel is
+// given meanwhile: the interrupt key or the end signal, and every question
+// after it too (nobody is asked anything more) until the cancel is taken
+// back; the window's Cancel, clicked beside a box, closes that box, and a
+// question asked after it (whether to retry the download it cancelled) is
+// the user's.
+TEST_F(StatusWindowTest, TheCancelClosesTheQuestionOnScreen) {
+  platform::forms::Script script;
+  platform::forms::App().SetInput(&script);
+  platform::SetMessageBoxesInteractive(true);
+  for (int signal : {SIGINT, SIGTERM}) {
+    TakeBackCancel();
+    CancelSignals held;
+    script.Do([signal] { raise(signal); });
+    EXPECT_EQ(MessageBoxA(nullptr, "Retry?", "Suite", MB_RETRYCANCEL), IDCANCEL) << strsignal(signal);
+    script.Do([] { wnd::TypeKeys("\r"); });
+    EXPECT_EQ(MessageBoxA(nullptr, "Keep newer files?", "Suite", MB_YESNO), IDNO) << strsignal(signal);
+    EXPECT_EQ(script.Remaining(), 1u) << strsignal(signal);
+    TakeBackCancel();
+    EXPECT_EQ(MessageBoxA(nullptr, "Retry?", "Suite", MB_RETRYCANCEL), IDRETRY) << strsignal(signal);
+  }
+  StatusWindow status(nullptr);
+  status.ShowWindow();
+  HWND cancel = GetDlgItem(status.window(), kStatusCancelId);
+  script.Do([cancel] { wnd::Click(cancel, 10, 10); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Retry?", "Suite", MB_RETRYCANCEL), IDCANCEL);
+  EXPECT_EQ(g_bCancelPressed.load(), 1);
+  script.Do([] { wnd::TypeKeys("\r"); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Retry the download?", "Suite", MB_RETRYCANCEL), IDRETRY);
+  platform::ClearMessageBoxes();
+  platform::forms::App().SetInput(nullptr);
   TakeBackCancel();
 }
 

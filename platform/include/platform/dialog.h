@@ -13,6 +13,12 @@
 // an "AtlAxWin" window (the COM runtime's control host) with the class id as
 // its text and the item's data as its creation parameter.
 //
+// Every modal loop (DialogBox*, and so the message boxes shown as dialogs)
+// ends as its Cancel once the process's cancel is given (CancelModalLoops):
+// the dialog ends with IDCANCEL whatever its procedure makes of Esc, and a
+// message box answers its cancel answer (MessageBoxCancel). While a loop runs
+// the window's title names its caption (window::NameQuestion).
+//
 // MessageBoxA answers, in this order:
 // 1. the next answer a test queued (QueueMessageBoxAnswer), when one is queued;
 // 2. when boxes are interactive (the SDL2 window is open, or a test asked for
@@ -197,5 +203,16 @@ PLATFORM_API SIZE DialogTemplateSize(const DialogTemplate& dialog);
 // The buttons of a box style, in their order, and the one that is the default.
 PLATFORM_API std::vector<int> MessageBoxButtons(UINT type);
 PLATFORM_API int MessageBoxDefault(UINT type);
+// The answer of a box closed by the cancel: Cancel; in a box without one, No,
+// then Abort, then its only button.
+PLATFORM_API int MessageBoxCancel(UINT type);
+
+// The process's cancel, as its modal loops take it: every loop running when
+// it is given ends at once as its Cancel. A lasting cancel (the process is
+// asked to end, by a signal: nothing more is asked) also ends every loop
+// started later before anyone sees it, until ResumeModalLoops. Safe in a
+// signal handler: it sets lock-free flags and wakes the window's wait.
+PLATFORM_API void CancelModalLoops(bool lasting);
+PLATFORM_API void ResumeModalLoops();
 
 }  // namespace platform

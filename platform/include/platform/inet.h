@@ -118,10 +118,12 @@ PLATFORM_API void SetInternetCredentialsProvider(InternetCredentialsProvider pro
 
 // An address fit for keeping: without its user, password and login options,
 // as the URL parser finds them (any character allowed there, encoded or not);
-// the rest as written.
+// the rest as written. An address the parser refuses (never fetched) loses
+// all from its "//" to its last '@'.
 PLATFORM_API std::string UrlWithoutCredentials(const char* url);
-// An address fit for a log or a message: without its credentials (as above),
-// query and fragment.
+// An address fit for a log or a message: the whole text is the address, and
+// nothing between its "//" and its last '@' is left, whatever the parser
+// makes of it; nor its query and fragment.
 PLATFORM_API std::string RedactUrl(const char* url);
 // The server an address names, as the URL parser finds it: scheme, host and
 // the port used (the scheme's own when none is written), in lower case, as

@@ -17,6 +17,7 @@
 // for a program killed by a signal).
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/api.h"
@@ -86,8 +87,11 @@ PLATFORM_API HANDLE CreateMutexA(void* attributes, BOOL initialOwner, LPCSTR nam
 
 namespace platform {
 
-// The argument vector of a command line, by the Windows rules.
-PLATFORM_API std::vector<std::string> SplitCommandLine(const char* commandLine);
+// The argument vector of a command line, by the Windows rules; with spans,
+// also where each argument stands in the line as written (its first character
+// and the one after its last, quotes included).
+PLATFORM_API std::vector<std::string> SplitCommandLine(const char* commandLine,
+                                                       std::vector<std::pair<size_t, size_t>>* spans = nullptr);
 // One argument written so that SplitCommandLine gives it back unchanged.
 PLATFORM_API std::string QuoteArgument(const std::string& argument);
 // The full path of the program a name stands for ("" when none is found), by

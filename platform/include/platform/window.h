@@ -65,6 +65,13 @@ PLATFORM_API bool InputWaiting();
 // handler is still running (pausing inside it, or handling pending events):
 // the screen is then as the handlers left it.
 PLATFORM_API bool LoopWaiting();
+// Names the question the program waits on (a dialog or message box it holds
+// modal) in the window's title, "<caption> - Vorpel", as the desktop lists a
+// window by its caption; an empty caption names none (the title is "Vorpel").
+// Answers the caption it replaces, for a question asked over another to put
+// back. Without the window, or on another thread than the one that opened it,
+// nothing changes and the caption is answered back.
+PLATFORM_API std::string NameQuestion(const std::string& caption);
 // Watches the window's loop (for tests and traces): called with "wake" each
 // time its wait for input ends and with "repaint" each time it draws the
 // screen. Nothing happens in either while nothing changes.

@@ -1,13 +1,16 @@
 // The dialog manager: dialogs from templates, their procedure and keyboard,
 // modal loops, and the resources of modules.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/com/control.h"
 #include "platform/dialog.h"
 #include "platform/stdctl.h"
+#include "platform/window.h"
 #include "wnd/wnd_internal.h"
 
 namespace platform {
@@ -127,17 +130,27 @@ HWND DefaultButton(HWND dialog) {
   return nullptr;
 }
 
-// Closes a dialog's modal loop and puts its owner back, also when the loop
-// ends with an exception.
+// Closes a dialog's modal loop and puts its owner back, and the question the
+// window's title named before, also when the loop ends with an exception.
 struct ModalScope {
   HWND dialog, owner;
   bool reenable;
+  std::string question;
+  bool named = false;
   ~ModalScope() {
+    if (named) window::NameQuestion(question);
     if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     if (reenable && IsWindow(owner)) SetActiveWindow(owner);
   }
 };
+
+// The cancels given (each ends the loops running then) and the lasting one
+// (it ends every loop until it is taken back). Lock-free: a signal handler
+// gives them.
+std::atomic<unsigned> g_cancels{0};
+std::atomic<bool> g_lastingCancel{false};
+static_assert(std::atomic<unsigned>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
@@ -153,13 +166,30 @@ void RegisterClasses() {
 INT_PTR RunModal(HWND dialog, HWND parent) {
   if (!dialog) return -1;
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
-  ModalScope scope{dialog, owner, owner && IsWindowEnabled(owner)};
+  ModalScope scope{dialog, owner, owner && IsWindowEnabled(owner), std::string(), false};
+  // A cancel given from here on ends the loop; a lasting one ends it before
+  // anyone sees it.
+  const unsigned cancels = g_cancels.load();
+  auto cancelled = [cancels] { return g_lastingCancel.load() || g_cancels.load() != cancels; };
+  if (cancelled()) return IDCANCEL;
   if (scope.reenable) EnableWindow(owner, FALSE);
   if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOW);
+  char caption[256] = {};
+  GetWindowTextA(dialog, caption, sizeof caption);
+  scope.question = window::NameQuestion(caption);
+  scope.named = true;
   DialogState* s = StateOf(dialog);
   MSG m{};
+  // The loop waits for the next message only when none is there, and looks
+  // at the cancel between any two: a cancel given by a signal wakes the
+  // window's wait.
   while (IsWindow(dialog) && s && !s->ended) {
-    if (!GetMessageA(&m, nullptr, 0, 0)) {
+    if (cancelled()) return IDCANCEL;
+    if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      WaitMessage();
+      continue;
+    }
+    if (m.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(m.wParam));  // for the loop outside
       break;
     }
@@ -173,6 +203,14 @@ INT_PTR RunModal(HWND dialog, HWND parent) {
 }
 
 }  // namespace dialog
+
+void CancelModalLoops(bool lasting) {
+  if (lasting) dialog::g_lastingCancel.store(true);
+  dialog::g_cancels.fetch_add(1);
+  window::Wake();
+}
+
+void ResumeModalLoops() { dialog::g_lastingCancel.store(false); }
 
 void RegisterDialogTemplate(HMODULE module, int id, const DialogTemplate& t) {
   std::lock_guard<std::mutex> g(dialog::ResourceLock());

@@ -151,6 +151,9 @@ int AskUser(HWND owner, const std::string& text, const std::string& caption, UIN
   t.cx = width;
   t.cy = static_cast<short>(top + 14 + 7);
   INT_PTR answer = DialogBoxIndirectParamA(nullptr, &t, owner, BoxProc, reinterpret_cast<LPARAM>(&box));
+  // The loop ends with IDCANCEL when the process's cancel closed the box:
+  // in a box without Cancel that is its cancel answer.
+  if (answer == IDCANCEL) return MessageBoxCancel(type);
   return answer > 0 ? static_cast<int>(answer) : 0;
 }
 
@@ -172,6 +175,13 @@ int MessageBoxDefault(UINT type) {
   std::vector<int> buttons = MessageBoxButtons(type);
   size_t index = (type & MB_DEFMASK) >> 8;
   return buttons[index < buttons.size() ? index : 0];
+}
+
+int MessageBoxCancel(UINT type) {
+  std::vector<int> buttons = MessageBoxButtons(type);
+  for (int answer : {IDCANCEL, IDNO, IDABORT})
+    if (std::find(buttons.begin(), buttons.end(), answer) != buttons.end()) return answer;
+  return buttons.front();
 }
 
 void QueueMessageBoxAnswer(int answer) {

@@ -373,6 +373,14 @@ std::string ServerOfUrl(const char* url) {
   return Lower(scheme + "://" + host + ":" + port);
 }
 
+namespace {
+// Takes out all from the start of the host to the text's last '@'.
+void CutToLastAt(std::string* u, size_t hostStart) {
+  size_t at = u->rfind('@');
+  if (at != std::string::npos && at >= hostStart) u->erase(hostStart, at + 1 - hostStart);
+}
+}  // namespace
+
 std::string UrlWithoutCredentials(const char* url) {
   if (!url) return std::string();
   std::string u(url);
@@ -411,11 +419,10 @@ std::string UrlWithoutCredentials(const char* url) {
       curl_free(text);
     }
   } else if (refused) {
-    // An address curl refuses is never fetched; whatever before its path
-    // could be taken for credentials goes.
-    size_t pathStart = u.find('/', hostStart);
-    size_t at = u.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart);
-    if (at != std::string::npos && at >= hostStart) u.erase(hostStart, at + 1 - hostStart);
+    // An address curl refuses is never fetched, and its writer's password
+    // may hold what ends a user information ('/', '#', '?', a blank): all
+    // up to its last '@' goes.
+    CutToLastAt(&u, hostStart);
   }
   curl_url_cleanup(parsed);
   return u;
@@ -423,6 +430,9 @@ std::string UrlWithoutCredentials(const char* url) {
 
 std::string RedactUrl(const char* url) {
   std::string u = UrlWithoutCredentials(url);
+  // Whatever its writer may have meant for a password goes, also where the
+  // parser read it as host, port or path ("user:123/x@host").
+  if (size_t scheme = u.find("://"); scheme != std::string::npos) CutToLastAt(&u, scheme + 3);
   size_t cut = u.find_first_of("?#");
   if (cut != std::string::npos) u.erase(cut);
   return u;
@@ -630,7 +640,11 @@ extern "C" DWORD InternetErrorDlg(HWND, HINTERNET request, DWORD, DWORD, void**)
   std::lock_guard<std::mutex> hold(r->busy);
   bool proxy = r->status == 407;
   platform::InternetCredentials credentials;
-  if (!provider || !provider(platform::RedactUrl(r->url.c_str()), proxy, &credentials)) return ERROR_CANCELLED;
+  // The address as it is fetched (its server is the one that asks), without
+  // its credentials and query.
+  std::string address = platform::UrlWithoutCredentials(r->url.c_str());
+  address.erase(std::min(address.size(), address.find_first_of("?#")));
+  if (!provider || !provider(address, proxy, &credentials)) return ERROR_CANCELLED;
   (proxy ? r->proxyUser : r->user) = credentials.user;
   (proxy ? r->proxyPassword : r->password) = credentials.password;
   {

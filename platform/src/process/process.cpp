@@ -152,13 +152,15 @@ std::vector<std::string> ParseEnvironmentBlock(const char* block) {
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(const char* commandLine) {
+std::vector<std::string> SplitCommandLine(const char* commandLine, std::vector<std::pair<size_t, size_t>>* spans) {
   std::vector<std::string> args;
+  if (spans) spans->clear();
   if (!commandLine) return args;
   const char* p = commandLine;
   for (;;) {
     while (*p == ' ' || *p == '\t') ++p;
     if (!*p) break;
+    const size_t begin = static_cast<size_t>(p - commandLine);
     std::string arg;
     bool quoted = false;
     while (*p && (quoted || (*p != ' ' && *p != '\t'))) {
@@ -192,6 +194,7 @@ std::vector<std::string> SplitCommandLine(const char* commandLine) {
       }
     }
     args.push_back(arg);
+    if (spans) spans->emplace_back(begin, static_cast<size_t>(p - commandLine));
   }
   return args;
 }

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "clipboard/desktop.h"
@@ -145,6 +146,12 @@ class Waker {
 };
 
 std::atomic<Waker*> g_waker{nullptr};
+
+// The question the title names, and the thread that may change the title.
+std::string g_question;
+std::thread::id g_windowThread;
+
+std::string TitleFor(const std::string& question) { return question.empty() ? "Vorpel" : question + " - Vorpel"; }
 
 class Window : public InputSource {
  public:
@@ -746,7 +753,7 @@ bool Open(std::string* error) {
   // Shown only once its renderer is made: a renderer may make the window
   // again (for OpenGL), and a window shown before that would be replaced on
   // the screen, taking the focus it was given with it.
-  w->window = SDL_CreateWindow("Vorpel", d.x, d.y, d.w, d.h,
+  w->window = SDL_CreateWindow(TitleFor(g_question).c_str(), d.x, d.y, d.w, d.h,
                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
                                    SDL_WINDOW_HIDDEN);
   if (w->window) {
@@ -764,6 +771,7 @@ bool Open(std::string* error) {
   w->wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
   w->onClose = std::move(g_onClose);
   g_window = w;
+  g_windowThread = std::this_thread::get_id();
   g_waker = new Waker;
   SetScreenSize(kDesignW * kTwipsPerPixel, kDesignH * kTwipsPerPixel);
   w->Fit();
@@ -782,6 +790,7 @@ void Close() {
   g_audioTried = false;
   delete g_window;
   g_window = nullptr;
+  g_question.clear();
   SetScreenSize(kScreenWidth, kScreenHeight);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -806,6 +815,13 @@ bool InputWaiting() {
 bool LoopWaiting() { return forms::WaitingIdle(); }
 
 void SetLoopObserver(void (*observer)(const char*)) { g_loopObserver = observer; }
+
+std::string NameQuestion(const std::string& caption) {
+  if (!g_window || std::this_thread::get_id() != g_windowThread) return caption;
+  std::string before = std::exchange(g_question, caption);
+  SDL_SetWindowTitle(g_window->window, TitleFor(g_question).c_str());
+  return before;
+}
 
 void Present() {
   if (g_window) g_window->Present();

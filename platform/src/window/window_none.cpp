@@ -25,6 +25,7 @@ void Wake() {}
 bool InputWaiting() { return false; }
 bool LoopWaiting() { return true; }
 void SetLoopObserver(void (*)(const char*)) {}
+std::string NameQuestion(const std::string&) { return std::string(); }
 bool PlayWave(const std::string&, DWORD) { return false; }
 DecodedWave DecodeWave(const std::string&) { return {}; }
 }  // namespace platform::window

@@ -1,5 +1,6 @@
 // The dialog manager, message boxes, menus, accelerators, printing and the
 // clipboard's delayed rendering, worked as the components work them.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -154,6 +155,49 @@ TEST_F(Dialogs, MessageBoxesShowAndAreAnswered) {
   ASSERT_TRUE(std::filesystem::exists(dir / "box.png"));
   std::filesystem::copy_file(dir / "box.png", std::filesystem::temp_directory_path() / "vorpel-message-box.png",
                              std::filesystem::copy_options::overwrite_existing);
+}
+
+// A dialog whose procedure takes no Esc and no close: only its own button
+// ends it.
+INT_PTR OnlyItsButtonProc(HWND h, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_COMMAND && LOWORD(w) == IDOK) EndDialog(h, IDOK);
+  return m == WM_COMMAND || m == WM_CLOSE;
+}
+
+// The process's cancel, given while a modal loop waits, ends it as its
+// Cancel: a dialog with IDCANCEL, whatever its procedure makes of Esc; a
+// message box of every style with its Cancel, or where it has none its No,
+// its Abort, or its only button. A cancel given before a loop leaves it to
+// the user; a lasting one ends every loop before it waits, until it is
+// taken back.
+TEST_F(Dialogs, TheProcessCancelEndsAModalLoopAsItsCancel) {
+  platform::SetMessageBoxesInteractive(true);
+  for (UINT style : {MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO, MB_RETRYCANCEL,
+                     MB_CANCELTRYCONTINUE}) {
+    std::vector<int> buttons = platform::MessageBoxButtons(style);
+    auto has = [&](int b) { return std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
+    int expected = has(IDCANCEL) ? IDCANCEL : has(IDNO) ? IDNO : has(IDABORT) ? IDABORT : buttons.front();
+    script.Do([] { platform::CancelModalLoops(false); });
+    EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Rovamel", style | MB_DEFBUTTON2), expected) << style;
+    EXPECT_EQ(platform::MessageBoxCancel(style), expected) << style;
+  }
+  DialogTemplate t = Form();
+  t.items.push_back({"BUTTON", "Go", IDOK, WS_VISIBLE | WS_TABSTOP, 0, 7, 100, 50, 14, ""});
+  t.items.erase(t.items.begin() + 5, t.items.begin() + 7);  // no OK or Cancel of its own
+  script.Do([] { platform::CancelModalLoops(false); });
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, OnlyItsButtonProc, 0), IDCANCEL);
+  // Given before: the next loop is the user's.
+  script.Do([] { wnd::TypeKeys("\r"); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Rovamel", MB_RETRYCANCEL), IDRETRY);
+  // Lasting: nobody is asked until it is taken back.
+  platform::CancelModalLoops(true);
+  script.Do([] { wnd::TypeKeys("\r"); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Rovamel", MB_RETRYCANCEL), IDCANCEL);
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, OnlyItsButtonProc, 0), IDCANCEL);
+  EXPECT_EQ(script.Remaining(), 1u);
+  platform::ResumeModalLoops();
+  EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Rovamel", MB_RETRYCANCEL), IDRETRY);
+  EXPECT_EQ(script.Remaining(), 0u);
 }
 
 LRESULT CommandsProc(HWND h, UINT m, WPARAM w, LPARAM l) {
