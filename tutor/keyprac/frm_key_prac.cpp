@@ -471,7 +471,17 @@ bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfT
 
 LeftOutNoticeText LeftOutNotice(const std::string& textName, const std::string& file, const LeftOutOfText& out,
                                 bool nothingLeft) {
-  std::vector<std::string> hindiNames = out.signsDrawn;
+  // Each kind of control character named once, with its count where there
+  // are more ("३ नियंत्रण चिह्न"), not its name once a character.
+  std::vector<std::string> hindiNames;
+  for (size_t i = 0; i < out.signsDrawn.size(); ++i) {
+    const std::string& name = out.signsDrawn[i];
+    if (std::find(out.signsDrawn.begin(), out.signsDrawn.begin() + static_cast<std::ptrdiff_t>(i), name) !=
+        out.signsDrawn.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;
+    const auto count = std::count(out.signsDrawn.begin(), out.signsDrawn.end(), name);
+    hindiNames.push_back(count > 1 ? std::to_string(count) + " " + name : name);
+  }
   // The words as the text draws them where that is the Hindi text's own
   // code; the typewriter's words are in another font's code: the Hindi notice
   // names them by their count, which its font draws, with its noun (a bare

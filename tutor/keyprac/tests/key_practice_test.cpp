@@ -51,24 +51,28 @@ class KeyPractice : public KeyPracTest {
 // reads as a name: a tab by its name, the words by their letters where the
 // notice's font draws the text's code, and the typewriter's words (another
 // font's code) by their count with its noun, never a bare number that would
-// read as a word of the text.
+// read as a word of the text. Control characters of a kind are named once,
+// with their count where there are more than one.
 TEST_F(KeyPractice, TheHindiLeftOutNoticeNamesWordsByLettersOrByTheirCount) {
-  LeftOutOfText out;
-  out.named = {"<09>", "\"x\""};
-  out.signsDrawn = {keyprac_texts::kTabName};
-  out.drawn = {"\xAA\xAB"};
-  const std::string prefix = std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + keyprac_texts::kTabName + ", ";
+  const std::string tab = keyprac_texts::kTabName, control = keyprac_texts::kControlSignName;
   struct Case {
     int16_t layout;
+    std::vector<std::string> signs;
     std::string names;
   } cases[] = {
-      {kLayoutInscript, "\xAA\xAB"},
-      {kLayoutTypewriter, std::string("1 ") + keyprac_texts::kWordsName},
+      {kLayoutInscript, {tab}, tab + ", \xAA\xAB"},
+      {kLayoutTypewriter, {tab}, tab + ", 1 " + keyprac_texts::kWordsName},
+      {kLayoutInscript, {control, tab, control, control}, "3 " + control + ", " + tab + ", \xAA\xAB"},
+      {kLayoutInscript, {tab, tab}, "2 " + tab + ", \xAA\xAB"},
   };
   for (const Case& c : cases) {
+    LeftOutOfText out;
+    out.named = {"<09>", "\"x\""};
+    out.signsDrawn = c.signs;
+    out.drawn = {"\xAA\xAB"};
     App().LayoutKind = c.layout;
     const LeftOutNoticeText notice = LeftOutNotice("practice text Txt/a.txt", "Txt/a.txt", out, false);
-    EXPECT_EQ(notice.hindi, prefix + c.names) << c.layout;
+    EXPECT_EQ(notice.hindi, std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + c.names) << c.layout;
     EXPECT_EQ(notice.latin, "Txt/a.txt: <09>, \"x\"") << c.layout;
   }
 }

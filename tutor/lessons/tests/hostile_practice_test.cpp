@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "course_keys.h"
 #include "data_notice.h"
 #include "dakrove_routines.h"
+#include "keyprac_texts.h"
 #include "keyprac_fixture.h"
 #include "mod_tn99_pic.h"
 #include "platform/data_file.h"
@@ -45,6 +47,7 @@ struct Hostile {
   bool shortened = false;
   bool box = false;  // the keypad's sequence box
   bool missing = false;  // no file at all
+  std::string hindiOnce = "";  // what the Hindi notice names, and only once
 };
 
 void PrintTo(const Hostile& h, std::ostream* out) { *out << h.name; }
@@ -92,7 +95,7 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
   else
     testsupport::WriteText(Path("tutor/") + h.file, content);
   StartAsMenu(h);
-  std::string told, ended, shown, latin;
+  std::string told, ended, shown, latin, toldHindi;
   size_t typed = 0, spaces = 0;
   long steps = 0;
   bool opened = false, strayKey = false;
@@ -103,6 +106,7 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
     script.Do(act);
     if (TheMsgBox().Visible()) {
       if (typed == 0 && told.empty() && TheMsgBox().LblLatin.Visible()) latin = TheMsgBox().LblLatin.Caption();
+      if (typed == 0 && told.empty()) toldHindi = TheMsgBox().LblMsg.Caption();
       (typed == 0 && told.empty() ? told : ended) = TheMsgBox().LblMsg.ToolTipText();
       TheMsgBox().CmdRespond(0).Press();
       return;
@@ -151,6 +155,11 @@ TEST_P(HostileTexts, AreToldAndTheRestIsTypedToItsEnd) {
     } else {
       EXPECT_EQ(latin, "") << h.name;
     }
+  }
+  if (!h.hindiOnce.empty()) {
+    const size_t at = toldHindi.find(h.hindiOnce);
+    EXPECT_NE(at, std::string::npos) << h.name << ": " << testsupport::Hex(toldHindi);
+    EXPECT_EQ(toldHindi.find(keyprac_texts::kControlSignName, at + h.hindiOnce.size()), std::string::npos) << h.name;
   }
   if (h.shortened) {
     // The first part of the text, at a blank, within what the screen takes.
@@ -305,6 +314,12 @@ std::vector<Hostile> HostileCases() {
        {{"abc ", "", "abc"}, {w[0] + " " + w[1], k[0] + " " + k[1], ""}}},
       {"InscriptTab", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
        {{w[0], k[0], ""}, {"\t", "", "<09>"}, {w[1], " " + k[1], ""}}},
+      // Control characters of one kind are named once in the Hindi notice,
+      // with their count.
+      {"InscriptControlSigns", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
+       {{w[0], k[0], ""}, {"\x01", "", "<01>"}, {w[1], " " + k[1], ""}, {"\x02", "", "<02>"}, {w[2], " " + k[2], ""},
+        {"\x1B", "", "<1B>"}},
+       true, false, false, false, std::string("3 ") + keyprac_texts::kControlSignName},
       {"InscriptStrayBytes", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
        {{w[0], k[0], ""}, {" \x80 ", "", "<80>"}, {w[1], " " + k[1], ""}, {" \xFF", " Y", ""}}},
       {"InscriptNul", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
