@@ -1,14 +1,19 @@
-// The typewriter course's display font HINtarvTy draws each code of the
-// course's character table as the character its key types on the suite's
-// typewriter keyboard: the key typed through the staged keystroke engine and
-// drawn in HINtarv0 (a sign without the dotted circle it stands on alone, a
-// half letter without its stem, as a typewriter prints it) is the nearest
-// drawing to the code's glyph.
+// The typewriter course's display fonts draw each code of the course's
+// character table as the character its key types on the suite's typewriter
+// keyboard, typed through the staged keystroke engine and drawn in HINtarv0
+// as a typewriter prints it: HINtarvTy in a word (a sign without the dotted
+// circle it stands on alone, a half letter as its half form), HINtarvTyKey
+// standing alone on its key panel (a half letter with its halant mark). The
+// texts drawn in the first are the engine's drawings of their reading copies
+// but for the forms a typewriter prints otherwise, each by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -48,10 +53,12 @@ class TypewriterFont : public ::testing::Test {
     engine_ = new suiteengine::Engine(VORPEL_STAGE_DIR "/suite");
     ASSERT_EQ(FT_Init_FreeType(&lib_), 0);
     ASSERT_EQ(FT_New_Face(lib_, VORPEL_STAGE_DIR "/suite/qel/Hindi/HINtarvTy.ttf", 0, &typewriter_), 0);
+    ASSERT_EQ(FT_New_Face(lib_, VORPEL_STAGE_DIR "/root/windows/Fonts/ZR23.ttf", 0, &keys_), 0);
     ASSERT_EQ(FT_New_Face(lib_, VORPEL_STAGE_DIR "/suite/qel/Hindi/HINtarv0.ttf", 0, &hintarv0_), 0);
   }
   static void TearDownTestSuite() {
     if (typewriter_) FT_Done_Face(typewriter_);
+    if (keys_) FT_Done_Face(keys_);
     if (hintarv0_) FT_Done_Face(hintarv0_);
     if (lib_) FT_Done_FreeType(lib_);
     delete engine_;
@@ -72,12 +79,13 @@ class TypewriterFont : public ::testing::Test {
 
   static suiteengine::Engine* engine_;
   static FT_Library lib_;
-  static FT_Face typewriter_, hintarv0_;
+  static FT_Face typewriter_, keys_, hintarv0_;
 };
 
 suiteengine::Engine* TypewriterFont::engine_ = nullptr;
 FT_Library TypewriterFont::lib_ = nullptr;
 FT_Face TypewriterFont::typewriter_ = nullptr;
+FT_Face TypewriterFont::keys_ = nullptr;
 FT_Face TypewriterFont::hintarv0_ = nullptr;
 
 TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
@@ -90,7 +98,7 @@ TEST_F(TypewriterFont, EveryCodeDrawsWhatItsKeyTypes) {
     codes.push_back(Type(std::string(1, key)));
     // A sign typed alone stands on the dotted circle (HINtarv0's 88); its code
     // draws the sign alone, so that it composes with its letter in a word.
-    std::string drawn = typewriterdrawing::Drawing(codes.back());
+    std::string drawn = typewriterdrawing::DrawingOf(*engine_, std::string(1, key)).inWord;
     if (drawn.size() > 1) std::erase(drawn, '\x88');
     typed.push_back(Draw(hintarv0_, drawn.empty() ? codes.back() : drawn));
     typedBoxes.push_back(hintarv0::InkBox::Of(typed.back()));
@@ -175,16 +183,17 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// The reading copies of a Hindi course's key-practice texts, by file: the
-// texts of kind "practice" in the Unicode copy written beside the texts.
-std::map<std::string, std::string> PracticeReadingCopies(const std::string& course) {
+// The reading copies of a course's texts, by file, in the Unicode copy written
+// beside the texts: its texts of the kind, or of every other kind.
+std::map<std::string, std::string> ReadingCopies(const std::string& course, const std::string& kind, bool ofKind) {
   std::ifstream in(TUTOR_DATA "/Txt-unicode/" + course + ".txt");
   std::map<std::string, std::string> copies;
   std::string* copy = nullptr;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("== ", 0) == 0) {
       const size_t end = line.find(' ', 3);
-      copy = line.find("(practice)") != std::string::npos ? &copies[line.substr(3, end - 3)] : nullptr;
+      const bool wanted = (line.find("(" + kind + ")") != std::string::npos) == ofKind;
+      copy = wanted ? &copies[line.substr(3, end - 3)] : nullptr;
     } else if (copy) {
       *copy += line + "\n";
     }
@@ -192,51 +201,275 @@ std::map<std::string, std::string> PracticeReadingCopies(const std::string& cour
   return copies;
 }
 
-// Every key-practice (sequence) text of the two Hindi courses, drawn as its
-// box draws it (the file's lines joined; each typewriter code drawn by its
-// glyph of the typewriter font, the Inscript texts' HINtarv0 codes as they
-// stand) and read back through the suite's engine, gives the words of its
-// reading copy, word for word: a typewriter half letter's key and the stem
-// key after it read as the one letter the typewriter prints (कारण, not
-// कारण्ा), the reph key as the reph over its letter (बोर्ड, not बोडर्).
-TEST_F(TypewriterFont, EveryPracticeTextReadsAsItsReadingCopy) {
+// A staged text's bytes, its lines joined by blanks.
+std::string StagedText(const std::string& file) {
+  std::ifstream in(VORPEL_STAGE_DIR "/vorpel/Txt/" + file, std::ios::binary);
+  std::string codes;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    codes += line + " ";
+  }
+  return in.eof() ? codes : std::string();
+}
+
+std::string WithoutPlaceholders(std::string drawn) {
+  if (drawn.size() > 1) std::erase(drawn, '\x88');
+  return drawn;
+}
+
+// Where a typewriter prints a word otherwise than the engine draws it: the
+// forms the engine joins from several keys, which the typewriter prints key
+// by key, each as it prints in a word. By name:
+enum Form {
+  kHalantKey,      // the halant key's visible halant between two letters (द्‌य for द्य)
+  kHalfForm,       // a half letter's half form beside the letter after it (त्‍त for त्त, प्‍र for प्र)
+  kRakarMark,      // the rakar key's mark under the letter before it, for the engine's rakar form (प्र, द्र)
+  kRephMark,       // the reph key's mark, for the engine's vowel sign drawn with the reph (सर्दी)
+  kISignLength,    // the I sign key's one length, for the engine's long I sign over a cluster
+  kSignAfterWidth,  // a sign printed where its key prints, past the whole width of a letter without a stem
+                    // (के: the engine hangs it before the width that follows the letter's mark point)
+  kSignsApart,     // a sign and the nasal printed as two marks, for the engine's one glyph of both (में)
+  kForms
+};
+const char* const kFormNames[kForms] = {"the halant key",      "a half form", "the rakar mark",
+                                        "the reph mark",       "the I sign's length",
+                                        "a sign past a letter's width", "a sign and the nasal apart"};
+
+struct Replacement {
+  std::string engine, typewriter;
+  Form form;
+  size_t keys;  // of the run it comes from
+};
+
+// A word drawn by the engine (want) is the word drawn by the typewriter
+// (drawn) where each difference is one of the replacements; the forms used,
+// or false.
+bool Explained(const std::string& want, const std::string& drawn, const std::vector<Replacement>& replacements,
+               std::set<Form>* forms) {
+  std::map<std::pair<size_t, size_t>, bool> tried;
+  std::vector<Form> path;
+  std::function<bool(size_t, size_t)> from = [&](size_t i, size_t j) {
+    if (i == want.size() && j == drawn.size()) return true;
+    if (auto t = tried.find({i, j}); t != tried.end()) return t->second;
+    bool ok = i < want.size() && j < drawn.size() && want[i] == drawn[j] && from(i + 1, j + 1);
+    for (size_t r = 0; !ok && r < replacements.size(); ++r) {
+      const Replacement& x = replacements[r];
+      if (want.compare(i, x.engine.size(), x.engine) == 0 && drawn.compare(j, x.typewriter.size(), x.typewriter) == 0 &&
+          from(i + x.engine.size(), j + x.typewriter.size())) {
+        path.push_back(x.form);
+        ok = true;
+      }
+    }
+    return tried[{i, j}] = ok;
+  };
+  const bool ok = from(0, 0);
+  forms->insert(path.begin(), path.end());
+  return ok;
+}
+
+// What each key of the character table prints in a word, by this test's
+// reading of a typewriter, from what the engine draws: a half letter's key
+// the half form the engine draws for its letter before another letter; the
+// rakar key the mark the engine puts under a letter it makes no form of its
+// own with (ट्र); the reph key the reph the engine puts over इ for ई; every
+// other key what the engine draws for it alone, a sign without the dotted
+// circle.
+class Printed {
+ public:
+  explicit Printed(suiteengine::Engine& engine) : engine_(engine) {
+    const std::string tta = Type("V"), rakarOnTta = Type("Vz"), i = Type("b"), ii = Type("bZ");
+    EXPECT_EQ(rakarOnTta.size(), tta.size() + 1);
+    EXPECT_EQ(ii.compare(0, i.size(), i), 0);
+    for (const auto& [code, key] : kCharacterTable) {
+      const std::string typed = Type(std::string(1, key)), iscii = engine.DisplayToIscii(typed);
+      std::string printed = WithoutPlaceholders(typed);
+      if (iscii == "\xE8\xCF") {
+        for (size_t at = 0; at < rakarOnTta.size(); ++at)
+          if (rakarOnTta.compare(0, at, tta, 0, at) == 0 && rakarOnTta.compare(at + 1, std::string::npos, tta, at) == 0)
+            printed = rakarOnTta.substr(at, 1);
+      } else if (key == 'Z') {
+        printed = ii.substr(i.size());
+      } else if (iscii.size() > 1 && iscii.back() == '\xE8') {
+        const std::string ma = Type("e"), joined = Type(std::string(1, key) + "e");
+        EXPECT_EQ(joined.compare(joined.size() - ma.size(), ma.size(), ma), 0) << key;
+        printed = joined.substr(0, joined.size() - ma.size());
+      }
+      of_[key] = printed;
+      keyOfCode_[static_cast<char>(code)] = key;
+    }
+  }
+  std::string Type(const std::string& keys) const { return engine_.Type("Typewriter", keys); }
+  char KeyOf(char code) const {
+    const auto k = keyOfCode_.find(code);
+    return k == keyOfCode_.end() ? 0 : k->second;
+  }
+  std::string Of(const std::string& keys) const {
+    std::string out;
+    for (char k : keys) out += of_.at(k);
+    return out;
+  }
+  // A key of a sign drawn after its letter (on the dotted circle before it
+  // when typed alone), but the rakar's, which makes a form with its letter.
+  bool IsSign(char key) const {
+    const std::string typed = Type(std::string(1, key));
+    return !typed.empty() && typed[0] == '\x88' && engine_.DisplayToIscii(typed) != "\xE8\xCF";
+  }
+  bool IsHalfLetter(char key) const {
+    const std::string iscii = engine_.DisplayToIscii(Type(std::string(1, key)));
+    return iscii.size() > 1 && iscii.back() == '\xE8' && key != 'Z';
+  }
+  bool IsLetter(char key) const {
+    const std::string iscii = engine_.DisplayToIscii(Type(std::string(1, key)));
+    return iscii.size() == 1 && static_cast<unsigned char>(iscii[0]) >= 0xB3 && static_cast<unsigned char>(iscii[0]) <= 0xD8;
+  }
+
+  // The replacements the runs of a word's keys allow: the engine's drawing of
+  // a run of the named kind, and what the typewriter prints for its keys,
+  // without what the two share at either end.
+  std::vector<Replacement> Of(const std::string& keys, size_t at) const {
+    std::vector<Replacement> out;
+    auto run = [&](size_t from, size_t to, Form form) {
+      if (to > keys.size()) return;
+      const std::string part = keys.substr(from, to - from);
+      std::string e = Type(part), t = Of(part);
+      if (e.empty() || e == t) return;
+      size_t head = 0, tail = 0;
+      while (head + 1 < e.size() && head + 1 < t.size() && e[head] == t[head]) ++head;
+      while (tail + 1 < e.size() - head && tail + 1 < t.size() - head && e[e.size() - 1 - tail] == t[t.size() - 1 - tail])
+        ++tail;
+      out.push_back({e.substr(head, e.size() - head - tail), t.substr(head, t.size() - head - tail), form, to - from});
+    };
+    // Each run also with the signs typed after it, which the engine may
+    // join to its form.
+    auto runs = [&](size_t from, size_t to, Form form) {
+      for (size_t end = to; end <= keys.size(); ++end) {
+        run(from, end, form);
+        if (end == keys.size() || !IsSign(keys[end])) break;
+      }
+    };
+    const char key = keys[at];
+    if (key == '`')
+      for (size_t back = 1; back <= 2 && back <= at; ++back)
+        for (size_t ahead = 2; ahead <= 3; ++ahead) runs(at - back, at + ahead, kHalantKey);
+    if (IsHalfLetter(key)) {
+      size_t end = at + 1;
+      while (end < keys.size() && IsHalfLetter(keys[end])) ++end;
+      runs(at, end + 1, kHalfForm);
+    }
+    for (size_t back = 1; back <= 3 && back <= at; ++back) {
+      if (key == 'z') runs(at - back, at + 1, kRakarMark);
+      if (key == 'Z') runs(at - back, at + 1, kRephMark);
+    }
+    if (key == 'f')
+      for (size_t ahead = 2; ahead <= 4; ++ahead) runs(at, at + ahead, kISignLength);
+    // The signs on a letter (one key or two), told by what differs: the same
+    // glyphs in another order, or other glyphs.
+    if (IsSign(key) && at > 0 && !IsSign(keys[at - 1]))
+      for (size_t back = 1; back <= 2 && back <= at; ++back) {
+        const size_t first = out.size();
+        runs(at - back, at + 1, kSignAfterWidth);
+        for (size_t r = first; r < out.size(); ++r) {
+          std::string e = out[r].engine, t = out[r].typewriter;
+          std::sort(e.begin(), e.end());
+          std::sort(t.begin(), t.end());
+          if (e != t) out[r].form = kSignsApart;
+        }
+      }
+    return out;
+  }
+
+ private:
+  suiteengine::Engine& engine_;
+  std::map<char, std::string> of_;
+  std::map<char, char> keyOfCode_;
+};
+
+// Every code of the character table in both fonts: in a word as the test's
+// reading of a typewriter prints its key (Printed), standing alone as the
+// engine draws the key typed alone, so that a half letter keeps its halant
+// mark (घ्, not the half form that reads as the digit ६), but the reph key,
+// which draws the reph; a sign without the dotted circle in both.
+TEST_F(TypewriterFont, EveryKeyIsDrawnAsItPrintsInAWordAndReadsAlone) {
+  const Printed printed(*engine_);
+  for (const auto& [code, key] : kCharacterTable) {
+    SCOPED_TRACE(std::string("key ") + key);
+    const std::string keys(1, key);
+    EXPECT_EQ(Hex(GlyphCodes(typewriter_, hintarv0_, static_cast<unsigned char>(code))), Hex(printed.Of(keys)));
+    const std::string alone = key == 'Z' ? printed.Of(keys) : WithoutPlaceholders(Type(keys));
+    EXPECT_EQ(Hex(GlyphCodes(keys_, hintarv0_, static_cast<unsigned char>(code))), Hex(alone));
+  }
+}
+
+// Every text of the typewriter course, drawn as its box draws it, against the
+// engine's own HINtarv0 drawing of its reading copy, word by word: a key
+// practice text (typewriter code) by the glyphs of the typewriter font, its
+// keys printed one by one; a text of the typing screen (HINtarv0 code, typed
+// through the engine) as it stands. A word drawn otherwise than the engine
+// draws it differs only by the forms a typewriter prints differently, each by
+// name, and the engine types the key practice word's keys as its reading
+// copy. So do the Inscript key practice texts, with no forms allowed.
+TEST_F(TypewriterFont, EveryTextIsDrawnAsTheEngineDrawsItsReadingCopy) {
+  const Printed printed(*engine_);
   const struct {
     const char* course;
-    size_t texts;
+    bool practice;  // the key practice texts, or the others
     bool typewriterCode;
-  } courses[] = {{"Typewriter", 17, true}, {"Inscript", 22, false}};
-  for (const auto& course : courses) {
-    SCOPED_TRACE(course.course);
-    const auto copies = PracticeReadingCopies(course.course);
-    ASSERT_EQ(copies.size(), course.texts);
-    int differing = 0, words = 0;
+  } texts[] = {{"Typewriter", true, true},
+               {"Typewriter", false, false},
+               {"TypewriterSpecial", false, false},
+               {"Inscript", true, false}};
+  for (const auto& course : texts) {
+    const char* kind = course.practice ? "key practice" : "typing screen";
+    SCOPED_TRACE(std::string(course.course) + " " + kind);
+    const auto copies = ReadingCopies(course.course, "practice", course.practice);
+    ASSERT_FALSE(copies.empty());
+    int words = 0, differing = 0;
+    std::map<Form, int> byForm;
+    std::string differingWords;
     for (const auto& [file, copy] : copies) {
       SCOPED_TRACE(file);
-      std::ifstream in(VORPEL_STAGE_DIR "/vorpel/Txt/" + file, std::ios::binary);
-      ASSERT_TRUE(in) << "not staged";
-      std::string codes;
-      for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        codes += line;
-      }
-      std::string drawn = course.typewriterCode ? "" : codes;
-      if (course.typewriterCode)
-        for (unsigned char c : codes) {
-          const std::string glyph = GlyphCodes(typewriter_, hintarv0_, c);
-          ASSERT_FALSE(glyph.empty()) << "code " << Hex(std::string(1, static_cast<char>(c))) << " has no glyph";
-          drawn += glyph;
-        }
-      const std::vector<std::string> read = Words(engine_->ToUtf8(engine_->DisplayToIscii(drawn)));
-      const std::vector<std::string> want = Words(copy);
-      ASSERT_EQ(read.size(), want.size());
+      const std::string codes = StagedText(file);
+      ASSERT_FALSE(codes.empty()) << "not staged";
+      const std::vector<std::string> staged = Words(codes), want = Words(copy);
+      ASSERT_EQ(staged.size(), want.size());
       for (size_t w = 0; w < want.size(); ++w) {
-        EXPECT_EQ(read[w], want[w]) << "word " << w + 1;
-        differing += read[w] != want[w];
+        const std::string engineDrawn = engine_->ToDisplay(engine_->ToIscii(want[w]));
+        std::string drawn = course.typewriterCode ? "" : staged[w], keys;
+        std::vector<Replacement> replacements;
+        if (course.typewriterCode) {
+          for (unsigned char c : staged[w]) {
+            const std::string glyph = GlyphCodes(typewriter_, hintarv0_, c);
+            ASSERT_FALSE(glyph.empty()) << "code " << Hex(std::string(1, static_cast<char>(c))) << " has no glyph";
+            drawn += glyph;
+            keys += printed.KeyOf(static_cast<char>(c));
+          }
+          EXPECT_EQ(Hex(printed.Type(keys)), Hex(engineDrawn)) << "the keys of word " << w + 1 << " (" << want[w] << ")";
+          for (size_t at = 0; at < keys.size(); ++at)
+            for (Replacement& r : printed.Of(keys, at)) replacements.push_back(std::move(r));
+          // A difference is named by the shortest run that shows it.
+          std::stable_sort(replacements.begin(), replacements.end(),
+                           [](const Replacement& a, const Replacement& b) { return a.keys < b.keys; });
+        }
+        ++words;
+        if (drawn == engineDrawn) continue;
+        ++differing;
+        std::set<Form> forms;
+        EXPECT_TRUE(Explained(engineDrawn, drawn, replacements, &forms))
+            << "word " << w + 1 << " (" << want[w] << ") drawn " << Hex(drawn) << ", the engine draws " << Hex(engineDrawn);
+        std::string named;
+        for (Form f : forms) {
+          ++byForm[f];
+          named += std::string(named.empty() ? "" : ", ") + kFormNames[f];
+        }
+        differingWords += "  " + file + " " + want[w] + ": " + named + "\n";
       }
-      words += static_cast<int>(want.size());
     }
-    EXPECT_EQ(differing, 0) << "of " << words << " words";
-    std::printf("%s: %d of %d words of %zu practice texts differ\n", course.course, differing, words, copies.size());
+    if (!course.typewriterCode) {
+      EXPECT_EQ(differing, 0) << differingWords;
+    }
+    std::printf("%s %s texts: %d of %d words drawn otherwise than the engine draws them\n%s", course.course, kind,
+                differing, words, differingWords.c_str());
+    for (const auto& [form, count] : byForm) std::printf("  %s: %d words\n", kFormNames[form], count);
   }
 }
 

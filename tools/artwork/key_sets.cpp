@@ -12,8 +12,10 @@ KeyLegend EngineLegend(suiteengine::Engine& engine, const std::string& keyboard,
   if (!key.scan) return legend;
   for (bool shift : {false, true}) {
     const char c = suiteengine::UsCharacter(key.scan, shift);
-    const std::string typed = c ? engine.Type(keyboard, std::string(1, c)) : "";
-    (shift ? legend.shifted : legend.plain) = keyboard == "Typewriter" ? typewriterdrawing::Drawing(typed) : typed;
+    const std::string keys = c ? std::string(1, c) : "";
+    (shift ? legend.shifted : legend.plain) = keys.empty()                ? ""
+                                              : keyboard == "Typewriter" ? typewriterdrawing::DrawingOf(engine, keys).alone
+                                                                         : engine.Type(keyboard, keys);
   }
   return legend;
 }

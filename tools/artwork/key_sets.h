@@ -30,7 +30,7 @@ struct KeyboardSet {
 
 // The legends of a Hindi keyboard of the engine ("Inscript", "Typewriter"):
 // each key's character typed alone, without and with Shift, in the HINtarv0
-// code; a typewriter key as the typewriter prints it (typewriter_drawing.h).
+// code; a typewriter key as it reads standing alone (typewriter_drawing.h).
 KeyLegend EngineLegend(suiteengine::Engine& engine, const std::string& keyboard, const KeyCell& key);
 // The US keyboard's legends: a letter key shows its capital, the others their
 // Shift character over the plain one.

@@ -1,37 +1,81 @@
-// How the typewriter course draws what one of its codes types, in HINtarv0
-// codes. A typewriter prints a half letter without its stem, so that the stem
-// key completes it: the key of a half letter whose full form ends in the stem
-// (74), which the engine draws alone as the full letter with the halant mark
-// (E1), is drawn as the half form, the letter without its stem (HINtarv0
-// draws the full letter as its half form followed by the stem). A half form
-// then reads as one letter with the stem key after it (ण with . and k), and
-// as a conjunct's first part before a letter (ण्ड).
+// How the typewriter course draws what a key of its keyboard types, in
+// HINtarv0 codes: the one rule behind the course's fonts (its texts and its
+// key panels), its key legends and the captions and game keys that name its
+// keys.
+//
+// In a word, a typewriter prints each key beside what the keys before it
+// printed, and the keys after it complete it:
+//   - a half letter's key prints the letter's half form, as HINtarv0 draws
+//     the letter inside a conjunct (क् as its half form, ण् without its stem):
+//     the stem key after it makes the full letter (ण with . and k), a letter
+//     after it the conjunct (ण्ड);
+//   - the rakar key prints its mark under the letter before it (HINtarv0's
+//     rakar mark), where the engine joins the two into a form of its own;
+//   - the reph key prints the reph over the letter before it (र्ड; ई as इ
+//     with the reph): the course types it after the syllable it heads;
+//   - every other key prints what the engine draws for it typed alone.
+// Standing alone (on its key panel, on its legend, in a caption that names
+// keys), a key must read by itself: a half letter keeps its halant mark (घ्,
+// where its half form alone reads as the digit ६); the reph key still draws
+// the reph; every other key draws as in a word.
+// A sign is drawn on the dotted circle (88) it stands on alone; a font or a
+// text that sets it beside a letter leaves the circle out.
 #pragma once
 
 #include <string>
 
+#include "suite_engine.h"
+
 namespace typewriterdrawing {
 
+// HINtarv0's codes the typewriter prints as marks of their own.
+inline constexpr char kPlaceholder = '\x88';
+inline const std::string kRephMark = "\x88\xE3";
+inline const std::string kRakarMark = "\x88\xE0";
+
 // The half form of a drawing that ends in a stem letter's halant form (the
-// letter's half form, the stem, the halant mark), or "" for any other.
+// letter's half form, the stem, the halant mark), or "" for any other: how a
+// drawing of the engine is read back as the half form the course draws.
 inline std::string HalfForm(const std::string& typed) {
   if (typed.size() < 3 || typed.compare(typed.size() - 2, 2, "\x74\xE1") != 0) return "";
   const std::string half = typed.substr(0, typed.size() - 2);
   // A sign typed alone on the placeholder is no letter.
-  return half.back() == '\x88' ? std::string() : half;
+  return half.back() == kPlaceholder ? std::string() : half;
 }
 
 // The reph key types RA with the halant mark (and the width after RA) when
-// typed alone; a typewriter prints it as the reph over the letter typed
-// before it (र्ड, ई as इ with the reph): HINtarv0's reph mark E3, on the
-// placeholder as every sign typed alone (a letter before it carries it).
+// typed alone.
 inline bool IsReph(const std::string& typed) { return typed == "\x66\xE1" || typed == "\x66\xE1\xFA"; }
 
-// What a code whose keys type `typed` draws.
-inline std::string Drawing(const std::string& typed) {
-  if (IsReph(typed)) return "\x88\xE3";
-  const std::string half = HalfForm(typed);
-  return half.empty() ? typed : half;
+struct KeyDrawing {
+  std::string inWord;  // beside the keys typed before and after it
+  std::string alone;   // standing alone
+};
+
+// The key on the typewriter keyboard whose letter (म) joins no letter before
+// it into a form of its own: typed after a half letter's key, it shows the
+// half form the engine draws inside a conjunct.
+inline constexpr char kPlainLetterKey = 'e';
+
+// The drawings of the keys (one key, or the run of keys a code of the course
+// composes) on the engine's typewriter keyboard; both "" when the keys type
+// nothing.
+inline KeyDrawing DrawingOf(suiteengine::Engine& engine, const std::string& keys) {
+  const std::string typed = engine.Type("Typewriter", keys);
+  if (typed.empty()) return {};
+  if (IsReph(typed)) return {kRephMark, kRephMark};
+  const std::string iscii = engine.DisplayToIscii(typed);
+  if (iscii == "\xE8\xCF") return {kRakarMark, typed};
+  const auto first = iscii.empty() ? 0 : static_cast<unsigned char>(iscii[0]);
+  const bool halfLetter = iscii.size() >= 2 && iscii.back() == '\xE8' && first >= 0xB3 && first <= 0xD8;
+  if (halfLetter) {
+    const std::string letter = engine.Type("Typewriter", std::string(1, kPlainLetterKey));
+    const std::string joined = engine.Type("Typewriter", keys + kPlainLetterKey);
+    if (!letter.empty() && joined.size() > letter.size() &&
+        joined.compare(joined.size() - letter.size(), letter.size(), letter) == 0)
+      return {joined.substr(0, joined.size() - letter.size()), typed};
+  }
+  return {typed, typed};
 }
 
 }  // namespace typewriterdrawing

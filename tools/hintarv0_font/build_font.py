@@ -5,7 +5,8 @@ companion for the typewriter course's display code from HINtarv0.
 usage: build_font.py --free NotoSansDevanagari-Regular.ttf --source hintarv0_glyphs.src
                      [--latin DejaVuSans.ttf] --codes tables.cpp [--codes tables.h ...]
                      --out HINtarv0.ttf [--hb-shape hb-shape]
-       build_font.py --derive HINtarv0.ttf --glyphs typewriter.map --family HINtarvTy --out HINtarvTy.ttf
+       build_font.py --derive HINtarv0.ttf --glyphs typewriter.map --family HINtarvTy [--alone]
+                     --out HINtarvTy.ttf
 
 Every display code of the glyph source becomes one glyph: the free font's
 glyphs for the Unicode text the code stands for (found by shaping it with
@@ -17,11 +18,13 @@ the tutor's texts are held in), and through U+F000 + b.
 The build fails when a code of the codec's tables has no glyph, or when a
 shaping result the source relies on is not there.
 
-The companion font draws each of its codes as HINtarv0 draws a string of
+A companion font draws each of its codes as HINtarv0 draws a string of
 HINtarv0 codes (the glyph map gives the string): one composite glyph of those
 HINtarv0 glyphs, placed one after the other, without the dotted circle a sign
-typed alone stands on, so that a sign's code composes with its letter. A code
-that would draw nothing fails the build.
+typed alone stands on, so that a sign's code composes with its letter. A line
+of the map gives a code's string in a word, and then, where it differs, its
+string standing alone, which a font made --alone draws. A code that would draw
+nothing fails the build.
 """
 import argparse
 import json
@@ -312,8 +315,8 @@ def set_codes(font, mapping, family, made_from):
     font["post"].formatType = 2.0
 
 
-def derive(base_path, map_path, family, out_path):
-    """The companion font: each code a composite of the base font's glyphs."""
+def derive(base_path, map_path, family, out_path, alone=False):
+    """A companion font: each code a composite of the base font's glyphs."""
     font = TTFont(base_path)
     base_cmap = font.getBestCmap()
     glyf, hmtx = font["glyf"], font["hmtx"]
@@ -324,7 +327,7 @@ def derive(base_path, map_path, family, out_path):
             continue
         code = int(parts[0], 16)
         comps, pen, inked = [], 0, code == 0x20
-        drawn = [int(h, 16) for h in parts[1].split(".")]
+        drawn = [int(h, 16) for h in parts[2 if alone and len(parts) > 2 else 1].split(".")]
         # A sign typed alone is drawn on the dotted circle; in a text its code
         # composes with the letter before it (or after it, for the I sign).
         if len(drawn) > 1:
@@ -344,7 +347,7 @@ def derive(base_path, map_path, family, out_path):
         mapping[code] = add_glyph(font, "ty%02X" % code, composite([] if code == 0x20 else comps), pen)
     if errors:
         sys.exit("build_font.py: " + "\n  ".join(["glyph map errors:"] + errors))
-    set_codes(font, mapping, family, "made from HINtarv0 for the typewriter code")
+    set_codes(font, mapping, family, "made from HINtarv0 for the typewriter code" + (", its keys alone" if alone else ""))
     font.save(out_path)
 
 
@@ -353,6 +356,7 @@ def main():
     ap.add_argument("--derive")
     ap.add_argument("--glyphs")
     ap.add_argument("--family")
+    ap.add_argument("--alone", action="store_true")
     ap.add_argument("--free")
     ap.add_argument("--source")
     ap.add_argument("--latin")
@@ -361,7 +365,7 @@ def main():
     ap.add_argument("--hb-shape", default="hb-shape")
     a = ap.parse_args()
     if a.derive:
-        derive(a.derive, a.glyphs, a.family, a.out)
+        derive(a.derive, a.glyphs, a.family, a.out, a.alone)
         return
     free = TTFont(a.free)
     builder = Builder(Shaper(a.free, a.hb_shape), free, TTFont(a.latin) if a.latin else None)

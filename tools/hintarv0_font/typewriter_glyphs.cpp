@@ -2,9 +2,10 @@
 //                   [<typewriter keyboard source> <out keys map>]:
 // what each display code of the typewriter course is to draw, as HINtarv0
 // codes: its keys typed on the suite's typewriter keyboard through the staged
-// keystroke engine, a half letter as a typewriter prints it
-// (typewriter_drawing.h). One line a code: "CODE HINTARV0-CODES" (hex,
-// dotted). A code whose keys type nothing visible fails the build.
+// keystroke engine, drawn as a typewriter prints them (typewriter_drawing.h).
+// One line a code: "CODE IN-A-WORD [ALONE]" (HINtarv0 codes, hex, dotted),
+// ALONE where the code standing alone draws otherwise. A code whose keys type
+// nothing visible fails the build.
 //
 // With the keyboard's source it also writes what runs of keys draw, for the
 // typing screen's hints, which read a unit of HINtarv0 text back as the keys
@@ -117,13 +118,15 @@ int main(int argc, char** argv) {
   }
   std::string map;
   for (const auto& [code, keys] : codes.typed) {
-    const std::string typed = engine.Type("Typewriter", keys);
-    if (typed.empty()) {
+    const typewriterdrawing::KeyDrawing drawing = typewriterdrawing::DrawingOf(engine, keys);
+    if (drawing.inWord.empty()) {
       std::fprintf(stderr, "typewriter_glyphs: %s: the keys of %s type nothing\n", argv[2],
                    Hex(std::string(1, code)).c_str());
       return 1;
     }
-    map += Hex(std::string(1, code)) + " " + Hex(typewriterdrawing::Drawing(typed)) + "\n";
+    map += Hex(std::string(1, code)) + " " + Hex(drawing.inWord);
+    if (drawing.alone != drawing.inWord) map += " " + Hex(drawing.alone);
+    map += "\n";
   }
   if (!Write(argv[3], map)) return 1;
   if (argc == 4) return 0;

@@ -30,15 +30,9 @@ ShownGameText ShowGameText(int16_t layout, const std::string& text) {
     if (!text.empty() && IsHintarv0Mark(static_cast<unsigned char>(text[0]))) return {kPlaceholder + text, "HINTARV0"};
     return {text, "HINTARV0"};
   }
-  // The dotted circle: kept where the sign opens the text, dropped where a
-  // letter before it carries the sign.
   std::string drawn;
-  for (char code : text) {
-    std::string d = code == ' ' ? std::string(" ") : typing_hints::TypewriterCodeInHintarv0(code);
-    if (d.empty()) return {text, DisplayFontFor(HindiText::kTypewriterComposedText)};
-    if (!drawn.empty() && d[0] == kPlaceholder && drawn.back() != ' ') d.erase(0, 1);
-    drawn += d;
-  }
+  if (!typing_hints::TypewriterTextInHintarv0(text, &drawn))
+    return {text, DisplayFontFor(HindiText::kTypewriterComposedText)};
   return {drawn, "HINTARV0"};
 }
 

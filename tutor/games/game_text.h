@@ -8,8 +8,9 @@
 //   alone stands on the dotted circle the code gives it, and a text that
 //   begins with a mark (a sign the face draws over the glyph before it) gets
 //   the dotted circle before it, so that the mark is not drawn out of its box.
-//   Typewriter: each code as the typewriter face draws it (as HINtarv0 draws
-//   what its key types), in HINtarv0, where a sign with no letter before it
+//   Typewriter: each code as the course draws its key (as HINtarv0 draws
+//   what the key types; a key standing alone, a Keyrobics key, as it reads
+//   alone), in HINtarv0, where a sign with no letter of its word to carry it
 //   stands on its dotted circle, as large as a letter, where the typewriter
 //   face would draw a mark of a few pixels. A code without such a drawing
 //   (a byte of no code of the course) keeps the typewriter face.

@@ -395,14 +395,10 @@ bool Ticked(const std::vector<int>& flags, const std::string& progressLine) {
 namespace {
 
 // The typewriter course gives its keys in its own code; the menus draw them in
-// HINtarv0 beside the Hindi words, as what the typewriter font draws for
-// them (the characters their keys type).
+// HINtarv0 beside the Hindi words, each key as it reads standing alone.
 std::string TypewriterKeysInHintarv0(const std::string& keys) {
   std::string out;
-  for (char c : keys) {
-    const std::string drawn = c == ' ' ? std::string() : typing_hints::TypewriterCodeInHintarv0(c);
-    out += drawn.empty() ? std::string(1, c) : drawn;
-  }
+  typing_hints::TypewriterTextInHintarv0(keys, &out);
   return out;
 }
 

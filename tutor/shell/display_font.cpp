@@ -3,7 +3,13 @@
 namespace vorpel {
 
 const char* DisplayFontFor(HindiText kind) {
-  return kind == HindiText::kInterface ? kHintarv0Font : kTypewriterFont;
+  switch (kind) {
+    case HindiText::kInterface: return kHintarv0Font;
+    case HindiText::kTypewriterKeyCaption: return kTypewriterKeyFont;
+    case HindiText::kTypewriterPracticeText:
+    case HindiText::kTypewriterComposedText: break;
+  }
+  return kTypewriterFont;
 }
 
 }  // namespace vorpel

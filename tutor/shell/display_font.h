@@ -1,9 +1,11 @@
 // Which display font draws a Hindi text of the tutor. Hindi texts are 8-bit
 // codes of a display font, and the typewriter course has a code of its own:
 // its key captions, key-practice texts, lesson captions and the game texts
-// it composes from keys are in the typewriter code, which the companion font
-// HINtarvTy draws (each code as the character its key types on the
-// typewriter keyboard); every other Hindi text is in the HINtarv0 code.
+// it composes from keys are in the typewriter code, which the companion fonts
+// draw (each code as the character its key types on the typewriter keyboard,
+// as a typewriter prints it): HINtarvTy a code in a word, HINtarvTyKey a key
+// standing alone on its panel, where a half letter keeps its halant mark;
+// every other Hindi text is in the HINtarv0 code.
 // The screens ask here with the kind of text they draw, never by looking at
 // the bytes: the two codes share byte values.
 #pragma once
@@ -12,6 +14,7 @@ namespace vorpel {
 
 inline constexpr const char kHintarv0Font[] = "HINtarv0";
 inline constexpr const char kTypewriterFont[] = "HINtarvTy";
+inline constexpr const char kTypewriterKeyFont[] = "HINtarvTyKey";
 
 enum class HindiText {
   // HINtarv0 code: captions, labels, messages, menus (the lesson menus of

@@ -1,6 +1,7 @@
 // typewriter_hint_table MAP KEYSMAP CODES OUT.h: the tables the typing
 // screen's typewriter hints read a template unit with: what each typewriter
-// code draws in HINtarv0 (MAP, one line a code "CODE HEX.HEX..", made by
+// code draws in HINtarv0 (MAP, one line a code "CODE HEX.HEX.. [HEX.HEX..]",
+// in a word and, where it differs, standing alone, made by
 // tools/hintarv0_font from the code's keys typed on the engine's typewriter
 // keyboard; "-" for none), what the keyboard's keys and runs of keys draw
 // (KEYSMAP, one line a run "KEYS HEX.HEX..", made by the same tool, after a
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string glyphs, runs, keys, error;
-  // Lines "HEX.. HEX..": a code (or run of keys) and what it draws.
+  // Lines "HEX.. HEX..": a code (or run of keys) and what it draws; a code's
+  // line may add what it draws standing alone.
   std::string halves;
   auto read = [&halves](const char* path, bool oneCode, std::string* rows) {
     if (std::string(path) == "-") return true;
@@ -37,12 +39,18 @@ int main(int argc, char** argv) {
         halves += tablesource::HexEscaped(what);
         continue;
       }
+      const size_t second = oneCode && blank != std::string::npos ? line.find(' ', blank + 1) : std::string::npos;
+      std::string alone;
       if (blank == std::string::npos || !tablesource::ParseField(line.substr(0, blank), &what) ||
-          !tablesource::ParseField(line.substr(blank + 1), &drawn) || what.empty() || (oneCode && what.size() != 1)) {
+          !tablesource::ParseField(line.substr(blank + 1, second - blank - 1), &drawn) || what.empty() ||
+          (oneCode && what.size() != 1) ||
+          (second != std::string::npos && !tablesource::ParseField(line.substr(second + 1), &alone))) {
         std::fprintf(stderr, "typewriter_hint_table: %s: not a code and its drawing: %s\n", path, line.c_str());
         return false;
       }
-      *rows += oneCode ? "    {'" + tablesource::HexEscaped(what) + "', \"" + tablesource::HexEscaped(drawn) + "\"},\n"
+      if (alone.empty()) alone = drawn;
+      *rows += oneCode ? "    {'" + tablesource::HexEscaped(what) + "', \"" + tablesource::HexEscaped(drawn) + "\", \"" +
+                             tablesource::HexEscaped(alone) + "\"},\n"
                        : "    {\"" + tablesource::HexEscaped(what) + "\", \"" + tablesource::HexEscaped(drawn) + "\"},\n";
     }
     return true;
@@ -53,15 +61,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "typewriter_hint_table: %s\n", error.c_str());
     return 1;
   }
-  for (const auto& [code, typed] : codes.typed) keys += "    {'" + tablesource::HexEscaped(std::string(1, code)) + "', \"" + tablesource::HexEscaped(typed) + "\"},\n";
+  for (const auto& [code, typed] : codes.typed)
+    keys += "    {'" + tablesource::HexEscaped(std::string(1, code)) + "', \"" + tablesource::HexEscaped(typed) + "\"},\n";
   const std::string out = std::string(argv[4]), temporary = out + ".tmp";
   {
     std::ofstream header(temporary);
     header << "// Made by typewriter_hint_table from the typewriter code map and keys.\n#pragma once\n\n"
               "namespace vorpel::typing_hints {\n\nstruct TypewriterGlyph {\n  char code;\n"
-              "  const char* bytes;  // what the code draws in HINtarv0, or the keys that type it\n};\n"
+              "  const char* bytes;  // what the code draws in HINtarv0 in a word\n"
+              "  const char* alone;  // and standing alone\n};\n"
               "inline constexpr TypewriterGlyph kTypewriterGlyphs[] = {\n"
-           << glyphs << "    {0, \"\"},  // the end\n};\ninline constexpr TypewriterGlyph kTypewriterCodeKeys[] = {\n"
+           << glyphs << "    {0, \"\", \"\"},  // the end\n};\n"
+              "struct TypewriterCodeKeys {\n  char code;\n  const char* keys;  // the keys that type it\n};\n"
+              "inline constexpr TypewriterCodeKeys kTypewriterCodeKeys[] = {\n"
            << keys << "    {0, \"\"},  // the end\n};\n"
               "struct TypewriterRun {\n"
               "  const char* keys;   // keys of the typewriter keyboard, as the US keyboard prints them\n"

@@ -517,8 +517,8 @@ bool Named(const std::string& code) { return FindTypewriterKey(code) || FindShif
 
 // The keys that type a code on the course's keyboard, "" when none are known.
 std::string KeysTyping(char code) {
-  for (const TypewriterGlyph* g = kTypewriterCodeKeys; g->code; ++g)
-    if (g->code == code) return g->bytes;
+  for (const TypewriterCodeKeys* g = kTypewriterCodeKeys; g->code; ++g)
+    if (g->code == code) return g->keys;
   return "";
 }
 
@@ -530,9 +530,9 @@ bool TablesLight(const std::string& code, const std::string& keys);
 // The code the hint tables name for a run of keys, "" when none: a code
 // typed by exactly those keys, one hint a key, each hint the key typed.
 std::string NamedCodeOf(const std::string& keys) {
-  for (const TypewriterGlyph* g = kTypewriterCodeKeys; g->code; ++g) {
+  for (const TypewriterCodeKeys* g = kTypewriterCodeKeys; g->code; ++g) {
     const std::string code(1, g->code);
-    if (g->bytes == keys && Named(code) && HintsOf(code) == static_cast<int>(keys.size()) && TablesLight(code, keys))
+    if (g->keys == keys && Named(code) && HintsOf(code) == static_cast<int>(keys.size()) && TablesLight(code, keys))
       return code;
   }
   return "";
@@ -665,10 +665,41 @@ const std::vector<Drawn>& DrawnByFirst(unsigned char first) {
 
 }  // namespace
 
-std::string TypewriterCodeInHintarv0(char code) {
+std::string TypewriterCodeInHintarv0(char code, bool alone) {
   for (const TypewriterGlyph* g = kTypewriterGlyphs; g->code; ++g)
-    if (g->code == code) return g->bytes;
+    if (g->code == code) return alone ? g->alone : g->bytes;
   return "";
+}
+
+bool TypewriterTextInHintarv0(const std::string& codes, std::string* drawn) {
+  drawn->clear();
+  bool known = true;
+  for (size_t at = 0; at < codes.size();) {
+    if (codes[at] == ' ') {
+      *drawn += ' ';
+      ++at;
+      continue;
+    }
+    size_t end = codes.find(' ', at);
+    if (end == std::string::npos) end = codes.size();
+    const bool alone = end - at == 1;
+    for (size_t i = at; i < end; ++i) {
+      std::string d = TypewriterCodeInHintarv0(codes[i], alone);
+      if (d.empty()) {
+        known = false;
+        *drawn += codes[i];
+        continue;
+      }
+      // A sign drawn in front of its letter (the I sign) stands on the circle
+      // after it, any other sign on the circle before it: the word's letter on
+      // that side carries it instead.
+      if (d.size() > 1 && d.back() == typewriterdrawing::kPlaceholder && i + 1 < end) d.pop_back();
+      if (d.size() > 1 && d.front() == typewriterdrawing::kPlaceholder && i > at) d.erase(0, 1);
+      *drawn += d;
+    }
+    at = end;
+  }
+  return known;
 }
 
 // The anusvara's key; the candrabindu's key draws a sign with its nasal

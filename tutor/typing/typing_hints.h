@@ -84,9 +84,17 @@ std::vector<TypewriterPiece> TypewriterPiecesOf(const std::string& unit);
 // The piece a learner is at after keysTyped hints on the unit's pieces, and
 // which of its hints is due (null when there are no pieces).
 const TypewriterPiece* TypewriterStep(const std::vector<TypewriterPiece>& pieces, int keysTyped, int* keyOfPiece);
-// What the typewriter display font draws for a code of the typewriter course,
-// in the HINtarv0 code ("" for a byte that is no code of the course).
-std::string TypewriterCodeInHintarv0(char code);
+// What a code of the typewriter course draws in the HINtarv0 code, in a word
+// (as the typewriter display font draws it) or standing alone (as its key
+// panel and its legend draw it); "" for a byte that is no code of the course.
+std::string TypewriterCodeInHintarv0(char code, bool alone = false);
+// A text of the typewriter code drawn in the HINtarv0 code as the course draws
+// its keys (tools/common/typewriter_drawing.h): a code standing alone, with a
+// blank or the text's end on either side (a key a caption names, a game's
+// key), as its key reads alone, every other code as in a word, where a sign
+// stands on no dotted circle when a letter of its word carries it. A byte
+// that is no code of the course stays as it is, and makes the result false.
+bool TypewriterTextInHintarv0(const std::string& codes, std::string* drawn);
 
 // Typewriter: the key due in the word being typed (the screen's HintWord,
 // else the word of its selection, after WordKeys keys), hinted through the

@@ -506,11 +506,11 @@ class KeyLegends : public ::testing::Test {
     return artwork::ForGif(artwork::DrawKey(*text_, key, legend, state), artwork::kKeyboardBack);
   }
   // What a key of a Hindi keyboard shows: what the engine types for it, a
-  // typewriter key as the typewriter prints it (a half letter without its
-  // stem, the reph as the mark it prints over the letter before it).
+  // typewriter key as it reads standing alone (a half letter with its halant
+  // mark, the reph as the mark it prints over the letter before it).
   static std::string ShownLegend(const std::string& keyboard, char key) {
-    const std::string typed = engine_->Type(keyboard, std::string(1, key));
-    return keyboard == "Typewriter" ? typewriterdrawing::Drawing(typed) : typed;
+    return keyboard == "Typewriter" ? typewriterdrawing::DrawingOf(*engine_, std::string(1, key)).alone
+                                    : engine_->Type(keyboard, std::string(1, key));
   }
   static const artwork::KeyCell& Cell(const std::string& cell, bool keypad = false) {
     for (const auto& k : keypad ? artwork::KeypadCells() : artwork::MainKeyCells())

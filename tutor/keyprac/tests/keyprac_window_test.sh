@@ -351,6 +351,66 @@ typewriter_sequence() {
   xdotool key Escape
   finish
 }
+# opens FORM COMMAND...: COMMAND brings the screen FORM up once more.
+opens() {
+  local form=$1 n
+  shift
+  n=$(grep -c "^form $form\$" "$tmp/out")
+  "$@"
+  wait_for "form $form" $((n + 1))
+}
+
+# typewriter_texts ENTRY...: key practices of the typewriter course with a
+# practice text (ENTRY: lesson:exercise:key drills before the text), each from
+# its lesson menu (opened at its lesson from the learner's progress line 6):
+# the menu, the caps of its first key drill and its practice text, each looked
+# at. The keys a caption or a cap names alone read by themselves (a half
+# letter with its halant mark), the keys of a word print as a typewriter
+# prints them, and the legends show each key alone.
+typewriter_texts() {
+  local slots=(0 0 8 13 18 23 28 34 39 44 50 56 62) entry lesson exercise drills d
+  for entry in "$@"; do
+    IFS=: read -r lesson exercise drills <<<"$entry"
+    reach_slot 6 "${slots[lesson]}"
+    opens frmLesson xdotool key ctrl+f ctrl+l
+    [ "$exercise" -eq 1 ] && look "typewriter-menu-$lesson"
+    click 192 $((173 + 35 * (lesson == 1 ? exercise - 1 : exercise)))
+    opens frmKeyPrac click 606 440
+    look "typewriter-$lesson-$exercise-caps"
+    for ((d = 0; d < drills; d++)); do click 607 440; done
+    look "typewriter-$lesson-$exercise-text"
+    opens frmLesson xdotool key Escape
+    opens frmTutor xdotool key Escape
+  done
+}
+subject_typewriter_texts_1() {
+  signed_in
+  typewriter_texts 1:1:2 1:3:1 2:1:1 3:1:1 3:4:1 4:1:1
+  finish
+}
+subject_typewriter_texts_2() {
+  signed_in
+  typewriter_texts 5:1:1 5:3:1 6:1:1 6:4:1 7:1:1 8:1:1
+  finish
+}
+# And the four lessons of the special-character menu (line 7): each menu and
+# the caps of its first drill.
+subject_typewriter_texts_3() {
+  local special=(0 0 6 10 14) lesson
+  signed_in
+  typewriter_texts 9:1:1 9:3:1 10:1:1 11:1:2
+  for lesson in 1 2 3 4; do
+    reach_slot 7 "${special[lesson]}"
+    opens frmSplChar xdotool key ctrl+f ctrl+s
+    look "typewriter-special-menu-$lesson"
+    click 192 $((173 + 35 * (lesson == 1 ? 0 : 1)))
+    opens frmKeyPrac click 606 440
+    look "typewriter-special-$lesson-caps"
+    opens frmSplChar xdotool key Escape
+    opens frmTutor xdotool key Escape
+  done
+  finish
+}
 subject_typewriter_text_2_1() { typewriter_sequence 2 1 8 1 typewriter-text-2-1; }
 subject_typewriter_text_5_3() { typewriter_sequence 5 3 26 1 typewriter-text-5-3; }
 subject_typewriter_text_9_1() { typewriter_sequence 9 1 44 1 typewriter-text-9-1 2; }

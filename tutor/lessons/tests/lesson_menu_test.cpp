@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <set>
 #include <sstream>
 
+#include "bytes.h"
 #include "frm_layout.h"
 #include "frm_typing.h"
 #include "guide_core.h"
@@ -14,7 +17,6 @@
 #include "mod_num_pic.h"
 #include "platform/paint/paint.h"
 #include "suite_engine.h"
-#include "typing_hints.h"
 #include "typewriter_code.h"
 
 namespace vorpel {
@@ -382,34 +384,38 @@ namespace {
 // Unicode words (turned into its code by the script engine, as the suite
 // converts), around the ASCII numbering and keys; and the menu draws them in
 // HINtarv0.
+// Keys of the typewriter course that a caption names, each standing alone, as
+// the engine draws what its keys type: a half letter with its halant mark, a
+// sign on its dotted circle, so that each reads by itself.
+std::string KeysNamed(suiteengine::Engine& engine, const std::string& typewriterCodes) {
+  typewritercode::Codes codes;
+  std::string error;
+  EXPECT_TRUE(typewritercode::Read(TYPEWRITER_CODES_SOURCE, &codes, &error)) << error;
+  std::string out;
+  for (char c : typewriterCodes) {
+    if (c == ' ') {
+      out += c;
+      continue;
+    }
+    std::string drawn;
+    for (const auto& [code, keysOfCode] : codes.typed)
+      if (code == c) {
+        drawn = engine.Type("Typewriter", keysOfCode);
+        break;
+      }
+    EXPECT_FALSE(drawn.empty()) << "no code " << static_cast<int>(static_cast<unsigned char>(c));
+    out += drawn;
+  }
+  return out;
+}
+
 TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
   suiteengine::Engine engine(VORPEL_STAGE_DIR "/suite");
   ASSERT_TRUE(engine.Ready());
   auto hindi = [&engine](const std::string& utf8) { return engine.ToDisplay(engine.ToIscii(utf8)); };
   const std::string keys = hindi("चाबीयां"), lesson = hindi("पाठ");
   ASSERT_FALSE(keys.empty());
-  typewritercode::Codes codes;
-  std::string error;
-  ASSERT_TRUE(typewritercode::Read(TYPEWRITER_CODES_SOURCE, &codes, &error)) << error;
-  // typed: typewriter codes, each as what its first keys type.
-  auto typed = [&](const std::string& typewriterCodes) {
-    std::string out;
-    for (char c : typewriterCodes) {
-      if (c == ' ') {
-        out += c;
-        continue;
-      }
-      std::string drawn;
-      for (const auto& [code, keysOfCode] : codes.typed)
-        if (code == c) {
-          drawn = engine.Type("Typewriter", keysOfCode);
-          break;
-        }
-      EXPECT_FALSE(drawn.empty()) << "no code " << static_cast<int>(static_cast<unsigned char>(c));
-      out += drawn;
-    }
-    return out;
-  };
+  auto typed = [&](const std::string& typewriterCodes) { return KeysNamed(engine, typewriterCodes); };
   FrmSplChar& menu = TheSplChar();
   menu.Load();
   for (int16_t layout : {kLayoutInscript, kLayoutTypewriter}) {
@@ -467,23 +473,60 @@ TEST_F(LessonMenus, SpecialCharacterCaptionsAreHindiWordsDrawnInHintarv0) {
 namespace vorpel {
 namespace {
 
+// The HINtarv0 codes that draw a letter's half form, which the stem or the
+// letter after it completes (the font's glyph source, kind "half").
+std::set<unsigned char> HalfForms() {
+  std::ifstream in(HINTARV0_GLYPHS);
+  std::set<unsigned char> halves;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string code, kind;
+    if (line.empty() || line[0] == '#') continue;
+    if (fields >> code >> kind && kind == "half") halves.insert(static_cast<unsigned char>(std::stoi(code, nullptr, 16)));
+  }
+  return halves;
+}
+
+// A key that a menu of the typewriter course names stands alone between
+// blanks, and must read by itself: no word of any caption of either menu, as
+// the menu draws it, ends in a half form, which alone reads as another
+// character (half घ as the digit ६, half श as २).
+TEST_F(LessonMenus, NoTypewriterCaptionLeavesAHalfFormAlone) {
+  const std::set<unsigned char> halves = HalfForms();
+  ASSERT_GT(halves.size(), 20u);
+  int words = 0;
+  auto check = [&](const std::string& caption, const std::string& where) {
+    std::istringstream in(caption);
+    for (std::string word; in >> word; ++words)
+      EXPECT_EQ(halves.count(static_cast<unsigned char>(word.back())), 0u) << where << ": " << testsupport::Hex(word);
+  };
+  auto menu = [&](auto& form, int lessons, const std::string& name) {
+    form.Load();
+    form.Form_Activate();
+    for (int lesson = 1; lesson <= lessons; ++lesson) {
+      form.SetUpLesson(kLayoutTypewriter, lesson);
+      const std::string where = name + " " + std::to_string(lesson);
+      check(form.lblLesson.Caption(), where);
+      for (int k = 0; k < 7; ++k) check(form.optLesson(k).Caption(), where);
+    }
+  };
+  App().LayoutKind = kLayoutTypewriter;
+  App().ReselectLesson = kTrue;
+  menu(TheLesson(), 12, "lesson");
+  menu(TheSplChar(), 4, "special lesson");
+  EXPECT_GT(words, 100);
+}
+
 // The typewriter lesson menu's own captions (lessons 1 and 10, the status
 // word, the moves) are Hindi words in HINtarv0, made from the Unicode words
-// as the suite converts; its keys are what the typewriter font draws for
-// their codes (typed by r u and ' " `); the moves are the Inscript course's
-// captions, and everything is drawn in HINtarv0.
+// as the suite converts; its keys (typed by r u and ' " `) are named each
+// standing alone; the moves are the Inscript course's captions, and
+// everything is drawn in HINtarv0.
 TEST_F(LessonMenus, TypewriterLessonCaptionsAreHindiWordsDrawnInHintarv0) {
   suiteengine::Engine engine(VORPEL_STAGE_DIR "/suite");
   ASSERT_TRUE(engine.Ready());
   auto hindi = [&engine](const std::string& utf8) { return engine.ToDisplay(engine.ToIscii(utf8)); };
-  auto drawn = [](const char* codes) {
-    std::string out;
-    for (const char* c = codes; *c; ++c) {
-      const std::string d = typing_hints::TypewriterCodeInHintarv0(*c);
-      out += *c == ' ' || d.empty() ? std::string(1, *c) : d;
-    }
-    return out;
-  };
+  auto drawn = [&engine](const char* codes) { return KeysNamed(engine, codes); };
   const std::string ru = drawn("\xEA \xF3");
   ASSERT_NE(ru, "\xEA \xF3");  // the codes are drawn as other bytes
   App().LayoutKind = kLayoutTypewriter;

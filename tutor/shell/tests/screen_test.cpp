@@ -226,20 +226,25 @@ TEST_F(Screens, HelpAndCoursePagesShowTheirBodies) {
 }
 
 // The tutor's start-up registers its fonts: texts of the typewriter code are
-// drawn with the typewriter course's font, every other Hindi text with HINtarv0.
+// drawn with the typewriter course's fonts (its keys alone on their panels
+// with the keys' font), every other Hindi text with HINtarv0.
 TEST_F(Screens, EachKindOfHindiTextFindsItsFont) {
   script_.Do([&] {
-    const std::pair<HindiText, const char*> kinds[] = {
-        {HindiText::kInterface, "HINtarv0"},
-        {HindiText::kTypewriterKeyCaption, "HINtarvTy"},
-        {HindiText::kTypewriterPracticeText, "HINtarvTy"},
-        {HindiText::kTypewriterComposedText, "HINtarvTy"},
+    // ZR34 is the typewriter font, ZR23 its keys' font; ZR3 and ZR39 carry
+    // HINtarv0.
+    const struct {
+      HindiText kind;
+      const char* files;
+    } kinds[] = {
+        {HindiText::kInterface, "ZR3.ttf ZR39.ttf"},
+        {HindiText::kTypewriterKeyCaption, "ZR23.ttf"},
+        {HindiText::kTypewriterPracticeText, "ZR34.ttf"},
+        {HindiText::kTypewriterComposedText, "ZR34.ttf"},
     };
-    for (const auto& [kind, family] : kinds) {
+    for (const auto& [kind, files] : kinds) {
       const fs::path file = paint::FontFile(DisplayFontFor(kind));
-      // ZR34 is the typewriter font; ZR3, ZR39 and ZR23 carry HINtarv0.
-      EXPECT_EQ(file.filename() == "ZR34.ttf", std::string(family) == "HINtarvTy") << family << ": " << file;
-      EXPECT_EQ(file.parent_path(), fs::path(Path("windows/Fonts"))) << family << ": " << file;
+      EXPECT_NE(std::string(files).find(file.filename().string()), std::string::npos) << DisplayFontFor(kind) << ": " << file;
+      EXPECT_EQ(file.parent_path(), fs::path(Path("windows/Fonts"))) << DisplayFontFor(kind) << ": " << file;
     }
     tutor.Unload();
   });
