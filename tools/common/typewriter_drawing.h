@@ -59,7 +59,8 @@ inline constexpr char kPlainLetterKey = 'e';
 
 // The drawings of the keys (one key, or the run of keys a code of the course
 // composes) on the engine's typewriter keyboard; both "" when the keys type
-// nothing.
+// nothing, inWord "" for a half letter whose half form the engine does not
+// show.
 inline KeyDrawing DrawingOf(suiteengine::Engine& engine, const std::string& keys) {
   const std::string typed = engine.Type("Typewriter", keys);
   if (typed.empty()) return {};
@@ -71,9 +72,10 @@ inline KeyDrawing DrawingOf(suiteengine::Engine& engine, const std::string& keys
   if (halfLetter) {
     const std::string letter = engine.Type("Typewriter", std::string(1, kPlainLetterKey));
     const std::string joined = engine.Type("Typewriter", keys + kPlainLetterKey);
-    if (!letter.empty() && joined.size() > letter.size() &&
-        joined.compare(joined.size() - letter.size(), letter.size(), letter) == 0)
-      return {joined.substr(0, joined.size() - letter.size()), typed};
+    if (letter.empty() || joined.size() <= letter.size() ||
+        joined.compare(joined.size() - letter.size(), letter.size(), letter) != 0)
+      return {"", typed};
+    return {joined.substr(0, joined.size() - letter.size()), typed};
   }
   return {typed, typed};
 }

@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
   for (const auto& [code, keys] : codes.typed) {
     const typewriterdrawing::KeyDrawing drawing = typewriterdrawing::DrawingOf(engine, keys);
     if (drawing.inWord.empty()) {
-      std::fprintf(stderr, "typewriter_glyphs: %s: the keys of %s type nothing\n", argv[2],
-                   Hex(std::string(1, code)).c_str());
+      std::fprintf(stderr, "typewriter_glyphs: %s: the keys of %s %s\n", argv[2], Hex(std::string(1, code)).c_str(),
+                   drawing.alone.empty() ? "type nothing" : "type a half letter whose half form the engine never draws");
       return 1;
     }
     map += Hex(std::string(1, code)) + " " + Hex(drawing.inWord);
