@@ -1754,14 +1754,18 @@ class Writer {
     std::string refused;
     for (size_t p = 0; p < hindiParagraphs_.size(); ++p) {
       if (hindiParagraphsTaken_.count(p)) continue;
+      // (A sentence its keys cannot type ends the try: the part typed before
+      // it is no paragraph.)
       std::vector<std::vector<Token>> tokens;
       std::string typed;
+      bool whole = true;
       for (const std::string& sentence : hindiParagraphs_[p]) {
         tokens.emplace_back();
-        if (!SpecialTokens(course, sentence, keyboard, allowed, newest, rank, taught, &tokens.back())) break;
+        whole = SpecialTokens(course, sentence, keyboard, allowed, newest, rank, taught, &tokens.back());
+        if (!whole) break;
         for (const Token& t : tokens.back()) typed += (signs ? t.text : t.keys) + ' ';
       }
-      if (tokens.size() != hindiParagraphs_[p].size() || tokens.back().empty()) continue;
+      if (!whole) continue;
       std::string short_;
       for (char k : wanted)
         if (static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) < kSeveral) short_ += k;

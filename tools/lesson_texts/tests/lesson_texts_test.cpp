@@ -256,27 +256,31 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   // the English ones as written.
   std::set<std::vector<std::string>> hindi;
   std::set<std::string> english;
-  for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/hi.txt"))) {
-    if (line.empty() || line[0] == '#') continue;
-    // A sentence that marks a note ("पिकनिक*") gives it after its danda, on
-    // the same line ("* मौसम ठीक रहा तो।"): each is one.
-    std::vector<std::string> sentence;
-    for (const std::string& w : words(line)) {
-      if (w == "*") {
-        sentence.push_back(w);
-        continue;
+  // (The paragraphs written for the paragraph drills, a paragraph a line, so
+  // too.)
+  for (const char* file : {"hi.txt", "hi-paragraphs.txt"}) {
+    for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/" + file))) {
+      if (line.empty() || line[0] == '#') continue;
+      // A sentence that marks a note ("पिकनिक*") gives it after its danda, on
+      // the same line ("* मौसम ठीक रहा तो।"): each is one.
+      std::vector<std::string> sentence;
+      for (const std::string& w : words(line)) {
+        if (w == "*") {
+          sentence.push_back(w);
+          continue;
+        }
+        const bool star = w.back() == '*';
+        std::string iscii = engine.ToIscii(star ? w.substr(0, w.size() - 1) : w);
+        const bool end = !iscii.empty() && iscii.back() == '\xEA';
+        if (end) iscii.pop_back();
+        sentence.push_back(engine.ToDisplay(iscii) + (star ? "*" : ""));
+        if (end) {
+          hindi.insert(sentence);
+          sentence.clear();
+        }
       }
-      const bool star = w.back() == '*';
-      std::string iscii = engine.ToIscii(star ? w.substr(0, w.size() - 1) : w);
-      const bool end = !iscii.empty() && iscii.back() == '\xEA';
-      if (end) iscii.pop_back();
-      sentence.push_back(engine.ToDisplay(iscii) + (star ? "*" : ""));
-      if (end) {
-        hindi.insert(sentence);
-        sentence.clear();
-      }
+      if (!sentence.empty()) hindi.insert(sentence);
     }
-    if (!sentence.empty()) hindi.insert(sentence);
   }
   for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en.txt")))
     if (!line.empty() && line[0] != '#') english.insert(line);
@@ -353,7 +357,8 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
 }
 
 // Every exercise of sentences or a paragraph of the Hindi special-character
-// courses is sentences written for their signs (sentences/hi-special.txt),
+// courses is sentences written for their signs (sentences/hi-special.txt) or
+// the paragraph written for it (hi-paragraphs.txt),
 // read from the committed text as the tool reads it (in the script code):
 // the tool lists it as sentences; each of its lines ends with a sentence's
 // mark (the danda, or "?" after a question); each sentence is one of those
@@ -388,6 +393,12 @@ TEST_F(LessonTexts, HindiSpecialSentenceTextsAreSentencesWrittenForThem) {
     written.insert(script(line.substr(0, at == std::string::npos ? line.size() : at + 3)));
     if (at != std::string::npos) written.insert("* " + script(line.substr(at + cut.size())));
   }
+  // (And the paragraphs written for the paragraph drills, each sentence and
+  // note apart.)
+  std::vector<Paragraph> paragraphs;
+  ASSERT_TRUE(ReadParagraphs(kData + "/tutor/sentences/hi-paragraphs.txt", true, &paragraphs));
+  for (const Paragraph& p : paragraphs)
+    for (const std::string& sentence : p.sentences) written.insert(script(sentence));
   ASSERT_GT(written.size(), 100u);
   std::set<std::string> vocabulary;
   for (const char* file : {"hi-everyday.txt", "hi-from-en.txt", "hi-signs.txt"})
