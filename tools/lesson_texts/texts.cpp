@@ -1265,6 +1265,7 @@ class Writer {
                    " times, fewer than " + std::to_string(kSeveral) + ", where its words allow more";
           return false;
         }
+        counts += " (" + shortOf + ")";  // the row gives its reason, as a Hindi key's
         fewer_.push_back(spec.file + " " + k + " " + std::to_string(n) + ": " + shortOf);
       }
       newKeys_ += row + (wanted.empty() ? "(none: a review)" : counts) + " |\n";

@@ -140,8 +140,9 @@ std::map<std::string, std::vector<Count>> TableRows(const std::string& table) {
 // text is a word list. A Hindi reason names the letter the key types.
 bool TrueHindiReason(const std::string& why) {
   static const std::regex kinds(
-      ".+ (in no word it may take|in [12] words? it may take|in none of the sentences its keys type|"
-      "in [12] places? of the sentences its keys type|ends a sentence: this text is a word list)");
+      ".+ (in no word it may take|in [12] words? it may take|"
+      "in (none|[12] places?) of (the sentences its keys type|the paragraph written for its lesson)|"
+      "ends a sentence: this text is a word list)");
   return std::regex_match(why, kinds);
 }
 
@@ -206,6 +207,12 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
           continue;
         }
         EXPECT_TRUE(TrueHindiReason(c.why)) << where << ": no true reason";
+        // A paragraph drill is its paragraph whole: the places the reason
+        // counts are the key's in the text.
+        static const std::regex kParagraph(".+ in (none|([12]) places?) of the paragraph written for its lesson");
+        if (std::smatch m; std::regex_match(c.why, m, kParagraph)) {
+          EXPECT_EQ(n, m[2].matched ? std::stoul(m[2].str()) : 0) << where << ": the paragraph holds it otherwise";
+        }
         continue;
       }
       // An English text: only a letter may come fewer times, where fewer
