@@ -1309,10 +1309,10 @@ INSTANTIATE_TEST_SUITE_P(HelpDrill, SlipSweep, ::testing::Values(&kHelpDrill));
 
 // A help drill of the test's own: words the sweeps of earlier shipped
 // lessons met slips in (कहाँ, राष्ट्र, उड़ाने, ..., सकारात्मक, पन्ना, दक्षिण,
-// बनाए), which the lessons no longer hold, between two others. WriteOwnHelpDrill writes it below the
+// बनाए, निश्चित, समुद्र), which the lessons no longer hold, between two others. WriteOwnHelpDrill writes it below the
 // test's tree, its display code what its keys type through the staged
 // engine.
-constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS mkejeldck hvdve okd<fC yveS pemtm";
+constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS mkejeldck hvdve okd<fC yveS vfMd;fl mcgodj pemtm";
 
 class SlipCases : public SlipSweep {
  protected:
@@ -1357,13 +1357,17 @@ class SlipCases : public SlipSweep {
   // The first word of the course's shipped texts (those of the folder, in
   // the order of their names) whose keys have a property, and, where asked,
   // whose blank ends its line in the typing box; never a text's last word.
-  // A failure names the property where no shipped text has such a word.
+  // Where no shipped text has one, the text of the test's own given (the
+  // shipped texts are rewritten, the slip stays worth typing). A failure
+  // names the property where neither has such a word.
   std::optional<std::pair<ShippedLesson, size_t>> FirstWord(const Course& c, const std::string& folder,
                                                             const std::string& property,
                                                             const std::function<bool(const std::string&)>& keysFit,
-                                                            bool endsItsLine) {
-    for (const std::string& f : ShippedTexts(c, folder)) {
-      const ShippedLesson l = ReadLesson(c, f.c_str());
+                                                            bool endsItsLine, const ShippedLesson* own = nullptr) {
+    std::vector<ShippedLesson> texts;
+    for (const std::string& f : ShippedTexts(c, folder)) texts.emplace_back(ReadLesson(c, f.c_str()));
+    if (own) texts.emplace_back(*own);
+    for (const ShippedLesson& l : texts) {
       std::vector<size_t> fit;
       for (size_t w = 0; w + 1 < l.words.size(); ++w)
         if (keysFit(l.words[w])) fit.push_back(w);
@@ -1374,7 +1378,7 @@ class SlipCases : public SlipSweep {
           return std::pair{l, w};
         }
     }
-    ADD_FAILURE() << "no shipped text of " << folder << " has " << property;
+    ADD_FAILURE() << "no shipped text of " << folder << (own ? " nor the test's own" : "") << " has " << property;
     return std::nullopt;
   }
 
@@ -1595,6 +1599,7 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
        true},
   };
   const ShippedLesson own = WriteOwnHelpDrill();
+  const ShippedLesson ownInscript = WriteOwnText(kInscript, "own-inscript.txt", kOwnHelpDrillKeys);
   // Each slip typed alone at its place of its lesson.
   auto check = [&](const Course& course, const ShippedLesson& lesson, size_t place, const std::string& typedKeys,
                    bool timed) {
@@ -1639,7 +1644,8 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   for (const OwnCase& t : ownCases) check(kHelpDrill, own, t.word, t.keys, false);
   for (const Case& t : cases)
     if (const auto found = FirstWord(*t.course, FolderOf(*t.course), t.property,
-                                     [&](const std::string& k) { return !t.typed(k).empty(); }, false))
+                                     [&](const std::string& k) { return !t.typed(k).empty(); }, false,
+                                     t.course == &kHelpDrill ? &own : t.course == &kInscript ? &ownInscript : nullptr))
       check(*t.course, found->first, found->second, t.typed(found->first.words[found->second]), t.timed);
   // The reph too many before a word, and its last letter left out, where
   // the word ends in the I sign before two consonants (as व्यापारिक): no
