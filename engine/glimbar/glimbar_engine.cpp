@@ -10,6 +10,7 @@
 
 #include "common/ini_file.h"
 #include "iscii.h"
+#include "platform/data_file.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 
@@ -162,22 +163,29 @@ bool CGlimbarEngine::LoadSecondFile(const std::string& path) {
 
 void CGlimbarEngine::Load(const std::string& folder) {
   loadState_ = 0;
-  bool allLoaded = false;
+  // Each file is told where it is read, as the one that failed: the load
+  // state alone cannot say which it was (the basic rules read in part leave
+  // the same state as the other file failing).
+  const std::string basic = folder + "\\" + kBasicRules, other = folder + "\\" + kRuleFile;
+  bool basicWhole = false;
   try {
-    allLoaded = LoadFirstFile(folder + "\\" + kBasicRules);
+    basicWhole = LoadFirstFile(basic);
   } catch (const std::exception&) {
-    allLoaded = false;
+    basicWhole = false;
   }
+  if (!basicWhole) platform::TellDataFault(basic, "the phonetic rules are missing or damaged");
   if (loadState_ == 0) {  // without the basic rules nothing converts
     for (CRuleTable* t : {&disabled_, &special_, &alternative_, &autocorrect_, &rational_, &common_}) t->Clear();
     return;
   }
+  bool otherWhole = false;
   try {
-    allLoaded = LoadSecondFile(folder + "\\" + kRuleFile) && allLoaded;
+    otherWhole = LoadSecondFile(other);
   } catch (const std::exception&) {
-    allLoaded = false;
+    otherWhole = false;
   }
-  loadState_ = allLoaded ? 2 : 1;
+  if (!otherWhole) platform::TellDataFault(other, "the phonetic rules are missing or damaged");
+  loadState_ = basicWhole && otherWhole ? 2 : 1;
   for (CRuleTable* t : {&disabled_, &special_, &alternative_, &autocorrect_, &rational_, &common_}) t->BuildIndex();
   // No piece longer than the longest key can match, nor a reverse piece
   // longer than the longest value (a Special key is also looked up with "&").

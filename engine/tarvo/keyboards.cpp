@@ -215,24 +215,14 @@ int CPhoneticKeyboard::LoadDLL() {
   return 1;
 }
 
-// The phonetic library's rule files: without the basic rules (ptoac.ini) no
-// key converts and the keyboard is refused; without the whole of its own
-// rules (glimbar.ini) it types, without the alternative spellings and the
-// corrections. Either is told by name.
+// The phonetic library's rule files: without the basic rules no key converts
+// and the keyboard is refused; without the whole of the others it types,
+// without the alternative spellings and the corrections. The library tells
+// which file failed, where it reads them.
 bool CPhoneticKeyboard::RulesLoaded() {
   using IsOkProc = int (*)();
   auto isOk = platform::GetProc<IsOkProc>(library_, "IsOK");
-  if (!isOk) return false;
-  std::string folder(static_cast<const char*>(libraryPath_));
-  size_t cut = folder.find_last_of("\\/");
-  folder = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
-  const int state = isOk();
-  if (state == 0) {
-    platform::TellDataFault(folder + "ptoac.ini", "the phonetic rules are missing or damaged");
-    return false;
-  }
-  if (state == 1) platform::TellDataFault(folder + "glimbar.ini", "the phonetic rules are missing or damaged");
-  return true;
+  return isOk && isOk() != 0;
 }
 
 int CPhoneticKeyboard::Valid(ILogMessage* log) {

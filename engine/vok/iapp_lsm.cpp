@@ -2,21 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "common/vendor_list.h"
 #include "engine/ids.h"
 #include "lsm_tables.h"
 #include "platform/module.h"
-#include "platform/profile.h"
 
 namespace {
 
 const char* const kIAppLsmSource = "AppLSM";
-
-// Vendors are loaded only from vok's own folder: a name that reaches elsewhere
-// is refused.
-bool IsPlainVendorName(const char* name) {
-  return !std::strchr(name, '/') && !std::strchr(name, '\\') && !std::strstr(name, "..");
-}
 
 }  // namespace
 
@@ -89,15 +84,16 @@ void CIAppLSM::LoadVendor(int index, const CSmartString& path) {
   record->index = index;
   record->path = path;
   record->module = module;
+  for (const char* required : kVendorRequiredExports)
+    if (!GetProcAddress(module, required)) {
+      FreeLibrary(module);
+      delete record;
+      return;
+    }
   record->CreateScript = platform::GetProc<CreateScriptProc>(module, "CreateScript");
   record->DestroyScript = platform::GetProc<DestroyScriptProc>(module, "DestroyScript");
   record->CreateLanguage = platform::GetProc<CreateLanguageProc>(module, "CreateLanguage");
   record->DestroyLanguage = platform::GetProc<DestroyLanguageProc>(module, "DestroyLanguage");
-  if (!record->CreateScript || !record->DestroyScript || !record->CreateLanguage || !record->DestroyLanguage) {
-    FreeLibrary(module);
-    delete record;
-    return;
-  }
   record->CreateSpellCheck = platform::GetProc<CreateSpellCheckProc>(module, "CreateSpellCheck");
   record->DestroySpellCheck = platform::GetProc<DestroySpellCheckProc>(module, "DestroySpellCheck");
   record->SC2FCText = platform::GetProc<SC2FCTextProc>(module, "SC2FCText");
@@ -106,32 +102,21 @@ void CIAppLSM::LoadVendor(int index, const CSmartString& path) {
 
 int CIAppLSM::LoadVendors() {
   if (vendors_.GetSize() > 0) return 1;
-  CSmartString folder = GetModuleFolder();
-  CSmartString list(folder);
-  list += "vok.ini";
-  for (int n = 0;; ++n) {
-    if (n == 0 && omFilter_) continue;
-    char key[16];
-    std::snprintf(key, sizeof key, "V%d", n);
-    char value[256] = {};
-    GetPrivateProfileStringA("VOK", key, "", value, sizeof value, list);
-    if (!value[0]) break;
-    if (onlyQelFilter_ && n != 0 && n != 3) continue;
-    if (!IsPlainVendorName(value)) {
-      LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadVendors FAILED %s refused: vendors load from vok's folder only",
-                key);
+  for (const VendorListEntry& entry :
+       ReadVendorList(static_cast<const char*>(GetModuleFolder()), omFilter_ != 0, onlyQelFilter_ != 0)) {
+    if (entry.path.empty()) {
+      LOG_TRACE(logger_, kIAppLsmSource, __LINE__, "CIAppLSM::LoadVendors FAILED V%d refused: vendors load from vok's folder only",
+                entry.index);
       continue;
     }
-    CSmartString path(folder);
-    path += value;
-    path += ".DLL";
-    LoadVendor(n, path);
+    LoadVendor(entry.index, entry.path.c_str());
   }
-  int count = vendors_.GetSize();
-  if (count == 0 || Vendor(count - 1)->index != 3) return 0;
-  for (int i = 0; i < count; ++i)
-    if (Vendor(i)->index == preferredVendor_) return 1;
-  preferredVendor_ = Vendor(0)->index;
+  std::vector<int> loaded;
+  for (int i = 0; i < vendors_.GetSize(); ++i) loaded.push_back(Vendor(i)->index);
+  if (!VendorsStart(loaded)) return 0;
+  for (int index : loaded)
+    if (index == preferredVendor_) return 1;
+  preferredVendor_ = loaded.front();
   return 1;
 }
 

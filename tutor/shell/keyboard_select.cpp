@@ -6,11 +6,13 @@
 
 #include "common/ini_file.h"
 #include "common/reg_ini.h"
+#include "common/vendor_list.h"
 #include "dakrove_routines.h"
 #include "data_notice.h"
 #include "hindi_pages.h"
 #include "msg_box.h"
 #include "platform/data_file.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/module.h"
 #include "platform/paths.h"
@@ -54,13 +56,52 @@ bool Damaged(const std::string& ini) {
   return false;
 }
 
-// The manager's list of its vendor libraries: damaged (as Damaged says), or
-// naming none (empty, or its first entry gone), no language loads through it.
-bool VendorListAtFault(const std::string& list) {
-  if (Damaged(list)) return true;
-  char first[256] = {};
-  GetPrivateProfileStringA("VOK", "V0", "", first, sizeof first, list.c_str());
-  return first[0] == '\0';
+// The file a library's path names, as the module loader finds it: ".DLL"
+// stands for ".so", in any letter case.
+std::string ModuleFile(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const bool dll = dot != std::string::npos && CSmartString(path.substr(dot).c_str()).CompareNoCase(".dll") == 0;
+  return platform::ResolvePath(((dll ? path.substr(0, dot) : path) + ".so").c_str());
+}
+
+bool LoadsAsVendor(const std::string& path) {
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) return false;
+  bool all = true;
+  for (const char* required : kVendorRequiredExports) all = all && GetProcAddress(module, required) != nullptr;
+  FreeLibrary(module);
+  return all;
+}
+
+// The file at fault among the manager's list of its vendor libraries (in the
+// manager's folder) and the libraries it names, the list read as the manager
+// reads it (ReadVendorList): the tutor types Hindi through the library of V0
+// (the preferred vendor) and English through that of V3 (the last). The list
+// is at fault when it is damaged (as Damaged says), names no library for one
+// of them, names one that is not there (a name misspelt), or lets the manager
+// not start; a library named and there that does not load as a vendor is
+// itself at fault. "" when both load.
+std::string VendorFileAtFault(const std::string& folder) {
+  const std::string list = folder + "vok.ini";
+  if (Damaged(list)) return list;
+  const std::vector<VendorListEntry> entries = ReadVendorList(folder, false, false);
+  std::vector<int> loaded;
+  std::string library;  // the first library needed that is there and does not load
+  bool named[2] = {false, false};
+  for (const VendorListEntry& entry : entries) {
+    const bool loads = !entry.path.empty() && LoadsAsVendor(entry.path);
+    if (loads) loaded.push_back(entry.index);
+    const int need = entry.index == 0 ? 0 : entry.index == kEnglishVendorKey ? 1 : -1;
+    if (need < 0) continue;
+    named[need] = true;
+    if (loads) continue;
+    if (entry.path.empty() || GetFileAttributesA(ModuleFile(entry.path).c_str()) == INVALID_FILE_ATTRIBUTES)
+      return list;  // it names a library that is not there
+    if (library.empty()) library = ModuleFile(entry.path);
+  }
+  if (!named[0] || !named[1]) return list;
+  if (!library.empty()) return library;
+  return VendorsStart(loaded) ? std::string() : list;
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -87,8 +128,7 @@ std::string InstallationFileAtFault() {
       // give it languages lies beside it.
       const std::string manager(vok);
       const size_t slash = manager.find_last_of("/\\");
-      const std::string list = (slash == std::string::npos ? std::string() : manager.substr(0, slash + 1)) + "vok.ini";
-      return VendorListAtFault(list) ? list : std::string();
+      return VendorFileAtFault(slash == std::string::npos ? std::string() : manager.substr(0, slash + 1));
     }
   }
   CRegIniLocator locator;

@@ -29,7 +29,9 @@ std::string KeyboardFileAtFault(const char* keyboard);
 // installation ini pair says: the pair's file that names its folder (when it
 // names none there, being damaged), else the engine's library; when the
 // engine loads, its list of the libraries that give it languages (vok.ini
-// beside it) when that is damaged or names none; else "".
+// beside it), read as the engine reads it, when that is damaged or does not
+// lead to the libraries of Hindi and English (a name misspelt), or such a
+// library when it is there but does not load; else "".
 std::string InstallationFileAtFault();
 
 // Whether a file of the installed Hindi language (a keyboard table, a rule

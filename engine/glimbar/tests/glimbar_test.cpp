@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/ini_file.h"
 #include "glimbar_support.h"
+#include "platform/data_file.h"
 #include "temp_root.h"
 
 namespace {
@@ -149,6 +151,14 @@ struct LoadCase {
   int isOK;
 };
 
+// The rule files told as damaged since the last forgetting, by name.
+std::vector<std::string> ToldNames() {
+  std::vector<std::string> names;
+  for (const std::string& path : platform::ToldDataFaultFiles())
+    names.push_back(std::filesystem::path(path).filename().string());
+  return names;
+}
+
 TEST_F(Glimbar, IsOKTellsWhatLoaded) {
   const std::string longText(63, 'k'), tooLong(64, 'k');
   std::vector<std::string> manyKeys;
@@ -182,12 +192,24 @@ TEST_F(Glimbar, IsOKTellsWhatLoaded) {
       {"Special key of 64 bytes", [&](auto&, auto& r) { Lines(*r, "Special").push_back(tooLong + "=\xB3"); }, 1},
       {"Special value of 64 bytes", [&](auto&, auto& r) { Lines(*r, "Special").push_back("q=" + tooLong); }, 1},
   };
+  // The file told is the one whose reading failed: ptoac.ini for a case that
+  // changes it (it is read first, and without its Common nothing else is
+  // read), else glimbar.ini; none when everything loaded.
+  const std::set<std::string> changingPtoac = {"no ptoac.ini", "no rule file at all", "Common of 52 entries",
+                                               "Common of 1238 keys", "no Common", "Common line without =",
+                                               "ptoac.ini without Rational"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Reset();
     c.change(ptoac, rules);
+    platform::ForgetToldDataFaults();
     Load();
     EXPECT_EQ(api.IsOK(), c.isOK);
+    const std::vector<std::string> told = ToldNames();
+    if (c.isOK == 2)
+      EXPECT_TRUE(told.empty());
+    else
+      EXPECT_EQ(told, std::vector<std::string>{changingPtoac.count(c.what) ? "ptoac.ini" : "glimbar.ini"});
   }
 }
 

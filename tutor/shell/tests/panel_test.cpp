@@ -1,10 +1,13 @@
 // The sign-in panel and the message box, headless, with the staged suite.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -632,34 +635,58 @@ TEST_F(Panel, ADamagedIniPairIsNamedAsTheFileAtFault) {
 }
 
 // The language engine's list of the libraries that give it languages
-// (vok.ini beside it), zero-filled, empty or a link to a file without end:
-// no language loads, and the one notice names that list, never the intact
-// keyboard file; it comes within the deadline of the script.
+// (vok.ini beside it), zero-filled, empty or a link to a file without end, or
+// with a letter of the name of the library of Hindi (V0) or of English (V3)
+// changed, at every place of both names: no language loads, and the one
+// notice names that list, never the intact keyboard file; it comes within the
+// deadline of the script. A library the list names that is there but is no
+// library is named itself.
 TEST_F(Panel, ADamagedVendorListIsNamedAsTheFileAtFault) {
   const std::string intact = testsupport::ReadText(VORPEL_STAGE_DIR "/suite/vok.ini");
   ASSERT_FALSE(intact.empty());
   struct Case {
-    const char* what;
-    std::function<void(const std::string& path)> damage;
+    std::string what;
+    std::function<void(const std::string& suite)> damage;
     size_t notices;  // a file that cannot be read at all is also told as the ini reader meets it
+    std::string named = "vok.ini";
   };
-  const Case cases[] = {
-      {"zero-filled", [&](const std::string& p) { WriteText(p, std::string(intact.size(), '\0')); }, 1},
-      {"empty", [](const std::string& p) { WriteText(p, ""); }, 1},
+  std::vector<Case> cases = {
+      {"zero-filled", [&](const std::string& s) { WriteText(s + "/vok.ini", std::string(intact.size(), '\0')); }, 1},
+      {"empty", [](const std::string& s) { WriteText(s + "/vok.ini", ""); }, 1},
       {"a link to /proc/self/pagemap",
-       [](const std::string& p) {
-         fs::remove(p);
-         fs::create_symlink("/proc/self/pagemap", p);
+       [](const std::string& s) {
+         fs::remove(s + "/vok.ini");
+         fs::create_symlink("/proc/self/pagemap", s + "/vok.ini");
        },
        2},
+      {"tarvo.so zero-filled",
+       [](const std::string& s) { WriteText(s + "/tarvo.so", std::string(fs::file_size(s + "/tarvo.so"), '\0')); }, 1,
+       "tarvo.so"},
   };
+  // Each letter of the two names in turn, changed to another letter (not the
+  // same one in another case, which names the same file): a fixed-seed choice.
+  std::mt19937 random(117);
+  for (const char* key : {"V0=", "V3="}) {
+    const size_t at = intact.find(key) + 3, end = intact.find_first_of("\r\n", at);
+    ASSERT_NE(at, std::string::npos + 3);
+    for (size_t k = at; k < end; ++k) {
+      std::string changed = intact;
+      char letter;
+      do letter = static_cast<char>('a' + random() % 26);
+      while (std::tolower(static_cast<unsigned char>(changed[k])) == letter);
+      changed[k] = letter;
+      cases.push_back({key + changed.substr(at, end - at),
+                       [changed](const std::string& s) { WriteText(s + "/vok.ini", changed); }, 1});
+    }
+  }
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dakrove::UninitDakrove();
     const std::string suite = Path("suite" + std::to_string(n++));
     testsupport::MakeSuiteCopy(suite, {"vok.ini"});
-    c.damage(suite + "/vok.ini");
+    WriteText(suite + "/vok.ini", intact);
+    c.damage(suite);
     WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
                                                 VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
     std::vector<std::pair<std::string, std::string>> told;  // Hindi, English
@@ -679,11 +706,11 @@ TEST_F(Panel, ADamagedVendorListIsNamedAsTheFileAtFault) {
     tutor.Show(forms::vbModal);
     ASSERT_EQ(told.size(), c.notices) << (told.empty() ? "" : told[0].second);
     for (const auto& [hindi, english] : told) {
-      EXPECT_NE(english.find(suite + "/vok.ini"), std::string::npos) << english;
+      EXPECT_NE(english.find(suite + "/" + c.named), std::string::npos) << english;
       EXPECT_EQ(english.find("inscript.bin"), std::string::npos) << english;
     }
     EXPECT_EQ(Hex(told.back().first), Hex(pages::kInstallationFileDamaged));
-    EXPECT_NE(told.back().second.find(suite + "/vok.ini is missing"), std::string::npos) << told.back().second;
+    EXPECT_NE(told.back().second.find(suite + "/" + c.named + " is missing"), std::string::npos) << told.back().second;
   }
   forms::App().SetInput(&script_);
 }

@@ -7,9 +7,15 @@
 # sanitizer error, and each damage is told in a notice naming the damaged
 # file, but for the damages that leave a file of its kind (a text cut at half
 # is a shorter text) and the files the run does not read, which start.
+# Then the damages that leave a file read as its kind but wrong in what it
+# says: a letter of the name of a library the language engine's list gives
+# (vok.ini, the libraries of Hindi and of English) changed, and an entry line
+# of a phonetic rule file (ptoac.ini, glimbar.ini) broken: each is told in a
+# notice naming that file, never another.
 #   damaged_stage_test.sh [--all] STAGE SCRIPTS [FILE...]
 # Without --all each file gets one of the damages, a fixed-seed choice that
-# together covers every damage (the whole matrix takes several minutes).
+# together covers every damage (the whole matrix takes several minutes), and
+# each of those files one fixed-seed mutant (--all: three).
 set -u
 . "$(dirname "$0")/tree.sh"
 all=0
@@ -114,17 +120,48 @@ damage() {
   esac
 }
 
+# mutate FILE HOW SEED: the saved file with one thing it says changed, a
+# fixed-seed choice: "letter-V0", "letter-V3" change a letter of that key's
+# library name to another letter (not the same one in another case, which
+# names the same file); "line" takes the "=" out of one entry line.
+mutate() {
+  python3 - "$tmp/saved" "$t/$1" "$2" "$3" <<'PY'
+import random, re, sys
+saved, out, how, seed = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+rng = random.Random(seed)
+lines = open(saved, 'rb').read().split(b'\n')
+if how.startswith('letter-'):
+    key = how[len('letter-'):].encode() + b'='
+    n = next(i for i, l in enumerate(lines) if l.startswith(key))
+    name = bytearray(lines[n][len(key):])
+    k = rng.choice([i for i, c in enumerate(name) if chr(c).isalpha()])
+    name[k] = rng.choice([c for c in b'abcdefghijklmnopqrstuvwxyz' if c != name[k] | 0x20])
+    lines[n] = key + bytes(name)
+else:
+    entries = [i for i, l in enumerate(lines) if b'=' in l and not l.startswith(b';')]
+    n = rng.choice(entries)
+    lines[n] = lines[n].replace(b'=', b'', 1)
+open(out, 'wb').write(b'\n'.join(lines))
+PY
+}
+
+# run FILE HOW: the program on the tree as it is now; the outcome is checked.
+run() {
+  local file=$1 how=$2
+  rm -rf "$t/vorpel/User/Hindi/"* "$t/vorpel/User/English/"*
+  (ulimit -v "$ulimit_kb"; TARVO_ROOT="$t/root" VORPEL_RECORD_OPEN=1 "${limit[@]}" \
+    timeout 120 "$t/vorpel/vorpel" --script "$scripts/damaged_start.txt" >"$tmp/out" 2>"$tmp/err" </dev/null)
+  status=$?
+  runs=$((runs + 1))
+}
+
 printf '%-32s %-12s %s\n' FILE DAMAGE OUTCOME
 i=0
 for file in "${files[@]}"; do
   cp "$t/$file" "$tmp/saved"
   for how in $(damages_of "$i"); do
     damage "$file" "$how"
-    rm -rf "$t/vorpel/User/Hindi/"* "$t/vorpel/User/English/"*
-    (ulimit -v "$ulimit_kb"; TARVO_ROOT="$t/root" VORPEL_RECORD_OPEN=1 "${limit[@]}" \
-      timeout 120 "$t/vorpel/vorpel" --script "$scripts/damaged_start.txt" >"$tmp/out" 2>"$tmp/err" </dev/null)
-    status=$?
-    runs=$((runs + 1))
+    run "$file" "$how"
     if [ "$status" -eq 124 ]; then
       outcome="HANG"
       fail "$file $how: no end within 120 s"
@@ -147,6 +184,43 @@ for file in "${files[@]}"; do
     ln "$stage/${file}" "$t/$file" 2>/dev/null || cp "$tmp/saved" "$t/$file"
   done
   i=$((i + 1))
+done
+
+# The mutants: each must be told by a notice naming the file mutated, and no
+# notice may name another file of the installation as the one at fault.
+mutants=("suite/vok.ini letter-V0" "suite/vok.ini letter-V3" "suite/ptoac.ini line" "suite/ptoac.ini line"
+  "suite/glimbar.ini line")
+seeds=(117)
+[ "$all" -eq 0 ] || seeds=(117 118 119)
+m=0
+for mutant in "${mutants[@]}"; do
+  read -r file how <<<"$mutant"
+  [ $# -eq 0 ] || case " ${files[*]} " in *" $file "*) ;; *) continue ;; esac
+  cp "$t/$file" "$tmp/saved"
+  for seed in "${seeds[@]}"; do
+    rm -f "$t/$file"
+    if ! mutate "$file" "$how" $((seed + 10 * m)); then
+      fail "$file $how $seed: no mutant made"
+      continue
+    fi
+    run "$file" "$how"
+    if [ "$status" -eq 124 ] || [ "$status" -ge 128 ] || grep -qE "AddressSanitizer|runtime error:" "$tmp/err"; then
+      outcome="HANG OR CRASH ($status)"
+      fail "$file $how $seed: $(head -c 400 "$tmp/err")"
+    elif ! grep -q "^notice .*$t/$file" "$tmp/out"; then
+      outcome="not told by name: $(grep -m 1 '^notice' "$tmp/out" | cut -c 1-160)"
+      fail "$file $how $seed: $outcome"
+    elif grep '^notice' "$tmp/out" | grep -v "$t/$file" | grep -q "$t/suite/"; then
+      outcome="another file told: $(grep '^notice' "$tmp/out" | grep -v "$t/$file" | head -1 | cut -c 1-160)"
+      fail "$file $how $seed: $outcome"
+    else
+      outcome="told by name (status $status)"
+    fi
+    printf '%-32s %-12s %s\n' "$file" "$how" "$outcome"
+  done
+  rm -f "$t/$file"
+  ln "$stage/${file}" "$t/$file" 2>/dev/null || cp "$tmp/saved" "$t/$file"
+  m=$((m + 1))
 done
 echo "runs: $runs, failures: $failures"
 [ "$failures" -eq 0 ]
