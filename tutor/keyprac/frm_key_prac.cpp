@@ -792,8 +792,9 @@ void FrmKeyPrac::CompleteSequence() {
     Unload();
     return;
   }
-  if (row->earlierSlot > 0) MarkProgress(line, row->earlierSlot);
-  if (row->slot > 0 && line > 0) MarkProgress(line, row->slot);
+  // A file that took no mark takes no second one either (and is told once).
+  const bool kept = row->earlierSlot <= 0 || MarkProgress(line, row->earlierSlot);
+  if (kept && row->slot > 0 && line > 0) MarkProgress(line, row->slot);
   switch (menu) {
     case kMain: TheLesson().optLesson(row->option).Value(true); break;
     case kKeypad: TheNumPad().optNumLesn(row->option).Value(true); break;

@@ -16,8 +16,6 @@
 #include "main_menu.h"
 #include "msg_box.h"
 #include "picture_button.h"
-#include "platform/codepage.h"
-#include "platform/utf8.h"
 #include "platform/data_file.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
@@ -76,67 +74,12 @@ std::string ProgramFile() {
 
 }  // namespace
 
-std::string UserFileName(const std::string& name) {
-  std::string file;
-  for (char c : name) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      file += c;
-      continue;
-    }
-    WCHAR unit = 0;
-    MultiByteToWideChar(1252, 0, &c, 1, &unit, 1);
-    platform::utf8::Append(file, unit);
-  }
-  return file;
-}
-
-std::string UserNameOfFile(const std::string& file) {
-  std::string name;
-  for (size_t i = 0; i < file.size();) {
-    const unsigned char b = static_cast<unsigned char>(file[i]);
-    if (b < 0x80) {
-      name += file[i++];
-      continue;
-    }
-    // One character of two or three bytes that stands for a byte from 0x80.
-    const platform::utf8::Step st = platform::utf8::Decode(file, i);
-    const size_t n = static_cast<size_t>(st.length);
-    if (!st.ok || n < 2 || n > 3) return file;
-    const uint32_t unit = st.cp;
-    const WCHAR w = static_cast<WCHAR>(unit);
-    char byte = 0;
-    BOOL defaulted = FALSE;
-    if (unit < 0x80 || unit > 0xFFFF ||
-        WideCharToMultiByte(1252, 0, &w, 1, &byte, 1, nullptr, &defaulted) != 1 || defaulted ||
-        static_cast<unsigned char>(byte) < 0x80 || UserFileName(std::string(1, byte)) != file.substr(i, n))
-      return file;  // a name of the earlier way: its bytes are the name
-    name += byte;
-    i += n;
-  }
-  return name;
-}
-
 std::string UserFileFor(const std::string& name, bool hindi) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of(kRefused) != std::string::npos ||
       name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
     return std::string();
-  return UserFolder(hindi) + "/" + UserFileName(name);
+  return UserFolder(hindi) + "/" + UserFileName(name, hindi);
 }
-
-namespace {
-
-// A user's file of the earlier naming (the name's own bytes) takes the
-// present name, so that it is found and from now on named validly.
-void RenameEarlierUserFile(const std::string& name, bool hindi) {
-  const std::string earlier = UserFolder(hindi) + "/" + name, now = UserFileFor(name, hindi);
-  if (now.empty() || earlier == now) return;
-  if (GetFileAttributesA(now.c_str()) != INVALID_FILE_ATTRIBUTES) return;
-  if (GetFileAttributesA(earlier.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-  MoveFileExA(earlier.c_str(), now.c_str(), 0);
-}
-
-}  // namespace
 
 void FrmTutor::ShowUserNames() {
   std::vector<std::string> names;
@@ -395,7 +338,7 @@ void FrmTutor::DeleteUser() {
   std::string englishText = "Do you want to delete the user " + App().UserName + "?";
   if (ShowMessage(hindiText, englishText, 36, 4) != 6) return;
   // Only a plain name inside the user folder is ever deleted.
-  RenameEarlierUserFile(App().UserName, hindi);
+  RenameEarlierUserFile(UserFolder(hindi), App().UserName, hindi);
   App().UserFilePath = UserFileFor(App().UserName, hindi);
   if (!App().UserFilePath.empty()) DeleteFileA(App().UserFilePath.c_str());
   if (hindi) {
@@ -422,7 +365,7 @@ void FrmTutor::cmdOpenNxt_Click() {
     hindiName_.Release();  // the name is done with
     App().SoundOn = ChkSound.Value() == 1 ? kTrue : kFalse;
     App().UserName = name;
-    RenameEarlierUserFile(name, hindi);
+    RenameEarlierUserFile(UserFolder(hindi), name, hindi);
     App().UserFilePath = UserFileFor(name, hindi);
     if (App().UserFilePath.empty()) return;
     std::string picture = App().AppFolder + (App().HindiInterface ? "/Gra/Pi/Info.jpg" : "/Gra/Pi/InfoEng.gif");
@@ -449,7 +392,7 @@ void FrmTutor::cmdOpenNxt_Click() {
     // is told as such and set aside the same way; that learner's file stays.
     std::vector<std::string> lines;
     bool another = false;
-    if (!ReadUserFile(App().UserFilePath, name, &lines, &another)) {
+    if (!ReadUserFile(App().UserFilePath, name, hindi, &lines, &another)) {
       if (another)
         ShowMessage(pages::kProgressOfAnother,
                     "Your progress file holds another learner's name. It was set aside: you start afresh, and your "

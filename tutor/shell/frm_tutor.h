@@ -86,16 +86,10 @@ std::string& ProgramFileOverride();
 // Every screen of the tutor, for finding one by name.
 std::vector<forms::Form*> TutorForms();
 
-// The user's file path for a name, or "" when the name may not name a file:
-// it must be a plain file name (none of the characters the panel refuses, no
-// separator, not "." or "..").
-// A name is in the display font's 8-bit code; its file is named in UTF-8, so
-// that other programs take it: each byte from 0x80 stands as the character
-// code page 1252 gives it (0xE7 as "ç"), the others as they are.
-std::string UserFileName(const std::string& name);
-// The name of a user file back: the name as typed, or, for a file named the
-// earlier way (the name's own bytes, not such UTF-8), the file's bytes.
-std::string UserNameOfFile(const std::string& file);
+// The user's file path for a name (UserFileName in the language's user
+// folder), or "" when the name may not name a file: it must be a plain file
+// name (none of the characters the panel refuses, no separator, not "." or
+// "..").
 std::string UserFileFor(const std::string& name, bool hindi);
 
 }  // namespace vorpel

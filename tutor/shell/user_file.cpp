@@ -17,6 +17,8 @@
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
+#include "hindi_pages.h"
+#include "msg_box.h"
 #include "program_state.h"
 
 namespace vorpel {
@@ -40,6 +42,23 @@ bool PutByte(uint32_t unit, std::string* out) {
   return true;
 }
 
+// UTF-8 from byte `from` on, back in the 8-bit code page; false for
+// ill-formed UTF-8 or a character the code page has not.
+bool DecodeUtf8(const std::string& raw, size_t from, std::string* text) {
+  text->clear();
+  for (size_t i = from; i < raw.size();) {
+    const platform::utf8::Step st = platform::utf8::Decode(raw, i);
+    if (!st.ok || st.cp > 0xFFFF || !PutByte(st.cp, text)) return false;
+    i += static_cast<size_t>(st.length);
+  }
+  return true;
+}
+
+bool HasUtf8Mark(const std::string& raw) {
+  return raw.size() >= 3 && static_cast<unsigned char>(raw[0]) == 0xEF && static_cast<unsigned char>(raw[1]) == 0xBB &&
+         static_cast<unsigned char>(raw[2]) == 0xBF;
+}
+
 // Text an editor saved as "Unicode" (UTF-16, either byte order) or as UTF-8
 // with its byte-order mark, back in the 8-bit code page; other text as it is.
 bool Decode(const std::string& raw, std::string* text) {
@@ -55,48 +74,149 @@ bool Decode(const std::string& raw, std::string* text) {
     }
     return true;
   }
-  if (raw.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-    text->clear();
-    for (size_t i = 3; i < raw.size();) {
-      // Ill-formed UTF-8, or a character beyond the BMP: not a user file.
-      const platform::utf8::Step st = platform::utf8::Decode(raw, i);
-      if (!st.ok || st.cp > 0xFFFF || !PutByte(st.cp, text)) return false;
-      i += static_cast<size_t>(st.length);
-    }
-    return true;
-  }
+  if (HasUtf8Mark(raw)) return DecodeUtf8(raw, 3, text);
   *text = raw;
   return true;
+}
+
+// Text ended by CR LF, LF CR, LF or CR alone (as editors of other systems
+// save them), mixed as they come: a pair of the two is one line end.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    const bool pair = end + 1 < text.size() && (text[end + 1] == '\r' || text[end + 1] == '\n') && text[end + 1] != text[end];
+    start = end + (pair ? 2 : 1);
+  }
+  return lines;
+}
+
+// A file's bytes as every data file is read: a regular file only, never past
+// maxBytes whatever its size says.
+bool ReadRaw(const std::string& path, size_t maxBytes, std::string* raw) {
+  const platform::DataFault fault = platform::ReadDataFileCapped(path, maxBytes, raw);
+  return fault == platform::DataFault::None || fault == platform::DataFault::Empty;
 }
 
 }  // namespace
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines, size_t maxBytes) {
   lines->clear();
-  // Read as every data file is: a regular file only, never past maxBytes
-  // whatever its size says. A user file is a few lines; one far larger is
-  // not one.
-  std::string raw;
-  const platform::DataFault fault = platform::ReadDataFileCapped(path, maxBytes, &raw);
-  const bool ok = fault == platform::DataFault::None || fault == platform::DataFault::Empty;
-  std::string text;
-  if (!ok || !Decode(raw, &text)) return false;
-  // Lines end in CR LF, LF CR, LF or CR alone (as editors of other systems
-  // save them), mixed as they come: a pair of the two is one line end.
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    lines->push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    const bool pair = end + 1 < text.size() && (text[end + 1] == '\r' || text[end + 1] == '\n') && text[end + 1] != text[end];
-    start = end + (pair ? 2 : 1);
-  }
+  // A user file is a few lines; one far larger is not one.
+  std::string raw, text;
+  if (!ReadRaw(path, maxBytes, &raw) || !Decode(raw, &text)) return false;
+  *lines = SplitLines(text);
   return true;
 }
 
 bool IsLink(const std::string& path) {
   struct stat st {};
   return lstat(platform::ResolvePath(path.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// ---- The names of user files ------------------------------------------------------
+//
+// A learner's name is 8-bit text (a Hindi name in the code of the Hindi
+// display font); its file is named in UTF-8, so that other programs take it:
+// each byte from 0x80 stands as the character code page 1252 gives it (0xE7
+// as "ç"). File names are found here in any letter case (the system the
+// tutor comes from knows no other), so "Asha" and "asha" are one English
+// learner. In a Hindi name, though, the ASCII letters are font codes too, and
+// two that differ only in case are two letters (ग and व, घ and ण, च and ष):
+// each ASCII letter of a Hindi name is written as its fullwidth form (U+FF21
+// to U+FF3A, U+FF41 to U+FF5A), so that the file's name holds no ASCII letter
+// and is found under its exact name only, whatever lookup without case the
+// system makes. A file named an earlier way (the name's own bytes, or a
+// Hindi name's letters as they are) is given this name when its learner signs
+// in (RenameEarlierUserFile), under its exact earlier name only.
+
+namespace {
+
+constexpr uint32_t kFullwidthOffset = 0xFEE0;  // 'A' + it is U+FF21, 'a' + it U+FF41
+
+bool AsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+
+// Each byte from 0x80 as its code page 1252 character; the others as they
+// are, or, with lettersFullwidth, an ASCII letter as its fullwidth form.
+std::string FileNameOf(const std::string& name, bool lettersFullwidth) {
+  std::string file;
+  for (char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      if (lettersFullwidth && AsciiLetter(b))
+        platform::utf8::Append(file, b + kFullwidthOffset);
+      else
+        file += c;
+      continue;
+    }
+    WCHAR unit = 0;
+    MultiByteToWideChar(1252, 0, &c, 1, &unit, 1);
+    platform::utf8::Append(file, unit);
+  }
+  return file;
+}
+
+}  // namespace
+
+std::string UserFileName(const std::string& name, bool hindi) { return FileNameOf(name, hindi); }
+
+std::string UserNameOfFile(const std::string& file) {
+  std::string name;
+  for (size_t i = 0; i < file.size();) {
+    const unsigned char b = static_cast<unsigned char>(file[i]);
+    if (b < 0x80) {
+      name += file[i++];
+      continue;
+    }
+    // One character of two or three bytes that stands for a byte from 0x80,
+    // or for an ASCII letter of a Hindi name.
+    const platform::utf8::Step st = platform::utf8::Decode(file, i);
+    const size_t n = static_cast<size_t>(st.length);
+    if (!st.ok || n < 2 || n > 3) return file;
+    const uint32_t unit = st.cp;
+    if (unit > kFullwidthOffset && unit - kFullwidthOffset < 0x80 && AsciiLetter(static_cast<unsigned char>(unit - kFullwidthOffset))) {
+      name += static_cast<char>(unit - kFullwidthOffset);
+      i += n;
+      continue;
+    }
+    const WCHAR w = static_cast<WCHAR>(unit);
+    char byte = 0;
+    BOOL defaulted = FALSE;
+    if (unit < 0x80 || unit > 0xFFFF ||
+        WideCharToMultiByte(1252, 0, &w, 1, &byte, 1, nullptr, &defaulted) != 1 || defaulted ||
+        static_cast<unsigned char>(byte) < 0x80 || FileNameOf(std::string(1, byte), false) != file.substr(i, n))
+      return file;  // a name of the earliest way: its bytes are the name
+    name += byte;
+    i += n;
+  }
+  return name;
+}
+
+bool SameLearner(const std::string& a, const std::string& b, bool hindi) {
+  return platform::EqualNoCase(UserFileName(a, hindi), UserFileName(b, hindi));
+}
+
+void RenameEarlierUserFile(const std::string& folder, const std::string& name, bool hindi) {
+  const std::string now = UserFileName(name, hindi);
+  const std::string found = platform::ResolvePath(folder.c_str());
+  struct stat st {};
+  if (hindi) {
+    // Exact names only: an earlier file "Xn" is not the learner "xn"'s.
+    if (lstat((found + "/" + now).c_str(), &st) == 0) return;
+    for (const std::string& earlier : {FileNameOf(name, false), name}) {
+      if (earlier == now || lstat((found + "/" + earlier).c_str(), &st) != 0) continue;
+      renameat2(AT_FDCWD, (found + "/" + earlier).c_str(), AT_FDCWD, (found + "/" + now).c_str(), RENAME_NOREPLACE);
+      return;
+    }
+    return;
+  }
+  const std::string earlier = folder + "/" + name, present = folder + "/" + now;
+  if (earlier == present || GetFileAttributesA(present.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  if (GetFileAttributesA(earlier.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  MoveFileExA(earlier.c_str(), present.c_str(), 0);
 }
 
 namespace {
@@ -123,12 +243,13 @@ bool IsProgressLine(const std::string& line) {
 
 }  // namespace
 
-bool ReadUserFile(const std::string& path, const std::string& user, std::vector<std::string>* lines, bool* another) {
-  lines->clear();
-  if (another) *another = false;
-  // A link is not followed: it would show another file's progress (another
-  // learner's) under this name.
-  if (IsLink(path) || !ReadTextLines(path, lines, kMaxUserFileBytes)) return false;
+namespace {
+
+// Whether the lines read from a file are a user file's (ReadUserFile): the
+// lines of blanks after the last taken off, the progress lines' trailing
+// blanks too. *another is set for a user file that names another learner.
+bool UserLines(std::vector<std::string>* lines, const std::string& user, bool hindi, bool* another) {
+  *another = false;
   // Lines of blanks after the last carry nothing (an editor's last line end,
   // or a last line of blanks; a file of a line end alone has no line).
   while (!lines->empty() && WithoutTrailingBlanks(lines->back()).empty()) lines->pop_back();
@@ -149,14 +270,40 @@ bool ReadUserFile(const std::string& path, const std::string& user, std::vector<
   }
   // A file named for one learner that names another (a hard link to that
   // learner's file, a copy) would show and take that learner's progress.
-  // Names of a file are one name in any letter case.
   if (text && !user.empty() && !lines->empty() &&
-      !platform::EqualNoCase(WithoutTrailingBlanks(lines->front().substr(5)), user)) {
+      !SameLearner(WithoutTrailingBlanks(lines->front().substr(5)), user, hindi)) {
     text = false;
-    if (another) *another = true;
+    *another = true;
   }
-  if (!text) lines->clear();
   return text;
+}
+
+}  // namespace
+
+bool ReadUserFile(const std::string& path, const std::string& user, bool hindi, std::vector<std::string>* lines,
+                  bool* another) {
+  lines->clear();
+  if (another) *another = false;
+  // A link is not followed: it would show another file's progress (another
+  // learner's) under this name.
+  std::string raw, text;
+  if (IsLink(path) || !ReadRaw(path, kMaxUserFileBytes, &raw) || !Decode(raw, &text)) return false;
+  *lines = SplitLines(text);
+  bool namesAnother = false;
+  if (UserLines(lines, user, hindi, &namesAnother)) return true;
+  // An editor that saves as UTF-8 without a byte-order mark turns each byte
+  // of the name from 0x80 into two or three: read so, the file is the
+  // learner's when it then names the learner. (Which reading is meant shows
+  // only in the name; the other lines are ASCII either way.)
+  std::string utf8;
+  if (namesAnother && text == raw && DecodeUtf8(raw, 0, &utf8) && utf8 != raw) {
+    *lines = SplitLines(utf8);
+    bool again = false;
+    if (UserLines(lines, user, hindi, &again)) return true;
+  }
+  lines->clear();
+  if (another) *another = namesAnother;
+  return false;
 }
 
 namespace {
@@ -223,10 +370,13 @@ bool ReplaceTextLines(const std::string& path, const std::vector<std::string>& l
 
 bool SetAsideUnreadable(const std::string& path) {
   // Kept under a name the user list does not show (it has an extension), and
-  // never over anything already there.
+  // never over anything already there; beside the file as it was found (in
+  // whatever letter case of its folders and name), since a name built from
+  // the path as asked would lie in a folder that is not there.
+  const std::string found = platform::ResolvePath(path.c_str());
   for (int n = 0; n < 100; ++n) {
-    std::string aside = path + ".unreadable" + (n ? "." + std::to_string(n) : std::string());
-    if (renameat2(AT_FDCWD, platform::ResolvePath(path.c_str()).c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+    std::string aside = found + ".unreadable" + (n ? "." + std::to_string(n) : std::string());
+    if (renameat2(AT_FDCWD, found.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
       return true;
     if (errno != EEXIST) return false;
   }
@@ -239,14 +389,27 @@ bool CreateUserFile(const std::string& path, const std::string& name) {
   return ReplaceTextLines(path, {"Name=" + name, "Date Of Created=" + date, "Time Of Created=" + time});
 }
 
+namespace {
+
+// A completed exercise whose tick cannot be kept is told, in the learner's
+// language, after "Lesson Completed": the menu would show it unticked with
+// nothing said.
+bool NotSaved() {
+  ShowMessage(pages::kProgressNotSaved, "Your progress could not be saved, so this exercise is not ticked.", 64, 6);
+  return false;
+}
+
+}  // namespace
+
 bool MarkProgress(int line, int slot) {
   ProgramState& app = App();
   if (line < kFirstProgressLine || line > kLastProgressLine || slot < 1 || slot > kSlots) return false;
   std::vector<std::string> lines;
-  if (!ReadUserFile(app.UserFilePath, app.UserName, &lines)) {
+  if (!ReadUserFile(app.UserFilePath, app.UserName, app.HindiInterface != 0, &lines)) {
     // A file removed while the learner works is made again, so the progress
-    // of this run is kept; anything else standing there is left alone.
-    if (GetFileAttributesA(app.UserFilePath.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    // of this run is kept; anything else standing there (a file that names
+    // another learner, one that is no user file) is left alone.
+    if (GetFileAttributesA(app.UserFilePath.c_str()) != INVALID_FILE_ATTRIBUTES) return NotSaved();
   }
   // A file without its three header lines (made new, emptied, or cut short)
   // gets them before any progress line: the name first.
@@ -263,7 +426,7 @@ bool MarkProgress(int line, int slot) {
   lines[static_cast<size_t>(line - 1)] = Marked(lines[static_cast<size_t>(line - 1)], slot);
   // One temporary file per user, beside the user file: no other user's rewrite
   // can meet it.
-  if (!ReplaceTextLines(app.UserFilePath, lines)) return false;
+  if (!ReplaceTextLines(app.UserFilePath, lines)) return NotSaved();
   app.ProgressChanged = kTrue;
   app.ShowKeyboardHelp = kFalse;
   return true;
@@ -278,7 +441,7 @@ int ReadProgressLines() {
     app.ReachedSlot(n)->clear();
   }
   std::vector<std::string> lines;
-  if (!ReadUserFile(app.UserFilePath, app.UserName, &lines)) return kErrFileNotFound;
+  if (!ReadUserFile(app.UserFilePath, app.UserName, app.HindiInterface != 0, &lines)) return kErrFileNotFound;
   for (int n = kFirstProgressLine; n <= kLastProgressLine && n <= static_cast<int>(lines.size()); ++n) {
     const std::string& text = lines[static_cast<size_t>(n - 1)];
     *app.ProgressLine(n) = text;

@@ -22,6 +22,24 @@ constexpr int kSlots = 100;
 // at most, are a few kilobytes.
 constexpr size_t kMaxUserFileBytes = 64u << 10;
 
+// The name of a learner's file in the user folder of the language: see
+// user_file.cpp for the naming. A Hindi name's file is found under its
+// exact name only.
+std::string UserFileName(const std::string& name, bool hindi);
+// The name of a user file back: the name as typed, or, for a file named an
+// earlier way (the name's own bytes, not such UTF-8), the file's bytes.
+std::string UserNameOfFile(const std::string& file);
+// Whether two names are one learner's: their files' names are one name on
+// this system. English names are one name in any letter case; a Hindi name's
+// bytes are letters of the Hindi font, where two that differ only in case
+// are two letters, so only the same bytes are one learner.
+bool SameLearner(const std::string& a, const std::string& b, bool hindi);
+// Gives a learner's file named an earlier way (in folder, the user folder of
+// the language) the present name, so that it is found from now on; a Hindi
+// name's earlier file is taken only under its exact name, never another
+// learner's whose name differs in letter case.
+void RenameEarlierUserFile(const std::string& folder, const std::string& name, bool hindi);
+
 // Lines of a text file, each ended by CR LF, LF CR, LF or CR (the ends are
 // not kept); a file an editor saved as UTF-16 (either byte order) or as
 // UTF-8, with its byte-order mark, is read back in the 8-bit code page. False
@@ -40,9 +58,11 @@ bool IsLink(const std::string& path);
 // taken off); and never through a link nor over kMaxUserFileBytes. A file
 // without lines (a line end alone) is a user file whose lines are still to
 // come. With the learner's name given, a file whose "Name=" names another
-// learner (in letter case aside) is not this learner's either: false, and
-// *another set.
-bool ReadUserFile(const std::string& path, const std::string& user, std::vector<std::string>* lines,
+// learner (SameLearner) is not this learner's either: false, and *another
+// set. A file an editor saved as UTF-8 without its byte-order mark is read
+// so when the 8-bit reading names another learner and this one names the
+// learner.
+bool ReadUserFile(const std::string& path, const std::string& user, bool hindi, std::vector<std::string>* lines,
                   bool* another = nullptr);
 
 // Writes the lines, each ended by CR LF, to a new file beside path (created
@@ -62,8 +82,9 @@ bool SetAsideUnreadable(const std::string& path);
 
 // Marks the slot finished on the progress line and makes it the line's slot
 // marked last. The file is rewritten through a temporary file beside it and a
-// rename, so it is never lost; false (and nothing changed) when that fails or
-// the arguments are out of range. A file that has gone is made again (header
+// rename, so it is never lost; false (and nothing changed) when the
+// arguments are out of range, or when that fails, which the learner is told
+// (a notice). A file that has gone is made again (header
 // lines of UserName and now). Sets ProgressChanged and clears
 // ShowKeyboardHelp on success.
 bool MarkProgress(int line, int slot);

@@ -333,8 +333,11 @@ TEST_F(TopTen, ATableThatCannotBeReadIsSetAsideAndANewOneBegun) {
   // a score no game makes: kept aside as it is
   // (never overwritten), the player told, and the score in a new table that
   // later games go on with.
+  // The table is found in any letter case of its folder and name (as a file
+  // copied from another system may be spelt): then it is set aside beside
+  // itself, under its own spelling, as where it is spelt as the game spells it.
   namespace fs = std::filesystem;
-  const std::string path = HindiInvader(), aside = path + ".unreadable";
+  std::string path, aside;
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -380,20 +383,25 @@ TEST_F(TopTen, ATableThatCannotBeReadIsSetAsideAndANewOneBegun) {
   };
   App().HindiInterface = kTrue;
   tutor.txtName.Text("asha");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(path);
-    fs::remove_all(aside);
-    c.make();
-    std::string told;
-    script_.Do([&] { told = TheMsgBox().Visible() ? TheMsgBox().LblMsg.Caption() : ""; })
-        .Click(TheMsgBox().CmdRespond(0));
-    Save(TopTenGame::kInvader, 30);
-    EXPECT_EQ(told, pages::kScoreTableUnreadable);
-    EXPECT_EQ(shown_[0], std::make_pair(std::string("asha"), std::string("30")));
-    EXPECT_TRUE(c.kept());
-    EXPECT_EQ(Lines(path), Expected({{"asha", "30"}}));
-  }
+  for (const std::string folder : {"HinGame", "hingame"})
+    for (const std::string name : {"InvScor.txt", "INVSCOR.TXT"})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(folder + "/" + name + ": " + c.what);
+        fs::remove_all(Path("tutor/User/Hindi"));
+        path = Path("tutor/User/Hindi/" + folder + "/" + name);
+        aside = path + ".unreadable";
+        fs::create_directories(Path("tutor/User/Hindi/" + folder));
+        c.make();
+        std::string told;
+        script_.Do([&] { told = TheMsgBox().Visible() ? TheMsgBox().LblMsg.Caption() : ""; })
+            .Click(TheMsgBox().CmdRespond(0));
+        Save(TopTenGame::kInvader, 30);
+        EXPECT_EQ(told, pages::kScoreTableUnreadable);
+        EXPECT_EQ(shown_[0], std::make_pair(std::string("asha"), std::string("30")));
+        EXPECT_TRUE(c.kept());
+        // The new table stands in the folder found, under the game's name.
+        EXPECT_EQ(Lines(Path("tutor/User/Hindi/" + folder + "/InvScor.txt")), Expected({{"asha", "30"}}));
+      }
 }
 
 // A score written by the table reads back as the same number, however large:

@@ -98,6 +98,46 @@ TEST_F(Keypad, Drill0101RunsToItsCompletionFromTheMenu) {
   EXPECT_FALSE(screen.IsLoaded());
 }
 
+// The learner's progress file replaced while the drill runs, by a file that
+// names another learner or by junk: the drill ends with "Lesson Completed",
+// its tick cannot be kept, and the learner is told so right after; the file
+// in its place stays as it is, and the menu shows the exercise unticked.
+TEST_F(Keypad, ProgressThatCannotBeSavedIsTold) {
+  const std::string replacements[] = {"Name=ravi\r\nDate Of Created=1\r\nTime Of Created=2\r\n",
+                                      std::string("\x01\x02 junk \xFF\r\n", 11)};
+  for (const std::string& replacement : replacements) {
+    SCOPED_TRACE(replacement.substr(0, 8));
+    App().UserName = "asha";
+    ASSERT_TRUE(CreateUserFile(App().UserFilePath, "asha"));
+    FromMenu(0);
+    script.Do([&] { testsupport::WriteText(App().UserFilePath, replacement); });
+    for (int key = 1; key <= 105; ++key)
+      script.Do([&] {
+        const int cap = WhiteCap();
+        if (!screen.Visible() || cap < 0) return;
+        forms::SendKeys(KeyForCap(screen.cmdButton(cap).Caption()));
+      });
+    std::vector<std::string> notices;
+    for (int box = 0; box < 2; ++box)
+      script.Do([&] {
+        if (!TheMsgBox().Visible()) return;
+        notices.push_back(TheMsgBox().LblMsg.ToolTipText());
+        TheMsgBox().CmdRespond(0).Press();
+      });
+    std::string ticked;
+    script.Do([&] {
+      EXPECT_EQ(forms::App().ActiveForm(), &TheNumPad());
+      ticked = TheNumPad().optNumLesn(0).Tag();
+      TheNumPad().Unload();
+    });
+    TheNumPad().Show(forms::vbModal);
+    EXPECT_EQ(notices, (std::vector<std::string>{"Lesson Completed",
+                                                 "Your progress could not be saved, so this exercise is not ticked."}));
+    EXPECT_NE(ticked, "1");
+    EXPECT_EQ(testsupport::ReadText(App().UserFilePath), replacement);
+  }
+}
+
 TEST_F(Keypad, TheKeypadBoxOf0102RunsToItsCompletion) {
   FromMenu(1, true);
   std::string notice;

@@ -494,6 +494,10 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
       {"a line end alone", "Blank", false, "\r\n", true, "0000000"},
       {"a line of blanks alone", "Space", false, " \n", true, "0000000"},
       {"the name in other letter cases", "Cases", false, file("CASES", "\r\n"), true, "0110000"},
+      // Saved by an editor as UTF-8 without its mark: the name's bytes from
+      // 0x80 are two bytes each.
+      {"UTF-8 without its mark, Hindi", hindi, true, utf8(file(hindi, "\r\n")).substr(3), true, "0110000"},
+      {"UTF-8 without its mark", "Jos\xE9", false, utf8(file("Jos\xE9", "\r\n")).substr(3), true, "0110000"},
       {"a blank inside the flags", "Inside", false, blankAt("Inside", 3, true), false, "0000000"},
       {"a blank before the flags", "Before", false, blankAt("Before", 0, false), false, "0000000"},
       {"a blank before the slot number", "Split", false, blankAt("Split", 100, false), false, "0000000"},
@@ -503,6 +507,10 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
        true, "another learner"},
       {"a copy of another learner's file", "Copy", false, file("Other", "\r\n"), false, "0000000", "", false,
        "another learner"},
+      // A Hindi name's letters in another case are other letters of the font:
+      // another learner's name.
+      {"a Hindi name with its letters in another case", "\x58\x74\xCD", true, file("\x78\x54\xCD", "\r\n"), false,
+       "0000000", "", false, "another learner"},
   };
   struct Seen {
     std::string offered, told, menu, user, text;
@@ -513,7 +521,7 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     Seen* s = &seen[i];
-    const std::string path = Path(std::string("tutor/User/") + (c.hindi ? "Hindi/" : "English/")) + UserFileName(c.name);
+    const std::string path = Path(std::string("tutor/User/") + (c.hindi ? "Hindi/" : "English/")) + UserFileName(c.name, c.hindi);
     // The learner's file is the only one of the folder when the panel shows it.
     script_.Do([this, path, c] {
       for (const char* folder : {"tutor/User/Hindi", "tutor/User/English"})
@@ -559,7 +567,7 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     const Case& c = cases[i];
     const Seen& s = seen[i];
     SCOPED_TRACE(c.what);
-    const std::string path = Path(std::string("tutor/User/") + (c.hindi ? "Hindi/" : "English/")) + UserFileName(c.name);
+    const std::string path = Path(std::string("tutor/User/") + (c.hindi ? "Hindi/" : "English/")) + UserFileName(c.name, c.hindi);
     EXPECT_EQ(testsupport::Hex(s.offered), testsupport::Hex(c.name));
     EXPECT_EQ(testsupport::Hex(s.user), testsupport::Hex(c.name));
     EXPECT_EQ(s.told.empty(), c.read) << s.told;

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "keystroke/dakrove_api.h"
 #include "msg_box.h"
 #include "platform/module.h"
+#include "platform/paths.h"
 #include "program_state.h"
 #include "suite_copy.h"
 #include "temp_root.h"
@@ -100,7 +103,7 @@ TEST_F(Panel, ANewHindiUserTypesTheNameOnTheInscriptKeys) {
   EXPECT_EQ(Hex(App().UserName), Hex(name));
   auto users = Users("Hindi");
   ASSERT_EQ(users.size(), 1u);
-  EXPECT_EQ(Hex(users[0]), Hex(UserFileName(name)));
+  EXPECT_EQ(Hex(users[0]), Hex(UserFileName(name, true)));
   EXPECT_EQ(Hex(UserNameOfFile(users[0])), Hex(name));
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadTextLines(App().UserFilePath, &lines));
@@ -117,7 +120,7 @@ TEST_F(Panel, AReturningLearnerTypesTheirNameOverTheOneOfferedAndGetsTheirProgre
   const std::string flags = std::string(7, '0') + "111" + std::string(90, '0');
   std::string file = "Name=" + name + "\r\nDate Of Created=1/1/2004\r\nTime Of Created=x\r\n" + flags + "10\r\n";
   for (int n = 5; n <= 10; ++n) file += std::string(100, '0') + "\r\n";
-  WriteText(Path("tutor/User/Hindi/") + UserFileName(name), file);
+  WriteText(Path("tutor/User/Hindi/") + UserFileName(name, true), file);
   std::string offered, selected;
   script_
       .Do([&] {
@@ -138,20 +141,24 @@ TEST_F(Panel, AReturningLearnerTypesTheirNameOverTheOneOfferedAndGetsTheirProgre
   EXPECT_EQ(App().ReachedSlot4, "10");
 }
 
-// A user file's name is valid UTF-8: a name's bytes below 0x80 stand as they
-// are, each byte from 0x80 as the character code page 1252 gives it. A file
-// named the earlier way (the name's own bytes) reads back as those bytes.
+// A user file's name is valid UTF-8: a name's bytes from 0x80 stand as the
+// character code page 1252 gives each, the ASCII letters of an English name
+// as they are, those of a Hindi name as their fullwidth forms. A file named
+// an earlier way (the name's own bytes) reads back as those bytes.
 TEST(UserFileNames, AreUtf8AndReadBack) {
   struct Case {
     std::string name, file;
+    bool hindi;
   } cases[] = {
-      {"asha", "asha"},
-      {"\x75\x69\x74\xCD\x74\x55\x74\x7A", "\x75\x69\x74\xC3\x8D\x74\x55\x74\x7A"},  // Í
-      {"\xE7\xF2", "\xC3\xA7\xC3\xB2"},                                                     // ç ò
-      {"\x80\x81\x9F", "\xE2\x82\xAC\xC2\x81\xC5\xB8"},                                 // € U+0081 Ÿ
+      {"asha", "asha", false},
+      {"Asha", "\xEF\xBC\xA1\xEF\xBD\x93\xEF\xBD\x88\xEF\xBD\x81", true},                  // Ａｓｈａ
+      {"\x75\x69\x74\xCD", "\xEF\xBD\x95\xEF\xBD\x89\xEF\xBD\x94\xC3\x8D", true},          // ｕｉｔÍ
+      {"\xE7\xF2", "\xC3\xA7\xC3\xB2", false},                                                     // ç ò
+      {"\x80\x81\x9F", "\xE2\x82\xAC\xC2\x81\xC5\xB8", true},                                 // € U+0081 Ÿ
+      {"12 -", "12 -", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Hex(UserFileName(c.name)), Hex(c.file)) << Hex(c.name);
+    EXPECT_EQ(Hex(UserFileName(c.name, c.hindi)), Hex(c.file)) << Hex(c.name);
     EXPECT_EQ(Hex(UserNameOfFile(c.file)), Hex(c.name)) << Hex(c.name);
   }
   // Names of the earlier way: not such UTF-8, so their bytes are the name.
@@ -159,23 +166,160 @@ TEST(UserFileNames, AreUtf8AndReadBack) {
     EXPECT_EQ(Hex(UserNameOfFile(earlier)), Hex(earlier));
 }
 
-// A Hindi user whose file was named the earlier way is found: the list shows
-// the name, signing in opens the main menu (no welcome page for a new user),
-// and the file now has its UTF-8 name with its progress kept.
+// Every two names of two characters (every byte a learner's name can hold in
+// either place): their files are one file here (one name in any ASCII
+// letter case, as files are found) exactly when they are one learner; for
+// Hindi names, where a letter's two cases are two letters of the font, only
+// when the names are the same bytes. Each file reads back as its name.
+TEST(UserFileNames, TwoLearnersNeverShareAFile) {
+  std::vector<std::string> chars;
+  for (int b = 0x20; b <= 0xFF; ++b)
+    if (b != 0x7F && !std::strchr("?<.;',>~!#$%^&*+=|\\:/{}[]@`\"", b)) chars.push_back(std::string(1, static_cast<char>(b)));
+  std::vector<std::string> names;
+  // Each character beside a letter, an ASCII letter's two cases among them.
+  for (const std::string& c : chars)
+    for (const char* other : {"x", "X"}) {
+      names.push_back(c + other);
+      names.push_back(other + c);
+    }
+  const auto lower = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  for (bool hindi : {true, false}) {
+    SCOPED_TRACE(hindi ? "Hindi" : "English");
+    // One learner: the same bytes (Hindi), the same name in any case (English).
+    const auto learner = [&](const std::string& name) { return hindi ? name : lower(name); };
+    std::map<std::string, std::string> byFile;  // a file's name without case: the learner it is
+    std::set<std::string> learners;
+    for (const std::string& name : names) {
+      const std::string file = UserFileName(name, hindi);
+      ASSERT_EQ(Hex(UserNameOfFile(file)), Hex(name));
+      auto [it, fresh] = byFile.emplace(lower(file), learner(name));
+      EXPECT_EQ(it->second, learner(name)) << Hex(name);  // one file, one learner
+      learners.insert(learner(name));
+      EXPECT_TRUE(SameLearner(name, hindi ? name : lower(name), hindi)) << Hex(name);
+    }
+    EXPECT_EQ(byFile.size(), learners.size());  // one learner, one file
+  }
+  for (const std::string& c : chars) {
+    EXPECT_FALSE(SameLearner("x" + c, "X" + c, true)) << Hex(c);
+    EXPECT_TRUE(SameLearner("x" + c, "X" + c, false)) << Hex(c);
+  }
+}
+
+// A Hindi user whose file was named an earlier way (the name's own bytes;
+// its bytes from 0x80 in UTF-8 and its letters as they are) is found: the
+// list shows the name, signing in opens the main menu (no welcome page for a
+// new user), and the file now has its present name with its progress kept.
 TEST_F(Panel, AUserFileNamedTheEarlierWayIsFound) {
   const std::string name = "\x75\x69\x74\xCD";
-  WriteText(Path("tutor/User/Hindi/") + name, "Name=" + name + "\r\nDate Of Created=1\r\nTime Of Created=2\r\n" +
-                                                    std::string(100, '1') + "5\r\n");
-  script_.Click(tutor.OptTamil)
-      .Do([&] { EXPECT_EQ(Hex(tutor.txtName.Text()), Hex(name)); })  // the first user of the list
+  for (const std::string& earlier : {name, std::string("\x75\x69\x74\xC3\x8D")}) {
+    SCOPED_TRACE(Hex(earlier));
+    fs::remove_all(Path("tutor/User/Hindi"));
+    fs::create_directories(Path("tutor/User/Hindi"));
+    WriteText(Path("tutor/User/Hindi/") + earlier, "Name=" + name + "\r\nDate Of Created=1\r\nTime Of Created=2\r\n" +
+                                                       std::string(100, '1') + "5\r\n");
+    script_.Click(tutor.OptTamil)
+        .Do([&] { EXPECT_EQ(Hex(tutor.txtName.Text()), Hex(name)); })  // the first user of the list
+        .Click(tutor.cmdOpenNxt)
+        .Do([&] { EXPECT_FALSE(TheInfo().Visible()); })
+        .Do([&] { EXPECT_TRUE(tutor.lbrMenu.Visible()); })
+        .Do([&] { tutor.Unload(); });
+    tutor.Show(forms::vbModal);
+    EXPECT_EQ(Users("Hindi"), std::vector<std::string>{UserFileName(name, true)});
+    ASSERT_EQ(ReadProgressLines(), 0);
+    EXPECT_EQ(App().ReachedSlot4, "5");
+  }
+}
+
+// Two Hindi learners whose names differ only in the letter case of their
+// font codes (गन and वन: ग and व are one ASCII letter in two cases, as are घ
+// and ण, च and ष) are two learners, each typing the name on the Inscript
+// keys: the second is a new learner with nothing ticked, and neither's
+// progress is shown to or written over by the other, also when the first's
+// file was named the earlier way (its letters as they are, which a lookup
+// without case would find for the other).
+TEST_F(Panel, HindiNamesThatDifferInLetterCaseAreTwoLearners) {
+  const std::string gan = Display("\xB5\xC6"), van = Display("\xD4\xC6");  // गन, वन
+  ASSERT_NE(Hex(gan), Hex(van));
+  ASSERT_TRUE(platform::EqualNoCase(gan, van));
+  const std::string header = "\r\nDate Of Created=1\r\nTime Of Created=2\r\n";
+  const std::string ganFlags = std::string(4, '0') + "1" + std::string(95, '0');  // slot 5
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "named the earlier way" : "named this way");
+    fs::remove_all(Path("tutor/User/Hindi"));
+    fs::create_directories(Path("tutor/User/Hindi"));
+    WriteText(Path("tutor/User/Hindi/") + (earlier ? gan : UserFileName(gan, true)),
+              "Name=" + gan + header + ganFlags + "5\r\n");
+    std::string typedVan, typedGan, vanLine4 = "unset", ganLine4;
+    bool vanNew = false, ganNew = true;
+    auto signIn = [&](const char* keys, std::string* typed, bool* isNew, std::string* line4) {
+      script_.Do([&] { tutor.txtName.Text(""); })
+          .Click(tutor.txtName)
+          .Type(keys)
+          .Do([=] { *typed = tutor.txtName.Text(); })
+          .Key(13)
+          .Do([=] {
+            *isNew = TheInfo().Visible();
+            if (*isNew) TheInfo().cmdNext.Press();
+          })
+          .Do([=] { *line4 = App().ProgressLine4; });
+    };
+    script_.Click(tutor.OptEnglish).Click(tutor.OptTamil);
+    signIn("bv", &typedVan, &vanNew, &vanLine4);  // व न
+    script_.Do([&] {
+      EXPECT_TRUE(MarkProgress(4, 2));
+      tutor.StartUp();
+    });
+    signIn("iv", &typedGan, &ganNew, &ganLine4);  // ग न
+    script_.Do([&] { tutor.Unload(); });
+    tutor.Show(forms::vbModal);
+    EXPECT_EQ(Hex(typedVan), Hex(van));
+    EXPECT_EQ(Hex(typedGan), Hex(gan));
+    EXPECT_TRUE(vanNew);
+    EXPECT_EQ(vanLine4, "");
+    EXPECT_FALSE(ganNew);
+    EXPECT_EQ(ganLine4, ganFlags + "5");
+    // Each file holds its own learner's progress.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadUserFile(Path("tutor/User/Hindi/") + UserFileName(gan, true), gan, true, &lines));
+    EXPECT_EQ(lines.at(3), ganFlags + "5");
+    ASSERT_TRUE(ReadUserFile(Path("tutor/User/Hindi/") + UserFileName(van, true), van, true, &lines));
+    EXPECT_EQ(lines.at(3), "01" + std::string(98, '0') + "2");
+    EXPECT_EQ(Users("Hindi").size(), 2u);
+  }
+}
+
+// A progress file that cannot be read, in a user folder of another letter
+// case (as copied from another system): told, set aside beside itself, and a
+// new file begun in its place; the learner signs in.
+TEST_F(Panel, AnUnreadableFileInAFolderOfAnotherLetterCaseIsSetAside) {
+  fs::rename(Path("tutor/User"), Path("tutor/user"));
+  fs::rename(Path("tutor/user/English"), Path("tutor/user/english"));
+  const std::string junk("\x01\x02 no user file\r\n", 16);
+  WriteText(Path("tutor/user/english/ASHA"), junk);
+  std::string told;
+  bool menu = false;
+  script_.Click(tutor.OptEnglish)
+      .Do([&] { tutor.txtName.Text("Asha"); })
       .Click(tutor.cmdOpenNxt)
-      .Do([&] { EXPECT_FALSE(TheInfo().IsLoaded()); })
-      .Do([&] { EXPECT_TRUE(tutor.lbrMenu.Visible()); })
-      .Do([&] { tutor.Unload(); });
+      .Do([&] {
+        if (!TheMsgBox().Visible()) return;
+        told = TheMsgBox().LblMsg.ToolTipText();
+        TheMsgBox().CmdRespond(0).Press();
+      })
+      .Do([&] {
+        menu = tutor.lbrMenuEng.Visible();
+        tutor.Unload();
+      });
   tutor.Show(forms::vbModal);
-  EXPECT_EQ(Users("Hindi"), std::vector<std::string>{UserFileName(name)});
-  ASSERT_EQ(ReadProgressLines(), 0);
-  EXPECT_EQ(App().ReachedSlot4, "5");
+  EXPECT_EQ(told, "Your progress file could not be read. You start afresh, and your progress is saved from now on.");
+  EXPECT_TRUE(menu);
+  EXPECT_EQ(ReadText(Path("tutor/user/english/ASHA.unreadable")), junk);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextLines(Path("tutor/user/english/ASHA"), &lines));
+  EXPECT_EQ(lines.at(0), "Name=Asha");
 }
 
 // The keystroke engine's word as it holds it now.
@@ -239,7 +383,7 @@ TEST_F(Panel, BackspaceAtEveryPlaceOfANameKeepsTheBoxTheEnginesWord) {
   }
   const std::string name = Display(Iscii("mdlfj"));
   EXPECT_EQ(Hex(App().UserName), Hex(name));
-  EXPECT_EQ(Users("Hindi"), std::vector<std::string>{UserFileName(name)});
+  EXPECT_EQ(Users("Hindi"), std::vector<std::string>{UserFileName(name, true)});
 }
 
 // A name given as its syllables, each as the Inscript keys that type it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_round.h"
+#include "msg_box.h"
 #include "program_state.h"
 #include "temp_root.h"
 
@@ -33,6 +34,21 @@ class UserFile : public ::testing::Test {
     std::vector<std::string> lines;
     EXPECT_TRUE(ReadTextLines(App().UserFilePath, &lines));
     return lines;
+  }
+  // MarkProgress as an exercise's end calls it, that cannot mark: false, and
+  // the learner is told (the notice answered as it comes).
+  void ExpectNotSaved(int line, int slot) {
+    std::string told;
+    forms::Script script;
+    script.Do([&] {
+      if (!TheMsgBox().Visible()) return;
+      told = TheMsgBox().LblMsg.ToolTipText();
+      TheMsgBox().CmdRespond(0).Press();
+    });
+    forms::App().SetInput(&script);
+    EXPECT_FALSE(MarkProgress(line, slot));
+    forms::App().SetInput(nullptr);
+    EXPECT_EQ(told, "Your progress could not be saved, so this exercise is not ticked.");
   }
   testsupport::TempDir dir_;
 };
@@ -201,7 +217,7 @@ TEST_F(UserFile, FailuresLoseNothingAndAreVisible) {
     App().ProgressLine4 = "an earlier user's";
     EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
     EXPECT_EQ(App().ProgressLine4, "");
-    EXPECT_FALSE(MarkProgress(4, 1));
+    ExpectNotSaved(4, 1);
     EXPECT_TRUE(fs::is_directory(App().UserFilePath) || fs::file_size(App().UserFilePath) == 17u << 20);
     // Set aside, it makes room for a new file, and stays whole.
     ASSERT_TRUE(SetAsideUnreadable(App().UserFilePath));
@@ -227,12 +243,12 @@ TEST_F(UserFile, RewritingFollowsNoLink) {
   EXPECT_FALSE(fs::is_symlink(App().UserFilePath));
   fs::remove(App().UserFilePath);
   fs::create_symlink(victim, App().UserFilePath);
-  EXPECT_FALSE(MarkProgress(4, 2));
+  ExpectNotSaved(4, 2);
   EXPECT_EQ(ReadText(victim), precious);
   EXPECT_TRUE(fs::is_symlink(App().UserFilePath));
   EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
   std::vector<std::string> lines = {"old"};
-  EXPECT_FALSE(ReadUserFile(App().UserFilePath, App().UserName, &lines));
+  EXPECT_FALSE(ReadUserFile(App().UserFilePath, App().UserName, false, &lines));
   EXPECT_TRUE(lines.empty());
   // Nothing is left beside the files but the planted link.
   size_t entries = 0;
@@ -254,20 +270,27 @@ TEST_F(UserFile, AFileNamingAnotherLearnerIsNeitherReadNorWritten) {
   App().ProgressLine4 = "an earlier user's";
   EXPECT_EQ(ReadProgressLines(), kErrFileNotFound);
   EXPECT_EQ(App().ProgressLine4, "");
-  EXPECT_FALSE(MarkProgress(4, 2));
+  ExpectNotSaved(4, 2);
   EXPECT_EQ(ReadText(other), text);
   std::vector<std::string> lines;
   bool another = false;
-  EXPECT_FALSE(ReadUserFile(App().UserFilePath, App().UserName, &lines, &another));
+  EXPECT_FALSE(ReadUserFile(App().UserFilePath, App().UserName, false, &lines, &another));
   EXPECT_TRUE(another);
   EXPECT_TRUE(lines.empty());
   for (const char* same : {"ravi", "RAVI", "Ravi"}) {
     App().UserName = same;
-    EXPECT_TRUE(ReadUserFile(App().UserFilePath, App().UserName, &lines, &another)) << same;
+    EXPECT_TRUE(ReadUserFile(App().UserFilePath, App().UserName, false, &lines, &another)) << same;
     EXPECT_FALSE(another) << same;
     ASSERT_EQ(ReadProgressLines(), 0) << same;
     EXPECT_EQ(App().ReachedSlot4, "1") << same;
   }
+  // A Hindi name is its bytes (letters of the Hindi font): the same letters
+  // in another case are another learner's name.
+  for (const char* other : {"RAVI", "Ravi"}) {
+    EXPECT_FALSE(ReadUserFile(App().UserFilePath, other, true, &lines, &another)) << other;
+    EXPECT_TRUE(another) << other;
+  }
+  EXPECT_TRUE(ReadUserFile(App().UserFilePath, "ravi", true, &lines, &another));
 }
 
 TEST_F(UserFile, ReadingANewUserLeavesNothingOfThePreviousOne) {
