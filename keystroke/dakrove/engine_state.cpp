@@ -84,17 +84,28 @@ EngineSettings EngineBinding::Read() {
   if (!Plausible(s)) {
     s = kInitialSettings;
     std::memcpy(&shared, &s, sizeof s);
+    shared_.Stored();
   }
   return s;
 }
 
+void EngineBinding::Stored() {
+  if (!state_.perProcess) shared_.Stored();
+}
+
 int EngineBinding::GetLanguage() { return Read().language; }
 
-void EngineBinding::SetLanguageId(int id) { Current().language = id; }
+void EngineBinding::SetLanguageId(int id) {
+  Current().language = id;
+  Stored();
+}
 
 int EngineBinding::GetKeyboard() { return Read().keyboard; }
 
-void EngineBinding::SetKeyboardId(int id) { Current().keyboard = id; }
+void EngineBinding::SetKeyboardId(int id) {
+  Current().keyboard = id;
+  Stored();
+}
 
 const char* EngineBinding::GetFont() {
   fontRead_ = Read();
@@ -108,6 +119,7 @@ void EngineBinding::SetFontName(const char* name) {
   char* font = Current().font;
   std::strncpy(font, name ? name : "", kFontNameSize - 1);
   font[kFontNameSize - 1] = '\0';
+  Stored();
 }
 
 int EngineBinding::SetState(int value) {

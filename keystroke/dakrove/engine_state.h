@@ -79,9 +79,10 @@ class EngineBinding {
   int GetLanguageIdOf(const char* name);
   static int IsSupportedLanguage(int id);
 
-  // True once, when the shared section could not be mapped again after its
-  // file was cut, or its file deleted or replaced could not be followed: the
-  // settings called shared are this process's alone from then.
+  // True once, when the settings called shared are this process's alone:
+  // their section could not be opened at all (something that is no file at
+  // its name), or could not be mapped again after its file was cut, or its
+  // file deleted or replaced could not be followed.
   bool SharedSettingsLost();
   // True once after the shared settings followed their file to a new one
   // (deleted and made again, or replaced by another process's).
@@ -93,6 +94,9 @@ class EngineBinding {
 
  private:
   EngineSettings& Current() { return state_.perProcess ? state_.own : shared_.Use(); }
+  // After a write of the current settings: shared ones are kept with their
+  // file, which a cut then cannot take.
+  void Stored();
   // A copy of the current settings (see the definition).
   EngineSettings Read();
 

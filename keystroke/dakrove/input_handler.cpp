@@ -63,8 +63,8 @@ int CInputHandler::ConvertKeystroke(int vk, int keyFlags) {
               "\tshared settings file was deleted or replaced: the settings now are those of the file in its place");
   if (binding_.SharedSettingsLost())
     LOG_TRACE(logger_, kSource, __LINE__,
-              "\tshared settings file could not be mapped again or followed: this process no longer shares its "
-              "settings and keeps its own from now on");
+              "\tshared settings file could not be opened, mapped again or followed: this process does not share "
+              "its settings and keeps its own from now on");
   extraDeletes_ = 0;
   displayText_.Clear();
   SetParams(vk, keyFlags);

@@ -84,10 +84,17 @@ SharedHookState& CHookManager::Shared() {
               "\tshared switch file was deleted or replaced: the switch now is that of the file in its place");
   if (shared_.TakeLost())
     LOG_TRACE(logger_, kHookManagerSource, __LINE__,
-              "\tshared switch file could not be mapped again or followed: this process no longer shares the "
-              "switch and keeps its own from now on");
-  if (!PlausibleShared(shared)) shared = kInitialSharedState;
+              "\tshared switch file could not be opened, mapped again or followed: this process does not share "
+              "the switch and keeps its own from now on");
+  if (!PlausibleShared(shared)) {
+    shared = kInitialSharedState;
+    shared_.Stored();
+  }
   return shared;
+}
+
+void CHookManager::Stored() {
+  if (!record_.isLocal) shared_.Stored();
 }
 
 int& CHookManager::Active() { return record_.isLocal ? record_.active : Shared().active; }
@@ -171,11 +178,13 @@ void CHookManager::RemoveAllHooks() {
 // Both answer what they did, whichever record is in use.
 int CHookManager::Activate() {
   Active() = 1;
+  Stored();
   return 1;
 }
 
 int CHookManager::Deactivate() {
   Active() = 0;
+  Stored();
   return 0;
 }
 
@@ -185,6 +194,7 @@ int CHookManager::IsActive() { return Active(); }
 int CHookManager::SetToggleKey(int virtualKey) {
   if (virtualKey <= 0 || virtualKey >= 0xFF) return 0;
   ToggleKey() = virtualKey;
+  Stored();
   return virtualKey;
 }
 
@@ -198,6 +208,7 @@ void CHookManager::ToggleHook() {
     LOG_TRACE(logger_, kHookManagerSource, __LINE__, "\tHook is inactive. Toggling it to active");
     active = 1;
   }
+  Stored();
   LOG_TRACE(logger_, kHookManagerSource, __LINE__, "Leaving CHookManager::ToggleHook");
 }
 

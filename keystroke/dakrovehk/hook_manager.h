@@ -76,6 +76,9 @@ class CHookManager {
   // The hooks of a local or of a global start.
   HookHandles& Own(int local) { return local ? record_.hooks : globalHooks_; }
   SharedHookState& Shared();
+  // After a write of the switch or toggle key: shared ones are kept with
+  // their file, which a cut then cannot take.
+  void Stored();
 
   CDakroveFuncs& dakrove_;
   HMODULE module_ = nullptr;

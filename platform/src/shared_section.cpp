@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,40 +49,99 @@ bool LockSection(int fd, int how) {
   return rc == 0;
 }
 
-bool Reset(int fd, size_t size, const void* initial) {
-  std::vector<char> data(size, 0);
-  if (initial) std::memcpy(data.data(), initial, size);
-  if (ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
-  for (size_t done = 0; done < size;) {
-    ssize_t w = pwrite(fd, data.data() + done, size - done, static_cast<off_t>(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return true;
-}
 
-// ---- Holders survive a file cut short --------------------------------------
+// ---- A file cut short or grown is set right -------------------------------
 //
-// A section is a mapping of its file, and another process may cut the file
-// while it is held: the pages past the new end then raise SIGBUS on their next
-// use, in every holder. A holder must not die of what another process does,
-// nor stop sharing because of it. A fault inside a held section therefore
-// makes the file whole again: when it is still short, it grows back to the
-// section's size with the section's initial contents (what stood there is
-// gone); when it is long enough already (another holder, or the cutter, grew
-// it meanwhile), it is left as it is. Either way the access runs again on the
-// shared file. Only a file that can never be mapped again (it cannot be grown,
-// or it is long enough and unchanged and still the same access faults) has the
-// holder's range replaced by private memory holding the initial contents, so
-// that the holder carries on alone; SharedSectionIsPrivate tells its owner,
+// Another process may cut the section's file short, or append to it, while
+// holders map it. The file is then set right by the first holder or opener
+// that meets it, by one rule (SetSizeRight): a longer file is cut back to the
+// section's size, losing nothing; a shorter one grows back, the bytes it kept
+// staying as they are and the rest taken from the section's kept contents,
+// else from its initial contents. The kept contents are a copy of the
+// section, stored with its file (an extended attribute, which neither a cut
+// nor an append touches) by each holder after it writes (KeepSharedSection)
+// and by an opener that starts the section afresh; so what the holders hold
+// survives the cut even when a new program meets the file first. A file
+// system without extended attributes keeps no copy: the bytes cut off then
+// come back as the initial contents.
+//
+// A cut past the page holding the section's start makes the pages past the
+// new end raise SIGBUS on their next use, in every holder. A holder must not
+// die of what another process does, nor stop sharing because of it. A fault
+// inside a held section therefore sets the file right (when it is long
+// enough already, another holder or the cutter grew it meanwhile, it is left
+// as it is) and the access runs again on the shared file. Only a file that
+// can never be mapped again (it cannot be grown, or it is long enough and
+// unchanged and still the same access faults) has the holder's range
+// replaced by private memory holding the kept contents, so that the holder
+// carries on alone with what it held; SharedSectionIsPrivate tells its owner,
 // which says so in its log. Faults anywhere else go to the handler that was
 // there before.
 //
 // The handler may run at any time on any thread, so it reads a fixed table of
 // atomics and calls only what a signal handler may call.
+
+constexpr char kKeptAttribute[] = "user.vorpel.kept";
+
+// The section's kept contents into out (size bytes) when its file holds a
+// copy of exactly that size; else the initial contents (zeros for none).
+void ReadKept(int fd, size_t size, const unsigned char* initial, unsigned char* out) {
+  if (fd >= 0 && fgetxattr(fd, kKeptAttribute, out, size) == static_cast<ssize_t>(size)) return;
+  if (initial)
+    std::memcpy(out, initial, size);
+  else
+    std::memset(out, 0, size);
+}
+
+bool WriteAt(int fd, const unsigned char* from, size_t length, size_t at) {
+  for (size_t done = 0; done < length;) {
+    ssize_t w = pwrite(fd, from + done, length - done, static_cast<off_t>(at + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// The one rule above. Sections kept with their file are small (an extended
+// attribute holds a few kilobytes); a larger one is filled from its initial
+// contents.
+constexpr size_t kKeptMax = 4096;
+bool SetSizeRight(int fd, size_t size, const unsigned char* initial) {
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return false;
+  const size_t now = static_cast<size_t>(st.st_size);
+  if (now == size) return true;
+  if (ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
+  if (now > size) return true;
+  unsigned char kept[kKeptMax];
+  if (size <= kKeptMax) {
+    ReadKept(fd, size, initial, kept);
+    return WriteAt(fd, kept + now, size - now, now);
+  }
+  static const unsigned char zeros[256] = {};
+  for (size_t at = now; at < size;) {
+    const size_t chunk = initial ? size - at : std::min(size - at, sizeof zeros);
+    if (!WriteAt(fd, initial ? initial + at : zeros, chunk, at)) return false;
+    at += chunk;
+  }
+  return true;
+}
+
+// Stores the contents as the kept copy of the section's file; a file system
+// without extended attributes keeps none.
+void Keep(int fd, const void* contents, size_t size) {
+  if (size <= kKeptMax) fsetxattr(fd, kKeptAttribute, contents, size, 0);
+}
+
+// The section started afresh: its initial contents, kept as such.
+bool Reset(int fd, size_t size, const void* initial) {
+  std::vector<unsigned char> data(size, 0);
+  if (initial) std::memcpy(data.data(), initial, size);
+  if (ftruncate(fd, static_cast<off_t>(size)) != 0 || !WriteAt(fd, data.data(), size, 0)) return false;
+  Keep(fd, data.data(), size);
+  return true;
+}
 
 struct GuardedSection {
   std::atomic<uintptr_t> start{0};  // 0: a free slot
@@ -103,19 +163,6 @@ GuardedSection g_guarded[kGuardedMax];
 struct sigaction g_previous {};
 std::atomic<bool> g_installed{false};
 
-bool WriteInitial(int fd, size_t size, const unsigned char* initial) {
-  static const unsigned char zeros[256] = {};
-  for (size_t done = 0; done < size;) {
-    const unsigned char* from = initial ? initial + done : zeros;
-    size_t chunk = initial ? size - done : std::min(size - done, sizeof zeros);
-    ssize_t w = pwrite(fd, from, chunk, static_cast<off_t>(done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += static_cast<size_t>(w);
-  }
-  return true;
-}
-
 // The file's state in one number: any cut, growth or write changes it.
 long long Stamp(const struct stat& st) {
   return static_cast<long long>(st.st_size) ^ (static_cast<long long>(st.st_mtim.tv_sec) << 20) ^
@@ -128,7 +175,7 @@ bool Rejoin(GuardedSection& g, uintptr_t address, size_t size, int fd, const uns
   if (fd < 0 || fstat(fd, &st) != 0) return false;
   if (static_cast<size_t>(st.st_size) < size) {
     g.repeats.store(0, std::memory_order_relaxed);
-    return ftruncate(fd, static_cast<off_t>(size)) == 0 && WriteInitial(fd, size, initial);
+    return SetSizeRight(fd, size, initial);
   }
   const long long stamp = Stamp(st);
   if (g.lastAddress.exchange(address, std::memory_order_relaxed) == address &&
@@ -145,13 +192,17 @@ bool Repair(uintptr_t address) {
     size_t size = g.size.load(std::memory_order_acquire);
     if (!start || address < start || address - start >= size) continue;
     const unsigned char* initial = g.initial.load(std::memory_order_acquire);
-    if (Rejoin(g, address, size, g.fd.load(std::memory_order_acquire), initial)) return true;
+    const int fd = g.fd.load(std::memory_order_acquire);
+    if (Rejoin(g, address, size, fd, initial)) return true;
     long page = sysconf(_SC_PAGESIZE);
     size_t length = (size + static_cast<size_t>(page) - 1) & ~(static_cast<size_t>(page) - 1);
     if (mmap(reinterpret_cast<void*>(start), length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
              -1, 0) == MAP_FAILED)
       return false;
-    if (initial)
+    // What the holder held, as last kept with the file.
+    if (size <= kKeptMax)
+      ReadKept(fd, size, initial, reinterpret_cast<unsigned char*>(start));
+    else if (initial)
       std::memcpy(reinterpret_cast<void*>(start), initial, size);
     else
       std::memset(reinterpret_cast<void*>(start), 0, size);
@@ -264,7 +315,8 @@ int OpenFollowed(const HeldSection& held, const void* initial) {
   if (fd < 0) return -1;
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockSection(fd, LOCK_SH) && fstat(fd, &st) == 0;
-  if (ok && static_cast<size_t>(st.st_size) != held.size) ok = Reset(fd, held.size, initial);
+  if (ok && static_cast<size_t>(st.st_size) != held.size)
+    ok = SetSizeRight(fd, held.size, static_cast<const unsigned char*>(initial));
   if (!ok) {
     close(fd);
     errno = EINVAL;  // no file to share
@@ -284,8 +336,9 @@ int MakeAgain(void* section, const HeldSection& held) {
   std::string temp = folder + "/." + held.path.substr(slash + 1) + ".XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return -1;
-  const bool made = fchmod(fd, 0600) == 0 && WriteInitial(fd, held.size, static_cast<const unsigned char*>(section)) &&
-                    LockSection(fd, LOCK_SH) && link(temp.c_str(), held.path.c_str()) == 0;
+  const bool written = fchmod(fd, 0600) == 0 && WriteAt(fd, static_cast<const unsigned char*>(section), held.size, 0);
+  if (written) Keep(fd, section, held.size);
+  const bool made = written && LockSection(fd, LOCK_SH) && link(temp.c_str(), held.path.c_str()) == 0;
   const int error = errno;
   unlink(temp.c_str());
   if (!made) {
@@ -312,9 +365,8 @@ void* OpenSharedSection(const char* name, size_t size, const void* initial) {
       ok = Reset(fd, size, initial) && LockSection(fd, LOCK_SH);
     } else {
       // Held by others: theirs are the current values. A file of the wrong size
-      // was changed behind their back; it starts again too.
-      ok = LockSection(fd, LOCK_SH) && fstat(fd, &st) == 0;
-      if (ok && static_cast<size_t>(st.st_size) != size) ok = Reset(fd, size, initial);
+      // was changed behind their back; it is set right, keeping what they hold.
+      ok = LockSection(fd, LOCK_SH) && SetSizeRight(fd, size, static_cast<const unsigned char*>(initial));
     }
   }
   void* section = ok ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
@@ -347,14 +399,20 @@ SectionFollow FollowSharedSection(void* section) {
   // no longer the one an opener finds; nor is it when the sections folder
   // was renamed or replaced.
   struct stat mine {}, named {};
-  if (fstat(held.fd, &mine) == 0 && lstat(held.path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
-      mine.st_ino == named.st_ino)
-    return SectionFollow::kSame;
+  const bool same = fstat(held.fd, &mine) == 0 && lstat(held.path.c_str(), &named) == 0 &&
+                    mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+  if (same && static_cast<size_t>(mine.st_size) == held.size) return SectionFollow::kSame;
   GuardedSection* guard = nullptr;
   for (GuardedSection& g : g_guarded)
     if (g.start.load(std::memory_order_acquire) == reinterpret_cast<uintptr_t>(section)) guard = &g;
   if (!guard || guard->detached.load(std::memory_order_acquire)) return SectionFollow::kPrivate;
   const unsigned char* initial = guard->initial.load(std::memory_order_acquire);
+  if (same) {
+    // Cut short or appended to by another process (a cut inside the
+    // section's page faults on nothing, and reads zeros past it).
+    SetSizeRight(held.fd, held.size, initial);
+    return SectionFollow::kSame;
+  }
   // Gone from the name (deleted, renamed away, its folder renamed) or replaced
   // by another file: the section joins the file at its name, or makes it
   // again (its folder too) with what it holds. A name something else took
@@ -380,6 +438,21 @@ SectionFollow FollowSharedSection(void* section) {
   guard->detached.store(true, std::memory_order_release);
   held.alone = true;
   return SectionFollow::kPrivate;
+}
+
+void KeepSharedSection(void* section) {
+  if (!section) return;
+  std::lock_guard<std::mutex> lock(HeldGuard());
+  auto it = Held().find(section);
+  if (it == Held().end() || it->second.alone || SharedSectionIsPrivate(section)) return;
+  const HeldSection& held = it->second;
+  // Only whole contents are kept: not zeros read past a cut made meanwhile.
+  struct stat st {};
+  std::vector<unsigned char> now(held.size);
+  if (fstat(held.fd, &st) != 0 || static_cast<size_t>(st.st_size) != held.size) return;
+  std::memcpy(now.data(), section, held.size);
+  if (fstat(held.fd, &st) != 0 || static_cast<size_t>(st.st_size) != held.size) return;
+  Keep(held.fd, now.data(), held.size);
 }
 
 bool SharedSectionIsPrivate(void* section) {

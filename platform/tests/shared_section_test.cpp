@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -97,29 +98,43 @@ TEST_F(SharedSections, NamesSizesAndRootsAreChecked) {
   Close(here);
 }
 
-// A section file of the wrong size was changed behind the holders' backs: it is
-// reset to the initial contents, not mapped short and not given up on.
-TEST_F(SharedSections, AFileOfTheWrongSizeStartsAgain) {
+// A section file of the wrong size was changed behind the holders' backs
+// (cut short, or appended to): an opener sets it right, keeping what the
+// holders hold: the bytes the cut left as they are, the rest as last kept
+// with the file; never the initial contents over them. With no holder left
+// the section starts again, as ever.
+TEST_F(SharedSections, AFileOfTheWrongSizeIsSetRightKeepingWhatTheHoldersHold) {
+  const std::string file = Path("sections/dakrovsh");
   Settings* held = Open();
   ASSERT_NE(held, nullptr);
-  held->language = 6;
-  std::filesystem::resize_file(Path("sections/dakrovsh"), 3);
-  Settings* again = Open();
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->language, 1);
-  EXPECT_STREQ(again->font, "HINtarv0");
-  EXPECT_EQ(std::filesystem::file_size(Path("sections/dakrovsh")), sizeof(Settings));
-  Close(again);
+  for (off_t size : {off_t{0}, off_t{3}, off_t{4}, off_t{6}, off_t{sizeof(Settings) - 1}, off_t{sizeof(Settings) + 9},
+                     off_t{4096 + 1}}) {
+    SCOPED_TRACE(size);
+    const Settings kept = {0x10203, "kept"}, written = {0x40506, "kept"};
+    *held = kept;
+    platform::KeepSharedSection(held);
+    *held = written;  // after the last keeping: what the cut leaves of it stays
+    std::filesystem::resize_file(file, static_cast<uintmax_t>(size));
+    // The bytes before the cut as written, the rest as kept.
+    Settings expected = kept;
+    std::memcpy(&expected, &written, std::min(sizeof(Settings), static_cast<size_t>(size)));
+    Settings* again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->language, expected.language);
+    EXPECT_STREQ(again->font, "kept");
+    EXPECT_EQ(std::filesystem::file_size(file), sizeof(Settings));
+    EXPECT_EQ(std::memcmp(held, &expected, sizeof(Settings)), 0);
+    Close(again);
+  }
   Close(held);
-  WriteText(Path("sections/dakrovsh"), std::string(sizeof(Settings) + 9, 'x'));
+  WriteText(file, std::string(sizeof(Settings) + 9, 'x'));
   Settings* fresh = Open();
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->language, 1);
+  EXPECT_STREQ(fresh->font, "HINtarv0");
   Close(fresh);
 }
 
-// Processes that open the section by name, each on its own, share it while they
-// hold it.
 TEST_F(SharedSections, ProcessesShareTheSection) {
   Settings* s = Open();
   ASSERT_NE(s, nullptr);
@@ -205,62 +220,64 @@ TEST_F(SharedSections, RacingCreatorsInitialiseOnce) {
 }
 
 // Another process cuts the section's file while it is held: the holder does not
-// die of it at its next use (the pages past the new end would fault). What the
-// file held is gone, so the section holds its initial contents again, still
-// shared with the other holders and with later openers.
+// die of it at its next use (the pages past the new end would fault), and
+// the file is set right, holding what it held as last kept; still shared
+// with the other holders and with later openers. A cut inside the section's
+// page faults on nothing (zeros stand past it): the holder's look at its file
+// before each use (FollowSharedSection) sets it right.
 TEST_F(SharedSections, AHolderSurvivesItsFileCutByAnotherProcess) {
-  for (off_t cut : {off_t{0}, off_t{3}}) {
+  for (off_t cut : {off_t{0}, off_t{3}, off_t{6}}) {
     SCOPED_TRACE(cut);
     Settings* held = Open();
     ASSERT_NE(held, nullptr);
     Settings* second = Open();  // a second holder of the same section
     ASSERT_NE(second, nullptr);
     held->language = 6;
+    std::strcpy(held->font, "kept");
+    platform::KeepSharedSection(held);
     std::string file = Path("sections/dakrovsh");
     setenv("SECTION_FILE", file.c_str(), 1);
     setenv("SECTION_CUT", std::to_string(cut).c_str(), 1);
     EXPECT_EQ(InChild([]() -> int { return truncate(getenv("SECTION_FILE"), atoi(getenv("SECTION_CUT"))); }), 0);
-    // A cut to nothing faults on the next use, which puts the initial
-    // contents back; a cut inside the page faults on nothing and leaves zeros
-    // past the cut, which a holder must not trust (its own check resets them).
-    if (!cut) {
-      EXPECT_EQ(held->language, 1);
-    }
+    if (cut) EXPECT_EQ(platform::FollowSharedSection(held), platform::SectionFollow::kSame);
+    EXPECT_EQ(held->language, 6);
+    EXPECT_STREQ(held->font, "kept");
+    EXPECT_EQ(std::filesystem::file_size(file), sizeof(Settings));
     held->language = 9;
     EXPECT_EQ(second->language, 9);
-    if (!cut) {
-      EXPECT_STREQ(held->font, "HINtarv0");
-      EXPECT_EQ(std::filesystem::file_size(file), sizeof(Settings));
-      EXPECT_EQ(InChild([]() -> int {
-                  auto* c = static_cast<Settings*>(
-                      platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
-                  return c ? c->language : 99;
-                }),
-                9);
-    }
+    EXPECT_EQ(InChild([]() -> int {
+                auto* c = static_cast<Settings*>(
+                    platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
+                return c && std::strcmp(c->font, "kept") == 0 ? c->language : 99;
+              }),
+              9);
     Close(second);
     Close(held);
   }
 }
 
 // A file that can never be mapped again (here it cannot grow: the holder may
-// write no file that long) leaves the holder with private memory holding the
-// initial contents; it says so, and goes on. A file grown again is shared again.
+// write no file that long) leaves the holder with private memory holding
+// what it held, as last kept; it says so, and goes on. Before, a file grown
+// again is shared again.
 TEST_F(SharedSections, OnlyAFileThatCannotBeMappedAgainLeavesAPrivateCopy) {
   setenv("SECTION_FILE", Path("sections/dakrovsh").c_str(), 1);
   EXPECT_EQ(InChild([]() -> int {
               auto* held = static_cast<Settings*>(platform::OpenSharedSection("dakrovsh", sizeof(Settings), &kInitial));
               if (!held) return 1;
               held->language = 6;
+              platform::KeepSharedSection(held);
               if (truncate(getenv("SECTION_FILE"), 0) != 0) return 2;
-              if (held->language != 1) return 3;  // grown again, the initial contents in
+              if (held->language != 6) return 3;  // grown again, what it held in
               if (platform::SharedSectionIsPrivate(held)) return 4;
               signal(SIGXFSZ, SIG_IGN);
               struct rlimit limit = {4, 4};
               if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 5;
               held->language = 7;
+              std::strcpy(held->font, "mine");
+              platform::KeepSharedSection(held);
               if (truncate(getenv("SECTION_FILE"), 0) != 0) return 6;
-              if (held->language != 1 || std::strcmp(held->font, "HINtarv0") != 0) return 7;
+              if (held->language != 7 || std::strcmp(held->font, "mine") != 0) return 7;
               if (!platform::SharedSectionIsPrivate(held)) return 8;
               held->language = 8;  // private: the file stays as it was cut
               if (std::filesystem::file_size(getenv("SECTION_FILE")) != 0) return 9;

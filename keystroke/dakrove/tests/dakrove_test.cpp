@@ -1,6 +1,7 @@
 // Dakrove end to end on the staged suite: exports bound by name, vok bound
 // through the installation ini pair of a temporary machine root.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -514,22 +515,28 @@ TEST_F(DakroveRoot, ImplausibleSharedSettingsAreReset) {
   }
 }
 
-// Another process cuts the settings file while this one holds the settings: the
-// next key neither kills the holder nor trusts what is left; it types with the
-// initial settings (Hindi, Inscript), as after a reset.
+// Another process cuts the settings file while this one holds the settings
+// (to nothing, inside the language, inside the keyboard): the next key
+// neither kills the holder nor trusts the zeros past the cut; the file is set
+// right holding the settings selected (Hindi, Typewriter), kept with it.
 TEST_F(DakroveRoot, SettingsFileCutByAnotherProcessIsSurvived) {
-  for (off_t cut : {off_t{0}, off_t{6}}) {
+  for (off_t cut : {off_t{0}, off_t{4}, off_t{6}}) {
     SCOPED_TRACE(cut);
     ASSERT_TRUE(api_.Load());
     ASSERT_EQ(api_.SetLanguage("Hindi"), 1);
     ASSERT_EQ(api_.SetKeyboardType("Typewriter"), 1);
+    const std::string typewriter = Hex(Type("kf"));
+    ASSERT_NE(typewriter, "75 47 F2");  // not Inscript's
+    const auto size = fs::file_size(Path("sections/dakrovsh"));
     pid_t pid = fork();
     if (pid == 0) _exit(truncate(Path("sections/dakrovsh").c_str(), cut) == 0 ? 0 : 1);
     ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Hex(Type("kf")), "75 47 F2");
+    api_.ClearBuffers();
+    EXPECT_EQ(Hex(Type("kf")), typewriter);
+    EXPECT_EQ(fs::file_size(Path("sections/dakrovsh")), size);
     api_.Unload();
   }
 }
@@ -584,21 +591,25 @@ TEST_F(Dakrove, ASettingChangedAfterACutStormIsSeen) {
 }
 
 // A settings file that can never be mapped again (here it may not grow: the
-// process may write no file that long) leaves the process on a copy of its own
-// holding the initial settings, and its log says so; its keys go on.
+// process may write no file that long) leaves the process on a copy of its
+// own holding the settings it had (the typewriter), and its log says it does
+// not share them; its keys and selections go on.
 TEST_F(DakroveRoot, ASettingsFileThatCannotBeMappedAgainIsLogged) {
   pid_t pid = fork();
   if (pid == 0) {
     if (!api_.Load() || api_.SetLogPtr(&log_) != 1 || api_.SetLanguage("Hindi") != 1 ||
         api_.SetKeyboardType("Typewriter") != 1)
       _exit(10);
+    const std::string typewriter = Hex(Type("kf"));
     signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {4, 4};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
     if (truncate(Path("sections/dakrovsh").c_str(), 0) != 0) _exit(12);
-    if (Hex(Type("kf")) != "75 47 F2") _exit(13);  // Hindi on Inscript, as at the start
-    if (!log_.Has("shared settings file could not be mapped again")) _exit(14);
-    if (api_.SetKeyboardType("Typewriter") != 1 || Hex(Type("kf")) == "75 47 F2") _exit(15);
+    api_.ClearBuffers();
+    if (Hex(Type("kf")) != typewriter) _exit(13);  // the settings it had
+    if (!log_.Has("this process does not share its settings")) _exit(14);
+    api_.ClearBuffers();
+    if (api_.SetKeyboardType("Inscript") != 1 || Hex(Type("kf")) != "75 47 F2") _exit(15);
     _exit(0);
   }
   ASSERT_GT(pid, 0);
@@ -625,6 +636,77 @@ TEST_F(DakroveRoot, SharedSettingsEndWithTheirLastProcess) {
   ASSERT_EQ(WEXITSTATUS(status), 0);
   ASSERT_TRUE(api_.Load());
   EXPECT_EQ(Hex(Type("kf")), "75 47 F2");  // Inscript, not the typewriter
+}
+
+// The settings file cut short (to 4 or 6 bytes) or appended to by another
+// process while processes started each on its own hold it: whichever meets it
+// first (a holder's next key, or a process started after the damage) sets it
+// right, its size restored, and no holder's choice is lost: the keyboard one
+// selected (the typewriter) is the one all type with, and they still share.
+TEST_F(DakroveRoot, ADamagedSettingsFileIsSetRightWithoutLosingTheSettings) {
+  const std::string file = Path("sections/dakrovsh");
+  Peer a;
+  ASSERT_EQ(a.Ask("language Hindi"), "1");
+  ASSERT_EQ(a.Ask("keyboard Inscript"), "1");
+  const std::string inscript = a.Ask("type kf");
+  ASSERT_EQ(a.Ask("keyboard Typewriter"), "1");
+  const std::string typewriter = a.Ask("type kf");
+  ASSERT_NE(typewriter, inscript);
+  const auto size = fs::file_size(file);
+  const std::pair<const char*, std::function<void()>> damages[] = {
+      {"cut to 4 bytes", [&] { fs::resize_file(file, 4); }},
+      {"cut to 6 bytes", [&] { fs::resize_file(file, 6); }},
+      {"appended to", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "appended"; }},
+  };
+  for (const auto& [what, damage] : damages)
+    for (bool holderFirst : {false, true}) {
+      SCOPED_TRACE(std::string(what) + (holderFirst ? ", met by a holder first" : ", met by a new process first"));
+      damage();
+      if (holderFirst) EXPECT_EQ(a.Ask("type kf"), typewriter);
+      Peer c;
+      ASSERT_EQ(c.Ask("language Hindi"), "1");
+      EXPECT_EQ(c.Ask("type kf"), typewriter);
+      EXPECT_EQ(a.Ask("type kf"), typewriter);
+      EXPECT_EQ(fs::file_size(file), size);
+      EXPECT_EQ(c.Ask("keyboard Inscript"), "1");
+      EXPECT_EQ(a.Ask("type kf"), inscript);
+      EXPECT_EQ(a.Ask("keyboard Typewriter"), "1");
+      EXPECT_EQ(c.Ask("type kf"), typewriter);
+    }
+}
+
+// A process started while something that is no file stands at the settings'
+// name (a FIFO, a link to a file elsewhere, a folder) cannot share them: it
+// types on with settings of its own, and its log says it does not share
+// them, as the log of a holder that loses them later does.
+TEST_F(DakroveRoot, AProcessThatCannotShareTheSettingsLogsIt) {
+  testsupport::WriteText(Path("logs/DAKROVELog.ini"), "[LOGGING]\r\nbLog=1\r\n");
+  const std::string file = Path("sections/dakrovsh");
+  fs::create_directories(Path("sections"));
+  testsupport::WriteText(Path("elsewhere"), std::string(200, 'x'));
+  const std::pair<const char*, std::function<void()>> takers[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+      {"a link", [&] { fs::create_symlink(Path("elsewhere"), file); }},
+      {"a folder", [&] { fs::create_directories(file); }},
+  };
+  for (const auto& [what, take] : takers) {
+    SCOPED_TRACE(what);
+    fs::remove_all(file);
+    take();
+    Peer p;
+    ASSERT_EQ(p.Ask("language Hindi"), "1");
+    ASSERT_EQ(p.Ask("keyboard Typewriter"), "1");
+    EXPECT_NE(p.Ask("type kf"), "75 47 F2");  // its own choice, not Inscript
+    EXPECT_EQ(p.Ask("quit"), "gone");
+  }
+  EXPECT_EQ(testsupport::ReadText(Path("elsewhere")), std::string(200, 'x'));
+  int told = 0;
+  for (const auto& entry : fs::directory_iterator(Path("logs"))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("DAK", 0) != 0 || name.find("Log.ini") != std::string::npos) continue;
+    told += testsupport::ReadText(entry.path().string()).find("does not share") != std::string::npos;
+  }
+  EXPECT_EQ(told, 3);
 }
 
 // A logger that runs a change in the middle of a keystroke, once it is armed.
@@ -732,7 +814,7 @@ TEST_F(DakroveRoot, SharedSettingsAcrossProcesses) {
 // or putting another in its place between their selections, or one started
 // while no file is there making a new one, does not part them: each next
 // selection is seen by the others. A name taken by a folder leaves a holder on
-// its own settings, and its log says it no longer shares.
+// its own settings, and its log says it does not share them.
 TEST_F(DakroveRoot, SeparatelyStartedProcessesFollowTheSettingsFileByName) {
   testsupport::WriteText(Path("logs/DAKROVELog.ini"), "[LOGGING]\r\nbLog=1\r\n");
   const std::string file = Path("sections/dakrovsh");
@@ -818,7 +900,7 @@ TEST_F(DakroveRoot, SeparatelyStartedProcessesFollowTheSettingsFileByName) {
   for (const auto& entry : fs::directory_iterator(Path("logs"))) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("DAK", 0) != 0 || name.find("Log.ini") != std::string::npos) continue;
-    told += testsupport::ReadText(entry.path().string()).find("no longer shares") != std::string::npos;
+    told += testsupport::ReadText(entry.path().string()).find("does not share") != std::string::npos;
   }
   EXPECT_EQ(told, 1);
 }

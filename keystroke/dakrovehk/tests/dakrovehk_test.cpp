@@ -3,10 +3,13 @@
 // of a temporary machine root, and keys and clicks given the way the user gives
 // them, so they reach the hooks through the message queue.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -644,9 +647,9 @@ TEST_F(HookRoot, GlobalSwitchesAreSharedAcrossProcesses) {
 }
 
 // Another process cuts the "DKVShare" file after the global start: the next
-// key reaches every hooked window without killing the program, and the shared
-// switch and toggle key start again from their initial values (off, Scroll
-// Lock), since what the file held is gone.
+// key reaches every hooked window without killing the program, and the file
+// is set right holding the switch and the toggle key as they were set (on,
+// F12), kept with it.
 TEST_F(HookRoot, SharedHookFileCutByAnotherProcessIsSurvived) {
   ASSERT_TRUE(api_.Load());
   ASSERT_EQ(api_.StartGlobal(), 1);
@@ -660,12 +663,12 @@ TEST_F(HookRoot, SharedHookFileCutByAnotherProcessIsSurvived) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   HWND edit = Child("Edit");
   Type("k");
-  EXPECT_EQ(Text(edit), "k");
-  EXPECT_EQ(api_.IsActive(), 0);
-  Press(VK_SCROLL);
+  EXPECT_EQ(Text(edit), Glyphs("क"));
   EXPECT_EQ(api_.IsActive(), 1);
+  Press(0x7B);
+  EXPECT_EQ(api_.IsActive(), 0);
   Type("k");
-  EXPECT_EQ(Text(edit), "k" + Glyphs("क"));
+  EXPECT_EQ(Text(edit), Glyphs("क") + "k");
   EXPECT_EQ(api_.StopGlobal(), 1);
 }
 
@@ -676,7 +679,7 @@ TEST_F(HookRoot, SharedHookFileCutByAnotherProcessIsSurvived) {
 // started after the change, which finds no file of theirs and starts a new
 // one, is joined by both. The file cut short by another process is grown
 // again and still shared. A name taken by a folder leaves each holder on its
-// own switch, and each one's log says it no longer shares it.
+// own switch, and each one's log says it does not share it.
 TEST_F(HookRoot, SeparatelyStartedHostsFollowTheSwitchFileByName) {
   const std::string folder = Root() + "/sections", file = folder + "/DKVShare";
   auto host = [] { return std::make_unique<sectiontest::Peer>(DAKROVEHK_SWITCH_PEER, kSuite + "dakrovehk.dll"); };
@@ -730,9 +733,71 @@ TEST_F(HookRoot, SeparatelyStartedHostsFollowTheSwitchFileByName) {
   for (const auto& entry : fs::directory_iterator(Root() + "/logs")) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("dhk", 0) != 0 || name == "dhkLog.ini") continue;
-    told += ReadText(entry.path().string()).find("no longer shares") != std::string::npos;
+    told += ReadText(entry.path().string()).find("does not share") != std::string::npos;
   }
   EXPECT_EQ(told, 2);
+}
+
+// The switch's file cut short (to 4 or 6 bytes) or appended to by another
+// process while hosts started each on its own hold it: whichever meets it
+// first (a holder, or a host started after the damage) sets it right, its
+// size restored, and the switch one host turned on stays on for all.
+TEST_F(HookRoot, ADamagedSwitchFileIsSetRightWithoutLosingTheSwitch) {
+  const std::string file = Root() + "/sections/DKVShare";
+  auto host = [] { return std::make_unique<sectiontest::Peer>(DAKROVEHK_SWITCH_PEER, kSuite + "dakrovehk.dll"); };
+  auto a = host();
+  ASSERT_EQ(a->Ask("activate"), "1");
+  const auto size = fs::file_size(file);
+  const std::pair<const char*, std::function<void()>> damages[] = {
+      {"cut to 4 bytes", [&] { fs::resize_file(file, 4); }},
+      {"cut to 6 bytes", [&] { fs::resize_file(file, 6); }},
+      {"appended to", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "appended"; }},
+  };
+  for (const auto& [what, damage] : damages)
+    for (bool holderFirst : {false, true}) {
+      SCOPED_TRACE(std::string(what) + (holderFirst ? ", met by a holder first" : ", met by a new host first"));
+      damage();
+      if (holderFirst) EXPECT_EQ(a->Ask("active"), "1");
+      auto c = host();
+      EXPECT_EQ(c->Ask("active"), "1");
+      EXPECT_EQ(a->Ask("active"), "1");
+      EXPECT_EQ(fs::file_size(file), size);
+      EXPECT_EQ(c->Ask("deactivate"), "0");
+      EXPECT_EQ(a->Ask("active"), "0");
+      EXPECT_EQ(a->Ask("activate"), "1");
+    }
+}
+
+// A host started while something that is no file stands at the switch's
+// name (a FIFO, a link to a file elsewhere, a folder) cannot share it: its
+// switch is its own, and its log says it does not share it, as the log of a
+// holder that loses it later does.
+TEST_F(HookRoot, AHostThatCannotShareTheSwitchLogsIt) {
+  const std::string file = Root() + "/sections/DKVShare";
+  fs::create_directories(Root() + "/sections");
+  WriteText(Root() + "/elsewhere", std::string(16, 'x'));
+  const std::pair<const char*, std::function<void()>> takers[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+      {"a link", [&] { fs::create_symlink(Root() + "/elsewhere", file); }},
+      {"a folder", [&] { fs::create_directories(file); }},
+  };
+  for (const auto& [what, take] : takers) {
+    SCOPED_TRACE(what);
+    fs::remove_all(file);
+    take();
+    sectiontest::Peer p(DAKROVEHK_SWITCH_PEER, kSuite + "dakrovehk.dll");
+    EXPECT_EQ(p.Ask("activate"), "1");
+    EXPECT_EQ(p.Ask("active"), "1");
+    EXPECT_EQ(p.Ask("quit"), "gone");
+  }
+  EXPECT_EQ(ReadText(Root() + "/elsewhere"), std::string(16, 'x'));
+  int told = 0;
+  for (const auto& entry : fs::directory_iterator(Root() + "/logs")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("dhk", 0) != 0 || name == "dhkLog.ini") continue;
+    told += ReadText(entry.path().string()).find("does not share") != std::string::npos;
+  }
+  EXPECT_EQ(told, 3);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // again from its initial contents, as a library image's data section starts when
 // no process has the library loaded; every holder keeps a shared lock on the file,
 // which is how an opener tells. Openers racing with it never see it half made.
-// A holder survives another process cutting the file and stays shared: the
-// section then holds its initial contents again (see shared_section.cpp). Only
-// a file that can never be mapped again leaves the holder with a private copy.
-// A file deleted or replaced is followed by name (FollowSharedSection).
+// A file that another process cut short or appended to is set right by the
+// first holder or opener that meets it, keeping what the holders hold (the
+// section's contents as last kept with the file, KeepSharedSection); a holder
+// survives the cut and stays shared (see shared_section.cpp). Only a file that
+// can never be mapped again leaves the holder with a private copy, of what it
+// held. A file deleted or replaced is followed by name (FollowSharedSection).
 #pragma once
 #include <cstddef>
 
@@ -25,6 +27,10 @@ constexpr size_t kSharedSectionNameMax = 64;
 // zeros); so does a section found with another size. Null when the name is not a
 // valid section name, size is 0, or the section cannot be made or mapped.
 PLATFORM_API void* OpenSharedSection(const char* name, size_t size, const void* initial);
+
+// Keeps the section's contents now with its file: a file cut short is set
+// right from them. Every holder calls it after it writes the section.
+PLATFORM_API void KeepSharedSection(void* section);
 
 // True once the section, held by this process, could not be mapped again after
 // its file was cut, or its file could not be followed (FollowSharedSection),
@@ -52,10 +58,12 @@ PLATFORM_API SectionFollow FollowSharedSection(void* section);
 PLATFORM_API void CloseSharedSection(void* section, size_t size);
 
 // A holder of the section `name` holding a T: the one way every holder keeps
-// the rules above. Use() follows the file by name before each use; when the
-// machine root cannot hold the section, a T of this process stands in, so its
-// owner works on, unshared. What happened to the sharing is told once each,
-// for the owner's log.
+// the rules above. Use() follows the file by name (and sets a file cut or
+// grown right) before each use, and Stored() keeps what the owner wrote.
+// When the section cannot be opened (the machine root cannot hold it, or
+// something that is no file stands at its name), a T of this process stands
+// in, so its owner works on, unshared. What happened to the sharing is told
+// once each, for the owner's log.
 template <typename T>
 class SectionHolder {
  public:
@@ -82,10 +90,15 @@ class SectionHolder {
     followed_ = false;
     return followed;
   }
-  // True once, when the section became this process's alone: its file cut
-  // and never mappable again, or its name taken by something no file.
+  // The owner wrote the contents: they are kept with the file.
+  void Stored() {
+    if (mapped_) KeepSharedSection(data_);
+  }
+  // True once, when this process does not share the section: whether it
+  // could not open it at all, or the section became its alone later (its
+  // file cut and never mappable again, its name taken by something no file).
   bool TakeLost() {
-    if (lostTold_ || !mapped_ || !SharedSectionIsPrivate(data_)) return false;
+    if (lostTold_ || (mapped_ && !SharedSectionIsPrivate(data_))) return false;
     lostTold_ = true;
     return true;
   }
