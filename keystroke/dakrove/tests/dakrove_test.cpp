@@ -653,15 +653,10 @@ TEST_F(DakroveRoot, ADamagedSettingsFileIsSetRightWithoutLosingTheSettings) {
   const std::string typewriter = a.Ask("type kf");
   ASSERT_NE(typewriter, inscript);
   const auto size = fs::file_size(file);
-  const std::pair<const char*, std::function<void()>> damages[] = {
-      {"cut to 4 bytes", [&] { fs::resize_file(file, 4); }},
-      {"cut to 6 bytes", [&] { fs::resize_file(file, 6); }},
-      {"appended to", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "appended"; }},
-  };
-  for (const auto& [what, damage] : damages)
+  for (const sectiontest::NameChange& damage : sectiontest::SizeDamages(file))
     for (bool holderFirst : {false, true}) {
-      SCOPED_TRACE(std::string(what) + (holderFirst ? ", met by a holder first" : ", met by a new process first"));
-      damage();
+      SCOPED_TRACE(std::string(damage.what) + (holderFirst ? ", met by a holder first" : ", met by a new process first"));
+      damage.make();
       if (holderFirst) EXPECT_EQ(a.Ask("type kf"), typewriter);
       Peer c;
       ASSERT_EQ(c.Ask("language Hindi"), "1");
@@ -700,13 +695,7 @@ TEST_F(DakroveRoot, AProcessThatCannotShareTheSettingsLogsIt) {
     EXPECT_EQ(p.Ask("quit"), "gone");
   }
   EXPECT_EQ(testsupport::ReadText(Path("elsewhere")), std::string(200, 'x'));
-  int told = 0;
-  for (const auto& entry : fs::directory_iterator(Path("logs"))) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("DAK", 0) != 0 || name.find("Log.ini") != std::string::npos) continue;
-    told += testsupport::ReadText(entry.path().string()).find("does not share") != std::string::npos;
-  }
-  EXPECT_EQ(told, 3);
+  EXPECT_EQ(sectiontest::LogsSaying(Path("logs"), "DAK", "does not share"), 3);
 }
 
 // A logger that runs a change in the middle of a keystroke, once it is armed.
@@ -896,13 +885,7 @@ TEST_F(DakroveRoot, SeparatelyStartedProcessesFollowTheSettingsFileByName) {
   EXPECT_EQ(a.Ask("type kf"), inscript);
   EXPECT_EQ(a.Ask("quit"), "gone");
   EXPECT_EQ(b.Ask("quit"), "gone");
-  int told = 0;
-  for (const auto& entry : fs::directory_iterator(Path("logs"))) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("DAK", 0) != 0 || name.find("Log.ini") != std::string::npos) continue;
-    told += testsupport::ReadText(entry.path().string()).find("does not share") != std::string::npos;
-  }
-  EXPECT_EQ(told, 1);
+  EXPECT_EQ(sectiontest::LogsSaying(Path("logs"), "DAK", "does not share"), 1);
 }
 
 }  // namespace

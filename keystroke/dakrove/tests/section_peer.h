@@ -11,7 +11,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,31 @@ inline std::vector<NameChange> NameChanges(const std::string& folder, const std:
          fs::copy_file(folder + "-old/" + name, file);
        }},
   };
+}
+
+// The file's size changed by another process: cut to 4 bytes or to 6 (inside
+// a field of either section), or appended to.
+inline std::vector<NameChange> SizeDamages(const std::string& file) {
+  namespace fs = std::filesystem;
+  return {
+      {"cut to 4 bytes", [=] { fs::resize_file(file, 4); }},
+      {"cut to 6 bytes", [=] { fs::resize_file(file, 6); }},
+      {"appended to", [=] { std::ofstream(file, std::ios::binary | std::ios::app) << "appended"; }},
+  };
+}
+
+// How many of a library's log files in folder (those whose names begin with
+// prefix, its switch file "...Log.ini" aside) hold the phrase.
+inline int LogsSaying(const std::string& folder, const std::string& prefix, const std::string& phrase) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || name.find("Log.ini") != std::string::npos) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    count += text.find(phrase) != std::string::npos;
+  }
+  return count;
 }
 
 // What the folder changes leave beside the sections folder.

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -729,13 +728,7 @@ TEST_F(HookRoot, SeparatelyStartedHostsFollowTheSwitchFileByName) {
   EXPECT_EQ(a->Ask("active"), "1");
   EXPECT_EQ(a->Ask("quit"), "gone");
   EXPECT_EQ(b->Ask("quit"), "gone");
-  int told = 0;
-  for (const auto& entry : fs::directory_iterator(Root() + "/logs")) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("dhk", 0) != 0 || name == "dhkLog.ini") continue;
-    told += ReadText(entry.path().string()).find("does not share") != std::string::npos;
-  }
-  EXPECT_EQ(told, 2);
+  EXPECT_EQ(sectiontest::LogsSaying(Root() + "/logs", "dhk", "does not share"), 2);
 }
 
 // The switch's file cut short (to 4 or 6 bytes) or appended to by another
@@ -748,15 +741,10 @@ TEST_F(HookRoot, ADamagedSwitchFileIsSetRightWithoutLosingTheSwitch) {
   auto a = host();
   ASSERT_EQ(a->Ask("activate"), "1");
   const auto size = fs::file_size(file);
-  const std::pair<const char*, std::function<void()>> damages[] = {
-      {"cut to 4 bytes", [&] { fs::resize_file(file, 4); }},
-      {"cut to 6 bytes", [&] { fs::resize_file(file, 6); }},
-      {"appended to", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "appended"; }},
-  };
-  for (const auto& [what, damage] : damages)
+  for (const sectiontest::NameChange& damage : sectiontest::SizeDamages(file))
     for (bool holderFirst : {false, true}) {
-      SCOPED_TRACE(std::string(what) + (holderFirst ? ", met by a holder first" : ", met by a new host first"));
-      damage();
+      SCOPED_TRACE(std::string(damage.what) + (holderFirst ? ", met by a holder first" : ", met by a new host first"));
+      damage.make();
       if (holderFirst) EXPECT_EQ(a->Ask("active"), "1");
       auto c = host();
       EXPECT_EQ(c->Ask("active"), "1");
@@ -791,13 +779,7 @@ TEST_F(HookRoot, AHostThatCannotShareTheSwitchLogsIt) {
     EXPECT_EQ(p.Ask("quit"), "gone");
   }
   EXPECT_EQ(ReadText(Root() + "/elsewhere"), std::string(16, 'x'));
-  int told = 0;
-  for (const auto& entry : fs::directory_iterator(Root() + "/logs")) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("dhk", 0) != 0 || name == "dhkLog.ini") continue;
-    told += ReadText(entry.path().string()).find("does not share") != std::string::npos;
-  }
-  EXPECT_EQ(told, 3);
+  EXPECT_EQ(sectiontest::LogsSaying(Root() + "/logs", "dhk", "does not share"), 3);
 }
 
 }  // namespace
