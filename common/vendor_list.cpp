@@ -5,8 +5,10 @@
 
 #include "platform/profile.h"
 
+std::string VendorListFile(const std::string& folder) { return folder + "vok.ini"; }
+
 std::vector<VendorListEntry> ReadVendorList(const std::string& folder, bool omFilter, bool onlyQelFilter) {
-  const std::string list = folder + "vok.ini";
+  const std::string list = VendorListFile(folder);
   std::vector<VendorListEntry> entries;
   for (int n = 0;; ++n) {
     if (n == 0 && omFilter) continue;

@@ -169,6 +169,12 @@ Module* ProgramModule() {
 
 }  // namespace
 
+std::string ModuleFilePath(const char* name) {
+  if (!name || !*name) return std::string();
+  const std::string file = ResolvePath(ObjectName(NativePath(name)).c_str());
+  return access(file.c_str(), F_OK) == 0 ? file : std::string();
+}
+
 HMODULE ModuleFromAddress(const void* address) {
   Dl_info info{};
   if (!address || !dladdr(address, &info) || !info.dli_fname) return nullptr;

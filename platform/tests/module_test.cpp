@@ -36,7 +36,10 @@ TEST_F(Modules, WindowsNamesFindTheSharedObject) {
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer(), 42);
     EXPECT_TRUE(FreeLibrary(m));
+    // The file it took, by the same naming; none for a name not there.
+    EXPECT_EQ(platform::ModuleFilePath((kDir + "\\" + name).c_str()), kDir + "/modtest_a.so") << name;
   }
+  EXPECT_EQ(platform::ModuleFilePath((kDir + "/MODTEST_NONE.DLL").c_str()), "");
 }
 
 TEST_F(Modules, MissingThingsFailCleanly) {

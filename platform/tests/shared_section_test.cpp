@@ -239,7 +239,9 @@ TEST_F(SharedSections, AHolderSurvivesItsFileCutByAnotherProcess) {
     setenv("SECTION_FILE", file.c_str(), 1);
     setenv("SECTION_CUT", std::to_string(cut).c_str(), 1);
     EXPECT_EQ(InChild([]() -> int { return truncate(getenv("SECTION_FILE"), atoi(getenv("SECTION_CUT"))); }), 0);
-    if (cut) EXPECT_EQ(platform::FollowSharedSection(held), platform::SectionFollow::kSame);
+    if (cut) {
+      EXPECT_EQ(platform::FollowSharedSection(held), platform::SectionFollow::kSame);
+    }
     EXPECT_EQ(held->language, 6);
     EXPECT_STREQ(held->font, "kept");
     EXPECT_EQ(std::filesystem::file_size(file), sizeof(Settings));

@@ -12,7 +12,6 @@
 #include "hindi_pages.h"
 #include "msg_box.h"
 #include "platform/data_file.h"
-#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/module.h"
 #include "platform/paths.h"
@@ -56,14 +55,6 @@ bool Damaged(const std::string& ini) {
   return false;
 }
 
-// The file a library's path names, as the module loader finds it: ".DLL"
-// stands for ".so", in any letter case.
-std::string ModuleFile(const std::string& path) {
-  const size_t dot = path.find_last_of('.');
-  const bool dll = dot != std::string::npos && CSmartString(path.substr(dot).c_str()).CompareNoCase(".dll") == 0;
-  return platform::ResolvePath(((dll ? path.substr(0, dot) : path) + ".so").c_str());
-}
-
 bool LoadsAsVendor(const std::string& path) {
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) return false;
@@ -82,7 +73,7 @@ bool LoadsAsVendor(const std::string& path) {
 // not start; a library named and there that does not load as a vendor is
 // itself at fault. "" when both load.
 std::string VendorFileAtFault(const std::string& folder) {
-  const std::string list = folder + "vok.ini";
+  const std::string list = VendorListFile(folder);
   if (Damaged(list)) return list;
   const std::vector<VendorListEntry> entries = ReadVendorList(folder, false, false);
   std::vector<int> loaded;
@@ -95,9 +86,9 @@ std::string VendorFileAtFault(const std::string& folder) {
     if (need < 0) continue;
     named[need] = true;
     if (loads) continue;
-    if (entry.path.empty() || GetFileAttributesA(ModuleFile(entry.path).c_str()) == INVALID_FILE_ATTRIBUTES)
-      return list;  // it names a library that is not there
-    if (library.empty()) library = ModuleFile(entry.path);
+    const std::string file = entry.path.empty() ? std::string() : platform::ModuleFilePath(entry.path.c_str());
+    if (file.empty()) return list;  // it names a library that is not there
+    if (library.empty()) library = file;
   }
   if (!named[0] || !named[1]) return list;
   if (!library.empty()) return library;

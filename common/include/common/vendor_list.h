@@ -16,6 +16,9 @@ struct VendorListEntry {
   std::string path;
 };
 
+// The list's file in the manager's folder (which ends with its separator).
+std::string VendorListFile(const std::string& folder);
+
 // The entries to load, in key order. folder ends with its separator. The OM
 // filter skips V0 unread; the OnlyQel filter reads every key but passes over
 // all but V0 and V3.

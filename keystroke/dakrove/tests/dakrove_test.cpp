@@ -657,7 +657,9 @@ TEST_F(DakroveRoot, ADamagedSettingsFileIsSetRightWithoutLosingTheSettings) {
     for (bool holderFirst : {false, true}) {
       SCOPED_TRACE(std::string(damage.what) + (holderFirst ? ", met by a holder first" : ", met by a new process first"));
       damage.make();
-      if (holderFirst) EXPECT_EQ(a.Ask("type kf"), typewriter);
+      if (holderFirst) {
+        EXPECT_EQ(a.Ask("type kf"), typewriter);
+      }
       Peer c;
       ASSERT_EQ(c.Ask("language Hindi"), "1");
       EXPECT_EQ(c.Ask("type kf"), typewriter);

@@ -745,7 +745,9 @@ TEST_F(HookRoot, ADamagedSwitchFileIsSetRightWithoutLosingTheSwitch) {
     for (bool holderFirst : {false, true}) {
       SCOPED_TRACE(std::string(damage.what) + (holderFirst ? ", met by a holder first" : ", met by a new host first"));
       damage.make();
-      if (holderFirst) EXPECT_EQ(a->Ask("active"), "1");
+      if (holderFirst) {
+        EXPECT_EQ(a->Ask("active"), "1");
+      }
       auto c = host();
       EXPECT_EQ(c->Ask("active"), "1");
       EXPECT_EQ(a->Ask("active"), "1");

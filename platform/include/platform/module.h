@@ -10,6 +10,8 @@
 // DLL_PROCESS_ATTACH at its first load (returning 0 refuses the load) and with
 // DLL_PROCESS_DETACH at its last FreeLibrary.
 #pragma once
+#include <string>
+
 #include "platform/api.h"
 
 #define DLL_PROCESS_DETACH 0u
@@ -35,6 +37,11 @@ namespace platform {
 // The module that holds an address of its code or data, registered on first use
 // when it was not loaded through LoadLibraryA: how a library finds itself.
 PLATFORM_API HMODULE ModuleFromAddress(const void* address);
+
+// The file LoadLibraryA takes for a name with its folder ("suite/TARVO.DLL"
+// is "suite/tarvo.so"), found as every file is; "" when there is none there:
+// how a library's file is named to a user.
+PLATFORM_API std::string ModuleFilePath(const char* name);
 
 // Binds an export by name to a typed function pointer.
 template <class F>

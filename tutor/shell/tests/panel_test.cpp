@@ -258,13 +258,13 @@ TEST_F(Panel, HindiNamesThatDifferInLetterCaseAreTwoLearners) {
       script_.Do([&] { tutor.txtName.Text(""); })
           .Click(tutor.txtName)
           .Type(keys)
-          .Do([=] { *typed = tutor.txtName.Text(); })
+          .Do([=, this] { *typed = tutor.txtName.Text(); })
           .Key(13)
-          .Do([=] {
+          .Do([=, this] {
             *isNew = TheInfo().Visible();
             if (*isNew) TheInfo().cmdNext.Press();
           })
-          .Do([=] { *line4 = App().ProgressLine4; });
+          .Do([=, this] { *line4 = App().ProgressLine4; });
     };
     script_.Click(tutor.OptEnglish).Click(tutor.OptTamil);
     signIn("bv", &typedVan, &vanNew, &vanLine4);  // व न
