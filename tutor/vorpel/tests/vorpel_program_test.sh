@@ -143,6 +143,51 @@ grep -q "^typing closed .*units=15 errors=0 words=4 speed=4 accuracy=100 grade=B
   fail "test: report $(grep '^typing closed' "$tmp/out" | tail -n 1)"
 [ "$(grep -c "form frmTestOption" "$tmp/out")" -ge 2 ] || fail "test: the test options did not come back"
 
+# Two Hindi learners whose names are one letter case apart in the Hindi
+# font's code, गन and वन (ग and व are one ASCII letter in two cases), each
+# typing the name on the Inscript keys (i v and b v). गन signs in first; its
+# file, given Inscript slots 8 to 10 and then the earlier naming (the name's
+# own bytes), keeps them: वन signs in as a new learner with nothing ticked and
+# leaves गन's file as it was; गन then opens lesson 2 with 2.1 and 2.2 ticked,
+# its file named the present way, beside वन's.
+with_keys() { KEYS=$1 awk '$0 == "type NAME-KEYS" { print "type " ENVIRON["KEYS"]; next } { print }' "$scripts_dir/$2" \
+  >"$tmp/$2"; }
+fresh
+t=$tmp/t
+scripts_dir=$scripts
+with_keys iv hindi_new_learner.txt
+scripts=$tmp
+run hindi_new_learner.txt 0
+gan_file=$(ls "$t/vorpel/User/Hindi" | head -n 1)
+gan=$(head -n 1 "$t/vorpel/User/Hindi/$gan_file" | tr -d '\r' | sed 's/^Name=//')
+{
+  printf '%s10\r\n' "$flags"
+  for _ in 5 6 7 8 9 10; do printf '%s\r\n' "$(printf '0%.0s' $(seq 100))"; done
+} >>"$t/vorpel/User/Hindi/$gan_file"
+[ "$gan_file" = "$gan" ] || mv "$t/vorpel/User/Hindi/$gan_file" "$t/vorpel/User/Hindi/$gan"
+cp "$t/vorpel/User/Hindi/$gan" "$tmp/gan-before"
+with_keys bv hindi_new_learner.txt
+run hindi_new_learner.txt 0
+grep -q "^form frmInfo" "$tmp/out" || fail "hindi pair: the second learner was not welcomed as new"
+grep -q "^menu frmLesson layout=0 lesson=1 .*ticked=0000000" "$tmp/out" ||
+  fail "hindi pair: the second learner's menu: $(grep '^menu' "$tmp/out")"
+cmp -s "$tmp/gan-before" "$t/vorpel/User/Hindi/$gan" || fail "hindi pair: the first learner's file was changed"
+for f in "$t/vorpel/User/Hindi/"*; do
+  name=$(head -n 1 "$f" | tr -d '\r' | sed 's/^Name=//')
+  [ "$name" = "$gan" ] || van=$name
+done
+[ "$van" != "$gan" ] && [ "$(printf '%s' "$van" | tr A-Z a-z)" = "$(printf '%s' "$gan" | tr A-Z a-z)" ] ||
+  fail "hindi pair: the names are not one letter case apart"
+with_keys iv hindi_learner.txt
+run hindi_learner.txt 0
+grep -q "^form frmInfo" "$tmp/out" && fail "hindi pair: the first learner was welcomed as new"
+grep -q "^menu frmLesson layout=0 lesson=2 selected=3 ticked=0110000" "$tmp/out" ||
+  fail "hindi pair: the first learner's menu: $(grep '^menu' "$tmp/out")"
+[ "$(ls "$t/vorpel/User/Hindi" | wc -l)" -eq 2 ] || fail "hindi pair: files $(ls "$t/vorpel/User/Hindi")"
+[ -e "$t/vorpel/User/Hindi/$gan" ] && [ "$gan_file" != "$gan" ] &&
+  fail "hindi pair: the first learner's file keeps its earlier name"
+scripts=$scripts_dir
+
 fresh
 run bad_control.txt 3
 grep -q "line 1: no control" "$tmp/err" || fail "bad_control: $(cat "$tmp/err")"
