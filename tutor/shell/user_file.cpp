@@ -404,6 +404,7 @@ bool NotSaved() {
 bool MarkProgress(int line, int slot) {
   ProgramState& app = App();
   if (line < kFirstProgressLine || line > kLastProgressLine || slot < 1 || slot > kSlots) return false;
+  if (app.UserFilePath.empty()) return false;  // nobody signed in: no learner's progress to keep
   std::vector<std::string> lines;
   if (!ReadUserFile(app.UserFilePath, app.UserName, app.HindiInterface != 0, &lines)) {
     // A file removed while the learner works is made again, so the progress

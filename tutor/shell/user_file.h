@@ -83,8 +83,8 @@ bool SetAsideUnreadable(const std::string& path);
 // Marks the slot finished on the progress line and makes it the line's slot
 // marked last. The file is rewritten through a temporary file beside it and a
 // rename, so it is never lost; false (and nothing changed) when the
-// arguments are out of range, or when that fails, which the learner is told
-// (a notice). A file that has gone is made again (header
+// arguments are out of range or nobody has signed in, or when that fails,
+// which the learner is told (a notice). A file that has gone is made again (header
 // lines of UserName and now). Sets ProgressChanged and clears
 // ShowKeyboardHelp on success.
 bool MarkProgress(int line, int slot);

@@ -189,8 +189,10 @@ subject_files() {
   look files-told
   xdotool key Return
   wait_for "^focus frmTutor.lbrMenu" 3
-  [ -e "$tmp/t/vorpel/User/Hindi/Zz.unreadable" ] || fail "files: the random bytes were not set aside"
-  head -n 1 "$tmp/t/vorpel/User/Hindi/Zz" | grep -q '^Name=Zz' || fail "files: no new file with the learner's name"
+  # A Hindi name's ASCII letters stand in its file's name as their fullwidth
+  # forms: the file named Zz the earlier way is the learner's, renamed so.
+  [ -e "$tmp/t/vorpel/User/Hindi/Ｚｚ.unreadable" ] || fail "files: the random bytes were not set aside"
+  head -n 1 "$tmp/t/vorpel/User/Hindi/Ｚｚ" | grep -q '^Name=Zz' || fail "files: no new file with the learner's name"
   end_vorpel files
 }
 
