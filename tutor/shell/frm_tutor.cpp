@@ -84,6 +84,10 @@ std::string UserFileFor(const std::string& name, bool hindi) {
 void FrmTutor::ShowUserNames() {
   std::vector<std::string> names;
   for (int i = 0; i < File1.ListCount(); ++i) names.push_back(UserNameOfFile(File1.List(i)));
+  // In the list's order of the names themselves, not of their files' names
+  // (where a Hindi name's letters stand as wider characters): a learner
+  // renamed to the present naming keeps its place.
+  std::sort(names.begin(), names.end(), forms::FileListBox::InOrder);
   File1.Clear();
   for (const std::string& n : names) File1.AddItem(n);
 }

@@ -68,7 +68,8 @@ class FrmTutor : public forms::Form {
   void DeleteUser();
   bool NameBoxHasName() const;
   void SelectWholeName();
-  // The user list shows the users' names, not their files' names.
+  // The user list shows the users' names, not their files' names, in the
+  // order of the names.
   void ShowUserNames();
   // The name box's keys with the Hindi option.
   HindiNameBox hindiName_{txtName};

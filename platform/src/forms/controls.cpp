@@ -576,6 +576,16 @@ bool MatchesPattern(const std::string& patterns, const std::string& name) {
 }
 }  // namespace
 
+bool FileListBox::InOrder(const std::string& a, const std::string& b) {
+  const auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : static_cast<unsigned char>(x); };
+  const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                 [&](char x, char y) { return lower(x) < lower(y); });
+  if (less || std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                           [&](char x, char y) { return lower(x) < lower(y); }))
+    return less;
+  return a < b;
+}
+
 void FileListBox::Fill(const std::string& folder) {
   std::string native = ResolvePath(folder.c_str());
   DIR* dir = opendir(native.c_str());
@@ -588,11 +598,7 @@ void FileListBox::Fill(const std::string& folder) {
     if (MatchesPattern(pattern_, name)) names.push_back(name);
   }
   closedir(dir);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return tolower(static_cast<unsigned char>(x)) < tolower(static_cast<unsigned char>(y));
-    });
-  });
+  std::sort(names.begin(), names.end(), InOrder);
   ListState().items = std::move(names);
   ListState().listIndex = -1;
   ListState().topIndex = 0;

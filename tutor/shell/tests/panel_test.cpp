@@ -1,6 +1,7 @@
 // The sign-in panel and the message box, headless, with the staged suite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -231,6 +232,46 @@ TEST_F(Panel, AUserFileNamedTheEarlierWayIsFound) {
     ASSERT_EQ(ReadProgressLines(), 0);
     EXPECT_EQ(App().ReachedSlot4, "5");
   }
+}
+
+// The user list shows the learners' names in the order of the names, ASCII
+// letters' case ignored (names one case apart in the order of their bytes),
+// whichever way each file is named: an English name's file is the name, a
+// Hindi name's has its letters fullwidth or (named earlier) as they are.
+TEST_F(Panel, TheUserListIsInTheOrderOfTheNames) {
+  const auto lower = [](std::string t) {
+    for (char& c : t)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+  };
+  const auto listed = [&](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+      return lower(a) != lower(b) ? lower(a) < lower(b) : a < b;
+    });
+    return names;
+  };
+  const std::string header = "\r\nDate Of Created=1\r\nTime Of Created=2\r\n";
+  const std::vector<std::string> english = {"bob", "Asha", "Carl", "_x", "zed"};
+  for (const std::string& n : english) WriteText(Path("tutor/User/English/") + n, "Name=" + n + header);
+  // गन, वन (one ASCII letter apart in case), and names about them, some named earlier.
+  const std::vector<std::string> hindi = {Display("\xB5\xC6"), Display("\xD4\xC6"), "Zu", "ab\xCD", "Ma", "\xE7x"};
+  for (size_t i = 0; i < hindi.size(); ++i)
+    WriteText(Path("tutor/User/Hindi/") + (i % 2 ? hindi[i] : UserFileName(hindi[i], true)), "Name=" + hindi[i] + header);
+  std::vector<std::string> shownEnglish, shownHindi;
+  const auto shown = [&](std::vector<std::string>* into) {
+    for (int i = 0; i < tutor.File1.ListCount(); ++i) into->push_back(tutor.File1.List(i));
+  };
+  script_.Click(tutor.OptEnglish)
+      .Do([&] { shown(&shownEnglish); })
+      .Click(tutor.OptTamil)
+      .Do([&] { shown(&shownHindi); })
+      .Do([&] { tutor.Unload(); });
+  tutor.Show(forms::vbModal);
+  EXPECT_EQ(shownEnglish, listed(english));
+  std::vector<std::string> want = listed(hindi), got = shownHindi;
+  for (auto* v : {&want, &got})
+    for (std::string& n : *v) n = Hex(n);
+  EXPECT_EQ(got, want);
 }
 
 // Two Hindi learners whose names differ only in the letter case of their

@@ -398,6 +398,9 @@ class PLATFORM_API FileListBox : public ListBox {
   std::string FileName() const { return Text(); }
   // Reads the folder again.
   void Refresh();
+  // The list's order: by the bytes with ASCII letters' case ignored, names
+  // that differ only in case by their bytes.
+  static bool InOrder(const std::string& a, const std::string& b);
 
  protected:
   void SaveDesign() override;
