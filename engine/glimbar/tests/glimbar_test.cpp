@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -112,18 +113,23 @@ class Glimbar : public testsupport::TempRoot {
   // Writes the rule files (a missing optional: no file) beside a fresh copy of
   // the library and loads it.
   void Load() {
+    auto text = [&](const std::optional<Sections>& s, const std::string& key, bool marker) -> std::optional<std::string> {
+      if (!s) return std::nullopt;
+      std::string t = IniText(*s);
+      if (!marker) t.erase(0, t.find("\r\n") + 2);
+      return key.empty() ? t : Encipher(t, key);
+    };
+    LoadTexts(text(ptoac, ptoacKey, ptoacMarker), text(rules, rulesKey, true));
+  }
+  // The rule files as these bytes (none: no file) beside a fresh copy of the
+  // library, loaded.
+  void LoadTexts(const std::optional<std::string>& ptoacText, const std::optional<std::string>& rulesText) {
     api.Unload();
     std::string folder = Path("lib" + std::to_string(++loads_));
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(std::string(VORPEL_STAGE_DIR) + "/suite/glimbar.so", folder + "/glimbar.so");
-    auto write = [&](const std::optional<Sections>& s, const char* name, const std::string& key, bool marker) {
-      if (!s) return;
-      std::string text = IniText(*s);
-      if (!marker) text.erase(0, text.find("\r\n") + 2);
-      testsupport::WriteText(folder + "/" + name, key.empty() ? text : Encipher(text, key));
-    };
-    write(ptoac, "ptoac.ini", ptoacKey, ptoacMarker);
-    write(rules, "glimbar.ini", rulesKey, true);
+    if (ptoacText) testsupport::WriteText(folder + "/ptoac.ini", *ptoacText);
+    if (rulesText) testsupport::WriteText(folder + "/glimbar.ini", *rulesText);
     ASSERT_TRUE(api.Load(folder + "\\GLIMBAR.DLL"));
   }
 
@@ -210,6 +216,99 @@ TEST_F(Glimbar, IsOKTellsWhatLoaded) {
       EXPECT_TRUE(told.empty());
     else
       EXPECT_EQ(told, std::vector<std::string>{changingPtoac.count(c.what) ? "ptoac.ini" : "glimbar.ini"});
+  }
+}
+
+// The shipped rule files, one of them damaged in a fixed-seed way (an entry
+// line without its "=", a byte changed, the file cut short, a line or a
+// section's header taken out, a line doubled) and the other as shipped: the
+// file told, if any, is the damaged one, and it is told exactly when the
+// rules did not load whole.
+TEST_F(Glimbar, AShippedRuleFileDamagedIsToldByItsOwnName) {
+  const std::string stage = std::string(VORPEL_STAGE_DIR) + "/suite/";
+  const std::string shipped[] = {testsupport::ReadText(stage + "ptoac.ini"), testsupport::ReadText(stage + "glimbar.ini")};
+  const char* names[] = {"ptoac.ini", "glimbar.ini"};
+  platform::ForgetToldDataFaults();
+  LoadTexts(shipped[0], shipped[1]);
+  ASSERT_EQ(api.IsOK(), 2);
+  ASSERT_TRUE(ToldNames().empty());
+  std::mt19937 rng(117);
+  const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  constexpr int kMutants = 60;  // of each file
+  for (int f = 0; f < 2; ++f) {
+    int notWhole = 0;
+    for (int m = 0; m < kMutants; ++m) {
+      std::vector<std::string> lines;
+      for (size_t from = 0; from < shipped[f].size();) {
+        size_t end = shipped[f].find("\r\n", from);
+        end = end == std::string::npos ? shipped[f].size() : end + 2;
+        lines.push_back(shipped[f].substr(from, end - from));
+        from = end;
+      }
+      const auto where = [&](auto keep) {
+        std::vector<size_t> at;
+        for (size_t i = 1; i < lines.size(); ++i)
+          if (keep(lines[i])) at.push_back(i);
+        return at.empty() ? size_t{1} : at[pick(at.size())];
+      };
+      const auto entry = [](const std::string& l) { return l.find('=') != std::string::npos && l[0] != ';'; };
+      const auto header = [](const std::string& l) { return l[0] == '['; };
+      std::string what, text;
+      switch (m % 6) {
+        case 0: {
+          const size_t i = where(entry);
+          lines[i].erase(lines[i].find('='), 1);
+          what = "no = in line " + std::to_string(i);
+          break;
+        }
+        case 1: {
+          const size_t i = where(header);
+          what = "no header " + lines[i];
+          lines.erase(lines.begin() + static_cast<long>(i));
+          break;
+        }
+        case 2: {
+          const size_t i = where(entry);
+          what = "line doubled " + std::to_string(i);
+          lines.insert(lines.begin() + static_cast<long>(i), lines[i]);
+          break;
+        }
+        case 3: {
+          const size_t i = where(entry);
+          what = "line taken out " + std::to_string(i);
+          lines.erase(lines.begin() + static_cast<long>(i));
+          break;
+        }
+        default:
+          break;
+      }
+      for (const std::string& l : lines) text += l;
+      if (m % 6 == 4) {
+        const size_t at = 1 + pick(text.size() - 1);
+        text[at] = static_cast<char>(pick(256));
+        what = "byte " + std::to_string(at) + " changed";
+      } else if (m % 6 == 5) {
+        const size_t at = 1 + pick(text.size() - 1);
+        text.resize(at);
+        what = "cut at " + std::to_string(at);
+      }
+      SCOPED_TRACE(std::string(names[f]) + ": " + what);
+      platform::ForgetToldDataFaults();
+      if (f == 0)
+        LoadTexts(text, shipped[1]);
+      else
+        LoadTexts(shipped[0], text);
+      const int state = api.IsOK();  // the rules are read by the first call
+      const std::vector<std::string> told = ToldNames();
+      if (state == 2) {
+        EXPECT_TRUE(told.empty());
+      } else {
+        ++notWhole;
+        EXPECT_EQ(told, std::vector<std::string>{names[f]});
+      }
+    }
+    // Most damages leave rules that do not load whole.
+    EXPECT_GT(notWhole, kMutants / 3) << names[f];
   }
 }
 
