@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "game_pools.h"
@@ -134,6 +137,50 @@ TEST_F(Keyrobics, TwentyFiveMissesEndTheRoundAndEnterTheScore) {
   EXPECT_EQ(App().GameMenuRun, kFalse);
   EXPECT_EQ(Lines(Path("tutor/User/English/EngGame/KeyScore.txt"))[0], "asha");
   EXPECT_EQ(Sounds().back(), "Tada.wav");
+}
+
+// A table copied from another system, its folder and name in another letter
+// case (enggame/keyscore.txt), with a score no game makes (1e999): at game
+// over the player is told it could not be read, never that the score was not
+// saved; the table is kept aside as it was, beside itself, and the score
+// stands in a new table where the old one was found.
+TEST_F(Keyrobics, AnUnreadableTableInAnotherLetterCaseIsSetAsideAndTheScoreSaved) {
+  namespace fs = std::filesystem;
+  const std::string folder = Path("tutor/User/English/enggame"), damaged = Table({{"kmtlt", "500"}, {"gita", "1e999"}});
+  fs::remove_all(Path("tutor/User/English/EngGame"));
+  fs::create_directories(folder);
+  {
+    std::ofstream(folder + "/keyscore.txt", std::ios::binary) << damaged;
+  }
+  Draws(Key(0, 10, 1, 1));
+  std::string told;
+  script_.Type("a").Wait(25 * 1500).Do([&] { EXPECT_EQ(TheMsgBox().LblMsg.Caption(), "Game over ... Your score is : 1"); });
+  script_.Click(TheMsgBox().CmdRespond(0)).Do([&] {
+    told = TheMsgBox().Visible() ? TheMsgBox().LblMsg.Caption() : "";
+    TheMsgBox().CmdRespond(0).Press();
+  });
+  script_.Do([&] { EXPECT_EQ(ThePoints().Label2(0).Caption(), "asha"); }).Click(ThePoints().cmdOk);
+  App().GameMenuRun = kTrue;
+  game.Show(forms::vbModal);
+  EXPECT_EQ(told, "The score table could not be read. It was set aside and a new one begun.");
+  std::ifstream aside(folder + "/keyscore.txt.unreadable", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+  // The new table: in the folder found, under a name that is the table's in
+  // some letter case, beside the one set aside and nothing else.
+  std::vector<std::string> tables;
+  for (const auto& e : fs::directory_iterator(Path("tutor/User/English"))) {
+    EXPECT_EQ(e.path(), fs::path(folder));
+    for (const auto& f : fs::directory_iterator(e.path())) {
+      std::string name = f.path().filename().string();
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (name == "keyscore.txt") tables.push_back(f.path().string());
+      else EXPECT_EQ(name, "keyscore.txt.unreadable");
+    }
+  }
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<std::string> lines = Lines(tables[0]);  // ten entries, the score first
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), (std::vector<std::string>{"asha", "1"}));
 }
 
 TEST_F(Keyrobics, TheTimerSpeedsUpWithTheScore) {
