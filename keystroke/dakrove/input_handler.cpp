@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "common/log_message.h"
+#include "engine/syllable_codec.h"
+#include "engine/syllable_text.h"
 #include "engine_state.h"
 #include "platform/keyboard.h"
 
@@ -20,14 +22,6 @@ const unsigned char kValidKeys[] = {0x1B, 0xC0, 0xBD, 0xBB, 0xDC, 0x08, 0xDB, 0x
                                     0xBA, 0xDE, 0xBC, 0xBE, 0xBF, 0xFF};
 
 bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
-
-// The common prefix of two byte strings.
-int CommonPrefix(const CSmartString& a, const CSmartString& b) {
-  int n = std::min(a.GetLength(), b.GetLength());
-  int i = 0;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
 
 }  // namespace
 
@@ -46,10 +40,13 @@ ILogMessage* CInputHandler::SetLogger(ILogMessage* logger) {
 }
 
 int CInputHandler::ClearBuffers() {
-  lcWord_.Clear();
-  fcWord_.Clear();
+  lcWord_.clear();
+  fcWord_.clear();
   keyCodeCounts_.clear();
-  displayText_.Clear();
+  displayText_.clear();
+  units_.clear();
+  sameAsWalked_ = 0;
+  walked_ = false;
   toDelete_ = 0;
   extraDeletes_ = 0;
   return 0;
@@ -66,7 +63,7 @@ int CInputHandler::ConvertKeystroke(int vk, int keyFlags) {
               "\tshared settings file could not be opened, mapped again or followed: this process does not share "
               "its settings and keeps its own from now on");
   extraDeletes_ = 0;
-  displayText_.Clear();
+  displayText_.clear();
   SetParams(vk, keyFlags);
 
   if (!IsKeyProcessable()) {
@@ -87,7 +84,7 @@ int CInputHandler::ConvertKeystroke(int vk, int keyFlags) {
 
   if (vk_ == VK_BACK) {
     HandleBackSpace();
-    if (lcWord_.IsEmpty()) {
+    if (lcWord_.empty()) {
       LOG_TRACE(logger_, kSource, __LINE__, "\tNo current word. Returning");
       return 1;
     }
@@ -97,18 +94,18 @@ int CInputHandler::ConvertKeystroke(int vk, int keyFlags) {
       return 0;
     }
     LOG_TRACE(logger_, kSource, __LINE__, "\tLC length for this char = %d", keyCodes_.GetLength());
-    lcWord_ += keyCodes_;
+    lcWord_ += static_cast<const char*>(keyCodes_);
     // A key that gives no code changes nothing: there is nothing to take back.
     if (!keyCodes_.IsEmpty()) keyCodeCounts_.push_back(keyCodes_.GetLength());
   }
 
-  LOG_TRACE(logger_, kSource, __LINE__, "\tLC length for current word = %d", lcWord_.GetLength());
-  CSmartString newFc;
-  LC2FC(lcWord_, newFc);
-  LOG_TRACE(logger_, kSource, __LINE__, "\tFC length for current word = %d", fcWord_.GetLength());
-  LOG_TRACE(logger_, kSource, __LINE__, "\tFC length for new word = %d", newFc.GetLength());
-  GetDiffChars(newFc);
-  fcWord_ = newFc;
+  LOG_TRACE(logger_, kSource, __LINE__, "\tLC length for current word = %d", static_cast<int>(lcWord_.size()));
+  size_t kept = 0;
+  std::string tail;
+  Redraw(kept, tail);
+  LOG_TRACE(logger_, kSource, __LINE__, "\tFC length for current word = %d", static_cast<int>(fcWord_.size()));
+  LOG_TRACE(logger_, kSource, __LINE__, "\tFC length for new word = %d", static_cast<int>(kept + tail.size()));
+  GetDiffChars(kept, tail);
   keyCodes_.Empty();
   LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::ConvertKeystroke");
   return 1;
@@ -196,47 +193,50 @@ int CInputHandler::HasVokStateChanged() {
 
 void CInputHandler::HandleBackSpace() {
   LOG_TRACE(logger_, kSource, __LINE__, "Starting HandleBackspace");
-  LOG_TRACE(logger_, kSource, __LINE__, "\tlc length=%d", lcWord_.GetLength());
-  LOG_TRACE(logger_, kSource, __LINE__, "\tfc length=%d", fcWord_.GetLength());
+  LOG_TRACE(logger_, kSource, __LINE__, "\tlc length=%d", static_cast<int>(lcWord_.size()));
+  LOG_TRACE(logger_, kSource, __LINE__, "\tfc length=%d", static_cast<int>(fcWord_.size()));
   extraDeletes_ = 1;
-  if (lcWord_.IsEmpty()) return;  // the caller deletes one character of its own text
+  if (lcWord_.empty()) return;  // the caller deletes one character of its own text
   // The codes of the last key (one code when the word was not built here key
   // by key, which cannot happen but costs nothing to bound).
-  int codes = 1;
+  size_t codes = 1;
   if (!keyCodeCounts_.empty()) {
-    codes = keyCodeCounts_.back();
+    codes = static_cast<size_t>(std::max(keyCodeCounts_.back(), 1));
     keyCodeCounts_.pop_back();
   }
-  codes = std::clamp(codes, 1, lcWord_.GetLength());
-  CSmartString last = lcWord_.Mid(lcWord_.GetLength() - codes);
-  CSmartString lastFc;
-  LC2FC(last, lastFc);
-  lcWord_.Empty(lcWord_.GetLength() - codes);
+  codes = std::min(codes, lcWord_.size());
+  std::string lastFc;
+  LC2FC(lcWord_.substr(lcWord_.size() - codes), lastFc);
+  lcWord_.resize(lcWord_.size() - codes);
+  sameAsWalked_ = std::min(sameAsWalked_, lcWord_.size());
   // A word taken back whole takes its whole glyph word from the caller's text.
-  int n = lcWord_.IsEmpty() ? fcWord_.GetLength() : std::min(fcWord_.GetLength(), lastFc.GetLength());
-  fcWord_.Empty(fcWord_.GetLength() - n);
-  extraDeletes_ = n;
-  if (lcWord_.IsEmpty()) keyCodeCounts_.clear();
+  size_t n = lcWord_.empty() ? fcWord_.size() : std::min(fcWord_.size(), lastFc.size());
+  fcWord_.resize(fcWord_.size() - n);
+  extraDeletes_ = static_cast<int>(n);
+  if (lcWord_.empty()) keyCodeCounts_.clear();
   LOG_TRACE(logger_, kSource, __LINE__, "\tafter deleting last char");
-  LOG_TRACE(logger_, kSource, __LINE__, "\tlc length=%d", lcWord_.GetLength());
-  LOG_TRACE(logger_, kSource, __LINE__, "\tfc length=%d", fcWord_.GetLength());
+  LOG_TRACE(logger_, kSource, __LINE__, "\tlc length=%d", static_cast<int>(lcWord_.size()));
+  LOG_TRACE(logger_, kSource, __LINE__, "\tfc length=%d", static_cast<int>(fcWord_.size()));
   LOG_TRACE(logger_, kSource, __LINE__, "\tno of bksp=%d", extraDeletes_);
   LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::HandleBackSpace");
 }
 
-void CInputHandler::GetDiffChars(const CSmartString& newFc) {
+void CInputHandler::GetDiffChars(size_t kept, const std::string& tail) {
   LOG_TRACE(logger_, kSource, __LINE__, "Entering CInputHandler::GetDiffChars");
   toDelete_ = 0;
-  LOG_TRACE(logger_, kSource, __LINE__, "\tnew word length=%d", newFc.GetLength());
-  int i = CommonPrefix(fcWord_, newFc);
-  LOG_TRACE(logger_, kSource, __LINE__, "\tfirst different char index=%d", i);
-  toDelete_ = fcWord_.GetLength() - i;
+  LOG_TRACE(logger_, kSource, __LINE__, "\tnew word length=%d", static_cast<int>(kept + tail.size()));
+  // The codes before `kept` are the word's as shown (Redraw keeps no more
+  // than are shown): the common prefix is sought from there.
+  const size_t shown = fcWord_.size();
+  size_t i = std::min(kept, shown);
+  while (i < shown && i - kept < tail.size() && fcWord_[i] == tail[i - kept]) ++i;
+  LOG_TRACE(logger_, kSource, __LINE__, "\tfirst different char index=%d", static_cast<int>(i));
+  toDelete_ = static_cast<int>(shown - i);
   LOG_TRACE(logger_, kSource, __LINE__, "\tnumber of chars to delete=%d", toDelete_);
-  if (i < newFc.GetLength())
-    displayText_ = newFc.Mid(i);
-  else
-    displayText_.Clear();
-  LOG_TRACE(logger_, kSource, __LINE__, "\tnumber of chars to display=%d", displayText_.GetLength());
+  displayText_.assign(tail, i - kept);
+  fcWord_.resize(i);
+  fcWord_ += displayText_;
+  LOG_TRACE(logger_, kSource, __LINE__, "\tnumber of chars to display=%d", static_cast<int>(displayText_.size()));
   LOG_TRACE(logger_, kSource, __LINE__, "Leaving CInputHandler::GetDiffChars");
 }
 
@@ -263,18 +263,18 @@ int CInputHandler::KC2LC(int vk, int keyFlags, int shift, CSmartString& out) {
 }
 
 // Both conversions may give five output bytes per input byte.
-void CInputHandler::LC2FC(const CSmartString& text, CSmartString& out) {
-  out.Empty();
+void CInputHandler::LC2FC(const std::string& text, std::string& out) {
+  out.clear();
   if (!binding_.LoadILComp()) return;
   CAppLSM* manager = binding_.Manager();
   int language = binding_.GetLanguage();
   int keyboard = binding_.GetKeyboard();
-  const char* script = text;
-  int length = text.GetLength();
+  const char* script = text.c_str();
+  int length = static_cast<int>(text.size());
   if (length == 0) return;
   if (manager->NeedsLC2SC(language, keyboard)) {
     scriptBuffer_.assign(static_cast<size_t>(length) * kAppLSMFontCodePerByte + 1, 0);
-    manager->LC2SC(language, keyboard, text, scriptBuffer_.data());
+    manager->LC2SC(language, keyboard, script, scriptBuffer_.data());
     scriptBuffer_.back() = '\0';
     script = scriptBuffer_.data();
     length = static_cast<int>(std::strlen(script));
@@ -290,14 +290,83 @@ void CInputHandler::LC2FC(const CSmartString& text, CSmartString& out) {
   out = fontBuffer_.data();
 }
 
+void CInputHandler::Redraw(size_t& kept, std::string& tail) {
+  kept = 0;
+  tail.clear();
+  const bool bound = binding_.LoadILComp() != 0;
+  CAppLSM* manager = binding_.Manager();
+  const int language = binding_.GetLanguage();
+  const int keyboard = binding_.GetKeyboard();
+  // A keyboard whose codes are turned into the script's by rules may change
+  // any of them at a key: the word is converted whole.
+  if (!bound || manager->NeedsLC2SC(language, keyboard)) {
+    units_.clear();
+    walked_ = false;
+    LC2FC(lcWord_, tail);
+    return;
+  }
+  const int script = manager->GetLanguageScript(language);
+  char font[kFontNameSize];
+  std::strncpy(font, binding_.GetFont(), kFontNameSize - 1);
+  font[kFontNameSize - 1] = '\0';
+  const size_t length = lcWord_.size();
+  const size_t room = length * kAppLSMFontCodePerByte;
+  // The units kept: those that read no code past the ones the word still
+  // has from the last walk (a unit reads at most SYLLABLE_SOURCE_MAX codes,
+  // the script codecs' contract), whose codes the caller still shows and
+  // the new word's room holds. The last unit is always drawn again (the walk
+  // goes on from where it began).
+  size_t restart = 0;
+  if (walked_ && !units_.empty()) {
+    const size_t shown = std::min(fcWord_.size(), room);
+    auto readsOnlyKept = [&](const UnitStart& u) {
+      return static_cast<size_t>(u.script) + SYLLABLE_SOURCE_MAX <= sameAsWalked_;
+    };
+    auto codesShown = [&](const UnitStart& u) { return static_cast<size_t>(u.glyphs) <= shown; };
+    restart = static_cast<size_t>(std::partition_point(units_.begin(), units_.end(), readsOnlyKept) - units_.begin());
+    const size_t shownUnits =
+        static_cast<size_t>(std::partition_point(units_.begin(), units_.end(), codesShown) - units_.begin());
+    restart = std::min({restart, units_.size() - 1, shownUnits > 0 ? shownUnits - 1 : 0});
+  }
+  if (!walked_) units_.clear();
+  const int from = units_.empty() ? 0 : units_[restart].script;
+  kept = units_.empty() ? 0 : static_cast<size_t>(units_[restart].glyphs);
+  units_.resize(restart);
+  // Room for what the walk can write from there: a unit's codes at most, a
+  // unit's room more for the one it draws in place, within the word's room.
+  const size_t left = room - kept;
+  const size_t codes = std::min(left, (length - static_cast<size_t>(from)) * (syllable_text::kUnitRoom - 1) +
+                                          syllable_text::kUnitRoom);
+  if (fontBuffer_.size() < codes + 1) fontBuffer_.resize(codes + 1);
+  signed char blank[256];
+  std::memset(blank, -1, sizeof blank);
+  auto isBlank = [&](char c) {
+    signed char& b = blank[static_cast<unsigned char>(c)];
+    if (b < 0) b = manager->IsBlankChar(script, c, font) ? 1 : 0;
+    return b != 0;
+  };
+  auto unit = [&](const char* source, char* out, int* consumed, int wordStart, bool) {
+    int produced = 0;
+    int flag = 0;
+    manager->SC2FCSyllable(script, source, out, consumed, &produced, &flag, font, wordStart);
+    return syllable_text::CodesLength(out);
+  };
+  auto noRun = [](const char*, char*, size_t, int*) { return size_t{0}; };
+  auto began = [&](int pos, size_t written) { units_.push_back({pos, static_cast<int>(kept + written)}); };
+  const size_t written = syllable_text::Walk(lcWord_.c_str(), static_cast<int>(length), from, fontBuffer_.data(), left,
+                                             isBlank, unit, noRun, began);
+  tail.assign(fontBuffer_.data(), written);
+  walked_ = true;
+  sameAsWalked_ = length;
+}
+
 // The caller's pointers are checked for null only: probing a buffer's pages for
 // writability costs system calls on every key, and the size the caller must
 // give is the one GetGlyphWordSize answered.
 int CInputHandler::GetGlyphWord(char* buffer, int* count) {
   if (!count || !buffer) return 0;
-  int n = displayText_.GetLength();
   *count = toDelete_ + extraDeletes_;
-  std::memcpy(buffer, static_cast<const char*>(displayText_), static_cast<size_t>(n) + 1);
+  std::memcpy(buffer, displayText_.c_str(), displayText_.size() + 1);
   toDelete_ = 0;
   extraDeletes_ = 0;
   return 1;
@@ -306,8 +375,7 @@ int CInputHandler::GetGlyphWord(char* buffer, int* count) {
 int CInputHandler::GetFontcodeBuffer(char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = '\0';
-  int n = fcWord_.GetLength();
-  if (n > 0 && n < size)
-    std::memcpy(buffer, static_cast<const char*>(fcWord_), static_cast<size_t>(n) + 1);
+  const size_t n = fcWord_.size();
+  if (n > 0 && n < static_cast<size_t>(size)) std::memcpy(buffer, fcWord_.c_str(), n + 1);
   return buffer[0] != '\0';
 }

@@ -1,10 +1,11 @@
 // CInputHandler: the keystroke pipeline. Each key press either joins the word
-// being composed (its language code is appended and the whole word reconverted
-// to glyph codes) or ends it. The new glyph word is compared with the one shown,
+// being composed (its language code is appended and the word reconverted to
+// glyph codes) or ends it. The new glyph word is compared with the one shown,
 // so the caller learns how many characters before the caret to delete and what
 // to type in their place.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/smart_string.h"
@@ -25,7 +26,7 @@ class CInputHandler {
 
   int ConvertKeystroke(int vk, int keyFlags);
   int ClearBuffers();
-  int GetGlyphWordSize() const { return fcWord_.GetLength(); }
+  int GetGlyphWordSize() const { return static_cast<int>(fcWord_.size()); }
   int GetGlyphWord(char* buffer, int* count);
   int GetFontcodeBuffer(char* buffer, int size);
   // Sets the logger when none is set yet; returns the one in use.
@@ -44,9 +45,16 @@ class CInputHandler {
   int IsInputValid();
   int HasVokStateChanged();
   void HandleBackSpace();
-  void GetDiffChars(const CSmartString& newFc);
+  // The word's glyph codes after a change to its end: fcWord_ from `kept` on
+  // is to become `tail`.
+  void GetDiffChars(size_t kept, const std::string& tail);
   int KC2LC(int vk, int keyFlags, int shift, CSmartString& out);
-  void LC2FC(const CSmartString& text, CSmartString& out);
+  void LC2FC(const std::string& text, std::string& out);
+  // Converts the word again after a key: from the first unit of its script
+  // text that the key's change can reach, where the last conversion was
+  // walked unit by unit; else whole. Sets `kept` (the glyph codes kept) and
+  // `tail` (the codes from there on).
+  void Redraw(size_t& kept, std::string& tail);
 
   EngineBinding& binding_;
   int lastKeyboard_ = 1;
@@ -57,10 +65,12 @@ class CInputHandler {
   int menuActive_ = 0;
   int vk_ = 0;
   int keyFlags_ = 0;
-  CSmartString lcWord_;
-  CSmartString fcWord_;
+  // The word's codes grow a key at a time: strings that grow by doubling, so
+  // that a long word costs its length, not its length squared.
+  std::string lcWord_;
+  std::string fcWord_;
   int toDelete_ = 0;
-  CSmartString displayText_;
+  std::string displayText_;
   ILogMessage* logger_ = nullptr;
   int extraDeletes_ = 0;
   CSmartString keyCodes_;  // the language codes of the current key
@@ -72,4 +82,18 @@ class CInputHandler {
   // Conversion buffers, kept so that a keystroke seldom allocates.
   std::vector<char> scriptBuffer_;
   std::vector<char> fontBuffer_;
+  // The last conversion of the word, where it was walked unit by unit (the
+  // keyboard's codes are the script's own): where each unit of lcWord_ began
+  // and where its glyph codes began. sameAsWalked_: how many of lcWord_'s
+  // first codes are still those the walk went over. A unit's codes depend on its own bytes and the few after it
+  // that the script's codec reads, so a key that changes the word's end
+  // redraws only the units that reach it: the word is not redrawn whole at
+  // every key, and a long word costs its length.
+  struct UnitStart {
+    int script;
+    int glyphs;
+  };
+  std::vector<UnitStart> units_;
+  size_t sameAsWalked_ = 0;
+  bool walked_ = false;
 };

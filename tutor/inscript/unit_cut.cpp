@@ -39,6 +39,9 @@ std::string TypeThrough(const KeystrokeRoutines& engine, const std::string& keys
   const Modifiers typedAlone;
   engine.clear();
   std::string text;
+  // One buffer for the whole word: the engine asks room for the whole glyph
+  // word, though it hands out only what a key changed.
+  std::vector<char> buffer;
   for (char key : keys) {
     if (key == ' ') {
       engine.convert(VK_SPACE, (static_cast<int>(MapVirtualKeyA(VK_SPACE, MAPVK_VK_TO_VSC)) << 16) + 1);
@@ -60,8 +63,10 @@ std::string TypeThrough(const KeystrokeRoutines& engine, const std::string& keys
       return "";
     }
     const int n = engine.wordSize();
-    std::vector<char> buffer(static_cast<size_t>(n > 0 ? n : 0) + 1, ' ');
-    buffer.back() = '\0';
+    const size_t room = static_cast<size_t>(n > 0 ? n : 0) + 1;
+    if (buffer.size() < room) buffer.resize(std::max(room, 2 * buffer.size()));
+    buffer[0] = '\0';
+    buffer[room - 1] = '\0';
     int count = 0;
     engine.word(buffer.data(), &count);
     std::string glyphs(buffer.data());

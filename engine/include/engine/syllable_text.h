@@ -18,6 +18,46 @@ namespace syllable_text {
 // The room a unit is converted into, terminator included.
 constexpr int kUnitRoom = 256;
 
+// The walk of Convert (below), from `pos` on: 0, or where a walk of the same text began
+// a unit (a text whose bytes up to the ones that unit's conversion reads are
+// the same). The codes go to `out`, which holds `room` bytes for them (the
+// room of the whole text less the codes of the units before pos) and a
+// terminator more; the walk answers how many it wrote. began(pos, written)
+// is told where each unit that `unit` converts begins, and how many codes
+// stand before it in `out`.
+template <class IsBlank, class Unit, class Run, class Began>
+size_t Walk(const char* text, int length, int pos, char* out, size_t room, IsBlank isBlank, Unit unit, Run run,
+            Began began) {
+  size_t end = 0;
+  const size_t limit = room;
+  char buffer[kUnitRoom];
+  out[0] = '\0';
+  while (pos < length) {
+    if (limit - end >= static_cast<size_t>(kUnitRoom)) {
+      int taken = 0;
+      end += run(text + pos, out + end, limit - end, &taken);
+      out[end] = '\0';
+      pos += taken;
+      if (pos >= length) break;
+    }
+    const int wordStart = pos == 0 || isBlank(text[pos - 1]) || text[pos - 1] == '\t' || text[pos] == '\t';
+    const bool direct = limit - end >= static_cast<size_t>(kUnitRoom);
+    char* at = direct ? out + end : buffer;
+    at[0] = '\0';
+    int consumed = 0;
+    began(pos, end);
+    const size_t n = unit(text + pos, at, &consumed, wordStart, direct);
+    if (!direct) {
+      if (end + n > limit) break;  // the caller's room is spent
+      std::memcpy(out + end, buffer, n);
+    }
+    end += n;
+    out[end] = '\0';
+    pos += consumed > 0 ? consumed : 1;  // always move on, whatever the unit reports
+  }
+  return end;
+}
+
 // Walks `length` bytes of `text` (NUL-terminated at text[length]) and appends
 // their codes to the zero-terminated text in `dst`, which holds room for
 // kAppLSMFontCodePerByte bytes per source byte and a terminator more.
@@ -38,32 +78,8 @@ constexpr int kUnitRoom = 256;
 // left before it. The walk goes on with `unit` where it stops.
 template <class IsBlank, class Unit, class Run>
 void Convert(const char* text, int length, char* dst, IsBlank isBlank, Unit unit, Run run) {
-  size_t end = std::strlen(dst);
-  const size_t limit = end + static_cast<size_t>(length) * kAppLSMFontCodePerByte;
-  char buffer[kUnitRoom];
-  int pos = 0;
-  while (pos < length) {
-    if (limit - end >= static_cast<size_t>(kUnitRoom)) {
-      int taken = 0;
-      end += run(text + pos, dst + end, limit - end, &taken);
-      dst[end] = '\0';
-      pos += taken;
-      if (pos >= length) break;
-    }
-    const int wordStart = pos == 0 || isBlank(text[pos - 1]) || text[pos - 1] == '\t' || text[pos] == '\t';
-    const bool direct = limit - end >= static_cast<size_t>(kUnitRoom);
-    char* out = direct ? dst + end : buffer;
-    out[0] = '\0';
-    int consumed = 0;
-    const size_t n = unit(text + pos, out, &consumed, wordStart, direct);
-    if (!direct) {
-      if (end + n > limit) break;  // the caller's room is spent
-      std::memcpy(dst + end, buffer, n);
-    }
-    end += n;
-    dst[end] = '\0';
-    pos += consumed > 0 ? consumed : 1;  // always move on, whatever the unit reports
-  }
+  Walk(text, length, 0, dst + std::strlen(dst), static_cast<size_t>(length) * kAppLSMFontCodePerByte, isBlank, unit,
+       run, [](int, size_t) {});
 }
 
 template <class IsBlank, class Unit>

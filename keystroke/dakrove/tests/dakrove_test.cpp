@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,110 @@ TEST_F(Dakrove, SentencesTypeToTheirFontCode) {
     std::string iscii = testsupport::ToIscii(c.text);
     EXPECT_EQ(Hex(Type(c.keys)), Hex(FontCode(iscii))) << c.text;
   }
+}
+
+// Each key leaves the word as converting the whole word afresh draws it
+// (vok's own SC2FC of all its codes so far), however long the word: a key
+// redraws only the units its codes can reach, and no unit before them may
+// differ. Words are the course's Inscript practice texts run together (past
+// the reach of any unit, over and over), words of every key of the layout
+// and chains of consonants joined by the halant drawn with a fixed seed,
+// typed with slips taken back by bursts of Backspace, down to nothing now
+// and then.
+TEST_F(Dakrove, EveryKeyLeavesTheWordAsAWholeConversionDrawsIt) {
+  HMODULE vok = LoadLibraryA((kSuite + "vok.dll").c_str());
+  ASSERT_NE(vok, nullptr);
+  auto get = platform::GetProc<GetAppLSMProc>(vok, "GetAppLSM");
+  auto release = platform::GetProc<FreeAppLSMProc>(vok, "FreeAppLSM");
+  CAppLSM* manager = get ? get(kLangHindi) : nullptr;
+  ASSERT_NE(manager, nullptr);
+  const int keyboard = manager->GetKeyboardID(kLangHindi, "Inscript");
+  auto codesOf = [&](char c) {
+    const dakrovetest::UsKey k = UsKeyOf(c);
+    char codes[128] = {};
+    int length = 0;
+    manager->KC2LC(kLangHindi, keyboard, k.vk, 1, k.scan, k.shift ? 1 : 0, codes, &length);
+    return std::string(codes, strnlen(codes, sizeof codes - 1));
+  };
+  auto whole = [&](const std::string& codes) {
+    std::vector<char> fc(codes.size() * kAppLSMFontCodePerByte + 1, 0);
+    if (!codes.empty())
+      manager->SC2FC(kScriptDevanagari, codes.c_str(), static_cast<int>(codes.size()), fc.data(), "HINtarv0");
+    return std::string(fc.data());
+  };
+
+  std::vector<std::string> words;
+  std::string course;
+  for (const auto& entry : fs::directory_iterator(INSCRIPT_KEYS_DIR))
+    if (entry.path().filename().string().rfind("T", 0) == 0) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      for (std::string word; in >> word;) course += word;
+    }
+  ASSERT_GT(course.size(), 2000u);
+  for (size_t at = 0; at < course.size() && at < 3000; at += 300) words.push_back(course.substr(at, 300));
+  const std::string keys = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
+  std::mt19937 random(116);
+  for (int i = 0; i < 20; ++i) {
+    std::string word(1 + random() % 300, ' ');
+    for (char& c : word) c = keys[random() % keys.size()];
+    words.push_back(word);
+  }
+  // Consonants joined by the halant (d), in chains long enough that a
+  // syllable is cut back and drawn by what follows it.
+  const std::string consonants = "kKiI;pP'[lLovhHyYc/jnbMmu";
+  for (int i = 0; i < 30; ++i) {
+    std::string word;
+    while (word.size() < 120) {
+      for (size_t n = 1 + random() % 9; n > 0; --n) word += std::string(1, consonants[random() % consonants.size()]) + "d";
+      word += keys[random() % keys.size()];
+    }
+    words.push_back(word);
+  }
+
+  int pressed = 0, backspaces = 0;
+  for (size_t w = 0; w < words.size(); ++w) {
+    api_.ClearBuffers();
+    std::string screen;
+    std::vector<std::string> typed;  // the codes of each key of the word that gave any
+    auto press = [&](char c) {
+      Result r = PressChar(c);
+      ASSERT_EQ(r.taken, 1) << w << ": " << c;
+      ASSERT_LE(r.count, static_cast<int>(screen.size())) << w;
+      screen.erase(screen.size() - static_cast<size_t>(r.count));
+      screen += r.text;
+      std::string codes;
+      for (const std::string& k : typed) codes += k;
+      const std::string expected = whole(codes);
+      ASSERT_EQ(Hex(screen), Hex(expected)) << "word " << w << ", key " << pressed;
+      std::vector<char> shown(expected.size() + 2, 'x');
+      EXPECT_EQ(api_.GetFontcodeBuffer(shown.data(), static_cast<int>(shown.size())), expected.empty() ? 0 : 1);
+      if (!expected.empty()) {
+        EXPECT_EQ(std::string(shown.data()), expected) << w;
+      }
+      ++pressed;
+    };
+    for (char c : words[w]) {
+      const std::string codes = codesOf(c);
+      if (!codes.empty()) typed.push_back(codes);
+      press(c);
+      if (HasFatalFailure()) return;
+      // A slip now and then, taken back by a burst of Backspace (the whole
+      // word at times).
+      if (random() % 8 == 0) {
+        const size_t burst = std::min<size_t>(typed.size(), 1 + random() % (random() % 16 == 0 ? 400 : 4));
+        for (size_t b = 0; b < burst && !typed.empty(); ++b) {
+          typed.pop_back();
+          press('\b');
+          ++backspaces;
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+  RecordProperty("keys", pressed);
+  EXPECT_GT(backspaces, 100);
+  release(manager);
+  FreeLibrary(vok);
 }
 
 // Lists of names answer 1 only with room for the list and its terminator in the
