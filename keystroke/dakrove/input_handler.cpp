@@ -45,7 +45,7 @@ int CInputHandler::ClearBuffers() {
   keyCodeCounts_.clear();
   displayText_.clear();
   units_.clear();
-  sameAsWalked_ = 0;
+  walkedCodes_ = walkedGlyphs_ = sameAsWalked_ = 0;
   walked_ = false;
   toDelete_ = 0;
   extraDeletes_ = 0;
@@ -311,31 +311,30 @@ void CInputHandler::Redraw(size_t& kept, std::string& tail) {
   font[kFontNameSize - 1] = '\0';
   const size_t length = lcWord_.size();
   const size_t room = length * kAppLSMFontCodePerByte;
+  if (!walked_) {
+    units_.clear();
+    walkedCodes_ = walkedGlyphs_ = 0;
+  }
   // The units kept: those that read no code past the ones the word still
   // has from the last walk (a unit reads at most SYLLABLE_SOURCE_MAX codes,
   // the script codecs' contract), whose codes the caller still shows and
   // the new word's room holds. The last unit is always drawn again (the walk
-  // goes on from where it began).
-  size_t restart = 0;
-  if (walked_ && !units_.empty()) {
-    const size_t shown = std::min(fcWord_.size(), room);
-    auto readsOnlyKept = [&](const UnitStart& u) {
-      return static_cast<size_t>(u.script) + SYLLABLE_SOURCE_MAX <= sameAsWalked_;
-    };
-    auto codesShown = [&](const UnitStart& u) { return static_cast<size_t>(u.glyphs) <= shown; };
-    restart = static_cast<size_t>(std::partition_point(units_.begin(), units_.end(), readsOnlyKept) - units_.begin());
-    const size_t shownUnits =
-        static_cast<size_t>(std::partition_point(units_.begin(), units_.end(), codesShown) - units_.begin());
-    restart = std::min({restart, units_.size() - 1, shownUnits > 0 ? shownUnits - 1 : 0});
+  // goes on from where it began). Sought from the end: a key reaches back a
+  // few units only.
+  size_t from = walkedCodes_;
+  kept = walkedGlyphs_;
+  const size_t shown = std::min(fcWord_.size(), room);
+  while (!units_.empty()) {
+    from -= units_.back().codes;
+    kept -= units_.back().glyphs;
+    units_.pop_back();
+    const size_t before = units_.empty() ? 0 : from - units_.back().codes;
+    if (kept <= shown && (units_.empty() || before + SYLLABLE_SOURCE_MAX <= sameAsWalked_)) break;
   }
-  if (!walked_) units_.clear();
-  const int from = units_.empty() ? 0 : units_[restart].script;
-  kept = units_.empty() ? 0 : static_cast<size_t>(units_[restart].glyphs);
-  units_.resize(restart);
   // Room for what the walk can write from there: a unit's codes at most, a
   // unit's room more for the one it draws in place, within the word's room.
   const size_t left = room - kept;
-  const size_t codes = std::min(left, (length - static_cast<size_t>(from)) * (syllable_text::kUnitRoom - 1) +
+  const size_t codes = std::min(left, (length - std::min(from, length)) * (syllable_text::kUnitRoom - 1) +
                                           syllable_text::kUnitRoom);
   if (fontBuffer_.size() < codes + 1) fontBuffer_.resize(codes + 1);
   signed char blank[256];
@@ -352,11 +351,30 @@ void CInputHandler::Redraw(size_t& kept, std::string& tail) {
     return syllable_text::CodesLength(out);
   };
   auto noRun = [](const char*, char*, size_t, int*) { return size_t{0}; };
-  auto began = [&](int pos, size_t written) { units_.push_back({pos, static_cast<int>(kept + written)}); };
-  const size_t written = syllable_text::Walk(lcWord_.c_str(), static_cast<int>(length), from, fontBuffer_.data(), left,
-                                             isBlank, unit, noRun, began);
+  // Each unit's span is known where the next begins, the last one's where
+  // the word ends.
+  size_t unitCodes = from, unitGlyphs = 0;
+  bool fits = true;
+  auto close = [&](size_t codesEnd, size_t glyphsEnd) {
+    const size_t c = codesEnd - unitCodes, g = glyphsEnd - unitGlyphs;
+    fits = fits && c <= UINT16_MAX && g <= UINT16_MAX;
+    units_.push_back({static_cast<uint16_t>(c), static_cast<uint16_t>(g)});
+  };
+  bool open = false;
+  auto began = [&](int pos, size_t written) {
+    if (open) close(static_cast<size_t>(pos), written);
+    unitCodes = static_cast<size_t>(pos);
+    unitGlyphs = written;
+    open = true;
+  };
+  const size_t written = syllable_text::Walk(lcWord_.c_str(), static_cast<int>(length), static_cast<int>(from),
+                                             fontBuffer_.data(), left, isBlank, unit, noRun, began);
+  if (open) close(std::max(length, unitCodes), written);
+  walkedCodes_ = std::max(length, unitCodes);
+  walkedGlyphs_ = kept + written;
+  // A span too long to keep (no codec's unit is): the next key draws whole.
+  walked_ = fits;
   tail.assign(fontBuffer_.data(), written);
-  walked_ = true;
   sameAsWalked_ = length;
 }
 

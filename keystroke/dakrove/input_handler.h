@@ -5,6 +5,7 @@
 // to type in their place.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,17 +84,21 @@ class CInputHandler {
   std::vector<char> scriptBuffer_;
   std::vector<char> fontBuffer_;
   // The last conversion of the word, where it was walked unit by unit (the
-  // keyboard's codes are the script's own): where each unit of lcWord_ began
-  // and where its glyph codes began. sameAsWalked_: how many of lcWord_'s
-  // first codes are still those the walk went over. A unit's codes depend on its own bytes and the few after it
-  // that the script's codec reads, so a key that changes the word's end
-  // redraws only the units that reach it: the word is not redrawn whole at
-  // every key, and a long word costs its length.
-  struct UnitStart {
-    int script;
-    int glyphs;
+  // keyboard's codes are the script's own): how many codes of lcWord_ each
+  // unit took and how many glyph codes it drew, in order (four bytes a unit,
+  // its place the sum of those before it); walkedCodes_ and walkedGlyphs_
+  // are the sums of all. sameAsWalked_: how many of lcWord_'s first codes
+  // are still those the walk went over. A unit's codes depend on its own
+  // codes and the few after it that the script's codec reads, so a key that
+  // changes the word's end redraws only the units that reach it: the word is
+  // not redrawn whole at every key, and a long word costs its length.
+  struct UnitSpan {
+    uint16_t codes;
+    uint16_t glyphs;
   };
-  std::vector<UnitStart> units_;
+  std::vector<UnitSpan> units_;
+  size_t walkedCodes_ = 0;
+  size_t walkedGlyphs_ = 0;
   size_t sameAsWalked_ = 0;
   bool walked_ = false;
 };

@@ -240,19 +240,23 @@ std::set<char> TaughtJoinedKeys(const std::string& code) {
 
 // The text the sequence mode types, cut into its units when it is loaded
 // (or changed), with the number of keys that type it.
-struct TextCut {
+struct LoadedCut {
   std::string text, code;
-  std::vector<inscript::TextUnit> units;
+  inscript::TextCut cut;
   int keys = 0;
 };
-TextCut& CutOf(const std::string& text) {
-  static TextCut cut;
+LoadedCut& CutOf(const std::string& text) {
+  static LoadedCut loaded;
   const std::string& code = App().InscriptCode;
-  if (cut.text != text || cut.code != code || cut.units.empty()) {
-    cut = {text, code, inscript::CutText(text, TaughtJoinedKeys(code)), 0};
-    for (const inscript::TextUnit& u : cut.units) cut.keys += u.keys.empty() ? 1 : static_cast<int>(u.keys.size());
+  if (loaded.text != text || loaded.code != code || loaded.cut.units.empty()) {
+    // The cut before goes first: two cuts of a long text are never held at once.
+    loaded = {};
+    loaded.cut = inscript::CutText(text, TaughtJoinedKeys(code));
+    loaded.text = text;
+    loaded.code = code;
+    for (const inscript::TextUnit& u : loaded.cut.units) loaded.keys += u.keyCount == 0 ? 1 : u.keyCount;
   }
-  return cut;
+  return loaded;
 }
 
 // The unit of the text at start: its length and, where the text's keys are
@@ -264,10 +268,11 @@ struct Cut {
 };
 Cut CutAt(const std::string& text, int start) {
   if (start < 0 || start >= static_cast<int>(text.size())) return {};
-  const std::vector<inscript::TextUnit>& units = CutOf(text).units;
+  const inscript::TextCut& cut = CutOf(text).cut;
+  const std::vector<inscript::TextUnit>& units = cut.units;
   auto it = std::lower_bound(units.begin(), units.end(), start,
                              [](const inscript::TextUnit& u, int at) { return u.start < at; });
-  if (it != units.end() && it->start == start) return {it->length, it->keys};
+  if (it != units.end() && it->start == start) return {it->length, std::string(cut.KeysOf(*it))};
   const int16_t n = GlyphUnitLength(text, start + 1);
   return {n > 0 ? n : int16_t{1}, ""};
 }
@@ -283,7 +288,7 @@ int& ColouredUpTo() {
 int SyllableStart(const std::string& text, int at) {
   const int size = static_cast<int>(text.size());
   if (at >= size) return size;
-  const std::vector<inscript::TextUnit>& units = CutOf(text).units;
+  const std::vector<inscript::TextUnit>& units = CutOf(text).cut.units;
   auto it = std::lower_bound(units.begin(), units.end(), at,
                              [](const inscript::TextUnit& u, int a) { return u.start < a; });
   while (it != units.end() && it != units.begin() && it->start == at && it->sign) at = (--it)->start;
@@ -562,7 +567,7 @@ std::vector<std::pair<int, int>> InscriptGuide::UntypeableWords(const std::strin
     start = -1;
     typed = true;
   };
-  for (const inscript::TextUnit& u : CutOf(text).units) {
+  for (const inscript::TextUnit& u : CutOf(text).cut.units) {
     if (text[static_cast<size_t>(u.start)] == ' ') {
       close();
       continue;
@@ -570,7 +575,7 @@ std::vector<std::pair<int, int>> InscriptGuide::UntypeableWords(const std::strin
     if (start < 0) start = u.start;
     end = u.start + u.length;
     // Once a unit of the word has no key, the word is no key's whatever follows.
-    if (u.keys.empty() && typed)
+    if (u.keyCount == 0 && typed)
       typed = modTn99Pic::AnyKeyTypes(text.substr(static_cast<size_t>(u.start), static_cast<size_t>(u.length)));
   }
   close();

@@ -28,23 +28,26 @@ class Reader {
     const std::string codes = reader_.Iscii(word);
     if (codes.empty()) return "";
     const size_t n = codes.size();
-    // fewest[i]: fewest keys typing codes i..; how[i]: the key and its length.
-    std::vector<int> fewest(n + 1, -1);
-    std::vector<std::pair<char, size_t>> how(n + 1);
+    // fewest[i]: fewest keys typing codes i.. (-1: none); how[i]: which of
+    // the keyboard's keys types the first of them.
+    std::vector<int32_t> fewest(n + 1, -1);
+    std::vector<uint16_t> how(n + 1);
     fewest[n] = 0;
     for (size_t i = n; i-- > 0;)
-      for (const auto& [out, key] : keys_) {
-        if (out.size() > 1 && !taught.count(key)) continue;
+      for (size_t k = 0; k < keys_.size(); ++k) {
+        const std::string& out = keys_[k].first;
+        if (out.size() > 1 && !taught.count(keys_[k].second)) continue;
         if (codes.compare(i, out.size(), out) != 0 || fewest[i + out.size()] < 0) continue;
-        const int count = fewest[i + out.size()] + 1;
+        const int32_t count = fewest[i + out.size()] + 1;
         if (fewest[i] < 0 || count < fewest[i]) {
           fewest[i] = count;
-          how[i] = {key, out.size()};
+          how[i] = static_cast<uint16_t>(k);
         }
       }
     if (fewest[0] < 0) return "";
     std::string keys;
-    for (size_t i = 0; i < n; i += how[i].second) keys += how[i].first;
+    keys.reserve(static_cast<size_t>(fewest[0]));
+    for (size_t i = 0; i < n; i += keys_[how[i]].first.size()) keys += keys_[how[i]].second;
     return keys;
   }
 
@@ -67,13 +70,16 @@ std::string TypeInscript(const std::string& keys) {
 
 }  // namespace
 
-std::vector<TextUnit> CutText(const std::string& text, const std::set<char>& taught) {
-  std::vector<TextUnit> units;
+TextCut CutText(const std::string& text, const std::set<char>& taught) {
+  TextCut cut;
   std::unique_ptr<Reader> reader;
   inscriptunits::Cutter cutter(TypeInscript);
   for (size_t at = 0; at < text.size();) {
     if (Separates(text[at])) {
-      units.push_back({static_cast<int>(at), 1, text[at] == ' ' ? " " : ""});
+      const bool blank = text[at] == ' ';
+      cut.units.push_back({static_cast<int>(at), 1, static_cast<uint8_t>(blank ? 1 : 0), false,
+                           static_cast<uint32_t>(cut.keys.size())});
+      if (blank) cut.keys += ' ';
       ++at;
       continue;
     }
@@ -81,33 +87,38 @@ std::vector<TextUnit> CutText(const std::string& text, const std::set<char>& tau
     while (end < text.size() && !Separates(text[end])) ++end;
     const std::string word = text.substr(at, end - at);
     if (!reader) reader = std::make_unique<Reader>();
-    std::vector<inscriptunits::Unit> cut;
-    if (const std::string keys = reader->KeysOf(word, taught); !keys.empty()) {
-      cut = cutter.Cut(word, keys);
+    std::vector<inscriptunits::Unit> units;
+    const std::string keys = reader->KeysOf(word, taught);
+    if (!keys.empty()) {
+      units = cutter.Cut(word, keys);
       // Keys that draw the word and no runs of it: the word is one unit. A
       // word too long to weigh is never one unit (nor typed whole to ask).
-      if (cut.empty() && keys.size() <= inscriptunits::kMaxWeighedKeys && cutter.Type(keys) == word)
-        cut.push_back({word.size(), keys});
+      if (units.empty() && keys.size() <= inscriptunits::kMaxWeighedKeys && cutter.Type(keys) == word)
+        units.push_back({static_cast<uint16_t>(word.size()), static_cast<uint16_t>(keys.size())});
     }
-    if (!cut.empty()) {
-      for (size_t offset = at; const inscriptunits::Unit& u : cut) {
-        const bool sign = offset > at && cutter.Type(u.keys.substr(0, 1)).find('\x88') != std::string::npos;
-        units.push_back({static_cast<int>(offset), static_cast<int16_t>(u.length), u.keys, sign});
+    if (!units.empty()) {
+      size_t offset = at, key = 0;
+      for (const inscriptunits::Unit& u : units) {
+        const bool sign = offset > at && cutter.Type(keys.substr(key, 1)).find('\x88') != std::string::npos;
+        cut.units.push_back({static_cast<int>(offset), static_cast<int16_t>(u.length), static_cast<uint8_t>(u.keyCount),
+                             sign, static_cast<uint32_t>(cut.keys.size() + key)});
         offset += u.length;
+        key += u.keyCount;
       }
+      cut.keys += keys;
     } else {
       // Read as display units, a character no unit rule knows as one.
       for (size_t offset = at; offset < end;) {
         int16_t n = GlyphUnitLength(text, static_cast<int>(offset) + 1);
         if (n <= 0) n = 1;
         n = static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(n), end - offset));
-        units.push_back({static_cast<int>(offset), n, ""});
+        cut.units.push_back({static_cast<int>(offset), n, 0, false, static_cast<uint32_t>(cut.keys.size())});
         offset += static_cast<size_t>(n);
       }
     }
     at = end;
   }
-  return units;
+  return cut;
 }
 
 }  // namespace vorpel::inscript

@@ -81,9 +81,11 @@ std::string TypeThrough(const KeystrokeRoutines& engine, const std::string& keys
 bool Letterless(unsigned char b) { return b == 0x88 || (b >= 0xF0 && b <= 0xFE); }
 
 std::string Cutter::Type(const std::string& keys) {
+  if (keys.size() > kMaxWeighedKeys) return type_(keys);
   auto it = typed_.find(keys);
-  if (it == typed_.end()) it = typed_.emplace(keys, type_(keys)).first;
-  return it->second;
+  if (it != typed_.end()) return it->second;
+  if (typed_.size() >= kRemembered) typed_.clear();
+  return typed_.emplace(keys, type_(keys)).first->second;
 }
 
 std::string Cutter::LettersOf(const std::string& run) {
@@ -92,6 +94,7 @@ std::string Cutter::LettersOf(const std::string& run) {
   std::string out;
   for (char c : Type(run))
     if (!Letterless(static_cast<unsigned char>(c))) out += c;
+  if (letters_.size() >= kRemembered) letters_.clear();
   return letters_[run] = out;
 }
 
@@ -115,6 +118,7 @@ size_t Cutter::MatchRun(const std::string& word, const std::string& keys, size_t
 
 std::vector<Unit> Cutter::CutShortestFirst(const std::string& word, const std::string& keys) {
   std::vector<Unit> units;
+  units.reserve(keys.size());  // a key a unit at most
   const size_t n = keys.size(), m = word.size();
   size_t i = 0, b = 0;
   while (b < m && Letterless(static_cast<unsigned char>(word[b]))) ++b;
@@ -124,7 +128,7 @@ std::vector<Unit> Cutter::CutShortestFirst(const std::string& word, const std::s
     for (; j <= std::min(n, i + kMaxUnitKeys); ++j)
       if ((c = MatchRun(word, keys, i, j, b)) != std::string::npos) break;
     if (c == std::string::npos) return {};
-    units.push_back({c - b, keys.substr(i, j - i)});
+    units.push_back({static_cast<uint16_t>(c - b), static_cast<uint16_t>(j - i)});
     i = j;
     b = c;
   }
@@ -163,7 +167,7 @@ std::vector<Unit> Cutter::Cut(const std::string& word, const std::string& keys) 
   if (best[0][0] < 0) return units;
   for (size_t i = 0, b = 0; i < n;) {
     auto [j, c] = step[i][b];
-    units.push_back({c - b, keys.substr(i, j - i)});
+    units.push_back({static_cast<uint16_t>(c - b), static_cast<uint16_t>(j - i)});
     i = j;
     b = c;
   }

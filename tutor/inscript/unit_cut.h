@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,9 +19,12 @@
 
 namespace inscriptunits {
 
+// A unit: so many bytes of the word, typed by so many of its keys, after
+// those of the units before it (at most kMaxWeighedKeys keys, and the bytes
+// they draw).
 struct Unit {
-  size_t length;     // bytes of the word
-  std::string keys;  // the keys that type them
+  uint16_t length;
+  uint16_t keyCount;
 };
 
 // Types keys (the characters the US keyboard prints on them) on the Inscript
@@ -61,8 +65,11 @@ class Cutter {
   // runs of its keys, each of at most kMaxUnitKeys keys; empty when the keys
   // do not type the word, or when no runs of them draw runs of its letters.
   std::vector<Unit> Cut(const std::string& word, const std::string& keys);
-  // The display code the keys type (remembered).
+  // The display code the keys type (remembered for runs of at most
+  // kMaxWeighedKeys keys, and at most kRemembered of them: a text of many
+  // different runs costs no more memory than one of few).
   std::string Type(const std::string& keys);
+  static constexpr size_t kRemembered = 1 << 14;
 
  private:
   std::string LettersOf(const std::string& run);

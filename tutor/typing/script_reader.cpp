@@ -42,34 +42,42 @@ std::string ScriptReader::Iscii(const std::string& displayCodes, size_t reach) c
 // Here it stands on the letter of no sound it was typed on (INV), which the
 // readings of typed text count as a letter: wherever INV before a sign with
 // no letter before it draws the same, the sign was drawn alone.
-std::string ScriptReader::WithNoLetters(std::string letters, size_t reach) const {
+std::string ScriptReader::WithNoLetters(const std::string& letters, size_t reach) const {
   auto mark = [](unsigned char b) { return (b >= 0xDA && b <= 0xE9) || (b >= 0xA1 && b <= 0xA3); };
   auto carries = [](unsigned char b) { return (b >= 0xB3 && b <= 0xD9) || b == 0xE9; };
+  // The letters read so far, INV put in where it belongs, and the rest of
+  // them as they stand: the letters as they now are are read + the rest, and
+  // a long text is read in one pass (never moved along for an INV put in).
+  std::string read;
+  read.reserve(letters.size());
   std::string drawn;
-  for (size_t i = 0; i < letters.size(); ++i) {
-    const auto b = static_cast<unsigned char>(letters[i]);
-    const auto before = i > 0 ? static_cast<unsigned char>(letters[i - 1]) : 0;
+  for (size_t j = 0; j < letters.size(); ++j) {
+    const auto b = static_cast<unsigned char>(letters[j]);
+    const size_t i = read.size(), size = i + letters.size() - j;
+    const auto before = i > 0 ? static_cast<unsigned char>(read.back()) : 0;
     // A nasal sign after a vowel sign is drawn with it, on whatever carries
     // the vowel sign.
     const bool nasal = b >= 0xA1 && b <= 0xA3;
-    if (!mark(b) || (i > 0 && (carries(before) || (nasal && mark(before))))) continue;
-    if (letters.size() <= reach) {
-      if (drawn.empty()) drawn = Display(letters);
-      std::string with = letters;
-      with.insert(i, 1, '\xD9');
-      if (Display(with) != drawn) continue;
-      letters.swap(with);
-    } else {
-      const size_t from = i > reach ? i - reach : 0, to = std::min(letters.size(), i + reach);
-      const std::string around = letters.substr(from, to - from);
-      std::string with = around;
-      with.insert(i - from, 1, '\xD9');
-      if (Display(with) != Display(around)) continue;
-      letters.insert(i, 1, '\xD9');
+    bool alone = false;
+    if (mark(b) && !(i > 0 && (carries(before) || (nasal && mark(before))))) {
+      if (size <= reach) {
+        const std::string now = read + letters.substr(j);
+        if (drawn.empty()) drawn = Display(now);
+        std::string with = now;
+        with.insert(i, 1, '\xD9');
+        alone = Display(with) == drawn;
+      } else {
+        const size_t from = i > reach ? i - reach : 0, to = std::min(size, i + reach);
+        const std::string around = read.substr(from) + letters.substr(j, to - i);
+        std::string with = around;
+        with.insert(i - from, 1, '\xD9');
+        alone = Display(with) == Display(around);
+      }
     }
-    ++i;
+    if (alone) read += '\xD9';
+    read += letters[j];
   }
-  return letters;
+  return read;
 }
 
 std::string ScriptReader::ShownLetters(const std::string& displayCodes) const {

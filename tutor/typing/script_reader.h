@@ -51,7 +51,7 @@ class ScriptReader {
     char key = 0;
   };
   // The letters with INV before each sign they hold that is drawn alone.
-  std::string WithNoLetters(std::string letters, size_t reach) const;
+  std::string WithNoLetters(const std::string& letters, size_t reach) const;
   // rules: whether the keyboard runs its keys through rules.
   std::vector<Key> ReadKeys(const char* keyboard, int* id, bool* rules) const;
   std::string Script(int id, const std::string& typed) const;

@@ -606,7 +606,7 @@ TEST_F(Inscript, UntypeableWordsAreThoseWithAUnitNoKeyTypes) {
   std::vector<std::pair<int, int>> expected;
   int start = -1, end = 0;
   bool typed = true;
-  for (const inscript::TextUnit& u : inscript::CutText(text, {})) {
+  for (const inscript::TextUnit& u : inscript::CutText(text, {}).units) {
     if (text[static_cast<size_t>(u.start)] == ' ') {
       if (start >= 0 && !typed) expected.emplace_back(start, end);
       start = -1, typed = true;
@@ -614,7 +614,7 @@ TEST_F(Inscript, UntypeableWordsAreThoseWithAUnitNoKeyTypes) {
     }
     if (start < 0) start = u.start;
     end = u.start + u.length;
-    if (u.keys.empty() && !someKey(text.substr(static_cast<size_t>(u.start), static_cast<size_t>(u.length))))
+    if (u.keyCount == 0 && !someKey(text.substr(static_cast<size_t>(u.start), static_cast<size_t>(u.length))))
       typed = false;
   }
   if (start >= 0 && !typed) expected.emplace_back(start, end);

@@ -9,6 +9,9 @@
 // answering: each case ends within its own budget of script steps.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -25,6 +28,7 @@
 #include "platform/data_file.h"
 #include "script_reader.h"
 #include "suite_copy.h"
+#include "text_keys.h"
 #include "unit_cut.h"
 
 namespace vorpel {
@@ -243,10 +247,114 @@ TEST(LongWords, CostAFewKeysAKey) {
     const std::string word = inscriptunits::TypeThrough(engine, keys);
     ASSERT_FALSE(word.empty());
     const std::vector<inscriptunits::Unit> units = cutter.Cut(word, keys);
-    std::string cutKeys;
-    for (const inscriptunits::Unit& u : units) cutKeys += u.keys;
-    EXPECT_TRUE(units.empty() || cutKeys == keys);
+    size_t cutKeys = 0, cutBytes = 0;
+    for (const inscriptunits::Unit& u : units) {
+      cutKeys += u.keyCount;
+      cutBytes += u.length;
+    }
+    EXPECT_TRUE(units.empty() || (cutKeys == keys.size() && cutBytes == word.size()));
     EXPECT_LE(typedKeys, 4 * keys.size()) << keys.substr(0, 20);
+  }
+  dakrove::UninitDakrove();
+  dakrove::Release();
+}
+
+// The sanitizer's allocation hooks measure what a cut asks of memory on
+// this thread: the bytes it allocates in all (its work: a word redrawn whole
+// at every key is allocated again at every key) and the most it holds at
+// once. The hooks, once installed, stay; they count only while measuring.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void*) __attribute__((weak));
+struct Allocations {
+  bool on = false;
+  pthread_t thread{};
+  long long allocated = 0, held = 0, most = 0;
+};
+Allocations g_allocations;
+void Allocated(const volatile void*, size_t size) {
+  Allocations& a = g_allocations;
+  if (!a.on || !pthread_equal(pthread_self(), a.thread)) return;
+  a.allocated += static_cast<long long>(size);
+  a.most = std::max(a.most, a.held += static_cast<long long>(size));
+}
+void Freed(const volatile void* p) {
+  Allocations& a = g_allocations;
+  if (a.on && p && pthread_equal(pthread_self(), a.thread))
+    a.held -= static_cast<long long>(__sanitizer_get_allocated_size(p));
+}
+// The bytes a cut allocates and the most it holds, beyond those of a cut of
+// one short word (the engine's and the reader's own start), and the cut.
+struct CutCost {
+  long long allocated, most;
+  inscript::TextCut cut;
+};
+CutCost CostOfCut(const std::string& text) {
+  auto measure = [](const std::string& t) {
+    g_allocations = {true, pthread_self()};
+    inscript::TextCut cut = inscript::CutText(t, {});
+    g_allocations.on = false;
+    return CutCost{g_allocations.allocated, g_allocations.most, std::move(cut)};
+  };
+  measure("G\xF2");  // what is made once for the process
+  const CutCost start = measure("G\xF2");
+  CutCost whole = measure(text);
+  whole.allocated -= start.allocated;
+  whole.most -= start.most;
+  return whole;
+}
+
+// Texts of two sizes, one word of a syllable typed over and over and the
+// course's practice texts over and over, each cut into units with keys: four
+// times the text costs about four times the work (a word redrawn whole at
+// every key would cost sixteen times), and the cut of the longer holds at
+// most a small multiple of it at once: a unit's few bytes, the text read as
+// the script's letters (eight bytes of room for each code read), the word's
+// keys and its drawing as the engine types it. (A cut that kept each unit's
+// keys in a string of its own held over forty bytes a byte of text.)
+TEST(LongWords, AreCutInWorkAndMemoryInStepWithTheirLength) {
+  if (!__sanitizer_install_malloc_and_free_hooks || !__sanitizer_get_allocated_size)
+    GTEST_SKIP() << "allocations are measured in the sanitized build";
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(&Allocated, &Freed) != 0;
+  ASSERT_TRUE(installed);
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi") && dakrove::SetKeyboardType("Inscript"));
+  const inscriptunits::KeystrokeRoutines engine{dakrove::ConvertKeystroke, dakrove::GetGlyphWordSize,
+                                                dakrove::GetGlyphWord, dakrove::ClearBuffers};
+  std::string words;
+  for (const auto& [code, file] : coursekeys::PracticeTexts(Course::kInscript))
+    if (code < "1201") {
+      std::ifstream in(std::string(TUTOR_DATA) + "/Txt/" + file, std::ios::binary);
+      for (std::string word; in >> word;) words += word + " ";
+    }
+  constexpr long long kHeldPerByte = 20;
+  for (const bool oneWord : {true, false}) {
+    std::vector<CutCost> costs;
+    std::vector<size_t> sizes;
+    for (const size_t bytes : {size_t{16384}, size_t{65536}}) {
+      std::string text;
+      if (oneWord) {
+        std::string keys;
+        while (keys.size() < bytes / 2) keys += "kcn";
+        text = inscriptunits::TypeThrough(engine, keys);
+      } else {
+        while (text.size() < bytes) text += words;
+      }
+      const CutCost cost = CostOfCut(text);
+      // The whole text is cut into units with keys, blanks aside.
+      size_t typed = 0;
+      for (const inscript::TextUnit& u : cost.cut.units) typed += u.keyCount > 0 && text[u.start] != ' ' ? u.length : 0;
+      ASSERT_EQ(typed + static_cast<size_t>(std::count(text.begin(), text.end(), ' ')), text.size()) << oneWord;
+      costs.push_back({cost.allocated, cost.most, {}});
+      sizes.push_back(text.size());
+    }
+    EXPECT_LE(costs[1].most, kHeldPerByte * static_cast<long long>(sizes[1]))
+        << (oneWord ? "one word of " : "words, ") << sizes[1] << " bytes";
+    const double grown = static_cast<double>(sizes[1]) / static_cast<double>(sizes[0]);
+    EXPECT_LE(static_cast<double>(costs[1].allocated), 1.5 * grown * static_cast<double>(costs[0].allocated))
+        << (oneWord ? "one word: " : "words: ") << costs[0].allocated << " bytes allocated for " << sizes[0]
+        << " bytes of text, " << costs[1].allocated << " for " << sizes[1];
+    RecordProperty(oneWord ? "one_word_allocated" : "words_allocated", std::to_string(costs[1].allocated));
+    RecordProperty(oneWord ? "one_word_held" : "words_held", std::to_string(costs[1].most));
   }
   dakrove::UninitDakrove();
   dakrove::Release();

@@ -8,7 +8,9 @@
 // a key alone is measured at the end of the longest shipped text, beside a
 // plain edit distance worked out afresh on the same input. The whole key
 // path is timed at the end of a text of 700 keys and of 7,000, beside the
-// same screen judging every key afresh.
+// same screen judging every key afresh. Opening an Inscript text cuts its
+// words into the units a learner types: timed for one long word and for a
+// text of words, up to the 4 megabytes a text file may hold.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 
 #include "dakrove_routines.h"
 #include "frm_typing.h"
+#include "text_keys.h"
+#include "unit_cut.h"
 #include "platform/forms/forms.h"
 #include "platform/paint/paint.h"
 #include "program_state.h"
@@ -230,6 +234,63 @@ void JudgeKeyAtTheEnd(benchmark::State& state) {
 }
 BENCHMARK(JudgeKeyAtTheEnd)->ArgNames({"reference"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Opening an Inscript text: its words cut into the units a learner types,
+// each typed through the keystroke engine (what no key types is found so).
+// One word of the keys of "kamal" typed over and over, and the course's
+// practice texts (before its conjunct keys) over and over, of 16, 64 and
+// 256 kilobytes and of 4 megabytes (the most a text file may hold). What
+// must hold: the cut costs the same a kilobyte however long the text and
+// its words are.
+std::string TextWords(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string out;
+  for (char c; in.get(c);) out += c == '\r' || c == '\n' ? ' ' : c;
+  return out;
+}
+std::string CourseText(bool oneWord, size_t bytes) {
+  std::string text;
+  if (oneWord) {
+    const inscriptunits::KeystrokeRoutines engine{vorpel::dakrove::ConvertKeystroke, vorpel::dakrove::GetGlyphWordSize,
+                                                  vorpel::dakrove::GetGlyphWord, vorpel::dakrove::ClearBuffers};
+    if (!vorpel::dakrove::SetLanguage("Hindi") || !vorpel::dakrove::SetKeyboardType("Inscript")) return "";
+    std::string keys;
+    while (keys.size() / 3 * (kWord.size() - 1) < bytes) keys += "kcn";
+    return inscriptunits::TypeThrough(engine, keys);
+  }
+  std::string words;
+  for (const auto& entry : fs::directory_iterator(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/Ta")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("T", 0) == 0 && name < "T12") words += TextWords(entry.path().string()) + " ";
+  }
+  while (!words.empty() && text.size() < bytes) text += words;
+  return text;
+}
+
+void CutText(benchmark::State& state) {
+  const bool oneWord = state.range(0) != 0;
+  const size_t bytes = static_cast<size_t>(state.range(1)) * 1024;
+  const std::string text = CourseText(oneWord, bytes);
+  if (text.size() < bytes) {
+    state.SkipWithError("no text to cut");
+    return;
+  }
+  size_t typed = 0;
+  for (auto _ : state) {
+    const vorpel::inscript::TextCut cut = vorpel::inscript::CutText(text, {});
+    typed = 0;
+    for (const vorpel::inscript::TextUnit& u : cut.units) typed += u.keyCount == 0 || cut.KeysOf(u) == " " ? 0 : u.length;
+  }
+  // The text was cut into units with keys (not read as display units).
+  if (typed + static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) != text.size())
+    state.SkipWithError("a word of the text was not cut into units with keys");
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(CutText)
+    ->ArgNames({"one_word", "kb"})
+    ->ArgsProduct({{1, 0}, {16, 64, 256}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CutText)->ArgNames({"one_word", "kb"})->ArgsProduct({{1, 0}, {4096}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The best time of each run, in milliseconds: the time the program spent on
 // the processor (the paths run on one thread and wait for nothing). Time
 // spent off the processor is the machine's load, not the path's cost: on a
@@ -261,6 +322,30 @@ void PrintGoals(const std::map<std::string, double>& times) {
     std::printf("%-44s %9.3f ms %9.3f ms %7.1fx  %-12s %s\n", "judging a key at the end of the longest text",
                 ours->second, ref->second, ref->second / ours->second, "<= 2 ms",
                 ours->second <= kBudgetMs ? "yes" : "NO");
+  // The cut of a text on opening it: one word against a text of words of the
+  // same size (the word's every key is typed through the engine, where the
+  // words' keys are typed once for each word met), and each at 4 megabytes
+  // against 256 kilobytes, a kilobyte each (the cost must not grow faster
+  // than the text).
+  auto cut = [&](int oneWord, int kb) {
+    const std::string iterations = kb == 4096 ? "/iterations:1" : "";
+    const auto found = times.find("CutText/one_word:" + std::to_string(oneWord) + "/kb:" + std::to_string(kb) + iterations);
+    return found == times.end() ? -1.0 : found->second;
+  };
+  for (int kb : {16, 64, 256, 4096}) {
+    const double word = cut(1, kb), words = cut(0, kb);
+    if (word > 0 && words > 0)
+      std::printf("%-44s %9.1f ms %9.1f ms %7.2fx  %-12s %s\n",
+                  ("cut, one word against words, " + std::to_string(kb) + " KB").c_str(), word, words, word / words,
+                  "<= 4x", word <= 4 * words ? "yes" : "NO");
+  }
+  for (int oneWord : {1, 0}) {
+    const double big = cut(oneWord, 4096) / 4096, small = cut(oneWord, 256) / 256;
+    if (big > 0 && small > 0)
+      std::printf("%-44s %9.2f ms %9.2f ms %7.2fx  %-12s %s\n",
+                  (std::string("cut, ") + (oneWord ? "one word" : "words") + ", a KB at 4 MB against 256 KB").c_str(),
+                  big, small, big / small, "<= 1.5x", big <= 1.5 * small ? "yes" : "NO");
+  }
   // The whole key path: ours a key at 7,000 keys against ours at 700 (the
   // cost must not grow with the text), and against the checker judging the
   // box afresh at every key at the same place.
