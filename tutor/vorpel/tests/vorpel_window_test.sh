@@ -340,16 +340,18 @@ subject_typewriter_drill_10_4() {
 typewriter_drill_2_3() {
   local then=$1
   {
-    # The drill typed up to its first word that begins on the home row: that
-    # word's first key (its place on the 640 x 480 design, a s d f ... 41.85
-    # pixels apart from 92, as the key practice draws them) has the lit
-    # border, the key beside it has not.
-    local home="asdfghjkl;" words=() before="" w first at other
+    # The drill typed up to its first word after the second that begins on
+    # the home row (words enough before it that the typed text shows, however
+    # short the text's words): that word's first key (its place on the
+    # 640 x 480 design, a s d f ... 41.85 pixels apart from 92, as the key
+    # practice draws them) has the lit border, the key beside it has not.
+    local home="asdfghjkl;" words=() before="" w first at other n=0
     read -r -a words <<<"$(tr -d '\r' <"$here/../../../data/tutor/Txt-keys/Ty/w0203.txt" | tr '\n' ' ')"
     for w in "${words[@]}"; do
       first=${w:0:1}
-      [ "${home#*"$first"}" != "$home" ] && break
+      [ "$n" -ge 2 ] && [ "${home#*"$first"}" != "$home" ] && break
       before+="$w "
+      n=$((n + 1))
     done
     at=${home%%"$first"*}
     at=${#at}
