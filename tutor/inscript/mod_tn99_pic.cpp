@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display_font.h"
 #include "display_units.h"
 #include "frm_key_prac.h"
 #include "guide_core.h"
@@ -140,6 +141,7 @@ class InscriptGuide : public guide::PanelGuide {
   // read the word, or its keys do not draw it) and that no row of the
   // sequence table types.
   std::vector<std::pair<int, int>> UntypeableWords(const std::string& text) override;
+  const char* TextFace() override { return DisplayFontFor(HindiText::kInterface); }
 
  private:
   std::set<int> hidden_;  // the caps hidden for their captions

@@ -1,6 +1,7 @@
 #include "frm_key_prac.h"
 
 #include <algorithm>
+#include <array>
 
 #include "display_font.h"
 #include "display_units.h"
@@ -9,6 +10,7 @@
 #include "frm_num_pad.h"
 #include "frm_spl_char.h"
 #include "guide_core.h"
+#include "hindi_pages.h"
 #include "keyprac_tables.h"
 #include "keyprac_texts.h"
 #include "msg_box.h"
@@ -444,8 +446,12 @@ bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfT
     for (char& c : judged)
       if (alsoTyped(c)) c = ' ';
   const std::vector<std::pair<int, int>> untypeable = guide.UntypeableWords(judged);
+  std::array<bool, 256> drawn;
+  drawn.fill(true);
+  if (const char* face = guide.TextFace()) drawn = CodesDrawn(face);
+  auto undrawn = [&drawn](char c) { return c != ' ' && !drawn[static_cast<unsigned char>(c)]; };
   // Blanks that control characters left are closed up too.
-  if (untypeable.empty() && out.named.empty()) return false;
+  if (untypeable.empty() && out.named.empty() && std::none_of(text.begin(), text.end(), undrawn)) return false;
   std::string kept;
   size_t next = 0;
   for (size_t at = 0; at < text.size();) {
@@ -457,7 +463,8 @@ bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfT
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(at, end - at);
     while (next < untypeable.size() && static_cast<size_t>(untypeable[next].second) <= at) ++next;
-    if (next < untypeable.size() && static_cast<size_t>(untypeable[next].first) < end) {
+    if ((next < untypeable.size() && static_cast<size_t>(untypeable[next].first) < end) ||
+        std::any_of(word.begin(), word.end(), undrawn)) {
       out.named.push_back("\"" + ShownWord(word) + "\"");
       out.drawn.push_back(word.size() <= kWordShown ? word : word.substr(0, kWordShown));
     } else {
@@ -468,6 +475,10 @@ bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfT
   text = kept;
   return true;
 }
+
+// The danda in the display font's code: the names end their sentence before
+// the one saying that nothing is left.
+constexpr char kDisplayDanda[] = "\xEF";
 
 LeftOutNoticeText LeftOutNotice(const std::string& textName, const std::string& file, const LeftOutOfText& out,
                                 bool nothingLeft) {
@@ -498,7 +509,8 @@ LeftOutNoticeText LeftOutNotice(const std::string& textName, const std::string& 
   }
   return {"The " + textName + " has what no keys type; it is left out: " + NamedWords(out.named, ", ") + "." +
               (nothingLeft ? " Nothing is left to type." : ""),
-          std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + NamedWords(hindiNames, ", "),
+          std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + NamedWords(hindiNames, ", ") +
+              (nothingLeft ? std::string(kDisplayDanda) + " " + pages::kNothingLeftToType : ""),
           file + ": " + NamedWords(out.named, ", ")};
 }
 

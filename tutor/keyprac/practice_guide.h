@@ -53,6 +53,10 @@ class PracticeGuide {
   // them out and says so. By default a word with a character TypesCharacter
   // refuses.
   virtual std::vector<std::pair<int, int>> UntypeableWords(const std::string& text);
+  // The face the guide's texts are drawn in: a word with a code it has no
+  // glyph for is left out too. Null for a Latin face, which draws every code
+  // a key of its guide types.
+  virtual const char* TextFace() { return nullptr; }
 
  protected:
   // Whether a key of the guide types this character of a practice text.
@@ -91,8 +95,9 @@ struct LeftOutOfText {
 // A control character is no key's: it becomes a blank, parting the words
 // beside it. Whether there was any.
 bool BlankControlCharacters(std::string& text, LeftOutOfText& out);
-// The words no key of the guide types are left out; the others stay, a blank
-// apart (the blanks of control characters already named are closed up too).
+// The words no key of the guide types, or with a code the guide's face does
+// not draw, are left out; the others stay, a blank apart (the blanks of
+// control characters already named are closed up too).
 // Whether the text changed. alsoTyped, when given, names characters a screen
 // types with keys of its own beyond the guide's (the typing screen's signs of
 // the Inscript special-character course): the rest of a word is judged.

@@ -1,10 +1,15 @@
 #include "exercise_code.h"
 
+#include <algorithm>
+#include <array>
+
+#include "display_font.h"
 #include "hindi_pages.h"
 #include "inscript_signs.h"
 #include "msg_box.h"
 #include "practice_guide.h"
 #include "program_state.h"
+#include "script_reader.h"
 
 namespace vorpel {
 
@@ -130,26 +135,73 @@ void TellTextFault(int errorNumber, const std::string& description, const std::s
 
 namespace {
 
-// A guide whose keys type every character: its check leaves out the control
-// characters alone.
-class EveryCharacterGuide : public PracticeGuide {
+// The typewriter course's typing screen takes texts in the display code,
+// which it reads back as the script's letters and types with the typewriter
+// keyboard's keys: a word is typed where it reads back as letters that draw
+// it again (the keys type drawings of letters, nothing else) and each letter
+// is one the keyboard's keys type, alone or in a run (a digit reads back as
+// the ASCII digit, the script's digit's own drawing).
+class TypewriterTextGuide : public PracticeGuide {
  public:
   void SetupLessonKeyboard(FrmKeyPrac&) override {}
   void ShowPanelHint(FrmKeyPrac&) override {}
   void PanelKeyPress(FrmKeyPrac&, int16_t&) override {}
   void SequenceKeyPress(FrmKeyPrac&, int16_t&) override {}
+  const char* TextFace() override { return DisplayFontFor(HindiText::kInterface); }
+  std::vector<std::pair<int, int>> UntypeableWords(const std::string& text) override {
+    std::vector<std::pair<int, int>> words;
+    ScriptReader reader;
+    const std::array<bool, 256>* typed = LettersTyped(reader);
+    // No keyboard to ask (the engine is not there): the words are not judged.
+    if (!typed) return words;
+    auto letterTyped = [typed](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return (*typed)[b >= '0' && b <= '9' ? 0xF1 + (b - '0') : b];
+    };
+    for (size_t at = 0; at < text.size();) {
+      if (text[at] == ' ') {
+        ++at;
+        continue;
+      }
+      const size_t end = std::min(text.find(' ', at), text.size());
+      const std::string word = text.substr(at, end - at);
+      const std::string letters = reader.ShownLetters(word);
+      if (letters.empty() || reader.Display(letters) != word || !std::all_of(letters.begin(), letters.end(), letterTyped))
+        words.emplace_back(static_cast<int>(at), static_cast<int>(end));
+      at = end;
+    }
+    return words;
+  }
+
+ private:
+  // The letters the keyboard's keys type, alone or in a run, read once a
+  // process (the runs take every pair of keys through the keyboard's rules);
+  // null while the keyboard cannot be read.
+  static const std::array<bool, 256>* LettersTyped(const ScriptReader& reader) {
+    static std::array<bool, 256> typed{};
+    static bool read = false;
+    if (!read) {
+      for (const auto& [letters, key] : reader.Keys("Typewriter"))
+        for (char c : letters) typed[static_cast<unsigned char>(c)] = true;
+      for (const auto& [letters, keys] : reader.KeyRuns("Typewriter"))
+        for (char c : letters) typed[static_cast<unsigned char>(c)] = true;
+      read = std::any_of(typed.begin(), typed.end(), [](bool t) { return t; });
+    }
+    return read ? &typed : nullptr;
+  }
 };
 
 }  // namespace
 
 bool LeaveOutUntypeable(std::string& text, int guideKind, LeftOutOfText& out) {
   BlankControlCharacters(text, out);
-  // The typewriter's guide reads the typewriter font's own code; the typing
-  // screen's typewriter texts are in the display code, which the typing
-  // screen turns into typewriter keys itself: of them only the control
-  // characters are left out.
-  EveryCharacterGuide every;
-  if (guideKind == kTypewriterGuide) return LeaveOutUntypeableWords(every, text, out);
+  // The typewriter's practice guide reads the typewriter font's own code; the
+  // typing screen's typewriter texts are in the display code, read here as
+  // the typing screen reads them.
+  if (guideKind == kTypewriterGuide) {
+    TypewriterTextGuide typewriter;
+    return LeaveOutUntypeableWords(typewriter, text, out);
+  }
   auto sign = [](char c) { return inscriptsigns::KeyOf(c) != 0; };
   const bool signs = guideKind == kInscriptGuide && App().SplCharRun != kFalse;
   return LeaveOutUntypeableWords(PracticeGuideFor(guideKind), text, out, signs ? +sign : nullptr);

@@ -10,6 +10,8 @@
 // the bytes: the two codes share byte values.
 #pragma once
 
+#include <array>
+
 namespace vorpel {
 
 inline constexpr const char kHintarv0Font[] = "HINtarv0";
@@ -31,5 +33,10 @@ enum class HindiText {
 
 // The face name to give the control that draws the text.
 const char* DisplayFontFor(HindiText kind);
+
+// The codes a face draws, asked of the font the screens draw it with: a code
+// it has no glyph for shows as an empty box. Where the font answers for no
+// code at all (it cannot be asked), every code.
+std::array<bool, 256> CodesDrawn(const char* face);
 
 }  // namespace vorpel

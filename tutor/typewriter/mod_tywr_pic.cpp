@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "display_font.h"
 #include "frm_key_prac.h"
 #include "guide_core.h"
 #include "keyprac_texts.h"
@@ -81,6 +82,7 @@ class TypewriterGuide : public guide::PanelGuide {
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modTywrPic::SequenceKeyPress(s, keyAscii); }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modTywrPic::RestoreKeyPicture(s, keyAscii); }
   void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modTywrPic::ShowTypedKey(s, keyAscii); }
+  const char* TextFace() override { return DisplayFontFor(HindiText::kTypewriterPracticeText); }
 
  protected:
   guide::PictureSet Pictures() const override { return kPictures; }

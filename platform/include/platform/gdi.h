@@ -278,6 +278,10 @@ struct LOGPALETTE {
 #define ETO_OPAQUE 0x0002u
 #define ETO_CLIPPED 0x0004u
 
+// GetGlyphIndicesA.
+#define GGI_MARK_NONEXISTING_GLYPHS 0x0001u
+#define GDI_ERROR 0xFFFFFFFFu
+
 // DrawTextA formats.
 #define DT_TOP 0x00000000u
 #define DT_LEFT 0x00000000u
@@ -498,6 +502,12 @@ PLATFORM_API BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths);
 PLATFORM_API BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);
 PLATFORM_API BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int length, SIZE* size);
 PLATFORM_API int GetTextFaceA(HDC dc, int size, LPSTR face);
+// The glyph each code of the text is drawn with in the DC's font (its code
+// page 1252 character, else the private code a symbol font answers to): a
+// code the font has no glyph for gets 0xFFFF with GGI_MARK_NONEXISTING_GLYPHS,
+// else 0 (the font's missing glyph, an empty box). Answers count, GDI_ERROR
+// for a bad DC or arguments.
+PLATFORM_API DWORD GetGlyphIndicesA(HDC dc, LPCSTR text, int count, WORD* indices, DWORD flags);
 }
 
 namespace platform {

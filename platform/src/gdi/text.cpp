@@ -403,6 +403,17 @@ extern "C" BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* siz
   return TRUE;
 }
 
+extern "C" DWORD GetGlyphIndicesA(HDC dc, LPCSTR text, int count, WORD* indices, DWORD flags) {
+  Dc* d = DcOrFail(dc);
+  if (!d || count < 0 || (count > 0 && (!text || !indices))) return GDI_ERROR;
+  Realized* f = RealizedOf(d);
+  for (int i = 0; i < count; ++i) {
+    const unsigned long glyph = f->glyph[static_cast<unsigned char>(text[i])];
+    indices[i] = glyph == 0 && (flags & GGI_MARK_NONEXISTING_GLYPHS) ? 0xFFFF : static_cast<WORD>(glyph);
+  }
+  return static_cast<DWORD>(count);
+}
+
 extern "C" BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int length, SIZE* size) {
   return GetTextExtentPoint32A(dc, text, length, size);
 }

@@ -3,6 +3,7 @@
 // lifetimes and text that draws as the forms' painter draws it.
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "lsan_suppressions.h"
 #include "platform/fonts.h"
@@ -397,6 +398,62 @@ TEST_F(InstalledFonts, DrawInTheirOwnGlyphs) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 200; ++x) differ += (unknown.At(x, y) & 0xFFFFFF) != (installed.At(x, y) & 0xFFFFFF);
   EXPECT_GT(differ, 50) << "drawn in the face that stands in for unknown ones";
+}
+
+// The glyph of each byte is the one text draws it with: every byte marked as
+// having none draws as the font's missing glyph (all such bytes alike), a
+// byte that draws otherwise is never so marked, and without the flag the
+// same bytes answer glyph 0. Over every byte of the installed HINtarv0 face.
+TEST_F(InstalledFonts, GlyphIndicesAreTheGlyphsTextIsDrawnWith) {
+  const std::string font = std::string(VORPEL_STAGE_DIR) + "/suite/qel/Hindi/HINtarv0.ttf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "the HINtarv0 font was not built";
+  std::filesystem::create_directories(Path("windows/Fonts"));
+  std::filesystem::copy_file(font, Path("windows/Fonts/HINtarv0.ttf"));
+  Canvas c(80, 60);
+  HFONT f = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "HINtarv0");
+  SelectObject(c.dc, f);
+  SetBkMode(c.dc, TRANSPARENT);
+  char codes[256];
+  for (int b = 0; b < 256; ++b) codes[b] = static_cast<char>(b);
+  WORD marked[256], plain[256];
+  ASSERT_EQ(GetGlyphIndicesA(c.dc, codes, 256, marked, GGI_MARK_NONEXISTING_GLYPHS), 256u);
+  ASSERT_EQ(GetGlyphIndicesA(c.dc, codes, 256, plain, 0), 256u);
+  auto drawing = [&c](char b) {
+    RECT all{0, 0, 80, 60};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    TextOutA(c.dc, 10, 10, &b, 1);
+    return c.Pixels();
+  };
+  auto same = [](const platform::Pixels& a, const platform::Pixels& b) {
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 80; ++x)
+        if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) return false;
+    return true;
+  };
+  std::optional<platform::Pixels> missing;
+  int without = 0;
+  for (int b = 1; b < 256; ++b) {
+    EXPECT_EQ(marked[b] == 0xFFFF, plain[b] == 0) << b;
+    if (marked[b] != 0xFFFF) continue;
+    ++without;
+    const platform::Pixels p = drawing(static_cast<char>(b));
+    if (!missing) missing = p;
+    EXPECT_TRUE(same(p, *missing)) << "byte " << b << " is marked as having no glyph but draws as another";
+  }
+  ASSERT_TRUE(missing) << "no byte of the face lacks a glyph";
+  for (int b = 1; b < 256; ++b) {
+    if (marked[b] == 0xFFFF) continue;
+    const platform::Pixels p = drawing(static_cast<char>(b));
+    if (!InkOf(p, kWhite).Empty()) {
+      EXPECT_FALSE(same(p, *missing)) << "byte " << b << " draws as the missing glyph";
+    }
+  }
+  EXPECT_NE(marked[static_cast<unsigned char>('G')], 0xFFFF);
+  RecordProperty("bytes_without_a_glyph", without);
+  EXPECT_EQ(GetGlyphIndicesA(nullptr, codes, 1, marked, 0), GDI_ERROR);
+  EXPECT_EQ(GetGlyphIndicesA(c.dc, nullptr, 1, marked, 0), GDI_ERROR);
+  SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
 }
 
 }  // namespace

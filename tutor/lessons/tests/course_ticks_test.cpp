@@ -20,6 +20,7 @@
 #include "frm_info.h"
 #include "frm_report.h"
 #include "frm_typing.h"
+#include "hindi_pages.h"
 #include "guide_core.h"
 #include "keyprac_fixture.h"
 #include "keyprac_texts.h"
@@ -70,6 +71,7 @@ class CourseTicks : public KeyPracTest {
   void Act(Course course) {
     forms::Form* top = forms::App().ActiveForm();
     if (TheMsgBox().Visible()) {
+      notices_.push_back({TheMsgBox().LblMsg.ToolTipText(), TheMsgBox().LblMsg.Caption()});
       TheMsgBox().CmdRespond(0).Press();
     } else if (top == &TheReport()) {
       TheReport().cmdOk_Click();
@@ -78,7 +80,8 @@ class CourseTicks : public KeyPracTest {
     } else if (top == &TheTyping()) {
       if (typed_ == &TheTyping()) return;
       typed_ = &TheTyping();
-      TypeAll(KeysOf(LessonTextName(course, CodeVariable(course))) + " ");
+      typingShown_ = true;
+      TypeAll((typingKeys_.empty() ? KeysOf(LessonTextName(course, CodeVariable(course))) : typingKeys_) + " ");
     } else if (top == &screen) {
       ProgramState& app = App();
       if (app.KeyPanelMode) {
@@ -146,6 +149,12 @@ class CourseTicks : public KeyPracTest {
   const forms::Form* typed_ = nullptr;
   std::string sequenceTyped_;
   bool hintNext_ = false;
+  // The keys typed on the typing screen where they are not the shipped
+  // text's, the notices answered (English, Hindi) and whether the typing
+  // screen was shown.
+  std::string typingKeys_;
+  std::vector<std::pair<std::string, std::string>> notices_;
+  bool typingShown_ = false;
 };
 
 // The ticked exercise options of every lesson of a menu, each as
@@ -163,6 +172,79 @@ std::set<std::string> Ticked(LessonMenu& menu, int lessons, const std::function<
     }
   }
   return ticked;
+}
+
+// A typewriter lesson text damaged as a copy through another code page
+// leaves it (no-break spaces, 0xA0, which the display font draws no glyph
+// for, stuck to every third word): those words are told in one notice and
+// left out, and the learner types the rest, a wrong key mended with
+// Backspace on the way, to its end: the lesson is completed and its option
+// ticked. A copy whose every word is so damaged opens no exercise: the
+// notice says in Hindi too that nothing is left to type, and the Spaces and
+// Enter a learner would then try tick nothing.
+TEST_F(CourseTicks, ADamagedTypewriterLessonLeavesOutWhatNoKeyTypes) {
+  TheTutor().Load();
+  App().LayoutKind = kLayoutTypewriter;
+  LessonMenu& menu = TheLesson();
+  auto setUp = [](int lesson) { TheLesson().SetUpLesson(kLayoutTypewriter, lesson); };
+  std::vector<std::string> words, keys;
+  {
+    std::istringstream text(forms::ReadJoinedLines(std::string(TUTOR_DATA) + "/Txt/Ty/w0102.txt"));
+    for (std::string w; text >> w;) words.push_back(w);
+    std::istringstream typed(KeysOf("Ty/w0102.txt"));
+    for (std::string k; typed >> k;) keys.push_back(k);
+  }
+  ASSERT_EQ(words.size(), keys.size());
+  ASSERT_GT(words.size(), 6u);
+  const int option = lessons::ExerciseOption(1, 2);
+  for (const bool everyWord : {true, false}) {
+    SCOPED_TRACE(everyWord ? "every word damaged" : "every third word damaged");
+    std::string damaged, kept;
+    size_t left = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const bool hit = everyWord || i % 3 == 1;
+      damaged += (i ? " " : "") + words[i] + (hit ? "\xA0" : "");
+      if (hit) {
+        ++left;
+        continue;
+      }
+      // A wrong key after the first word kept, taken back at once.
+      kept += (kept.empty() ? "" : " ") + keys[i] + (kept.empty() ? "q\b" : "");
+    }
+    testsupport::WriteText(Path("tutor/Txt/Ty/w0102.txt"), damaged + "\r\n");
+    typingKeys_ = kept;
+    notices_.clear();
+    typingShown_ = false;
+    std::set<std::string> before, after;
+    script.Do([&] { before = Ticked(menu, 1, setUp, 7); });
+    Finish(menu, [setUp] { setUp(1); }, option, Course::kTypewriter, 200);
+    script.Do([&] {
+      after = Ticked(menu, 1, setUp, 7);
+      menu.Unload();
+    });
+    menu.Show(forms::vbModal);
+    ASSERT_FALSE(notices_.empty());
+    const auto& [english, hindi] = notices_[0];
+    EXPECT_NE(english.find("w0102.txt"), std::string::npos) << english;
+    EXPECT_NE(english.find("no keys type"), std::string::npos) << english;
+    EXPECT_NE(english.find("(+" + std::to_string(left - 5) + ")"), std::string::npos) << english;
+    const std::string nothing = pages::kNothingLeftToType;
+    const bool endsNothing = hindi.size() >= nothing.size() && hindi.compare(hindi.size() - nothing.size(), nothing.size(), nothing) == 0;
+    EXPECT_EQ(endsNothing, everyWord) << hindi;
+    EXPECT_EQ(english.find("Nothing is left to type") != std::string::npos, everyWord) << english;
+    EXPECT_EQ(typingShown_, !everyWord);
+    std::set<std::string> added;
+    for (const std::string& t : after)
+      if (!before.count(t)) added.insert(t);
+    if (everyWord) {
+      EXPECT_EQ(notices_.size(), 1u);
+      EXPECT_TRUE(added.empty());
+    } else {
+      ASSERT_EQ(notices_.size(), 2u);
+      EXPECT_EQ(notices_[1].first, "Lesson Completed");
+      EXPECT_EQ(added.size(), 1u);
+    }
+  }
 }
 
 // Walks every option of a menu in course order: each finished exercise adds

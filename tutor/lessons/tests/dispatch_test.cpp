@@ -22,6 +22,7 @@
 #include "platform/forms/text_limits.h"
 #include "platform/data_file.h"
 #include "practice_guide.h"
+#include "script_reader.h"
 #include "suite_copy.h"
 #include "lsan_suppressions.h"
 #include "texts.h"
@@ -455,17 +456,30 @@ TEST_F(Dispatch, ADamagedConverterRuleFileIsTheOneNotice) {
 }
 
 // What no key of the course types in an exercise text (control bytes, bytes
-// 0x80-0x9F, a UTF-8 byte-order mark, letters the course has no key for) is
-// told by the key practice's check: one notice naming the file and what was
-// left out; the typing screen then opens on the rest of the text, or not at
-// all when nothing is left to type. The English keys type printing ASCII
-// only, the keypad's its digits and signs.
+// 0x80-0x9F, a UTF-8 byte-order mark, letters the course has no key for,
+// codes the display font has no glyph for) is told by the key practice's
+// check: one notice naming the file and what was left out; the typing screen
+// then opens on the rest of the text, or not at all when nothing is left to
+// type, which the notice says in Hindi as in English. The English keys type
+// printing ASCII only, the keypad's its digits and signs; the typewriter's
+// the letters of its keyboard, read back from the display code.
 TEST_F(Dispatch, WhatNoKeyOfTheCourseTypesIsToldAndLeftOut) {
-  // A line of the shipped Inscript text: the Hindi letters its keys type.
-  std::string hindi = testsupport::ReadText(std::string(TUTOR_DATA) + "/Txt/Ta/T0102.txt");
-  hindi = hindi.substr(0, hindi.find('\r'));
-  while (!hindi.empty() && hindi.back() == ' ') hindi.pop_back();
+  // A line of a shipped Hindi text: the letters its keys type.
+  auto firstLine = [](const std::string& file) {
+    std::string line = testsupport::ReadText(std::string(TUTOR_DATA) + "/Txt/" + file);
+    line = line.substr(0, line.find('\r'));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+  };
+  const std::string hindi = firstLine("Ta/T0102.txt");
   ASSERT_FALSE(hindi.empty());
+  std::vector<std::string> tw;
+  std::istringstream typewriter(firstLine("Ty/w0102.txt"));
+  for (std::string word; typewriter >> word;) tw.push_back(word);
+  ASSERT_GE(tw.size(), 4u);
+  // RRA, a letter the typewriter keyboard has no key for.
+  const std::string rra = ScriptReader().Display("\xD0");
+  ASSERT_FALSE(rra.empty());
   struct Case {
     const char* what;
     int16_t layout;  // -1: the keypad's menu
@@ -484,6 +498,13 @@ TEST_F(Dispatch, WhatNoKeyOfTheCourseTypesIsToldAndLeftOut) {
        "\xEF\xBB\xBF" "\x01 " + hindi + "\r\n", {"<EF><BB><BF>", "<01>"}, hindi},
       {"Latin letters in a Hindi lesson", kLayoutInscript, "Ta/T0102.txt", hindi + " Hello\r\n", {"\"Hello\""}, hindi},
       {"letters on the keypad", -1, "Nu/Num0107.txt", "12 ab 34\r\n", {"\"ab\""}, "12 34"},
+      {"nothing left of a Hindi lesson", kLayoutInscript, "Ta/T0102.txt", "Hello \xA0\xA0\r\n",
+       {"\"Hello\"", "\"<A0><A0>\""}, ""},
+      {"codes the display font has no glyph for in a typewriter lesson", kLayoutTypewriter, "Ty/w0102.txt",
+       tw[0] + "\xA0 " + tw[1] + " \xA0" + tw[2] + " " + tw[3] + "\r\n", {"<A0>\"", "\"<A0>"}, tw[1] + " " + tw[3]},
+      {"a letter no typewriter key types", kLayoutTypewriter, "Ty/w0102.txt", tw[0] + rra + " " + tw[1] + "\r\n",
+       {"\""}, tw[1]},
+      {"nothing the typewriter types", kLayoutTypewriter, "Ty/w0102.txt", "\xA0 " + rra + "\r\n", {"\"<A0>\""}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -499,7 +520,7 @@ TEST_F(Dispatch, WhatNoKeyOfTheCourseTypesIsToldAndLeftOut) {
       Start(menu, [&menu, layout] {
         App().LayoutKind = layout;
         menu.SetUpLesson(layout, 1);
-      }, 1, layout == kLayoutEnglish ? App().EnglishCode : App().InscriptCode);
+      }, 1, CodeVariable(MainCourse(layout)));
       RunModal(menu);
     }
     ASSERT_EQ(shown_.size(), c.kept.empty() ? 1u : 2u);
@@ -510,6 +531,11 @@ TEST_F(Dispatch, WhatNoKeyOfTheCourseTypesIsToldAndLeftOut) {
     for (const std::string& n : c.named) EXPECT_NE(shown_[0].english.find(n), std::string::npos) << n << " in " << shown_[0].english;
     if (c.kept.empty()) {
       EXPECT_NE(shown_[0].english.find("Nothing is left to type"), std::string::npos) << shown_[0].english;
+      if (c.layout == kLayoutInscript || c.layout == kLayoutTypewriter) {
+        const std::string nothing = pages::kNothingLeftToType;
+        EXPECT_EQ(shown_[0].message.substr(shown_[0].message.size() - std::min(shown_[0].message.size(), nothing.size())),
+                  nothing);
+      }
       EXPECT_FALSE(TheTyping().IsLoaded() && TheTyping().Visible());
     } else {
       EXPECT_EQ(shown_[1].form, "frmTyping");

@@ -428,8 +428,10 @@ std::vector<Hostile> HostileCases() {
        {{w[0], k[0], ""}, {"\x01", "", "<01>"}, {w[1], " " + k[1], ""}, {"\x02", "", "<02>"}, {w[2], " " + k[2], ""},
         {"\x1B", "", "<1B>"}},
        true, false, false, false, std::string("3 ") + keyprac_texts::kControlSignName},
+      // 0x80 no key types; 0xFF a key types (Y's code on this keyboard), but
+      // the display font has no glyph for it: the box could not show it.
       {"InscriptStrayBytes", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
-       {{w[0], k[0], ""}, {" \x80 ", "", "<80>"}, {w[1], " " + k[1], ""}, {" \xFF", " Y", ""}}},
+       {{w[0], k[0], ""}, {" \x80 ", "", "<80>"}, {w[1], " " + k[1], ""}, {" \xFF", "", "<FF>"}}},
       {"InscriptNul", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt",
        {{w[0] + " ", "", "cannot be read"}, {std::string(1, '\0'), "", ""}, {" " + w[1], "", ""}}, false},
       {"InscriptMissing", kLayoutInscript, false, "0101b", "Txt/Ta/T0101b.txt", {{"", "", "cannot be read"}}, false,

@@ -2,7 +2,9 @@
 # The notices of lesson texts that cannot be typed, in the real window, with
 # the tutor installed under a long home folder: an empty text and a text of
 # blanks (the Hindi notice, the file's name on a Latin line under it), and a
-# text with a NUL byte (the plain box of a failed English lesson start). Each notice names the file whole,
+# text with a NUL byte (the plain box of a failed English lesson start), and
+# a typewriter text whose every word holds a byte the display font does not
+# draw (left out, nothing left to type). Each notice names the file whole,
 # its name wrapped over as many lines as it takes: the program's own check of
 # cut texts, written before each screenshot, finds nothing cut, and each
 # screenshot is kept to be looked at. Skipped (status 77) without Xvfb or
@@ -53,6 +55,9 @@ told() {
 empty_text() { : >"$1/Ta/T0102.txt"; }
 blank_text() { printf '   \r\n \t \r\n' >"$1/Ta/T0102.txt"; }
 nul_text() { printf 'abc\0def\r\n' >"$1/En/E0102.txt"; }
+# A no-break space (0xA0, which the display font draws no glyph for) after
+# every word, as a copy through another code page leaves the text.
+nbsp_text() { perl -pi -e 's/(\S+)/$1\xA0/g' "$1/Ty/w0102.txt"; }
 
 # Inscript exercise 1.2 with its text damaged by DAMAGE: told, saying WORDS,
 # screenshot SHOT.
@@ -74,6 +79,17 @@ subject_nul_english() {
   xdotool key ctrl+e ctrl+l
   wait_for "form frmLesson" && xdotool key Down Return
   told En/E0102.txt "Path/File access error" notices-nul-english MsgBox
+  settled_menu
+}
+
+# Typewriter exercise 1.2, each word of its text with a no-break space: its
+# words are left out and told, and the notice says that nothing is left to
+# type (the Hindi notice too: its screenshot is looked at).
+subject_nbsp_typewriter() {
+  start_damaged nbsp_text
+  xdotool key ctrl+f ctrl+l
+  wait_for "form frmLesson" && xdotool key Home Down Return
+  told Ty/w0102.txt "Nothing is left to type" notices-nbsp-typewriter
   settled_menu
 }
 
