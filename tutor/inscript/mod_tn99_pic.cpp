@@ -247,8 +247,12 @@ struct LoadedCut {
   inscript::TextCut cut;
   int keys = 0;
 };
-LoadedCut& CutOf(const std::string& text) {
+LoadedCut& LastCut() {
   static LoadedCut loaded;
+  return loaded;
+}
+LoadedCut& CutOf(const std::string& text) {
+  LoadedCut& loaded = LastCut();
   const std::string& code = App().InscriptCode;
   if (loaded.text != text || loaded.code != code || loaded.cut.units.empty()) {
     // The cut before goes first: two cuts of a long text are never held at once.
@@ -547,6 +551,8 @@ void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) {
 void RunLessonDrill(FrmKeyPrac& s) { guide::RunDrill(s, inscript::LessonDrills()); }
 
 void RunSpecialDrill(FrmKeyPrac& s) { guide::RunDrill(s, inscript::SpecialDrills()); }
+
+void ForgetTextCut() { LastCut() = LoadedCut(); }
 
 }  // namespace modTn99Pic
 

@@ -50,6 +50,9 @@ bool IsSequenceKey(const std::string& unit, int16_t keyAscii);
 bool AnyKeyTypes(const std::string& unit);
 void RunLessonDrill(FrmKeyPrac& s);
 void RunSpecialDrill(FrmKeyPrac& s);
+// Drops the cut of the sequence text, which is kept while the same text is
+// typed; the next cut asks the keystroke engine again.
+void ForgetTextCut();
 
 }  // namespace modTn99Pic
 

@@ -71,6 +71,10 @@ class FrmTyping : public forms::Form {
   // errors, units, colours and marks, the unit due (typing_alignment.h).
   void Judge(char key, int boxBefore);
   void ResetJudging();
+  // Lets go of what the screen read of the engine's keyboard (its reader of
+  // the display code and the letters the alignment took from it), which it
+  // otherwise keeps from run to run; the next run reads them again.
+  void ForgetKeyboardLetters();
   // The staged path: the step of the unit due (the key the hint shows next),
   // 0 before its first unit, and what each step types.
   int16_t UnitStep = 0;

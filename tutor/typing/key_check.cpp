@@ -88,6 +88,12 @@ void FrmTyping::WordCounter() {
 
 // ---- the rule ----
 
+void FrmTyping::ForgetKeyboardLetters() {
+  alignment_ = TypingAlignment();  // its readings call the reader
+  judgedKeyboard_.clear();
+  scriptReader_.reset();
+}
+
 void FrmTyping::ResetJudging() {
   templateJudged_ = false;
   judgedUnits_.clear();

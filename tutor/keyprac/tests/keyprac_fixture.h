@@ -68,6 +68,7 @@ class KeyPracTest : public testsupport::TempRoot {
     for (forms::Form* f : TutorForms()) f->Unload();
     for (int kind = 0; kind <= 3; ++kind) SetPracticeGuide(kind, nullptr);
     forms::App().Reset();
+    tutortest::ForgetEngineReadings();
     dakrove::UninitDakrove();
     dakrove::Release();
     ResetProgramState();

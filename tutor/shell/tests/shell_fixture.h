@@ -42,6 +42,7 @@ class Shell : public testsupport::TempRoot {
   void TearDown() override {
     for (forms::Form* f : TutorForms()) f->Unload();  // the next test starts them afresh
     forms::App().Reset();
+    tutortest::ForgetEngineReadings();
     dakrove::UninitDakrove();
     dakrove::Release();
     ResetProgramState();

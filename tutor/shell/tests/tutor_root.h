@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "frm_typing.h"
+#include "mod_tn99_pic.h"
 #include "temp_root.h"
 
 namespace vorpel::tutortest {
@@ -20,6 +22,15 @@ inline void PrepareTutorRoot(const std::string& windows, const std::string& tuto
   fs::create_symlink(suite + "dakrove.so", windows + "/system32/dakrove.so");
   fs::create_directories(tutor + "/User/Hindi");
   fs::create_directories(tutor + "/User/English");
+}
+
+// What the tutor keeps of the engine for the rest of its run (the typing
+// screen's reader of the keyboard, the key practice's cut of the Inscript
+// text), let go at a test's end: the next test's root may name another suite,
+// or the same suite with its files set right.
+inline void ForgetEngineReadings() {
+  TheTyping().ForgetKeyboardLetters();
+  modTn99Pic::ForgetTextCut();
 }
 
 }  // namespace vorpel::tutortest

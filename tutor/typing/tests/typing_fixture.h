@@ -86,6 +86,7 @@ class TypingTest : public testsupport::TempRoot {
   void TearDown() override {
     for (forms::Form* f : TutorForms()) f->Unload();
     forms::App().Reset();
+    tutortest::ForgetEngineReadings();
     dakrove::UninitDakrove();
     dakrove::Release();
     // Given back last: the libraries' own ends (the fonts the script engine
