@@ -27,9 +27,12 @@
 //
 //   The count is of what the box shows: a slip whose word the engine draws
 //   exactly as the right keys draw it (a virama typed twice, the rakaar key
-//   in the place of the virama and RA) is no error; each sweep prints how
-//   many of those it made. An English text's last key left out is due, not
-//   an error, while the run waits for it.
+//   in the place of the virama and RA) is no error, nor is a key taken back
+//   that drew the box as the word's right keys drew it, there or at a key
+//   before (the typewriter's halant after KHA typed with its half letter's
+//   key and the stem draws the half KHA alone, as that key did); each sweep
+//   prints how many of those it made. An English text's last key left out
+//   is due, not an error, while the run waits for it.
 //
 // The wrong keys are drawn in turn from every key of the keyboard, shuffled
 // with a fixed seed, and the place in each word from the same generator; a
@@ -929,12 +932,16 @@ TEST_P(SlipSweep, EverySlipAtEveryWordCostsItsKeysAndShowsWhereItIs) {
               if (g >= f.boxes.size()) continue;
               const std::string& before = g == 0 ? std::string() : f.boxes[g - 1];
               const bool unchanged = f.boxes[g] == before;
-              // Drawn as the right key there, or the right key and the next
-              // (the rakaar key for the virama and RA).
+              // Drawn as the right keys drew the box: the right key there, or
+              // the right key and the next (the rakaar key for the virama and
+              // RA), or the word's keys up to one before it (the typewriter's
+              // halant after a letter whose half letter has a key of its own
+              // draws that half letter alone, as the word's first key did: the
+              // box went back a key, as a right key taken back takes it).
               const size_t r = rightAt[s] + typedKeys.size();
-              const bool drawnRight = slip != Slip::kThreeTakenBack &&
-                                      ((r < right.boxes.size() && f.boxes[g] == right.boxes[r]) ||
-                                       (r + 1 < right.boxes.size() && f.boxes[g] == right.boxes[r + 1]));
+              bool drawnRight = false;
+              for (size_t q = rightAt[s]; slip != Slip::kThreeTakenBack && q <= r + 1 && q < right.boxes.size(); ++q)
+                drawnRight = drawnRight || f.boxes[g] == right.boxes[q];
               if (unchanged || drawnRight || anotherWay) {
                 --slips[s];
                 ++unseeableSlips;
@@ -1449,6 +1456,13 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   const std::string& typewriter = LetterKeys("Typewriter", false);
   const std::string& inscriptSigns = SignKeys("Inscript");
   const std::string typewriterButKa = std::string(typewriter).erase(typewriter.find('d'), 1);
+  // (The half letters' keys, not the halant's.)
+  std::string halfLetters = Spellings("Typewriter").HalfLetterKeys();
+  std::erase(halfLetters, '`');
+  auto halantAfterStem = [&](std::string k) {
+    const size_t at = FindRun(k, {halfLetters, "k", typewriter});
+    return at == std::string::npos ? std::string() : k.insert(at + 2, "`\b");
+  };
   const Case cases[] = {
       // The key before the last typed wrong (a digit unlike both keys at the
       // end) and the last left out: the blank after stays black.
@@ -1559,6 +1573,13 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
       // A wrong key (the anusvara's, where a vowel sign is due) taken back.
       {&kInscript, "a word that opens with a consonant's key, then a vowel sign's",
        [&](std::string k) { return FindRun(k, {inscript, inscriptSigns}) != 0 ? std::string() : k.insert(1, "x\b"); }},
+      // The halant's key typed after a half letter's key and the AA sign's,
+      // where a consonant's is due, taken back: the engine draws the half
+      // letter alone, as its key drew it, so the box went back a key and
+      // forth again, as a right key taken back takes it (in a lesson and in
+      // a timed test).
+      {&kTypewriter, "a half letter's key, then the AA sign's and a consonant's", halantAfterStem},
+      {&kTypewriter, "a half letter's key, then the AA sign's and a consonant's", halantAfterStem, true},
       // A wrong key taken back before the E sign that ends the word.
       {&kTypewriter, "a word that ends in a consonant's key and the E sign's",
        [&](std::string k) {
