@@ -57,4 +57,17 @@ struct Api {
 
 inline const std::string kStagedLibrary = std::string(VORPEL_STAGE_DIR) + "/suite/qexcnvapi.so";
 
+// A suite over the staged library, bound once for the suite and let go after
+// it; `api` is the binding its tests and their helpers share.
+template <Api& api>
+class StagedLibrarySuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { api.Load(kStagedLibrary); }
+  static void TearDownTestSuite() {
+    api.QEXUnInit();
+    api.Unload();
+  }
+  void SetUp() override { ASSERT_NE(api.module, nullptr); }
+};
+
 }  // namespace qextest

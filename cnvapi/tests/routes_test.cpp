@@ -31,15 +31,7 @@ using U16 = std::u16string;
 
 Api api_;
 
-class Routes : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { api_.Load(qextest::kStagedLibrary); }
-  static void TearDownTestSuite() {
-    api_.QEXUnInit();
-    api_.Unload();
-  }
-  void SetUp() override { ASSERT_NE(api_.module, nullptr); }
-};
+class Routes : public qextest::StagedLibrarySuite<api_> {};
 
 int Count(const std::string& s) { return static_cast<int>(s.size()); }
 int Count(const U16& s) { return static_cast<int>(s.size()); }

@@ -31,15 +31,7 @@ using U16 = std::u16string;
 
 Api api_;
 
-class Sweep : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { api_.Load(qextest::kStagedLibrary); }
-  static void TearDownTestSuite() {
-    api_.QEXUnInit();
-    api_.Unload();
-  }
-  void SetUp() override { ASSERT_NE(api_.module, nullptr); }
-};
+class Sweep : public qextest::StagedLibrarySuite<api_> {};
 
 // ---- the routes ---------------------------------------------------------------------
 
