@@ -1,7 +1,9 @@
 // Pictures and sounds whose decoding or playing costs what their size does
 // not show, through the real loaders: refused, drawn blank or silent, and told
 // once by name; those within the bounds decode as the format the check read.
-// Fuzz rounds with fixed seeds over the shipped pictures and sounds.
+// Fuzz rounds with fixed seeds over the shipped pictures and sounds, and
+// rounds of generated JPEGs, PNGs and WAVE files measured against what the
+// decoders themselves (libjpeg, libpng, the player SDL2) then read.
 #include <gtest/gtest.h>
 #include <jerror.h>
 #include <png.h>
