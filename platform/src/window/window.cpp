@@ -747,6 +747,17 @@ bool Open(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display for the window: ") + SDL_GetError() +
                 " (run on a desktop, or under a virtual display with xvfb-run)");
+  // A display named that does not answer (gone, or too busy to take the
+  // connection) makes SDL fall back to a driver that shows nothing: the
+  // program would wait on questions nobody can see.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver != "x11" && driver != "wayland" && !(asked && driver == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // D-Bus goes with it, as at Close
+    return fail("no display for the window: " + std::string(display && *display ? display : wayland) +
+                " does not answer (run on a desktop, or under a virtual display with xvfb-run)");
+  }
   auto* w = new Window;
   SDL_Rect d{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600};
   SDL_GetDisplayBounds(0, &d);

@@ -9,15 +9,11 @@
 #include "platform/forms/forms.h"
 #include "platform/gdi.h"
 #include "platform/paint/paint.h"
+#include "lsan_suppressions.h"
 #include "picture_files.h"
 #include "probe.h"
 #include "temp_root.h"
 
-// fontconfig keeps its fonts behind offset-encoded pointers, and the X and
-// D-Bus client libraries keep process-lifetime caches: not leaks of ours.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libX11.so\n";
-}
 
 namespace {
 

@@ -2,6 +2,8 @@
 // SDL2 window reach the controls of the shown screen, and the form's pointer
 // is the window's. Skipped without Xvfb.
 #include <SDL.h>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <gtest/gtest.h>
 
@@ -232,6 +234,30 @@ TEST_F(WindowTest, TheFormsPointerIsTheWindowsPointer) {
   // The broken file mended under the same name is a pointer again.
   testsupport::WriteText(Path("broken.cur"), painttest::Cur());
   EXPECT_NE(pointer(99, "broken.cur"), arrow);
+}
+
+// A display named that nobody serves is no window, though SDL would open one
+// that shows nothing (its offscreen driver) rather than fail.
+TEST(WindowOpen, ADisplayNamedThatDoesNotAnswerIsNoWindow) {
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  } saved[] = {{"DISPLAY", {}}, {"WAYLAND_DISPLAY", {}}, {"SDL_VIDEODRIVER", {}}};
+  for (Saved& s : saved)
+    if (const char* v = std::getenv(s.name)) s.value = v;
+  int unserved = 4000;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unserved))) ++unserved;
+  setenv("DISPLAY", (":" + std::to_string(unserved)).c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  std::string error;
+  const bool opened = platform::window::Open(&error);
+  if (opened) platform::window::Close();
+  for (const Saved& s : saved)
+    if (s.value) setenv(s.name, s.value->c_str(), 1);
+    else unsetenv(s.name);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(error.rfind("no display for the window", 0), 0u) << error;
 }
 
 }  // namespace
