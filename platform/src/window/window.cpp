@@ -736,6 +736,7 @@ bool Open(std::string* error) {
     if (error) *error = why;
     return false;
   };
+  static constexpr const char* kWhereToRun = " (run on a desktop, or under a virtual display with xvfb-run)";
   // D-Bus is shut down with SDL, so closing the window leaves nothing behind.
   SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
   // Without a desktop SDL falls back to drivers that show nothing (offscreen,
@@ -743,20 +744,28 @@ bool Open(std::string* error) {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland))
-    return fail("no display for the window (run on a desktop, or under a virtual display with xvfb-run)");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return fail(std::string("no display for the window: ") + SDL_GetError() +
-                " (run on a desktop, or under a virtual display with xvfb-run)");
+    return fail(std::string("no display for the window") + kWhereToRun);
   // A display named that does not answer (gone, or too busy to take the
   // connection) makes SDL fall back to a driver that shows nothing: the
-  // program would wait on questions nobody can see.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  // program would wait on questions nobody can see. A busy display is asked
+  // again a few times before the window is given up.
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (driver != "x11" && driver != "wayland" && !(asked && driver == asked)) {
+  auto shows = [asked] {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    return driver == "x11" || driver == "wayland" || (asked && driver == asked);
+  };
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      return fail(std::string("no display for the window: ") + SDL_GetError() + kWhereToRun);
+    if (shows()) break;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // D-Bus goes with it, as at Close
-    return fail("no display for the window: " + std::string(display && *display ? display : wayland) +
-                " does not answer (run on a desktop, or under a virtual display with xvfb-run)");
+    if (attempt == 4) {
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // D-Bus goes with it, as at Close
+      return fail("no display for the window: " + std::string(display && *display ? display : wayland) +
+                  " does not answer" + kWhereToRun);
+    }
+    SDL_Delay(100);
   }
   auto* w = new Window;
   SDL_Rect d{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600};
