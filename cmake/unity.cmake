@@ -25,18 +25,6 @@ set(VORPEL_UNITY_ALONE
   tutor/typing/tests/slip_rows_test.cpp
 )
 
-# vorpel_tree_targets(DIR OUT): the targets declared in DIR and every folder
-# below it.
-function(vorpel_tree_targets dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    vorpel_tree_targets(${subdirectory} below)
-    list(APPEND targets ${below})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 function(vorpel_unity_alone)
   vorpel_tree_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)

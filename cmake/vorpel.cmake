@@ -4,16 +4,14 @@
 # vorpel_library(<target> <stage subfolder> SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY dir])
 # A library deliverable: <target>.so without the lib prefix, hidden symbols,
 # the shared utility library compiled in and libplatform.so bound dynamically.
-# OUTPUT_DIRECTORY places it outside the stage (test libraries).
+# OUTPUT_DIRECTORY places it outside the stage (test libraries, which are
+# declared with vorpel_test_library).
 function(vorpel_library target subdir)
   cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
   set(out ${VORPEL_STAGE}/${subdir})
   if(ARG_OUTPUT_DIRECTORY)
     set(out ${ARG_OUTPUT_DIRECTORY})
-    if(NOT VORPEL_BUILD_TESTS)
-      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
-    endif()
   endif()
   set_target_properties(${target} PROPERTIES
     PREFIX ""
@@ -43,6 +41,92 @@ function(vorpel_rpath target dir)
   set_target_properties(${target} PROPERTIES
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/${rel}")
+endfunction()
+
+# What only the tests use: the test programs, the programs and libraries they
+# run or load, the demos the window tests work, and the tools only tests and
+# their maintainers run. One rule for all of them, kept here: each is declared
+# with vorpel_test, vorpel_test_program or vorpel_test_library (or, declared
+# otherwise, marked with vorpel_test_only), and is built with everything else
+# only in the test build (VORPEL_BUILD_TESTS); the run build builds it only
+# when asked for by name. CTest's entries exist only in the test build, which
+# alone enables testing (the top CMakeLists.txt), whatever declares them.
+# vorpel_check_test_only refuses, when the build is configured, a target of a
+# tests folder or a demo declared outside these functions; the test
+# run_build_links_no_tests reads the run build's default target for anything
+# under a tests folder or named a demo.
+function(vorpel_test_only)
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES VORPEL_TEST_ONLY ON)
+    if(NOT VORPEL_BUILD_TESTS)
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
+endfunction()
+
+# vorpel_test_program(<target> SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY dir]): a
+# program the tests run (a helper, a peer process, a window demo), in
+# build/tests or OUTPUT_DIRECTORY, finding libplatform.so as the deliverables do.
+function(vorpel_test_program target)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_OUTPUT_DIRECTORY)
+    set(ARG_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  vorpel_rpath(${target} ${ARG_OUTPUT_DIRECTORY})
+  if(ARG_LIBS)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  endif()
+  vorpel_test_only(${target})
+endfunction()
+
+# vorpel_test_library(<target> SOURCES ... [LIBS ...] OUTPUT_DIRECTORY dir): a
+# library the tests load, built as a deliverable is but placed outside the stage.
+function(vorpel_test_library target)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_OUTPUT_DIRECTORY)
+    message(FATAL_ERROR "vorpel_test_library(${target}): no OUTPUT_DIRECTORY (a test library stays outside the stage)")
+  endif()
+  vorpel_library(${target} "" SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  vorpel_test_only(${target})
+endfunction()
+
+# vorpel_tree_targets(DIR OUT): the targets declared in DIR and every folder
+# below it.
+function(vorpel_tree_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    vorpel_tree_targets(${subdirectory} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Called once every target is declared: a target declared in a tests folder,
+# or named a demo, that the rule above does not cover would be built by the
+# run build, so the configuration stops and names it.
+function(vorpel_check_test_only)
+  vorpel_tree_targets(${PROJECT_SOURCE_DIR} targets)
+  set(stray "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(test_only ${target} VORPEL_TEST_ONLY)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source_dir})
+    if(NOT test_only AND ("/${relative}/" MATCHES "/tests/" OR target MATCHES "demo"))
+      list(APPEND stray "${target} (${relative})")
+    endif()
+  endforeach()
+  if(stray)
+    list(JOIN stray "\n  " stray)
+    message(FATAL_ERROR "Declared outside vorpel_test, vorpel_test_program and vorpel_test_library, "
+      "so the run build would build them:\n  ${stray}")
+  endif()
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/test_suites.cmake)
@@ -82,6 +166,7 @@ function(vorpel_test target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   vorpel_test_flags(${target})
   target_precompile_headers(${target} REUSE_FROM vorpel_test_main)
+  vorpel_test_only(${target})
   # A C source (a check that a header is valid C) has no precompiled header of
   # its language, and so no unity batch that could include one.
   foreach(source ${ARG_SOURCES})
@@ -89,11 +174,9 @@ function(vorpel_test target)
       set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
-  if(NOT VORPEL_BUILD_TESTS)
-    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
-    return()
+  if(VORPEL_BUILD_TESTS)
+    vorpel_test_suites(${target})
   endif()
-  vorpel_test_suites(${target})
 endfunction()
 
 # The staged script and keystroke engines with their data: what a build step or
