@@ -18,6 +18,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -134,6 +135,7 @@ struct Texts {
   std::vector<unsigned short> utf16;
   std::string iscii;     // with its escapes
   std::string plain;     // without them, for the codec
+  std::string drawable;  // the plain text without its Latin letters, which the API refuses in font code
   std::string fontCode;  // HINtarv0 display codes
   std::string oneWord;   // the display codes without blanks: one long word
 };
@@ -154,6 +156,8 @@ Texts Make(CAppLSM* m, const std::string& utf8) {
   std::vector<char> plain(t.iscii.size() + 1);
   m->StripAttributes(t.iscii.c_str(), plain.data());
   t.plain = plain.data();
+  for (char c : t.plain)
+    if (!std::isalpha(static_cast<unsigned char>(c))) t.drawable += c;
   std::vector<char> font(kAppLSMFontCodePerByte * t.plain.size() + 1, '\0');
   m->SC2FC(kScriptDevanagari, t.plain.data(), static_cast<int>(t.plain.size()), font.data(), "HINtarv0");
   t.fontCode = font.data();
@@ -956,17 +960,17 @@ void Utf16ToUtf8Api(benchmark::State& state, const Texts& t) {
 }
 
 void CodecApi(benchmark::State& state, const Texts& t) {
-  std::vector<char> dst(kAppLSMFontCodePerByte * t.plain.size() + 1), ours(dst.size());
+  std::vector<char> dst(kAppLSMFontCodePerByte * t.drawable.size() + 1), ours(dst.size());
   ApiBesideConverter(
-      state, t.plain.size(),
+      state, t.drawable.size(),
       [&](int* error) {
         unsigned length = static_cast<unsigned>(dst.size() - 1);
-        return TheApi().iscii2Fc("Hindi", "HINtarv0", t.plain.c_str(), static_cast<int>(t.plain.size()), dst.data(),
+        return TheApi().iscii2Fc("Hindi", "HINtarv0", t.drawable.c_str(), static_cast<int>(t.drawable.size()), dst.data(),
                                  &length, error);
       },
       [&] {
         ours[0] = '\0';
-        TheSuite().manager->SC2FC(kScriptDevanagari, t.plain.data(), static_cast<int>(t.plain.size()), ours.data(),
+        TheSuite().manager->SC2FC(kScriptDevanagari, t.drawable.data(), static_cast<int>(t.drawable.size()), ours.data(),
                                   "HINtarv0");
         benchmark::DoNotOptimize(ours.data());
       });

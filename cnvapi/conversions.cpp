@@ -75,12 +75,39 @@ const char* FontFace(CAppLSM* m, int script, const char* font) {
   return font && *font ? font : m->GetDefaultFont(script);
 }
 
+// What the font's reading gives each code alone, and which ISCII bytes the
+// language defines no character for: asked of the engine once while the
+// binding lasts.
+const CodesAlone& FontCodesAlone(CAppLSM* m, int id, int script, const char* face) {
+  const std::string key = std::to_string(id) + ":" + (face ? face : "");
+  if (const CodesAlone* kept = KeptCodesAlone(key)) return *kept;
+  CodesAlone alone;
+  for (int b = 1; b < 256; ++b) {
+    const char code[2] = {static_cast<char>(b), '\0'};
+    char read[64] = {};
+    m->FC2SC(script, code, 1, read, static_cast<int>(sizeof read), face);
+    alone.unread[static_cast<size_t>(b)] = read[0] == '\0';
+    alone.ownLetters[static_cast<size_t>(b)] = b < 0x80 && read[0] != '\0' && (read[0] != code[0] || read[1] != '\0');
+    if (b >= 0x80) {
+      unsigned short unit[8] = {};
+      int written = 0;
+      m->SC2UC(code, 0, 0, unit, static_cast<int>(std::size(unit)), &written, 0, id);
+      alone.noCharacter[static_cast<size_t>(b)] = written == 1 && unit[0] == 0xFFFD;
+    }
+    alone.refused[b] = alone.ownLetters[static_cast<size_t>(b)] || alone.noCharacter[static_cast<size_t>(b)];
+  }
+  KeepCodesAlone(key, alone);
+  return *KeptCodesAlone(key);
+}
+
 // ISCII to the glyph code of the font, the route of QEXIscii2FC and of
 // QEXUnicode2FC alike: the markup goes by the one rule (StripMarkup), what is
 // left converts. A text of markup alone has no characters: an empty result.
 // Characters the engine answers with nothing are a failed conversion, and so
 // is a letter of another script, which the font would draw, and its code read
-// back, as a letter of the language's.
+// back, as a letter of the language's; and so is a byte the font's code cannot
+// stand for: one where the font draws a letter of its own (an ASCII letter in
+// an Indian language's text), or a byte the language defines no character for.
 BOOL IsciiToFontCode(const char* name, int id, const char* font, const char* text, size_t n, char* output,
                      unsigned* length, int* error) {
   CAppLSM* m = Manager();
@@ -99,12 +126,22 @@ BOOL IsciiToFontCode(const char* name, int id, const char* font, const char* tex
     plain = stripped;
   }
   if (plain.empty()) return Deliver("", 0, output, length, error, name);
+  const char* face = FontFace(m, script, font);
+  const CodesAlone& alone = FontCodesAlone(m, id, script, face);
+  unsigned char refused = 0;  // one pass with no branch: most texts hold none
+  for (unsigned char b : plain) refused |= alone.refused[b];
+  if (refused) {
+    for (unsigned char b : plain)
+      if (alone.ownLetters[b])
+        return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds a letter the font draws as one of its own");
+    return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds a byte the language has no character for");
+  }
   // Straight into the caller's buffer when it holds the longest result.
   const size_t size = SizeFor(plain.size(), kAppLSMFontCodePerByte);
   char* result = output && *length >= size - 1 ? output : Scratch(size);
   result[0] = '\0';  // the engine appends to the text it finds there
   Log("QEXCnvApi::%s calling vok's SC2FC", name);
-  m->SC2FC(script, plain.data(), static_cast<int>(plain.size()), result, FontFace(m, script, font));
+  m->SC2FC(script, plain.data(), static_cast<int>(plain.size()), result, face);
   const size_t written = strnlen(result, size);
   if (written == 0) return Fail(error, QEX_ERROR_CONVERSION, name, " : SC2FC returned an empty string");
   return Deliver(result, written, output, length, error, name);
@@ -141,26 +178,12 @@ class FontDrawing : public SyllableDrawing {
 
 // Whether the font's reading left out a code it gives no letter for alone (a
 // trailing part that stands after no shape it belongs to): the codes drawn
-// again from the reading (`drawn`) hold fewer of it than the text. What a
-// font's reading gives each code alone is asked once while the binding lasts.
-bool LeftOutCode(CAppLSM* m, int script, const char* face, std::string_view codes, std::string_view drawn) {
-  const std::string key = std::to_string(script) + ":" + (face ? face : "");
-  const std::bitset<256>* unread = KeptUnreadCodes(key);
-  if (!unread) {
-    std::bitset<256> alone;
-    for (int b = 1; b < 256; ++b) {
-      const char code[2] = {static_cast<char>(b), '\0'};
-      char read[64] = {};
-      m->FC2SC(script, code, 1, read, static_cast<int>(sizeof read), face);
-      alone[static_cast<size_t>(b)] = read[0] == '\0';
-    }
-    KeepUnreadCodes(key, alone);
-    unread = KeptUnreadCodes(key);
-  }
+// again from the reading (`drawn`) hold fewer of it than the text.
+bool LeftOutCode(const CodesAlone& alone, std::string_view codes, std::string_view drawn) {
   int balance[256] = {};
   bool any = false;
   for (unsigned char c : codes)
-    if ((*unread)[c]) ++balance[c], any = true;
+    if (alone.unread[c]) ++balance[c], any = true;
   if (!any) return false;
   for (unsigned char c : drawn) --balance[c];
   for (int c : balance)
@@ -237,7 +260,7 @@ QEXAPI int QEXFC2Iscii(const char* language, const char* font, const char* text,
     if (drawn == codes) return Deliver(read.data(), read.size(), output, length, error, kName);
     std::string redrawn;
     read = ReadHalantsAsDrawn(drawing, codes, read, drawn, &redrawn);
-    if (LeftOutCode(m, script, face, codes, redrawn))
+    if (LeftOutCode(FontCodesAlone(m, id, script, face), codes, redrawn))
       return Fail(error, QEX_ERROR_CONVERSION, kName, " : the text holds a code the font gives no letter for there");
     return Deliver(read.data(), read.size(), output, length, error, kName);
   });

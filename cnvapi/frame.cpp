@@ -34,7 +34,7 @@ struct State {
   ILogMessage* logger = nullptr;       // the current logger, null: no logging
   ILogMessage* ownLogger = nullptr;    // the one the library made itself, if any
   std::vector<char> scratch;
-  std::deque<std::pair<std::string, std::bitset<256>>> unreadCodes;  // the latest last
+  std::deque<std::pair<std::string, CodesAlone>> codesAlone;  // the latest last
 };
 
 State g;
@@ -46,7 +46,7 @@ void Unbind() {
   g.vok = nullptr;
   g.languageId = nullptr;
   g.manager = nullptr;
-  g.unreadCodes.clear();
+  g.codesAlone.clear();
 }
 
 // Gives the manager back to vok and unloads it.
@@ -267,15 +267,15 @@ char* Scratch(size_t size) {
   return g.scratch.data();
 }
 
-const std::bitset<256>* KeptUnreadCodes(const std::string& font) {
-  for (const auto& [name, codes] : g.unreadCodes)
+const CodesAlone* KeptCodesAlone(const std::string& font) {
+  for (const auto& [name, codes] : g.codesAlone)
     if (name == font) return &codes;
   return nullptr;
 }
 
-void KeepUnreadCodes(const std::string& font, const std::bitset<256>& codes) {
-  if (g.unreadCodes.size() >= kFontsKept) g.unreadCodes.pop_front();
-  g.unreadCodes.emplace_back(font, codes);
+void KeepCodesAlone(const std::string& font, const CodesAlone& codes) {
+  if (g.codesAlone.size() >= kFontsKept) g.codesAlone.pop_front();
+  g.codesAlone.emplace_back(font, codes);
 }
 
 BOOL Fail(int* error, int code, const char* name, const char* reason) {

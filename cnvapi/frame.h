@@ -57,12 +57,27 @@ size_t SizeFor(size_t count, int factor);
 // size zero bytes; it keeps its room between calls. Throws std::bad_alloc.
 char* Scratch(size_t size);
 
-// The codes a font's reading gives nothing for alone, as the bound engine
-// answered them, kept for the last kFontsKept fonts asked (by script and
-// name) until the binding goes: a caller may name any number of fonts.
+// What a font's reading gives each code alone, and what the language's
+// ISCII holds, as the bound engine answered them, kept for the last
+// kFontsKept fonts asked (by language and name) until the binding goes: a
+// caller may name any number of fonts.
+struct CodesAlone {
+  // Codes the reading gives nothing for (a part of a shape that stands after
+  // no shape it belongs to).
+  std::bitset<256> unread;
+  // Codes below 0x80 the reading gives as another text than the code itself:
+  // the font draws a letter of its own there (HINtarv0 its letters at the
+  // codes of the ASCII letters), so the code cannot stand for the ASCII byte.
+  std::bitset<256> ownLetters;
+  // ISCII bytes the language defines no character for (U+FFFD in UTF-16):
+  // the font has no shape that reads back as them.
+  std::bitset<256> noCharacter;
+  // Either: nonzero where a text's byte refuses it.
+  unsigned char refused[256] = {};
+};
 constexpr size_t kFontsKept = 8;
-const std::bitset<256>* KeptUnreadCodes(const std::string& font);
-void KeepUnreadCodes(const std::string& font, const std::bitset<256>& codes);
+const CodesAlone* KeptCodesAlone(const std::string& font);
+void KeepCodesAlone(const std::string& font, const CodesAlone& codes);
 
 // Sets *error to code and logs "QEXCnvApi::<name> FAILED<reason>"; FALSE.
 BOOL Fail(int* error, int code, const char* name, const char* reason);

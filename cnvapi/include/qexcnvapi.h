@@ -139,8 +139,15 @@ typedef struct ILogMessage ILogMessage;
  * markup; or code page 1252 letters after the Roman escape, in an Indian
  * language) fails with QEX_ERROR_CONVERSION: the
  * font would draw them, and its code read back, as letters of its own script.
- * ASCII passes as its bytes. The display font draws the script's digits and
- * the ASCII digits with the same codes, which read back as ASCII digits. The
+ * So does a text of an Indian language that holds ASCII letters (English
+ * words, an e-mail address), wherever they stand: the display font draws
+ * letters of its own at those codes (0x61 is PHA), and there is no code that
+ * draws a Latin letter; and so does a byte the language's ISCII defines no
+ * character for (one QEXIscii2Unicode gives as U+FFFD). The rest of ASCII
+ * (digits, punctuation, blanks, line ends, control bytes) passes as its
+ * bytes, which the font draws as themselves. The display font draws the
+ * script's digits and the ASCII digits with the same codes, which read back
+ * as ASCII digits. The
  * font keeps an explicit halant (halant and ZWNJ; ISCII's halant twice), a
  * soft halant (halant and ZWJ; ISCII's halant and nukta) and a plain halant
  * apart where they draw apart (a visible halant, a half form, a conjunct), and

@@ -594,8 +594,8 @@ static void empties(void) {
           error, length);
   }
   /* Tab and VT: the two routes to font code leave out the same bytes, and
-   * keep the tab. */
-  const QEXWCHAR kControls[] = {'a', '\t', 0x0915, 0x0B, 'b', 0x1E, 0x0916, 0};
+   * keep the tab (between digits: the font has no code for a Latin letter). */
+  const QEXWCHAR kControls[] = {'1', '\t', 0x0915, 0x0B, '2', 0x1E, 0x0916, 0};
   char viaIscii[64], iscii[64], direct[64];
   unsigned isciiLength = sizeof iscii - 1, viaLength = sizeof viaIscii - 1, directLength = sizeof direct - 1;
   CHECK(api.Unicode2Iscii("Hindi", kControls, 7, iscii, &isciiLength, &error, 1), "controls to ISCII: error %d", error);

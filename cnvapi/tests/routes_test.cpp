@@ -399,6 +399,10 @@ U16 AsRead(const U16& text) {
   return out;
 }
 
+bool HasLatinLetter(const U16& text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; });
+}
+
 // Each route from UTF-16 answers a text as it answers the text as read.
 TEST_F(Routes, InvisibleCharactersReadByTheWordTheyStandIn) {
   auto iscii = [](const char* language, const U16& text) {
@@ -425,9 +429,11 @@ TEST_F(Routes, InvisibleCharactersReadByTheWordTheyStandIn) {
                                    << Hex(b.out);
       ++answers;
     }
+    // Font code has no codes for Latin letters: a text with them is refused
+    // alike, read or not.
     const auto a = FontCodeOfUnicode(text), b = FontCodeOfUnicode(read);
-    EXPECT_TRUE(a.ok && a == b) << "font code: " << Describe(text) << " gives " << Hex(a.out) << ", read as "
-                                << Hex(b.out);
+    EXPECT_TRUE(a == b) << "font code: " << Describe(text) << " gives " << Hex(a.out) << ", read as " << Hex(b.out);
+    EXPECT_EQ(a.ok, !HasLatinLetter(text)) << "font code: " << Describe(text) << " error " << a.error;
     ++answers;
   }
   // Every default ignorable character between two Indian letters, between
@@ -483,6 +489,65 @@ TEST_F(Routes, FontCodeKeepsTheThreeHalantsApart) {
   EXPECT_NE(drawn[0], drawn[1]);
   EXPECT_NE(drawn[1], drawn[2]);
   EXPECT_NE(drawn[0], drawn[2]);
+}
+
+// The display font draws letters of its own at the codes of the ASCII
+// letters (0x61 is PHA) and has no code that draws a Latin letter: a text of
+// an Indian language that holds one is refused with QEX_ERROR_CONVERSION on
+// both routes into font code, as people write it (an English word, an e-mail
+// address) and with every printable ASCII byte alone, after "क ", after "क"
+// and three times over. Every other printable byte (digits, punctuation, the
+// blank) is drawn as itself and reads back as it was. So is refused an ISCII
+// byte that Hindi defines no character for (QEXIscii2Unicode gives U+FFFD):
+// the font has no shape that reads back as it. In English, font code is the
+// text's own bytes, letters and all.
+TEST_F(Routes, FontCodeRefusesLettersItDrawsAsItsOwn) {
+  auto refused = [](const auto& a) { return !a.ok && a.error == QEX_ERROR_CONVERSION; };
+  for (const U16& text : {U16(u"मैं Python सीख रहा हूँ"), U16(u"abc"), U16(u"Email: ram@example.com, फ़ोन")}) {
+    const auto fc = FontCodeOfUnicode(text);
+    EXPECT_TRUE(refused(fc)) << Describe(text) << " written " << Hex(fc.out) << ", error " << fc.error;
+  }
+  int letters = 0, others = 0;
+  for (char16_t c = 0x20; c < 0x7F; ++c) {
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    const U16 one(1, c);
+    for (const U16& text : {one, u"\u0915 " + one, u"\u0915" + one, U16(3, c)}) {
+      const auto fc = FontCodeOfUnicode(text);
+      const auto viaIscii = FontCodeOfIscii(IsciiOf(text));
+      EXPECT_TRUE(fc == viaIscii) << Describe(text);
+      if (letter) {
+        EXPECT_TRUE(refused(fc)) << Describe(text) << " written " << Hex(fc.out);
+        ++letters;
+        continue;
+      }
+      ++others;
+      ASSERT_TRUE(fc.ok) << Describe(text) << " error " << fc.error;
+      const auto back = UnicodeOfFontCode(fc.out);
+      EXPECT_TRUE(back.ok && back.out == text) << Describe(text) << " read back as " << Describe(back.out);
+    }
+  }
+  EXPECT_EQ(letters, 52 * 4);
+  EXPECT_EQ(others, (95 - 52) * 4);
+  int undefined = 0;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const Answer<U16> unicode = UnicodeOf(byte);
+    if (!unicode.ok || unicode.out != u"\uFFFD") continue;
+    ++undefined;
+    for (const std::string& text : {byte, "\xB3" + byte + "\xB4"})
+      EXPECT_TRUE(refused(FontCodeOfIscii(text))) << Hex(text);
+  }
+  EXPECT_EQ(undefined, 0x20 + 4 + 5);  // 0x80 to 0x9F, 0xEB to 0xEE, 0xFB to 0xFF
+  const U16 english = u"Email: ram@example.com";
+  const auto fc = Ask<std::string>(english.size() + 8, [&](char* o, unsigned* n, int* e) {
+    return api_.QEXUnicode2FC(Units(english), Count(english), "English", "", o, n, e, QEX_LITTLE_ENDIAN);
+  });
+  ASSERT_TRUE(fc.ok) << fc.error;
+  const auto back = Ask<U16>(fc.out.size() + 8, [&](char16_t* o, unsigned* n, int* e) {
+    return api_.QEXFC2Unicode("English", "", fc.out.c_str(), Count(fc.out), reinterpret_cast<QEXWCHAR*>(o), n, e,
+                              QEX_LITTLE_ENDIAN);
+  });
+  EXPECT_TRUE(back.ok && back.out == english) << Describe(back.out);
 }
 
 // The words of the Hindi spelling dictionary, as ISCII; none where it is not
