@@ -390,8 +390,12 @@ std::string HexBytes(const std::string& s) {
 }
 
 // Every byte and every pair of bytes (every text of one or two bytes, the
-// zero aside) goes to 7-bit ISCII, which is ASCII, and comes back as it was;
-// neither call fails.
+// zero aside), and every escape (0xEF and every byte) before each kind of
+// byte that may follow it (a blank, punctuation, a digit, an English letter,
+// a Hindi letter, another escape, 0xEF alone), goes to 7-bit ISCII, which is
+// ASCII, and comes back as it was; neither call fails. (In 7-bit text the
+// byte after a 'z' belongs to its word: a spelling that ended in 'z' took the
+// separator after it.)
 TEST_F(Sweep, SevenBitGivesEveryByteAndEveryPairBack) {
   int checked = 0, wrong = 0;
   auto check = [&](const std::string& iscii) {
@@ -407,9 +411,21 @@ TEST_F(Sweep, SevenBitGivesEveryByteAndEveryPairBack) {
     check(std::string(1, static_cast<char>(a)));
     for (int b = 1; b < 256; ++b) check(std::string{static_cast<char>(a), static_cast<char>(b)});
   }
-  std::printf("7-bit ISCII: %d texts of one and two bytes, %d wrong\n", checked, wrong);
-  EXPECT_EQ(checked, 255 + 255 * 255);
+  const int pairs = checked;
+  for (int b = 1; b < 256; ++b)
+    for (const char* after : {" ", ".", ",", "-", "1", "a", "z", "\xB3", "\xEF\x42\xB3", "\xEF"})
+      check("\xEF" + std::string(1, static_cast<char>(b)) + after);
+  std::printf("7-bit ISCII: %d texts of one and two bytes, %d escapes before what may follow them, %d wrong\n",
+              pairs, checked - pairs, wrong);
+  EXPECT_EQ(pairs, 255 + 255 * 255);
   EXPECT_EQ(wrong, 0);
+  // 7-bit text written before the escape of 'z' had a spelling of its own
+  // still reads, before a letter as it was written there.
+  char out[64];
+  unsigned length = sizeof out - 1;
+  int error = -1;
+  ASSERT_TRUE(api_.QEX7BITISCII2ISCII("xz@zzka", 7, out, &length, &error));
+  EXPECT_EQ(HexBytes(std::string(out, length)), HexBytes("\xEF\x7A\xB3"));
 }
 
 // A marked word that has no ISCII is no success: the call fails with its code

@@ -131,10 +131,21 @@ bool Add(Table& t, const std::string& key, const std::string& value) {
 // The attribute bytes that are written after ATR: printable ASCII.
 bool IsAttributeByte(int b) { return b >= 0x21 && b <= 0x7E; }
 
+// In 7-bit text the byte after a 'z' belongs to its word, so no spelling may
+// end in 'z': the separator after the word would be read into it. The
+// attribute byte 'z' is therefore spelt as a nameless escape; its plain
+// spelling (ATR's, 'z', 'z') is still read, as 7-bit text written before
+// holds it before a letter.
+constexpr unsigned char kPairMark = 'z';
+bool SpeltAfterPairMark(int b) { return IsAttributeByte(b) && b != kPairMark; }
+
 // The bytes after ATR that the tables spell as a nameless escape: all but
-// the attribute bytes, the tables' own marker (01), and the blanks Brenvol
-// cuts words at (the text's converter cuts its runs there too).
-bool IsNamelessEscapeByte(int b) { return b > 0x01 && b <= 0xFF && !IsAttributeByte(b) && b != ' ' && !(b >= 0x09 && b <= 0x0D); }
+// the attribute bytes spelt after the pair mark, the tables' own marker (01),
+// and the blanks Brenvol cuts words at (the text's converter cuts its runs
+// there too).
+bool IsNamelessEscapeByte(int b) {
+  return b > 0x01 && b <= 0xFF && !SpeltAfterPairMark(b) && b != ' ' && !(b >= 0x09 && b <= 0x0D);
+}
 
 // An ATR byte with a byte after it that names no attribute (a blank, a
 // control, an ISCII byte) is kept with that byte: the attribute's spelling,
@@ -169,9 +180,9 @@ bool BuildUnits(const Spelling& s, Tables& t) {
   unit(Byte(kHalant), {s.halant});
   unit(Byte(kNukta), {s.nukta});
   for (int b = 0; b < 0x80; ++b)
-    if (IsAttributeByte(b))
+    if (SpeltAfterPairMark(b))
       unit(Byte(s.attributeByte) + Byte(static_cast<unsigned char>(b)),
-           {s.attribute + "z" + Byte(static_cast<unsigned char>(b))});
+           {s.attribute + Byte(kPairMark) + Byte(static_cast<unsigned char>(b))});
   for (int b = 0; b < 0x100; ++b)
     if (IsNamelessEscapeByte(b))
       unit(Byte(s.attributeByte) + Byte(static_cast<unsigned char>(b)), {NamelessEscape(s, b)});
@@ -192,7 +203,7 @@ bool BuildUnits(const Spelling& s, Tables& t) {
   ok &= Add(fd, s.separator, std::string(1, kMarker));
   for (int b = 0; b < 0x80; ++b)
     if (IsAttributeByte(b))
-      ok &= Add(fd, s.attribute + "z" + Byte(static_cast<unsigned char>(b)),
+      ok &= Add(fd, s.attribute + Byte(kPairMark) + Byte(static_cast<unsigned char>(b)),
                 Byte(s.attributeByte) + Byte(static_cast<unsigned char>(b)));
   for (int b = 0; b < 0x100; ++b)
     if (IsNamelessEscapeByte(b))
@@ -322,6 +333,9 @@ bool BuildSeparators(const Spelling& s, Tables& t) {
 }
 
 bool Check(const Tables& t) {
+  for (const auto& u : t.units)
+    if (!u.Roman().empty() && u.Roman().back() == static_cast<char>(kPairMark))
+      return Fail("the spelling " + u.Roman() + " ends in the pair mark: a separator after it would join its word");
   Converter c(t);
   // The unit that follows matters to the one before only through its first
   // byte and as many of its first letters as a key can run on past a unit:
