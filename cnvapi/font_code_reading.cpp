@@ -13,7 +13,7 @@
 namespace qex {
 namespace {
 
-constexpr unsigned char kHalant = 0xE8, kNukta = 0xE9, kRa = 0xCF;
+constexpr unsigned char kHalant = 0xE8, kNukta = 0xE9, kRa = 0xCF, kInv = 0xD9;
 
 bool IsConsonant(unsigned char b) { return b >= 0xB3 && b <= 0xD9; }
 bool IsBlank(char c) { return devanagari::IsBlank(static_cast<unsigned char>(c)); }
@@ -22,16 +22,24 @@ bool IsBlank(char c) { return devanagari::IsBlank(static_cast<unsigned char>(c))
 enum Way : uint8_t { kPlain, kExplicit, kSoft };
 constexpr char kSecond[] = {0, '\xE8', '\xE9'};
 
+// A sign (a vowel sign, a nasal or visarga sign, the halant, the nukta): the
+// font draws one that stands after no letter on its placeholder, as it draws
+// INV and the sign, and its reading gives the sign alone. Read after a
+// letter, the sign would join it: there it stands on INV, put in before it.
+bool IsSign(unsigned char b) { return (b >= 0xDA && b <= 0xE9) || (b >= 0xA1 && b <= 0xA3); }
+
 // Where a reph stands while a syllable is drawn: in place, taken out of the
 // front of its cluster to go behind an explicit halant of it, or put there
 // and leading the syllable after that halant.
 enum Reph : uint8_t { kInPlace, kTakenOut, kLeads };
 
 // What a way of reading costs, compared whole: a reph moved more than any
-// number of halants changed, a halant changed more than any number of them
-// soft rather than explicit (where the two draw alike, the visible halant is
-// read).
-constexpr uint64_t kRephMoved = uint64_t{1} << 42, kChanged = uint64_t{1} << 21, kSoftened = 1;
+// number of halants changed or INVs put in, such a change more than any
+// number of INVs put in rather than halants changed, and that more than any
+// number of halants soft rather than explicit (where the two draw alike, the
+// visible halant is read).
+constexpr uint64_t kRephMoved = uint64_t{1} << 42, kChanged = uint64_t{1} << 21, kOnInvPut = uint64_t{1} << 10,
+                   kSoftened = 1;
 
 // The ways of drawing a stretch up to one place that are kept, the cheapest:
 // a place is reached by one or two, and the bound keeps the work linear
@@ -53,7 +61,10 @@ constexpr size_t kMostWays = 16;
 class SyllableWalk {
  public:
   SyllableWalk(SyllableDrawing& drawing, std::string_view codes, std::string_view read)
-      : drawing_(drawing), codes_(codes), read_(read) {}
+      : drawing_(drawing), codes_(codes), read_(read) {
+    const char inv[] = {static_cast<char>(kInv), '\0'};
+    drawing_.Front(inv, true, &placeholder_);
+  }
 
   // The reading that draws as the codes, or false.
   bool Run(std::string* out) {
@@ -69,7 +80,8 @@ class SyllableWalk {
     int best = -1;
     for (int k = firstAt_[n]; k >= 0; k = StepAt(k).nextHere) {
       const Step& s = StepAt(k);
-      if (s.drawn == codes_.size() && s.reph == kInPlace && (best < 0 || s.cost < StepAt(best).cost)) best = k;
+      if (s.drawn == codes_.size() && s.reph == kInPlace && !s.invNext && (best < 0 || s.cost < StepAt(best).cost))
+        best = k;
     }
     if (best < 0) return false;
     std::vector<int> path;
@@ -81,7 +93,7 @@ class SyllableWalk {
       if (s.taken == 0) continue;  // a reph taken out
       ways.clear();
       for (size_t i = 0; i < s.wayCount; ++i) ways.push_back(static_cast<Way>(s.ways >> (2 * i) & 3));
-      Compose(s.start, s.leads, ClusterHalants(s.start), ways, &slots_[0]);
+      Compose(s.start, s.leads, s.invLed, ClusterHalants(s.start, s.invLed), ways, &slots_[0]);
       out->append(slots_[0].text, 0, s.taken);
     }
     return true;
@@ -98,6 +110,8 @@ class SyllableWalk {
     uint8_t wayCount = 0;
     uint8_t taken = 0;   // the bytes of its syllable; none for a reph taken out
     bool leads = false;  // its syllable is led by a reph put behind an explicit halant
+    bool invLed = false;   // its syllable is led by INV put before the sign it starts with
+    bool invNext = false;  // the syllable after it is
     Reph reph = kInPlace;
   };
 
@@ -105,9 +119,10 @@ class SyllableWalk {
 
   // The text a syllable at `place` is drawn from: the reading there, with the
   // ways chosen for the first halants of its cluster (the others plain),
-  // behind the reph that leads it. from[k]: the place in the reading of the
-  // text's byte k (-1 for a byte put in), and from[size] the place after it;
-  // halantAt[i]: where the cluster's i-th halant lies in the text.
+  // behind the reph or the INV that leads it. from[k]: the place in the
+  // reading of the text's byte k (-1 for a byte put in), and from[size] the
+  // place after it; halantAt[i]: where the cluster's i-th halant lies in the
+  // text.
   struct Window {
     std::string text;
     std::vector<int> from;
@@ -116,14 +131,18 @@ class SyllableWalk {
     std::string codes;
   };
 
-  void Compose(size_t place, bool rephLeads, const std::vector<size_t>& halants, const std::vector<Way>& ways,
-               Window* w) const {
+  void Compose(size_t place, bool rephLeads, bool invLeads, const std::vector<size_t>& halants,
+               const std::vector<Way>& ways, Window* w) const {
     w->text.clear();
     w->from.clear();
     w->halantAt.clear();
     if (rephLeads) {
       w->text += {static_cast<char>(kRa), static_cast<char>(kHalant)};
       w->from.insert(w->from.end(), {-1, -1});
+    }
+    if (invLeads) {
+      w->text += static_cast<char>(kInv);
+      w->from.push_back(-1);
     }
     const size_t end = std::min(read_.size(), place + kWindow);
     size_t next = 0;  // the next of the cluster's halants
@@ -143,23 +162,32 @@ class SyllableWalk {
     w->from.push_back(static_cast<int>(end));
   }
 
-  void Draw(size_t place, bool rephLeads, const std::vector<size_t>& halants, const std::vector<Way>& ways,
-            Window* w) {
-    Compose(place, rephLeads, halants, ways, w);
+  void Draw(size_t place, bool rephLeads, bool invLeads, const std::vector<size_t>& halants,
+            const std::vector<Way>& ways, Window* w) {
+    Compose(place, rephLeads, invLeads, halants, ways, w);
     const bool wordStart = place == 0 || IsBlank(read_[place - 1]);
     w->taken = std::min(drawing_.Front(w->text.c_str(), wordStart, &w->codes), w->text.size());
   }
 
   // The halants before a consonant in the cluster at `place`, within the
-  // window: the ones whose way changes the syllable drawn there.
-  std::vector<size_t> ClusterHalants(size_t place) const {
+  // window: the ones whose way changes the syllable drawn there. And a
+  // halant before another one that ends the cluster: whether the second is
+  // its own (an explicit halant) or one the font drew alone on its
+  // placeholder, which the reading puts right behind it, its way tells.
+  // Behind an INV put in, the cluster starts with the INV.
+  std::vector<size_t> ClusterHalants(size_t place, bool invLeads) const {
     std::vector<size_t> out;
     const size_t end = std::min(read_.size(), place + kWindow);
     auto at = [&](size_t i) { return static_cast<unsigned char>(read_[i]); };
-    for (size_t p = place; p < end && IsConsonant(at(p));) {
-      ++p;
+    for (size_t p = place; p < end && (IsConsonant(at(p)) || (invLeads && p == place));) {
+      if (!(invLeads && p == place)) ++p;
       if (p < end && at(p) == kNukta) ++p;
-      if (p + 1 >= end || at(p) != kHalant || !IsConsonant(at(p + 1))) break;
+      if (p + 1 >= end || at(p) != kHalant) break;
+      if (at(p + 1) == kHalant) {
+        out.push_back(p);
+        break;
+      }
+      if (!IsConsonant(at(p + 1))) break;
       out.push_back(p++);
     }
     return out;
@@ -181,7 +209,7 @@ class SyllableWalk {
     int dearest = -1;
     for (int k = firstAt_[place]; k >= 0; k = StepAt(k).nextHere, ++count) {
       Step& s = StepAt(k);
-      if (s.drawn == step.drawn && s.reph == step.reph) {
+      if (s.drawn == step.drawn && s.reph == step.reph && s.invNext == step.invNext) {
         if (step.cost < s.cost) step.nextHere = s.nextHere, s = step;
         return;
       }
@@ -199,16 +227,29 @@ class SyllableWalk {
     auto at = [&](size_t i) { return static_cast<unsigned char>(read_[i]); };
     // A reph at the front of its cluster may belong behind an explicit
     // halant of it.
-    if (step.reph == kInPlace && place + 2 < read_.size() && at(place) == kRa && at(place + 1) == kHalant &&
+    if (step.reph == kInPlace && !step.invNext && place + 2 < read_.size() && at(place) == kRa && at(place + 1) == kHalant &&
         IsConsonant(at(place + 2)) && (place == 0 || at(place - 1) != kHalant)) {
       Step out{step.drawn, step.cost + kRephMoved, index};
       out.start = place;
       out.reph = kTakenOut;
       Offer(place + 2, out);
     }
-    halants_ = ClusterHalants(place);
+    ExpandAs(place, index, step);
+    // A sign where a syllable starts may be the font's placeholder with the
+    // sign: INV put in front of it.
+    if (step.reph == kInPlace && !step.invNext && IsSign(at(place)) && PlaceholderNext(step)) {
+      Step led = step;
+      led.invNext = true;
+      led.cost += kChanged + kOnInvPut;
+      ExpandAs(place, index, led);
+    }
+  }
+
+  // The syllables at `place` after `step`, with every way of their halants.
+  void ExpandAs(size_t place, int index, const Step& step) {
+    halants_ = ClusterHalants(place, step.invNext);
     ways_.clear();
-    Draw(place, step.reph == kLeads, halants_, ways_, &slots_[0]);
+    Draw(place, step.reph == kLeads, step.invNext, halants_, ways_, &slots_[0]);
     Ways(place, index, step, &slots_[0]);
   }
 
@@ -219,7 +260,7 @@ class SyllableWalk {
   // explicit, takes it in.
   void Ways(size_t place, int index, const Step& step, const Window* drawn) {
     const size_t d = ways_.size();
-    const bool leads = step.reph == kLeads;
+    const bool leads = step.reph == kLeads, invLeads = step.invNext;
     // This depth's windows: the syllable with the halant explicit, and with
     // another way.
     Window& asExplicit = slots_[1 + 2 * d];
@@ -228,7 +269,7 @@ class SyllableWalk {
     bool reaches = d < halants_.size() && drawn->taken > drawn->halantAt[d];
     if (d < halants_.size() && d < kMostWays && !reaches) {
       ways_.push_back(kExplicit);
-      Draw(place, leads, halants_, ways_, &asExplicit);
+      Draw(place, leads, invLeads, halants_, ways_, &asExplicit);
       ways_.pop_back();
       explicitDrawn = true;
       reaches = asExplicit.taken > asExplicit.halantAt[d];
@@ -245,7 +286,7 @@ class SyllableWalk {
       if (way == kExplicit && explicitDrawn) {
         w = &asExplicit;
       } else if (way != kPlain) {
-        Draw(place, leads, halants_, ways_, &other);
+        Draw(place, leads, invLeads, halants_, ways_, &other);
         w = &other;
       }
       Ways(place, index, step, w);
@@ -256,17 +297,57 @@ class SyllableWalk {
   // The syllable drawn with ways_ as one step, where its codes are the
   // next ones.
   void Syllable(size_t place, int index, const Step& step, const Window& w) {
-    const size_t taken = w.taken;
+    if (!Next(w.codes, step)) return OnInv(place, index, step, w);
+    Accept(place, index, step, w, w.taken, false);
+  }
+
+  // Whether the font's placeholder (INV's drawing) is among the codes the
+  // next syllable or two after the step draw: only there may INV stand.
+  bool PlaceholderNext(const Step& step) const {
+    if (placeholder_.empty()) return false;
+    const size_t at = codes_.find(placeholder_, step.drawn);
+    return at != std::string_view::npos && at < step.drawn + 2 * SYLLABLE_DISPLAY_CODE_MAX;
+  }
+
+  // Whether codes are the next ones after the step.
+  bool Next(const std::string& codes, const Step& step) const {
+    return step.drawn + codes.size() <= codes_.size() && codes_.compare(step.drawn, codes.size(), codes) == 0;
+  }
+
+  // The syllable that does not draw as the codes, with INV put before a sign
+  // of it that the reading joined to the letters before: where the syllable
+  // up to the INV draws as the next codes, the syllable after it is led by
+  // the INV.
+  void OnInv(size_t place, int index, const Step& step, const Window& w) {
+    if (step.reph != kInPlace || step.invNext || !PlaceholderNext(step)) return;
+    const bool wordStart = place == 0 || IsBlank(read_[place - 1]);
+    for (size_t k = 1; k < w.taken; ++k) {
+      if (w.from[k] < 0 || !IsSign(static_cast<unsigned char>(w.text[k]))) continue;
+      split_.text.assign(w.text, 0, k);
+      split_.text += static_cast<char>(kInv);
+      split_.text.append(w.text, k);
+      if (drawing_.Front(split_.text.c_str(), wordStart, &split_.codes) != k || !Next(split_.codes, step)) continue;
+      split_.from = w.from;
+      split_.halantAt = w.halantAt;
+      Accept(place, index, step, split_, k, true);
+    }
+  }
+
+  // The syllable drawn as the next codes, taking `taken` bytes of its
+  // window; invNext: INV put in after them leads the next one.
+  void Accept(size_t place, int index, const Step& step, const Window& w, size_t taken, bool invNext) {
     const int next = w.from[taken];
     if (next < 0 || static_cast<size_t>(next) <= place) return;  // it ends inside bytes put in
-    if (step.drawn + w.codes.size() > codes_.size() || codes_.compare(step.drawn, w.codes.size(), w.codes) != 0)
-      return;
     Step after{step.drawn + w.codes.size(), step.cost, index};
     after.start = place;
     after.taken = static_cast<uint8_t>(taken);
     after.leads = step.reph == kLeads;
+    after.invLed = step.invNext;
+    after.invNext = invNext;
+    if (invNext) after.cost += kChanged + kOnInvPut;
+    static constexpr uint64_t kWayCost[] = {0, kChanged, kChanged + kSoftened};
     for (size_t i = 0; i < ways_.size(); ++i) {
-      after.cost += ways_[i] == kPlain ? 0 : ways_[i] == kExplicit ? kChanged : kChanged + kSoftened;
+      after.cost += kWayCost[ways_[i]];
       after.ways |= static_cast<uint32_t>(ways_[i]) << (2 * i);
     }
     after.wayCount = static_cast<uint8_t>(ways_.size());
@@ -293,6 +374,8 @@ class SyllableWalk {
   std::vector<size_t> halants_;
   std::vector<Way> ways_;
   std::array<Window, 3 + 2 * kMostWays> slots_;
+  Window split_;  // a syllable with INV put in
+  std::string placeholder_;  // INV's drawing
 };
 
 // A stretch's reading, walked where it does not draw as its codes, onto

@@ -5,7 +5,10 @@
 // ISCII's halant twice), the half form where a conjunct would stand (soft:
 // halant and nukta). The font's reading (FC2SC) gives the plain halant for
 // all three, and puts a reph in front of the whole cluster, where an explicit
-// halant may have broken the cluster before the reph's consonant.
+// halant may have broken the cluster before the reph's consonant. It reads a
+// sign drawn on the font's placeholder (as INV and a sign, or a sign after no
+// letter, are drawn) as the sign alone, which after a letter joins it: there
+// the sign stands on INV.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +34,10 @@ class SyllableDrawing {
 // a reph behind the explicit halant that broke its cluster, so that it draws
 // as `codes`. The text goes a stretch between blanks (where the drawing and
 // the reading both start afresh) at a time; a stretch that draws as it was
-// read stays, and in another each syllable is drawn, with its halants' ways,
-// beside the codes in turn: of the ways that draw every code, the one with
-// the fewest rephs moved, then the fewest halants changed. The work grows
+// read stays, and in another each syllable is drawn, with its halants' ways
+// and INV put before a sign where the codes hold the placeholder, beside the
+// codes in turn: of the ways that draw every code, the one with the fewest
+// rephs moved, then the fewest halants changed and INVs put in. The work grows
 // with the text alone, whatever its length between blanks or its number of
 // halants. A stretch that no way draws stays as it was read. *redrawn: the
 // result as the drawing draws it.

@@ -151,10 +151,12 @@ typedef struct ILogMessage ILogMessage;
  * font keeps an explicit halant (halant and ZWNJ; ISCII's halant twice), a
  * soft halant (halant and ZWJ; ISCII's halant and nukta) and a plain halant
  * apart where they draw apart (a visible halant, a half form, a conjunct), and
- * QEXFC2Iscii reads each shape back as the halant it draws: the font code the
- * library writes reads back as text that draws as it, whatever stands between
- * its words (blanks, line ends, punctuation, digits, or nothing); where two
- * ways draw alike, as the plain halant, or else the explicit one. A font code
+ * QEXFC2Iscii reads each shape back as the halant it draws, and a sign the
+ * font draws on its placeholder after a letter (INV and the sign: a joiner,
+ * or a slip, before it) on INV: the font code the library writes reads back
+ * as text that draws as it, whatever stands between its words (blanks, line
+ * ends, punctuation, digits, joiners, or nothing); where two ways draw alike,
+ * as the plain halant, or else the explicit one. A font code
  * that the font gives no letter for, alone or after a letter, fails with
  * QEX_ERROR_CONVERSION. */
 QEX_CONVERSION(QEXIscii2FC, (const char* language, const char* font, const char* text, int count, char* output,

@@ -668,10 +668,13 @@ struct FontCodeTally {
 };
 
 // Words of the prose and the dictionary with a halant before a consonant,
-// each such halant drawn one of its three ways at random, ten words a text
-// joined by each thing that may stand between words: a blank, a comma, a
-// line end, a danda, digits, the script's digits, markup (which the font's
-// code leaves out, so the words touch). 250 texts for each, fixed seeds.
+// each such halant drawn one of its three ways at random, now and then a word
+// cut after its first letter (it begins with a halant, a nukta or a sign, as
+// a slip of the keys leaves it), ten words a text joined by each thing that
+// may stand between words: blanks, line ends, a tab, dandas, punctuation,
+// digits, the script's digits, a no-break space, INV (a joiner between two
+// letters), markup (which the font's code leaves out, so the words touch) and
+// nothing. 80 texts for each, fixed seeds.
 TEST_F(Routes, FontCodeReadsBackWhateverSeparatesItsWords) {
   std::vector<std::string> words = ProseWords();
   const std::vector<std::string> dictionary = DictionaryWords();
@@ -686,33 +689,37 @@ TEST_F(Routes, FontCodeReadsBackWhateverSeparatesItsWords) {
     return true;
   });
   ASSERT_GT(words.size(), 1000u);
-  const std::pair<const char*, std::string> separators[] = {
-      {"blank", " "},    {"comma", ","},   {"line end", "\n"},             {"CR LF", "\r\n"},
-      {"danda", "\xEA"}, {"digits", "42"}, {"script digits", "\xF5\xF3"}, {"markup", "\x02\xEF\x42"}};
+  const std::string separators[] = {
+      " ",  ",",  "\n", "\r\n", "\t", "\xEA", "\xEA\xEA", ".",     ", ",    ". ",          ";",
+      ":",  "?",  "!",  "-",    " - ", "\"",   "'",      ") (",   "/",     " & ",          "@",
+      "#",  "%",  "+",  "=",    "42",  "\xF5\xF3", "\xA0", "\xD9", "",  "\x02\xEF\x42"};
   FontCodeTally tally;
   int seed = 0;
-  for (const auto& [name, separator] : separators) {
+  for (const std::string& separator : separators) {
     std::mt19937 random(115 + seed++);
-    for (int round = 0; round < 250; ++round) {
+    for (int round = 0; round < 80; ++round) {
       std::string text;
       for (int w = 0; w < 10; ++w) {
         if (w) text += separator;
         const std::string& word = words[random() % words.size()];
-        for (size_t k = 0; k < word.size(); ++k) {
+        for (size_t k = random() % 8 == 0 ? 1 : 0; k < word.size(); ++k) {
           text += word[k];
           if (k + 1 < word.size() && halantBefore(word, k) && random() % 3) text += random() % 2 ? '\xE8' : '\xE9';
         }
       }
-      tally.Check(text, separator[0] != '\x02');
+      tally.Check(text, separator.find('\x02') == std::string::npos);
     }
   }
   // As a caller wrote it, with commas and with blanks (where the soft
-  // halants before KA, NA, THA and SA draw as the plain ones, they read so).
+  // halants before KA, NA, THA and SA draw as the plain ones, they read so);
+  // a halant after a joiner (on INV), and one after an explicit halant.
   for (const U16 separator : {u",", u" "})
     tally.Check(IsciiOf(u"निष्\u200Dक्\u200Cरिय" + separator + u"गुणरत्\u200Dने" + separator + u"सिक्स्\u200Dथ" +
                         separator + u"डबल्\u200Dस"),
                 true);
-  tally.Report("font code, 8 separators");
+  for (const U16 text : {u"क\u200D्या", u"क््\u200Cया", u"क््\u200C", u"क\u200D्", u"र्\u200Dक\u200D्या"})
+    tally.Check(IsciiOf(text), true);
+  tally.Report("font code, 32 separators");
 }
 
 // Long texts: the dictionary a word a line after one explicit halant (which
