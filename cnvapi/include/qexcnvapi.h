@@ -181,7 +181,12 @@ QEX_CONVERSION(QEXFC2Iscii, (const char* language, const char* font, const char*
  * ZWNJ, for a browser draws the halant visible there; elsewhere among a
  * word's letters a ZWJ is INV (0xD9), as in ICU's converter; anywhere else
  * (beside Latin letters, in an emoji sequence, at the start, after a blank)
- * each joins nothing and shows nothing, and is left out. */
+ * each joins nothing and shows nothing, and is left out. INV where it starts
+ * a word (at the start, after a blank, a mark or a Latin letter) is the
+ * dotted circle U+25CC, which the display font and a browser draw there (a
+ * sign shown alone stands on it), and the dotted circle there is INV; among a
+ * word's letters INV is a ZWJ, and after a halant it reads back as the soft
+ * halant, which Unicode writes alike. */
 QEX_CONVERSION(QEXIscii2Unicode, (const char* language, const char* text, int count, QEXWCHAR* output,
                                   unsigned* length, int* error, int littleEndian))
 QEX_CONVERSION(QEXUnicode2Iscii, (const char* language, const QEXWCHAR* text, int count, char* output,

@@ -48,7 +48,7 @@ int IndexOfScriptCode(unsigned char code) {
 
 inline unsigned short Swap(unsigned short u) { return static_cast<unsigned short>((u << 8) | (u >> 8)); }
 
-constexpr unsigned char kIsciiHalant = 0xE8, kIsciiNukta = 0xE9, kIsciiInv = 0xD9, kIsciiDigitZero = 0xF1,
+constexpr unsigned char kIsciiHalant = 0xE8, kIsciiNukta = 0xE9, kIsciiInv = textmarks::kIsciiInv, kIsciiDigitZero = 0xF1,
                         kIsciiExt = textmarks::kIsciiExt;
 // The escapes that are no script of the table: Roman text (English), and back
 // to the reader's own language.
@@ -308,7 +308,7 @@ struct WordEnd {
   bool word = false;
   bool halant = false;
   void After(unsigned v) {
-    word = v >= 0x0900;
+    word = textmarks::IndianLetter(v);
     halant = (v & 0x7F) == 0x4D && word;
   }
   void Outside() { word = halant = false; }
@@ -451,6 +451,26 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
           ++p;
         }
       }
+      // The dotted circle where a word starts is INV, which is drawn so there;
+      // in the script of the letter after it, else of the text so far.
+      if (v == textmarks::kDottedCircle && !before.word) {
+        int idx = current >= 0 && current != kEnglishIndex ? current : blockIndex[0];
+        if (e - p >= 2) {
+          const unsigned after = (kSwap ? Swap(p[1]) : p[1]) - 0x0900u;
+          if (after < 0x0D80u - 0x0900u && blockIndex[after >> 7] >= 0) idx = blockIndex[after >> 7];
+        }
+        if (idx >= 0) {
+          if (idx != current) {
+            out.Put('\xEF');
+            out.Put(static_cast<char>(kScripts[idx].code));
+            current = idx;
+            currentBlock = kScripts[idx].base;
+          }
+          out.Put(static_cast<char>(kIsciiInv));
+          end.word = true;
+          continue;
+        }
+      }
       if (textmarks::DefaultIgnorable(v)) {
         if (before.halant)
           out.Put(static_cast<char>(v == kZwj ? kIsciiNukta : kIsciiHalant));
@@ -504,7 +524,9 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
 template <bool kSwap, class Out>
 void ISCIIAndUnicode::Sc2Uc(const unsigned char* p, const unsigned char* e, int own, Out& out, size_t& grown,
                             bool& repairs, bool& unextended) const {
-  auto put = [&out](unsigned code) {
+  unsigned last = 0;  // the code point written last, for INV
+  auto put = [&out, &last](unsigned code) {
+    last = code;
     out.Put(static_cast<unsigned short>(kSwap ? Swap(static_cast<unsigned short>(code)) : code));
   };
   int idx = own;
@@ -519,14 +541,15 @@ void ISCIIAndUnicode::Sc2Uc(const unsigned char* p, const unsigned char* e, int 
                                   _mm_set1_epi8(static_cast<char>(0xE0)), _mm_set1_epi8(static_cast<char>(0xBF)),
                                   _mm_set1_epi8(static_cast<char>(0xB8))};
       const __m128i escape = _mm_set1_epi8(static_cast<char>(0xEF)), ext = _mm_set1_epi8(static_cast<char>(kIsciiExt)),
-                    halant = _mm_set1_epi8(static_cast<char>(kIsciiHalant));
+                    halant = _mm_set1_epi8(static_cast<char>(kIsciiHalant)),
+                    inv = _mm_set1_epi8(static_cast<char>(kIsciiInv));
       while (e - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i second = _mm_cmpeq_epi8(v, kSeconds[0]);
         for (int k = 1; k < 5; ++k) second = _mm_or_si128(second, _mm_cmpeq_epi8(v, kSeconds[k]));
         const unsigned seconds = static_cast<unsigned>(_mm_movemask_epi8(second));
-        const unsigned firsts =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, escape), _mm_cmpeq_epi8(v, ext))));
+        const unsigned firsts = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, escape), _mm_cmpeq_epi8(v, ext)), _mm_cmpeq_epi8(v, inv))));
         const unsigned halants = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, halant)));
         if ((seconds & 0x1FE) | (firsts & 0xFF) | (halants & (halants >> 1) & 0xFF)) break;
         for (int k = 0; k < 8; ++k) put(alone[p[k]]);
@@ -546,7 +569,7 @@ void ISCIIAndUnicode::Sc2Uc(const unsigned char* p, const unsigned char* e, int 
       }
       const unsigned b2 = p[1];
       const unsigned code = alone[b1];
-      if (!code || secondSlot_[b2] || (b1 == kIsciiHalant && b2 == kIsciiHalant)) break;
+      if (!code || secondSlot_[b2] || (b1 == kIsciiHalant && b2 == kIsciiHalant) || b1 == kIsciiInv) break;
       put(code);
       ++p;
     }
@@ -579,6 +602,7 @@ void ISCIIAndUnicode::Sc2Uc(const unsigned char* p, const unsigned char* e, int 
       if (code) ++p;
     }
     if (!code) code = single_[idx][b1];
+    if (code == kZwj && b1 == kIsciiInv && !textmarks::InWordAfter(last)) code = textmarks::kDottedCircle;
     if (!code && b1 == kIsciiExt && !(p < e && textmarks::ExtExtends(*p))) {
       // EXT extends only the two bytes of its signs. Before anything else
       // (the end of the text, another letter or sign, a blank, a digit, an

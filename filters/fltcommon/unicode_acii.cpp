@@ -6,6 +6,7 @@
 
 #include "engine/app_lsm.h"
 #include "engine/default_ignorable.h"
+#include "engine/text_marks.h"
 #include "filters/acii_format.h"
 
 namespace acii {
@@ -111,10 +112,12 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
   for (int block = 1; block < 9; ++block)
     installed[block] = manager && manager->IsLanguageLoaded(block == 1 ? bengali : kBlockLanguage[block]) != 0;
   auto letter = [&installed](char16_t u) { return u >= 0x0900 && u < 0x0D80 && installed[(u - 0x0900) / 0x80]; };
+  // An Indian word starts at a letter, or at the dotted circle of INV.
+  auto indian = [&letter](char16_t u) { return letter(u) || u == textmarks::kDottedCircle; };
   // What tells the language of the blanks and marks before it: an Indian
-  // letter, an English word's letter or digit, a line's end.
-  auto tells = [&letter](char16_t u) {
-    return letter(u) || u == '\r' || u == '\n' || (u < 0x80 ? std::isalnum(u) != 0 : EnglishByte(u) > 0xA0);
+  // word, an English word's letter or digit, a line's end.
+  auto tells = [&indian](char16_t u) {
+    return indian(u) || u == '\r' || u == '\n' || (u < 0x80 ? std::isalnum(u) != 0 : EnglishByte(u) > 0xA0);
   };
   // Blanks and marks held back from the piece before read on with this one;
   // while a piece tells nothing either, it only goes on the stretch held.
@@ -143,9 +146,11 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
     const char16_t u = text[i];
     const bool goesOn = i == 0 && !context.wordEnd.empty();  // this piece goes on an Indian word
     // An Indian word: its letters and the characters that show nothing among
-    // and after them, which the converter reads by the word they stand in.
-    if (letter(u) || (goesOn && ShowsNothingAt(text, length, i))) {
-      size_t j = i;
+    // and after them, which the converter reads by the word they stand in;
+    // the dotted circle where a word starts is its INV.
+    const bool inv = u == textmarks::kDottedCircle && !goesOn && context.wordEnd.empty();
+    if (letter(u) || inv || (goesOn && ShowsNothingAt(text, length, i))) {
+      size_t j = inv ? i + 1 : i;
       while (j < length && (letter(text[j]) || ShowsNothingAt(text, length, j))) j += UnitsAt(text, length, j);
       const std::u16string before = goesOn ? context.wordEnd : std::u16string();
       if (!ConvertAfter(manager, bengali, devanagari, before, text + i, j - i, out)) {
@@ -193,7 +198,7 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
           context.held.assign(text + i, length - i);
           return out;
         }
-        if (j < length && !letter(text[j]) && text[j] != '\r' && text[j] != '\n') announce();
+        if (j < length && !indian(text[j]) && text[j] != '\r' && text[j] != '\n') announce();
         context.lookForWord = false;
       }
       out += IsBlank(u) ? ' ' : IsControlNotHeld(u) ? '?' : static_cast<char>(u);

@@ -11,11 +11,13 @@
 #include <random>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "editor_fixture.h"
+#include "engine/app_lsm.h"
 #include "hindi_dictionary.h"
 #include "platform/global_memory.h"
 
@@ -256,6 +258,90 @@ TEST_F(RoundTrip, EveryFormatGivesTheDocumentBack) {
   const size_t alone = characters.size() - static_cast<size_t>(unheld) + (unheld > 0 ? 1 : 0);
   EXPECT_EQ(checked, static_cast<int>((characters.size() - static_cast<size_t>(unheld)) * std::size(kPlaces) +
                                       routes.size() * (alone + characters.size() * (std::size(kPlaces) - 1))));
+}
+
+// INV, ISCII's consonant that is not drawn, wherever it stands in a line:
+// at the line's start, after a blank, an English letter, a mark, an English
+// digit, a script digit, a danda, another INV, a vowel, a consonant, a vowel
+// sign or a halant; before every letter and sign (0xA1 to 0xEA), a blank, or
+// nothing. The typewriter's
+// key of the sign I types INV and the sign until its consonant comes, so a
+// learner's or writer's text holds it. Rule: every way out and back in (the
+// Unicode and HTML properties, a page of the lines with <br> between them,
+// copy and paste as Unicode and as HTML) gives each line back, but where
+// Unicode cannot tell INV from another text: the table below, each with why.
+TEST_F(RoundTrip, InvComesBackWhereverItStands) {
+  RecordingEditor& from = NewEditor();
+  RecordingEditor& to = NewEditor();
+  // (A blank at a line's start or end is none in a page: the lines have none.)
+  const std::string befores[] = {"",      "\xB3 ",       "\xEF\x41" "a\xEF\x42", "\xB3,",    "\xEF\x41" "1\xEF\x42",
+                                 "\xF2",  "\xB3\xEA",    "\xD9",                 "\xA4",     "\xB3",
+                                 "\xB3\xDA", "\xB3\xE8"};
+  std::vector<std::string> afters = {"", " \xB3"};
+  for (int b = 0xA1; b <= 0xEA; ++b) afters.push_back(std::string(1, static_cast<char>(b)));
+  std::string acii;
+  for (const std::string& before : befores)
+    for (const std::string& after : afters) acii += (acii.empty() ? "" : "\r\n") + before + "\xD9" + after;
+  Put(from, &CHalvILEditBase::put_Text, acii);
+  const Document source = ReadDocument(Get(from, &CHalvILEditBase::get_Text));
+  ASSERT_EQ(source.size(), std::size(befores) * afters.size());
+  // What the line draws as, in the display font.
+  auto drawn = [&](const Paragraph& p) {
+    std::string bytes;
+    for (const Byte& b : p) bytes += static_cast<char>(b.byte);
+    std::vector<char> codes(8 * bytes.size() + 8, 0);
+    from.Manager()->SC2FC(2, bytes.c_str(), static_cast<int>(bytes.size()), codes.data(), "HINtarv0");
+    return std::string(codes.data());
+  };
+  const struct {
+    const char* why;
+    std::function<Paragraph(Paragraph)> gives;  // the line as it comes back
+  } exceptions[] = {
+      {"INV after a halant: Unicode writes it as a joiner after the halant, as it writes the soft halant (ISCII's "
+       "halant and nukta), which it reads back",
+       [](Paragraph p) {
+         for (size_t k = 1; k < p.size(); ++k)
+           if (p[k].byte == 0xD9 && p[k - 1].byte == 0xE8) p[k].byte = 0xE9;
+         return p;
+       }},
+  };
+  std::vector<Route> routes = Routes();
+  std::erase_if(routes, [](const Route& r) {
+    return std::strstr(r.name, "Unicode") == nullptr && std::strstr(r.name, "HTML") == nullptr;
+  });
+  routes.push_back({"a page of lines with <br> between them", [](RecordingEditor& from, RecordingEditor& to) {
+                      std::string page = "<html><head><meta charset=\"utf-8\"></head><body>";
+                      for (char16_t c : GetWide(from, &CHalvILEditBase::get_Unicode))
+                        page += c == u'\n' ? std::string("<br>") : c == u'\r' ? std::string() : Utf8(std::u16string(1, c));
+                      to.ClearText();
+                      PutWide(to, &CHalvILEditBase::put_HTML, Utf16(page + "</body></html>"));
+                    }});
+  std::map<std::string, int> excused;
+  int checked = 0, alike = 0;
+  for (const Route& route : routes) {
+    route.run(from, to);
+    const Document back = ReadDocument(Get(to, &CHalvILEditBase::get_Text));
+    EXPECT_EQ(back.size(), source.size()) << route.name;
+    for (size_t p = 0; p < source.size() && p < back.size(); ++p) {
+      ++checked;
+      if (back[p] == source[p]) continue;
+      bool named = false;
+      for (const auto& x : exceptions) {
+        if (x.gives(source[p]) != back[p]) continue;
+        named = true;
+        ++excused[std::string(route.name) + ": " + x.why];
+        alike += drawn(back[p]) == drawn(source[p]);
+      }
+      if (!named)
+        ADD_FAILURE() << route.name << ": line " << p << "\n  went out as " << ShownBytes(source[p])
+                      << "\n  came back as " << ShownBytes(back[p]);
+    }
+  }
+  for (const auto& [what, n] : excused) std::printf("[ exception ] %d lines: %s\n", n, what.c_str());
+  std::printf("[ INV       ] %zu lines on %zu ways: %d checked, %d come back otherwise (named), %d of them drawn alike\n",
+              source.size(), routes.size(), checked, static_cast<int>(std::accumulate(
+                  excused.begin(), excused.end(), 0, [](int n, const auto& e) { return n + e.second; })),
+              alike);
 }
 
 // 7-bit ISCII in the editor reads back what it wrote: the Hindi dictionary

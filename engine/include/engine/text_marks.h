@@ -12,6 +12,22 @@ namespace textmarks {
 constexpr unsigned char kIsciiExt = 0xF0;
 inline bool ExtExtends(unsigned char next) { return next == 0xB8 || next == 0xBF; }
 
+// INV (0xD9), ISCII's consonant that is not drawn, has no character of its
+// own in Unicode. Among a word's letters the zero width joiner stands for it,
+// as in ICU's ISCII converter; where INV starts a word (at the start, after a
+// blank, a mark, a Latin letter), where a joiner would join nothing and the
+// display font draws INV as the dotted circle a sign shown alone stands on,
+// the dotted circle U+25CC stands for it. A word goes on after a letter, sign
+// or digit of an Indian script, and through the characters that show nothing
+// after one (InWordAfter).
+constexpr unsigned char kIsciiInv = 0xD9;
+constexpr unsigned kDottedCircle = 0x25CC;
+inline bool IndianLetter(unsigned v) { return v >= 0x0900 && v < 0x0D80; }
+// Whether a word goes on after the character v written last in UTF-16 from
+// ISCII: an Indian letter, the joiners (written only inside a word), or the
+// dotted circle of INV.
+inline bool InWordAfter(unsigned v) { return IndianLetter(v) || v == 0x200C || v == 0x200D || v == kDottedCircle; }
+
 // A byte-order mark in front of UTF-16 tells the order of its bytes, whatever
 // the caller said: lead is the first unit as read in the order asked for.
 // True when it is a mark; swap then turns when the mark reads reversed.

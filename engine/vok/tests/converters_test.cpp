@@ -102,9 +102,15 @@ TEST_F(Converters, IsciiToUnicode) {
       {"\xB3\xFF\xB4", kLangHindi, {0x0915, 0xFFFD, 0x0916}, 1, 0},
       {"\xEB\xA3", kLangPunjabi, {0xFFFD, 0x003A}, 1, 1},     // and the text is still repaired
       {Bytes("\xB3\x00", 2), kLangHindi, {0x0915, 0xFFFD}, 1, 0},
-      // INV, the consonant not drawn, is the zero width joiner.
-      {"\xD9\xB3", kLangHindi, {0x200D, 0x0915}, 1, 0},
+      // INV, the consonant not drawn, is the zero width joiner among a word's
+      // letters; where it starts a word the dotted circle it is drawn as
+      // there (a joiner would join nothing).
+      {"\xB3\xD9\xB4", kLangHindi, {0x0915, 0x200D, 0x0916}, 1, 0},
       {"\xB3\xE8\xD9", kLangHindi, {0x0915, 0x094D, 0x200D}, 1, 0},
+      {"\xD9\xB3", kLangHindi, {0x25CC, 0x0915}, 1, 0},
+      {"a \xD9\xDB a\xD9", kLangHindi, {'a', ' ', 0x25CC, 0x093F, ' ', 'a', 0x25CC}, 1, 0},
+      {"\xD9\xD9\xEF\x42\xD9", kLangHindi, {0x25CC, 0x200D, 0x200D}, 1, 0},
+      {"\xB3\xE8\xE8\xD9 \xEF\x41\xD9", kLangHindi, {0x0915, 0x094D, 0x200C, 0x200D, ' ', 0x00D9}, 1, 0},
       // Halant twice is the explicit halant, halant and nukta the soft one.
       {"\xB3\xE8\xE8\xB7", kLangHindi, {0x0915, 0x094D, 0x200C, 0x0919}, 1, 0},
       {"\xB3\xE8\xE9\xB7", kLangHindi, {0x0915, 0x094D, 0x200D, 0x0919}, 1, 0},
@@ -319,6 +325,13 @@ TEST_F(Converters, UnicodeToIscii) {
       {{'a', 0x200D, 'b', 0x200C}, kLangBengali, kLangHindi, "ab", 1},
       {{0xD83D, 0xDC69, 0x200D, 0xD83D, 0xDCBB}, kLangBengali, kLangHindi, "\x1A\x1A", 1},
       {{0x200D, 0x0915, ' ', 0x200D}, kLangBengali, kLangHindi, "\xEF\x42\xB3 ", 1},
+      // The dotted circle where a word starts is INV, in the script of the
+      // letter after it; after a letter it is no letter ISCII holds.
+      {{0x25CC, 0x093F, ' ', 0x25CC}, kLangBengali, kLangHindi, "\xEF\x42\xD9\xDB \xD9", 1},
+      {{'a', 0x25CC, 0x09BF}, kLangBengali, kLangHindi, "a\xEF\x43\xD9\xDB", 1},
+      {{0x25CC}, kLangBengali, kLangMarathi, "\xEF\x60\xD9", 1},
+      {{0x0915, 0x25CC}, kLangBengali, kLangHindi, "\xEF\x42\xB3\x1A", 1},
+      {{0x25CC, 0x200D, 0x0915}, kLangBengali, kLangHindi, "\xEF\x42\xD9\xD9\xB3", 1},
       // Among a word's letters the other characters that show nothing are
       // left out, and ZWJ is INV after them too; after a halant each is the
       // explicit halant, as a browser draws the halant visible there.
@@ -350,8 +363,10 @@ TEST_F(Converters, UnicodeToIscii) {
 // differ on purpose: the bytes 0x80 to 0x9F and 0 (ICU passes them through;
 // they are no ISCII), code page 1252's letters and signs, which ICU writes as
 // SUB and the converter after the Roman escape, an EXT before a byte it does
-// not extend (ICU: two U+FFFD, the letter lost), and a zero width joiner
-// outside an Indian word (ICU: INV, a letter that is not there).
+// not extend (ICU: two U+FFFD, the letter lost), a zero width joiner
+// outside an Indian word (ICU: INV, a letter that is not there), and INV where
+// it starts a word (ICU: a zero width joiner, which joins nothing there; the
+// converter the dotted circle INV is drawn as).
 TEST_F(Converters, AgreeWithIcu) {
   UErrorCode status = U_ZERO_ERROR;
   UConverter* iscii = ucnv_open("ISCII,version=0", &status);
@@ -363,7 +378,7 @@ TEST_F(Converters, AgreeWithIcu) {
       "\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA",
       "\xCC\xDA\xC2 \xF2\xF1\xF2\xF6",
       "\xB3\xE8\xE8\xD6 \xB3\xE8\xE9\xD6 \xE8\xE8\xE8",
-      "\xB3\xE8\xD9 \xD9\xDB",
+      "\xB3\xE8\xD9 \xB3\xD9\xDB",
       "\xB3\xFF\xB4\xEB\xEC\xED\xEE",
       "\xC6\xCF\xDA\xCC\xA2 \xA1\xE9 \xEA\xE9 \xEA\xEA \xB3\xE9\xDB",
       "\xF0\xBF\xB3\xF0\xB8 \xA4\xE0\xA4\xDA",

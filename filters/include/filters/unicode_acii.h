@@ -40,7 +40,8 @@ struct UnicodeContext {
 //   "?" (IsControlNotHeld);
 // - each Indian word (a stretch of Indian letters, with the characters that
 //   show nothing among and after them, which the converter reads by the
-//   word: after a halant a joiner or any other of them a halant of its kind)
+//   word: after a halant a joiner or any other of them a halant of its kind;
+//   led by the dotted circle where INV starts it)
 //   through the manager's UC2SC, its language escape in front; the Bengali
 //   and Devanagari blocks take the language's own id where language is one
 //   of theirs; the letters of a script whose language is not installed are
