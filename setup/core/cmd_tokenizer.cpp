@@ -2,27 +2,51 @@
 
 #include <string>
 
+namespace {
+
+bool Space(char c) { return CSmartString::isspace(c) != 0; }
+
+// The token that starts at pos (no white space there), up to end: its text,
+// and where the line goes on after it. A quoted token ends at the first quote
+// that is not doubled; without one, the rest of the line is the token as
+// written, opening quote included.
+std::string TakeToken(const std::string& s, size_t pos, size_t end, size_t* next) {
+  if (s[pos] != '"') {
+    size_t stop = s.find(' ', pos);
+    if (stop == std::string::npos || stop > end) stop = end;
+    *next = stop;
+    return s.substr(pos, stop - pos);
+  }
+  std::string token;
+  for (size_t i = pos + 1; i < end; ++i) {
+    if (s[i] != '"') {
+      token += s[i];
+    } else if (i + 1 < end && s[i + 1] == '"') {
+      token += '"';
+      ++i;
+    } else {
+      *next = i + 1;
+      return token;
+    }
+  }
+  *next = end;
+  return s.substr(pos, end - pos);
+}
+
+}  // namespace
+
 CCmdTokenizer::CCmdTokenizer(const CSmartString& line) {
-  // The same tokens NextToken takes off one after the other, found by position.
   std::string s(static_cast<const char*>(line));
   size_t end = s.size();
-  while (end > 0 && CSmartString::isspace(s[end - 1])) --end;
+  while (end > 0 && Space(s[end - 1])) --end;
   size_t pos = 0;
   for (;;) {
-    while (pos < end && CSmartString::isspace(s[pos])) ++pos;
+    while (pos < end && Space(s[pos])) ++pos;
     if (pos >= end) break;
-    size_t stop = s.find(s[pos] == '"' ? '"' : ' ', pos + 1);
-    if (stop == std::string::npos || stop >= end) {
-      tokens_.emplace_back(s.substr(pos, end - pos).c_str());  // an open quote keeps its quote
-      break;
-    }
-    if (s[pos] == '"') {
-      tokens_.emplace_back(s.substr(pos + 1, stop - pos - 1).c_str());
-      pos = stop + 1;
-    } else {
-      tokens_.emplace_back(s.substr(pos, stop - pos).c_str());
-      pos = stop;
-    }
+    size_t next = end;
+    tokens_.emplace_back(TakeToken(s, pos, end, &next).c_str());
+    spans_.push_back({pos, next});
+    pos = next;
   }
 }
 
@@ -34,35 +58,49 @@ CSmartString CCmdTokenizer::GetToken(int n) const {
 CSmartString CCmdTokenizer::NextToken(CSmartString& rest) {
   rest.TrimLeft();
   rest.TrimRight();
-  CSmartString token;
-  if (rest.IsEmpty()) return token;
-  int p = 0;
-  if (rest[0] == '"') {
-    CSmartString remainder = rest.Mid(1);
-    if (remainder.Find("\"", p, 1)) {
-      token = remainder.Left(p);
-      rest = remainder.Mid(p + 1);
-    } else {
-      token = rest;
-      rest.Empty();
-    }
-    return token;
-  }
-  if (rest.Find(" ", p, 1)) {
-    token = rest.Left(p);
-    rest = rest.Mid(p);
-  } else {
-    token = rest;
-    rest.Empty();
-  }
+  if (rest.IsEmpty()) return CSmartString();
+  std::string s(static_cast<const char*>(rest));
+  size_t next = s.size();
+  CSmartString token(TakeToken(s, 0, s.size(), &next).c_str());
+  rest = CSmartString(s.substr(next).c_str());
   return token;
 }
 
 std::vector<std::string> CCmdTokenizer::All() const {
   std::vector<std::string> out;
-  for (int n = 1;; ++n) {
-    CSmartString token = GetToken(n);
-    if (token.IsEmpty()) return out;
+  for (const CSmartString& token : tokens_) {
+    if (token.IsEmpty()) break;
     out.push_back(std::string(token));
   }
+  return out;
+}
+
+std::vector<std::string> CCmdTokenizer::Tokens() const {
+  std::vector<std::string> out;
+  for (const CSmartString& token : tokens_) out.push_back(std::string(token));
+  return out;
+}
+
+std::string CCmdTokenizer::Quote(const std::string& text, bool quoted) {
+  // Plain is what a run up to the next blank gives back: no blank, no quote
+  // to open it, no white space that trimming would take.
+  if (!quoted && !text.empty() && text.find(' ') == std::string::npos && text[0] != '"' && !Space(text.front()) &&
+      !Space(text.back()))
+    return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string CCmdTokenizer::Join(const std::vector<std::string>& texts) {
+  std::string line;
+  for (const std::string& text : texts) {
+    if (!line.empty()) line += ' ';
+    line += Quote(text);
+  }
+  return line;
 }

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "cmd_tokenizer.h"
 #include "common/file_helpers.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/process.h"
 #include "product.h"
 #include "downloader.h"
+#include "run_program.h"
 #include "updater_app.h"
 #include "write_gate.h"
 
@@ -140,7 +142,9 @@ CSmartString DeferredCommand() {
   CSmartString command(platform::QuoteArgument(static_cast<const char*>(self)).c_str());
   command += " ";
   // No password is kept in the registry store: the deferred run asks again.
-  if (g_pApp) command += WithoutCredentials(g_pApp->m_szCommandLine);
+  // The system starts the entry from its arguments, each written for its
+  // splitter.
+  if (g_pApp) command += CommandLineOf(CCmdTokenizer(WithoutCredentials(g_pApp->m_szCommandLine)).Tokens()).c_str();
   return command;
 }
 

@@ -301,15 +301,16 @@ void CQVGet::ClearStaging() {
 }
 
 bool CQVGet::PlaceInformation() {
-  if (!m_bPlaceLater) return true;
-  m_bPlaceLater = false;
   WriteGate gate;
-  if (!GatedMoveFile(m_szInstInfPath, m_szPendingTarget, &gate)) {
-    Log("[Error] CQVGet::PlaceInformation(): Breaking, could not move '%s' to '%s'",
-        static_cast<const char*>(m_szInstInfPath), static_cast<const char*>(m_szPendingTarget));
-    return false;
+  if (m_bPlaceLater) {
+    m_bPlaceLater = false;
+    if (!GatedMoveFile(m_szInstInfPath, m_szPendingTarget, &gate)) {
+      Log("[Error] CQVGet::PlaceInformation(): Breaking, could not move '%s' to '%s'",
+          static_cast<const char*>(m_szInstInfPath), static_cast<const char*>(m_szPendingTarget));
+      return false;
+    }
+    m_szInstInfPath = m_szPendingTarget;
   }
-  m_szInstInfPath = m_szPendingTarget;
   if (m_szInfoTarget.IsEmpty()) return true;
   if (!GatedMoveFile(m_szInfoPath, m_szInfoTarget, &gate)) {
     Log("[Error] CQVGet::PlaceInformation(): Breaking, could not move '%s' to '%s'",
@@ -317,6 +318,7 @@ bool CQVGet::PlaceInformation() {
     return false;
   }
   m_szInfoPath = m_szInfoTarget;
+  m_szInfoTarget.Empty();
   return true;
 }
 
@@ -438,17 +440,11 @@ DWORD CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion)
     // A product's information older than what is in place serves this run
     // only: nothing older replaces what is newer.
     bool older = FileExists(installed) && CompareVersions(appVersion, installedVersion) == -1 && !(suffix && *suffix);
-    if (!IsAction("VERIFY") && !older && suffix && *suffix) {
-      // A component's comes into place only once its list is taken.
+    if (!IsAction("VERIFY") && !older) {
+      // A component's comes into place only once its list is taken; the
+      // product's once its components were not refused.
       m_bPlaceLater = true;
       m_szPendingTarget = pending;
-    } else if (!IsAction("VERIFY") && !older) {
-      if (!GatedMoveFile(stagedInf, pending, &gate)) {
-        Log("[Error] CQVGet::GetInformation(): Breaking, could not move '%s' to '%s'",
-            static_cast<const char*>(stagedInf), static_cast<const char*>(pending));
-        return kInformationMissing;
-      }
-      m_szInstInfPath = pending;
     }
   }
   // Nor does an information file older than the one in place replace it: it
@@ -458,7 +454,8 @@ DWORD CQVGet::GetInformation(const char* suffix, CSmartString& installedVersion)
   if (olderInfo)
     Log("[Trace] CQVGet::GetInformation(): '%s' of version '%s' is older than the one in place, not put in place",
         static_cast<const char*>(m_szInfoFileName), static_cast<const char*>(appVersion));
-  if (!IsAction("VERIFY") && result == 1 && !olderInfo && m_bPlaceLater) {
+  const bool product = !(suffix && *suffix);
+  if (!IsAction("VERIFY") && result == 1 && !olderInfo && (m_bPlaceLater || product)) {
     m_szInfoTarget = infoTarget;  // put in place with the installation information
   } else if (!IsAction("VERIFY") && result == 1 && !olderInfo) {
     if (!GatedMoveFile(staged, infoTarget, &gate)) {
@@ -494,6 +491,8 @@ void CQVGetProduct::Init(const char* source, const char* destination, const char
 }
 
 DWORD CQVGetProduct::GetProduct() {
+  // A refused run leaves no folder it made behind either.
+  const bool destinationWas = IsDirectory(AsFolder(m_szDestPath)) != FALSE;
   for (;;) {
     if (g_pApp) {
       StatusWindow& status = g_pApp->status();
@@ -531,7 +530,20 @@ DWORD CQVGetProduct::GetProduct() {
     }
     Log("[Trace] CQVGetProduct::GetProduct(): Calling CQVGetProduct::ParseInformation() ...");
     result = ParseInformation();
+    // A run the mode rules refused changes nothing, the product's information
+    // included; otherwise it comes into place now.
+    if (result != kRunModeRefused && !PlaceInformation() && result == kRunDone) {
+      if (g_pApp) g_pApp->RecordFailure(ERROR_ACCESS_DENIED, kStepCopyDenied);
+      result = kRunInfoSwapFailed;
+    }
     ClearStaging();
+    if (result == kRunModeRefused && !destinationWas) {
+      CSmartString folder = AsFolder(m_szDestPath);
+      folder = folder.Left(folder.GetLength() - 1);
+      // The folder this run made, when nothing was put in it (only an empty
+      // folder is removed).
+      if (!IsLink(folder)) RemoveDirectoryA(folder);
+    }
     return result;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "cmd_tokenizer.h"
 #include "defer.h"
@@ -19,12 +20,7 @@
 #include "updater_app.h"
 
 char* JoinArguments(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += platform::QuoteArgument(argv[i]);
-  }
-  return strdup(line.c_str());
+  return strdup(CCmdTokenizer::Join(std::vector<std::string>(argv + 1, argv + argc)).c_str());
 }
 
 namespace {
@@ -54,7 +50,11 @@ DWORD RunPendingCopies() {
     if (suite.QueryString(name, mirror) != ERROR_SUCCESS && !inRunOnce) break;
     if (!inRunOnce || pending.CompareNoCase(mirror) != 0 || pending.Left(prefix.GetLength()) != prefix) continue;
     RegDeleteValueA(runOnce.m_key, name);
-    DWORD code = RunRovamel(static_cast<const char*>(pending) + prefix.GetLength());
+    // The entry is a command line as the system starts it; the run reads
+    // the arguments it gives.
+    std::string line =
+        CCmdTokenizer::Join(platform::SplitCommandLine(static_cast<const char*>(pending) + prefix.GetLength()));
+    DWORD code = RunRovamel(line.c_str());
     if (failed == kExitSuccess && code != kExitSuccess && code != kExitNothingToUpdate) failed = code;
   }
   return failed;
@@ -96,6 +96,10 @@ DWORD RunRovamel(const char* commandLine) {
 }  // namespace
 
 DWORD RovamelMain(const char* commandLine) {
+  // The cancel belongs to the process: given in one run (the window's Cancel
+  // or close, or a signal, also between runs and before the first), no later
+  // run starts, and the process answers it.
+  ToolProcess process(false);
   HANDLE mutex = CreateMutexA(nullptr, FALSE, "Rovamel");
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mutex);
@@ -105,11 +109,6 @@ DWORD RovamelMain(const char* commandLine) {
                 "Rovamel", MB_ICONERROR);
     return kExitSecondInstance;
   }
-  // The cancel belongs to the process: given in one run (the window's Cancel
-  // or a signal, also between runs), no later run starts, and the process
-  // answers it.
-  TakeBackCancel();
-  CancelSignals signals;
   // A check changes nothing: it reports a pending copy as an update. A
   // command line that is refused runs nothing at all.
   DWORD pending = kExitSuccess;
@@ -135,8 +134,30 @@ DWORD RovamelMain(const char* commandLine) {
   return code;
 }
 
-DisplaySession::DisplaySession() {
-  if (platform::window::Open()) platform::window::SetFullScreen(false);
+namespace {
+// The tool processes standing, outermost first.
+int g_toolProcesses = 0;
+}  // namespace
+
+ToolProcess::Fresh::Fresh() {
+  if (g_toolProcesses++ == 0) TakeBackCancel();
 }
 
-DisplaySession::~DisplaySession() { platform::window::Close(); }
+ToolProcess::ToolProcess(bool display) : display_(display && g_toolProcesses == 1) {
+  if (!display_) return;
+  credentials_.emplace();
+  // A display named that does not answer is told, and the run goes on
+  // unattended; none named is the unattended run's own way.
+  std::string error;
+  if (platform::window::Open(&error)) {
+    platform::window::SetFullScreen(false);
+    platform::window::SetCloseHandler([] { AskToEnd(); });
+  } else if (error.find("does not answer") != std::string::npos) {
+    std::fprintf(stderr, "%s; running unattended\n", error.c_str());
+  }
+}
+
+ToolProcess::~ToolProcess() {
+  if (display_) platform::window::Close();
+  --g_toolProcesses;
+}

@@ -20,12 +20,7 @@ namespace {
 struct sigaction g_previous, g_previousTerm;
 int g_holders = 0;
 
-// The signal asks the process to end: the run's cancel, and nothing more is
-// asked (every question on screen or to come closes as its Cancel).
-void OnInterrupt(int) {
-  g_bCancelPressed = 1;
-  platform::CancelModalLoops(true);
-}
+void OnInterrupt(int) { AskToEnd(); }
 
 constexpr const char* kClass = "StatusWindow";
 // How long one cancel query lets the display bring in the user's input.
@@ -44,6 +39,11 @@ void GiveCancel() {
 void TakeBackCancel() {
   g_bCancelPressed = 0;
   platform::ResumeModalLoops();
+}
+
+void AskToEnd() {
+  g_bCancelPressed = 1;
+  platform::CancelModalLoops(true);
 }
 
 CancelSignals::CancelSignals() {

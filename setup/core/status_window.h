@@ -33,13 +33,17 @@ void GiveCancel();
 // The user chose to go on after the cancel (Retry in the interrupted download
 // dialog), or a program's work starts.
 void TakeBackCancel();
+// The process is asked to end (the interrupt key, the end signal, the
+// window's close): the cancel, and every question on screen or still to come
+// closes as its Cancel, nobody is asked anything more. Safe in a signal
+// handler.
+void AskToEnd();
 
-// While one lives, the interrupt key and the end signal are the Cancel (every
-// status window holds one; a program entry holds one across all its runs, so
-// that a signal between two runs is a cancel too, never the process's end).
-// A signal also closes every question on screen or still to come as its
-// Cancel: nobody is asked anything more. The outermost restores what the
-// signals did before.
+// While one lives, the interrupt key and the end signal ask the process to
+// end as AskToEnd does (every status window holds one; a program entry holds
+// one across all its runs, so that a signal between two runs is a cancel too,
+// never the process's end). The outermost restores what the signals did
+// before.
 class CancelSignals {
  public:
   CancelSignals();

@@ -93,32 +93,35 @@ CSmartString ProgramFolder() {
 
 namespace {
 
-// A command line with every address among its arguments as change makes it.
-// An argument is what the program it starts is given (the platform's reading
-// of a command line), so that an address ends where its argument ends, never
-// at a blank or quote its password holds; it runs from its scheme to there.
-// An argument changed is written anew in its place (quoted as it was, where
-// it can be); the rest of the line stays as it was written.
+// A command line with every address among its arguments as change makes it:
+// an argument holding "://" from its scheme on, and for the log (anywhere
+// too) an argument holding an '@' with something before it, whatever that
+// is: an address mistyped without its "//", or no address at all, may hold a
+// user and a password there. An argument is a token as the programs read the
+// line, so that an address ends where its token ends, never at a blank or
+// quote its password holds. An argument changed is written anew in its place
+// (quoted as it was); the rest of the line stays as it was written.
 template <class Change>
-CSmartString EachAddress(const char* text, Change change) {
+CSmartString EachAddress(const char* text, bool anyAt, Change change) {
   std::string in = text ? text : "";
-  std::vector<std::pair<size_t, size_t>> spans;
-  std::vector<std::string> arguments = platform::SplitCommandLine(in.c_str(), &spans);
+  CCmdTokenizer tokens(in.c_str());
+  std::vector<std::string> arguments = tokens.Tokens();
   std::string out;
   size_t pos = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    size_t scheme = argument.find("://");
-    if (scheme == std::string::npos) continue;
-    size_t start = scheme;
-    while (start > 0 && std::isalpha(static_cast<unsigned char>(argument[start - 1]))) --start;
-    std::string address = argument.substr(start);
-    std::string changed = argument.substr(0, start) + change(address);
+    size_t start = argument.find("://");
+    if (start != std::string::npos) {
+      while (start > 0 && std::isalpha(static_cast<unsigned char>(argument[start - 1]))) --start;
+    } else if (size_t at = argument.rfind('@'); anyAt && at != std::string::npos && at > 0) {
+      start = 0;
+    } else {
+      continue;
+    }
+    std::string changed = argument.substr(0, start) + change(argument.substr(start));
     if (changed == argument) continue;
-    auto [begin, end] = spans[i];
-    std::string written = platform::QuoteArgument(changed);
-    if (in[begin] == '"' && written.front() != '"' && changed.back() != '\\') written = '"' + written + '"';
-    out += in.substr(pos, begin - pos) + written;
+    auto [begin, end] = tokens.Spans()[i];
+    out += in.substr(pos, begin - pos) + CCmdTokenizer::Quote(changed, in[begin] == '"');
     pos = end;
   }
   out += in.substr(pos);
@@ -134,11 +137,12 @@ CSmartString AddressWithoutCredentials(const char* address) {
 }
 
 CSmartString RedactForLog(const char* commandLine) {
-  return EachAddress(commandLine, [](const std::string& address) { return platform::RedactUrl(address.c_str()); });
+  return EachAddress(commandLine, true,
+                     [](const std::string& address) { return platform::RedactUrl(address.c_str()); });
 }
 
 CSmartString WithoutCredentials(const char* commandLine) {
-  return EachAddress(commandLine,
+  return EachAddress(commandLine, false,
                      [](const std::string& address) { return platform::UrlWithoutCredentials(address.c_str()); });
 }
 

@@ -133,13 +133,15 @@ int GetLanguageNumber(const char* commandLine, CFileLog* log);
 const char* EndOfRunMessage(int errorNumber);
 
 // One address (the whole text, whatever blanks or quotes it holds) fit for
-// the log: nothing between its "//" and its last '@', nor its query.
+// the log: nothing between its "//" and its last '@', nor its query; written
+// without its "//", nothing before its last '@' but its scheme.
 CSmartString RedactAddress(const char* address);
 // One address fit to keep for a later run: without its user and password (the
 // later run asks for them again), the rest as it was.
 CSmartString AddressWithoutCredentials(const char* address);
 // A command line with every address among its arguments (each up to its
-// argument's end) as RedactAddress makes it, for the log.
+// argument's end), and every other argument holding an '@' after something
+// that may be a user and password, as RedactAddress makes it, for the log.
 CSmartString RedactForLog(const char* commandLine);
 // A command line with every address among its arguments as
 // AddressWithoutCredentials makes it, to keep for a later run.

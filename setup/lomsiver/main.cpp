@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/program.h"
 #include "platform/profile.h"
 #include "product.h"
 #include "rovamel_main.h"
@@ -84,8 +85,12 @@ int Lomsiver(const char* commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char* line = JoinArguments(argc, argv);
-  int code = Lomsiver(line);
-  std::free(line);
-  return platform::ProcessResult(static_cast<DWORD>(code), code == 0);
+  return platform::RunProgram(
+      [&] {
+        char* line = JoinArguments(argc, argv);
+        int code = Lomsiver(line);
+        std::free(line);
+        return platform::ProcessResult(static_cast<DWORD>(code), code == 0);
+      },
+      1);
 }

@@ -8,6 +8,7 @@
 #include "downloader.h"
 #include "platform/module.h"
 #include "platform/process.h"
+#include "platform/program.h"
 #include "product.h"
 #include "rovamel_main.h"
 #include "updater_app.h"
@@ -73,12 +74,16 @@ DWORD QVInstallerMain(const char* commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char* line = JoinArguments(argc, argv);
-  DWORD code;
-  {
-    DisplaySession display;
-    code = QVInstallerMain(line);
-  }
-  std::free(line);
-  return platform::ProcessResult(code, code == kExitSuccess);
+  return platform::RunProgram(
+      [&] {
+        char* line = JoinArguments(argc, argv);
+        DWORD code;
+        {
+          ToolProcess process(true);
+          code = QVInstallerMain(line);
+        }
+        std::free(line);
+        return platform::ProcessResult(code, code == kExitSuccess);
+      },
+      1);
 }

@@ -8,25 +8,30 @@
 #include <cstdlib>
 
 #include "platform/process.h"
+#include "platform/program.h"
 #include "rovamel_main.h"
 #include "updater_app.h"
 
 int main(int argc, char** argv) {
-  char* line = JoinArguments(argc, argv);
-  DWORD code;
-  {
-    DisplaySession display;
-    code = RovamelMain(line);
-  }
-  std::free(line);
-  std::printf("Rovamel: result 0x%08X\n", static_cast<unsigned>(code));
-  std::fflush(stdout);
-  // Failure point 1: the command line was incomplete or named an unknown
-  // action or mode.
-  if ((code >> 24) == 0x12)
-    std::fprintf(stderr,
-                 "usage: rovamel SOURCE DEST INFOFILE VERIFY|DOWNLOAD|OVERWRITE FOREGROUND|BACKGROUND PRODUCT RETRIES "
-                 "WAIT [LANGID:n] [COMPONENT...]\n");
-  int status = platform::ProcessResult(code, code == kExitSuccess || code == kExitNothingToUpdate);
-  return code == kExitUpdateAvailable ? 2 : status;
+  return platform::RunProgram(
+      [&] {
+        char* line = JoinArguments(argc, argv);
+        DWORD code;
+        {
+          ToolProcess process(true);
+          code = RovamelMain(line);
+        }
+        std::free(line);
+        std::printf("Rovamel: result 0x%08X\n", static_cast<unsigned>(code));
+        std::fflush(stdout);
+        // Failure point 1: the command line was incomplete or named an
+        // unknown action or mode.
+        if ((code >> 24) == 0x12)
+          std::fprintf(stderr,
+                       "usage: rovamel SOURCE DEST INFOFILE VERIFY|DOWNLOAD|OVERWRITE FOREGROUND|BACKGROUND PRODUCT "
+                       "RETRIES WAIT [LANGID:n] [COMPONENT...]\n");
+        int status = platform::ProcessResult(code, code == kExitSuccess || code == kExitNothingToUpdate);
+        return code == kExitUpdateAvailable ? 2 : status;
+      },
+      1);
 }

@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 
 #include "cmd_tokenizer.h"
 #include "file_log.h"
 #include "platform/data_file.h"
 #include "product.h"
+#include "rovamel_main.h"
 #include "signature.h"
 #include "updater_app.h"
 #include "setup_support.h"
@@ -17,6 +19,9 @@
 namespace setuptest {
 namespace {
 
+// The lines as written, and every argument as the programs' command lines
+// write it: each comes back as it was given (a quote, a blank, a backslash,
+// white space at an end, or nothing at all in it).
 TEST(CmdTokenizer, SplitsAtBlanksAndKeepsQuotedTextWhole) {
   struct Case {
     const char* line;
@@ -29,6 +34,9 @@ TEST(CmdTokenizer, SplitsAtBlanksAndKeepsQuotedTextWhole) {
       {"tab\tjoined  end\t", {"tab\tjoined", "end"}},
       {"\"\" after", {"", "after"}},
       {"", {}},
+      // A quote doubled inside a quoted token is one quote of it.
+      {"\"say \"\"hi\"\"\" \"\"\"\"\"\" x", {"say \"hi\"", "\"\"", "x"}},
+      {"http://admin7u:pw\"x@h/ loc\"q/ WINDIR\\Su\"ite\\", {"http://admin7u:pw\"x@h/", "loc\"q/", "WINDIR\\Su\"ite\\"}},
   };
   for (const Case& c : cases) {
     CCmdTokenizer t(c.line);
@@ -36,6 +44,20 @@ TEST(CmdTokenizer, SplitsAtBlanksAndKeepsQuotedTextWhole) {
       EXPECT_EQ(std::string(t.GetToken(static_cast<int>(i) + 1)), c.tokens[i]) << c.line << " #" << i + 1;
     EXPECT_EQ(std::string(t.GetToken(static_cast<int>(c.tokens.size()) + 1)), "") << c.line;
     EXPECT_EQ(std::string(t.GetToken(0)), "");
+  }
+  const std::vector<std::vector<std::string>> arguments = {
+      {"http://admin7u:pw\"x@127.0.0.1:8080/", "loc\"q/", "WINDIR\\Su\"ite\\", "product.ini"},
+      {"\"leading", "trailing\"", "a \"quoted\" blank", "\"", "\"\"", "", "C:\\Program Files\\", "end"},
+      {"\ttab at the start", "tab at the end\t", "in\tside", "two  blanks", "x\\\"y", "\\\\server\\share\\"},
+  };
+  for (const std::vector<std::string>& given : arguments) {
+    std::vector<char*> argv{const_cast<char*>("rovamel")};
+    for (const std::string& a : given) argv.push_back(const_cast<char*>(a.c_str()));
+    char* line = JoinArguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(CCmdTokenizer(line).Tokens(), given) << line;
+    CSmartString rest(line);
+    for (const std::string& a : given) EXPECT_EQ(std::string(CCmdTokenizer::NextToken(rest)), a) << line;
+    std::free(line);
   }
 }
 
@@ -94,8 +116,28 @@ TEST(RedactForLog, AddressesInALineLoseTheirSecrets) {
       {"https://u:pw@host/a.cab?sig=9 d \"ftp://me@h/x\" rest", "https://host/a.cab d \"ftp://h/x\" rest"},
       {"no address here", "no address here"},
       {"C:\\setup\\ http://h/p#frag", "C:\\setup\\ http://h/p"},
+      // Mistyped without its "//": all before the last '@' goes but the
+      // scheme; written with no scheme, all of it. So does an argument that
+      // may be no address at all.
+      {"http:/admin7u:Alpha7k/Omega9z@127.0.0.1:8080/ WINDIR\\Suite\\", "http:/127.0.0.1:8080/ WINDIR\\Suite\\"},
+      {"HTTP:\\\\admin7u:Alpha7k/Omega9z@127.0.0.1:8080\\ x", "HTTP:\\\\127.0.0.1:8080\\ x"},
+      {"https:admin7u:Alpha7k@h/?s=1 x", "https:h/ x"},
+      {"admin7u:Alpha7kOmega9z@127.0.0.1:8080/ x", "127.0.0.1:8080/ x"},
+      {"\"ftp:/admin7u:Alpha 7k@h/\" x", "\"ftp:/h/\" x"},
+      {"x admin7u@h", "x h"},
+      {"@h/ no user", "@h/ no user"},
+      // A quote in the password: the address ends where its token does.
+      {"http://admin7u:pw\"x@h/ D loc\"q/", "http://h/ D loc\"q/"},
+      {"http:/admin7u:pw\"x@h/ D", "http:/h/ D"},
   };
-  for (const Case& c : cases) EXPECT_EQ(std::string(RedactForLog(c.in)), c.out) << c.in;
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(RedactForLog(c.in)), c.out) << c.in;
+    // The address alone, as a log line names it.
+    std::string first = CCmdTokenizer(c.in).Tokens().front(), redacted = CCmdTokenizer(c.out).Tokens().front();
+    if (first.find('@') != std::string::npos) {
+      EXPECT_EQ(std::string(RedactAddress(first.c_str())), redacted) << c.in;
+    }
+  }
 }
 
 // Whatever a password holds, every address among a command line's arguments
@@ -121,15 +163,12 @@ TEST(RedactForLog, EveryCharacterAPasswordMayHoldGoesWithIt) {
       };
       for (bool quoted : {false, true}) {
         std::string line;
-        for (const std::string& a : arguments(address, "?sig=1")) {
-          std::string written = platform::QuoteArgument(a);
-          if (quoted && written == a && a.find("://") != std::string::npos) written = "\"" + a + "\"";
-          line += (line.empty() ? "" : " ") + written;
-        }
+        for (const std::string& a : arguments(address, "?sig=1"))
+          line += (line.empty() ? "" : " ") + CCmdTokenizer::Quote(a, quoted && a.find("://") != std::string::npos);
         ++lines;
         std::string kept(WithoutCredentials(line.c_str())), logged(RedactForLog(line.c_str()));
-        EXPECT_EQ(platform::SplitCommandLine(kept.c_str()), arguments(plain, "?sig=1")) << line;
-        EXPECT_EQ(platform::SplitCommandLine(logged.c_str()), arguments(plain, "")) << line;
+        EXPECT_EQ(CCmdTokenizer(kept.c_str()).Tokens(), arguments(plain, "?sig=1")) << line;
+        EXPECT_EQ(CCmdTokenizer(logged.c_str()).Tokens(), arguments(plain, "")) << line;
         EXPECT_FALSE(secretIn(kept) || secretIn(logged)) << line;
       }
       EXPECT_EQ(std::string(RedactAddress((address + "product.ini?sig=1").c_str())), plain + "product.ini") << address;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cmd_tokenizer.h"
 #include "credentials_dialog.h"
 #include "defer.h"
 #include "downloader.h"
@@ -23,6 +24,7 @@
 #include "platform/registry.h"
 #include "platform/stdctl.h"
 #include "rovamel_main.h"
+#include "run_program.h"
 #include "product.h"
 #include "setup_support.h"
 #include "signature.h"
@@ -116,11 +118,7 @@ class InstallTest : public SetupTest {
   std::vector<std::string> Args(FileServer& server, const char* mode = "FOREGROUND") {
     return {server.Base() + "/", "WINDIR\\Suite\\", "product.ini", "DOWNLOAD", mode, "Suite", "0", "0"};
   }
-  std::string Line(FileServer& server, const char* mode = "FOREGROUND") {
-    std::string line;
-    for (auto& a : Args(server, mode)) line += (line.empty() ? "" : " ") + platform::QuoteArgument(a);
-    return line;
-  }
+  std::string Line(FileServer& server, const char* mode = "FOREGROUND") { return CCmdTokenizer::Join(Args(server, mode)); }
 
   SigningKeys keys_;
   std::string library_;
@@ -370,7 +368,10 @@ TEST_F(InstallTest, ABackgroundUpdateIsCopiedByTheNextStartOrTheNextRun) {
     EXPECT_FALSE(fs::exists(Suite() + "words.txt"));  // downloaded, not copied
     EXPECT_TRUE(fs::exists(Suite() + "spellTemp/main.cab"));
     std::string command = RegistryValue(kRunOnce, "Rovamel0");
-    EXPECT_EQ(command, platform::QuoteArgument(Program("rovamel")) + " " + Line(server, "BACKGROUND"));
+    // A command line as the system starts it: the program and its arguments.
+    std::vector<std::string> started = Args(server, "BACKGROUND");
+    started.insert(started.begin(), Program("rovamel"));
+    EXPECT_EQ(command, CommandLineOf(started));
     EXPECT_EQ(RegistryValue(kTarvo, "Rovamel0"), command);
 
     // A check while the copy waits: an update is available, nothing changes.
@@ -391,11 +392,27 @@ TEST_F(InstallTest, ABackgroundUpdateIsCopiedByTheNextStartOrTheNextRun) {
   }
 }
 
+// A background run the rules refuse changes nothing (the product's
+// information included, and no folder is left made): the component not
+// there at all, or below its lowest background version.
 TEST_F(InstallTest, ModeRulesRefuseOrSkipAsTheInstalledVersionSays) {
   FileServer server;
   Serve(server, Cabinet(library_), "1,8,0,0");
-  Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");  // below the lowest background version
-  EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), 0x32FFFF7Fu);
+  // Everything under the Windows folder but the log, by name, as it is.
+  auto windows = [this] {
+    std::map<std::string, std::string> files;
+    for (auto& e : fs::recursive_directory_iterator(Windows()))
+      if (e.path().filename().string().rfind("rovamel.log", 0) != 0)
+        files[e.path().string()] = e.is_regular_file() ? Read(e.path().string()) : "(folder)";
+    return files;
+  };
+  for (bool installed : {false, true}) {
+    fs::remove_all(Suite());
+    if (installed) Write(Suite() + "spell.inf", "[Setup]\r\nVersion=1,5,0,0\r\n");  // below the lowest background version
+    std::map<std::string, std::string> before = windows();
+    EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "BACKGROUND")), 0x32FFFF7Fu) << installed;
+    EXPECT_EQ(windows(), before) << installed;
+  }
   Serve(server, Cabinet(library_), "1,0,0,0");  // at or above it: a foreground run leaves it to the background
   EXPECT_EQ(RunProgram(Program("rovamel"), Args(server, "FOREGROUND")), kExitSuccess);
   EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
@@ -1578,8 +1595,7 @@ TEST_F(HostileServerFetchTest, TheWindowsCancelEndsTheRunInEveryPhaseAndFreesThe
     server.HoldPath(phase.path, phase.hold);
     std::atomic<bool> given{false};
     std::thread user = CancelOnceHeld(server, phase.hold, &given);
-    std::string line;
-    for (auto& a : TrickleArgs(server)) line += (line.empty() ? "" : " ") + platform::QuoteArgument(a);
+    std::string line = CCmdTokenizer::Join(TrickleArgs(server));
     auto start = std::chrono::steady_clock::now();
     DWORD result = RovamelMain(line.c_str());
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -1974,11 +1990,7 @@ class HostileServerCancelTest : public HostileServerFetchTest {
     return {server.Base() + "/", "WINDIR\\Suite\\", "product.ini", line == RunLine::kCheck ? "VERIFY" : "DOWNLOAD",
             "BACKGROUND", "Suite", "0", "0"};
   }
-  static std::string Joined(const std::vector<std::string>& args) {
-    std::string line;
-    for (auto& a : args) line += (line.empty() ? "" : " ") + platform::QuoteArgument(a);
-    return line;
-  }
+  static std::string Joined(const std::vector<std::string>& args) { return CCmdTokenizer::Join(args); }
   // A fresh machine with spell 1,5 installed and nothing deferred.
   void Fresh() {
     fs::remove_all(Suite());
@@ -2103,7 +2115,7 @@ TEST_F(HostileServerStateTest, TheRetryBoxSaysWhenNoCredentialsWereGiven) {
     platform::forms::Script script;
     script.Do([] { platform::wnd::TypeKeys("\x1b"); });
     platform::forms::App().SetInput(&script);
-    std::string line = platform::QuoteArgument(server.Base() + "/") + " WINDIR\\Suite\\ product.ini DOWNLOAD FOREGROUND Suite 0 0";
+    std::string line = CCmdTokenizer::Quote(server.Base() + "/") + " WINDIR\\Suite\\ product.ini DOWNLOAD FOREGROUND Suite 0 0";
     DWORD code = RovamelMain(line.c_str());
     platform::forms::App().SetInput(nullptr);
     const bool asked = c.missing == nullptr;  // the credentials, and none given

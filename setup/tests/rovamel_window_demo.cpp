@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 77;
   }
+  // Its close asks the run to end, as Rovamel's own does.
+  platform::window::SetCloseHandler([] { AskToEnd(); });
   WriteProfileStringA("tarvo", "statuswndtype", "PlainVanilla");
   // The product is signed with a key of the demo's own, the one in force.
   setuptest::InfoSigner signer = setuptest::InfoSigner::Generate();

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/process.h"
+#include "platform/program.h"
 #include "platform/setupapi.h"
 #include "product.h"
 #include "rovamel_main.h"
@@ -142,7 +143,7 @@ int Trellup(const char* commandLine) {
   std::string folder(static_cast<const char*>(setup));
   std::vector<std::string> rovamel = {folder + "rovamel.exe", folder};
   for (auto& t : Tokens(arguments)) rovamel.push_back(t);
-  log.WriteFormat("WinMain() szCmdLine='%s'", RedactForLog(CommandLineOf(rovamel).c_str()).operator const char*());
+  log.WriteFormat("WinMain() szCmdLine='%s'", RedactForLog(CCmdTokenizer::Join(rovamel).c_str()).operator const char*());
 
   if (browser.CompareNoCase("InternetExplorer") == 0) {
     log.Write("WinMain() InternetExplorer is to be used.");
@@ -172,7 +173,7 @@ int Trellup(const char* commandLine) {
 
   std::vector<std::string> qvinstaller = {folder + "qvinstaller.exe", "COPY_FILES", "rovamel", folder};
   for (auto& t : Tokens(arguments)) qvinstaller.push_back(t);
-  log.WriteFormat("WinMain() szCmdLine='%s'", RedactForLog(CommandLineOf(qvinstaller).c_str()).operator const char*());
+  log.WriteFormat("WinMain() szCmdLine='%s'", RedactForLog(CCmdTokenizer::Join(qvinstaller).c_str()).operator const char*());
   log.Write("WinMain() Now running the QVInstaller");
   DWORD qvResult = RunExe(qvinstaller, log);
   log.WriteFormat("WinMain() iQVRet=0x%x", static_cast<unsigned>(qvResult));
@@ -191,8 +192,12 @@ int Trellup(const char* commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char* line = JoinArguments(argc, argv);
-  int code = Trellup(line);
-  std::free(line);
-  return platform::ProcessResult(static_cast<DWORD>(code), code == 1);
+  return platform::RunProgram(
+      [&] {
+        char* line = JoinArguments(argc, argv);
+        int code = Trellup(line);
+        std::free(line);
+        return platform::ProcessResult(static_cast<DWORD>(code), code == 1);
+      },
+      1);
 }

@@ -28,3 +28,11 @@ end_demo() {
   demo_ended "$1"
   grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
 }
+# close_demo WHAT: closes the demo's window as a window manager closes it
+# (WM_DELETE_WINDOW): the host ends as its Close ends it, having said "end".
+close_demo() {
+  close_window Vorpel || return 1
+  demo_ended "$1"
+  grep -q '^end$' "$tmp/out" || fail "no end: $(cat "$tmp/out")"
+  echo "the $1 ended $(since "$closed_at") s after its window's close"
+}

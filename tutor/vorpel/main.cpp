@@ -7,6 +7,7 @@
 
 #include "frm_tutor.h"
 #include "platform/forms/forms.h"
+#include "platform/program.h"
 #include "platform/window.h"
 #include "script_input.h"
 
@@ -88,18 +89,20 @@ int RunScript(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--script") == 0) return RunScript(argv[2]);
-  bool trace = false, traceLoop = false;
-  std::string screenshot;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--trace") == 0)
-      trace = true;
-    else if (std::strcmp(argv[i], "--trace-loop") == 0)
-      traceLoop = true;
-    else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
-      screenshot = argv[++i];
-    else
-      return Usage();
-  }
-  return RunInWindow(trace, screenshot, traceLoop);
+  return platform::RunProgram([&] {
+    if (argc == 3 && std::strcmp(argv[1], "--script") == 0) return RunScript(argv[2]);
+    bool trace = false, traceLoop = false;
+    std::string screenshot;
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--trace") == 0)
+        trace = true;
+      else if (std::strcmp(argv[i], "--trace-loop") == 0)
+        traceLoop = true;
+      else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+        screenshot = argv[++i];
+      else
+        return Usage();
+    }
+    return RunInWindow(trace, screenshot, traceLoop);
+  });
 }

@@ -77,5 +77,6 @@ state
 [ "$text" = "C6 CC D7 E8 C2 E1 B3" ] || fail "the clicked letter was not typed: $text"
 shot clicked
 
-end_demo demo
+# The control's host closed from its title bar, as a window manager closes it.
+close_demo demo
 [ "$failures" -eq 0 ] && echo "the typing assistant was worked in the window"

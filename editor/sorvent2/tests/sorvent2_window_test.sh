@@ -526,7 +526,8 @@ print("".join(line % i for i in range(n // len(line % 0))), end="")' 307200 >"$t
     got=$(wait_deadline; timeout $((until - SECONDS)) xclip -o -selection clipboard -t "$kind" | od -An -c | tr -s ' \n' ' ')
     [ "$got" = " o n e \\n t w o " ] || fail "$case: $kind holds$got"
   done
-  end_demo demo
+  # The editor's host closed from its title bar, as a window manager closes it.
+  close_demo demo
 }
 
 # The control's property page in the platform's property frame: Multiline

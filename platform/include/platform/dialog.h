@@ -214,5 +214,8 @@ PLATFORM_API int MessageBoxCancel(UINT type);
 // signal handler: it sets lock-free flags and wakes the window's wait.
 PLATFORM_API void CancelModalLoops(bool lasting);
 PLATFORM_API void ResumeModalLoops();
+// Whether a lasting cancel stands: the process is asked to end. A wait of
+// the process's own (for a display, say) stops when it does.
+PLATFORM_API bool LastingCancel();
 
 }  // namespace platform

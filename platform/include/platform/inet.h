@@ -123,7 +123,9 @@ PLATFORM_API void SetInternetCredentialsProvider(InternetCredentialsProvider pro
 PLATFORM_API std::string UrlWithoutCredentials(const char* url);
 // An address fit for a log or a message: the whole text is the address, and
 // nothing between its "//" and its last '@' is left, whatever the parser
-// makes of it; nor its query and fragment.
+// makes of it; nor its query and fragment. Written without its "//" (one
+// slash, backslashes, no scheme at all), all before its last '@' goes but an
+// "http:", "https:" or "ftp:" and the slashes after it.
 PLATFORM_API std::string RedactUrl(const char* url);
 // The server an address names, as the URL parser finds it: scheme, host and
 // the port used (the scheme's own when none is written), in lower case, as

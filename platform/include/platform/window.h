@@ -24,8 +24,12 @@ PLATFORM_API bool IsOpen();
 // waits for input, whenever something changed).
 PLATFORM_API void Present();
 
-// What the window's close button (or the window manager's close) does; the
-// program ends at once when none is set. It runs as an event of the toolkit.
+// What the window's close button (or the window manager's close, or the end
+// signal that SDL turns into it) does, at whatever screen or question the
+// program stands; it runs as an event of the toolkit. Without one, the
+// active one of the platform's top-level windows (wnd.h) is sent WM_CLOSE,
+// as the desktop sends it, and with none the program ends (End(), which
+// RunProgram of program.h takes).
 PLATFORM_API void SetCloseHandler(std::function<void()> handler);
 
 PLATFORM_API void SetFullScreen(bool on);

@@ -212,6 +212,8 @@ void CancelModalLoops(bool lasting) {
 
 void ResumeModalLoops() { dialog::g_lastingCancel.store(false); }
 
+bool LastingCancel() { return dialog::g_lastingCancel.load(); }
+
 void RegisterDialogTemplate(HMODULE module, int id, const DialogTemplate& t) {
   std::lock_guard<std::mutex> g(dialog::ResourceLock());
   dialog::Templates()[{module, id}] = t;

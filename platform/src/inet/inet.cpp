@@ -431,8 +431,21 @@ std::string UrlWithoutCredentials(const char* url) {
 std::string RedactUrl(const char* url) {
   std::string u = UrlWithoutCredentials(url);
   // Whatever its writer may have meant for a password goes, also where the
-  // parser read it as host, port or path ("user:123/x@host").
-  if (size_t scheme = u.find("://"); scheme != std::string::npos) CutToLastAt(&u, scheme + 3);
+  // parser read it as host, port or path ("user:123/x@host"), and from an
+  // address mistyped without its "//" ("http:/user:pw@host", "http:\\...",
+  // "user:pw@host"): there all after a scheme the tools fetch and its slashes,
+  // or all from the start, up to the last '@'.
+  if (size_t scheme = u.find("://"); scheme != std::string::npos) {
+    CutToLastAt(&u, scheme + 3);
+  } else {
+    size_t start = 0;
+    for (const char* known : {"http:", "https:", "ftp:"}) {
+      if (Lower(u.substr(0, std::strlen(known))) != known) continue;
+      start = std::min(u.find_first_not_of("/\\", std::strlen(known)), u.size());
+      break;
+    }
+    if (size_t at = u.rfind('@'); at != std::string::npos && at > start) CutToLastAt(&u, start);
+  }
   size_t cut = u.find_first_of("?#");
   if (cut != std::string::npos) u.erase(cut);
   return u;

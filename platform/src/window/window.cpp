@@ -2,18 +2,22 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,6 +31,10 @@
 #include "platform/keyboard.h"
 #include "platform/keystate.h"
 #include "platform/sound.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/wnd.h"
+#include "window/display_probe.h"
 #include "window/sound_player.h"
 
 namespace platform::window {
@@ -380,8 +388,18 @@ class Window : public InputSource {
     switch (ev.type) {
       case SDL_QUIT:
         Action([this] {
-          if (onClose)
+          if (onClose) {
             onClose();
+            return;
+          }
+          // The desktop's close: the active one of the platform's top-level
+          // windows is asked to close, as the desktop asks it (a frame is
+          // destroyed, a dialog ends as its Cancel); with none, the program
+          // ends.
+          HWND top = GetActiveWindow();
+          if (top) top = GetAncestor(top, GA_ROOT);
+          if (top && IsWindow(top))
+            PostMessageA(top, WM_CLOSE, 0, 0);
           else
             End();
         });
@@ -708,24 +726,77 @@ SDL_AudioSpec g_audioSpec{};
 // the audio libraries complaining) at every sound.
 bool g_audioTried = false;
 
+// What the libraries under SDL write to the error output while it stands
+// (their complaints as they look for a device or a display, once per try),
+// held back: Release drops it, or writes each line of it once.
+class HeldErrors {
+ public:
+  HeldErrors() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    held_ = memfd_create("held-errors", MFD_CLOEXEC);
+    if (saved_ >= 0 && held_ >= 0) dup2(held_, 2);
+  }
+  ~HeldErrors() { Release(false); }
+  HeldErrors(const HeldErrors&) = delete;
+  HeldErrors& operator=(const HeldErrors&) = delete;
+  void Release(bool tell) {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    if (held_ >= 0) dup2(saved_, 2);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    if (tell && held_ >= 0 && lseek(held_, 0, SEEK_SET) == 0)
+      while (text.size() < 65536 && (n = read(held_, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    std::vector<std::string> told;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      start = end == std::string::npos ? text.size() : end + 1;
+      if (line.empty() || std::find(told.begin(), told.end(), line) != told.end()) continue;
+      told.push_back(line);
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    close(saved_);
+    if (held_ >= 0) close(held_);
+    saved_ = held_ = -1;
+  }
+
+ private:
+  int saved_ = -1, held_ = -1;
+};
+
 // The device in the sound's format (SDL converts for the hardware), or 0.
 SDL_AudioDeviceID OpenAudio(const SDL_AudioSpec& want) {
   if (g_audio || g_audioTried) return g_audio;
   g_audioTried = true;
-  // The audio libraries write their own complaints to the error output while
-  // they look for a device; those are kept out of the learner's terminal.
-  fflush(stderr);
-  int saved = dup(2), quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && quiet >= 0) dup2(quiet, 2);
+  // The audio libraries' complaints are kept out of the learner's terminal.
   SDL_AudioSpec spec = want;
-  bool ok = SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (ok) g_audio = SDL_OpenAudioDevice(nullptr, 0, &spec, &g_audioSpec, 0);
-  fflush(stderr);
-  if (saved >= 0 && quiet >= 0) dup2(saved, 2);
-  if (saved >= 0) close(saved);
-  if (quiet >= 0) close(quiet);
+  {
+    HeldErrors quiet;
+    bool ok = SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ok) g_audio = SDL_OpenAudioDevice(nullptr, 0, &spec, &g_audioSpec, 0);
+  }
   if (!g_audio) std::fprintf(stderr, "sound: no sound device (%s); the program stays silent\n", SDL_GetError());
   return g_audio;
+}
+
+// How long a display is given to answer a connection, and how many times
+// (100 ms apart) one that refuses it is asked: a display that answers does
+// so within milliseconds, also on a busy machine, and one that does not is
+// told within a couple of seconds, as one gone is.
+constexpr std::chrono::milliseconds kDisplayPatience{2000};
+constexpr int kDisplayAsks = 5;
+
+// Sleeps, unless the process is asked to end meanwhile.
+bool NapUnlessEnding(std::chrono::milliseconds time) {
+  auto until = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < until) {
+    if (LastingCancel()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return !LastingCancel();
 }
 
 }  // namespace
@@ -745,28 +816,49 @@ bool Open(std::string* error) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland))
     return fail(std::string("no display for the window") + kWhereToRun);
-  // A display named that does not answer (gone, or too busy to take the
-  // connection) makes SDL fall back to a driver that shows nothing: the
-  // program would wait on questions nobody can see. A busy display is asked
+  // A display named that does not answer (gone, too busy to take the
+  // connection, or taking it and never answering) makes SDL fall back to a
+  // driver that shows nothing, or wait for ever: the program would wait on
+  // questions nobody can see. An X display is asked first, within a bound and
+  // giving up when the process is asked to end; one that refuses is asked
   // again a few times before the window is given up.
   const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const std::string named = display && *display ? display : wayland;
+  auto gone = [&named](const char* why) {
+    return "no display for the window: " + named + " " + why + kWhereToRun;
+  };
+  if (display && *display && (!asked || std::string(asked) == "x11")) {
+    for (int attempt = 1;; ++attempt) {
+      DisplayAnswer answer = AskDisplay(display, kDisplayPatience, &LastingCancel);
+      if (answer == DisplayAnswer::kAnswers || answer == DisplayAnswer::kUnknown) break;
+      if (answer == DisplayAnswer::kStopped) return fail(gone("was not waited for: the program was asked to end"));
+      if (answer == DisplayAnswer::kSilent) return fail(gone("does not answer (it took the connection and said nothing)"));
+      if (attempt == kDisplayAsks) return fail(gone("does not answer"));
+      if (!NapUnlessEnding(std::chrono::milliseconds(100)))
+        return fail(gone("was not waited for: the program was asked to end"));
+    }
+  }
   auto shows = [asked] {
     const char* current = SDL_GetCurrentVideoDriver();
     const std::string driver = current ? current : "";
     return driver == "x11" || driver == "wayland" || (asked && driver == asked);
   };
-  for (int attempt = 0;; ++attempt) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  // What the libraries say as each try fails is said once.
+  HeldErrors said;
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      said.Release(true);
       return fail(std::string("no display for the window: ") + SDL_GetError() + kWhereToRun);
+    }
     if (shows()) break;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (attempt == 4) {
+    if (attempt == kDisplayAsks || !NapUnlessEnding(std::chrono::milliseconds(100))) {
       if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // D-Bus goes with it, as at Close
-      return fail("no display for the window: " + std::string(display && *display ? display : wayland) +
-                  " does not answer" + kWhereToRun);
+      said.Release(true);
+      return fail(gone(LastingCancel() ? "was not waited for: the program was asked to end" : "does not answer"));
     }
-    SDL_Delay(100);
   }
+  said.Release(true);
   auto* w = new Window;
   SDL_Rect d{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600};
   SDL_GetDisplayBounds(0, &d);

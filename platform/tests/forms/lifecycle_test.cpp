@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "forms_fixture.h"
+#include "platform/messages.h"
+#include "platform/program.h"
+#include "platform/wnd.h"
 
 namespace formstest {
 namespace {
@@ -115,6 +118,27 @@ TEST_F(Lifecycle, EndLeavesEveryLoopWithoutUnloadHandlers) {
   EXPECT_FALSE(m.child.IsLoaded());
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "main unload"), 0);
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "child unload"), 0);
+}
+
+// End given where no loop of the toolkit's is the outermost (the message loop
+// of the platform's windows takes the toolkit's events, a window's close
+// among them) leaves every loop up to the program's main, which ends with
+// the status given for an end, nothing of it passing main.
+TEST_F(Lifecycle, EndFromAWindowsMessageLoopEndsTheProgramAtItsMain) {
+  bool after = false;
+  int status = platform::RunProgram(
+      [&] {
+        script.Do([] { End(); });
+        MSG msg;
+        GetMessageA(&msg, nullptr, 0, 0);
+        after = true;
+        return 5;
+      },
+      7);
+  EXPECT_EQ(status, 7);
+  EXPECT_FALSE(after);
+  EXPECT_TRUE(App().Ended());
+  EXPECT_EQ(platform::RunProgram([] { return 5; }, 7), 5);
 }
 
 TEST_F(Lifecycle, TimersTickOnTheVirtualClockAndStopOnUnload) {

@@ -339,6 +339,19 @@ own_window() {
   done
   return 1
 }
+# close_window NAME: the program's window of that title asked to close as a
+# window manager asks when its close button is clicked (WM_DELETE_WINDOW);
+# closed_at is then the time ($EPOCHREALTIME) it was asked. A failure when
+# there is no such window.
+xvfb_session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+close_window() {
+  local w
+  w=$(own_window "$1") || { fail "no window \"$1\" to close"; return 1; }
+  closed_at=$EPOCHREALTIME
+  "$python" -S "$xvfb_session_dir/close_window.py" "$w" || { fail "the window \"$1\" could not be asked to close"; return 1; }
+}
+# since SECONDS_AT: the seconds from then to now, to the hundredth.
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
 # focus_window [NAME]: the program's window (title NAME, default Vorpel)
 # focused; the script ends when there is none. A window found may be gone by
 # the time it is focused (one the program replaces): then it looks again.

@@ -95,6 +95,18 @@ end_vorpel() {
   reap "${what}Alt+F4 ending the program"
   [ "$status" -eq 0 ] || fail "${what}exit status $status ($(cat "$tmp/err"))"
 }
+# close_vorpel [WHAT]: the window closed as a window manager closes it (its
+# title bar's close button): the program ends as its Close button ends it,
+# with status 0 and "end" traced; took is then the seconds from the close to
+# the end.
+close_vorpel() {
+  local what=${1:+$1: }
+  close_window Vorpel || return 1
+  reap "${what}the window's close ending the program"
+  took=$(since "$closed_at")
+  [ "$status" -eq 0 ] || fail "${what}exit status $status ($(cat "$tmp/err"))"
+  grep -q "^end$" "$tmp/out" || fail "${what}no end in the trace"
+}
 # to_report N SHOT [R]: the Space that ends a typing screen's text, the
 # completion notice answered and the report shown (the notice the Nth time,
 # the report the Rth, N unless given), screenshot SHOT; $report is the

@@ -1,0 +1,26 @@
+// Whether an X display answers, asked before the window library opens it:
+// the library waits for a display's answer as long as it takes, a display
+// that takes the connection and never answers (a hung server, a remote
+// display dropped on the way) would hold the program for ever, deaf to the
+// signals that ask it to end.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace platform::window {
+
+enum class DisplayAnswer {
+  kAnswers,   // the server answered the connection's setup (or closed it)
+  kRefuses,   // nothing takes the connection
+  kSilent,    // taken, and nothing came back within the time given
+  kStopped,   // stop() said to give up the wait
+  kUnknown,   // a name this does not read: left to the library
+};
+
+// Connects to the display named as DISPLAY names one ("[host]:N[.S]", "unix:N"),
+// sends the X connection's setup and waits at most `patience` in all for the
+// server's first byte, looking at stop() every few milliseconds.
+DisplayAnswer AskDisplay(const std::string& name, std::chrono::milliseconds patience, bool (*stop)());
+
+}  // namespace platform::window
