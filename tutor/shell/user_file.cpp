@@ -27,9 +27,14 @@ namespace {
 
 // One code point of UTF-16 or UTF-8 text in the 8-bit code page the tutor
 // writes (each byte stands for exactly one character there); false for a
-// character it has no byte for.
+// character it has no byte for. An editor that read the file as code page
+// 1252 gives a byte from 0x80 to 0x9F as its character there (0x9F as
+// U+0178); one that read it as Latin-1 gives it as the code point of the
+// same number (U+009F), which code page 1252 has no byte for: both are the
+// byte. (The two readings never meet: 1252's characters for those bytes lie
+// past U+00FF, and from 0xA0 on the two are one.)
 bool PutByte(uint32_t unit, std::string* out) {
-  if (unit < 0x80) {
+  if (unit <= 0xFF) {
     *out += static_cast<char>(unit);
     return true;
   }

@@ -42,7 +42,8 @@ void RenameEarlierUserFile(const std::string& folder, const std::string& name, b
 
 // Lines of a text file, each ended by CR LF, LF CR, LF or CR (the ends are
 // not kept); a file an editor saved as UTF-16 (either byte order) or as
-// UTF-8, with its byte-order mark, is read back in the 8-bit code page. False
+// UTF-8, with its byte-order mark, is read back in the 8-bit code page,
+// whether the editor had read its bytes as code page 1252 or as Latin-1. False
 // when the file cannot be read, is larger than maxBytes, or holds a character
 // that code page has not.
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines, size_t maxBytes = 16u << 20);

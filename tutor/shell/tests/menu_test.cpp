@@ -19,6 +19,7 @@
 #include "platform/gdi.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/utf8.h"
 #include "program_state.h"
 #include "registry_value.h"
 #include "shell_open.h"
@@ -513,7 +514,8 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
        "0000000", "", false, "another learner"},
   };
   struct Seen {
-    std::string offered, told, menu, user, text;
+    SignedIn signedIn;
+    std::string user, text;
     bool marked = false;
     std::vector<std::string> after;
   };
@@ -538,21 +540,8 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
           fs::create_symlink(Path(c.linkTo), path);
       }
     });
-    script_.Click(c.hindi ? static_cast<forms::Control&>(tutor.OptEnglish) : tutor.OptTamil)
-        .Click(c.hindi ? static_cast<forms::Control&>(tutor.OptTamil) : tutor.OptEnglish)
-        .Do([&, s] { s->offered = tutor.txtName.Text(); })
-        .Click(tutor.txtName)
-        .Key(13)
-        .Do([&, s] {
-          if (!TheMsgBox().Visible()) return;
-          s->told = TheMsgBox().LblMsg.ToolTipText();
-          TheMsgBox().CmdRespond(0).Press();
-        })
-        .Key('L', forms::kCtrlMask)
-        .Do([&, s] {
-          s->menu = TheLesson().Describe();
-          TheLesson().Unload();  // back on the main menu
-        })
+    SignInOnThePanel(c.hindi, &s->signedIn);
+    script_.Do([] { TheLesson().Unload(); })  // back on the main menu
         .Do([&, s, path, c] {
           s->user = App().UserName;
           s->marked = MarkProgress(c.hindi ? 4 : 8, 1);
@@ -568,13 +557,13 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     const Seen& s = seen[i];
     SCOPED_TRACE(c.what);
     const std::string path = Path(std::string("tutor/User/") + (c.hindi ? "Hindi/" : "English/")) + UserFileName(c.name, c.hindi);
-    EXPECT_EQ(testsupport::Hex(s.offered), testsupport::Hex(c.name));
+    EXPECT_EQ(testsupport::Hex(s.signedIn.offered), testsupport::Hex(c.name));
     EXPECT_EQ(testsupport::Hex(s.user), testsupport::Hex(c.name));
-    EXPECT_EQ(s.told.empty(), c.read) << s.told;
+    EXPECT_EQ(s.signedIn.told.empty(), c.read) << s.signedIn.told;
     if (!c.read) {
-      EXPECT_NE(s.told.find(c.toldOf), std::string::npos) << s.told;
+      EXPECT_NE(s.signedIn.told.find(c.toldOf), std::string::npos) << s.signedIn.told;
     }
-    EXPECT_NE(s.menu.find(std::string("ticked=") + c.ticked), std::string::npos) << s.menu;
+    EXPECT_NE(s.signedIn.menu.find(std::string("ticked=") + c.ticked), std::string::npos) << s.signedIn.menu;
     // Set aside whole, or nothing set aside.
     EXPECT_EQ(fs::exists(path + ".unreadable"), !c.read);
     if (!c.read) {
@@ -596,6 +585,76 @@ TEST_F(Shell, DamagedUserFilesAreReadWhereTheyCanBeAndOtherwiseToldAndSetAside) 
     const std::string& text = s.text;
     EXPECT_EQ(text.find('\0'), std::string::npos);
     EXPECT_EQ(text.size() >= 2 ? text.substr(text.size() - 2) : text, "\r\n");
+  }
+}
+
+// A learner's file that an editor opened and saved again reads as the
+// learner's whichever way the editor read its bytes: as code page 1252 or as
+// Latin-1 (where a byte from 0x80 to 0x9F is the character of that number,
+// which code page 1252 has none of: ऋ, 0x9F in the Hindi font, is U+009F),
+// saved as UTF-8 with or without its mark, or as UTF-16. Every byte from 0x80
+// to 0x9F stands in a Hindi name's first place (where ऋतु has ऋ), each file
+// saved as UTF-8 without its mark, each reading; ऋतु itself in every form.
+// The learner signs in on the panel that offers the file's name and finds
+// the exercises the file ticks, with nothing set aside.
+TEST_F(Shell, ALearnersFileSavedAgainFromEitherReadingOfItsBytesIsTheLearners) {
+  const std::string ritu = "\x9F\xF1Tt\xE4";  // ऋतु
+  const std::string flags = "0001110" + std::string(93, '0');
+  auto file = [&](const std::string& name) {
+    std::string text = "Name=" + name + "\r\nDate Of Created=1/1/2004\r\nTime Of Created=x\r\n";
+    for (int n = 4; n <= 10; ++n) text += (n == 4 ? flags + "6" : std::string(100, '0')) + "\r\n";
+    return text;
+  };
+  enum Form { kUtf8, kUtf8Marked, kUtf16 };
+  // The text as the editor saves it, each byte read as latin1 says.
+  auto saved = [](const std::string& text, bool latin1, Form form) {
+    std::u32string read;
+    for (char c : text) {
+      WCHAR w = static_cast<unsigned char>(c);
+      if (!latin1) MultiByteToWideChar(1252, 0, &c, 1, &w, 1);
+      read += static_cast<char32_t>(w);
+    }
+    std::string out = form == kUtf8Marked ? "\xEF\xBB\xBF" : form == kUtf16 ? "\xFF\xFE" : "";
+    for (char32_t cp : read) {
+      if (form == kUtf16)
+        out += {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
+      else
+        platform::utf8::Append(out, cp);
+    }
+    return out;
+  };
+  struct Case {
+    std::string name, bytes;
+  };
+  std::vector<Case> cases;
+  for (int b = 0x80; b <= 0x9F; ++b)
+    for (bool latin1 : {false, true}) {
+      const std::string name = static_cast<char>(b) + ritu.substr(1);
+      cases.push_back({name, saved(file(name), latin1, kUtf8)});
+    }
+  for (bool latin1 : {false, true})
+    for (Form form : {kUtf8, kUtf8Marked, kUtf16}) cases.push_back({ritu, saved(file(ritu), latin1, form)});
+  std::vector<SignedIn> seen(cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SignedIn* s = &seen[i];
+    script_.Do([this, c] {
+      for (auto& e : fs::directory_iterator(Path("tutor/User/Hindi"))) fs::remove_all(e.path());
+      WriteText(Path("tutor/User/Hindi/") + UserFileName(c.name, true), c.bytes);
+    });
+    SignInOnThePanel(true, s);
+    script_.Do([&] {
+      TheLesson().Unload();
+      tutor.StartUp();
+    });
+  }
+  script_.Do([&] { tutor.Unload(); });
+  Run();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(testsupport::Hex(cases[i].name) + " saved as " + testsupport::Hex(cases[i].bytes.substr(0, 12)));
+    EXPECT_EQ(testsupport::Hex(seen[i].offered), testsupport::Hex(cases[i].name));
+    EXPECT_EQ(seen[i].told, "");
+    EXPECT_NE(seen[i].menu.find("ticked=0110000"), std::string::npos) << seen[i].menu;
   }
 }
 

@@ -12,11 +12,13 @@
 #include "dakrove_routines.h"
 #include "frm_tutor.h"
 #include "frm_info.h"
+#include "frm_lesson.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
 #include "program_state.h"
 #include "shell_open.h"
 #include "frm_test_option.h"
+#include "msg_box.h"
 #include "stand_ins.h"
 #include "temp_root.h"
 #include "tutor_root.h"
@@ -82,6 +84,28 @@ class Shell : public testsupport::TempRoot {
     std::string m;
     for (auto& item : bar.GroupAt(1).items) m += item.marked ? '1' : '0';
     return m;
+  }
+  // The learner signs in on the panel of a language with the name it
+  // offers (the panel switched to it, so that it reads the user folder
+  // afresh), answers the notice if one comes, and opens the lesson menu: what
+  // the panel offered, what the notice said ("" none) and the menu's
+  // description are kept; the menu is left open.
+  struct SignedIn {
+    std::string offered, told, menu;
+  };
+  void SignInOnThePanel(bool hindi, SignedIn* seen) {
+    script_.Click(hindi ? static_cast<forms::Control&>(tutor.OptEnglish) : tutor.OptTamil)
+        .Click(hindi ? static_cast<forms::Control&>(tutor.OptTamil) : tutor.OptEnglish)
+        .Do([this, seen] { seen->offered = tutor.txtName.Text(); })
+        .Click(tutor.txtName)
+        .Key(13)
+        .Do([seen] {
+          if (!TheMsgBox().Visible()) return;
+          seen->told = TheMsgBox().LblMsg.ToolTipText();
+          TheMsgBox().CmdRespond(0).Press();
+        })
+        .Key('L', forms::kCtrlMask)
+        .Do([seen] { seen->menu = TheLesson().Describe(); });
   }
   void Run() { tutor.Show(forms::vbModal); }
   // Closes a screen the main menu opened: the test options by its Cancel
