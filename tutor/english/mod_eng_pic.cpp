@@ -68,7 +68,7 @@ class EnglishGuide : public guide::PanelGuide {
   void SetupLessonKeyboard(FrmKeyPrac& s) override { modEngPic::SetupLessonKeyboard(s); }
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modEngPic::SequenceKeyPress(s, keyAscii); }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modEngPic::RestoreKeyPicture(s, keyAscii); }
-  void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modEngPic::ShowTypedKey(s, keyAscii); }
+  bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { return modEngPic::ShowTypedKey(s, keyAscii); }
 
  protected:
   guide::PictureSet Pictures() const override { return kPictures; }
@@ -135,8 +135,8 @@ void RestoreKeyPicture(FrmKeyPrac& s, int16_t key) {
   }
 }
 
-void ShowTypedKey(FrmKeyPrac& s, int16_t ch) {
-  if (ch == 0) return;
+bool ShowTypedKey(FrmKeyPrac& s, int16_t ch) {
+  if (ch == 0) return false;
   ProgramState::HintFlags& flags = Flags();
   const int16_t last = App().LastKey;
   const EnglishKey* k = english::KeyOfCharacter(ch);
@@ -163,6 +163,7 @@ void ShowTypedKey(FrmKeyPrac& s, int16_t ch) {
   }
   flags.LeftShiftHinted = flags.RightShiftHinted = kFalse;
   if (click) guide::Click("Start.wav");
+  return k != nullptr;
 }
 
 void ShowPanelHint(FrmKeyPrac& s) { TheGuide().ShowPanelHint(s); }
@@ -231,8 +232,7 @@ void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) {
       }
     }
   }
-  ShowTypedKey(s, keyAscii);
-  app.LastKey = keyAscii;
+  if (ShowTypedKey(s, keyAscii)) app.LastKey = keyAscii;
 }
 
 void RunLessonDrill(FrmKeyPrac& s) { guide::RunDrill(s, english::LessonDrills()); }

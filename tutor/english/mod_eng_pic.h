@@ -34,7 +34,8 @@ namespace modEngPic {
 void SetupLessonKeyboard(FrmKeyPrac& s);
 void SetupFullKeyboard(FrmKeyPrac& s);
 void RestoreKeyPicture(FrmKeyPrac& s, int16_t key);
-void ShowTypedKey(FrmKeyPrac& s, int16_t ch);
+// False when the keyboard has no such key (nothing shown).
+bool ShowTypedKey(FrmKeyPrac& s, int16_t ch);
 void ShowPanelHint(FrmKeyPrac& s);
 void PanelKeyPress(FrmKeyPrac& s, int16_t keyAscii);
 void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii);

@@ -103,7 +103,7 @@ class InscriptGuide : public guide::PanelGuide {
   void SetupLessonKeyboard(FrmKeyPrac& s) override { modTn99Pic::SetupLessonKeyboard(s); }
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modTn99Pic::SequenceKeyPress(s, keyAscii); }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modTn99Pic::RestoreKeyPicture(s, keyAscii); }
-  void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modTn99Pic::ShowTypedKey(s, keyAscii); }
+  bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { return modTn99Pic::ShowTypedKey(s, keyAscii); }
   // A cap shows only what a key takes: a cap whose caption no key of the
   // keyboard carries is hidden (the hint passes over it), and shown again
   // once its caption is one a key takes, so a drill asks for every cap it
@@ -403,9 +403,9 @@ void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) {
   }
 }
 
-void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
+bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
   ProgramState& app = App();
-  if (keyAscii == 0) return;
+  if (keyAscii == 0) return false;
   ProgramState::HintFlags& flags = Flags();
   const inscript::LayoutKey* row = inscript::KeyOfCharacter(keyAscii);
   const std::string cell = CellOf(keyAscii);
@@ -427,6 +427,7 @@ void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
   }
   if (shown) guide::Click(keyAscii == 32 ? "Return.wav" : "Start.wav");
   flags.LeftShiftHinted = flags.RightShiftHinted = kFalse;
+  return shown;
 }
 
 void ShowPanelHint(FrmKeyPrac& s) { TheGuide().ShowPanelHint(s); }
@@ -544,8 +545,7 @@ void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) {
     // shown as typed.
     if ((unit == "|" || unit == "_") && s.txtTyping.SelText() == unit && Listed(*h, keyAscii)) return;
   }
-  ShowTypedKey(s, keyAscii);
-  app.LastKey = keyAscii;
+  if (ShowTypedKey(s, keyAscii)) app.LastKey = keyAscii;
 }
 
 void RunLessonDrill(FrmKeyPrac& s) { guide::RunDrill(s, inscript::LessonDrills()); }

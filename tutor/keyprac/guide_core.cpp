@@ -164,8 +164,7 @@ void PanelGuide::PanelKeyPress(FrmKeyPrac& s, int16_t& keyAscii) {
         if (moved && stepWithMove) ProgressStep(s);
       }
     } else {
-      ShowTypedKey(s, keyAscii);
-      app.LastKey = keyAscii;
+      if (ShowTypedKey(s, keyAscii)) app.LastKey = keyAscii;
     }
   }
   for (int i = 0; i <= 3; ++i)

@@ -132,7 +132,9 @@ class PanelGuide : public PracticeGuide {
   // The Shift keys' hint picture: cell 0401 in state e.
   virtual std::string ShiftHintPicture() const { return KeyPicture(Pictures(), "0401", 'e'); }
   virtual void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) = 0;
-  virtual void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) = 0;
+  // Shows a wrong key typed; false when the keyboard shown has no such key
+  // (nothing shown: LastKey stays the key last shown).
+  virtual bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) = 0;
   // The drill's next step at the closing cap; it may complete the exercise
   // and close the screen.
   virtual void RunDrillStep(FrmKeyPrac& s) = 0;

@@ -152,12 +152,13 @@ void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) {
   LoadKey(s, *key, state);
 }
 
-void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
+bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
   const KeypadKey* key = KeypadKeyOf(keyAscii);
-  if (!key) return;
+  if (!key) return false;
   RestoreKeyPicture(s, App().LastKey);
   LoadKey(s, *key, 'c');
   guide::Click(keyAscii == 13 ? "Return.wav" : "Start.wav");
+  return true;
 }
 
 namespace {
@@ -165,8 +166,7 @@ namespace {
 void SequenceHint(FrmKeyPrac& s, forms::RichTextBox& box, int16_t keyAscii) {
   guide::ResetPracticeHands(s);
   HintSelection(s, box.SelText());
-  ShowTypedKey(s, keyAscii);
-  App().LastKey = keyAscii;
+  if (ShowTypedKey(s, keyAscii)) App().LastKey = keyAscii;
 }
 
 }  // namespace
@@ -288,7 +288,7 @@ class KeypadGuide : public guide::PanelGuide {
   }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modNumPic::RestoreKeyPicture(s, keyAscii); }
   bool RestoreAtEveryKey() const override { return false; }
-  void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modNumPic::ShowTypedKey(s, keyAscii); }
+  bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { return modNumPic::ShowTypedKey(s, keyAscii); }
   void RunDrillStep(FrmKeyPrac& s) override { guide::RunDrill(s, KeypadDrills()); }
 };
 

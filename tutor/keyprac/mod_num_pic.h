@@ -61,8 +61,11 @@ std::string KeyPicture(const KeypadKey& key, char state);
 void SetupLessonKeyboard(FrmKeyPrac& s);
 // The key's resting picture for NumPadCode; nothing for a code of no key.
 void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii);
-// A typed key in state c with its click, after LastKey is put back to rest.
-void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii);
+// A typed key in state c with its click, after LastKey is put back to rest;
+// false (nothing done) for a key the keypad has not. The caller makes the
+// key shown LastKey, so that the next right key puts it back to rest: a key
+// not shown (Backspace) would leave the one shown before lit for good.
+bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii);
 // The next-key hint of the key-panel mode, with Hindi or English names.
 void ShowPanelHint(FrmKeyPrac& s);
 void ShowPanelHintEnglish(FrmKeyPrac& s);

@@ -81,7 +81,7 @@ class TypewriterGuide : public guide::PanelGuide {
   void SetupLessonKeyboard(FrmKeyPrac& s) override { modTywrPic::SetupLessonKeyboard(s); }
   void SequenceKeyPress(FrmKeyPrac& s, int16_t& keyAscii) override { modTywrPic::SequenceKeyPress(s, keyAscii); }
   void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) override { modTywrPic::RestoreKeyPicture(s, keyAscii); }
-  void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { modTywrPic::ShowTypedKey(s, keyAscii); }
+  bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) override { return modTywrPic::ShowTypedKey(s, keyAscii); }
   const char* TextFace() override { return DisplayFontFor(HindiText::kTypewriterPracticeText); }
 
  protected:
@@ -157,9 +157,9 @@ void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii) {
   if (!IsSet(Flags().ShiftHinted)) ShowShifts(s, 'b');
 }
 
-void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
+bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
   ProgramState& app = App();
-  if (keyAscii == 0) return;
+  if (keyAscii == 0) return false;
   ProgramState::HintFlags& flags = Flags();
   const typewriter::Key* key = KeyOfCharacter(keyAscii);
   const char* click = "Start.wav";
@@ -180,6 +180,7 @@ void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii) {
   }
   if (click) guide::Click(click);
   flags.LeftShiftHinted = flags.RightShiftHinted = kFalse;
+  return click != nullptr;
 }
 
 void ShowPanelHint(FrmKeyPrac& s) { TheGuide().ShowPanelHint(s); }
@@ -245,8 +246,7 @@ void ShowSequenceHint(FrmKeyPrac& s, int16_t keyAscii) {
         break;
     }
   }
-  ShowTypedKey(s, keyAscii);
-  app.LastKey = keyAscii;
+  if (ShowTypedKey(s, keyAscii)) app.LastKey = keyAscii;
 }
 
 void RunLessonDrill(FrmKeyPrac& s) { guide::RunDrill(s, typewriter::LessonDrills()); }

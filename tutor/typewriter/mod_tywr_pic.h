@@ -27,7 +27,8 @@ namespace modTywrPic {
 
 void SetupLessonKeyboard(FrmKeyPrac& s);
 void RestoreKeyPicture(FrmKeyPrac& s, int16_t keyAscii);
-void ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii);
+// False when the keyboard has no such key (nothing shown).
+bool ShowTypedKey(FrmKeyPrac& s, int16_t keyAscii);
 void ShowPanelHint(FrmKeyPrac& s);
 void PanelKeyPress(FrmKeyPrac& s, int16_t keyAscii);
 void SequenceKeyPress(FrmKeyPrac& s, int16_t keyAscii);

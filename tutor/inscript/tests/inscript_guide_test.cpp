@@ -322,7 +322,7 @@ TEST_F(Inscript, SequenceHintsOfEveryUnit) {
       EXPECT_EQ(RightShift(), h.shift == 'R' ? "t0401e.gif" : "t0401b.gif") << h.unit;
       EXPECT_EQ(LitFingers(), h.finger) << h.unit;
       EXPECT_EQ(Flags().ShiftHinted, h.shift ? kTrue : kFalse) << h.unit;
-      EXPECT_EQ(App().LastKey, 27) << h.unit;
+      EXPECT_EQ(App().LastKey, 0) << h.unit;  // nothing shown as typed: nothing to put back
       EXPECT_EQ(screen.lblFingName.Caption(), "") << h.unit;  // no finger name in this mode
     }
     screen.Unload();

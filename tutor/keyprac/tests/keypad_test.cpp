@@ -184,8 +184,38 @@ TEST_F(Keypad, TypedKeysClickOnlyWithSoundOn) {
         EXPECT_TRUE(played.empty());
       EXPECT_EQ(KeyShown('7'), "n0201c.gif");
       EXPECT_EQ(KeyShown('\r'), "n0404b.gif");  // put back when 7 came
-      EXPECT_EQ(App().LastKey, 'q');
+      EXPECT_EQ(App().LastKey, '7');  // the letter showed nothing: 7 is the key to put back
       EXPECT_EQ(App().CurrentPanel, 0);
+      screen.Unload();
+    });
+    Open();
+  }
+}
+
+// A wrong key stays shown as typed until the next right key puts it back to
+// rest, whatever came between: a key the keypad has not (Backspace, a
+// letter) shows nothing and leaves the wrong key the one to put back. Drill
+// 0101's first cap asks for 4; 5 is wrong.
+TEST_F(Keypad, AWrongKeyIsPutBackAtTheNextRightKeyWhateverCameBetween) {
+  struct Case {
+    const char* what;
+    std::vector<int16_t> between;  // keys after the wrong 5
+  } cases[] = {{"nothing", {}}, {"Backspace", {8}}, {"Backspace twice and a letter", {8, 8, 'q'}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(1, "0101");
+    script.Type("5");
+    script.Do([&] { EXPECT_EQ(KeyShown('5'), "n0302c.gif"); });
+    for (int16_t k : c.between) script.Key(k);
+    script.Do([&] { EXPECT_EQ(KeyShown('5'), "n0302c.gif"); });  // still the key typed last
+    script.Type("4").Do([&] {
+      EXPECT_EQ(App().CurrentPanel, 1);
+      EXPECT_EQ(KeyShown('5'), "n0302b.gif");
+    });
+    // The rest of the set and the next: the 5 stays at rest.
+    script.Type("747\r5").Do([&] {
+      EXPECT_EQ(KeyShown('5'), "n0302b.gif");
+      EXPECT_EQ(App().CurrentPanel, 1);
       screen.Unload();
     });
     Open();
@@ -313,7 +343,7 @@ TEST_F(Keypad, SequenceModeTakesEnterForABlank) {
         EXPECT_EQ(screen.txtTyping.SelStart(), 1);
         EXPECT_EQ(KeyShown('\r'), "n0404e.gif");  // Enter hinted
         EXPECT_TRUE(screen.hands.Marker("r01")->Visible());
-        EXPECT_EQ(App().LastKey, 32);
+        EXPECT_EQ(App().LastKey, 0);  // nothing shown as typed, nothing to put back
         EXPECT_EQ(screen.txtTyping.CharColor(0), forms::Rgb(255, 231, 179));
       })
       .Type("\r")

@@ -26,15 +26,21 @@ finish() {
   grep -q "^end$" "$tmp/out" || fail "no end in the trace"
 }
 
-# The keypad menu (Ctrl+N), entry 1.1 and Next: the drill of 0101. The
-# learner types the sets the drill shows: the opening set, then steps 0 to 19.
-subject_keypad() {
+# A new learner signed in opens the keypad menu (Ctrl+N), entry 1.1, and
+# Next: the drill of 0101.
+keypad_drill_0101() {
   signed_in
   xdotool key ctrl+n
   wait_for "form frmNumPad"
   click 193 152
   click 606 440
   wait_for "form frmKeyPrac"
+}
+
+# The keypad menu (Ctrl+N), entry 1.1 and Next: the drill of 0101. The
+# learner types the sets the drill shows: the opening set, then steps 0 to 19.
+subject_keypad() {
+  keypad_drill_0101
   look keypad-start
   sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
   n=0
@@ -67,6 +73,32 @@ subject_keypad() {
   look keypad-box
   click 574 440
   wait_for "form frmNumPad" 3
+  xdotool key Escape
+  wait_for "form frmTutor" 3
+  finish
+}
+
+# The keypad drill of 0101 with Num Lock off, on the keypad's own keys: a
+# wrong key (5, where the first cap asks for 4) shows red; Backspace shows
+# nothing; the right keys of the set then put the 5 back as the drill began
+# (its picture's pixels those of the start), where before the wrong key
+# stayed red for the rest of the drill. The 5 key is the keypad picture's
+# third row, second key: 600 x 510 twips at 840, 1260 in the keypad, which
+# stands at 3322, 2685 on the 640 x 480 screen (15 twips a pixel).
+subject_keypad_wrong_key() {
+  keypad_drill_0101
+  local five="278 262 38 32"
+  look keypad-wrong-start
+  xkeycodes numlock off key KP_5 BackSpace || fail "keypad: the keys not pressed (Num Lock not set?)"
+  look keypad-wrong-shown
+  [ "$(probe "$shots/keypad-wrong-shown.png" diff "$shots/keypad-wrong-start.png" $five)" -gt 50 ] ||
+    fail "keypad: the wrong key 5 is not shown as typed"
+  xkeycodes key KP_4 KP_7 KP_4 KP_7 numlock on || fail "keypad: the right keys not pressed"
+  look keypad-wrong-after
+  [ "$(probe "$shots/keypad-wrong-after.png" diff "$shots/keypad-wrong-start.png" $five)" -eq 0 ] ||
+    fail "keypad: the wrong key 5 is still shown after the right keys"
+  xdotool key Escape
+  wait_for "form frmNumPad" 2
   xdotool key Escape
   wait_for "form frmTutor" 3
   finish
@@ -199,12 +231,7 @@ xkeycodes() { "$python" -S "$xkeycodes" "$@"; }
 # own keys, Num Lock on for one set and off for the next, by turns: every key
 # is taken either way, the drill completes and marks its slot of line 10.
 subject_keypad_numlock() {
-  signed_in
-  xdotool key ctrl+n
-  wait_for "form frmNumPad"
-  click 193 152
-  click 606 440
-  wait_for "form frmKeyPrac"
+  keypad_drill_0101
   declare -A pad=([0]=KP_0 [1]=KP_1 [2]=KP_2 [3]=KP_3 [4]=KP_4 [5]=KP_5 [6]=KP_6 [7]=KP_7 [8]=KP_8 [9]=KP_9)
   sets="4747 5858 6969 8596 7485 9674 8558 6996 9658 4796 5869 7445 8567 7485 8596 4468 8559 6967 4849 9985 4849"
   n=0
