@@ -466,7 +466,7 @@ bool LeaveOutUntypeableWords(PracticeGuide& guide, std::string& text, LeftOutOfT
     if ((next < untypeable.size() && static_cast<size_t>(untypeable[next].first) < end) ||
         std::any_of(word.begin(), word.end(), undrawn)) {
       out.named.push_back("\"" + ShownWord(word) + "\"");
-      out.drawn.push_back(word.size() <= kWordShown ? word : word.substr(0, kWordShown));
+      ++out.words;
     } else {
       kept += (kept.empty() ? "" : " ") + word;
     }
@@ -493,20 +493,12 @@ LeftOutNoticeText LeftOutNotice(const std::string& textName, const std::string& 
     const auto count = std::count(out.signsDrawn.begin(), out.signsDrawn.end(), name);
     hindiNames.push_back(count > 1 ? std::to_string(count) + " " + name : name);
   }
-  // The words as the text draws them where that is the Hindi text's own
-  // code; the typewriter's words are in another font's code: the Hindi notice
-  // names them by their count, which its font draws, with its noun (a bare
-  // number after the names would read as a word of the text).
-  const bool drawn = App().LayoutKind == kLayoutInscript || On(App().NumPadRun);
-  // A word with Latin letters in it would be drawn as other letters: the
-  // Latin line names it.
-  if (drawn) {
-    for (const std::string& w : out.drawn)
-      if (std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        hindiNames.push_back(w);
-  } else if (!out.drawn.empty()) {
-    hindiNames.push_back(std::to_string(out.drawn.size()) + " " + keyprac_texts::kWordsName);
-  }
+  // The words by their count, which the notice's font draws, with its noun
+  // (a bare number after the names would read as a word of the text), in
+  // every course: a word left out is one the font may not draw as it was
+  // meant (a code it has no glyph for, Latin letters, another font's code),
+  // and the Latin line names each by its codes.
+  if (out.words > 0) hindiNames.push_back(std::to_string(out.words) + " " + keyprac_texts::kWordsName);
   return {"The " + textName + " has what no keys type; it is left out: " + NamedWords(out.named, ", ") + "." +
               (nothingLeft ? " Nothing is left to type." : ""),
           std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + NamedWords(hindiNames, ", ") +

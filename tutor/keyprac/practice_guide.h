@@ -87,8 +87,10 @@ struct LeftOutOfText {
   // As the notice's English text names them: a control character by its
   // code, a word in quotes.
   std::vector<std::string> named;
-  // The words left out, as the text draws them.
-  std::vector<std::string> drawn;
+  // How many words were left out: the Hindi notice counts them. (Its font
+  // would draw a word with a code it has no glyph for as empty boxes, and a
+  // word of Latin letters as other letters; the Latin line names each.)
+  size_t words = 0;
   // The control characters left out, named in the Hindi notice's words.
   std::vector<std::string> signsDrawn;
 };

@@ -48,28 +48,32 @@ class KeyPractice : public KeyPracTest {
 // ---- Set-up ----
 
 // The Hindi notice of what is left out of a text names each thing so that it
-// reads as a name: a tab by its name, the words by their letters where the
-// notice's font draws the text's code, and the typewriter's words (another
-// font's code) by their count with its noun, never a bare number that would
-// read as a word of the text. Control characters of a kind are named once,
-// with their count where there are more than one.
-TEST_F(KeyPractice, TheHindiLeftOutNoticeNamesWordsByLettersOrByTheirCount) {
-  const std::string tab = keyprac_texts::kTabName, control = keyprac_texts::kControlSignName;
+// reads: a tab by its name, and the words by their count with its noun in
+// every course (never a bare number that would read as a word of the text,
+// nor a word drawn in a font that may have no glyph for its codes or would
+// draw its Latin letters as others); the Latin line names each word by its
+// codes. Control characters of a kind are named once, with their count where
+// there are more than one.
+TEST_F(KeyPractice, TheHindiLeftOutNoticeNamesWordsByTheirCount) {
+  const std::string tab = keyprac_texts::kTabName, control = keyprac_texts::kControlSignName,
+                    words = keyprac_texts::kWordsName;
   struct Case {
     int16_t layout;
     std::vector<std::string> signs;
+    size_t words;
     std::string names;
   } cases[] = {
-      {kLayoutInscript, {tab}, tab + ", \xAA\xAB"},
-      {kLayoutTypewriter, {tab}, tab + ", 1 " + keyprac_texts::kWordsName},
-      {kLayoutInscript, {control, tab, control, control}, "3 " + control + ", " + tab + ", \xAA\xAB"},
-      {kLayoutInscript, {tab, tab}, "2 " + tab + ", \xAA\xAB"},
+      {kLayoutInscript, {tab}, 1, tab + ", 1 " + words},
+      {kLayoutTypewriter, {tab}, 1, tab + ", 1 " + words},
+      {kLayoutInscript, {control, tab, control, control}, 2, "3 " + control + ", " + tab + ", 2 " + words},
+      {kLayoutInscript, {tab, tab}, 0, "2 " + tab},
+      {kLayoutEnglish, {}, 3, "3 " + words},
   };
   for (const Case& c : cases) {
     LeftOutOfText out;
     out.named = {"<09>", "\"x\""};
     out.signsDrawn = c.signs;
-    out.drawn = {"\xAA\xAB"};
+    out.words = c.words;
     App().LayoutKind = c.layout;
     const LeftOutNoticeText notice = LeftOutNotice("practice text Txt/a.txt", "Txt/a.txt", out, false);
     EXPECT_EQ(notice.hindi, std::string(keyprac_texts::kPracticeWordsLeftOut) + " " + c.names) << c.layout;

@@ -10,13 +10,16 @@
 #include <set>
 #include <sstream>
 
+#include "bytes.h"
 #include "data_notice.h"
 #include "dakrove_routines.h"
 #include "error_box.h"
 #include "frm_num_pad.h"
 #include "frm_test_option.h"
 #include "frm_typing.h"
+#include "display_font.h"
 #include "hindi_pages.h"
+#include "keyprac_texts.h"
 #include "lesson_tables.h"
 #include "lessons_fixture.h"
 #include "platform/forms/text_limits.h"
@@ -487,24 +490,25 @@ TEST_F(Dispatch, WhatNoKeyOfTheCourseTypesIsToldAndLeftOut) {
     std::string contents;
     std::vector<std::string> named;  // in the notice's English text
     std::string kept;                // the typing screen's text; "" none opens
+    size_t words;                    // the words left out, which the Hindi notice counts
   } cases[] = {
-      {"a control byte", kLayoutEnglish, "En/E0102.txt", "abc \x01" "def \r\nghi \x1B\r\n", {"<01>", "<1B>"}, "abc def ghi"},
+      {"a control byte", kLayoutEnglish, "En/E0102.txt", "abc \x01" "def \r\nghi \x1B\r\n", {"<01>", "<1B>"}, "abc def ghi", 0},
       {"a byte of 0x80-0x9F", kLayoutEnglish, "En/E0102.txt", "caf\x85 is \x9Fopen\r\n",
-       {"\"caf<85>\"", "\"<9F>open\""}, "is"},
+       {"\"caf<85>\"", "\"<9F>open\""}, "is", 2},
       {"a UTF-8 byte-order mark", kLayoutEnglish, "En/E0102.txt", "\xEF\xBB\xBFHello world\r\n",
-       {"\"<EF><BB><BF>Hello\""}, "world"},
-      {"nothing a key types", kLayoutEnglish, "En/E0102.txt", "\x80\x81 \x9F\r\n\x02\r\n", {"<02>", "\"<80><81>\""}, ""},
+       {"\"<EF><BB><BF>Hello\""}, "world", 1},
+      {"nothing a key types", kLayoutEnglish, "En/E0102.txt", "\x80\x81 \x9F\r\n\x02\r\n", {"<02>", "\"<80><81>\""}, "", 2},
       {"a UTF-8 byte-order mark in a Hindi lesson", kLayoutInscript, "Ta/T0102.txt",
-       "\xEF\xBB\xBF" "\x01 " + hindi + "\r\n", {"<EF><BB><BF>", "<01>"}, hindi},
-      {"Latin letters in a Hindi lesson", kLayoutInscript, "Ta/T0102.txt", hindi + " Hello\r\n", {"\"Hello\""}, hindi},
-      {"letters on the keypad", -1, "Nu/Num0107.txt", "12 ab 34\r\n", {"\"ab\""}, "12 34"},
+       "\xEF\xBB\xBF" "\x01 " + hindi + "\r\n", {"<EF><BB><BF>", "<01>"}, hindi, 1},
+      {"Latin letters in a Hindi lesson", kLayoutInscript, "Ta/T0102.txt", hindi + " Hello\r\n", {"\"Hello\""}, hindi, 1},
+      {"letters on the keypad", -1, "Nu/Num0107.txt", "12 ab 34\r\n", {"\"ab\""}, "12 34", 1},
       {"nothing left of a Hindi lesson", kLayoutInscript, "Ta/T0102.txt", "Hello \xA0\xA0\r\n",
-       {"\"Hello\"", "\"<A0><A0>\""}, ""},
+       {"\"Hello\"", "\"<A0><A0>\""}, "", 2},
       {"codes the display font has no glyph for in a typewriter lesson", kLayoutTypewriter, "Ty/w0102.txt",
-       tw[0] + "\xA0 " + tw[1] + " \xA0" + tw[2] + " " + tw[3] + "\r\n", {"<A0>\"", "\"<A0>"}, tw[1] + " " + tw[3]},
+       tw[0] + "\xA0 " + tw[1] + " \xA0" + tw[2] + " " + tw[3] + "\r\n", {"<A0>\"", "\"<A0>"}, tw[1] + " " + tw[3], 2},
       {"a letter no typewriter key types", kLayoutTypewriter, "Ty/w0102.txt", tw[0] + rra + " " + tw[1] + "\r\n",
-       {"\""}, tw[1]},
-      {"nothing the typewriter types", kLayoutTypewriter, "Ty/w0102.txt", "\xA0 " + rra + "\r\n", {"\"<A0>\""}, ""},
+       {"\""}, tw[1], 1},
+      {"nothing the typewriter types", kLayoutTypewriter, "Ty/w0102.txt", "\xA0 " + rra + "\r\n", {"\"<A0>\""}, "", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -529,6 +533,16 @@ TEST_F(Dispatch, WhatNoKeyOfTheCourseTypesIsToldAndLeftOut) {
     EXPECT_NE(shown_[0].english.find(name), std::string::npos) << shown_[0].english;
     EXPECT_NE(shown_[0].english.find("no keys type"), std::string::npos) << shown_[0].english;
     for (const std::string& n : c.named) EXPECT_NE(shown_[0].english.find(n), std::string::npos) << n << " in " << shown_[0].english;
+    // The Hindi notice counts the words left out, and holds nothing its font
+    // draws as an empty box.
+    const std::string& hindiNotice = shown_[0].message;
+    if (hindiNotice.rfind(keyprac_texts::kPracticeWordsLeftOut, 0) == 0) {
+      const std::string count = " " + std::to_string(c.words) + " " + keyprac_texts::kWordsName;
+      EXPECT_EQ(hindiNotice.find(count) != std::string::npos, c.words > 0) << hindiNotice;
+      const std::array<bool, 256> drawn = CodesDrawn(DisplayFontFor(HindiText::kInterface));
+      EXPECT_TRUE(std::all_of(hindiNotice.begin(), hindiNotice.end(), [&](char k) { return drawn[static_cast<unsigned char>(k)]; }))
+          << testsupport::Hex(hindiNotice);
+    }
     if (c.kept.empty()) {
       EXPECT_NE(shown_[0].english.find("Nothing is left to type"), std::string::npos) << shown_[0].english;
       if (c.layout == kLayoutInscript || c.layout == kLayoutTypewriter) {

@@ -93,6 +93,22 @@ subject_nbsp_typewriter() {
   settled_menu
 }
 
+# Two words of Inscript exercise 1.2 that no key types: one of no-break
+# spaces (which the display font draws no glyph for), one of Latin letters.
+# The notice names both on its Latin line and counts them in its Hindi text
+# (its screenshot is looked at: no empty boxes); the typing screen opens on
+# the rest.
+left_out_text() { perl -pi -e 's/^/\xA0\xA0 Hello / if $. == 1' "$1/Ta/T0102.txt"; }
+subject_left_out_hindi() {
+  start_damaged left_out_text
+  xdotool key ctrl+l
+  wait_for "form frmLesson" && xdotool key Home Down Return
+  told Ta/T0102.txt '"<A0><A0>", "Hello"' notices-left-out-hindi
+  wait_for "form frmTyping" || fail "no typing screen on the rest of the text"
+  look notices-left-out-typing
+  end_vorpel
+}
+
 # The lesson menu back, no typing screen opened; the program ended.
 settled_menu() {
   wait_for "form frmLesson" 2 && settle
