@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -21,6 +23,7 @@
 #include "api_loader.h"
 #include "bytes.h"
 #include "hindi_dictionary.h"
+#include "html_reading.h"
 
 // Named, for the test program is built as one unit with its neighbours.
 namespace qexroutes {
@@ -1012,6 +1015,530 @@ TEST_F(Routes, ByteOrderMarkHonouredOnEveryRoute) {
     ASSERT_TRUE(u8.ok);
     EXPECT_EQ(Hex(u8.out), Hex("\xEF\xBB\xBF" + utf8(ordered).out)) << little;
   }
+}
+
+// ---- every route pair over mixed text -----------------------------------------------------
+
+// Mixed Hindi and English as people write it, from fixed seeds, and the
+// shipped texts: lines of the mixed catalogue (English originals beside their
+// Hindi translations) and of the Hindi prose. The generated texts take Hindi
+// words of the prose and the dictionary (now and then with a joiner after a
+// halant, as the explicit and the soft halant are typed, or cut after their
+// first letter, as a slip leaves them, or a sign typed alone on the dotted
+// circle), English words of the catalogue, e-mail addresses, numbers in both
+// scripts' digits, punctuation (code page 1252's dashes and quotes too), now
+// and then an emoji or the rupee sign, joined by each separator; a third of
+// them hold no English.
+struct MixedText {
+  U16 text;
+  bool english = false;  // holds a Latin letter
+};
+
+std::vector<U16> Split(const U16& text, const std::function<bool(char16_t)>& inWord) {
+  std::vector<U16> out;
+  U16 word;
+  for (char16_t c : text + u' ') {
+    if (inWord(c)) {
+      word += c;
+    } else if (!word.empty()) {
+      out.push_back(word);
+      word.clear();
+    }
+  }
+  return out;
+}
+
+std::string ReadText(const char* name) {
+  std::ifstream in(std::string(TEST_TEXT_DIR) + "/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const std::vector<MixedText>& MixedTexts() {
+  static const std::vector<MixedText> texts = [] {
+    std::vector<MixedText> out;
+    auto add = [&out](const U16& text) {
+      out.push_back({text, std::any_of(text.begin(), text.end(), [](char16_t c) {
+                       return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+                     })});
+    };
+    const U16 mixed = FromUtf8(ReadText("mixed.txt")), prose = FromUtf8(ReadText("hindi.txt").substr(0, 200000));
+    const std::vector<U16> mixedLines = Split(mixed, [](char16_t c) { return c != u'\n'; });
+    const std::vector<U16> proseLines = Split(prose, [](char16_t c) { return c != u'\n'; });
+    std::mt19937 random(123);
+    for (int k = 0; k < 300; ++k) add(mixedLines[random() % mixedLines.size()]);
+    for (int k = 0; k < 100; ++k) add(proseLines[random() % proseLines.size()]);
+
+    std::vector<U16> hindi = Split(prose, [](char16_t c) { return c >= 0x0900 && c < 0x0980; });
+    for (const std::string& w : testsupport::HindiDictionaryWords()) hindi.push_back(FromUtf8(w));
+    U16 englishHalves;
+    for (const U16& line : mixedLines) englishHalves += line.substr(0, line.find(u'\u2014')) + u' ';
+    const std::vector<U16> english = Split(englishHalves, [](char16_t c) {
+      return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+    const U16 marks[] = {u".", u",", u"?", u"!", u":", u";", u"(", u")", u"\"", u"'", u"-", u"/", u"%", u"&",
+                         u"\u2014", u"\u201C", u"\u201D", u"\u2019", u"\u2026"};
+    const U16 separators[] = {u" ",      u"  ",     u"\u00A0", u"\t",     u"\n",     u"\r\n",   u"\u0964",
+                              u" \u0964 ", u"\u0965", u", ",     u". ",     u"-",      u" - ",    u"/",
+                              u"\u200D", u"\u200C", u"",       u"\u2014", u"\u2026", u";",      u":",
+                              u"(",      u") ",     u"\"",     u"'",      u"?",      u"!",      u"%",
+                              u"&",      u"@",      u"#",      u"+",      u"=",      u"\u00AD"};
+    auto digits = [&random](bool devanagari) {
+      U16 number;
+      for (int d = 0, n = 1 + static_cast<int>(random() % 5); d < n; ++d)
+        number += static_cast<char16_t>((devanagari ? 0x0966 : u'0') + random() % 10);
+      return number;
+    };
+    auto hindiWord = [&]() {
+      U16 w = hindi[random() % hindi.size()];
+      const unsigned r = random() % 16;
+      if (r == 0 && w.size() > 1) return w.substr(1);  // cut after its first letter
+      if (r == 1) return U16(u"\u25CC") + static_cast<char16_t>(0x093E + random() % 16);  // a sign typed alone
+      for (size_t k = 0; k + 1 < w.size(); ++k)
+        if (w[k] == 0x094D && w[k + 1] >= 0x0915 && w[k + 1] <= 0x0939 && random() % 4 == 0)
+          w.insert(k + 1, 1, random() % 2 ? u'\u200C' : u'\u200D');
+      return w;
+    };
+    int seed = 0;
+    for (const U16& separator : separators) {
+      std::mt19937 words(400 + seed++);
+      random.seed(500 + seed);
+      for (int round = 0; round < 24; ++round) {
+        const bool withEnglish = round % 3 != 0;
+        U16 text;
+        for (int w = 0, n = 4 + static_cast<int>(words() % 9); w < n; ++w) {
+          if (w) text += separator;
+          const unsigned kind = words() % 20;
+          if (kind < 11 || (!withEnglish && kind < 15)) {
+            text += hindiWord();
+          } else if (kind < 15) {
+            text += english[words() % english.size()];
+          } else if (kind == 15 && withEnglish) {
+            U16 user = english[words() % english.size()], host = english[words() % english.size()];
+            for (char16_t& c : user) c = static_cast<char16_t>(c | 0x20);
+            for (char16_t& c : host) c = static_cast<char16_t>(c | 0x20);
+            text += user + digits(false) + u"@" + host + (words() % 2 ? u".com" : u".co.in");
+          } else if (kind < 18) {
+            text += words() % 3 == 0 ? u"+91 " + digits(false) + u" " + digits(false) : digits(words() % 2 == 0);
+          } else if (kind == 18) {
+            text += marks[words() % std::size(marks)];
+          } else {
+            text += words() % 8 == 0 ? U16(words() % 2 ? u"\U0001F642" : u"\u20B9") : hindiWord() + marks[words() % 4];
+          }
+        }
+        add(text);
+      }
+    }
+    return out;
+  }();
+  return texts;
+}
+
+// What a route gives back that differs from the text given and is no fault:
+// each rule a change, applied to both sides, with why the route cannot tell
+// the two apart. A rule held by a route is counted each time it was needed.
+struct NamedRule {
+  const char* name;
+  const char* why;
+  std::function<U16(const U16&)> apply;
+};
+
+// The letters with nukta that Unicode also has as one code point, as one.
+U16 NuktaComposed(U16 text) {
+  static const U16 kBases = u"\u0915\u0916\u0917\u091C\u0921\u0922\u092B\u092F";
+  for (size_t k = 0; k + 1 < text.size(); ++k) {
+    const size_t base = kBases.find(text[k]);
+    if (base != U16::npos && text[k + 1] == 0x093C) text.replace(k, 2, 1, static_cast<char16_t>(0x0958 + base));
+  }
+  return text;
+}
+
+// Code page 1252's characters beyond Latin-1, which ISCII holds after the
+// Roman escape.
+bool Cp1252Special(char16_t c) {
+  static const U16 kSpecials = u"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
+                               u"\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E"
+                               u"\u0178";
+  return kSpecials.find(c) != U16::npos;
+}
+
+// A character ISCII has no code for is SUB (a pair of surrogates one
+// character); the dotted circle is INV only where it starts a word.
+U16 AsSubstituted(const U16& text) {
+  U16 out;
+  bool word = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size();
+    const bool indian = c >= 0x0900 && c < 0x0980;
+    const bool held = (c < 0x80 || (c >= 0xA0 && c <= 0xFF && c != 0xEF) || Cp1252Special(c) || indian ||
+                       (c == 0x25CC && !word) || c == 0x200C || c == 0x200D || c == 0x00AD) &&
+                      !pair;
+    out += held ? c : u'\x1A';
+    i += pair;
+    if (c != 0x200C && c != 0x200D && c != 0x00AD) word = indian || (c == 0x25CC && held);
+  }
+  return out;
+}
+
+const NamedRule kShowNothing{"characters that show nothing",
+                             "a joiner or a soft hyphen is read by the word it stands in: after a halant a joiner is "
+                             "its halant's way, among a word's letters ZWJ is INV, elsewhere each is nothing (it "
+                             "showed nothing there)",
+                             AsRead};
+const NamedRule kNukta{"letters with nukta",
+                       "a consonant and the nukta is the letter with nukta that Unicode also has as one code point "
+                       "(canonically the same), which ISCII holds as one",
+                       NuktaComposed};
+const NamedRule kSubstitute{"no ISCII code",
+                            "a character ISCII has no code for (an emoji, the rupee sign) is SUB in its place, as "
+                            "ICU writes it: the loss is told, where it stood",
+                            AsSubstituted};
+const NamedRule kFontDigits{"digits", "the display font draws the script's digits with the codes of the ASCII digits",
+                            [](U16 t) {
+                              for (char16_t& c : t)
+                                if (c >= 0x0966 && c <= 0x096F) c = static_cast<char16_t>(u'0' + (c - 0x0966));
+                              return t;
+                            }};
+const NamedRule kHalantWays{"halants drawn alike",
+                            "where the font draws a halant's ways alike (a soft halant before a letter with no "
+                            "half form, an explicit one at a word's end), its code reads back as the plain halant, "
+                            "or the explicit one",
+                            [](const U16& t) {
+                              U16 out;
+                              for (size_t i = 0; i < t.size(); ++i)
+                                if (!((t[i] == 0x200C || t[i] == 0x200D) && i > 0 && t[i - 1] == 0x094D)) out += t[i];
+                              return out;
+                            }};
+const NamedRule kSignAlone{"a sign on the dotted circle",
+                           "the display font draws a sign that stands after no letter on its dotted circle, as it "
+                           "draws INV and the sign: its code reads back as the sign alone (a browser draws that on "
+                           "the dotted circle too)",
+                           [](const U16& t) {
+                             U16 out;
+                             for (size_t i = 0; i < t.size(); ++i) {
+                               const char16_t next = i + 1 < t.size() ? t[i + 1] : 0;
+                               const bool sign = (next >= 0x0900 && next <= 0x0903) || (next >= 0x093A && next <= 0x094F);
+                               if (!(t[i] == 0x25CC && sign)) out += t[i];
+                             }
+                             return out;
+                           }};
+const NamedRule kNasalAbove{"candrabindu drawn as anusvara",
+                            "the display font draws the candrabindu over a sign or vowel that reaches above the line "
+                            "(I, II, the E and O signs, AI, AU...) as the anusvara: its code reads back as the "
+                            "anusvara",
+                            [](U16 t) {
+                              static const U16 kAbove = u"\u093F\u0940\u0945\u0946\u0947\u0948\u0949\u094A"
+                                                        u"\u094B\u094C\u0908\u090D\u0910\u0911\u0912\u0913"
+                                                        u"\u0914";
+                              for (size_t i = 1; i < t.size(); ++i)
+                                if (t[i] == 0x0901 && kAbove.find(t[i - 1]) != U16::npos) t[i] = 0x0902;
+                              return t;
+                            }};
+const NamedRule kInvAfterDigit{"a joiner after a script digit",
+                               "a ZWJ after a script digit is read as INV, as among a word's letters (a browser "
+                               "shows nothing there: the reading of joiners between digits is another item of "
+                               "the same issue), and the font draws INV after a digit on its dotted circle",
+                               [](U16 t) {
+                                 for (size_t i = 1; i < t.size(); ++i)
+                                   if (t[i] == 0x200D && t[i - 1] >= 0x0966 && t[i - 1] <= 0x096F) t[i] = 0x25CC;
+                                 return t;
+                               }};
+const NamedRule kPageSub{"SUB in a page", "a page holds no control characters: SUB shows as \"?\"", [](U16 t) {
+                           std::replace(t.begin(), t.end(), u'\x1A', u'?');
+                           return t;
+                         }};
+const NamedRule kParagraphs{"line ends", "the document and the page end a line one way: CR LF is a paragraph, as LF",
+                            [](const U16& t) {
+                              U16 out;
+                              for (size_t i = 0; i < t.size(); ++i)
+                                if (!(t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n')) out += t[i];
+                              return out;
+                            }};
+
+// One route pair's tally: the texts given each way, written, refused (by
+// why), read back as they were, read back otherwise under a named rule, and
+// wrong.
+struct PairTally {
+  std::string name;
+  std::vector<const NamedRule*> rules;
+  int given = 0, written = 0, exact = 0, named = 0, backGiven = 0, backWritten = 0, backExact = 0;
+  std::map<std::string, int> refused, byRule;
+  std::vector<std::string> wrong;
+
+  // A refusal for a reason the route names; none named is wrong.
+  void Refused(const std::string& why, const std::string& where) {
+    if (why.empty()) return wrong.push_back(name + ": refused, code 5, for no reason the route names: " + where);
+    ++refused[why];
+  }
+  // Written, and read back otherwise as a rule of the format says for the
+  // whole text, which is not compared.
+  void Excuse(const NamedRule& r) {
+    ++named;
+    ++byRule[r.name];
+    if (std::find(rules.begin(), rules.end(), &r) == rules.end()) rules.push_back(&r);
+  }
+  // The text given and what came back, compared in UTF-16: the same, or the
+  // same under the pair's rules (each rule that changed either side counted).
+  void Compare(const U16& given, const U16& back, const std::string& where) {
+    if (back == given) return void(++exact);
+    U16 a = given, b = back;
+    for (const NamedRule* r : rules) a = r->apply(a), b = r->apply(b);
+    if (a != b) return wrong.push_back(name + ": " + where + ": " + Parting(a, b));
+    ++named;
+    for (const NamedRule* r : rules)
+      if (r->apply(given) != given || r->apply(back) != back) ++byRule[r->name];
+  }
+  // What the reverse route wrote, given to the route again: it must write
+  // exactly what it wrote before.
+  template <class Text>
+  void Again(bool ok, const Text& first, const Text& again, const std::string& where) {
+    ++backGiven;
+    if (!ok) return wrong.push_back(name + ", back: " + where + ": refused");
+    ++backWritten;
+    if (again == first) return void(++backExact);
+    wrong.push_back(name + ", back: " + where + ": " + Parting(first, again));
+  }
+  void Report() {
+    std::printf("%s: %d texts, %d written, %d read back exactly, %d otherwise under a named rule, %zu wrong; "
+                "written back by the reverse %d of %d, %d of them written again exactly\n",
+                name.c_str(), given, written, exact, named, wrong.size(), backWritten, backGiven, backExact);
+    for (const auto& [why, n] : refused) std::printf("    refused %5d: %s\n", n, why.c_str());
+    for (const NamedRule* r : rules)
+      if (byRule.count(r->name)) std::printf("    named   %5d: %s: %s\n", byRule[r->name], r->name, r->why);
+    for (size_t i = 0; i < wrong.size() && i < 12; ++i) ADD_FAILURE() << wrong[i];
+    EXPECT_TRUE(wrong.empty()) << name;
+    EXPECT_EQ(given, written + [&] {
+      int n = 0;
+      for (const auto& [why, k] : refused) n += k;
+      return n;
+    }()) << name;
+  }
+};
+
+std::string Where(const U16& text) { return Describe(text.substr(0, 40)); }
+
+class RoutePairs : public qextest::StagedLibrarySuite<api_> {};
+
+// Every text a route writes with success is read back by its reverse as the
+// same text, or as a text the format cannot tell from it (the rules named in
+// each pair, with why), and what the reverse route writes the route writes
+// again exactly. Refusals are counted by why.
+
+TEST_F(RoutePairs, Utf16AndIscii) {
+  PairTally t{"UTF-16 and ISCII", {&kShowNothing, &kNukta, &kSubstitute}};
+  for (const MixedText& m : MixedTexts()) {
+    ++t.given;
+    const auto iscii = Ask<std::string>(4 * m.text.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2Iscii("Hindi", Units(m.text), Count(m.text), o, n, e, QEX_LITTLE_ENDIAN);
+    });
+    if (!iscii.ok) {
+      t.Refused("code " + std::to_string(iscii.error), Where(m.text));
+      continue;
+    }
+    ++t.written;
+    const Answer<U16> back = iscii.out.empty() ? Answer<U16>{true, 0, U16()} : UnicodeOf(iscii.out);
+    if (!back.ok) {
+      t.wrong.push_back("read back refused: " + Where(m.text));
+      continue;
+    }
+    t.Compare(m.text, back.out, Where(m.text));
+    if (back.out.empty()) continue;
+    const auto again = Ask<std::string>(4 * back.out.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2Iscii("Hindi", Units(back.out), Count(back.out), o, n, e, QEX_LITTLE_ENDIAN);
+    });
+    t.Again(again.ok, iscii.out, again.out, Where(m.text));
+  }
+  t.Report();
+}
+
+TEST_F(RoutePairs, Utf16AndUtf8) {
+  PairTally t{"UTF-16 and UTF-8", {}};
+  for (const MixedText& m : MixedTexts()) {
+    ++t.given;
+    const auto utf8 = Ask<std::string>(3 * m.text.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2UTF8(Units(m.text), Count(m.text), o, n, e, QEX_LITTLE_ENDIAN);
+    });
+    if (!utf8.ok) {
+      t.Refused("code " + std::to_string(utf8.error), Where(m.text));
+      continue;
+    }
+    ++t.written;
+    const U16 back = FromUtf8(utf8.out);
+    t.Compare(m.text, back, Where(m.text));
+    const auto again = Ask<std::string>(3 * back.size() + 8, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXUnicode2UTF8(Units(back), Count(back), o, n, e, QEX_LITTLE_ENDIAN);
+    });
+    t.Again(again.ok, utf8.out, again.out, Where(m.text));
+  }
+  t.Report();
+}
+
+// Why font code or phonetic text refuses a text, from what the text holds.
+std::string WhyRefused(const MixedText& m, int error, bool latin) {
+  if (error != QEX_ERROR_CONVERSION) return "code " + std::to_string(error);
+  if (latin && m.english) return "Latin letters, which the display font has no codes for (code 5)";
+  if (std::any_of(m.text.begin(), m.text.end(), [](char16_t c) { return c >= 0x80 && c <= 0xFF && c != 0xA0; }) ||
+      std::any_of(m.text.begin(), m.text.end(), Cp1252Special))
+    return "code page 1252 letters and signs after the Roman escape (code 5)";
+  return std::string();
+}
+
+TEST_F(RoutePairs, Utf16AndFontCode) {
+  PairTally t{"UTF-16 and font code", {&kShowNothing, &kNukta, &kSubstitute, &kInvAfterDigit, &kFontDigits,
+                                       &kHalantWays, &kSignAlone, &kNasalAbove}};
+  for (const MixedText& m : MixedTexts()) {
+    ++t.given;
+    const auto fc = FontCodeOfUnicode(m.text);
+    if (!fc.ok) {
+      t.Refused(WhyRefused(m, fc.error, true), Where(m.text));
+      continue;
+    }
+    ++t.written;
+    if (fc.out.empty()) continue;
+    const Answer<U16> back = UnicodeOfFontCode(fc.out);
+    if (!back.ok) {
+      t.wrong.push_back("read back refused (code " + std::to_string(back.error) + "): " + Where(m.text));
+      continue;
+    }
+    t.Compare(m.text, back.out, Where(m.text));
+    // What the reading wrote draws as the codes given.
+    const auto again = FontCodeOfUnicode(back.out);
+    t.Again(again.ok, fc.out, again.out, Where(m.text));
+  }
+  t.Report();
+}
+
+// The ISCII of every mixed text, as the API writes it.
+const std::vector<std::pair<const MixedText*, std::string>>& MixedIscii() {
+  static const std::vector<std::pair<const MixedText*, std::string>> texts = [] {
+    std::vector<std::pair<const MixedText*, std::string>> out;
+    for (const MixedText& m : MixedTexts()) {
+      const auto iscii = Ask<std::string>(4 * m.text.size() + 8, [&](char* o, unsigned* n, int* e) {
+        return api_.QEXUnicode2Iscii("Hindi", Units(m.text), Count(m.text), o, n, e, QEX_LITTLE_ENDIAN);
+      });
+      if (iscii.ok && !iscii.out.empty()) out.emplace_back(&m, iscii.out);
+    }
+    return out;
+  }();
+  return texts;
+}
+
+// ISCII through a route and back, compared as UTF-16 (as the ISCII
+// converter reads both) under the pair's rules; what the reverse wrote goes
+// through the route again. `markup`: the route keeps ISCII's markup (else the
+// text given is without it). `excused`: a rule that says for a whole text how
+// it reads back (none: it is compared).
+// `every`: each text, or each of so many (a route whose calls are dear).
+template <class There, class Back>
+void IsciiPair(PairTally& t, There there, Back back, bool markup,
+               const std::function<std::string(const MixedText&, int)>& why,
+               const std::function<const NamedRule*(const MixedText&)>& excused = nullptr, size_t every = 1) {
+  for (size_t k = 0; k < MixedIscii().size(); k += every) {
+    const auto& [m, iscii] = MixedIscii()[k];
+    ++t.given;
+    const Answer<std::string> out = there(iscii);
+    if (!out.ok) {
+      t.Refused(why(*m, out.error), Where(m->text));
+      continue;
+    }
+    ++t.written;
+    if (const NamedRule* r = excused ? excused(*m) : nullptr) {
+      t.Excuse(*r);
+      continue;
+    }
+    const std::string given = markup ? iscii : Text(iscii);
+    const Answer<std::string> read = out.out.empty() ? Answer<std::string>{true, 0, ""} : back(out.out);
+    if (!read.ok) {
+      t.wrong.push_back("read back refused (code " + std::to_string(read.error) + "): " + Where(m->text));
+      continue;
+    }
+    if (read.out != given) {
+      const Answer<U16> a = UnicodeOf(given), b = UnicodeOf(read.out);
+      if (!a.ok || !b.ok) {
+        t.wrong.push_back("read back as no text: " + Hex(read.out.substr(0, 60)));
+        continue;
+      }
+      t.Compare(a.out, b.out, Where(m->text));
+    } else {
+      ++t.exact;
+    }
+    if (read.out.empty()) continue;
+    const Answer<std::string> again = there(read.out);
+    t.Again(again.ok, out.out, again.out, Where(m->text));
+  }
+  t.Report();
+}
+
+Answer<std::string> ByteRoute(int (*f)(const char*, int, char*, unsigned*, int*), const std::string& s) {
+  return Ask<std::string>(6 * s.size() + 8, [&](char* o, unsigned* n, int* e) { return f(s.c_str(), Count(s), o, n, e); });
+}
+
+std::string ByCode(const MixedText&, int error) { return "code " + std::to_string(error); }
+
+TEST_F(RoutePairs, IsciiAndFontCode) {
+  PairTally t{"ISCII and font code", {&kInvAfterDigit, &kFontDigits, &kHalantWays, &kSignAlone, &kNasalAbove}};
+  IsciiPair(t, FontCodeOfIscii, IsciiOfFontCode, false,
+            [](const MixedText& m, int e) { return WhyRefused(m, e, true); });
+}
+
+TEST_F(RoutePairs, IsciiAndPcIscii) {
+  PairTally t{"ISCII and PC-ISCII", {}};
+  IsciiPair(
+      t, [](const std::string& s) { return ByteRoute(api_.QEXISCII2PCISCII, s); },
+      [](const std::string& s) { return ByteRoute(api_.QEXPCISCII2ISCII, s); }, true, ByCode);
+}
+
+TEST_F(RoutePairs, IsciiAndSevenBitIscii) {
+  PairTally t{"ISCII and 7-bit ISCII", {}};
+  IsciiPair(
+      t, [](const std::string& s) { return ByteRoute(api_.QEXISCII27BITISCII, s); },
+      [](const std::string& s) { return ByteRoute(api_.QEX7BITISCII2ISCII, s); }, true, ByCode);
+}
+
+const NamedRule kEnglishAsHindi{
+    "English words read as Hindi",
+    "phonetic text is Roman letters: an English word that touches no Indian letter passes into it as it is, and "
+    "phonetic text reads every such run as the language's letters (nothing in it tells English apart)",
+    [](const U16& t) { return t; }};
+
+TEST_F(RoutePairs, IsciiAndPhonetic) {
+  PairTally t{"ISCII and phonetic text", {}};
+  IsciiPair(t, ToPhonetic, FromPhonetic, false, [](const MixedText& m, int e) { return WhyRefused(m, e, false); },
+            [](const MixedText& m) { return m.english ? &kEnglishAsHindi : nullptr; });
+}
+
+// The page read as a browser shows it; no route reads it back into ISCII.
+// A page is dear to make (the editor engine renders it): every fourth text.
+TEST_F(RoutePairs, IsciiToHtmlAndRtf) {
+  constexpr size_t kEvery = 4;
+  PairTally html{"ISCII to HTML, read as a browser shows it", {&kPageSub, &kParagraphs}};
+  IsciiPair(
+      html,
+      [](const std::string& s) {
+        return Ask<std::string>(64 * s.size() + 4096, [&](char* o, unsigned* n, int* e) {
+          return api_.QEXIscii2Html("Hindi", "", s.c_str(), Count(s), o, n, e);
+        });
+      },
+      [](const std::string& page) {
+        Answer<std::string> a;
+        a.ok = qextest::ReadHtmlAsShown(api_, page, &a.out);
+        a.error = a.ok ? 0 : -1;
+        return a;
+      },
+      true, ByCode, nullptr, kEvery);
+  PairTally rtf{"ISCII to RTF", {}};
+  for (size_t k = 0; k < MixedIscii().size(); k += kEvery) {
+    const auto& [m, iscii] = MixedIscii()[k];
+    ++rtf.given;
+    const auto a = Ask<std::string>(64 * iscii.size() + 4096, [&](char* o, unsigned* n, int* e) {
+      return api_.QEXIscii2RTF("Hindi", "", iscii.c_str(), Count(iscii), o, n, e);
+    });
+    if (a.ok) rtf.wrong.push_back("written, with no RTF filter in the suite");
+    else
+      rtf.Refused(a.error == QEX_ERROR_CONVERSION ? "the suite has no RTF filter (code 5)" : ByCode(*m, a.error),
+                  Where(m->text));
+  }
+  rtf.Report();
 }
 
 }  // namespace qexroutes

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "api_loader.h"
+#include "html_reading.h"
 #include "hindi_dictionary.h"
 
 namespace {
@@ -134,86 +135,13 @@ bool ThroughUtf8(const U16& text, U16* out) {
   });
 }
 
-// The text of the HTML export read back as a browser shows it: the tags go,
-// the character references are read, and what stands under a font tag that
-// names a language is that language's text: its display code where the page
-// declares x-user-defined (each byte is one code), its characters where the
-// page is UTF-8; the rest is English, code page 1252. The result is ISCII
-// again: English after the Roman escape, the display code through the font's
-// own reading, characters through the ISCII converter.
-bool ReadHtml(const std::string& html, std::string* iscii) {
-  iscii->clear();
-  const bool utf8 = html.find("charset=\"utf-8\"") != std::string::npos;
-  std::vector<bool> indian = {false};  // per open font tag
-  std::string run;
-  bool runIndian = false;
-  auto flush = [&]() -> bool {
-    if (run.empty()) return true;
-    if (runIndian) {
-      std::string letters;
-      if (utf8) {
-        U16 text;
-        if (!Run(run.size() + 8, &text, [&](char16_t* o, unsigned* n, int* e) {
-              return api_.QEXUTF82Unicode(run.c_str(), Count(run), reinterpret_cast<QEXWCHAR*>(o), n, e,
-                                          QEX_LITTLE_ENDIAN);
-            }) ||
-            !ToIscii(text, &letters))
-          return false;
-        // The converter names the script at the start of its text.
-        if (letters.rfind("\xEF\x42", 0) == 0) letters.erase(0, 2);
-      } else if (!FontCodeToIscii(run, &letters)) {
-        return false;
-      }
-      *iscii += "\xEF\x42" + letters;
-    } else {
-      *iscii += "\xEF\x41" + run;
-    }
-    run.clear();
-    return true;
-  };
-  auto add = [&](char c) {
-    if (indian.back() != runIndian && !run.empty() && !flush()) return false;
-    runIndian = indian.back();
-    run += c;
-    return true;
-  };
-  for (size_t i = 0; i < html.size();) {
-    if (html[i] == '<') {
-      const size_t end = html.find('>', i);
-      if (end == std::string::npos) return false;
-      const std::string tag = html.substr(i + 1, end - i - 1);
-      if (tag.rfind("font", 0) == 0) indian.push_back(tag.find(" language=") != std::string::npos);
-      if (tag == "/font" && indian.size() > 1) indian.pop_back();
-      i = end + 1;
-      continue;
-    }
-    if (html[i] == '&') {
-      const size_t end = html.find(';', i);
-      if (end == std::string::npos) return false;
-      const std::string name = html.substr(i + 1, end - i - 1);
-      static const std::map<std::string, char> kNamed = {{"nbsp", ' '}, {"lt", '<'}, {"gt", '>'}, {"amp", '&'},
-                                                          {"quot", '"'}};
-      char c = 0;
-      if (kNamed.count(name)) c = kNamed.at(name);
-      else if (name.size() > 1 && name[0] == '#') c = static_cast<char>(std::stoi(name.substr(1)));
-      else return false;
-      if (!add(c)) return false;
-      i = end + 1;
-      continue;
-    }
-    if (html[i] != '\r' && html[i] != '\n' && !add(html[i])) return false;
-    ++i;
-  }
-  return flush();
-}
-
 bool ThroughHtml(const std::string& iscii, std::string* out) {
   std::string html;
   if (!Run(64 * iscii.size() + 4096, &html, [&](char* o, unsigned* n, int* e) {
         return api_.QEXIscii2Html("Hindi", "", iscii.c_str(), Count(iscii), o, n, e);
       }))
     return false;
-  return ReadHtml(html, out);
+  return qextest::ReadHtmlAsShown(api_, html, out);
 }
 
 // ---- the texts and the exceptions -------------------------------------------------------

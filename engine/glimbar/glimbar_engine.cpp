@@ -463,7 +463,12 @@ bool CGlimbarEngine::Search(std::string_view iscii, const std::vector<Unit>& uni
       for (const std::string& c : chosen) found += c;
     }
     if (!single) Read(found, false, doneState, doneIscii);
-    if (from) done += kBreak;
+    // A byte with no spelling (INV, a byte the reader passes) keeps the
+    // stretches apart by itself; a break beside it would stand between no
+    // letters, where phonetic text reads it as the byte it is.
+    const bool passedByte =
+        from && (static_cast<unsigned char>(done.back()) >= 0x80 || static_cast<unsigned char>(found.front()) >= 0x80);
+    if (from && !passedByte) done += kBreak;
     done += found;
   }
   if (ToIscii(done) != iscii) return false;
