@@ -95,6 +95,11 @@ DWORD RunRovamel(const char* commandLine) {
 
 }  // namespace
 
+int RovamelExitStatus(DWORD code) {
+  if (code == kExitSuccess || code == kExitNothingToUpdate) return 0;
+  return code == kExitUpdateAvailable ? 2 : 1;
+}
+
 DWORD RovamelMain(const char* commandLine) {
   // The cancel belongs to the process: given in one run (the window's Cancel
   // or close, or a signal, also between runs and before the first), no later

@@ -11,6 +11,11 @@
 
 DWORD RovamelMain(const char* commandLine);
 
+// The exit status of Rovamel's result, for a script: 0 the update is done or
+// there was nothing to update, 2 an update is available (a check), 1
+// anything else.
+int RovamelExitStatus(DWORD code);
+
 // The command line of the program's arguments (without its own name), each
 // written as the tokenizer gives it back (CCmdTokenizer::Join).
 char* JoinArguments(int argc, char** argv);

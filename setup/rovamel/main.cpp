@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
           std::fprintf(stderr,
                        "usage: rovamel SOURCE DEST INFOFILE VERIFY|DOWNLOAD|OVERWRITE FOREGROUND|BACKGROUND PRODUCT "
                        "RETRIES WAIT [LANGID:n] [COMPONENT...]\n");
-        int status = platform::ProcessResult(code, code == kExitSuccess || code == kExitNothingToUpdate);
-        return code == kExitUpdateAvailable ? 2 : status;
+        platform::ProcessResult(code, RovamelExitStatus(code) == 0);
+        return RovamelExitStatus(code);
       },
       1);
 }

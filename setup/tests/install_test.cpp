@@ -863,8 +863,9 @@ TEST_F(HostileServerTest, NoInformationFileLandsInAGuardedPlace) {
   fs::create_directories(tools);
   fs::copy_file(Program("rovamel"), tools + "rovamel");
   setenv("LD_LIBRARY_PATH", (std::string(VORPEL_STAGE_DIR) + "/lib").c_str(), 1);
-  // Fifty runs that each end before anything is fetched: the leak check at
-  // their end (the other cases' runs have it) would cost most of their time.
+  // The runs of the tools' own folder, and the probes, each end before
+  // anything is fetched: the leak check at their end (the other cases' runs
+  // have it) would cost most of their time.
   const char* asan = getenv("ASAN_OPTIONS");
   std::string asanBefore = asan ? asan : "";
   setenv("ASAN_OPTIONS", (asanBefore + (asanBefore.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
@@ -918,8 +919,11 @@ TEST_F(HostileServerTest, NoInformationFileLandsInAGuardedPlace) {
       for (auto [action, mode] : {std::pair{"DOWNLOAD", "FOREGROUND"}, {"DOWNLOAD", "BACKGROUND"}, {"VERIFY", "FOREGROUND"}}) {
         std::vector<std::string> args = {server.Base() + "/", "WINDIR\\Suite\\", "product.ini", action, mode,
                                          "Suite", "0", "0"};
-        std::string program = m.destPath == "CURDIR" ? tools + "rovamel" : Program("rovamel");
-        EXPECT_EQ(RunFromShell(program, args, Root()), (Outcome{0x42FFFF7Fu, 1})) << what << ", " << action << " " << mode;
+        // The tools' own folder is the program's: a copy of it runs, as a
+        // process; the others' runs are this process's (RunHere), as the
+        // program's main would run them.
+        Outcome outcome = m.destPath == "CURDIR" ? RunFromShell(tools + "rovamel", args, Root()) : RunHere(args);
+        EXPECT_EQ(outcome, (Outcome{0x42FFFF7Fu, 1})) << what << ", " << action << " " << mode;
         EXPECT_EQ(fs::exists(m.onDisk) ? Read(m.onDisk) : "(none)", before) << what << ", " << action << " " << mode;
         EXPECT_EQ(server.Count("/cabs/g1.cab"), 0) << what;
       }
@@ -1540,9 +1544,10 @@ TEST_F(HostileServerFetchTest, ATricklingServerIsGivenUpAtTheToolsLimits) {
     ServeLarge(files);
     TrickleServer server(files);
     server.HoldPath(c.phase.path, c.phase.hold);
-    RovamelProcess run(TrickleArgs(server), Root());
-    double seconds = 0;
-    DWORD result = run.Wait(&seconds);
+    // In this process: the limits hold the run alike wherever it runs.
+    auto start = std::chrono::steady_clock::now();
+    DWORD result = RunHere(TrickleArgs(server)).result;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(result, Packed(c.phase.top, ERROR_INTERNET_TIMEOUT, c.phase.step)) << c.phase.name << " " << c.limit;
     EXPECT_TRUE(server.Asked()) << c.phase.name << " " << c.limit;
     EXPECT_FALSE(fs::exists(Suite() + "words.txt")) << c.phase.name << " " << c.limit;
@@ -1554,30 +1559,39 @@ TEST_F(HostileServerFetchTest, ATricklingServerIsGivenUpAtTheToolsLimits) {
 // Its own entry of the suite, so that it runs beside the others.
 class HostileServerSignalTest : public HostileServerFetchTest {};
 
+// The signal the index-th phase is met with: the interrupt and the end signal
+// take turns (a pair of phases, a wait for headers and a body, gets one of
+// each, and the next pair the other way round), both reaching one handler
+// (StatusWindowTest.ASignalWithNoWindowIsTheCancel).
+int SignalFor(size_t index) { return (index + index / 2) % 2 == 0 ? SIGINT : SIGTERM; }
+
 // Ctrl+C (the interrupt signal) and the end signal an unattended run is
-// stopped with end the run in every phase, as the user's Cancel: the run
-// reports the cancel, and the one-instance lock is free for the next run.
+// stopped with end the run in every phase (each phase met by one of them, in
+// turns), as the user's Cancel: the run reports the cancel, and the
+// one-instance lock is free for the next run.
 TEST_F(HostileServerSignalTest, ASignalEndsTheRunInEveryPhaseAndFreesTheLock) {
   SetFetchLimits(600, 1, 600);  // only the signal can end these runs
-  for (const Phase& phase : kPhases) {
-    for (int signal : {SIGINT, SIGTERM}) {
-      fs::remove_all(Suite());
-      FileServer files;
-      ServeLarge(files);
-      TrickleServer server(files);
-      server.HoldPath(phase.path, phase.hold);
-      RovamelProcess run(TrickleArgs(server), Root());
-      ASSERT_TRUE(WaitFor([&] { return server.Holding(phase.hold); })) << phase.name;
-      run.Signal(signal);
-      double seconds = 0;
-      DWORD result = run.Wait(&seconds);
-      EXPECT_EQ(result, kCancelled)
-          << phase.name << " " << strsignal(signal);
-      std::printf("%-10s in the %-19s phase: result 0x%08X, %.1f s after the signal\n", strsignal(signal), phase.name,
-                  static_cast<unsigned>(result), seconds);
-      // The lock is free: a check runs (and finds the update), not refused as a second run.
-      EXPECT_EQ(Run(files, "FOREGROUND", "VERIFY"), (Outcome{kExitUpdateAvailable, 2})) << phase.name;
-    }
+  for (size_t index = 0; index < std::size(kPhases); ++index) {
+    const Phase& phase = kPhases[index];
+    const int signal = SignalFor(index);
+    fs::remove_all(Suite());
+    FileServer files;
+    ServeLarge(files);
+    TrickleServer server(files);
+    server.HoldPath(phase.path, phase.hold);
+    RovamelProcess run(TrickleArgs(server), Root());
+    ASSERT_TRUE(WaitFor([&] { return server.Holding(phase.hold); })) << phase.name;
+    run.Signal(signal);
+    double seconds = 0;
+    DWORD result = run.Wait(&seconds);
+    EXPECT_EQ(result, kCancelled) << phase.name << " " << strsignal(signal);
+    std::printf("%-10s in the %-19s phase: result 0x%08X, %.1f s after the signal\n", strsignal(signal), phase.name,
+                static_cast<unsigned>(result), seconds);
+    // The lock is free: a check runs (and finds the update), not refused as a
+    // second run (in this process, which takes the lock alike).
+    std::vector<std::string> check = Args(files);
+    check[3] = "VERIFY";
+    EXPECT_EQ(RunHere(check), (Outcome{kExitUpdateAvailable, 2})) << phase.name;
   }
 }
 
@@ -1615,6 +1629,17 @@ TEST_F(HostileServerFetchTest, TheWindowsCancelEndsTheRunInEveryPhaseAndFreesThe
 
 namespace setuptest {
 namespace {
+
+// Takes the deferred runs out of the registry store (RunOnce and its mirror),
+// as on a machine that never had any.
+void ForgetDeferredRuns() {
+  for (const char* key : {kRunOnce, kTarvo}) {
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &h) != ERROR_SUCCESS) continue;
+    for (int n = 0; n < 16; ++n) RegDeleteValueA(h, ("Rovamel" + std::to_string(n)).c_str());
+    RegCloseKey(h);
+  }
+}
 
 class HostileServerStateTest : public InstallTest {
  protected:
@@ -1775,26 +1800,34 @@ TEST_F(HostileServerStateTest, ALinkInThePlaceOfALogIsNeverWrittenThrough) {
 // and only their owner may read them. Here the passwords that may stand in an
 // address as they are (RFC 3986), which make a working address; the others
 // are APasswordNoAddressHoldsIsKeptNowhere's.
+//
+// The first password's runs are the program's own processes; the others' run
+// in this process, reading the command line their program's main would join
+// (RunHere), which a process shows nothing more of.
 TEST_F(HostileServerStateTest, APasswordInTheSourceIsStoredNowhere) {
   std::vector<std::string> passwords = {"S3cretPw"};
   for (const std::string& password : PasswordsOfEveryCharacter())
     if (FitsAnAddress(password)) passwords.push_back(password);
   int checked = 0;
   for (const std::string& password : passwords) {
+    auto run = [&](const std::vector<std::string>& args) {
+      return password == passwords.front() ? RunFromShell(Program("rovamel"), args, Root()) : RunHere(args);
+    };
     fs::remove_all(Suite());
     fs::remove(Windows() + "/rovamel.log");
+    ForgetDeferredRuns();
     FileServer files;
     ServeProduct(files, "WINDIR\\Suite\\", "1,0,0,0", "2,0,0,0");
     ServeGroups(files, {{"", "words.txt", "two"}}, "2,0,0,0");
     TrickleServer server(files);  // the same files, with the address's credentials
     std::vector<std::string> args = {server.Base("admin:" + password + "@") + "/", "WINDIR\\Suite\\", "product.ini",
                                      "DOWNLOAD", "FOREGROUND", "Suite", "0", "0"};
-    EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0})) << password;
+    EXPECT_EQ(run(args), (Outcome{kExitSuccess, 0})) << password;
     EXPECT_EQ(Read(Suite() + "words.txt"), "two") << password;
     ServeProduct(files, "WINDIR\\Suite\\", "1,0,0,0", "3,0,0,0");
     ServeGroups(files, {{"", "words.txt", "three"}}, "3,0,0,0");
     args[4] = "BACKGROUND";
-    EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0})) << password;
+    EXPECT_EQ(run(args), (Outcome{kExitSuccess, 0})) << password;
     // What the run left for later is there, without the password.
     std::string list = Suite() + "spellTemp/DownloadFileList.ini.spell";
     EXPECT_NE(Read(list).find("SrcFile1=" + server.Base() + "/cabs/g1.cab"), std::string::npos) << password;
@@ -1802,7 +1835,7 @@ TEST_F(HostileServerStateTest, APasswordInTheSourceIsStoredNowhere) {
     for (auto& e : fs::recursive_directory_iterator(Root()))
       deferred = deferred || (e.is_regular_file() && Read(e.path().string()).find("Rovamel0") != std::string::npos);
     EXPECT_TRUE(deferred) << password;
-    EXPECT_EQ(RunFromShell(Program("rovamel"), args, Root()), (Outcome{kExitSuccess, 0})) << password;
+    EXPECT_EQ(run(args), (Outcome{kExitSuccess, 0})) << password;
     EXPECT_EQ(Read(Suite() + "words.txt"), "three") << password;
 
     checked += ExpectNowhere(password);
@@ -1916,17 +1949,6 @@ TEST_F(HostileServerStateTest, AReplayedOlderReleaseLeavesAWaitingCopyAsItWas) {
 namespace setuptest {
 namespace {
 
-// Takes the deferred runs out of the registry store (RunOnce and its mirror),
-// as on a machine that never had any.
-void ForgetDeferredRuns() {
-  for (const char* key : {kRunOnce, kTarvo}) {
-    HKEY h = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &h) != ERROR_SUCCESS) continue;
-    for (int n = 0; n < 16; ++n) RegDeleteValueA(h, ("Rovamel" + std::to_string(n)).c_str());
-    RegCloseKey(h);
-  }
-}
-
 // A password that may not stand in an address as it is ('/', '?', '#', a
 // bare '@', a blank, a tab, a quote, a backslash, a lone '%', letters beyond
 // ASCII ...), written so by the user, is kept nowhere either, in any line of
@@ -1934,6 +1956,9 @@ void ForgetDeferredRuns() {
 // its deferred start behind, either takes the address as the URL parser reads
 // it and succeeds, or fails (status 1) before anything is installed; no file
 // under the machine root holds a byte of the password.
+//
+// The first password's run is the program's own process, the others' run in
+// this process (RunHere), as APasswordInTheSourceIsStoredNowhere's.
 TEST_F(HostileServerStateTest, APasswordNoAddressHoldsIsKeptNowhere) {
   int checked = 0, refused = 0, passwords = 0;
   for (const std::string& password : PasswordsOfEveryCharacter()) {
@@ -1949,7 +1974,7 @@ TEST_F(HostileServerStateTest, APasswordNoAddressHoldsIsKeptNowhere) {
     TrickleServer server(files);
     std::vector<std::string> args = {server.Base("admin:" + password + "@") + "/", "WINDIR\\Suite\\", "product.ini",
                                      "DOWNLOAD", "BACKGROUND", "Suite", "0", "0"};
-    Outcome outcome = RunFromShell(Program("rovamel"), args, Root());
+    Outcome outcome = passwords == 1 ? RunFromShell(Program("rovamel"), args, Root()) : RunHere(args);
     if (outcome != Outcome{kExitSuccess, 0}) {
       ++refused;
       EXPECT_EQ(outcome.status, 1) << password;
@@ -2208,41 +2233,42 @@ const HeldRun kHeldRuns[] = {
      TrickleServer::Hold::kBody, 1},
 };
 
-// A signal given while the server holds the waiting copy's run, the run after
-// it or a check ends the process as cancelled: no later run starts (the log
+// A signal (the interrupt and the end signal in turns) given while the server
+// holds the waiting copy's run, the run after it or a check ends the process
+// as cancelled: no later run starts (the log
 // shows the runs it started), and the lock is free: the copy and the second
 // product are then installed by the next runs, which succeed.
 TEST_F(HostileServerCancelTest, ASignalEndsTheWholeProcessInEveryRunAndPhase) {
   SetFetchLimits(600, 1, 600);  // only the signal can end these runs
-  for (const HeldRun& held : kHeldRuns) {
-    for (int signal : {SIGINT, SIGTERM}) {
-      std::string what = std::string(held.name) + ", " + strsignal(signal);
-      Fresh();
-      FileServer files;
-      ServeBoth(files);
-      TrickleServer server(files);
-      ASSERT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kWaiting), Root()), (Outcome{kExitSuccess, 0}))
-          << what;
-      ASSERT_FALSE(fs::exists(Suite() + "words.txt")) << what;  // the copy waits
-      ForgetLog();
-      server.HoldPath(held.path, held.hold);
-      RovamelProcess run(Args(server, held.line), Root());
-      ASSERT_TRUE(WaitFor([&] { return server.Holding(held.hold); })) << what;
-      run.Signal(signal);
-      double seconds = 0;
-      DWORD result = run.Wait(&seconds);
-      EXPECT_EQ(result, kCancelled) << what;
-      int runs = RunsLogged();
-      EXPECT_EQ(runs, held.runs) << what;
-      std::printf("%-45s %-10s: result 0x%08X, %d run(s) started, %.1f s after the signal\n", held.name,
-                  strsignal(signal), static_cast<unsigned>(result), runs, seconds);
-      server.Release();
-      EXPECT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kWaiting), Root()), (Outcome{kExitSuccess, 0}))
-          << what;
-      EXPECT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kMain), Root()), (Outcome{kExitSuccess, 0})) << what;
-      EXPECT_EQ(Read(Suite() + "words.txt"), "namaste") << what;
-      EXPECT_EQ(Read(Other() + "words.txt"), "namaste") << what;
-    }
+  for (size_t index = 0; index < std::size(kHeldRuns); ++index) {
+    const HeldRun& held = kHeldRuns[index];
+    const int signal = SignalFor(index);
+    std::string what = std::string(held.name) + ", " + strsignal(signal);
+    Fresh();
+    FileServer files;
+    ServeBoth(files);
+    TrickleServer server(files);
+    ASSERT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kWaiting), Root()), (Outcome{kExitSuccess, 0}))
+        << what;
+    ASSERT_FALSE(fs::exists(Suite() + "words.txt")) << what;  // the copy waits
+    ForgetLog();
+    server.HoldPath(held.path, held.hold);
+    RovamelProcess run(Args(server, held.line), Root());
+    ASSERT_TRUE(WaitFor([&] { return server.Holding(held.hold); })) << what;
+    run.Signal(signal);
+    double seconds = 0;
+    DWORD result = run.Wait(&seconds);
+    EXPECT_EQ(result, kCancelled) << what;
+    int runs = RunsLogged();
+    EXPECT_EQ(runs, held.runs) << what;
+    std::printf("%-45s %-10s: result 0x%08X, %d run(s) started, %.1f s after the signal\n", held.name,
+                strsignal(signal), static_cast<unsigned>(result), runs, seconds);
+    server.Release();
+    EXPECT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kWaiting), Root()), (Outcome{kExitSuccess, 0}))
+        << what;
+    EXPECT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kMain), Root()), (Outcome{kExitSuccess, 0})) << what;
+    EXPECT_EQ(Read(Suite() + "words.txt"), "namaste") << what;
+    EXPECT_EQ(Read(Other() + "words.txt"), "namaste") << what;
   }
 }
 

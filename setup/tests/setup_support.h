@@ -31,12 +31,14 @@
 #include <string>
 #include <vector>
 
+#include "cmd_tokenizer.h"
 #include "info_signing.h"
 #include "loopback_server.h"
 #include "lsan_suppressions.h"  // the status windows measure text through fontconfig
 #include "platform/dialog.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "rovamel_main.h"
 #include "status_window.h"
 #include "temp_root.h"
 #include "updater_app.h"
@@ -105,6 +107,9 @@ class FileServer {
 // application object on demand.
 class SetupTest : public testsupport::TempRoot {
  protected:
+  // The tools write each setting, list and registry value with an fsync: in
+  // memory that costs nothing, on a busy disk most of a run's time.
+  SetupTest() : TempRoot(testsupport::MemoryTempFolder()) {}
   void SetUp() override {
     TempRoot::SetUp();
     // The programs run here are unattended: they open no window on a
@@ -292,6 +297,15 @@ inline Outcome RunFromShell(const std::string& program, const std::vector<std::s
   unsigned result = 0;
   if (std::sscanf(text.c_str(), "Rovamel: result 0x%X", &result) == 1) o.result = result;
   return o;
+}
+
+// Rovamel run in this process as its program runs it (the arguments joined
+// as its main joins them), with the exit status its program gives the
+// result: where a process would show nothing more, at a fraction of its
+// cost. The waiting copies such a run leaves are this process's own.
+inline Outcome RunHere(const std::vector<std::string>& args) {
+  DWORD result = RovamelMain(CCmdTokenizer::Join(args).c_str());
+  return Outcome{result, RovamelExitStatus(result)};
 }
 
 // A run of a program with a limit on the size of any file it writes (a

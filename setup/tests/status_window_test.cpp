@@ -142,9 +142,19 @@ TEST_F(StatusWindowTest, EscIsCancelAndANewWindowKeepsIt) {
 // The interrupt key and the end signal are the cancel while a holder lives,
 // with no window at all (a program entry between two runs), and a window
 // made after them keeps it; after the last holder they are what they were.
+// Both reach one handler: a run signalled in a process shows one signal's
+// path for both (the process tests give each phase one of them in turn).
 TEST_F(StatusWindowTest, ASignalWithNoWindowIsTheCancel) {
   struct sigaction before {};
   sigaction(SIGTERM, nullptr, &before);
+  {
+    CancelSignals held;
+    struct sigaction interrupt {}, end {};
+    sigaction(SIGINT, nullptr, &interrupt);
+    sigaction(SIGTERM, nullptr, &end);
+    EXPECT_EQ(interrupt.sa_handler, end.sa_handler);
+    EXPECT_NE(end.sa_handler, before.sa_handler);
+  }
   for (int signal : {SIGINT, SIGTERM}) {
     TakeBackCancel();
     {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,10 +15,25 @@
 
 namespace testsupport {
 
+// Where a test's files may live in memory: /dev/shm where the machine has it
+// as a memory file system that programs may run from, with room to spare;
+// otherwise the temporary folder. Programs that write each file with an
+// fsync (the installation tools' settings, lists and registry) wait for a
+// busy disk there, which a test's files need not.
+inline std::string MemoryTempFolder() {
+  struct statfs fs {};
+  struct statvfs vfs {};
+  constexpr long kMemoryFileSystem = 0x01021994;  // TMPFS_MAGIC
+  if (statfs("/dev/shm", &fs) == 0 && fs.f_type == kMemoryFileSystem && statvfs("/dev/shm", &vfs) == 0 &&
+      !(vfs.f_flag & ST_NOEXEC) && static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize > (2ull << 30))
+    return "/dev/shm";
+  return std::filesystem::temp_directory_path().string();
+}
+
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorpel-test-XXXXXX").string();
+  explicit TempDir(const std::string& folder = std::filesystem::temp_directory_path().string()) {
+    std::string pattern = (std::filesystem::path(folder) / "vorpel-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~TempDir() {
@@ -33,9 +50,12 @@ class TempDir {
   std::string path_;
 };
 
-// Sets TARVO_ROOT to a fresh folder holding windows/ for the life of the fixture.
+// Sets TARVO_ROOT to a fresh folder holding windows/ for the life of the fixture
+// (in the temporary folder, or in the folder given).
 class TempRoot : public ::testing::Test {
  protected:
+  TempRoot() = default;
+  explicit TempRoot(const std::string& folder) : dir_(folder) {}
   void SetUp() override {
     const char* old = getenv("TARVO_ROOT");
     hadOld_ = old != nullptr;
