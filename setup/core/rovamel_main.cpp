@@ -140,7 +140,8 @@ DWORD RovamelMain(const char* commandLine) {
 }
 
 namespace {
-// The tool processes standing, outermost first.
+// How many ToolProcess objects stand: a program's main's, and the entry's it
+// runs inside it.
 int g_toolProcesses = 0;
 }  // namespace
 
