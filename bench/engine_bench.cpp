@@ -135,7 +135,7 @@ struct Texts {
   std::vector<unsigned short> utf16;
   std::string iscii;     // with its escapes
   std::string plain;     // without them, for the codec
-  std::string drawable;  // the plain text without its Latin letters, which the API refuses in font code
+  std::string drawable;  // the plain text of what the font's code holds (the API refuses Latin letters there)
   std::string fontCode;  // HINtarv0 display codes
   std::string oneWord;   // the display codes without blanks: one long word
 };
@@ -156,8 +156,19 @@ Texts Make(CAppLSM* m, const std::string& utf8) {
   std::vector<char> plain(t.iscii.size() + 1);
   m->StripAttributes(t.iscii.c_str(), plain.data());
   t.plain = plain.data();
-  for (char c : t.plain)
-    if (!std::isalpha(static_cast<unsigned char>(c))) t.drawable += c;
+  // What the font's code holds: the text's Devanagari and ASCII signs, without
+  // its Latin letters and code page 1252's other characters.
+  std::vector<unsigned short> drawable;
+  for (unsigned short u : t.utf16)
+    if ((u < 0x80 && !std::isalpha(u)) || (u >= 0x0900 && u < 0x0980)) drawable.push_back(u);
+  if (!drawable.empty()) {
+    std::vector<char> bytes(4 * drawable.size() + 1), stripped(4 * drawable.size() + 1);
+    int made = 0;
+    m->UC2SC(drawable.data(), 0, static_cast<int>(drawable.size()) - 1, bytes.data(), static_cast<int>(bytes.size()),
+             &made, 0, kLangBengali, kLangHindi);
+    m->StripAttributes(bytes.data(), stripped.data());
+    t.drawable = stripped.data();
+  }
   std::vector<char> font(kAppLSMFontCodePerByte * t.plain.size() + 1, '\0');
   m->SC2FC(kScriptDevanagari, t.plain.data(), static_cast<int>(t.plain.size()), font.data(), "HINtarv0");
   t.fontCode = font.data();

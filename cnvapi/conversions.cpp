@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 #include "engine/app_lsm.h"
 #include "engine/ids.h"
 #include "engine/text_marks.h"
@@ -96,8 +100,67 @@ const CodesAlone& FontCodesAlone(CAppLSM* m, int id, int script, const char* fac
     }
     alone.refused[b] = alone.ownLetters[static_cast<size_t>(b)] || alone.noCharacter[static_cast<size_t>(b)];
   }
+  // The high halves with the same low halves refused are one kind, a bit.
+  unsigned short kinds[8] = {};
+  int kindCount = 0;
+  alone.byHalves = true;
+  for (int high = 0; high < 16 && alone.byHalves; ++high) {
+    unsigned short lows = 0;
+    for (int low = 0; low < 16; ++low) lows |= static_cast<unsigned short>((alone.refused[high << 4 | low] ? 1 : 0) << low);
+    if (!lows) continue;
+    int kind = 0;
+    while (kind < kindCount && kinds[kind] != lows) ++kind;
+    if (kind == kindCount) {
+      if (kindCount == 8) {
+        alone.byHalves = false;
+        break;
+      }
+      kinds[kindCount++] = lows;
+    }
+    alone.byHighHalf[high] |= static_cast<unsigned char>(1 << kind);
+    for (int low = 0; low < 16; ++low)
+      if (lows >> low & 1) alone.byLowHalf[low] |= static_cast<unsigned char>(1 << kind);
+  }
   KeepCodesAlone(key, alone);
   return *KeptCodesAlone(key);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The kinds both halves of each of sixteen bytes share.
+__attribute__((target("ssse3"))) inline __m128i SharedKinds(const unsigned char* at, __m128i lows, __m128i highs) {
+  const __m128i half = _mm_set1_epi8(0x0F);
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return _mm_and_si128(_mm_shuffle_epi8(lows, _mm_and_si128(v, half)),
+                       _mm_shuffle_epi8(highs, _mm_and_si128(_mm_srli_epi16(v, 4), half)));
+}
+
+// Sixty-four bytes a step by the bytes' halves; moves p to the bytes left.
+__attribute__((target("ssse3"))) bool HoldsRefusedByHalves(const CodesAlone& alone, const unsigned char*& p,
+                                                           const unsigned char* e) {
+  const __m128i lows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alone.byLowHalf));
+  const __m128i highs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alone.byHighHalf));
+  for (; e - p >= 64; p += 64) {
+    const __m128i hit = _mm_or_si128(_mm_or_si128(SharedKinds(p, lows, highs), SharedKinds(p + 16, lows, highs)),
+                                     _mm_or_si128(SharedKinds(p + 32, lows, highs), SharedKinds(p + 48, lows, highs)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(hit, _mm_setzero_si128())) != 0xFFFF) return true;
+  }
+  return false;
+}
+#endif
+
+// Whether the text holds a byte the font's code refuses: by the bytes'
+// halves where the processor can look them up sixteen at a time (the check
+// costs a fraction of the conversion after it), the rest a byte at a time.
+bool HoldsRefused(const CodesAlone& alone, std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const e = p + text.size();
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool kHalves = __builtin_cpu_supports("ssse3");
+  if (kHalves && alone.byHalves && HoldsRefusedByHalves(alone, p, e)) return true;
+#endif
+  unsigned char refused = 0;  // no branch a byte
+  for (; p < e; ++p) refused |= alone.refused[*p];
+  return refused != 0;
 }
 
 // ISCII to the glyph code of the font, the route of QEXIscii2FC and of
@@ -128,9 +191,7 @@ BOOL IsciiToFontCode(const char* name, int id, const char* font, const char* tex
   if (plain.empty()) return Deliver("", 0, output, length, error, name);
   const char* face = FontFace(m, script, font);
   const CodesAlone& alone = FontCodesAlone(m, id, script, face);
-  unsigned char refused = 0;  // one pass with no branch: most texts hold none
-  for (unsigned char b : plain) refused |= alone.refused[b];
-  if (refused) {
+  if (HoldsRefused(alone, plain)) {
     for (unsigned char b : plain)
       if (alone.ownLetters[b])
         return Fail(error, QEX_ERROR_CONVERSION, name, " : the text holds a letter the font draws as one of its own");

@@ -72,8 +72,13 @@ struct CodesAlone {
   // ISCII bytes the language defines no character for (U+FFFD in UTF-16):
   // the font has no shape that reads back as them.
   std::bitset<256> noCharacter;
-  // Either: nonzero where a text's byte refuses it.
+  // Either: nonzero where a text's byte refuses it; and the same by the
+  // byte's two halves, for a search sixteen bytes at a time where the bytes'
+  // high halves fall in at most eight kinds (a byte is refused when the
+  // entries of its halves share a bit).
   unsigned char refused[256] = {};
+  unsigned char byLowHalf[16] = {}, byHighHalf[16] = {};
+  bool byHalves = false;
 };
 constexpr size_t kFontsKept = 8;
 const CodesAlone* KeptCodesAlone(const std::string& font);

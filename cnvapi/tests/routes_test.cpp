@@ -541,6 +541,16 @@ TEST_F(Routes, FontCodeRefusesLettersItDrawsAsItsOwn) {
       EXPECT_TRUE(refused(FontCodeOfIscii(text))) << Hex(text);
   }
   EXPECT_EQ(undefined, 0x20 + 4 + 5);  // 0x80 to 0x9F, 0xEB to 0xEE, 0xFB to 0xFF
+  // In a long text, at every place (the check goes many bytes at a time).
+  std::string hindi;
+  while (hindi.size() < 200) hindi += "\xB3\xDA\xCF \xD7\xE8\xC2, ";
+  ASSERT_TRUE(FontCodeOfIscii(hindi).ok);
+  for (size_t at = 0; at < hindi.size(); ++at)
+    for (const char stranger : {'z', 'Q', '\x88', '\xFF'}) {
+      std::string text = hindi;
+      text[at] = stranger;
+      EXPECT_TRUE(refused(FontCodeOfIscii(text))) << at << " " << Hex(std::string(1, stranger));
+    }
   const U16 english = u"Email: ram@example.com";
   const auto fc = Ask<std::string>(english.size() + 8, [&](char* o, unsigned* n, int* e) {
     return api_.QEXUnicode2FC(Units(english), Count(english), "English", "", o, n, e, QEX_LITTLE_ENDIAN);
