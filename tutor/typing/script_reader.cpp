@@ -1,6 +1,7 @@
 #include "script_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "common/reg_ini.h"
@@ -12,6 +13,7 @@
 namespace vorpel {
 
 ScriptReader::ScriptReader() {
+  std::memset(blank_, -1, sizeof blank_);
   void* dakroveModule = dakrove::BoundModule();
   if (!dakroveModule) return;
   const CSmartString path = GetComponentPath("VOK", "vok.dll", static_cast<HMODULE>(dakroveModule));
@@ -90,14 +92,93 @@ std::string ScriptReader::ShownLetters(const std::string& displayCodes) const {
   std::vector<size_t> joining;  // the viramas between two letters
   for (size_t i = 1; i + 1 < letters.size(); ++i)
     if (letters[i] == kVirama && letter(i - 1) && letter(i + 1)) joining.push_back(i);
-  if (joining.empty() || Display(letters) == displayCodes) return letters;
+  if (joining.empty()) return letters;
+  const Walked walk = Walk(letters);
+  if (walk.codes == displayCodes) return letters;
+  // Where the drawing first differs from the codes, and how many of its last
+  // codes are theirs.
+  const size_t shorter = std::min(walk.codes.size(), displayCodes.size());
+  size_t first = 0;
+  while (first < shorter && walk.codes[first] == displayCodes[first]) ++first;
+  size_t same = 0;
+  while (same < shorter && walk.codes[walk.codes.size() - 1 - same] == displayCodes[displayCodes.size() - 1 - same]) ++same;
+  // A virama doubled changes the units that read it, no others: the units
+  // before the first that differs read none of its letters, so the virama
+  // stands within a unit's reading of that unit's start (the reach bounds
+  // both), and the units before stay as they are.
+  const size_t unit = static_cast<size_t>(std::upper_bound(walk.at.begin(), walk.at.end(), first) - walk.at.begin()) - 1;
+  const size_t near = walk.from[unit];
   for (size_t i : joining) {
-    // The script's code for a virama that joins nothing is the virama twice.
-    std::string apart = letters;
-    apart.insert(i, 1, kVirama);
-    if (Display(apart) == displayCodes) return apart;
+    if (i + 2 * kSignReach < near) continue;
+    if (i > near + kSignReach) break;
+    if (DrawnApartAt(letters, walk, same, i, displayCodes)) {
+      letters.insert(i, 1, kVirama);
+      return letters;
+    }
   }
   return letters;
+}
+
+bool ScriptReader::IsBlank(char c) const {
+  signed char& b = blank_[static_cast<unsigned char>(c)];
+  if (b < 0) b = manager_ && manager_->IsBlankChar(kScriptDevanagari, c, "HINtarv0") ? 1 : 0;
+  return b != 0;
+}
+
+size_t ScriptReader::DrawUnit(const char* source, bool wordStart, std::string& codes) const {
+  char out[kAppLSMSyllableOutputSize] = {};
+  int consumed = 0, length = 0, flag = 0;
+  manager_->SC2FCSyllable(kScriptDevanagari, source, out, &consumed, &length, &flag, "HINtarv0", wordStart ? 1 : 0);
+  codes.append(out, strnlen(out, sizeof out - 1));
+  return consumed > 0 ? static_cast<size_t>(consumed) : 1;
+}
+
+ScriptReader::Walked ScriptReader::Walk(const std::string& iscii) const {
+  Walked w;
+  if (!manager_) return w;
+  for (size_t pos = 0; pos < iscii.size();) {
+    w.from.push_back(pos);
+    w.at.push_back(w.codes.size());
+    const bool wordStart = pos == 0 || IsBlank(iscii[pos - 1]) || iscii[pos - 1] == '\t' || iscii[pos] == '\t';
+    pos += DrawUnit(iscii.c_str() + pos, wordStart, w.codes);
+  }
+  return w;
+}
+
+bool ScriptReader::DrawnApartAt(const std::string& letters, const Walked& walk, size_t same, size_t virama,
+                                const std::string& displayCodes) const {
+  // The letters with the virama doubled, a byte at a time.
+  const size_t n = letters.size() + 1;
+  auto at = [&](size_t q) { return q < virama ? letters[q] : q == virama ? '\xE8' : letters[q - 1]; };
+  // From the last unit that begins a reach or more before the virama: it and
+  // the units before it read nothing of it, and drew the codes.
+  size_t unit = static_cast<size_t>(std::upper_bound(walk.from.begin(), walk.from.end(),
+                                                     virama > kSignReach ? virama - kSignReach : 0) -
+                                    walk.from.begin());
+  unit = unit > 0 ? unit - 1 : 0;
+  size_t pos = walk.from[unit], drawn = walk.at[unit];  // drawn: the codes drawn so far
+  char source[2 * kSignReach + 1];
+  std::string codes;
+  while (pos < n) {
+    // Where a unit of the letters as they are begins past the virama, the
+    // walk from there is theirs: it draws the rest as they drew it.
+    if (pos > virama + 1) {
+      while (unit < walk.from.size() && walk.from[unit] + 1 < pos) ++unit;
+      if (unit < walk.from.size() && walk.from[unit] + 1 == pos) {
+        const size_t rest = walk.codes.size() - walk.at[unit];
+        return rest <= same && drawn + rest == displayCodes.size();
+      }
+    }
+    size_t m = 0;
+    for (; m + 1 < sizeof source && pos + m < n; ++m) source[m] = at(pos + m);
+    source[m] = '\0';
+    const bool wordStart = pos == 0 || IsBlank(at(pos - 1)) || at(pos - 1) == '\t' || at(pos) == '\t';
+    codes.clear();
+    pos += DrawUnit(source, wordStart, codes);
+    if (displayCodes.compare(drawn, codes.size(), codes) != 0) return false;
+    drawn += codes.size();
+  }
+  return drawn == displayCodes.size();
 }
 
 std::string ScriptReader::Display(const std::string& iscii) const {

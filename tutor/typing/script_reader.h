@@ -31,7 +31,11 @@ class ScriptReader {
   std::string Iscii(const std::string& displayCodes, size_t reach = kSignReach) const;
   // The same as the box shows it: where it draws a virama apart that the
   // letters read back would join into a conjunct (typed twice, or the
-  // rakaar key after it), the virama twice, the script's code for it.
+  // rakaar key after it), the virama twice, the script's code for it: the
+  // first virama between two letters whose doubling draws the codes. Only
+  // the viramas near where the letters' drawing first differs from the codes
+  // are tried, each drawn with the units around it alone (a unit of the
+  // drawing reads a few bytes), so that a long word costs its length.
   std::string ShownLetters(const std::string& displayCodes) const;
   // What each key of a keyboard of the language types, in the script's
   // code, with the key's character; none where the keyboard is not there.
@@ -52,6 +56,23 @@ class ScriptReader {
   };
   // The letters with INV before each sign they hold that is drawn alone.
   std::string WithNoLetters(const std::string& letters, size_t reach) const;
+  // The drawing of script code unit by unit, as SC2FC walks it: where each
+  // unit begins in the letters and in the drawing.
+  struct Walked {
+    std::string codes;
+    std::vector<size_t> from, at;
+  };
+  Walked Walk(const std::string& iscii) const;
+  // One unit drawn from the NUL-ended source (wordStart: it begins a word),
+  // appended to codes; the bytes it took (at least one).
+  size_t DrawUnit(const char* source, bool wordStart, std::string& codes) const;
+  bool IsBlank(char c) const;
+  // Whether the letters with a second virama at `virama` draw the codes
+  // (the walk being theirs as they are, whose last `same` codes are the
+  // codes' own).
+  bool DrawnApartAt(const std::string& letters, const Walked& walk, size_t same, size_t virama,
+                    const std::string& displayCodes) const;
+  mutable signed char blank_[256];  // IsBlankChar of each byte (-1: not asked yet)
   // rules: whether the keyboard runs its keys through rules.
   std::vector<Key> ReadKeys(const char* keyboard, int* id, bool* rules) const;
   std::string Script(int id, const std::string& typed) const;

@@ -37,9 +37,10 @@ inline std::string KeysOf(const std::string& relative) {
   return keys.empty() ? ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + relative) : keys;
 }
 
-// The practice texts of a main course as the lesson plan names them: each
-// code with its file below Txt/.
-inline std::vector<std::pair<std::string, std::string>> PracticeTexts(Course course) {
+// The texts of a main course as the lesson plan names them: each code with
+// its file below Txt/; the key practice's practice texts, or the typing
+// screen's texts (its words, sentences, paragraphs and tests).
+inline std::vector<std::pair<std::string, std::string>> PlannedTexts(Course course, bool practice) {
   const char* const names[] = {"Inscript", "Typewriter", "English"};
   const size_t c = static_cast<size_t>(course);
   std::vector<std::pair<std::string, std::string>> texts;
@@ -49,11 +50,13 @@ inline std::vector<std::pair<std::string, std::string>> PracticeTexts(Course cou
   while (std::getline(in, line)) {
     std::istringstream words(line);
     std::string tag, name, file, fileCode, kind;
-    if (words >> tag >> name >> file >> fileCode >> kind && tag == "text" && name == names[c] && kind == "practice")
+    if (words >> tag >> name >> file >> fileCode >> kind && tag == "text" && name == names[c] &&
+        (kind == "practice") == practice)
       texts.emplace_back(fileCode, file);
   }
   return texts;
 }
+inline std::vector<std::pair<std::string, std::string>> PracticeTexts(Course course) { return PlannedTexts(course, true); }
 
 // The file of a key practice's sequence text, "" for none.
 inline std::string PracticeFile(Course course, const std::string& code) {

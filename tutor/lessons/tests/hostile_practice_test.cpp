@@ -9,23 +9,25 @@
 // answering: each case ends within its own budget of script steps.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "allocations.h"
 #include "bytes.h"
 #include "course_keys.h"
 #include "data_notice.h"
 #include "dakrove_routines.h"
+#include "exercise_code.h"
 #include "keyprac_texts.h"
 #include "keyprac_fixture.h"
 #include "mod_tn99_pic.h"
 #include "platform/data_file.h"
+#include "practice_guide.h"
 #include "script_reader.h"
 #include "suite_copy.h"
 #include "text_keys.h"
@@ -259,30 +261,6 @@ TEST(LongWords, CostAFewKeysAKey) {
   dakrove::Release();
 }
 
-// The sanitizer's allocation hooks measure what a cut asks of memory on
-// this thread: the bytes it allocates in all (its work: a word redrawn whole
-// at every key is allocated again at every key) and the most it holds at
-// once. The hooks, once installed, stay; they count only while measuring.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
-extern "C" size_t __sanitizer_get_allocated_size(const volatile void*) __attribute__((weak));
-struct Allocations {
-  bool on = false;
-  pthread_t thread{};
-  long long allocated = 0, held = 0, most = 0;
-};
-Allocations g_allocations;
-void Allocated(const volatile void*, size_t size) {
-  Allocations& a = g_allocations;
-  if (!a.on || !pthread_equal(pthread_self(), a.thread)) return;
-  a.allocated += static_cast<long long>(size);
-  a.most = std::max(a.most, a.held += static_cast<long long>(size));
-}
-void Freed(const volatile void* p) {
-  Allocations& a = g_allocations;
-  if (a.on && p && pthread_equal(pthread_self(), a.thread))
-    a.held -= static_cast<long long>(__sanitizer_get_allocated_size(p));
-}
 // The bytes a cut allocates and the most it holds, beyond those of a cut of
 // one short word (the engine's and the reader's own start), and the cut.
 struct CutCost {
@@ -291,10 +269,9 @@ struct CutCost {
 };
 CutCost CostOfCut(const std::string& text) {
   auto measure = [](const std::string& t) {
-    g_allocations = {true, pthread_self()};
-    inscript::TextCut cut = inscript::CutText(t, {});
-    g_allocations.on = false;
-    return CutCost{g_allocations.allocated, g_allocations.most, std::move(cut)};
+    inscript::TextCut cut;
+    const testsupport::Allocations a = testsupport::MeasureAllocations([&] { cut = inscript::CutText(t, {}); });
+    return CutCost{a.allocated, a.most, std::move(cut)};
   };
   measure("G\xF2");  // what is made once for the process
   const CutCost start = measure("G\xF2");
@@ -313,10 +290,7 @@ CutCost CostOfCut(const std::string& text) {
 // keys and its drawing as the engine types it. (A cut that kept each unit's
 // keys in a string of its own held over forty bytes a byte of text.)
 TEST(LongWords, AreCutInWorkAndMemoryInStepWithTheirLength) {
-  if (!__sanitizer_install_malloc_and_free_hooks || !__sanitizer_get_allocated_size)
-    GTEST_SKIP() << "allocations are measured in the sanitized build";
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks(&Allocated, &Freed) != 0;
-  ASSERT_TRUE(installed);
+  if (!testsupport::AllocationsMeasured()) GTEST_SKIP() << "allocations are measured in the sanitized build";
   ASSERT_TRUE(dakrove::SetLanguage("Hindi") && dakrove::SetKeyboardType("Inscript"));
   const inscriptunits::KeystrokeRoutines engine{dakrove::ConvertKeystroke, dakrove::GetGlyphWordSize,
                                                 dakrove::GetGlyphWord, dakrove::ClearBuffers};
@@ -389,6 +363,149 @@ TEST(LongWords, ReadAsTheWholeWordReads) {
       read += whole.empty() ? 0 : 1;
     }
     EXPECT_GT(read, 40);  // the reader was there and read them
+  }
+  dakrove::UninitDakrove();
+  dakrove::Release();
+}
+
+// The letters a word shows, by the rule written out whole: the first virama
+// between two letters whose doubling draws the codes, each doubling drawn
+// whole (a word's length squared).
+std::string ShownTryingEveryVirama(const ScriptReader& reader, const std::string& codes) {
+  const std::string letters = reader.Iscii(codes);
+  auto letter = [&](size_t i) {
+    const auto b = static_cast<unsigned char>(letters[i]);
+    return (b >= 0xB3 && b <= 0xD8) || b == 0xE9;
+  };
+  std::vector<size_t> joining;
+  for (size_t i = 1; i + 1 < letters.size(); ++i)
+    if (letters[i] == '\xE8' && letter(i - 1) && letter(i + 1)) joining.push_back(i);
+  if (joining.empty() || reader.Display(letters) == codes) return letters;
+  for (size_t i : joining) {
+    std::string apart = letters;
+    apart.insert(i, 1, '\xE8');
+    if (reader.Display(apart) == codes) return apart;
+  }
+  return letters;
+}
+
+// Every word of the Hindi courses' typing texts (each once), and each drawn again
+// with each of its viramas between letters drawn apart, shows the letters
+// the rule written out whole gives; so do long words past a unit's reach:
+// the course's words run together (a fixed seed), with a virama drawn apart
+// early, in the middle or late, and half KA over and over, ended by KA, by a
+// KA drawn apart, or by nothing.
+TEST(LongWords, ShowTheLettersEveryViramaTriedShows) {
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi"));
+  {
+    const ScriptReader reader;
+    std::set<std::string> words;
+    for (const Course course : {Course::kInscript, Course::kTypewriter})
+      for (const auto& [code, file] : coursekeys::PlannedTexts(course, false))
+        for (const std::string& w : TextWords(coursekeys::ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + file)))
+          words.insert(w);
+    ASSERT_GT(words.size(), 1000u);
+    // A word's letters with the virama at i doubled, drawn.
+    auto apartAt = [&](const std::string& letters, size_t i) {
+      std::string apart = letters;
+      apart.insert(i, 1, '\xE8');
+      return reader.Display(apart);
+    };
+    auto viramas = [](const std::string& letters) {
+      std::vector<size_t> at;
+      for (size_t i = 1; i + 1 < letters.size(); ++i)
+        if (letters[i] == '\xE8' && letters[i - 1] != '\xE8' && letters[i + 1] != '\xE8') at.push_back(i);
+      return at;
+    };
+    std::vector<std::string> cases(words.begin(), words.end());
+    size_t apartCases = 0;
+    for (const std::string& w : words) {
+      const std::string letters = reader.Iscii(w);
+      for (size_t i : viramas(letters)) {
+        cases.push_back(apartAt(letters, i));
+        ++apartCases;
+      }
+    }
+    EXPECT_GT(apartCases, 100u);
+    std::mt19937 random(121);
+    const std::vector<std::string> list(words.begin(), words.end());
+    for (int n = 0; n < 12; ++n) {
+      std::string run;
+      while (run.size() < 8 * ScriptReader::kSignReach) run += list[random() % list.size()];
+      cases.push_back(run);
+      const std::string letters = reader.Iscii(run);
+      const std::vector<size_t> at = viramas(letters);
+      if (!at.empty()) cases.push_back(apartAt(letters, at[(n % 3) * (at.size() - 1) / 2]));
+    }
+    for (size_t halves : {size_t{3}, size_t{40}, size_t{200}}) {
+      std::string chain;
+      for (size_t k = 0; k < halves; ++k) chain += "\xB3\xE8";
+      cases.push_back(reader.Display(chain + "\xB3"));
+      cases.push_back(reader.Display(chain + "\xE8\xB3"));
+      cases.push_back(std::string(halves, 'F'));
+    }
+    int differ = 0;
+    for (const std::string& c : cases)
+      if (reader.ShownLetters(c) != ShownTryingEveryVirama(reader, c) && ++differ <= 5)
+        ADD_FAILURE() << testsupport::Hex(c.substr(0, 40));
+    EXPECT_EQ(differ, 0) << "of " << cases.size();
+  }
+  dakrove::UninitDakrove();
+  dakrove::Release();
+}
+
+// A typewriter text is opened (each word read back as the letters that draw
+// it, and left out where no key types it) in work in step with its length:
+// four times the text allocates about four times as much, whether its words
+// are the course's, run together into one word (its blanks lost), or half KA
+// over and over before KA drawn with its virama apart (one word of viramas
+// between letters, the last drawn apart). Each way of reading a virama drawn
+// whole at every virama allocated the word's drawing once a virama: sixteen
+// times as much.
+TEST(LongWords, TypewriterTextsOpenInWorkInStepWithTheirLength) {
+  if (!testsupport::AllocationsMeasured()) GTEST_SKIP() << "allocations are measured in the sanitized build";
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi"));
+  std::string words;
+  for (const auto& [code, file] : coursekeys::PlannedTexts(Course::kTypewriter, false))
+    for (const std::string& w : TextWords(coursekeys::ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + file))) words += w + " ";
+  ASSERT_FALSE(words.empty());
+  std::string run = words;
+  std::erase(run, ' ');
+  auto text = [&](int kind, size_t bytes) {
+    // Half KA in the display code, then KA with its virama drawn apart and
+    // KA: the virama drawn apart is the last of the word's.
+    if (kind == 2) return std::string(bytes, 'F') + "G\xE1\xF2G\xF2";
+    std::string t;
+    while (t.size() < bytes) t += kind == 0 ? words : run;
+    return t;
+  };
+  auto open = [](std::string t) {
+    LeftOutOfText out;
+    LeaveOutUntypeable(t, kTypewriterGuide, out);
+    return t;
+  };
+  open(words);  // what is read once for the process
+  // Beyond what opening a text of one short word allocates (the reader of
+  // the engine, the keyboard's letters).
+  const std::string word = words.substr(0, words.find(' '));
+  const long long base = testsupport::MeasureAllocations([&] { open(word); }).allocated;
+  for (int kind : {0, 1, 2}) {
+    std::vector<long long> allocated;
+    std::vector<size_t> sizes;
+    for (size_t bytes : {size_t{4096}, size_t{16384}}) {
+      const std::string t = text(kind, bytes);
+      std::string kept;
+      allocated.push_back(testsupport::MeasureAllocations([&] { kept = open(t); }).allocated - base);
+      sizes.push_back(t.size());
+      // The course's words are kept, and the chain. (The words run together
+      // are kept where they draw as they do apart.)
+      if (kind != 1) EXPECT_EQ(kept, t) << kind;
+    }
+    RecordProperty("kind" + std::to_string(kind) + "_allocated", std::to_string(allocated[0]) + " " + std::to_string(allocated[1]));
+    const double grown = static_cast<double>(sizes[1]) / static_cast<double>(sizes[0]);
+    EXPECT_LE(static_cast<double>(allocated[1]), 1.5 * grown * static_cast<double>(allocated[0]))
+        << "kind " << kind << ": " << allocated[0] << " bytes allocated for " << sizes[0] << " bytes of text, "
+        << allocated[1] << " for " << sizes[1];
   }
   dakrove::UninitDakrove();
   dakrove::Release();

@@ -10,7 +10,9 @@
 // path is timed at the end of a text of 700 keys and of 7,000, beside the
 // same screen judging every key afresh. Opening an Inscript text cuts its
 // words into the units a learner types: timed for one long word and for a
-// text of words, up to the 4 megabytes a text file may hold.
+// text of words, up to the 4 megabytes a text file may hold; opening a
+// typewriter text reads its words back as the letters that draw them: timed
+// for the course's words and for one long word.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,15 +22,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dakrove_routines.h"
+#include "exercise_code.h"
 #include "frm_typing.h"
 #include "text_keys.h"
 #include "unit_cut.h"
 #include "platform/forms/forms.h"
 #include "platform/paint/paint.h"
+#include "practice_guide.h"
 #include "program_state.h"
 #include "typing_alignment.h"
 
@@ -291,6 +296,65 @@ BENCHMARK(CutText)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(CutText)->ArgNames({"one_word", "kb"})->ArgsProduct({{1, 0}, {4096}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Opening a typewriter text: each word read back as the script's letters
+// that draw it, each letter one a typewriter key types (a word no key types
+// is left out), as the lesson menus and the test options screen do before
+// the typing screen opens. The course's texts over and over (kind 0), the
+// same with their blanks lost (kind 1: one long word), and half KA
+// over and over before a KA drawn with its virama apart and KA (kind 2: one
+// word of joining viramas, where the virama drawn apart is found last), of
+// 16, 64 and 256 kilobytes. What must hold: a word costs what its length does, so that a
+// text whose blanks were lost costs about what its words cost, and a
+// kilobyte the same at 256 kilobytes as at 16.
+std::string TypewriterText(int kind, size_t bytes) {
+  // Half KA in the display code, then KA with its virama drawn apart
+  // before KA.
+  if (kind == 2) return std::string(bytes, 'F') + "G\xE1\xF2G\xF2";
+  // The typing screen's texts of the course, as the lesson plan names them.
+  std::string words;
+  std::ifstream plan(std::string(TUTOR_DATA) + "/lesson_plan.txt");
+  for (std::string line; std::getline(plan, line);) {
+    std::istringstream fields(line);
+    std::string tag, course, file, code, use;
+    if (!(fields >> tag >> course >> file >> code >> use) || tag != "text" || course != "Typewriter" || use == "practice")
+      continue;
+    std::istringstream in(TextWords(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/" + file));
+    for (std::string word; in >> word;) words += word + (kind == 1 ? "" : " ");
+  }
+  std::string text;
+  while (!words.empty() && text.size() < bytes) text += words;
+  return text;
+}
+
+void OpenTypewriterText(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const size_t bytes = static_cast<size_t>(state.range(1)) * 1024;
+  if (!vorpel::dakrove::SetLanguage("Hindi")) {
+    state.SkipWithError("no keystroke engine");
+    return;
+  }
+  const std::string text = TypewriterText(kind, bytes);
+  if (text.size() < bytes) {
+    state.SkipWithError("no text to open");
+    return;
+  }
+  size_t kept = 0;
+  for (auto _ : state) {
+    std::string opened = text;
+    vorpel::LeftOutOfText out;
+    vorpel::LeaveOutUntypeable(opened, vorpel::kTypewriterGuide, out);
+    kept = opened.size();
+  }
+  // The course's words are typed whole, and so is the chain.
+  if (kind != 1 && kept != text.size()) state.SkipWithError("the text was not typed whole");
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(OpenTypewriterText)
+    ->ArgNames({"kind", "kb"})
+    ->ArgsProduct({{0, 1, 2}, {16, 64, 256}})
+    ->Unit(benchmark::kMillisecond);
+
 // The best time of each run, in milliseconds: the time the program spent on
 // the processor (the paths run on one thread and wait for nothing). Time
 // spent off the processor is the machine's load, not the path's cost: on a
@@ -310,6 +374,22 @@ class Collector : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
+// A run's best time, -1 where it did not run.
+double TimeOf(const std::map<std::string, double>& times, const std::string& name) {
+  const auto found = times.find(name);
+  return found == times.end() ? -1.0 : found->second;
+}
+
+// A row of the goals: ours against a reference, which ours may take up to
+// `most` times.
+void PrintRatio(const std::string& row, double ours, double reference, double most) {
+  if (ours <= 0 || reference <= 0) return;
+  char goal[16];
+  std::snprintf(goal, sizeof goal, "<= %gx", most);
+  std::printf("%-44s %9.2f ms %9.2f ms %7.2fx  %-12s %s\n", row.c_str(), ours, reference, ours / reference, goal,
+              ours <= most * reference ? "yes" : "NO");
+}
+
 void PrintGoals(const std::map<std::string, double>& times) {
   std::printf("\nGoals\n%-44s %12s %12s %8s  %-12s %s\n", "row", "ours", "reference", "ratio", "goal", "met");
   for (const auto& [name, ms] : times) {
@@ -328,24 +408,27 @@ void PrintGoals(const std::map<std::string, double>& times) {
   // against 256 kilobytes, a kilobyte each (the cost must not grow faster
   // than the text).
   auto cut = [&](int oneWord, int kb) {
-    const std::string iterations = kb == 4096 ? "/iterations:1" : "";
-    const auto found = times.find("CutText/one_word:" + std::to_string(oneWord) + "/kb:" + std::to_string(kb) + iterations);
-    return found == times.end() ? -1.0 : found->second;
+    return TimeOf(times, "CutText/one_word:" + std::to_string(oneWord) + "/kb:" + std::to_string(kb) +
+                             (kb == 4096 ? "/iterations:1" : ""));
   };
-  for (int kb : {16, 64, 256, 4096}) {
-    const double word = cut(1, kb), words = cut(0, kb);
-    if (word > 0 && words > 0)
-      std::printf("%-44s %9.1f ms %9.1f ms %7.2fx  %-12s %s\n",
-                  ("cut, one word against words, " + std::to_string(kb) + " KB").c_str(), word, words, word / words,
-                  "<= 4x", word <= 4 * words ? "yes" : "NO");
-  }
-  for (int oneWord : {1, 0}) {
-    const double big = cut(oneWord, 4096) / 4096, small = cut(oneWord, 256) / 256;
-    if (big > 0 && small > 0)
-      std::printf("%-44s %9.2f ms %9.2f ms %7.2fx  %-12s %s\n",
-                  (std::string("cut, ") + (oneWord ? "one word" : "words") + ", a KB at 4 MB against 256 KB").c_str(),
-                  big, small, big / small, "<= 1.5x", big <= 1.5 * small ? "yes" : "NO");
-  }
+  for (int kb : {16, 64, 256, 4096})
+    PrintRatio("cut, one word against words, " + std::to_string(kb) + " KB", cut(1, kb), cut(0, kb), 4);
+  for (int oneWord : {1, 0})
+    PrintRatio(std::string("cut, ") + (oneWord ? "one word" : "words") + ", a KB at 4 MB against 256 KB",
+               cut(oneWord, 4096) / 4096, cut(oneWord, 256) / 256, 1.5);
+  // Opening a typewriter text: one long word (the words run together, the
+  // chain of half KA) against the course's words at 256 kilobytes, and each
+  // kind a kilobyte at 256 kilobytes against 16 (the cost must not grow
+  // faster than the text).
+  auto open = [&](int kind, int kb) {
+    return TimeOf(times, "OpenTypewriterText/kind:" + std::to_string(kind) + "/kb:" + std::to_string(kb));
+  };
+  const char* const kinds[] = {"words", "run together", "half KA"};
+  for (int kind : {1, 2})
+    PrintRatio(std::string("typewriter text, ") + kinds[kind] + " against words, 256 KB", open(kind, 256), open(0, 256), 4);
+  for (int kind : {0, 1, 2})
+    PrintRatio(std::string("typewriter text, ") + kinds[kind] + ", a KB at 256 against 16 KB", open(kind, 256) / 256,
+               open(kind, 16) / 16, 1.5);
   // The whole key path: ours a key at 7,000 keys against ours at 700 (the
   // cost must not grow with the text), and against the checker judging the
   // box afresh at every key at the same place.
