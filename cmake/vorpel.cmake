@@ -31,6 +31,26 @@ function(vorpel_program target subdir)
   target_link_libraries(${target} PRIVATE common platform ${ARG_LIBS})
 endfunction()
 
+# vorpel_generated_headers(<target> <header>...): headers that a build step of
+# this folder makes for <target>'s sources, made before they compile. Each is
+# made by a target of its own, which waits only for what its step depends on:
+# listed among the target's sources it would also wait for every library the
+# target links (the tutor's libraries link one another, so the whole tutor's
+# compile waited for each of their headers in turn).
+function(vorpel_generated_headers target)
+  add_custom_target(${target}_headers DEPENDS ${ARGN})
+  add_dependencies(${target} ${target}_headers)
+endfunction()
+
+# vorpel_staged_beside(<target> <file>...): files a deliverable reads at run
+# time (its data, a library it loads), made by other steps: staged whenever it
+# is built, as dependencies of its link. Its compile does not wait for them
+# (add_dependencies would hold it back until the tools that make them were
+# built and run).
+function(vorpel_staged_beside target)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ARGN})
+endfunction()
+
 # The RPATH finds build/stage/lib/libplatform.so relative to the file's folder, so
 # the stage tree can be moved as a whole.
 function(vorpel_rpath target dir)
