@@ -226,6 +226,53 @@ Parts Parse(const std::string& word) {
 
 }  // namespace
 
+std::string AfterSemicolon(const std::string& sentence, const std::set<std::string>& words) {
+  if (sentence.empty() || !std::isupper(static_cast<unsigned char>(sentence[0]))) return sentence;
+  std::string first = sentence.substr(0, sentence.find(' '));
+  while (!first.empty() && std::ispunct(static_cast<unsigned char>(first.back()))) first.pop_back();
+  if (words.count(first)) return sentence;
+  std::string out = sentence;
+  out[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[0])));
+  return out;
+}
+
+std::vector<std::vector<std::string>> SaidIn(const std::string& sentence, bool clauses) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::vector<std::string>& words : SentencesOf({sentence})) {
+    if (!clauses) {
+      out.push_back(words);
+      continue;
+    }
+    std::vector<std::string> part;
+    for (const std::string& w : words) {
+      part.push_back(w);
+      if (w.back() == ';') {
+        part.back().pop_back();
+        out.push_back(part);
+        part.clear();
+      }
+    }
+    if (!part.empty()) out.push_back(part);
+  }
+  return out;
+}
+
+std::vector<std::string> HoldersApart(char c, const std::vector<std::string>& sentences, bool clauses) {
+  std::vector<std::string> kept;
+  std::vector<std::vector<std::string>> said;
+  for (const std::string& s : sentences) {
+    if (s.find(c) == std::string::npos || std::find(kept.begin(), kept.end(), s) != kept.end()) continue;
+    const std::vector<std::vector<std::string>> mine = SaidIn(s, clauses);
+    const bool echoes = std::any_of(mine.begin(), mine.end(), [&](const std::vector<std::string>& m) {
+      return std::any_of(said.begin(), said.end(), [&](const std::vector<std::string>& o) { return NearRepeat(m, o); });
+    });
+    if (echoes) continue;
+    kept.push_back(s);
+    said.insert(said.end(), mine.begin(), mine.end());
+  }
+  return kept;
+}
+
 std::vector<std::string> WordsOf(const std::string& word) {
   if (Operator(word) || word == "@" || KeyDrill(word)) return {};
   Parts p = Parse(word);
@@ -407,6 +454,9 @@ std::vector<std::vector<std::string>> SentencesOf(const std::vector<std::string>
       words.erase(words.begin());
     std::vector<std::string> sentence;
     for (std::string w : words) {
+      // (A note's asterisk or number opens a sentence of its own where the
+      // lines are joined too: "... होगी। * अगर ...".)
+      if (sentence.empty() && (w == "*" || (w.size() > 2 && !NoteNumber(w).empty() && w.back() == ']'))) continue;
       const bool ends = !w.empty() && (w.back() == kDanda || std::strchr(".?!", w.back()));
       if (ends) w.pop_back();
       if (!w.empty()) sentence.push_back(w);

@@ -34,6 +34,7 @@
 // more than its length needs.
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,8 +58,8 @@ std::vector<ReaderFault> RepeatFaults(const std::vector<std::string>& lines);
 // The sentences of a text of sentences (its lines in the script code), each
 // as its words: a run of words up to a sentence's mark (the danda, . ? !,
 // taken off) or its line's end; a number opening a line as a list's item
-// ("1.", "(1)"), a note's asterisk and a note's number ("[1]") are no part
-// of one.
+// ("1.", "(1)"), and a note's asterisk and a note's number ("[1]") opening
+// a sentence, are no part of one.
 std::vector<std::vector<std::string>> SentencesOf(const std::vector<std::string>& lines);
 
 // The sentences a text of sentences gives more than once, and those that
@@ -107,6 +108,26 @@ bool LikeThings(const std::string& word, const std::string& next, const std::vec
 
 // The reason a word list's comma between no like things is given.
 extern const char* const kCommaReason;
+
+// Before the full stop is taught (lesson 10) no key ends an English
+// sentence, and the screen joins a text's lines into one run: a text of
+// sentences is then one sentence, each of the project's sentences after its
+// first joined on by a semicolon. A sentence (without its full stop) as it
+// stands after the semicolon: its first word in lower case, unless words
+// holds it as written (the vocabulary writes I, Mum, the names of places
+// and the days with their capital).
+std::string AfterSemicolon(const std::string& sentence, const std::set<std::string>& words);
+
+// What a reader compares for repeats in a sentence (its text): its
+// sentences (SentencesOf), and with clauses each of their parts that a
+// semicolon ends, as in a text joined by semicolons ("Agra is far; Delhi
+// is large" says "Agra is far" again after "Dad said Agra is far").
+std::vector<std::vector<std::string>> SaidIn(const std::string& sentence, bool clauses);
+
+// Of sentences (each its text), those that hold the key c, in their order,
+// leaving out each that nearly repeats one kept (NearRepeat over SaidIn):
+// as many of them as one text, which says nothing twice, may give.
+std::vector<std::string> HoldersApart(char c, const std::vector<std::string>& sentences, bool clauses);
 
 // The letters of a word of the text (brackets, quotes and marks taken off),
 // "" for a number or an operator: what the word check looks at. A joined

@@ -212,6 +212,23 @@ size_t NoteCut(const std::string& entry) {
   return std::string::npos;
 }
 
+// The clauses of a sentence that semicolons join, each with its semicolon
+// ("Village life is calm;", "vehicles are rare here").
+std::vector<std::string> ClausesOf(const std::string& sentence) {
+  std::vector<std::string> clauses;
+  std::istringstream words(sentence);
+  std::string clause;
+  for (std::string w; words >> w;) {
+    clause += (clause.empty() ? "" : " ") + w;
+    if (w.back() == ';') {
+      clauses.push_back(clause);
+      clause.clear();
+    }
+  }
+  if (!clause.empty()) clauses.push_back(clause);
+  return clauses;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -451,8 +468,12 @@ class Writer {
               outside += "\n  \"" + part + "\" of \"" + s + "\"";
         }
       }
-      if (sentences.size() < kParagraphSentences)
-        outside += "\n  \"" + paragraph + "\": a paragraph of " + std::to_string(kParagraphSentences) + " sentences or more is wanted";
+      // (A paragraph for the lessons before the full stop is one sentence,
+      // its clauses joined by semicolons, each of which ends a line.)
+      if (sentences.size() < kParagraphSentences &&
+          (sentences.size() != 1 || ClausesOf(sentences[0]).size() < kParagraphSentences))
+        outside += "\n  \"" + paragraph + "\": a paragraph of " + std::to_string(kParagraphSentences) +
+                   " sentences or more, or of one sentence of as many clauses joined by semicolons, is wanted";
       for (const ReaderFault& f : SentenceRepeats(sentences))
         outside += "\n  \"" + f.word + "\" of \"" + paragraph + "\": " + f.reason;
       paragraphs_.push_back(sentences);
@@ -570,11 +591,10 @@ class Writer {
     faults.insert(faults.end(), hindi.begin(), hindi.end());
     const std::vector<ReaderFault> repeats = sentences ? SentenceRepeats(lines) : RepeatFaults(lines);
     faults.insert(faults.end(), repeats.begin(), repeats.end());
+    // The screen joins the lines: a sentence opens the text and follows a
+    // sentence's mark, wherever the line ends.
     bool start = sentences;
     for (const std::string& line : lines) {
-      // A line of sentences opens one (before the full stop is taught, a
-      // line is one sentence without it).
-      start = sentences;
       std::istringstream in(line);
       for (std::string token; in >> token;) {
         // A note's mark or number: the note opens a sentence.
@@ -796,10 +816,10 @@ class Writer {
                   return std::isupper(static_cast<unsigned char>(k));
                 }))) {
       // A key practice of capitals, or one after the full stop is taught:
-      // sentences, where a few lines of them (each opening with a capital
-      // before the full stop) type each new key several times; else its
-      // words (drawn as if no sentence had been tried), where words written
-      // with the capitals bring them.
+      // sentences, where a few lines of them (before the full stop joined
+      // into one, whose names bring its capitals) type each new key several
+      // times; else its words (drawn as if no sentence had been tried),
+      // where words written with the capitals bring them.
       Random trial = random;
       std::vector<std::vector<Token>> tried;
       std::string whyTried;
@@ -1225,8 +1245,10 @@ class Writer {
       std::string& course = readings_[spec.course];
       // (A Hindi text of a kind of sentences that is a word list says why.)
       course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list" + std::string(!keyboard.empty() && len.sentences ? ": " + whyWords : "")
+                                                              : english && !allowed.count('.') && paragraph
+                                                                  ? "one sentence, its clauses joined by semicolons: no key of its lesson ends a sentence (lesson 10 teaches the full stop)"
                                                               : english && !allowed.count('.')
-                                                                  ? "sentences, a line each, without the full stop (lesson 10 teaches it)"
+                                                                  ? "sentences joined into one by semicolons: no key of its lesson ends a sentence (lesson 10 teaches the full stop)"
                                                                   : "sentences") +
                 (spec.kind != "paragraph" || paragraph ? ""
                  : spec.course == "NumPad" ? "; no paragraph: the keypad types numbers and sums alone"
@@ -1257,9 +1279,10 @@ class Writer {
         // An English or keypad text types each key several times but where
         // what it may take gives too few letters (ShortOf): digits and signs
         // always come in numbers and sums. Else it is refused.
-        const std::string shortOf = !english || !std::isalpha(static_cast<unsigned char>(k))
-                                        ? ""
-                                        : ShortOf(k, pool, prose ? lastSentences_ : std::vector<std::string>{});
+        const std::string shortOf =
+            !english || !std::isalpha(static_cast<unsigned char>(k))
+                ? ""
+                : ShortOf(k, n, pool, prose ? lastSentences_ : std::vector<std::string>{}, paragraph, !allowed.count('.'));
         if (shortOf.empty()) {
           *error = spec.file + " types its new key " + std::string(1, k) + " " + std::to_string(n) +
                    " times, fewer than " + std::to_string(kSeveral) + ", where its words allow more";
@@ -1366,11 +1389,15 @@ class Writer {
         "  no such pair (the home row), `;` is typed in key-drill groups with the keys beside it on its\n"
         "  row, along it or back (`jkl;` `;lkj`), never glued to a word: no writer puts it after a\n"
         "  single word.\n"
-        "- English capitals before the full stop (lesson 10): a line is one sentence, which opens with a\n"
-        "  capital, and the names of places, Dad and I bring more; a text takes as many lines as its\n"
-        "  lesson's capitals want (lesson 4 brings fourteen). A key practice of capitals that a few\n"
-        "  lines of sentences cannot give is a word list of common words with the capitals put on\n"
+        "- English capitals before the full stop (lesson 10): no key ends a sentence, and the screen\n"
+        "  runs a text's lines on, so a text of sentences is one sentence: the project's sentences\n"
+        "  joined by semicolons, each after the first in lower case but for its names, or a paragraph\n"
+        "  written as one sentence of clauses. It opens with one capital, and the names of places,\n"
+        "  the days, Mum, Dad and I bring more, as often as the sentences it may take hold them. A key\n"
+        "  practice of capitals is a word list of common words with the capitals put on\n"
         "  (`Jug Sea Use`).\n"
+        "- A lesson of digits or signs ends on them: once its sentences have typed each key, it takes\n"
+        "  more only of those that hold one.\n"
         "- Keypad: numbers of the lesson's digits, joined by its operators where they are taught; the\n"
         "  same number never comes twice in a row (\"371 371\" reads as a slip).\n"
         "- Hindi `*`: a note, marked after a word of its sentence, on the line after the sentence's\n"
@@ -1676,18 +1703,22 @@ class Writer {
   // sentences with the newest keys one time in two or more, none twice, none
   // that nearly repeats one taken (NearRepeat), and none that an earlier
   // text of the lesson took while enough others are left; a line holds one,
-  // or more where one is short. Before the full stop
-  // is taught (lesson 10), each line is one sentence, which the line's end
-  // closes: a sentence brings one opening capital, so the text takes a line
-  // more for each sentence still wanted for its keys. False, saying why in
-  // *why, where the keys type too few of them.
+  // or more where one is short. Before the full stop is taught (lesson 10)
+  // no key ends a sentence, and the screen runs the lines on: a line holds
+  // one sentence, joined to the next by a semicolon, each after the first
+  // as it stands there (AfterSemicolon: its names keep their capitals,
+  // which are all it brings). False, saying why in *why, where the keys
+  // type too few of them.
   // special: the sentences of the special characters (specialProse_); a
   // text takes one of those that mark a note at most, and gives the note on
   // its last line.
   // A paragraph written for the project (en-paragraphs.txt) not taken
   // before, whose every key is allowed and that types each of the newest
-  // keys several times: a sentence a line, before the full stop is taught
-  // each without it (a line's end closes it, as in the prose). special: the
+  // keys several times: a sentence a line. Before the full stop is taught no
+  // key ends a sentence, and the screen runs the lines on: a paragraph of one
+  // sentence, its clauses joined by semicolons (a clause a line), without
+  // its full stop; it opens with one capital and its names bring the rest,
+  // so the lesson's capitals come as often as it holds them. special: the
   // English special characters' course, whose sentences hold signs. False,
   // saying why in *why, where none is.
   bool TakeParagraph(const std::string& code, const std::set<char>& allowed, const std::string& newest, bool special,
@@ -1701,23 +1732,24 @@ class Writer {
     for (size_t p = 0; p < paragraphs_.size(); ++p) {
       if (paragraphsTaken_.count(p)) continue;
       std::vector<std::string> sentences = paragraphs_[p];
-      if (!stop)
-        for (std::string& s : sentences)
-          if (s.back() == '.') s.pop_back();
+      if (!stop && sentences.size() != 1) continue;
+      if (!stop) sentences[0].pop_back();  // its full stop
       std::string typed;
       for (const std::string& s : sentences) typed += s;
       std::erase(typed, ' ');
       if (!Within(typed, allowed)) continue;
       std::string short_;
       for (char k : newest)
-        if (static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) < kSeveral) short_ += k;
+        if (static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) < kSeveral &&
+            (stop || !std::isupper(static_cast<unsigned char>(k))))
+          short_ += k;
       if (!short_.empty()) {
         refused += " \"" + sentences[0] + "\" types " + short_ + " fewer than " + std::to_string(kSeveral) + " times;";
         continue;
       }
       paragraphsTaken_.insert(p);
       lines->clear();
-      for (const std::string& s : sentences) {
+      for (const std::string& s : stop ? sentences : ClausesOf(sentences[0])) {
         lines->emplace_back();
         SentenceTokens(s, special, &lines->back());
       }
@@ -1827,8 +1859,32 @@ class Writer {
     for (const std::string& other : taken)
       for (std::vector<std::string>& words : SentencesOf({other})) takenWords.push_back(std::move(words));
     lastSentences_.clear();
+    // Before the full stop is taught, the text is one sentence (joined):
+    // each of the project's sentences is taken as it stands after a
+    // semicolon, and so are its keys counted.
+    // It opens with a capital, which its lesson must teach. A sentence that
+    // opens with a word standing for what was said before (they, it, this)
+    // takes the sentence before it for what it stands for: "baby birds
+    // hide in the grass; they like fish".
+    const bool joined = !stop && !special;
+    if (joined && std::none_of(allowed.begin(), allowed.end(), [](char k) { return std::isupper(static_cast<unsigned char>(k)); })) {
+      *why = "the keys of " + code + " type no capital letter, which opens a sentence";
+      return false;
+    }
+    // Nor does it take a command or a call ("use less sugar, Dad", "kids,
+    // ask Dad"): joined to statements, it reads as one of them gone wrong.
+    // (The words that open the project's commands and calls.)
+    static const std::set<std::string> kPointsBack = {"they", "them", "their", "it", "its", "this", "that", "these", "those"};
+    static const std::set<std::string> kCommands = {
+        "use",  "please", "put",  "ask",  "zip",   "pack", "mix",  "bring", "write", "wear", "water",
+        "wash", "visit",  "tick", "sit",  "reach", "pick", "paint", "open", "never", "mark", "keep",
+        "fill", "draw",   "cross", "buy", "brush", "bake", "ride", "kids,", "girls,", "quick,"};
     for (std::string sentence : special ? specialProse_ : englishProse_) {
       if (!stop) sentence.pop_back();  // its full stop
+      if (joined) sentence = AfterSemicolon(sentence, englishKnown_);
+      if (joined && (kPointsBack.count(sentence.substr(0, sentence.find_first_of(" ,"))) ||
+                     kCommands.count(sentence.substr(0, sentence.find(' ')))))
+        continue;
       if (!Within(sentence, withBlank)) continue;
       lastSentences_.push_back(sentence);
       sentences.push_back(sentence);
@@ -1854,17 +1910,8 @@ class Writer {
         if (taken.count(sentence) || earlier.count(bare(sentence))) ordered.push_back(sentence);
       sentences = ordered;
     }
-    // Without the full stop a line holds one sentence, which brings one
-    // capital: where the lesson's capitals want more than the lines hold,
-    // the sentences queued open with them.
-    size_t capitals = 0, opening = 0;
-    for (char k : newest) capitals += std::isupper(static_cast<unsigned char>(k)) ? kSeveral : 0;
-    auto opens = [&](const std::string& sentence) { return newest.find(sentence[0]) != std::string::npos; };
-    for (const std::string& sentence : sentences) opening += opens(sentence);
-    const bool capitalsFirst = !stop && capitals > static_cast<size_t>(len.lines) && opening >= wanted;
     for (size_t i = 0; i < sentences.size(); ++i)
-      if (HasAny(sentences[i], newest) && (!capitalsFirst || opens(sentences[i])))
-        (i < fresh.size() ? favouredFresh : favoured).push_back(i);
+      if (HasAny(sentences[i], newest)) (i < fresh.size() ? favouredFresh : favoured).push_back(i);
     std::map<char, size_t> still;
     for (char k : newest) still[k] = kSeveral;
     // A sentence that marks a note; one is taken at most, and the last line
@@ -1891,14 +1938,15 @@ class Writer {
     // No sentence that nearly repeats one the text says already
     // (NearRepeat): it reads as a slip of the writer.
     std::vector<std::vector<std::string>> said;
+    // (Joined by semicolons, a clause is compared as a sentence is.)
     auto echoes = [&](size_t i) {
-      for (const std::vector<std::string>& mine : SentencesOf({sentences[i]}))
+      for (const std::vector<std::string>& mine : SaidIn(sentences[i], joined))
         for (const std::vector<std::string>& other : said)
           if (NearRepeat(mine, other)) return true;
       return false;
     };
     auto say = [&](size_t i) {
-      for (const std::vector<std::string>& mine : SentencesOf({sentences[i]})) said.push_back(mine);
+      for (const std::vector<std::string>& mine : SaidIn(sentences[i], joined)) said.push_back(mine);
     };
     std::vector<std::vector<size_t>> groups{favouredFresh, favoured};
     if (fewestLines) {
@@ -1952,10 +2000,25 @@ class Writer {
       std::erase_if(favoured, [&](size_t i) { return i >= sentences.size(); });
     }
     size_t next = 0;
+    // A lesson of digits or signs is about them: once the sentences queued
+    // are given, its text takes more only of those that hold one, and ends
+    // where none is left (a sentence without them would end it off its
+    // subject).
+    const bool subject = !newest.empty() && std::none_of(newest.begin(), newest.end(), [](char k) {
+      return std::isalpha(static_cast<unsigned char>(k));
+    });
+    constexpr size_t kNone = static_cast<size_t>(-1);
     auto take = [&]() {
       if (next < queue.size()) return queue[next++];
       size_t pick = 0;
-      for (int tries = 0; tries < 400; ++tries) {
+      if (subject) {
+        std::vector<size_t> left;
+        for (size_t i : favoured)
+          if (!used.count(i) && !(marksNote(i) && (noteTaken || !special)) && !starClash(i) && !echoes(i)) left.push_back(i);
+        if (left.empty()) return kNone;
+        pick = left[random.Below(left.size())];
+      }
+      for (int tries = 0; tries < 400 && !subject; ++tries) {
         pick = !favoured.empty() && random.Below(5) < 3 ? favoured[random.Below(favoured.size())]
                                                         : random.Below(sentences.size());
         if (!used.count(pick) && !(marksNote(pick) && (noteTaken || !special)) && !starClash(pick) && !echoes(pick)) break;
@@ -1992,7 +2055,9 @@ class Writer {
       for (size_t n = 0; (stop && (special ? static_cast<int>(line.size()) < len.min - 1 : line.empty())) ||
                          (n < (stop ? perLine : 1) && (next < queue.size() || !stop));
            ++n) {
-        std::string sentence = sentences[take()];
+        const size_t picked = take();
+        if (picked == kNone) break;
+        std::string sentence = sentences[picked];
         taken_.insert(sentence);
         if (const size_t cut = NoteCut(sentence); cut != std::string::npos) {
           note = sentence.substr(cut + 1);
@@ -2001,6 +2066,7 @@ class Writer {
         tokens(sentence, &line);
         if (!note.empty()) break;  // the line ends with the sentence its note follows
       }
+      if (line.empty()) break;  // (no sentence of its subject is left)
       lines->push_back(line);
       // The note on the line after its sentence, where it reads as that
       // sentence's, not the one that happens to end the text.
@@ -2015,6 +2081,39 @@ class Writer {
     taken.insert(taken_.begin(), taken_.end());
     for (const std::string& sentence : taken_) earlier.insert(bare(sentence));
     taken_.clear();
+    // Joined, the text opens with its capital, and a semicolon after each
+    // sentence but its last joins on the next. The sentence that opens it
+    // is the one whose capital leaves its new keys typed most ("zebras" made
+    // "Zebras" gives a Z and takes a z).
+    if (joined && !lines->empty() && !lines->front().empty()) {
+      std::map<char, size_t> typed;
+      for (const std::vector<Token>& line : *lines)
+        for (const Token& t : line)
+          for (char c : t.text) ++typed[c];
+      auto score = [&](const std::vector<Token>& line) {
+        std::map<char, size_t> after = typed;
+        const char c = line.empty() ? 0 : line.front().text[0];
+        --after[c];
+        ++after[static_cast<char>(std::toupper(static_cast<unsigned char>(c)))];
+        size_t sum = 0;
+        for (char k : newest) sum += std::min(after[k], kSeveral);
+        return sum;
+      };
+      auto opens = [&](const std::vector<Token>& line) {
+        return !line.empty() && allowed.count(static_cast<char>(std::toupper(static_cast<unsigned char>(line.front().text[0]))));
+      };
+      size_t first = 0;
+      for (size_t l = 1; l < lines->size(); ++l)
+        if (opens((*lines)[l]) && (!opens((*lines)[first]) || score((*lines)[l]) > score((*lines)[first]))) first = l;
+      std::rotate(lines->begin(), lines->begin() + static_cast<long>(first), lines->begin() + static_cast<long>(first) + 1);
+      Token& opening = lines->front().front();
+      opening.text[0] = opening.keys[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(opening.text[0])));
+      for (size_t l = 0; l + 1 < lines->size(); ++l)
+        if (!(*lines)[l].empty()) {
+          (*lines)[l].back().text += ';';
+          (*lines)[l].back().keys += ';';
+        }
+    }
     return true;
   }
 
@@ -2231,19 +2330,30 @@ class Writer {
   // than several times, "" where nothing excuses it: fewer than several
   // different words of its pool (the common words its keys type, and those
   // written with a capital of its lesson) or, for a text of sentences,
-  // sentences of the project its keys type, hold the key.
-  static std::string ShortOf(char k, const std::vector<Token>& pool, const std::vector<std::string>& sentences) {
+  // sentences of the project its keys type (joined: as each stands after a
+  // semicolon; two that nearly repeat one another count once, as a text
+  // gives one of them: HoldersApart), hold the key; or, for the paragraph written for a lesson
+  // before the full stop, one sentence, the key is a capital, which it holds
+  // typed times (its opening and its names).
+  static std::string ShortOf(char k, size_t typed, const std::vector<Token>& pool, const std::vector<std::string>& sentences,
+                             bool paragraph, bool joined) {
+    auto of = [](size_t n, const std::string& what) {
+      return (n == 0 ? "none" : std::to_string(n)) + " of " + what + (n == 2 ? " hold it" : " holds it");
+    };
+    if (paragraph) {
+      if (!joined || !std::isupper(static_cast<unsigned char>(k))) return "";
+      return (typed == 0 ? "no place" : typed == 1 ? "1 place" : std::to_string(typed) + " places") +
+             " of the paragraph written for its lesson" + (typed == 2 ? " hold it" : " holds it");
+    }
     std::set<std::string> with;
     if (!sentences.empty()) {
-      for (const std::string& s : sentences)
-        if (s.find(k) != std::string::npos) with.insert(s);
-      if (with.size() < kSeveral)
-        return std::to_string(with.size()) + " of the sentences its keys type hold it";
+      const size_t apart = HoldersApart(k, sentences, joined).size();
+      if (apart < kSeveral) return of(apart, "the sentences its keys type") + (joined ? " after a semicolon" : "");
       return "";
     }
     for (const Token& t : pool)
       if (t.text.find(k) != std::string::npos) with.insert(t.text);
-    if (with.size() < kSeveral) return std::to_string(with.size()) + " of the common words its keys type hold it";
+    if (with.size() < kSeveral) return of(with.size(), "the common words its keys type");
     return "";
   }
 

@@ -80,12 +80,20 @@ void LoadLessonText(const std::string& path, forms::TextControl& box) {
   int n = forms::FreeFile();
   forms::OpenFile(n, path, forms::FileMode::Input);
   try {
-    while (!forms::FileEof(n)) box.SelText(forms::LineInput(n));
+    InsertLessonLines(n, box);
   } catch (...) {
     forms::CloseFile(n);
     throw;
   }
   forms::CloseFile(n);
+}
+
+void InsertLessonLines(int n, forms::TextControl& box, std::string* read) {
+  while (!forms::FileEof(n)) {
+    const std::string line = forms::LineInput(n);
+    if (read) *read += line;
+    box.SelText(line);
+  }
 }
 
 bool IsMissingText(int errorNumber) {

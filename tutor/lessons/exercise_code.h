@@ -54,6 +54,10 @@ std::string LessonTextName(Course course, const std::string& code);
 // separators. The file's errors are run-time errors: 53 when it is missing, 76
 // when its folder is; nothing is inserted when the file cannot be opened.
 void LoadLessonText(const std::string& path, platform::forms::TextControl& box);
+// The same from the open file number n to its end: every screen that shows a
+// lesson text joins its lines here. read, when given, gets each line as it is
+// inserted, so that a caller that goes on after a failure knows what came.
+void InsertLessonLines(int n, platform::forms::TextControl& box, std::string* read = nullptr);
 
 // The notice of a missing lesson text: the English words as each menu writes
 // them ("Text folder is not found" on the main lesson menu, "Text Folder is not

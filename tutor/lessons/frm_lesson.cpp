@@ -277,13 +277,7 @@ void FrmLesson::StartTextDrill(Course course, const std::string& code) {
   }
   // A failure while reading is reported and the exercise goes on with what was read.
   std::string read;
-  if (forms::Trap([&] {
-        while (!forms::FileEof(n)) {
-          const std::string line = forms::LineInput(n);
-          read += line;
-          typing.TxTemplate.SelText(line);
-        }
-      })) {
+  if (forms::Trap([&] { InsertLessonLines(n, typing.TxTemplate, &read); })) {
     ShowErrorBox(forms::Err().Description);
     forms::Err().Clear();
   }

@@ -124,8 +124,10 @@ TEST(EnglishTexts, WordListsTakeTheCommonWordsAlone) {
 // few: fewer than three different common words typed with its keys hold it
 // (a word list, where a common word also brings a capital of its lesson
 // put on), or fewer than three of the project's sentences typed with its
-// keys (a text of sentences). Digits and signs always come in numbers and
-// sums.
+// keys (a text of sentences; before the full stop, as each stands joined on
+// after a semicolon); before the full stop a paragraph drill's capitals come
+// as often as its one sentence holds them. Digits and signs always come in
+// numbers and sums.
 TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
   Plan plan;
   std::string error;
@@ -135,6 +137,10 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
   for (const std::string& line : LinesOf(Read(kData + "/tutor/sentences/en.txt")))
     if (!line.empty() && line[0] != '#') sentences.push_back(line);
   const std::set<std::string> prose = ProseTexts();
+  std::set<std::string> capitalised;
+  for (const char* list : {"en.txt", "en-added.txt"})
+    for (const std::string& w : WordList(list))
+      if (std::isupper(static_cast<unsigned char>(w[0]))) capitalised.insert(w);
   int pairs = 0, excused = 0;
   for (const TextSpec& t : plan.texts) {
     if (!IsEnglish(t.course)) continue;
@@ -151,11 +157,22 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
       if (n >= kSeveral) continue;
       const bool letter = std::isalpha(static_cast<unsigned char>(k)) && t.course == "English";
       size_t holders = 0;
+      // Before the full stop a paragraph drill is one sentence, which opens
+      // with one capital: the capitals of its lesson come as its names bring
+      // them.
+      if (letter && !stop && t.kind == "paragraph" && std::isupper(static_cast<unsigned char>(k))) {
+        ++excused;
+        continue;
+      }
       if (letter && prose.count(t.file)) {
+        // (Joined by semicolons before the full stop: AfterSemicolon; two
+        // that nearly repeat one another count once: HoldersApart.)
+        std::vector<std::string> typed;
         for (std::string s : sentences) {
-          if (!stop) s.pop_back();
-          holders += Typed(s, allowed) && s.find(k) != std::string::npos;
+          if (!stop) s = AfterSemicolon(s.substr(0, s.size() - 1), capitalised);
+          if (Typed(s, allowed)) typed.push_back(s);
         }
+        holders = HoldersApart(k, typed, !stop).size();
         if (holders < kSeveral) {
           ++excused;
           continue;
@@ -284,8 +301,11 @@ TEST(EnglishTexts, ASemicolonJoinsClausesOrIsDrilledWithItsNeighbours) {
         continue;
       }
       ++clauses;
+      // (The clause after it may open with a word a comma sets off: "day;
+      // yes, the class has art", "fish; Chile, he said, had".)
+      auto wordOrSetOff = [&](const std::string& x) { return isWord(x) || (x.back() == ',' && isWord(x.substr(0, x.size() - 1))); };
       EXPECT_TRUE(w.back() == ';' && isWord(w.substr(0, w.size() - 1)) && i + 2 < tokens.size() &&
-                  isWord(tokens[i + 1]) && isWord(tokens[i + 2]))
+                  wordOrSetOff(tokens[i + 1]) && wordOrSetOff(tokens[i + 2]))
           << t.file << ": a semicolon that neither joins two clauses nor is drilled with its neighbours: " << w;
     }
   }

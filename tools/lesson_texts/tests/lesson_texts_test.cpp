@@ -9,12 +9,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include <platform/forms/form.h>
+
 #include "code_choice.h"
+#include "exercise_code.h"
 #include "hindi_signs.h"
 #include "inscript_signs.h"
 #include "keyboards.h"
@@ -58,9 +62,74 @@ std::vector<std::string> PlainLines(const std::string& text) {
   return lines;
 }
 
-class LessonTexts : public ::testing::Test {
+// The English words the vocabulary writes with their capital (names, I, the
+// days and months): a sentence may hold them anywhere.
+std::set<std::string> CapitalisedWords(const std::string& data) {
+  std::set<std::string> words;
+  for (const char* list : {"en.txt", "en-added.txt"})
+    for (const std::string& w : PlainLines(Read(data + "/tutor/vocabulary/" + list)))
+      if (!w.empty() && std::isupper(static_cast<unsigned char>(w[0]))) words.insert(w.substr(0, w.find('\t')));
+  return words;
+}
+
+// A lesson text as the screens show it: the lesson loader, which joins a
+// text's lines for every screen that shows one (LoadLessonText), inserts
+// each line at the end of the box; the box keeps where each insertion
+// began, so the test learns where the loader joined two lines and joins
+// none itself.
+class JoiningBox : public platform::forms::TextBox {
+ public:
+  using TextBox::TextBox;
+  std::vector<size_t> starts;
+
+ protected:
+  void Replace(int start, int len, const std::string& text, bool whole) override {
+    if (!whole) starts.push_back(static_cast<size_t>(start));
+    TextBox::Replace(start, len, text, whole);
+  }
+};
+
+class JoiningForm : public platform::forms::Form {
+ public:
+  JoiningForm() : Form("frmTyping") {}
+  JoiningBox TxTemplate{this, "TxTemplate"};
+};
+
+// The staged text as the loader joined it, and the lines it joined (each
+// as inserted, the text's run from its place to the next one's).
+struct Joined {
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+class ScreenTexts : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::forms::App().Reset(); }
+  void TearDown() override {
+    form_.Unload();
+    platform::forms::App().Reset();
+  }
+  Joined Load(const std::string& file) {
+    namespace forms = platform::forms;
+    form_.TxTemplate.Text("");
+    form_.TxTemplate.starts.clear();
+    const int error = forms::Trap(
+        [&] { vorpel::LoadLessonText(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/" + file, form_.TxTemplate); });
+    forms::Err().Clear();
+    EXPECT_EQ(error, 0) << file;
+    Joined joined{form_.TxTemplate.Text(), {}};
+    const std::vector<size_t>& at = form_.TxTemplate.starts;
+    for (size_t i = 0; i < at.size(); ++i)
+      joined.lines.push_back(joined.text.substr(at[i], (i + 1 < at.size() ? at[i + 1] : joined.text.size()) - at[i]));
+    return joined;
+  }
+  JoiningForm form_;
+};
+
+class LessonTexts : public ScreenTexts {
  protected:
   void SetUp() override {
+    ScreenTexts::SetUp();
     std::string error;
     ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan_, &error)) << error;
   }
@@ -239,8 +308,9 @@ TEST_F(LessonTexts, EachLessonsTextsPractiseTheKeysItsTitleNames) {
 // sentences (data/tutor/sentences), whole: each sentence of a line (up to its
 // danda or full stop) is one of them, but for a number opening the line as a
 // list's item ("1.", "(1)", "1"); an English line before the full stop is
-// taught is one of them without it. Every course with sentence texts has such
-// texts, the typewriter one among them.
+// taught is one of them without it, joined to the one before it by a
+// semicolon as the screen joins the lines. Every course with sentence texts
+// has such texts, the typewriter one among them.
 TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
@@ -284,6 +354,7 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
   }
   for (const std::string& line : PlainLines(Read(kData + "/tutor/sentences/en.txt")))
     if (!line.empty() && line[0] != '#') english.insert(line);
+  const std::set<std::string> capitalised = CapitalisedWords(kData);
   // The special characters' sentences, each sentence of a line (and the note
   // it may give, "* ...") apart: a text may take any of them; the
   // paragraphs' sentences so too.
@@ -321,13 +392,30 @@ TEST_F(LessonTexts, ProseTextsAreTheProjectsSentences) {
     // Before the English course teaches the full stop, a line is one
     // sentence without it.
     const bool englishStop = plan_.Allowed(spec->course, spec->code).count('.') > 0;
+    if (isEnglish && !englishStop) {
+      // No key ends a sentence: as the screen joins it, the text is one
+      // sentence, a paragraph written as one, or the project's sentences
+      // without their full stop joined by semicolons, each after the first
+      // as it stands there (AfterSemicolon).
+      std::string joined = Load(file).text;
+      while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+      std::set<std::string> opening, after;
+      for (const std::string& e : english)
+        if (e.back() == '.') {
+          opening.insert(e.substr(0, e.size() - 1));
+          after.insert(AfterSemicolon(e.substr(0, e.size() - 1), capitalised));
+        }
+      std::function<bool(size_t, bool)> sentences = [&](size_t from, bool first) {
+        for (size_t end = joined.find("; ", from);; end = joined.find("; ", end + 1)) {
+          const std::string piece = joined.substr(from, end == std::string::npos ? std::string::npos : end - from);
+          if ((first ? opening : after).count(piece) && (end == std::string::npos || sentences(end + 2, false))) return true;
+          if (end == std::string::npos) return false;
+        }
+      };
+      EXPECT_TRUE(sentences(0, true)) << file << ": \"" << joined << "\" is none of the project's sentences joined";
+      continue;
+    }
     for (const std::string& line : Lines(Read(kData + "/tutor/Txt/" + file), file)) {
-      if (isEnglish && !englishStop) {
-        std::string whole = line;
-        while (!whole.empty() && whole.back() == ' ') whole.pop_back();
-        EXPECT_TRUE(english.count(whole + ".")) << file << ": \"" << whole << "\" is none of the project's sentences";
-        continue;
-      }
       std::vector<std::string> lineWords = words(line);
       if (!lineWords.empty() && item(lineWords.front())) lineWords.erase(lineWords.begin());
       std::vector<std::string> sentence;
@@ -582,16 +670,113 @@ TEST_F(LessonTexts, ALessonsTextsOfSentencesGiveMostlyOtherSentences) {
   EXPECT_GE(later, 8) << "texts of sentences after another of their lesson";
 }
 
+// Whether the screen runs two sentences together where it joins the line
+// before to the line after (both in the script code: ASCII, Hindi as ISCII).
+// A sentence ends with . ? ! or the danda (a closing bracket or quote may
+// follow). Each line of a text of sentences opens a sentence or carries one
+// on: after a line that ends on a mark that joins clauses (, ; :) a line
+// carries it on, but one whose first word has a capital its word is not
+// written with (a new sentence spliced on: "useful; He likes") opens a new
+// one; after a line that ends on a word, a Hindi line, and an English line
+// that opens with a capital or a digit, open a new one ("races, Mum said"
+// then "Mum is glad"). Two sentences run together where a line that ends
+// without a sentence's end is joined to a line that opens a new one.
+bool RunTogether(const std::string& before, const std::string& after, bool hindi, const std::set<std::string>& capitalised) {
+  const size_t last = before.find_last_not_of(' '), first = after.find_first_not_of(' ');
+  if (last == std::string::npos || first == std::string::npos) return false;
+  size_t end = last + 1;
+  while (end > 1 && std::strchr(")]}\"'", before[end - 1])) --end;
+  const char mark = before[end - 1];
+  if (mark == '\xEA' || std::strchr(".?!", mark)) return false;
+  const bool clause = std::strchr(",;:", mark) != nullptr;
+  if (hindi) return !clause;
+  std::string word = after.substr(first, after.find(' ', first) - first);
+  while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
+  const unsigned char opening = static_cast<unsigned char>(after[first]);
+  if (clause) return std::isupper(opening) && !capitalised.count(word);
+  return std::isupper(opening) || std::isdigit(opening);
+}
+
+TEST(RunTogether, ALineWithoutASentencesEndRunsIntoTheSentenceTheNextOpens) {
+  const std::set<std::string> capitalised = CapitalisedWords(LESSON_TEXTS_DATA);
+  ASSERT_TRUE(capitalised.count("Mum") && capitalised.count("Zurich") && capitalised.count("I"));
+  struct Case {
+    const char *before, *after;
+    bool hindi, together;
+  } cases[] = {
+      // The drills as they ran on.
+      {"Village kids had races, Mum said ", "Mum is glad she lives here", false, true},
+      {"My aunt lives in Zurich ", "Zurich is very cold in winter", false, true},
+      {"Rulers are useful ", "He likes Chile; I like Fiji ", false, true},
+      {"Dad drove 612 miles in 2 days ", "12 kites fly", false, true},
+      // A sentence spliced on after a clause's mark.
+      {"Rulers are useful; ", "He likes Chile", false, true},
+      {"Rulers are useful, ", "Rice salads are fresh", false, true},
+      // Ended, or carried on.
+      {"Our class has music on Monday. ", "Six xylophones stand in a row", false, false},
+      {"Why is the sky blue? ", "Light scatters", false, false},
+      {"We know that (it is 12.) ", "Then we go", false, false},
+      {"village life is calm; ", "vehicles are rare here", false, false},
+      {"Mum lived here as a girl; ", "Mum is glad", false, false},
+      {"he said Fiji is far, ", "I like Fiji", false, false},
+      {"the nests sit high ", "in the trees", false, false},
+      {"", "Anything", false, false},
+      // Hindi: no capitals; a line opens a sentence or carries one on after a comma.
+      {"\xD7\xDA\xCC\xC2 ", "\xD7\xDA\xCC\xC2", true, true},
+      {"\xD7\xDA\xCC\xC2\xEA ", "\xD7\xDA\xCC\xC2", true, false},
+      {"\xD7\xDA\xCC\xC2, ", "\xD7\xDA\xCC\xC2", true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunTogether(c.before, c.after, c.hindi, capitalised), c.together) << "\"" << c.before << "\" + \"" << c.after << "\"";
+}
+
+// No text of sentences of any course runs two sentences together as the
+// screen that shows it joins its lines (RunTogether), over every join of
+// every such text of every lesson; the other texts are word lists, whose
+// readings say why.
+TEST_F(ScreenTexts, NoTextRunsTwoSentencesTogetherWhereTheScreenJoinsItsLines) {
+  const std::string data = LESSON_TEXTS_DATA;
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(data + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  const std::set<std::string> capitalised = CapitalisedWords(data);
+  std::set<std::string> prose;
+  for (const std::string& file : PlainLines(Read(data + "/tutor/Txt-keys/" + ProseList()))) prose.insert(file);
+  std::map<std::string, int> texts;
+  int joins = 0;
+  for (const TextSpec& t : plan.texts) {
+    if (!prose.count(t.file)) continue;
+    const bool hindi = !KeyboardOf(t.course).empty();
+    Joined joined = Load(t.file);
+    ASSERT_GT(joined.lines.size(), 0u) << t.file;
+    if (hindi)
+      for (std::string& line : joined.lines) line = engine.DisplayToIscii(line);
+    ++texts[t.course];
+    for (size_t i = 0; i + 1 < joined.lines.size(); ++i, ++joins)
+      EXPECT_FALSE(RunTogether(joined.lines[i], joined.lines[i + 1], hindi, capitalised))
+          << t.file << " runs line " << i + 1 << " into line " << i + 2 << ": \"" << joined.lines[i] << "\" + \""
+          << joined.lines[i + 1] << "\"";
+  }
+  for (const char* course : {"English", "EnglishSpecial", "Inscript", "Typewriter"}) EXPECT_GE(texts[course], 3) << course;
+  EXPECT_GT(joins, 400);
+}
+
 // A text the plan calls a paragraph is a whole paragraph written for the
 // project (sentences/en-paragraphs.txt, hi-paragraphs.txt, read by the tool's
-// own reader), its sentences in their order, a line each, and each paragraph
-// written is given by one drill. A drill is none only where its lesson's keys
-// write none: a word list where they type no sentence (the keypad no letter,
-// the English keys before the capitals no capital to open one, the Hindi
-// keys no danda to end one); the project's sentences drawn one by one where
-// no paragraph written is typed with its keys alone and types each of its
-// new keys three times. Its reading's header says which, and why.
-TEST(ParagraphTexts, EachIsAWholeParagraphWhereItsKeysWriteOne) {
+// own reader), its sentences in their order as the screen joins its lines,
+// and each paragraph written is given by one drill. A drill is none only
+// where its lesson's keys write none: a word list where they type no
+// sentence (the keypad no letter, the English keys before the capitals no
+// capital to open one, the Hindi keys no danda to end one); the project's
+// sentences drawn where no paragraph written is typed with its keys alone
+// and types each of its new keys three times (before the full stop no key
+// ends a sentence: a paragraph of one sentence, whose capitals are its
+// opening and its names). Its reading's header says which, and why.
+class ParagraphTexts : public ScreenTexts {};
+
+TEST_F(ParagraphTexts, EachIsAWholeParagraphWhereItsKeysWriteOne) {
   constexpr size_t kSeveral = 3;
   const std::string data = LESSON_TEXTS_DATA;
   Plan plan;
@@ -625,9 +810,11 @@ TEST(ParagraphTexts, EachIsAWholeParagraphWhereItsKeysWriteOne) {
     ++drills;
     const std::string keyboard = KeyboardOf(t.course);
     const bool hindi = !keyboard.empty();
-    std::vector<std::string> lines = Lines(Read(data + "/tutor/Txt/" + t.file), t.file);
-    if (hindi)
-      for (std::string& line : lines) line = engine.DisplayToIscii(line);
+    // The text as the screen joins it: its sentences are those its marks
+    // end, not its lines.
+    std::string joined = Load(t.file).text;
+    if (hindi) joined = engine.DisplayToIscii(joined);
+    const std::vector<std::string> lines = {joined};
     const std::string reading = Read(data + "/tutor/Txt-unicode/" + t.course + ".txt");
     const size_t at = reading.find("== " + t.file + " (paragraph): ");
     ASSERT_NE(at, std::string::npos) << t.file << " has no header";
@@ -653,22 +840,26 @@ TEST(ParagraphTexts, EachIsAWholeParagraphWhereItsKeysWriteOne) {
       EXPECT_TRUE(none) << t.file << " is a word list, where the keys of " << t.code << " type sentences";
       continue;
     }
-    // The project's sentences drawn one by one: no English paragraph written
-    // is typed with the keys of its lesson (before the full stop is taught,
-    // its sentences without it) and types each new key several times. (Each
-    // Hindi paragraph written is given by a drill, below.)
+    // The project's sentences drawn: no English paragraph written is typed
+    // with the keys of its lesson (before the full stop is taught, one of a
+    // single sentence, without its full stop) and types each new key several
+    // times (before the full stop, each but the capitals). (Each Hindi
+    // paragraph written is given by a drill, below.)
     if (hindi) continue;
     const std::string newest = plan.Newest(t.course, t.code);
+    const bool stop = allowed.count('.') > 0;
     for (const Paragraph& p : source[false]) {
+      if (!stop && p.sentences.size() != 1) continue;
       std::string typed;
       for (std::string s : p.sentences) {
-        if (!allowed.count('.') && s.back() == '.') s.pop_back();
+        if (!stop && s.back() == '.') s.pop_back();
         typed += s;
       }
       std::erase(typed, ' ');
       const bool within = std::all_of(typed.begin(), typed.end(), [&](char c) { return allowed.count(c) > 0; });
       const bool several = std::all_of(newest.begin(), newest.end(), [&](char k) {
-        return static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) >= kSeveral;
+        return (!stop && std::isupper(static_cast<unsigned char>(k))) ||
+               static_cast<size_t>(std::count(typed.begin(), typed.end(), k)) >= kSeveral;
       });
       EXPECT_FALSE(within && several) << t.file << " draws sentences, where this paragraph is typed with its keys: " << p.line;
     }

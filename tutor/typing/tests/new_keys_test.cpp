@@ -20,6 +20,7 @@
 #include "exercise_code.h"
 #include "plan.h"
 #include "program_state.h"
+#include "reader_rules.h"
 #include "staged_texts_fixture.h"
 #include "temp_root.h"
 
@@ -154,6 +155,12 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
   const auto rows = TableRows(Read(data + "/Txt-unicode/new_keys.md"));
   const std::vector<std::string> common = Entries(data + "/vocabulary/en-common.txt");
   const std::vector<std::string> sentences = Entries(data + "/sentences/en.txt");
+  // The words the vocabulary writes with their capital, which keep it
+  // anywhere in a sentence.
+  std::set<std::string> capitalised;
+  for (const char* list : {"/vocabulary/en.txt", "/vocabulary/en-added.txt"})
+    for (const std::string& w : Entries(data + list))
+      if (std::isupper(static_cast<unsigned char>(w[0]))) capitalised.insert(w);
   std::set<std::string> prose;
   for (const std::string& file : Lines(Read(data + "/Txt-keys/prose.txt"))) prose.insert(file);
   typewritercode::Codes typewriterCodes;
@@ -217,18 +224,36 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
       }
       // An English text: only a letter may come fewer times, where fewer
       // than three of what the text may take hold it: the project's
-      // sentences its keys type (the line's end stands for the full stop
-      // before it is taught), or the common words its keys type, each also
-      // with a capital of its lesson put on in a word list.
+      // sentences its keys type (before the full stop is taught, each as it
+      // stands after the semicolon that joins it on: AfterSemicolon), or the
+      // common words its keys type, each also with a capital of its lesson
+      // put on in a word list. Before the full stop a paragraph drill is
+      // the one sentence written for its lesson: a capital comes as often as
+      // it holds one.
       const bool letter = t.course == "English" && std::isalpha(static_cast<unsigned char>(k));
       ASSERT_TRUE(letter) << where << ": digits and signs always come in numbers and sums";
+      const bool joined = !allowed.count('.');
+      auto of = [](size_t count, const std::string& what) {
+        return (count == 0 ? "none" : std::to_string(count)) + " of " + what + (count == 2 ? " hold it" : " holds it");
+      };
       std::set<std::string> holders;
+      if (t.kind == "paragraph" && c.why.find("of the paragraph written for its lesson") != std::string::npos) {
+        EXPECT_TRUE(joined && std::isupper(static_cast<unsigned char>(k))) << where << ": only a capital before the full stop";
+        EXPECT_EQ(c.why, std::string(n == 0 ? "no place" : n == 1 ? "1 place" : "2 places") +
+                             " of the paragraph written for its lesson" + (n == 2 ? " hold it" : " holds it"))
+            << where << ": the paragraph holds it otherwise";
+        continue;
+      }
       if (prose.count(t.file)) {
+        // (Two that nearly repeat one another count once: a text gives one.)
+        std::vector<std::string> typed;
         for (std::string s : sentences) {
-          if (!allowed.count('.') && !s.empty() && s.back() == '.') s.pop_back();
-          if (TypedWith(s, allowed) && s.find(k) != std::string::npos) holders.insert(s);
+          if (joined && !s.empty() && s.back() == '.') s.pop_back();
+          if (joined) s = lessontexts::AfterSemicolon(s, capitalised);
+          if (TypedWith(s, allowed)) typed.push_back(s);
         }
-        EXPECT_EQ(c.why, std::to_string(holders.size()) + " of the sentences its keys type hold it") << where;
+        for (const std::string& s : lessontexts::HoldersApart(k, typed, joined)) holders.insert(s);
+        EXPECT_EQ(c.why, of(holders.size(), "the sentences its keys type") + (joined ? " after a semicolon" : "")) << where;
       } else {
         for (const std::string& w : common) {
           std::string capital = w;
@@ -238,7 +263,7 @@ TEST_F(NewKeys, EveryExerciseTypesEachNewKeyThreeTimesOrSaysTrulyWhyNot) {
           if (TypedWith(capital, allowed) && wanted.find(capital[0]) != std::string::npos && capital.find(k) != std::string::npos)
             holders.insert(capital);
         }
-        EXPECT_TRUE(std::regex_match(c.why, std::regex("[0-2] of the common words its keys type hold it"))) << where;
+        EXPECT_EQ(c.why, of(holders.size(), "the common words its keys type")) << where;
       }
       EXPECT_LT(holders.size(), kSeveral) << where;
     }
