@@ -734,19 +734,15 @@ TEST(RunTogether, ALineWithoutASentencesEndRunsIntoTheSentenceTheNextOpens) {
 // screen that shows it joins its lines (RunTogether), over every join of
 // every such text of every lesson; the other texts are word lists, whose
 // readings say why.
-TEST_F(ScreenTexts, NoTextRunsTwoSentencesTogetherWhereTheScreenJoinsItsLines) {
-  const std::string data = LESSON_TEXTS_DATA;
-  Plan plan;
-  std::string error;
-  ASSERT_TRUE(ReadPlan(data + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+TEST_F(LessonTexts, NoTextRunsTwoSentencesTogetherWhereTheScreenJoinsItsLines) {
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
   ASSERT_TRUE(engine.Ready());
-  const std::set<std::string> capitalised = CapitalisedWords(data);
+  const std::set<std::string> capitalised = CapitalisedWords(kData);
   std::set<std::string> prose;
-  for (const std::string& file : PlainLines(Read(data + "/tutor/Txt-keys/" + ProseList()))) prose.insert(file);
+  for (const std::string& file : PlainLines(Read(kData + "/tutor/Txt-keys/" + ProseList()))) prose.insert(file);
   std::map<std::string, int> texts;
   int joins = 0;
-  for (const TextSpec& t : plan.texts) {
+  for (const TextSpec& t : plan_.texts) {
     if (!prose.count(t.file)) continue;
     const bool hindi = !KeyboardOf(t.course).empty();
     Joined joined = Load(t.file);
