@@ -1871,14 +1871,15 @@ class Writer {
       *why = "the keys of " + code + " type no capital letter, which opens a sentence";
       return false;
     }
-    // Nor does it take a command or a call ("use less sugar, Dad", "kids,
-    // ask Dad"): joined to statements, it reads as one of them gone wrong.
-    // (The words that open the project's commands and calls.)
+    // Nor does it take a command, a call or an answer ("use less sugar,
+    // Dad", "kids, ask Dad", "yes, the fair is this Thursday"): joined to
+    // statements, it reads as one of them gone wrong. (The words that open
+    // the project's commands, calls and answers.)
     static const std::set<std::string> kPointsBack = {"they", "them", "their", "it", "its", "this", "that", "these", "those"};
     static const std::set<std::string> kCommands = {
         "use",  "please", "put",  "ask",  "zip",   "pack", "mix",  "bring", "write", "wear", "water",
         "wash", "visit",  "tick", "sit",  "reach", "pick", "paint", "open", "never", "mark", "keep",
-        "fill", "draw",   "cross", "buy", "brush", "bake", "ride", "kids,", "girls,", "quick,"};
+        "fill", "draw",   "cross", "buy", "brush", "bake", "ride", "kids,", "girls,", "quick,", "yes,"};
     for (std::string sentence : special ? specialProse_ : englishProse_) {
       if (!stop) sentence.pop_back();  // its full stop
       if (joined) sentence = AfterSemicolon(sentence, englishKnown_);
