@@ -841,7 +841,8 @@ class Writer {
       if (!prose) {
         lastSentences_.clear();
         whyWords = "a key practice's words: " + std::to_string(len.lines * 2) + " lines of the sentences its keys type " +
-                   "would type a key of its lesson fewer than " + std::to_string(kSeveral) + " times";
+                   "would type a key of its lesson fewer than " + std::to_string(kSeveral) + " times" +
+                   (allowed.count('.') ? "" : " (before the full stop they are joined into one sentence, whose names alone bring capitals)");
       }
     } else if (spec.course == "EnglishSpecial" && len.sentences) {
       prose = EnglishProse(spec.course + " " + newest, spec.code, allowed, newest, len, random, &phrases, &whyWords, true);
@@ -1243,8 +1244,12 @@ class Writer {
                                     engine_);
       }
       std::string& course = readings_[spec.course];
-      // (A Hindi text of a kind of sentences that is a word list says why.)
-      course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list" + std::string(!keyboard.empty() && len.sentences ? ": " + whyWords : "")
+      // (A Hindi text of a kind of sentences that is a word list says why;
+      // an English one too, but a paragraph drill, which says why it is no
+      // paragraph.)
+      const bool saysWhy = !keyboard.empty() ? len.sentences
+                                             : english && !whyWords.empty() && (spec.kind == "sentences" || spec.kind == "practice");
+      course += "== " + spec.file + " (" + spec.kind + "): " + (!prose ? "a word list" + std::string(saysWhy ? ": " + whyWords : "")
                                                               : english && !allowed.count('.') && paragraph
                                                                   ? "one sentence, its clauses joined by semicolons: no key of its lesson ends a sentence (lesson 10 teaches the full stop)"
                                                               : english && !allowed.count('.')
