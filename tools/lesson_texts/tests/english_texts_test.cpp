@@ -198,6 +198,37 @@ TEST(EnglishTexts, EachExerciseTypesItsNewKeysSeveralTimes) {
   EXPECT_LT(excused * 3, pairs) << "most keys are typed several times";
 }
 
+// A lesson of digits or signs is about them: every sentence of its texts
+// of drawn sentences (a paragraph written is whole, its opening sets the
+// scene) holds one of the lesson's new keys or signs, the last among them:
+// E1104 ended on "Use a large jug.", SE0404 held "Why is the sky blue?".
+TEST(EnglishTexts, ALessonOfDigitsOrSignsKeepsToThem) {
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(kData + "/tutor/lesson_plan.txt", &plan, &error)) << error;
+  const std::set<std::string> prose = ProseTexts();
+  int texts = 0;
+  for (const TextSpec& t : plan.texts) {
+    if ((t.course != "English" && t.course != "EnglishSpecial") || t.kind == "paragraph" || !prose.count(t.file)) continue;
+    const std::string wanted = plan.Newest(t.course, t.code) + plan.SignsOf(t.course, t.code);
+    if (wanted.empty() || std::any_of(wanted.begin(), wanted.end(), [](char k) { return std::isalpha(static_cast<unsigned char>(k)); }))
+      continue;
+    ++texts;
+    std::string all;
+    for (const std::string& line : LinesOf(Read(kData + "/tutor/Txt/" + t.file))) all += line + ' ';
+    // Its sentences, each to its mark (a note, "* ...", is one too).
+    std::string sentence;
+    std::istringstream in(all);
+    for (std::string w; in >> w;) {
+      sentence += (sentence.empty() ? "" : " ") + w;
+      if (!std::strchr(".?!", w.back())) continue;
+      EXPECT_NE(sentence.find_first_of(wanted), std::string::npos) << t.file << ": \"" << sentence << "\" holds none of " << wanted;
+      sentence.clear();
+    }
+  }
+  EXPECT_GE(texts, 6);  // 11.2, 11.3, 11.4, the practice 11.1b; the signs' 1.5 and 4.4
+}
+
 // The English special-character texts put their signs where writers put
 // them: square brackets hold a reference (a number after a word, "... a long way [1].", which opens its note on a line of its own), braces a
 // field of a template that a form or a letter fills in ("{name}"), the quotes
