@@ -2,10 +2,12 @@
 // character table as the character its key types on the suite's typewriter
 // keyboard, typed through the staged keystroke engine and drawn in HINtarv0
 // as a typewriter prints it: HINtarvTy in a word (a sign without the dotted
-// circle it stands on alone, a half letter as its half form), HINtarvTyKey
-// standing alone on its key panel (a half letter with its halant mark). The
-// texts drawn in the first are the engine's drawings of their reading copies
-// but for the forms a typewriter prints otherwise, each by name.
+// circle it stands on alone, a half letter as its half form, a nasal mark
+// where no sign before it reaches), HINtarvTyKey standing alone on its key
+// panel (a half letter with its halant mark). The texts drawn in the first
+// are the engine's drawings of their reading copies but for the forms a
+// typewriter prints otherwise, each by name, and a nasal mark printed apart
+// from the sign before it only where its pixels stand apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "mark_ink.h"
 #include "suite_engine.h"
 #include "raster.h"
 #include "typewriter_drawing.h"
@@ -76,6 +79,37 @@ class TypewriterFont : public ::testing::Test {
     for (uint8_t v : image.ink) ink += v > 128;
     return ink;
   }
+
+  // Whether each nasal mark of a word in the typewriter code stands apart
+  // where the typewriter font draws the word (the rule: mark_ink.h): "" or
+  // what is wrong. The word without a mark keeps its length (a blank after
+  // it), so that it is drawn on the same canvas.
+  static std::string NasalsApart(const std::string& codes, int pixels) {
+    auto grid = [pixels](const std::string& text) {
+      hintarv0::Image image;
+      EXPECT_TRUE(hintarv0::DrawCodes(typewriter_, text, pixels, &image));
+      return testsupport::InkGrid{image.width, image.height, image.ink};
+    };
+    std::string faults;
+    for (size_t at = 0; at < codes.size(); ++at) {
+      const char code = codes[at];
+      if (code != CodeOfKey('a') && code != CodeOfKey('!')) continue;  // the anusvara's and candrabindu's keys
+      const long alone = testsupport::InkAdded(grid(std::string(" ") + code), grid("  "));
+      std::string without = codes;
+      without.erase(at, 1);
+      const std::string fault = testsupport::MarkApart(grid(codes), grid(without + " "), alone);
+      if (!fault.empty()) faults += "code " + std::to_string(at + 1) + ": " + fault + "; ";
+    }
+    return faults;
+  }
+  static char CodeOfKey(char key) {
+    for (const auto& [code, k] : kCharacterTable)
+      if (k == key) return static_cast<char>(code);
+    return 0;
+  }
+  // The sizes a text is checked at: the practice box's 14 points on the
+  // 96-dot screen, and the font check's own size.
+  static constexpr int kTextPixels[] = {19, kPixels};
 
   static suiteengine::Engine* engine_;
   static FT_Library lib_;
@@ -135,6 +169,38 @@ TEST_F(TypewriterFont, ComposedCodesDrawWhatTheirKeysCompose) {
     const hintarv0::Image glyph = Draw(typewriter_, std::string(1, static_cast<char>(code)));
     ASSERT_GT(Ink(glyph), 0);
     EXPECT_GE(hintarv0::Overlap(Draw(hintarv0_, Type(keys)), glyph), kThreshold);
+  }
+}
+
+// The marks the anusvara's and the candrabindu's keys print in a word are
+// HINtarv0's anusvara and candrabindu moved: each code's glyph is the free
+// font's glyph of the engine's mark, at another place (where it stands is
+// the tutor's pixel checks' concern: typewriter_marks_test.cpp).
+TEST_F(TypewriterFont, NasalMarksAreTheEnginesMarksMoved) {
+  struct Part {
+    FT_Int glyph = -1, x = 0, y = 0;
+  };
+  auto partOf = [](unsigned char code) {
+    Part p;
+    const FT_UInt index = FT_Get_Char_Index(hintarv0_, 0xF000 + code);
+    if (!index || FT_Load_Glyph(hintarv0_, index, FT_LOAD_NO_RECURSE | FT_LOAD_NO_SCALE) != 0) return p;
+    const FT_GlyphSlot slot = hintarv0_->glyph;
+    FT_UInt flags = 0;
+    FT_Matrix transform{};
+    if (slot->format != FT_GLYPH_FORMAT_COMPOSITE || slot->num_subglyphs != 1 ||
+        FT_Get_SubGlyph_Info(slot, 0, &p.glyph, &flags, &p.x, &p.y, &transform) != 0)
+      p.glyph = -1;
+    return p;
+  };
+  const std::pair<std::string, unsigned char> marks[] = {{typewriterdrawing::kNasalDot, 0xE2},
+                                                         {typewriterdrawing::kCandrabindu, 0xEE}};
+  for (const auto& [printed, engines] : marks) {
+    SCOPED_TRACE(Hex(printed));
+    ASSERT_EQ(printed.size(), 1u);
+    const Part ours = partOf(static_cast<unsigned char>(printed[0])), theirs = partOf(engines);
+    ASSERT_GE(theirs.glyph, 0) << "the engine's mark is no glyph of the free font's";
+    EXPECT_EQ(ours.glyph, theirs.glyph);
+    EXPECT_NE(std::make_pair(ours.x, ours.y), std::make_pair(theirs.x, theirs.y)) << "not moved";
   }
 }
 
@@ -228,12 +294,13 @@ enum Form {
   kISignLength,    // the I sign key's one length, for the engine's long I sign over a cluster
   kSignAfterWidth,  // a sign printed where its key prints, past the whole width of a letter without a stem
                     // (के: the engine hangs it before the width that follows the letter's mark point)
-  kSignsApart,     // a sign and the nasal printed as two marks, for the engine's one glyph of both (में)
+  kNasalApart,     // the nasal (dot or candrabindu) printed where its key prints it, for the engine's mark on
+                   // the letter or its one glyph of the sign and the nasal (में): only where it stands apart
   kForms
 };
 const char* const kFormNames[kForms] = {"the halant key",      "a half form", "the rakar mark",
                                         "the reph mark",       "the I sign's length",
-                                        "a sign past a letter's width", "a sign and the nasal apart"};
+                                        "a sign past a letter's width", "the nasal where its key prints it"};
 
 struct Replacement {
   std::string engine, typewriter;
@@ -271,9 +338,11 @@ bool Explained(const std::string& want, const std::string& drawn, const std::vec
 // reading of a typewriter, from what the engine draws: a half letter's key
 // the half form the engine draws for its letter before another letter; the
 // rakar key the mark the engine puts under a letter it makes no form of its
-// own with (ट्र); the reph key the reph the engine puts over इ for ई; every
-// other key what the engine draws for it alone, a sign without the dotted
-// circle.
+// own with (ट्र); the reph key the reph the engine puts over इ for ई; the
+// anusvara and candrabindu keys their marks where the typewriter prints them
+// (the mark the engine draws, moved: NasalMarksAreTheEnginesMarksMoved);
+// every other key what the engine draws for it alone, a sign without the
+// dotted circle.
 class Printed {
  public:
   explicit Printed(suiteengine::Engine& engine) : engine_(engine) {
@@ -289,6 +358,8 @@ class Printed {
             printed = rakarOnTta.substr(at, 1);
       } else if (key == 'Z') {
         printed = ii.substr(i.size());
+      } else if (iscii == "\xA2" || iscii == "\xA1") {
+        printed = iscii == "\xA2" ? typewriterdrawing::kNasalDot : typewriterdrawing::kCandrabindu;
       } else if (iscii.size() > 1 && iscii.back() == '\xE8') {
         const std::string ma = Type("e"), joined = Type(std::string(1, key) + "e");
         EXPECT_EQ(joined.compare(joined.size() - ma.size(), ma.size(), ma), 0) << key;
@@ -372,7 +443,7 @@ class Printed {
           std::string e = out[r].engine, t = out[r].typewriter;
           std::sort(e.begin(), e.end());
           std::sort(t.begin(), t.end());
-          if (e != t) out[r].form = kSignsApart;
+          if (e != t) out[r].form = kNasalApart;
         }
       }
     return out;
@@ -456,6 +527,13 @@ TEST_F(TypewriterFont, EveryTextIsDrawnAsTheEngineDrawsItsReadingCopy) {
         std::set<Form> forms;
         EXPECT_TRUE(Explained(engineDrawn, drawn, replacements, &forms))
             << "word " << w + 1 << " (" << want[w] << ") drawn " << Hex(drawn) << ", the engine draws " << Hex(engineDrawn);
+        // A nasal printed apart from the sign before it reads only where its
+        // ink stands apart from the sign's.
+        if (forms.count(kNasalApart)) {
+          for (int pixels : kTextPixels)
+            EXPECT_EQ(NasalsApart(staged[w], pixels), "") << "word " << w + 1 << " (" << want[w] << ") at " << pixels
+                                                         << " pixels an em";
+        }
         std::string named;
         for (Form f : forms) {
           ++byForm[f];

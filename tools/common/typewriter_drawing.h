@@ -13,6 +13,13 @@
 //     rakar mark), where the engine joins the two into a form of its own;
 //   - the reph key prints the reph over the letter before it (र्ड; ई as इ
 //     with the reph): the course types it after the syllable it heads;
+//   - the anusvara key prints its dot at one place, wherever the keys
+//     before it left the pen: where no sign before it reaches (HINtarv0's
+//     typewriter dot, 80), for the engine draws it beside a bare letter (E2)
+//     but joins it to the E, AI, O, AU or long I sign before it (में), and
+//     E2 after such a sign runs into its stroke or loop; the candrabindu
+//     key prints its sign short of the pen (8E), where EE reaches into the
+//     sign after it (माँ));
 //   - every other key prints what the engine draws for it typed alone.
 // Standing alone (on its key panel, on its legend, in a caption that names
 // keys), a key must read by itself: a half letter keeps its halant mark (घ्,
@@ -32,6 +39,8 @@ namespace typewriterdrawing {
 inline constexpr char kPlaceholder = '\x88';
 inline const std::string kRephMark = "\x88\xE3";
 inline const std::string kRakarMark = "\x88\xE0";
+inline const std::string kNasalDot = "\x80";
+inline const std::string kCandrabindu = "\x8E";
 
 // The half form of a drawing that ends in a stem letter's halant form (the
 // letter's half form, the stem, the halant mark), or "" for any other: how a
@@ -67,6 +76,8 @@ inline KeyDrawing DrawingOf(suiteengine::Engine& engine, const std::string& keys
   if (IsReph(typed)) return {kRephMark, kRephMark};
   const std::string iscii = engine.DisplayToIscii(typed);
   if (iscii == "\xE8\xCF") return {kRakarMark, typed};
+  if (iscii == "\xA2") return {kNasalDot, typed};
+  if (iscii == "\xA1") return {kCandrabindu, typed};
   const auto first = iscii.empty() ? 0 : static_cast<unsigned char>(iscii[0]);
   const bool halfLetter = iscii.size() >= 2 && iscii.back() == '\xE8' && first >= 0xB3 && first <= 0xD8;
   if (halfLetter) {

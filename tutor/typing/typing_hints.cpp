@@ -683,6 +683,17 @@ bool TypewriterTextInHintarv0(const std::string& codes, std::string* drawn) {
     size_t end = codes.find(' ', at);
     if (end == std::string::npos) end = codes.size();
     const bool alone = end - at == 1;
+    // The word's first and last letters: codes that stand on no dotted
+    // circle alone.
+    size_t firstLetter = end, lastLetter = end;
+    for (size_t i = at; i < end; ++i) {
+      const std::string lone = TypewriterCodeInHintarv0(codes[i], true);
+      if (lone.empty() || lone.front() == typewriterdrawing::kPlaceholder ||
+          lone.back() == typewriterdrawing::kPlaceholder)
+        continue;
+      if (firstLetter == end) firstLetter = i;
+      lastLetter = i;
+    }
     for (size_t i = at; i < end; ++i) {
       std::string d = TypewriterCodeInHintarv0(codes[i], alone);
       if (d.empty()) {
@@ -690,11 +701,18 @@ bool TypewriterTextInHintarv0(const std::string& codes, std::string* drawn) {
         *drawn += codes[i];
         continue;
       }
+      const bool before = firstLetter < i, after = lastLetter != end && lastLetter > i;
       // A sign drawn in front of its letter (the I sign) stands on the circle
-      // after it, any other sign on the circle before it: the word's letter on
-      // that side carries it instead.
-      if (d.size() > 1 && d.back() == typewriterdrawing::kPlaceholder && i + 1 < end) d.pop_back();
-      if (d.size() > 1 && d.front() == typewriterdrawing::kPlaceholder && i > at) d.erase(0, 1);
+      // after it, any other sign on the circle before it: a letter of the
+      // word on that side carries it instead. A sign with no letter before it
+      // (a word of signs, such as a drill of two sign keys) stands on its
+      // circle as its key reads alone.
+      if (!before)
+        if (const std::string lone = TypewriterCodeInHintarv0(codes[i], true);
+            lone.size() > 1 && lone.front() == typewriterdrawing::kPlaceholder)
+          d = lone;
+      if (d.size() > 1 && d.back() == typewriterdrawing::kPlaceholder && after) d.pop_back();
+      if (d.size() > 1 && d.front() == typewriterdrawing::kPlaceholder && before) d.erase(0, 1);
       *drawn += d;
     }
     at = end;

@@ -312,6 +312,10 @@ TEST(ShowGameText, OneRuleForBothGames) {
   EXPECT_EQ(alone.text, sign);
   EXPECT_EQ(alone.face, "HINTARV0");
   EXPECT_EQ(ShowGameText(kLayoutTypewriter, "\345\367").text, letter + sign.substr(1));
+  // A text of signs alone (the anusvara's "a", then "s"): no letter carries
+  // either, so each stands on its circle as its key reads alone.
+  EXPECT_EQ(ShowGameText(kLayoutTypewriter, "\362\367").text,
+            typing_hints::TypewriterCodeInHintarv0('\362', true) + sign);
 }
 
 // The marks of the rule are the codes the face's glyph source makes marks.

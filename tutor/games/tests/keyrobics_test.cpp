@@ -205,7 +205,8 @@ TEST_F(Keyrobics, TheTimerSpeedsUpWithTheScore) {
 
 // Typewriter keys are composed; their codes are judged as typed (a lone
 // vowel sign becomes its vowel on the Inscript layout only). The key on show
-// is drawn as the HINtarv0 face draws its code (a sign on its circle).
+// is drawn as the HINtarv0 face draws its code standing alone (a sign on its
+// circle).
 TEST_F(Keyrobics, TypewriterKeysAreComposed) {
   App().LayoutKind = kLayoutTypewriter;
   App().TypewriterGameCode = "0803";  // "\362", the typewriter's "a", ... "\342", its "v"
@@ -213,12 +214,12 @@ TEST_F(Keyrobics, TypewriterKeysAreComposed) {
   script_.Do([&] {
     EXPECT_EQ(game.fbkey.At(1, 1).fontName, "HINTARV0");
     EXPECT_FALSE(typing_hints::TypewriterCodeInHintarv0('\362').empty());
-    EXPECT_EQ(game.fbkey.TextRC(1, 1), typing_hints::TypewriterCodeInHintarv0('\362'));
+    EXPECT_EQ(game.fbkey.TextRC(1, 1), typing_hints::TypewriterCodeInHintarv0('\362', true));
   });
   script_.Type("a").Do([&] {
     EXPECT_EQ(game.GameScore, 1);
     EXPECT_EQ(game.TargetKey, "\342");
-    EXPECT_EQ(game.fbkey.TextRC(2, 2), typing_hints::TypewriterCodeInHintarv0('\342'));
+    EXPECT_EQ(game.fbkey.TextRC(2, 2), typing_hints::TypewriterCodeInHintarv0('\342', true));
   });
   script_.Type("v").Do([&] {
     EXPECT_EQ(game.GameScore, 2);
