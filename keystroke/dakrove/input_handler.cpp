@@ -23,6 +23,10 @@ const unsigned char kValidKeys[] = {0x1B, 0xC0, 0xBD, 0xBB, 0xDC, 0x08, 0xDB, 0x
 
 bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
+// ISCII's INV: the rules leave a sign that moves behind a letter yet to come
+// where it was typed, behind an INV.
+constexpr char kInv = '\xD9';
+
 }  // namespace
 
 CInputHandler::CInputHandler(EngineBinding& binding) : binding_(binding), lastFont_(kInitialSettings.font) {}
@@ -47,6 +51,8 @@ int CInputHandler::ClearBuffers() {
   units_.clear();
   walkedCodes_ = walkedGlyphs_ = sameAsWalked_ = 0;
   walked_ = false;
+  scriptWord_.clear();
+  cuts_.clear();
   toDelete_ = 0;
   extraDeletes_ = 0;
   return 0;
@@ -290,6 +296,77 @@ void CInputHandler::LC2FC(const std::string& text, std::string& out) {
   out = fontBuffer_.data();
 }
 
+const std::string& CInputHandler::Rules(CAppLSM* manager, int language, int keyboard, size_t from, size_t to,
+                                        std::string& out) {
+  out.clear();
+  if (to <= from) return out;
+  ruleText_.assign(lcWord_, from, to - from);
+  const size_t room = ruleText_.size() * kAppLSMFontCodePerByte + 1;
+  if (scriptBuffer_.size() < room) scriptBuffer_.resize(room);
+  scriptBuffer_[0] = '\0';
+  manager->LC2SC(language, keyboard, ruleText_.c_str(), scriptBuffer_.data());
+  out.assign(scriptBuffer_.data(), strnlen(scriptBuffer_.data(), room - 1));
+  return out;
+}
+
+bool CInputHandler::ConvertByRules(CAppLSM* manager, int language, int keyboard) {
+  const size_t length = lcWord_.size();
+  // Cuts that leave no codes after them (Backspace took them) go.
+  while (!cuts_.empty() && cuts_.back().codes >= length) cuts_.pop_back();
+  // The last cut stands while the codes a window before it and those after
+  // it convert as they do apart: a key's codes that reach back across it (a
+  // key that joins the key before into one, the reph moving to the front of
+  // the cluster before it) would convert otherwise. Then the word is
+  // converted whole, and cut afresh.
+  Cut top{0, 0};
+  if (!cuts_.empty()) {
+    top = cuts_.back();
+    const size_t from = top.codes > kRuleWindow ? top.codes - kRuleWindow : 0;
+    Rules(manager, language, keyboard, top.codes, length, ruleTail_);
+    Rules(manager, language, keyboard, from, top.codes, ruleBefore_);
+    Rules(manager, language, keyboard, from, length, ruleWider_);
+    const bool stands = ruleWider_.size() == ruleBefore_.size() + ruleTail_.size() &&
+                        ruleWider_.compare(0, ruleBefore_.size(), ruleBefore_) == 0 &&
+                        ruleWider_.compare(ruleBefore_.size(), std::string::npos, ruleTail_) == 0;
+    if (!stands) {
+      cuts_.clear();
+      top = {0, 0};
+    }
+  }
+  if (cuts_.empty()) Rules(manager, language, keyboard, 0, length, ruleTail_);
+  if (ruleTail_.empty()) return false;
+  // The codes before the first that changed were walked as they are.
+  size_t same = top.script;
+  while (same < scriptWord_.size() && same - top.script < ruleTail_.size() &&
+         scriptWord_[same] == ruleTail_[same - top.script])
+    ++same;
+  sameAsWalked_ = std::min(sameAsWalked_, same);
+  scriptWord_.resize(top.script);
+  scriptWord_ += ruleTail_;
+  // A new cut a window before the end, once the codes past the last are two
+  // windows long: at the first key's end (going back a few keys) where the
+  // codes before and after it convert as they do together, and the codes
+  // before it leave nothing open.
+  if (length - top.codes > 2 * kRuleWindow) {
+    size_t at = length;
+    size_t keys = keyCodeCounts_.size();
+    while (keys > 0 && length - at < kRuleWindow) at -= static_cast<size_t>(keyCodeCounts_[--keys]);
+    for (int tries = 0; tries < 8 && keys > 0 && at > top.codes; ++tries) {
+      Rules(manager, language, keyboard, top.codes, at, ruleBefore_);
+      Rules(manager, language, keyboard, at, length, ruleWider_);
+      if (ruleBefore_.size() + ruleWider_.size() == ruleTail_.size() &&
+          ruleTail_.compare(0, ruleBefore_.size(), ruleBefore_) == 0 &&
+          ruleTail_.compare(ruleBefore_.size(), std::string::npos, ruleWider_) == 0 &&
+          ruleBefore_.find(kInv) == std::string::npos) {
+        cuts_.push_back({at, top.script + ruleBefore_.size()});
+        break;
+      }
+      at -= static_cast<size_t>(keyCodeCounts_[--keys]);
+    }
+  }
+  return true;
+}
+
 void CInputHandler::Redraw(size_t& kept, std::string& tail) {
   kept = 0;
   tail.clear();
@@ -297,19 +374,21 @@ void CInputHandler::Redraw(size_t& kept, std::string& tail) {
   CAppLSM* manager = binding_.Manager();
   const int language = binding_.GetLanguage();
   const int keyboard = binding_.GetKeyboard();
-  // A keyboard whose codes are turned into the script's by rules may change
-  // any of them at a key: the word is converted whole.
-  if (!bound || manager->NeedsLC2SC(language, keyboard)) {
+  // A keyboard whose codes are turned into the script's by rules: the word's
+  // script text, converted from its last cut on, is walked.
+  const bool rules = bound && manager->NeedsLC2SC(language, keyboard);
+  if (!bound || (rules && !ConvertByRules(manager, language, keyboard))) {
     units_.clear();
     walked_ = false;
     LC2FC(lcWord_, tail);
     return;
   }
+  const std::string& word = rules ? scriptWord_ : lcWord_;
   const int script = manager->GetLanguageScript(language);
   char font[kFontNameSize];
   std::strncpy(font, binding_.GetFont(), kFontNameSize - 1);
   font[kFontNameSize - 1] = '\0';
-  const size_t length = lcWord_.size();
+  const size_t length = word.size();
   const size_t room = length * kAppLSMFontCodePerByte;
   if (!walked_) {
     units_.clear();
@@ -367,7 +446,7 @@ void CInputHandler::Redraw(size_t& kept, std::string& tail) {
     unitGlyphs = written;
     open = true;
   };
-  const size_t written = syllable_text::Walk(lcWord_.c_str(), static_cast<int>(length), static_cast<int>(from),
+  const size_t written = syllable_text::Walk(word.c_str(), static_cast<int>(length), static_cast<int>(from),
                                              fontBuffer_.data(), left, isBlank, unit, noRun, began);
   if (open) close(std::max(length, unitCodes), written);
   walkedCodes_ = std::max(length, unitCodes);

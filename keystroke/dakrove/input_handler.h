@@ -11,6 +11,8 @@
 
 #include "common/smart_string.h"
 
+class CAppLSM;
+
 class EngineBinding;
 class ILogMessage;
 
@@ -56,6 +58,11 @@ class CInputHandler {
   // walked unit by unit; else whole. Sets `kept` (the glyph codes kept) and
   // `tail` (the codes from there on).
   void Redraw(size_t& kept, std::string& tail);
+  // A keyboard of rules: the word's script text (scriptWord_) converted again
+  // from its last cut on. False when the rules convert nothing.
+  bool ConvertByRules(CAppLSM* manager, int language, int keyboard);
+  // The rules' script text of lcWord_'s codes from `from` to `to`.
+  const std::string& Rules(CAppLSM* manager, int language, int keyboard, size_t from, size_t to, std::string& out);
 
   EngineBinding& binding_;
   int lastKeyboard_ = 1;
@@ -101,4 +108,21 @@ class CInputHandler {
   size_t walkedGlyphs_ = 0;
   size_t sameAsWalked_ = 0;
   bool walked_ = false;
+  // A keyboard whose codes are turned into the script's by rules: the
+  // word's script text, and cuts in the word, places where its codes part
+  // into two whose conversions joined are the conversion of the whole (the
+  // rules' keys and moves do not reach across). A cut stands while the codes
+  // around it still convert so: a key converts the codes from the last cut
+  // on, and a little before it to check the cut, not the whole word. Cuts
+  // are made as the word grows, a window of codes apart, where the codes
+  // before leave nothing open that later codes could still move (the rules
+  // keep a moving sign that has nowhere to go yet behind an INV).
+  struct Cut {
+    size_t codes;   // of lcWord_ before it
+    size_t script;  // of scriptWord_ before it
+  };
+  static constexpr size_t kRuleWindow = 64;
+  std::string scriptWord_;
+  std::vector<Cut> cuts_;
+  std::string ruleText_, ruleOut_, ruleTail_, ruleWider_, ruleBefore_;
 };

@@ -50,18 +50,25 @@ inline bool AllocationsMeasured() {
   return installed;
 }
 
-// Runs f and answers what it allocated on this thread (nothing counted where
-// AllocationsMeasured is false).
-template <class F>
-Allocations MeasureAllocations(F&& f) {
+// Counts this thread's allocations from now on, afresh (nothing where
+// AllocationsMeasured is false), until StopMeasuring answers what they were.
+inline void StartMeasuring() {
   allocations_detail::State& s = allocations_detail::state;
-  const bool measured = AllocationsMeasured();
   s.counted = {};
   s.thread = pthread_self();
-  s.on = measured;
+  s.on = AllocationsMeasured();
+}
+inline Allocations StopMeasuring() {
+  allocations_detail::state.on = false;
+  return allocations_detail::state.counted;
+}
+
+// Runs f and answers what it allocated on this thread.
+template <class F>
+Allocations MeasureAllocations(F&& f) {
+  StartMeasuring();
   f();
-  s.on = false;
-  return s.counted;
+  return StopMeasuring();
 }
 
 }  // namespace testsupport

@@ -92,9 +92,8 @@ std::string ScriptReader::ShownLetters(const std::string& displayCodes) const {
   std::vector<size_t> joining;  // the viramas between two letters
   for (size_t i = 1; i + 1 < letters.size(); ++i)
     if (letters[i] == kVirama && letter(i - 1) && letter(i + 1)) joining.push_back(i);
-  if (joining.empty()) return letters;
+  if (joining.empty() || Display(letters) == displayCodes) return letters;
   const Walked walk = Walk(letters);
-  if (walk.codes == displayCodes) return letters;
   // Where the drawing first differs from the codes, and how many of its last
   // codes are theirs.
   const size_t shorter = std::min(walk.codes.size(), displayCodes.size());

@@ -566,6 +566,17 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
 // template from where the words before it reached: its own word and the
 // next (a blank left out is one slip, not every letter after it).
 int TypingAlignment::OpenWordSlips(size_t from, int* own) const {
+  // Of a long word, only its last syllables are judged by their letters (a
+  // key reshapes no more than those); the units before them are lined up
+  // unit by unit, as a closed word's are. A key in a long word so costs what
+  // it does in a short one, where judging all its letters against the
+  // template's cost the word's length squared.
+  if (typed_.size() - from > kOpenWordUnits) {
+    const size_t last = typed_.size() - kOpenWordUnits;
+    size_t at = last;
+    while (at > from && last - at < kOpenWordUnits && !StartsSyllable(&typed_[at - 1], typed_[at])) --at;
+    from = at > from && StartsSyllable(&typed_[at - 1], typed_[at]) ? at : last;
+  }
   const Row& closed = rows_[from];
   std::string mine;
   for (size_t k = from; k < typed_.size(); ++k) mine += typed_[k];
@@ -585,7 +596,8 @@ int TypingAlignment::OpenWordSlips(size_t from, int* own) const {
     if (before <= total) {  // (a tie may leave the word fewer slips of its own)
       std::string theirs;
       int blanks = 0;
-      for (size_t u = start; u < template_.size(); ++u) {
+      // (As far as letters that many could be typed for, in a long word.)
+      for (size_t u = start; u < template_.size() && u - start < 4 * kOpenWordUnits; ++u) {
         if (template_[u] == " " && ++blanks == 2) break;
         theirs += template_[u];
       }

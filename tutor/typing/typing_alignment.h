@@ -133,6 +133,9 @@ class TypingAlignment {
   // there, unless a stretch of the text this long was left out or typed too
   // many just before it.
   static constexpr int kBlockReach = 12;
+  // How many of a word's last units (being typed) are judged by their
+  // letters: past them a long word is lined up unit by unit.
+  static constexpr size_t kOpenWordUnits = 48;
 
  private:
   struct Row {

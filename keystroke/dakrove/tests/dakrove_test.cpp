@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "allocations.h"
 #include "dakrove_support.h"
 #include "devanagari.h"
 #include "engine/app_lsm.h"
@@ -382,42 +383,115 @@ TEST_F(Dakrove, SentencesTypeToTheirFontCode) {
 }
 
 // Each key leaves the word as converting the whole word afresh draws it
-// (vok's own SC2FC of all its codes so far), however long the word: a key
-// redraws only the units its codes can reach, and no unit before them may
-// differ. Words are the course's Inscript practice texts run together (past
-// the reach of any unit, over and over), words of every key of the layout
-// and chains of consonants joined by the halant drawn with a fixed seed,
-// typed with slips taken back by bursts of Backspace, down to nothing now
-// and then.
-TEST_F(Dakrove, EveryKeyLeavesTheWordAsAWholeConversionDrawsIt) {
-  HMODULE vok = LoadLibraryA((kSuite + "vok.dll").c_str());
-  ASSERT_NE(vok, nullptr);
-  auto get = platform::GetProc<GetAppLSMProc>(vok, "GetAppLSM");
-  auto release = platform::GetProc<FreeAppLSMProc>(vok, "FreeAppLSM");
-  CAppLSM* manager = get ? get(kLangHindi) : nullptr;
-  ASSERT_NE(manager, nullptr);
-  const int keyboard = manager->GetKeyboardID(kLangHindi, "Inscript");
-  auto codesOf = [&](char c) {
-    const dakrovetest::UsKey k = UsKeyOf(c);
-    char codes[128] = {};
-    int length = 0;
-    manager->KC2LC(kLangHindi, keyboard, k.vk, 1, k.scan, k.shift ? 1 : 0, codes, &length);
-    return std::string(codes, strnlen(codes, sizeof codes - 1));
-  };
-  auto whole = [&](const std::string& codes) {
-    std::vector<char> fc(codes.size() * kAppLSMFontCodePerByte + 1, 0);
-    if (!codes.empty())
-      manager->SC2FC(kScriptDevanagari, codes.c_str(), static_cast<int>(codes.size()), fc.data(), "HINtarv0");
-    return std::string(fc.data());
-  };
-
-  std::vector<std::string> words;
-  std::string course;
-  for (const auto& entry : fs::directory_iterator(INSCRIPT_KEYS_DIR))
-    if (entry.path().filename().string().rfind("T", 0) == 0) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      for (std::string word; in >> word;) course += word;
+// (vok's own conversion of all its codes so far: the keyboard's rules, where
+// it has them, and SC2FC), however long the word: a key redraws only the
+// units its codes can reach, and a keyboard of rules converts only the codes
+// from a cut its codes cannot reach across, and no code before them may
+// differ. Each word is typed with slips taken back by bursts of Backspace,
+// down to nothing now and then.
+class WholeConversion : public Dakrove {
+ protected:
+  void SetUp() override {
+    Dakrove::SetUp();
+    vok_ = LoadLibraryA((kSuite + "vok.dll").c_str());
+    ASSERT_NE(vok_, nullptr);
+    auto get = platform::GetProc<GetAppLSMProc>(vok_, "GetAppLSM");
+    release_ = platform::GetProc<FreeAppLSMProc>(vok_, "FreeAppLSM");
+    manager_ = get ? get(kLangHindi) : nullptr;
+    ASSERT_NE(manager_, nullptr);
+  }
+  void TearDown() override {
+    if (manager_) release_(manager_);
+    if (vok_) FreeLibrary(vok_);
+    Dakrove::TearDown();
+  }
+  void TypeEachCheckingTheWord(const char* keyboardName, const std::vector<std::string>& words) {
+    ASSERT_EQ(api_.SetKeyboardType(keyboardName), 1);
+    const int keyboard = manager_->GetKeyboardID(kLangHindi, keyboardName);
+    const bool rules = manager_->NeedsLC2SC(kLangHindi, keyboard) != 0;
+    auto codesOf = [&](char c) {
+      const dakrovetest::UsKey k = UsKeyOf(c);
+      char codes[128] = {};
+      int length = 0;
+      manager_->KC2LC(kLangHindi, keyboard, k.vk, 1, k.scan, k.shift ? 1 : 0, codes, &length);
+      return std::string(codes, strnlen(codes, sizeof codes - 1));
+    };
+    auto whole = [&](std::string codes) {
+      if (rules && !codes.empty()) {
+        std::vector<char> script(codes.size() * kAppLSMFontCodePerByte + 1, 0);
+        manager_->LC2SC(kLangHindi, keyboard, codes.c_str(), script.data());
+        codes = script.data();
+      }
+      std::vector<char> fc(codes.size() * kAppLSMFontCodePerByte + 1, 0);
+      if (!codes.empty())
+        manager_->SC2FC(kScriptDevanagari, codes.c_str(), static_cast<int>(codes.size()), fc.data(), "HINtarv0");
+      return std::string(fc.data());
+    };
+    std::mt19937 random(116);
+    int pressed = 0, backspaces = 0;
+    for (size_t w = 0; w < words.size(); ++w) {
+      api_.ClearBuffers();
+      std::string screen;
+      std::vector<std::string> typed;  // the codes of each key of the word that gave any
+      auto press = [&](char c) {
+        Result r = PressChar(c);
+        ASSERT_EQ(r.taken, 1) << w << ": " << c;
+        ASSERT_LE(r.count, static_cast<int>(screen.size())) << w;
+        screen.erase(screen.size() - static_cast<size_t>(r.count));
+        screen += r.text;
+        std::string codes;
+        for (const std::string& k : typed) codes += k;
+        const std::string expected = whole(codes);
+        ASSERT_EQ(Hex(screen), Hex(expected)) << "word " << w << ", key " << pressed;
+        std::vector<char> shown(expected.size() + 2, 'x');
+        EXPECT_EQ(api_.GetFontcodeBuffer(shown.data(), static_cast<int>(shown.size())), expected.empty() ? 0 : 1);
+        if (!expected.empty()) {
+          EXPECT_EQ(std::string(shown.data()), expected) << w;
+        }
+        ++pressed;
+      };
+      for (char c : words[w]) {
+        const std::string codes = codesOf(c);
+        if (!codes.empty()) typed.push_back(codes);
+        press(c);
+        if (HasFatalFailure()) return;
+        // A slip now and then, taken back by a burst of Backspace (the whole
+        // word at times).
+        if (random() % 8 == 0) {
+          const size_t burst = std::min<size_t>(typed.size(), 1 + random() % (random() % 16 == 0 ? 400 : 4));
+          for (size_t b = 0; b < burst && !typed.empty(); ++b) {
+            typed.pop_back();
+            press('\b');
+            ++backspaces;
+            if (HasFatalFailure()) return;
+          }
+        }
+      }
     }
+    RecordProperty("keys", pressed);
+    EXPECT_GT(backspaces, 100);
+  }
+  // The keys of a course's texts, every word joined to the next.
+  static std::string CourseKeys(const char* folder, const char* prefix) {
+    std::string course;
+    for (const auto& entry : fs::directory_iterator(std::string(TUTOR_KEYS_DIR) + "/" + folder))
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        for (std::string word; in >> word;) course += word;
+      }
+    return course;
+  }
+  HMODULE vok_ = nullptr;
+  FreeAppLSMProc release_ = nullptr;
+  CAppLSM* manager_ = nullptr;
+};
+
+// The course's Inscript practice texts run together (past the reach of any
+// unit, over and over), words of every key of the layout and chains of
+// consonants joined by the halant drawn with a fixed seed.
+TEST_F(WholeConversion, EveryInscriptKeyLeavesTheWordAsAWholeConversionDrawsIt) {
+  std::vector<std::string> words;
+  const std::string course = CourseKeys("Ta", "T");
   ASSERT_GT(course.size(), 2000u);
   for (size_t at = 0; at < course.size() && at < 3000; at += 300) words.push_back(course.substr(at, 300));
   const std::string keys = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
@@ -438,51 +512,74 @@ TEST_F(Dakrove, EveryKeyLeavesTheWordAsAWholeConversionDrawsIt) {
     }
     words.push_back(word);
   }
+  TypeEachCheckingTheWord("Inscript", words);
+}
 
-  int pressed = 0, backspaces = 0;
-  for (size_t w = 0; w < words.size(); ++w) {
-    api_.ClearBuffers();
-    std::string screen;
-    std::vector<std::string> typed;  // the codes of each key of the word that gave any
-    auto press = [&](char c) {
-      Result r = PressChar(c);
-      ASSERT_EQ(r.taken, 1) << w << ": " << c;
-      ASSERT_LE(r.count, static_cast<int>(screen.size())) << w;
-      screen.erase(screen.size() - static_cast<size_t>(r.count));
-      screen += r.text;
-      std::string codes;
-      for (const std::string& k : typed) codes += k;
-      const std::string expected = whole(codes);
-      ASSERT_EQ(Hex(screen), Hex(expected)) << "word " << w << ", key " << pressed;
-      std::vector<char> shown(expected.size() + 2, 'x');
-      EXPECT_EQ(api_.GetFontcodeBuffer(shown.data(), static_cast<int>(shown.size())), expected.empty() ? 0 : 1);
-      if (!expected.empty()) {
-        EXPECT_EQ(std::string(shown.data()), expected) << w;
-      }
-      ++pressed;
-    };
-    for (char c : words[w]) {
-      const std::string codes = codesOf(c);
-      if (!codes.empty()) typed.push_back(codes);
-      press(c);
-      if (HasFatalFailure()) return;
-      // A slip now and then, taken back by a burst of Backspace (the whole
-      // word at times).
-      if (random() % 8 == 0) {
-        const size_t burst = std::min<size_t>(typed.size(), 1 + random() % (random() % 16 == 0 ? 400 : 4));
-        for (size_t b = 0; b < burst && !typed.empty(); ++b) {
-          typed.pop_back();
-          press('\b');
-          ++backspaces;
-          if (HasFatalFailure()) return;
-        }
-      }
-    }
+// On the typewriter's keyboard of rules: the course's texts run together,
+// words of every key of the layout, and words of half letters in chains
+// with the signs the rules move typed among them (the I sign's key before a
+// chain, which moves behind its first full letter, however far; the reph's
+// after one, which moves to its front; the stem key that makes a half
+// letter whole), each long enough to pass several cuts.
+TEST_F(WholeConversion, EveryTypewriterKeyLeavesTheWordAsAWholeConversionDrawsIt) {
+  std::vector<std::string> words;
+  const std::string course = CourseKeys("Ty", "w");
+  ASSERT_GT(course.size(), 2000u);
+  for (size_t at = 0; at < course.size() && at < 3000; at += 500) words.push_back(course.substr(at, 500));
+  const std::string keys = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
+  std::mt19937 random(121);
+  for (int i = 0; i < 12; ++i) {
+    std::string word(200 + random() % 300, ' ');
+    for (char& c : word) c = keys[random() % keys.size()];
+    words.push_back(word);
   }
-  RecordProperty("keys", pressed);
-  EXPECT_GT(backspaces, 100);
-  release(manager);
-  FreeLibrary(vok);
+  const std::string halves = "D[XPTRFUICHEYOL\"'./?", full = "dxptrnuicejyolg";
+  for (int i = 0; i < 16; ++i) {
+    std::string word;
+    while (word.size() < 400) {
+      if (random() % 3 == 0) word += 'f';
+      for (size_t n = random() % (random() % 4 == 0 ? 150 : 6); n > 0; --n) word += halves[random() % halves.size()];
+      word += random() % 5 == 0 ? std::string(1, 'k') : std::string(1, full[random() % full.size()]);
+      if (random() % 3 == 0) word += 'Z';
+      if (random() % 2 == 0) word += "kfhqws"[random() % 6];
+    }
+    words.push_back(word);
+  }
+  TypeEachCheckingTheWord("Typewriter", words);
+}
+
+// A key at the end of a long word on the typewriter's keyboard does the work
+// of a key at the end of a short one: its codes and those a window around
+// them are converted by the rules, not the word's. The work is told by what
+// the keys allocate (a word converted whole allocated its drawing again at
+// every key): thirty keys at the end of a word eight times as long allocate
+// about what they do at the end of the short one. (Each key's glyph word is
+// fetched into one buffer with room for the longest.)
+TEST_F(WholeConversion, AKeyInALongTypewriterWordCostsWhatItDoesInAShortOne) {
+  if (!testsupport::AllocationsMeasured()) GTEST_SKIP() << "allocations are measured in the sanitized build";
+  ASSERT_EQ(api_.SetKeyboardType("Typewriter"), 1);
+  const std::string word = "dey";  // कमल
+  std::string glyphs(1 << 16, ' ');
+  auto press = [&](char c) {
+    const dakrovetest::UsKey key = UsKeyOf(c);
+    int count = 0;
+    ASSERT_EQ(api_.ConvertKeystroke(key.vk, KeyWord(key.scan)), 1);
+    ASSERT_LT(api_.GetGlyphWordSize(), static_cast<int>(glyphs.size()));
+    api_.GetGlyphWord(glyphs.data(), &count);
+  };
+  // The word's own strings grow by doubling: once grown to the long word's
+  // length they take what either word needs (ClearBuffers keeps their room).
+  for (size_t k = 0; k < 8192 + 30; ++k) press(word[k % word.size()]);
+  std::vector<long long> allocated;
+  for (size_t keys : {size_t{1024}, size_t{8192}}) {
+    api_.ClearBuffers();
+    for (size_t k = 0; k < keys; ++k) press(word[k % word.size()]);
+    allocated.push_back(testsupport::MeasureAllocations([&] {
+                          for (size_t k = keys; k < keys + 30; ++k) press(word[k % word.size()]);
+                        }).allocated);
+  }
+  EXPECT_LE(allocated[1], allocated[0] * 3 / 2) << allocated[0] << " bytes allocated at the end of the short word";
+  RecordProperty("allocated", std::to_string(allocated[0]) + " " + std::to_string(allocated[1]));
 }
 
 // Lists of names answer 1 only with room for the list and its terminator in the
