@@ -18,28 +18,52 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 
+# CTest deals a long suite out among entries with these; a whole run takes
+# every test.
+SHARDING = ("GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX")
+
+
 def programs(build):
+    """Every GoogleTest program CTest runs: an entry one suite or one test
+    names its program and a --gtest_filter; the program's other GoogleTest
+    flags (--gtest_also_run_disabled_tests for the window tests, registered a
+    test an entry) go with it, its sharding does not."""
     listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], check=True,
                              capture_output=True, text=True).stdout
     found = {}
     for test in json.loads(listing)["tests"]:
         command = test.get("command") or []
-        if len(command) != 2 or not command[1].startswith("--gtest_filter="):
+        if not any(arg.startswith("--gtest_filter=") for arg in command[1:]):
             continue  # scripts and demos, not GoogleTest programs
+        flags = tuple(arg for arg in command[1:] if arg.startswith("--gtest_") and not arg.startswith("--gtest_filter="))
         props = {p["name"]: p["value"] for p in test.get("properties", [])}
         env = dict(os.environ)
         for item in props.get("ENVIRONMENT", []):
             name, _, value = item.partition("=")
-            env[name] = value
-        found.setdefault(command[0], (props.get("WORKING_DIRECTORY", build), env))
+            if name not in SHARDING:
+                env[name] = value
+        found.setdefault(command[0], (props.get("WORKING_DIRECTORY", build), env, flags))
     return found
 
 
-def run(program, folder, env, seed):
-    args = [program, "--gtest_shuffle", f"--gtest_random_seed={seed}"]
+def listed(program, folder, env, flags):
+    """How many tests the program has with these flags."""
+    done = subprocess.run([program, *flags, "--gtest_list_tests"], cwd=folder, env=env, capture_output=True,
+                          text=True, errors="replace")
+    return sum(1 for line in done.stdout.splitlines() if line.startswith("  "))
+
+
+def run(program, folder, env, flags, seed):
+    args = [program, *flags, "--gtest_shuffle", f"--gtest_random_seed={seed}"]
     done = subprocess.run(args, cwd=folder, env=env, capture_output=True, text=True, errors="replace")
+    ran = re.search(r"^\[==========\] (\d+) tests? from .* ran", done.stdout, re.M)
+    code = done.returncode
+    tail = (done.stdout + done.stderr)[-3000:]
+    # A run that leaves tests out (a shard, a filter) shows nothing of them.
+    if code == 0 and (not ran or int(ran.group(1)) != listed(program, folder, env, flags)):
+        code, tail = -1, f"ran {ran.group(1) if ran else 'no'} tests of {listed(program, folder, env, flags)}"
     passed = re.search(r"^\[  PASSED  \] (\d+) test", done.stdout, re.M)
-    return args, done.returncode, passed.group(1) if passed else "?", (done.stdout + done.stderr)[-3000:]
+    return args, code, passed.group(1) if passed else "?", tail
 
 
 def main():
@@ -49,11 +73,11 @@ def main():
     parser.add_argument("-j", type=int, default=os.cpu_count())
     options = parser.parse_args()
     found = programs(options.build)
-    jobs = [(p, f, e, s) for p, (f, e) in sorted(found.items()) for s in options.seeds.split(",")]
+    jobs = [(p, f, e, g, s) for p, (f, e, g) in sorted(found.items()) for s in options.seeds.split(",")]
     failed = 0
     with ThreadPoolExecutor(options.j) as pool:
         for args, code, passed, tail in pool.map(lambda job: run(*job), jobs):
-            name = f"{os.path.basename(args[0])} seed {args[2].split('=')[1]}"
+            name = f"{os.path.basename(args[0])} seed {args[-1].split('=')[1]}"
             if code == 0:
                 print(f"ok     {name}: {passed} tests", flush=True)
             else:

@@ -138,7 +138,9 @@ TEST_F(CaptionControlTest, ThreeStateClicksCycleAndOnClickSeesTheOldState) {
   EXPECT_EQ(after, (std::vector<SHORT>{1, 2, 0, 1}));
   EXPECT_EQ(seen, (std::vector<SHORT>{0, 1, 2, 0}));
   // The press's point in the contained window's client coordinates.
-  EXPECT_EQ(notices_.Lines("event").front(), "event 1 (5,7)");
+  const auto events = notices_.Lines("event");
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "event 1 (5,7)");
 
   // Two states from the moment Tristate is cleared.
   check.put_Tristate(0);

@@ -243,6 +243,7 @@ TEST_F(PelbrandCom, HostedCheckBoxDrawsItsCaptionConvertedAndCyclesOnClicks) {
   }
   EXPECT_EQ(after, (std::vector<SHORT>{1, 2, 0}));
   EXPECT_EQ(seen, (std::vector<SHORT>{0, 1, 2}));
+  ASSERT_FALSE(sink.log.empty());
   EXPECT_EQ(sink.log.front(), "1(4,6)");
   point->Unadvise(cookie);
   DestroyWindow(dialog);

@@ -63,7 +63,9 @@ TEST_F(ListBoxTest, TextMakesOneItemALineShownInTheDisplayFont) {
   EXPECT_EQ(Items(), (std::vector<std::string>{Iscii("कमल"), Iscii("नमक")}));
   EXPECT_EQ(Shown(), (std::vector<std::string>{Display("कमल"), Display("नमक")}));
   EXPECT_EQ(GetText(), Iscii("कमल") + "\r\n" + Iscii("नमक") + "\r\n");
-  EXPECT_EQ(notices_.Lines("changed").back(), "changed 2");
+  const auto changes = notices_.Lines("changed");
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back(), "changed 2");
 
   // Text read back and put again gives the same items; no items read as null.
   PutText(GetText());
@@ -133,7 +135,9 @@ TEST_F(ListBoxTest, TurningSortOnReordersAndKeepsItemData) {
   // Off again keeps the order.
   list_.put_Sort(0);
   Add("banana");
-  EXPECT_EQ(Items().back(), "banana");
+  const auto items = Items();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items.back(), "banana");
 }
 
 TEST_F(ListBoxTest, FindStringWrapsRound) {

@@ -65,7 +65,13 @@ int g_cascade = 0;
 
 void EnsureSystemClasses();
 
-Class* FindClass(LPCSTR name) {
+// A class of the process belongs to the module that registered it, as in
+// Windows: two modules may each register a class of one name (two copies of
+// one control's code, a library and a program that links it too), and each
+// finds and takes back its own. A window asked for with another module's
+// instance (or none) gets the first of the name, as callers here pass one
+// loosely.
+Class* FindClass(LPCSTR name, HINSTANCE instance = nullptr) {
   if (!name) return nullptr;
   EnsureSystemClasses();
   std::lock_guard<std::recursive_mutex> g(TableLock());
@@ -77,6 +83,8 @@ Class* FindClass(LPCSTR name) {
   }
   std::string key = Lower(name);
   // The process's own classes come before the system's of the same name.
+  for (Class* c : Classes())
+    if (!c->system && c->instance == instance && Lower(c->name) == key) return c;
   for (Class* c : Classes())
     if (!c->system && Lower(c->name) == key) return c;
   for (Class* c : Classes())
@@ -95,7 +103,7 @@ ATOM AddClass(const WNDCLASSEXA& wc, bool system) {
                          ? "#" + std::to_string(reinterpret_cast<uintptr_t>(wc.lpszClassName))
                          : std::string(wc.lpszClassName);
   for (Class* c : Classes())
-    if (c->system == system && Lower(c->name) == Lower(name)) {
+    if (c->system == system && (system || c->instance == wc.hInstance) && Lower(c->name) == Lower(name)) {
       SetLastError(ERROR_CLASS_ALREADY_EXISTS);
       return 0;
     }
@@ -338,8 +346,11 @@ ATOM RegisterSystemClass(const WNDCLASSA& cls) {
 }
 }  // namespace platform::wnd
 
-extern "C" BOOL UnregisterClassA(LPCSTR name, HINSTANCE) {
-  Class* c = FindClass(name);
+// Takes back the class the module registered under the name, never another
+// module's of the same name; without a module named, the one of the name.
+extern "C" BOOL UnregisterClassA(LPCSTR name, HINSTANCE instance) {
+  Class* c = FindClass(name, instance);
+  if (c && instance && c->instance != instance) c = nullptr;
   if (!c || c->system) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
@@ -355,8 +366,8 @@ extern "C" BOOL UnregisterClassA(LPCSTR name, HINSTANCE) {
   return TRUE;
 }
 
-extern "C" BOOL GetClassInfoExA(HINSTANCE, LPCSTR name, WNDCLASSEXA* out) {
-  Class* c = FindClass(name);
+extern "C" BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR name, WNDCLASSEXA* out) {
+  Class* c = FindClass(name, instance);
   if (!c || !out) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
@@ -388,7 +399,7 @@ extern "C" BOOL GetClassInfoA(HINSTANCE instance, LPCSTR name, WNDCLASSA* out) {
 
 extern "C" HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                                 int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
-  Class* cls = FindClass(className);
+  Class* cls = FindClass(className, instance);
   if (!cls) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;

@@ -151,6 +151,50 @@ TEST_F(Windows, ACreationThatFailsLeavesNoWindow) {
   EXPECT_EQ(CreateWindowExA(0, "Recorder", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
+// A class belongs to the module that registered it: a second module may
+// register one of the same name, each window is made of its own module's,
+// and a module that takes its class back (as a library does when it is
+// unloaded) leaves the other module's in place.
+TEST_F(Windows, EachModuleKeepsItsOwnClassOfAName) {
+  static const auto proc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    return m == WM_USER ? 1000 : DefWindowProcA(h, m, w, l);
+  };
+  static const auto otherProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    return m == WM_USER ? 2000 : DefWindowProcA(h, m, w, l);
+  };
+  const auto program = reinterpret_cast<HINSTANCE>(0x51);
+  const auto library = reinterpret_cast<HINSTANCE>(0x52);
+  WNDCLASSA wc{};
+  wc.lpszClassName = "SharedName";
+  wc.lpfnWndProc = proc;
+  wc.hInstance = program;
+  ASSERT_TRUE(RegisterClassA(&wc));
+  EXPECT_FALSE(RegisterClassA(&wc));  // the same module twice
+  wc.lpfnWndProc = otherProc;
+  wc.hInstance = library;
+  ASSERT_TRUE(RegisterClassA(&wc));
+  auto make = [](HINSTANCE module) {
+    return CreateWindowExA(0, "SharedName", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, module, nullptr);
+  };
+  HWND mine = make(program), theirs = make(library);
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_EQ(SendMessageA(mine, WM_USER, 0, 0), 1000);
+  EXPECT_EQ(SendMessageA(theirs, WM_USER, 0, 0), 2000);
+  DestroyWindow(theirs);
+  ASSERT_TRUE(UnregisterClassA("SharedName", library));
+  EXPECT_FALSE(UnregisterClassA("SharedName", library));
+  HWND again = make(program);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(SendMessageA(again, WM_USER, 0, 0), 1000);
+  WNDCLASSA info{};
+  EXPECT_TRUE(GetClassInfoA(program, "SharedName", &info));
+  DestroyWindow(mine);
+  DestroyWindow(again);
+  EXPECT_TRUE(UnregisterClassA("SharedName", program));
+  EXPECT_EQ(make(program), nullptr);
+}
+
 TEST_F(Windows, TheQueueDeliversPostedThenInputThenPaintThenTimers) {
   HWND w = Top("w");
   wnd::PumpMessages();
