@@ -75,13 +75,15 @@ Class* FindClass(LPCSTR name, HINSTANCE instance = nullptr) {
   if (!name) return nullptr;
   EnsureSystemClasses();
   std::lock_guard<std::recursive_mutex> g(TableLock());
-  if (IS_INTRESOURCE(name)) {
+  std::string key;
+  if (IS_INTRESOURCE(name)) {  // the atom of a name
     ATOM atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
     for (Class* c : Classes())
-      if (c->atom == atom) return c;
-    return nullptr;
+      if (c->atom == atom) key = Lower(c->name);
+    if (key.empty()) return nullptr;
+  } else {
+    key = Lower(name);
   }
-  std::string key = Lower(name);
   // The process's own classes come before the system's of the same name.
   for (Class* c : Classes())
     if (!c->system && c->instance == instance && Lower(c->name) == key) return c;
@@ -107,9 +109,13 @@ ATOM AddClass(const WNDCLASSEXA& wc, bool system) {
       SetLastError(ERROR_CLASS_ALREADY_EXISTS);
       return 0;
     }
+  // One name, one atom, whichever module registers a class of it.
+  ATOM atom = 0;
+  for (Class* c : Classes())
+    if (Lower(c->name) == Lower(name)) atom = c->atom;
   auto* c = new Class;
   c->name = name;
-  c->atom = g_nextAtom++;
+  c->atom = atom ? atom : g_nextAtom++;
   c->style = wc.style;
   c->proc = wc.lpfnWndProc;
   c->wndExtra = wc.cbWndExtra;
@@ -672,13 +678,15 @@ extern "C" HWND FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR 
   }
   Class* cls = className ? FindClass(className) : nullptr;
   if (className && !cls) return nullptr;
+  // A class is named, whichever module's class of the name a window is of.
+  const std::string key = cls ? Lower(cls->name) : std::string();
   bool started = after == nullptr;
   for (Window* w : *list) {
     if (!started) {
       started = w->handle == after;
       continue;
     }
-    if (cls && w->cls != cls) continue;
+    if (cls && Lower(w->cls->name) != key) continue;
     if (windowName && Lower(w->text) != Lower(windowName)) continue;
     return w->handle;
   }

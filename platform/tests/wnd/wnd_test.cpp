@@ -174,13 +174,17 @@ TEST_F(Windows, EachModuleKeepsItsOwnClassOfAName) {
   wc.hInstance = library;
   ASSERT_TRUE(RegisterClassA(&wc));
   auto make = [](HINSTANCE module) {
-    return CreateWindowExA(0, "SharedName", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, module, nullptr);
+    const char* title = module == reinterpret_cast<HINSTANCE>(0x51) ? "mine" : "theirs";
+    return CreateWindowExA(0, "SharedName", title, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, module, nullptr);
   };
   HWND mine = make(program), theirs = make(library);
   ASSERT_NE(mine, nullptr);
   ASSERT_NE(theirs, nullptr);
   EXPECT_EQ(SendMessageA(mine, WM_USER, 0, 0), 1000);
   EXPECT_EQ(SendMessageA(theirs, WM_USER, 0, 0), 2000);
+  // A search by the class's name finds the windows of either.
+  EXPECT_EQ(FindWindowA("SharedName", "mine"), mine);
+  EXPECT_EQ(FindWindowA("SharedName", "theirs"), theirs);
   DestroyWindow(theirs);
   ASSERT_TRUE(UnregisterClassA("SharedName", library));
   EXPECT_FALSE(UnregisterClassA("SharedName", library));
