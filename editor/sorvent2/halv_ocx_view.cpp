@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "common/file_helpers.h"
@@ -12,6 +13,7 @@
 #include "editor/halv_lsm_stub.h"
 #include "engine/app_lsm.h"
 #include "platform/clipboard.h"
+#include "platform/data_file.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/global_memory.h"
@@ -370,19 +372,34 @@ BOOL CHalvOcxView::IsPlainFileName(const char* name) {
   return 1;
 }
 
+// The largest persisted text read: far above what an editor holds, far below
+// what would weigh on the memory.
+constexpr size_t kPersistedCap = size_t{64} << 20;
+
+// The persisted text is read whole, every byte of it: the ACII reader drops a
+// zero byte (a damaged file's), as it drops the format's other control bytes,
+// and reads on. A file that is there but cannot be read whole (not a file,
+// unreadable, too large) is told, and kept: the text is not saved over it.
 void CHalvOcxView::LoadInitialText() {
   if (!initialised_) return;
   BOOL fromFile = 0;
+  persistedUnread_ = 0;
   if (!props_.isStatic && IsPlainFileName(props_.persistFilename)) {
     const std::string path = PersistFolder() + static_cast<const char*>(props_.persistFilename);
-    const int size = GetFileSizeByName(path.c_str());
-    if (size >= 0 && FileExists(path.c_str())) {
-      std::vector<char> data(static_cast<size_t>(size) + 1, 0);
-      if (size == 0 || ReadFileToBuffer(path.c_str(), size, data.data())) {
-        props_.text = data.data();
-        props_.htmlPage.clear();
-        fromFile = 1;
-      }
+    std::string bytes;
+    const platform::DataFault fault = platform::ReadDataFileCapped(path, kPersistedCap, &bytes);
+    if (fault == platform::DataFault::None || fault == platform::DataFault::Empty) {
+      const int size = static_cast<int>(bytes.size());
+      std::memcpy(props_.text.GetBuffer(size), bytes.data(), bytes.size());
+      props_.text.ReleaseBuffer(size);
+      props_.htmlPage.clear();
+      fromFile = 1;
+    } else if (fault != platform::DataFault::Missing) {
+      persistedUnread_ = 1;
+      char text[512];
+      std::snprintf(text, sizeof text, kPersistedUnread, static_cast<const char*>(props_.persistFilename),
+                    platform::DataFaultText(fault));
+      ReportError(text);
     }
   }
   if (props_.text.IsEmpty()) {
@@ -616,6 +633,10 @@ void CHalvOcxView::OnDestroy() {
 
 void CHalvOcxView::SavePersisted() {
   if (props_.isStatic || !IsPlainFileName(props_.persistFilename)) return;
+  if (persistedUnread_) {
+    LOG_TRACE(log_.get(), kSource, __LINE__, "HALVOCXVIEW::OnDestroy the persisted text was not read: kept as it is");
+    return;
+  }
   void* block = nullptr;
   text_->GetACII(sel_, &block, 0);
   if (!block) return;

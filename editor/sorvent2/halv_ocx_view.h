@@ -260,6 +260,8 @@ class CHalvOcxView : public CCommonWnd, public CSmartWorld, public CHalvView {
 
   HWND window_handle_ = nullptr;
   BOOL initialised_ = 0;
+  // The persisted file is there but was not read whole: it is not saved over.
+  BOOL persistedUnread_ = 0;
   CAppLSM* manager_ = nullptr;
   CHalvText* text_ = nullptr;
   HMODULE halvik_ = nullptr;

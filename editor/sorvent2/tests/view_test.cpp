@@ -2,8 +2,13 @@
 // the persisted text, the events, painting before the start.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "bytes.h"
 #include "devanagari.h"
 #include "editor_fixture.h"
 #include "lsan_suppressions.h"
@@ -150,6 +155,70 @@ TEST_F(EditorTest, AStaticEditorNeitherLoadsNorWritesThePersistedText) {
   EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), "");
   DestroyWindow(e.Window());
   EXPECT_EQ(testsupport::ReadText(TempFile("note.aci")), kStart + "old");
+}
+
+// Rule: the persisted text is read whole, through a zero byte a damaged file
+// holds (a zero byte is no text: the reader drops it, as the format's other
+// control bytes, and reads on), and the next save writes every character
+// read. The file, and zero bytes at the start, the end, in a row and
+// between an escape's two bytes' neighbours.
+TEST_F(EditorTest, APersistedTextIsReadWholeThroughAZeroByte) {
+  const struct {
+    std::string file, text;  // the file, and the characters it holds
+  } cases[] = {
+      {kStart + "\xEF\x41" + std::string("abc\0def", 7), "abcdef"},
+      {std::string("\0", 1) + kStart + "\xEF\x41xy", "xy"},
+      {kStart + "\xEF\x41xy" + std::string("\0\0", 2), "xy"},
+      {kStart + kHindi + ToIscii("कम") + std::string("\0\0\0", 3) + ToIscii("ल") + "\r\n\xEF\x41z", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::Hex(c.file));
+    testsupport::WriteText(TempFile("note.aci"), c.file);
+    RecordingEditor& e = NewEditor([](RecordingEditor& x) { Put(x, &CHalvILEditBase::put_PersistFilename, "note.aci"); });
+    std::string without = c.file;
+    without.erase(std::remove(without.begin(), without.end(), '\0'), without.end());
+    RecordingEditor& reference = NewEditor();
+    Put(reference, &CHalvILEditBase::put_Text, without);
+    const std::string text = Get(e, &CHalvILEditBase::get_Text);
+    EXPECT_EQ(testsupport::Hex(text), testsupport::Hex(Get(reference, &CHalvILEditBase::get_Text)));
+    if (!c.text.empty()) {
+      EXPECT_EQ(Get(e, &CHalvILEditBase::get_PlainISCII), c.text);
+    }
+    EXPECT_TRUE(e.events.empty());  // nothing to tell
+    DestroyWindow(e.Window());
+    EXPECT_EQ(testsupport::Hex(testsupport::ReadText(TempFile("note.aci"))), testsupport::Hex(text));
+  }
+}
+
+// Rule: a persisted text that is there but cannot be read whole (a pipe, a
+// file beyond any text's size) is told, with its name and what is wrong,
+// and kept as it is: the editor's text is not saved over it.
+TEST_F(EditorTest, APersistedTextThatCannotBeReadIsToldAndKept) {
+  const std::string fifo = TempFile("pipe.aci"), huge = TempFile("huge.aci");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    std::ofstream(huge, std::ios::binary) << kStart << "start";
+  }
+  fs::resize_file(huge, (size_t{64} << 20) + 1);  // sparse: nothing written
+  for (const char* name : {"pipe.aci", "huge.aci"}) {
+    SCOPED_TRACE(name);
+    const auto before = platform::MessageBoxesShown().size();
+    RecordingEditor& e = NewEditor([&](RecordingEditor& x) { Put(x, &CHalvILEditBase::put_PersistFilename, name); });
+    const auto boxes = platform::MessageBoxesShown();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_NE(boxes.back().text.find(name), std::string::npos) << boxes.back().text;
+    EXPECT_NE(boxes.back().text.find(name[0] == 'p' ? "not a file" : "too large"), std::string::npos)
+        << boxes.back().text;
+    EXPECT_EQ(e.events, std::vector<std::string>{"OnError"});
+    Type(e, "typed");
+    DestroyWindow(e.Window());
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(fs::file_size(huge), (size_t{64} << 20) + 1);
+  std::ifstream in(huge, std::ios::binary);
+  std::string head(kStart.size() + 5, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  EXPECT_EQ(head, kStart + "start");
 }
 
 // The persisted file is named by a plain file name in the temporary folder;
