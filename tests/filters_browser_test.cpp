@@ -513,4 +513,122 @@ TEST_F(FiltersInABrowser, ReferencesReadAsABrowserReadsThem) {
               held);
 }
 
+// UTF-8 of UTF-16 text (well-formed input only).
+std::string Utf8Of(const std::u16string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      out += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return out;
+}
+
+// The characters a browser shows as a blank or as nothing, against Chromium
+// itself: each text stands in a paragraph beside the text the browser draws
+// alike (written with no-break spaces where blanks stand together or at an
+// edge, which a page would fold), and the browser measures the two, in a
+// paragraph's white space and in preformatted white space: the same width
+// and one line each. The rule: the filter reads the page file (in UTF-8, and
+// in UTF-16 with its mark) so that each text is the document of the text
+// beside it. A list's options are lines of their own, as the browser's text
+// of the page gives them.
+TEST_F(FiltersInABrowser, BlanksAndNothingAsTheBrowserShowsThem) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << "no browser engine installed";
+  const struct {
+    std::u16string text, shown;
+  } cases[] = {
+      {u"\u0915\u2028\u0937", u"\u0915 \u0937"},
+      {u"\u0915\u2029\u0937", u"\u0915 \u0937"},
+      {u"abc\u2028def\u2029g", u"abc def g"},
+      {u"\u0915 \u2028 \u0937", u"\u0915   \u0937"},
+      {u"\u2028\u0915\u2029\u2029", u" \u0915  "},
+      {u"\u0915\u0085\u0937 a\u0085b", u"\u0915\u0937 ab"},
+      {u"\u0915\u094D\u0085\u0937", u"\u0915\u094D\u200C\u0937"},
+      {u"\u0915 \u00AD! \u0916", u"\u0915 ! \u0916"},
+      {u"\u0915 \u00AD\u0916", u"\u0915 \u0916"},
+      {u"\u0967\u0968\u200D\u0969", u"\u0967\u0968\u0969"},
+      {u"\u0915\u0964\u200D \u0967\u200D", u"\u0915\u0964 \u0967"},
+  };
+  // The shown text as a page writes it: a blank beside a blank or at an edge
+  // is a no-break space.
+  auto unfolded = [](const std::u16string& text) {
+    std::u16string out = text;
+    for (size_t i = 0; i < out.size(); ++i)
+      if (out[i] == u' ' && (i == 0 || i + 1 == out.size() || out[i - 1] == u' ' || out[i - 1] == u'\u00A0'))
+        out[i] = u'\u00A0';
+    return out;
+  };
+  const std::string options = "\xE0\xA4\x95\xE0\xA5\x8D|\xE0\xA4\xB7";  // KA halant, SSA
+  std::string body;
+  for (const auto& c : cases)
+    body += "<p><span>" + Utf8Of(c.text) + "</span></p><p><span>" + Utf8Of(unfolded(c.shown)) + "</span></p>";
+  body += "<div id=list><select><option>\xE0\xA4\x95\xE0\xA5\x8D<option>\xE0\xA4\xB7</select></div>";
+  const std::string page = Path("shown.htm");
+  testsupport::WriteText(
+      page, "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>p{font:24px 'Noto Sans Devanagari',sans-serif}"
+            "</style></head><body>" + body +
+            "<script>const spans = [...document.querySelectorAll('p > span')];"
+            "const lines = s => new Set([...s.getClientRects()].map(r => Math.round(r.top))).size;"
+            "const measure = () => spans.map(s => s.getBoundingClientRect().width.toFixed(2) + ',' + lines(s))"
+            ".join(' ');"
+            "document.body.dataset.normal = measure();"
+            "spans.forEach(s => s.parentNode.style.whiteSpace = 'pre-wrap');"
+            "document.body.dataset.pre = measure();"
+            "document.body.dataset.options = document.getElementById('list').innerText.trim().split('\\n').join('|');"
+            "</script></body></html>");
+
+  // The filter: each text reads as the text beside it; the options, each a
+  // paragraph of its own, last.
+  const Document doc = ReadPage(page);
+  ASSERT_EQ(doc.size(), 2 * std::size(cases) + 2);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(doc[2 * i], doc[2 * i + 1]) << Utf8Of(cases[i].text);
+  std::string lines;
+  for (size_t p = doc.size() - 2; p < doc.size(); ++p) {
+    lines += p + 2 == doc.size() ? "" : "|";
+    for (const LanguageRun& r : doc[p]) lines += Utf8(r.text, r.language);
+  }
+  EXPECT_EQ(lines, options);
+  // The same page in UTF-16, told by its mark.
+  std::u16string wide;
+  for (const char32_t c : CodePoints(testsupport::ReadText(page))) wide += static_cast<char16_t>(c);
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t u : wide) utf16 += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+  const std::string widePage = Path("shown16.htm");
+  testsupport::WriteText(widePage, utf16);
+  EXPECT_EQ(ReadPage(widePage), doc);
+
+  // The browser: each text as wide as the text beside it, on one line, in
+  // both kinds of white space; the options one a line.
+  const std::string dom = BrowserDom(page);
+  auto attribute = [&dom](const std::string& name) {
+    const size_t at = dom.find(name + "=\"");
+    return at == std::string::npos ? std::string() : dom.substr(at + name.size() + 2, dom.find('"', at + name.size() + 2) - at - name.size() - 2);
+  };
+  for (const char* mode : {"data-normal", "data-pre"}) {
+    std::istringstream in(attribute(mode));
+    std::vector<std::pair<double, int>> spans;
+    for (std::string item; in >> item;)
+      spans.emplace_back(std::stod(item), std::stoi(item.substr(item.find(',') + 1)));
+    ASSERT_EQ(spans.size(), 2 * std::size(cases)) << mode << ": " << dom;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      EXPECT_NEAR(spans[2 * i].first, spans[2 * i + 1].first, 0.02) << mode << " " << Utf8Of(cases[i].text);
+      EXPECT_EQ(spans[2 * i].second, 1) << mode << " " << Utf8Of(cases[i].text);
+      EXPECT_EQ(spans[2 * i + 1].second, 1) << mode << " " << Utf8Of(cases[i].text);
+    }
+  }
+  EXPECT_EQ(attribute("data-options"), options) << dom;
+}
+
 }  // namespace

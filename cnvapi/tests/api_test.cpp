@@ -209,6 +209,42 @@ TEST_F(ApiTest, HindiProseRoundTripsThroughTheDisplayFontCode) {
   EXPECT_EQ(back, Swapped(IsciiToUtf16(iscii, QEX_LITTLE_ENDIAN)));
 }
 
+// Rule: Unicode goes into ISCII, and through it into the display font's
+// code, as a browser shows it: the line and paragraph separators a blank
+// each, the next line control nothing (after a halant the explicit halant),
+// a joiner after a digit or a danda nothing. Each text converts as the text
+// beside it, which the browser showed alike.
+TEST_F(ApiTest, WhatABrowserShowsAsABlankOrNothing) {
+  const struct {
+    U16 text, shown;
+    bool font;  // no English letters: the display font's code holds it
+  } cases[] = {
+      {{0x0915, 0x2028, 0x0937}, {0x0915, ' ', 0x0937}, true},
+      {{0x0915, 0x2029, 0x2029, 0x0937}, {0x0915, ' ', ' ', 0x0937}, true},
+      {{'a', 0x2028, 'b'}, {'a', ' ', 'b'}, false},
+      {{0x0915, 0x0085, 0x0937}, {0x0915, 0x0937}, true},
+      {{0x0915, 0x094D, 0x0085, 0x0937}, {0x0915, 0x094D, 0x200C, 0x0937}, true},
+      {{0x0967, 0x0968, 0x200D, 0x0969}, {0x0967, 0x0968, 0x0969}, true},
+      {{0x0915, 0x0964, 0x200D, ' ', 0x0967, 0x200D}, {0x0915, 0x0964, ' ', 0x0967}, true},
+  };
+  auto font = [](const U16& text) {
+    return Converted<std::string>(8 * text.size(), [&](char* out, unsigned* n, int* e) {
+      return api_.QEXUnicode2FC(Terminated(text).data(), Count(text), "Hindi", "", out, n, e, QEX_LITTLE_ENDIAN);
+    });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Hex(std::string(reinterpret_cast<const char*>(c.text.data()), 2 * c.text.size())));
+    EXPECT_EQ(Hex(Utf16ToIscii(c.text, QEX_LITTLE_ENDIAN)), Hex(Utf16ToIscii(c.shown, QEX_LITTLE_ENDIAN)));
+    EXPECT_EQ(Hex(Utf16ToIscii(Swapped(c.text), QEX_BIG_ENDIAN)), Hex(Utf16ToIscii(c.shown, QEX_LITTLE_ENDIAN)));
+    if (c.font) {
+      EXPECT_EQ(Hex(font(c.text)), Hex(font(c.shown)));
+    }
+  }
+  EXPECT_EQ(Hex(WithoutEscapes(Utf16ToIscii({0x0915, 0x2028, 0x0937}, QEX_LITTLE_ENDIAN))), Hex("\xB3 \xD6"));
+  EXPECT_EQ(Hex(WithoutEscapes(Utf16ToIscii({0x0967, 0x0968, 0x200D, 0x0969}, QEX_LITTLE_ENDIAN))),
+            Hex("\xF2\xF3\xF4"));
+}
+
 TEST_F(ApiTest, IsciiVariantsRoundTrip) {
   const std::string iscii = Utf16ToIscii(Utf8ToUtf16(HindiProse(8 * 1024), 1), 1);
   struct Pair {

@@ -83,9 +83,9 @@ std::string CHalvOcxView::UnicodeToAcii(const char16_t* text, size_t length) {
 
 // Font code that reached the clipboard as Unicode: each character stands for
 // the windows-1252 byte it came from; one that no byte gives is "?"; one that
-// shows nothing is nothing.
+// shows nothing is nothing, a line or paragraph separator a blank.
 std::string CHalvOcxView::FontCodeOfUnicode(const std::u16string& text) {
-  const std::u16string unicode = acii::WithoutInvisibles(text.data(), text.size());
+  const std::u16string unicode = acii::AsShown(text.data(), text.size());
   std::string out;
   for (char16_t u : unicode) {
     if (u == 0) break;  // the text's terminator

@@ -334,8 +334,8 @@ HRESULT CHalvILEditBase::get_PhoneticText(BSTR* out) {
 
 HRESULT CHalvILEditBase::put_PhoneticText(BSTR value) {
   return Guard([&] {
-    // A character that shows nothing is nothing here too.
-    std::u16string shown = acii::WithoutInvisibles(value, value ? SysStringLen(value) : 0);
+    // Each character as it shows, as everywhere else.
+    std::u16string shown = acii::AsShown(value, value ? SysStringLen(value) : 0);
     std::string roman = Narrow(shown.data());
     acii::ControlsAsMarks(roman);  // as on every way text comes in
     if (initialised_ && !roman.empty()) text_->InsertPhoneticText(this, roman.c_str());

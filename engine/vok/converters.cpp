@@ -375,11 +375,13 @@ int Uc2ScBlocks(const unsigned short*& p, const unsigned short* e, char*& d, boo
 // UTF-16 to ISCII over n units: the bytes of each code point from the table,
 // an escape where the script changes. A character ISCII cannot hold costs
 // itself: it becomes SUB. The characters that show nothing (default
-// ignorable) are read by the Indian word they stand in: after a halant the
-// zero width joiner is ISCII's soft halant (a nukta), and the non-joiner, as
-// every other of them, which a browser draws the halant visible after too,
-// its explicit halant (a second halant); elsewhere in a word the zero width
-// joiner is INV; and anywhere else each joins nothing and is left out.
+// ignorable, and the next line control: textmarks::ShowsNothing) are read by
+// the Indian word they stand in: after a halant the zero width joiner is
+// ISCII's soft halant (a nukta), and the non-joiner, as every other of them,
+// which a browser draws the halant visible after too, its explicit halant (a
+// second halant); elsewhere in a word the zero width joiner is INV; and
+// anywhere else (after a digit too) each joins nothing and is left out. The
+// line and paragraph separators are a blank each, as a browser shows them.
 template <bool kSwap, class Out>
 void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, const uint16_t* bytesOf,
            const uint16_t* devanagari) {
@@ -471,7 +473,11 @@ void Uc2Sc(const unsigned short* p, size_t n, Out& out, const int* blockIndex, c
           continue;
         }
       }
-      if (textmarks::DefaultIgnorable(v)) {
+      if (textmarks::ShownAsBlank(v)) {
+        out.Put(' ');
+        continue;
+      }
+      if (textmarks::ShowsNothing(v)) {
         if (before.halant)
           out.Put(static_cast<char>(v == kZwj ? kIsciiNukta : kIsciiHalant));
         else if (v == kZwj && before.word)

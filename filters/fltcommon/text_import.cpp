@@ -202,9 +202,10 @@ std::string CTextImport::Convert(const unsigned short* units, int n) {
   int written = 0;
   int ok = manager_ ? manager_->UC2SC(units, 0, n - 1, iscii, static_cast<int>(sizeof iscii), &written, 0, 3, 1) : 0;
   // The converter stands SUB for a character ISCII cannot hold; here that
-  // character is not convertible either.
+  // character is not convertible either. One that shows nothing converts to
+  // nothing.
   const bool substituted = n == 1 && written == 1 && iscii[0] == '\x1A' && units[0] != 0x1A;
-  if (!ok || substituted || written <= 0 || written >= static_cast<int>(sizeof iscii)) {
+  if (!ok || substituted || written < 0 || written >= static_cast<int>(sizeof iscii)) {
     // Not convertible: ASCII stands for itself, anything else for "?" (its low
     // byte would be another letter, or markup).
     written = 0;

@@ -29,13 +29,15 @@ bool ShowsNothingAt(const char16_t* text, size_t length, size_t i) {
   const char32_t c = UnitsAt(text, length, i) == 2
                          ? 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00)
                          : text[i];
-  return textmarks::DefaultIgnorable(c);
+  return textmarks::ShowsNothing(c);
 }
 
-// A no-break space, and the blanks of other widths (en, em, thin, hair, the
-// ideographic space...): the document has one blank.
+// A no-break space, the blanks of other widths (en, em, thin, hair, the
+// ideographic space...), and the line and paragraph separators a browser
+// draws as a blank: the document has one blank.
 bool IsBlank(char16_t u) {
-  return u == 0xA0 || (u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F || u == 0x3000;
+  return u == 0xA0 || (u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F || u == 0x3000 ||
+         textmarks::ShownAsBlank(u);
 }
 
 // UC2SC of units, appended; false when the manager cannot convert them all.
@@ -115,9 +117,12 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
   // An Indian word starts at a letter, or at the dotted circle of INV.
   auto indian = [&letter](char16_t u) { return letter(u) || u == textmarks::kDottedCircle; };
   // What tells the language of the blanks and marks before it: an Indian
-  // word, an English word's letter or digit, a line's end.
+  // word, an English word's letter or digit, a line's end. A character that
+  // shows nothing (the soft hyphen, a letter of code page 1252 as well) tells
+  // nothing.
   auto tells = [&indian](char16_t u) {
-    return indian(u) || u == '\r' || u == '\n' || (u < 0x80 ? std::isalnum(u) != 0 : EnglishByte(u) > 0xA0);
+    return indian(u) || u == '\r' || u == '\n' ||
+           (u < 0x80 ? std::isalnum(u) != 0 : !textmarks::ShowsNothing(u) && EnglishByte(u) > 0xA0);
   };
   // Blanks and marks held back from the piece before read on with this one;
   // while a piece tells nothing either, it only goes on the stretch held.
@@ -218,13 +223,14 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
   return out;
 }
 
-std::u16string WithoutInvisibles(const char16_t* text, size_t length) {
+std::u16string AsShown(const char16_t* text, size_t length) {
   std::u16string out;
   if (!text) return out;
   out.reserve(length);
   for (size_t i = 0; i < length;) {
     const size_t size = UnitsAt(text, length, i);
-    if (!ShowsNothingAt(text, length, i)) out.append(text + i, size);
+    if (textmarks::ShownAsBlank(text[i])) out += u' ';
+    else if (!ShowsNothingAt(text, length, i)) out.append(text + i, size);
     i += size;
   }
   return out;

@@ -174,8 +174,8 @@ void CHTMLImport::PreformattedBreak() { LineBreak(HtmlTagRecord()); }
 
 namespace {
 
-// Elements a browser lays out as blocks: the edge of one (its start or its
-// end) ends the line the text before it is on.
+// Elements a browser lays out as blocks (and a list with its options): the
+// edge of one (its start or its end) ends the line the text before it is on.
 bool IsBlockElement(const std::string& lowerName) {
   static const char* const kBlocks[] = {
       "address", "article", "aside",  "blockquote", "caption", "center",  "dd",     "details", "dialog",
@@ -186,7 +186,10 @@ bool IsBlockElement(const std::string& lowerName) {
       "th",      "thead",   "tr",     "ul",         "xmp"};
   for (const char* name : kBlocks)
     if (lowerName == name) return true;
-  return false;
+  // A list's options are texts of their own, each on a line of its own as a
+  // browser's text of the page (innerText) gives them and a list box shows
+  // them, never one word run together.
+  return lowerName == "select" || lowerName == "option" || lowerName == "optgroup";
 }
 
 // Elements whose text keeps its blanks and line breaks.

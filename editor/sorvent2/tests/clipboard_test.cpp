@@ -242,7 +242,8 @@ TEST_F(EditorTest, TextsKeepTheirCharactersAndLanguagesFromTheFirstOn) {
 // Rule: Unicode text that comes in keeps TAB, CR and LF; every other control
 // character (U+0001 to U+001F, U+007F, U+0080 to U+009F; U+0000 too where the
 // route carries it) is one the document cannot hold: "?" in its place, and
-// the letters around it stay. The same on every way in: the Unicode property,
+// the letters around it stay; but the next line control (U+0085), which a
+// browser shows as nothing, is nothing. The same on every way in: the Unicode property,
 // a paste of text, HTML put, pasted or set as the text (written as a
 // reference or as the character itself, on a Unicode page and on a page in
 // the display font's code), text pasted as the Indian font's code and
@@ -276,7 +277,7 @@ TEST_F(EditorTest, ControlCharactersComeInByOneRule) {
       EXPECT_EQ(back.substr(back.size() - 2), u"cd");
       EXPECT_GE(back.size(), 5u);
     } else {
-      EXPECT_EQ(back, u"ab?cd");
+      EXPECT_EQ(back, u == 0x85 ? u"abcd" : u"ab?cd");
     }
     if (u == 0) continue;
     const std::u16string block = put + u'\0';
@@ -510,6 +511,19 @@ struct WaysIn {
     out.emplace_back("HTML pasted", Get(plain, &CHalvILEditBase::get_Text));
     return out;
   }
+  // Text whose characters stand for bytes: phonetic text put, or Unicode text
+  // pasted as the Indian font's code.
+  std::string OfBytes(const std::u16string& text, bool phonetic) {
+    plain.ClearText();
+    if (phonetic) {
+      PutWide(plain, &CHalvILEditBase::put_PhoneticText, text);
+    } else {
+      const std::u16string block = text + u'\0';
+      Place(CF_UNICODETEXT, block.data(), block.size() * 2);
+      Command(plain, CHalvOcxView::kCmdPasteIndian);
+    }
+    return Get(plain, &CHalvILEditBase::get_Text);
+  }
 };
 
 // A text as a page's body: "<" and "&" by reference, each line end a line
@@ -636,21 +650,104 @@ TEST_F(EditorTest, EveryInvisibleCharacterOnEveryWayIn) {
     for (const auto& way : ways.OfPage("<p>" + PageBody(text, references) + "</p>")) got.push_back(way);
   for (const auto& [way, document] : got) EXPECT_TRUE(document == want) << way << ": " << Parting(document, want);
 
-  auto asBytes = [&](const std::u16string& t, bool phonetic) {
-    e.ClearText();
-    if (phonetic) {
-      PutWide(e, &CHalvILEditBase::put_PhoneticText, t);
-    } else {
-      const std::u16string block = t + u'\0';
-      Place(CF_UNICODETEXT, block.data(), block.size() * 2);
-      Command(e, CHalvOcxView::kCmdPasteIndian);
-    }
-    return Get(e, &CHalvILEditBase::get_Text);
-  };
-  const std::string phonetic = asBytes(roman, true), phoneticWant = asBytes(romanRead, true);
+  const std::string phonetic = ways.OfBytes(roman, true), phoneticWant = ways.OfBytes(romanRead, true);
   EXPECT_TRUE(phonetic == phoneticWant) << "phonetic text: " << Parting(phonetic, phoneticWant);
-  const std::string indian = asBytes(fontCode, false), indianWant = asBytes(fontCodeRead, false);
+  const std::string indian = ways.OfBytes(fontCode, false), indianWant = ways.OfBytes(fontCodeRead, false);
   EXPECT_TRUE(indian == indianWant) << "pasted as Indian text: " << Parting(indian, indianWant);
+}
+
+// Rule: a character goes in as a browser shows it (Chromium, in a page and
+// in plain text alike): the line and paragraph separators as a blank each,
+// folded with no blank beside them and kept at a line's start; the next line
+// control as nothing (after a halant the halant shows: the explicit halant);
+// a soft hyphen as nothing that tells no language, so that the blanks and
+// marks before it keep theirs; a joiner after a digit or a danda as nothing.
+// Each text below reads as the one written beside it, as the browser showed
+// the two alike, on every way in: the Unicode property, a paste of text, and
+// a page with the characters as themselves or by reference, put as HTML (as
+// characters, and as a UTF-8 file's bytes with its mark), set as the text and
+// pasted.
+TEST_F(EditorTest, WhatABrowserShowsAsABlankOrNothingOnEveryWayIn) {
+  WaysIn ways{NewEditor(), NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); })};
+  const struct {
+    std::u16string text, shown;
+  } cases[] = {
+      {u"\u0915\u2028\u0937", u"\u0915 \u0937"},
+      {u"\u0915\u2029\u0937", u"\u0915 \u0937"},
+      {u"abc\u2028def\u2029g", u"abc def g"},
+      {u"\u0915 \u2028 \u0937", u"\u0915   \u0937"},
+      {u"\u2028\u0915\u2029\u2029", u" \u0915  "},
+      {u"\u0915\u2028x", u"\u0915 x"},
+      {u"\u0915\u0085\u0937 a\u0085b", u"\u0915\u0937 ab"},
+      {u"\u0915\u094D\u0085\u0937", u"\u0915\u094D\u200C\u0937"},
+      {u"\u0915 \u00AD! \u0916", u"\u0915 ! \u0916"},
+      {u"\u0915 \u00AD\u0916", u"\u0915 \u0916"},
+      {u"\u0915, \u00AD\u00AD- \u0916", u"\u0915, - \u0916"},
+      {u"\u0915 \u00ADlotus", u"\u0915 lotus"},
+      {u"\u0915 \u200B\u2060! \u0916", u"\u0915 ! \u0916"},
+      {u"\u0967\u0968\u200D\u0969", u"\u0967\u0968\u0969"},
+      {u"\u0915\u0964\u200D \u0967\u200D", u"\u0915\u0964 \u0967"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.text));
+    const std::string want = ways.OfText(c.shown).front().second;
+    auto got = ways.OfText(c.text);
+    for (bool references : {false, true}) {
+      // A reference to 133 names code page 1252's ellipsis, as a browser reads
+      // it: the next line control is written as itself only.
+      if (references && c.text.find(u'\u0085') != std::u16string::npos) continue;
+      const std::string body = "<p>" + PageBody(c.text, references) + "</p>";
+      for (const auto& way : ways.OfPage(body)) got.push_back(way);
+      // A page file's bytes as a host read them: UTF-8 told by its mark.
+      RecordingEditor& e = ways.plain;
+      e.ClearText();
+      Put(e, &CHalvILEditBase::put_HTML, "\xEF\xBB\xBF" + body);
+      got.emplace_back("HTML put as a file's bytes", Get(e, &CHalvILEditBase::get_Text));
+    }
+    for (const auto& [way, document] : got)
+      EXPECT_EQ(testsupport::Hex(document), testsupport::Hex(want)) << way;
+  }
+  // Text whose characters stand for bytes reads so too.
+  for (bool phonetic : {true, false}) {
+    EXPECT_EQ(testsupport::Hex(ways.OfBytes(u"ka\u2028ma\u0085 ga\u2029", phonetic)),
+              testsupport::Hex(ways.OfBytes(u"ka ma ga ", phonetic)))
+        << (phonetic ? "phonetic text" : "pasted as Indian text");
+  }
+  // The documents the issue named, byte by byte.
+  RecordingEditor& e = ways.plain;
+  auto plain = [&](const std::u16string& text) {
+    e.ClearText();
+    PutWide(e, &CHalvILEditBase::put_Unicode, text);
+    return testsupport::Hex(Get(e, &CHalvILEditBase::get_PlainISCII));
+  };
+  EXPECT_EQ(plain(u"\u0915\u2028\u0937"), testsupport::Hex("\xB3 \xD6"));
+  EXPECT_EQ(plain(u"\u0967\u0968\u200D\u0969"), testsupport::Hex("\xF2\xF3\xF4"));
+  e.ClearText();
+  PutWide(e, &CHalvILEditBase::put_Unicode, u"\u0915 \u00AD\u0916");
+  EXPECT_EQ(Get(e, &CHalvILEditBase::get_Text).find("\xEF\x41"), std::string::npos) << "no English";
+}
+
+// Rule: the options of a list are texts of their own, each on a line of its
+// own as a browser's text of the page gives them (and a list box shows
+// them): never run together into one word. The list's edges end the lines
+// around it.
+TEST_F(EditorTest, AListsOptionsAreLinesOfTheirOwn) {
+  WaysIn ways{NewEditor(), NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); })};
+  const struct {
+    std::string page;
+    std::u16string shown;
+  } cases[] = {
+      {"<select><option>\xE0\xA4\x95\xE0\xA5\x8D<option>\xE0\xA4\xB7</select>", u"\u0915\u094D\r\n\u0937"},
+      {"<p>abc <select><option>a</option><option>b</option></select> def</p>", u"abc\r\na\r\nb\r\ndef"},
+      {"x<select size=2><optgroup label=g><option>\xE0\xA4\x95<option>\xE0\xA4\x96</optgroup></select>y",
+       u"x\r\n\u0915\r\n\u0916\r\ny"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string want = ways.OfText(c.shown).front().second;
+    for (const auto& [way, document] : ways.OfPage(c.page))
+      EXPECT_EQ(testsupport::Hex(document), testsupport::Hex(want)) << way;
+  }
 }
 
 // Rule: the language of blanks, marks and digits is the Unicode text's own

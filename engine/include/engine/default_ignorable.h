@@ -36,4 +36,15 @@ inline bool DefaultIgnorable(char32_t c) {
   return c <= after[-1].last;
 }
 
+// What a browser shows, in a page and in plain text alike, for the
+// characters that are neither letters nor white space of the page and that
+// the document has no character of (as Chromium draws them): the line and
+// paragraph separators (U+2028, U+2029) as one blank each, which folds with
+// no white space beside it and stays at a line's start; the next line
+// control (U+0085) as nothing, as the default ignorable ones (after a halant
+// the halant shows, as after them). None of them breaks the line. Every way
+// text comes in takes them so.
+inline bool ShownAsBlank(char32_t c) { return c == 0x2028 || c == 0x2029; }
+inline bool ShowsNothing(char32_t c) { return c == 0x0085 || DefaultIgnorable(c); }
+
 }  // namespace textmarks

@@ -17,12 +17,17 @@ inline bool ExtExtends(unsigned char next) { return next == 0xB8 || next == 0xBF
 // as in ICU's ISCII converter; where INV starts a word (at the start, after a
 // blank, a mark, a Latin letter), where a joiner would join nothing and the
 // display font draws INV as the dotted circle a sign shown alone stands on,
-// the dotted circle U+25CC stands for it. A word goes on after a letter, sign
-// or digit of an Indian script, and through the characters that show nothing
-// after one (InWordAfter).
+// the dotted circle U+25CC stands for it. A word goes on after a letter or
+// sign of an Indian script, and through the characters that show nothing
+// after one (InWordAfter); a digit or a danda ends it, as a browser shows
+// nothing for a joiner after one (and INV after one is drawn alone, on its
+// dotted circle).
 constexpr unsigned char kIsciiInv = 0xD9;
 constexpr unsigned kDottedCircle = 0x25CC;
-inline bool IndianLetter(unsigned v) { return v >= 0x0900 && v < 0x0D80; }
+inline bool IndianLetter(unsigned v) {
+  const unsigned offset = v & 0x7F;  // within the script's block: its digits are 0x66 to 0x6F
+  return v >= 0x0900 && v < 0x0D80 && !(offset >= 0x66 && offset <= 0x6F) && v != 0x0964 && v != 0x0965;
+}
 // Whether a word goes on after the character v written last in UTF-16 from
 // ISCII: an Indian letter, the joiners (written only inside a word), or the
 // dotted circle of INV.

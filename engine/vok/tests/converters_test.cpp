@@ -341,6 +341,18 @@ TEST_F(Converters, UnicodeToIscii) {
       {{0x0915, 0x094D, 0x2060, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
       {{0x0915, 0x094D, 0xFE0F, 0x200B, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
       {{0x0915, 0x094D, 0xDB40, 0xDC41, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
+      // As a browser shows them: the line and paragraph separators a blank
+      // each, the next line control nothing (after a halant the halant
+      // shows, the explicit halant), a joiner after a digit or a danda
+      // nothing.
+      {{0x0915, 0x2028, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3 \xD6", 1},
+      {{'a', 0x2029, 0x2029, 'b', 0x2028}, kLangBengali, kLangHindi, "a  b ", 1},
+      {{0x0915, 0x0085, 0x0937, 'a', 0x0085, 'b'}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xD6" "ab", 1},
+      {{0x0915, 0x094D, 0x0085, 0x0937}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xE8\xE8\xD6", 1},
+      {{0x0967, 0x0968, 0x200D, 0x0969}, kLangBengali, kLangHindi, "\xEF\x42\xF2\xF3\xF4", 1},
+      {{0x0A67, 0x200D, 0x0A15}, kLangBengali, kLangHindi, "\xEF\x4B\xF2\xB3", 1},
+      {{0x0915, 0x0964, 0x200D, 0x0965, 0x200D}, kLangBengali, kLangHindi, "\xEF\x42\xB3\xEA\xEA\xEA", 1},
+      {{0x0967, 0x0915, 0x200D, 0x0916}, kLangBengali, kLangHindi, "\xEF\x42\xF2\xB3\xD9\xB4", 1},
       // A byte-order mark in front tells the order and is no text; characters
       // that change no text are left out.
       {{0xFEFF, 0x0915}, kLangBengali, kLangHindi, "\xEF\x42\xB3", 1},

@@ -37,7 +37,7 @@ struct UnicodeContext {
 
 // The ACII of UTF-16 text:
 // - ASCII as it is; TAB, CR and LF as they are, any other control character
-//   "?" (IsControlNotHeld);
+//   "?" (IsControlNotHeld) but the next line control, which shows nothing;
 // - each Indian word (a stretch of Indian letters, with the characters that
 //   show nothing among and after them, which the converter reads by the
 //   word: after a halant a joiner or any other of them a halant of its kind;
@@ -46,10 +46,12 @@ struct UnicodeContext {
 //   and Devanagari blocks take the language's own id where language is one
 //   of theirs; the letters of a script whose language is not installed are
 //   "?", each;
-// - every other character that shows nothing (textmarks::DefaultIgnorable:
-//   a joiner outside an Indian word, the zero width space, the direction
-//   marks, the variation selectors, the soft hyphen...) as nothing;
-// - a no-break space and the blanks of other widths as a blank;
+// - every other character that shows nothing (textmarks::ShowsNothing:
+//   a joiner outside an Indian word or after a digit, the zero width space,
+//   the direction marks, the variation selectors, the soft hyphen, the next
+//   line control...) as nothing; it tells no language either;
+// - a no-break space, the blanks of other widths and the line and paragraph
+//   separators (textmarks::ShownAsBlank) as a blank;
 // - English (an ASCII stretch holding a word, a letter of code page 1252)
 //   announced as Roman, such a letter as its byte; the blanks and marks
 //   before an English word on its line go with it, others stay in the
@@ -65,10 +67,10 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
                         UnicodeContext& context, bool more = false);
 
 // Text whose characters stand for bytes (the Indian font's code pasted as
-// Unicode, phonetic Roman text) without the characters that show nothing
-// (textmarks::DefaultIgnorable), which stand for no byte of it: they go in as
-// nothing, as in every other text.
-std::u16string WithoutInvisibles(const char16_t* text, size_t length);
+// Unicode, phonetic Roman text) as it shows: the characters that show nothing
+// (textmarks::ShowsNothing) stand for no byte of it and go in as nothing, the
+// line and paragraph separators as a blank, as in every other text.
+std::u16string AsShown(const char16_t* text, size_t length);
 
 // A whole text, read from the start.
 inline std::string FromUnicode(CAppLSM* manager, int language, const std::u16string& text) {
