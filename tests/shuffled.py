@@ -15,6 +15,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 from concurrent.futures import ThreadPoolExecutor
 
 
@@ -55,7 +56,9 @@ def listed(program, folder, env, flags):
 
 def run(program, folder, env, flags, seed):
     args = [program, *flags, "--gtest_shuffle", f"--gtest_random_seed={seed}"]
+    start = time.monotonic()
     done = subprocess.run(args, cwd=folder, env=env, capture_output=True, text=True, errors="replace")
+    seconds = time.monotonic() - start
     ran = re.search(r"^\[==========\] (\d+) tests? from .* ran", done.stdout, re.M)
     code = done.returncode
     tail = (done.stdout + done.stderr)[-3000:]
@@ -63,7 +66,7 @@ def run(program, folder, env, flags, seed):
     if code == 0 and (not ran or int(ran.group(1)) != listed(program, folder, env, flags)):
         code, tail = -1, f"ran {ran.group(1) if ran else 'no'} tests of {listed(program, folder, env, flags)}"
     passed = re.search(r"^\[  PASSED  \] (\d+) test", done.stdout, re.M)
-    return args, code, passed.group(1) if passed else "?", tail
+    return args, code, passed.group(1) if passed else "?", tail, seconds
 
 
 def main():
@@ -76,10 +79,10 @@ def main():
     jobs = [(p, f, e, g, s) for p, (f, e, g) in sorted(found.items()) for s in options.seeds.split(",")]
     failed = 0
     with ThreadPoolExecutor(options.j) as pool:
-        for args, code, passed, tail in pool.map(lambda job: run(*job), jobs):
+        for args, code, passed, tail, seconds in pool.map(lambda job: run(*job), jobs):
             name = f"{os.path.basename(args[0])} seed {args[-1].split('=')[1]}"
             if code == 0:
-                print(f"ok     {name}: {passed} tests", flush=True)
+                print(f"ok     {name}: {passed} tests, {seconds:.0f} s", flush=True)
             else:
                 failed += 1
                 print(f"FAILED {name} (exit {code}): {' '.join(args)}\n{tail}\n", flush=True)
