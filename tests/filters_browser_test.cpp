@@ -17,6 +17,7 @@
 #include "platform/global_memory.h"
 #include "platform/module.h"
 #include "recording_sink.h"
+#include "shown_alike.h"
 #include "temp_root.h"
 
 namespace {
@@ -535,9 +536,9 @@ std::string Utf8Of(const std::u16string& text) {
 }
 
 // The characters a browser shows as a blank or as nothing, against Chromium
-// itself: each text stands in a paragraph beside the text the browser draws
-// alike (written with no-break spaces where blanks stand together or at an
-// edge, which a page would fold), and the browser measures the two, in a
+// itself: each text of ShownAlikeTexts stands in a paragraph beside the text
+// it is to show as (written with no-break spaces where blanks stand together
+// or at an edge, which a page would fold), and the browser measures the two, in a
 // paragraph's white space and in preformatted white space: the same width
 // and one line each. The rule: the filter reads the page file (in UTF-8, and
 // in UTF-16 with its mark) so that each text is the document of the text
@@ -545,21 +546,7 @@ std::string Utf8Of(const std::u16string& text) {
 // of the page gives them.
 TEST_F(FiltersInABrowser, BlanksAndNothingAsTheBrowserShowsThem) {
   if (!fs::exists(kChromium)) GTEST_SKIP() << "no browser engine installed";
-  const struct {
-    std::u16string text, shown;
-  } cases[] = {
-      {u"\u0915\u2028\u0937", u"\u0915 \u0937"},
-      {u"\u0915\u2029\u0937", u"\u0915 \u0937"},
-      {u"abc\u2028def\u2029g", u"abc def g"},
-      {u"\u0915 \u2028 \u0937", u"\u0915   \u0937"},
-      {u"\u2028\u0915\u2029\u2029", u" \u0915  "},
-      {u"\u0915\u0085\u0937 a\u0085b", u"\u0915\u0937 ab"},
-      {u"\u0915\u094D\u0085\u0937", u"\u0915\u094D\u200C\u0937"},
-      {u"\u0915 \u00AD! \u0916", u"\u0915 ! \u0916"},
-      {u"\u0915 \u00AD\u0916", u"\u0915 \u0916"},
-      {u"\u0967\u0968\u200D\u0969", u"\u0967\u0968\u0969"},
-      {u"\u0915\u0964\u200D \u0967\u200D", u"\u0915\u0964 \u0967"},
-  };
+  const auto& cases = testsupport::ShownAlikeTexts();
   // The shown text as a page writes it: a blank beside a blank or at an edge
   // is a no-break space.
   auto unfolded = [](const std::u16string& text) {
@@ -591,8 +578,8 @@ TEST_F(FiltersInABrowser, BlanksAndNothingAsTheBrowserShowsThem) {
   // The filter: each text reads as the text beside it; the options, each a
   // paragraph of its own, last.
   const Document doc = ReadPage(page);
-  ASSERT_EQ(doc.size(), 2 * std::size(cases) + 2);
-  for (size_t i = 0; i < std::size(cases); ++i)
+  ASSERT_EQ(doc.size(), 2 * cases.size() + 2);
+  for (size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(doc[2 * i], doc[2 * i + 1]) << Utf8Of(cases[i].text);
   std::string lines;
   for (size_t p = doc.size() - 2; p < doc.size(); ++p) {
@@ -621,8 +608,8 @@ TEST_F(FiltersInABrowser, BlanksAndNothingAsTheBrowserShowsThem) {
     std::vector<std::pair<double, int>> spans;
     for (std::string item; in >> item;)
       spans.emplace_back(std::stod(item), std::stoi(item.substr(item.find(',') + 1)));
-    ASSERT_EQ(spans.size(), 2 * std::size(cases)) << mode << ": " << dom;
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(spans.size(), 2 * cases.size()) << mode << ": " << dom;
+    for (size_t i = 0; i < cases.size(); ++i) {
       EXPECT_NEAR(spans[2 * i].first, spans[2 * i + 1].first, 0.02) << mode << " " << Utf8Of(cases[i].text);
       EXPECT_EQ(spans[2 * i].second, 1) << mode << " " << Utf8Of(cases[i].text);
       EXPECT_EQ(spans[2 * i + 1].second, 1) << mode << " " << Utf8Of(cases[i].text);

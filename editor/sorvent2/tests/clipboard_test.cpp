@@ -11,6 +11,7 @@
 #include "bytes.h"
 #include "devanagari.h"
 #include "editor_fixture.h"
+#include "shown_alike.h"
 #include "engine/app_lsm.h"
 #include "filters/acii_format.h"
 #include "platform/global_memory.h"
@@ -662,33 +663,14 @@ TEST_F(EditorTest, EveryInvisibleCharacterOnEveryWayIn) {
 // control as nothing (after a halant the halant shows: the explicit halant);
 // a soft hyphen as nothing that tells no language, so that the blanks and
 // marks before it keep theirs; a joiner after a digit or a danda as nothing.
-// Each text below reads as the one written beside it, as the browser showed
-// the two alike, on every way in: the Unicode property, a paste of text, and
+// Each text of ShownAlikeTexts reads as the one beside it, which the browser
+// draws alike, on every way in: the Unicode property, a paste of text, and
 // a page with the characters as themselves or by reference, put as HTML (as
 // characters, and as a UTF-8 file's bytes with its mark), set as the text and
 // pasted.
 TEST_F(EditorTest, WhatABrowserShowsAsABlankOrNothingOnEveryWayIn) {
   WaysIn ways{NewEditor(), NewEditor([](RecordingEditor& x) { x.put_HTMLText(1); })};
-  const struct {
-    std::u16string text, shown;
-  } cases[] = {
-      {u"\u0915\u2028\u0937", u"\u0915 \u0937"},
-      {u"\u0915\u2029\u0937", u"\u0915 \u0937"},
-      {u"abc\u2028def\u2029g", u"abc def g"},
-      {u"\u0915 \u2028 \u0937", u"\u0915   \u0937"},
-      {u"\u2028\u0915\u2029\u2029", u" \u0915  "},
-      {u"\u0915\u2028x", u"\u0915 x"},
-      {u"\u0915\u0085\u0937 a\u0085b", u"\u0915\u0937 ab"},
-      {u"\u0915\u094D\u0085\u0937", u"\u0915\u094D\u200C\u0937"},
-      {u"\u0915 \u00AD! \u0916", u"\u0915 ! \u0916"},
-      {u"\u0915 \u00AD\u0916", u"\u0915 \u0916"},
-      {u"\u0915, \u00AD\u00AD- \u0916", u"\u0915, - \u0916"},
-      {u"\u0915 \u00ADlotus", u"\u0915 lotus"},
-      {u"\u0915 \u200B\u2060! \u0916", u"\u0915 ! \u0916"},
-      {u"\u0967\u0968\u200D\u0969", u"\u0967\u0968\u0969"},
-      {u"\u0915\u0964\u200D \u0967\u200D", u"\u0915\u0964 \u0967"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : testsupport::ShownAlikeTexts()) {
     SCOPED_TRACE(Utf8(c.text));
     const std::string want = ways.OfText(c.shown).front().second;
     auto got = ways.OfText(c.text);
