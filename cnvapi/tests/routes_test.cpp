@@ -378,8 +378,14 @@ Answer<U16> UnicodeOfFontCode(const std::string& fc) {
 // from UTF-16: after a halant each is its explicit halant (a ZWJ the soft
 // one), as a browser draws the halant visible there; a ZWJ elsewhere among a
 // word's letters is INV; anywhere else (between Latin letters, in an emoji
-// sequence, at the start, after a blank or a digit) each is nothing. The
-// rule, written here: the text as it must be read.
+// sequence, at the start, after a blank, a digit or a danda) each is nothing.
+// The rule, written here: the text as it must be read.
+// Whether an Indian word goes on after c: after its letters and signs, not
+// after a digit or a danda.
+bool WordGoesOnAfter(char32_t c) {
+  return c >= 0x0900 && c < 0x0D80 && !((c & 0x7F) >= 0x66 && (c & 0x7F) <= 0x6F) && c != 0x0964 && c != 0x0965;
+}
+
 U16 AsRead(const U16& text) {
   U16 out;
   bool word = false, halant = false;  // after an Indian letter (a halant)
@@ -394,7 +400,7 @@ U16 AsRead(const U16& text) {
       i += pair;
       continue;
     }
-    word = c >= 0x0900 && c < 0x0D80;
+    word = WordGoesOnAfter(c);
     halant = word && (c & 0x7F) == 0x4D;
     out += text[i];
     if (pair) out += text[++i];
@@ -1172,7 +1178,8 @@ bool Cp1252Special(char16_t c) {
 }
 
 // A character ISCII has no code for is SUB (a pair of surrogates one
-// character); the dotted circle is INV only where it starts a word.
+// character); the dotted circle is INV only where it starts a word (after a
+// digit or a danda too).
 U16 AsSubstituted(const U16& text) {
   U16 out;
   bool word = false;
@@ -1185,7 +1192,7 @@ U16 AsSubstituted(const U16& text) {
                       !pair;
     out += held ? c : u'\x1A';
     i += pair;
-    if (c != 0x200C && c != 0x200D && c != 0x00AD) word = indian || (c == 0x25CC && held);
+    if (c != 0x200C && c != 0x200D && c != 0x00AD) word = WordGoesOnAfter(c) || (c == 0x25CC && held);
   }
   return out;
 }
@@ -1244,15 +1251,6 @@ const NamedRule kNasalAbove{"candrabindu drawn as anusvara",
                                 if (t[i] == 0x0901 && kAbove.find(t[i - 1]) != U16::npos) t[i] = 0x0902;
                               return t;
                             }};
-const NamedRule kInvAfterDigit{"a joiner after a script digit",
-                               "a ZWJ after a script digit is read as INV, as among a word's letters (a browser "
-                               "shows nothing there: the reading of joiners between digits is another item of "
-                               "the same issue), and the font draws INV after a digit on its dotted circle",
-                               [](U16 t) {
-                                 for (size_t i = 1; i < t.size(); ++i)
-                                   if (t[i] == 0x200D && t[i - 1] >= 0x0966 && t[i - 1] <= 0x096F) t[i] = 0x25CC;
-                                 return t;
-                               }};
 const NamedRule kPageSub{"SUB in a page", "a page holds no control characters: SUB shows as \"?\"", [](U16 t) {
                            std::replace(t.begin(), t.end(), u'\x1A', u'?');
                            return t;
@@ -1394,7 +1392,7 @@ std::string WhyRefused(const MixedText& m, int error, bool latin) {
 }
 
 TEST_F(RoutePairs, Utf16AndFontCode) {
-  PairTally t{"UTF-16 and font code", {&kShowNothing, &kNukta, &kSubstitute, &kInvAfterDigit, &kFontDigits,
+  PairTally t{"UTF-16 and font code", {&kShowNothing, &kNukta, &kSubstitute, &kFontDigits,
                                        &kHalantWays, &kSignAlone, &kNasalAbove}};
   for (const MixedText& m : MixedTexts()) {
     ++t.given;
@@ -1486,7 +1484,7 @@ Answer<std::string> ByteRoute(int (*f)(const char*, int, char*, unsigned*, int*)
 std::string ByCode(const MixedText&, int error) { return "code " + std::to_string(error); }
 
 TEST_F(RoutePairs, IsciiAndFontCode) {
-  PairTally t{"ISCII and font code", {&kInvAfterDigit, &kFontDigits, &kHalantWays, &kSignAlone, &kNasalAbove}};
+  PairTally t{"ISCII and font code", {&kFontDigits, &kHalantWays, &kSignAlone, &kNasalAbove}};
   IsciiPair(t, FontCodeOfIscii, IsciiOfFontCode, false,
             [](const MixedText& m, int e) { return WhyRefused(m, e, true); });
 }

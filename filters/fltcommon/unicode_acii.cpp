@@ -153,11 +153,13 @@ std::string FromUnicode(CAppLSM* manager, int language, const char16_t* text, si
     // An Indian word: its letters and the characters that show nothing among
     // and after them, which the converter reads by the word they stand in;
     // the dotted circle where a word starts is its INV.
-    const bool inv = u == textmarks::kDottedCircle && !goesOn && context.wordEnd.empty();
+    // (Where the text before ends in a digit or a danda, no word goes on.)
+    const bool inv = u == textmarks::kDottedCircle &&
+                     (context.wordEnd.empty() || !textmarks::IndianLetter(context.wordEnd[0]));
     if (letter(u) || inv || (goesOn && ShowsNothingAt(text, length, i))) {
       size_t j = inv ? i + 1 : i;
       while (j < length && (letter(text[j]) || ShowsNothingAt(text, length, j))) j += UnitsAt(text, length, j);
-      const std::u16string before = goesOn ? context.wordEnd : std::u16string();
+      const std::u16string before = goesOn && !inv ? context.wordEnd : std::u16string();
       if (!ConvertAfter(manager, bengali, devanagari, before, text + i, j - i, out)) {
         // One at a time: what converts goes in, each other letter becomes
         // "?"; a character that shows nothing and that the script cannot
