@@ -4,9 +4,11 @@ tests shuffled, once for each seed given: CTest starts one process a suite, so
 a test that only passes after a fresh start, or fails after another suite ran
 in the same process, shows only here.
 
-    tests/shuffled.py [BUILD_DIR] [--seeds 1,2,3] [-j N]
+    tests/shuffled.py [BUILD_DIR] [--seeds 1,2,3] [-j N] [--programs a,b]
 
-The programs, their folders and environments are taken from CTest's own list.
+The programs, their folders and environments are taken from CTest's own list;
+--programs keeps those of the names given (a name no program has is an
+error), to try one program with more seeds.
 Exits non-zero when any run fails; prints each failing run's command and tail.
 """
 import argparse
@@ -74,8 +76,15 @@ def main():
     parser.add_argument("build", nargs="?", default="build")
     parser.add_argument("--seeds", default="1,2,3")
     parser.add_argument("-j", type=int, default=os.cpu_count())
+    parser.add_argument("--programs", help="only these programs (names, comma-separated)")
     options = parser.parse_args()
     found = programs(options.build)
+    if options.programs:
+        wanted = set(options.programs.split(","))
+        unknown = wanted - {os.path.basename(p) for p in found}
+        if unknown:
+            parser.error(f"no GoogleTest program named {', '.join(sorted(unknown))} in {options.build}")
+        found = {p: v for p, v in found.items() if os.path.basename(p) in wanted}
     jobs = [(p, f, e, g, s) for p, (f, e, g) in sorted(found.items()) for s in options.seeds.split(",")]
     failed = 0
     with ThreadPoolExecutor(options.j) as pool:
