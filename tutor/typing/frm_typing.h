@@ -159,8 +159,11 @@ class FrmTyping : public forms::Form {
   bool templateJudged_ = false;
   bool judgedEnglish_ = false;
   std::string judgedKeyboard_;
-  std::vector<TextUnit> judgedUnits_;
-  std::vector<int> templateBlanks_;
+  // The template's units by where each starts (their codes are the
+  // alignment's), and where the last ends.
+  std::vector<int> unitStarts_;
+  size_t judgedLength_ = 0;
+  size_t UnitEnd(size_t k) const { return k + 1 < unitStarts_.size() ? static_cast<size_t>(unitStarts_[k + 1]) : judgedLength_; }
   size_t templateLastWord_ = 0;  // the first unit of the template's last word
   TypingAlignment alignment_;
   std::unique_ptr<ScriptReader> scriptReader_;  // the letters of the display code

@@ -72,9 +72,13 @@ void FrmTyping::TxEditor_KeyPress(int16_t& keyAscii) {
 int FrmTyping::BlanksReached(int position) const {
   const std::string& t = TxTemplate.Text();
   const size_t p = static_cast<size_t>(std::clamp(position, 0, static_cast<int>(t.size())));
-  const int before = templateBlanks_.size() == t.size() + 1
-                         ? templateBlanks_[p]
-                         : static_cast<int>(std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(p), ' '));
+  // (A blank is a unit of its own: the blanks before p are those of the
+  // units that start before it.)
+  const int before =
+      templateJudged_ && judgedLength_ == t.size()
+          ? alignment_.BlanksBefore(static_cast<size_t>(
+                std::lower_bound(unitStarts_.begin(), unitStarts_.end(), static_cast<int>(p)) - unitStarts_.begin()))
+          : static_cast<int>(std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(p), ' '));
   return before + (p < t.size() && t[p] == ' ' ? 1 : 0);
 }
 
@@ -96,8 +100,8 @@ void FrmTyping::ForgetKeyboardLetters() {
 
 void FrmTyping::ResetJudging() {
   templateJudged_ = false;
-  judgedUnits_.clear();
-  templateBlanks_.clear();
+  unitStarts_.clear();
+  judgedLength_ = 0;
   typedUnits_.clear();
   judgedBox_.clear();
   SlipsCorrected = 0;
@@ -119,15 +123,10 @@ void FrmTyping::JudgeTemplate(bool english) {
   const std::string& t = TxTemplate.Text();
   templateJudged_ = true;
   judgedEnglish_ = english;
-  judgedUnits_ = SplitUnits(t, english);
-  templateBlanks_.assign(t.size() + 1, 0);
-  for (size_t p = 0; p < t.size(); ++p) templateBlanks_[p + 1] = templateBlanks_[p] + (t[p] == ' ');
-  templateLastWord_ = judgedUnits_.size();
-  while (templateLastWord_ > 0 && judgedUnits_[templateLastWord_ - 1].codes != " ") --templateLastWord_;
-  // A text that ends in a letter takes a blank after it as its end, not as a
-  // blank too many (a Hindi word is closed by what follows it).
-  std::vector<TextUnit> units = judgedUnits_;
-  if (!t.empty() && t.back() != ' ') units.push_back({static_cast<int>(t.size()), 1, " "});
+  unitStarts_ = SplitUnitStarts(t, english);
+  judgedLength_ = t.size();
+  templateLastWord_ = unitStarts_.size();
+  while (templateLastWord_ > 0 && t[static_cast<size_t>(unitStarts_[templateLastWord_ - 1])] != ' ') --templateLastWord_;
   // The letters of the course's keyboard are read once; what the alignment
   // read of them stays from run to run on the same keyboard.
   const bool typewriter = app.LayoutKind == kLayoutTypewriter;
@@ -151,7 +150,9 @@ void FrmTyping::JudgeTemplate(bool english) {
         },
         std::move(keyForms), typewriter);
   }
-  alignment_.Template(units);
+  // A text that ends in a letter takes a blank after it as its end, not as a
+  // blank too many (a Hindi word is closed by what follows it).
+  alignment_.Template(t, unitStarts_, !t.empty() && t.back() != ' ');
   typedUnits_.clear();
   sameAsTemplate_ = 0;
 }
@@ -284,8 +285,8 @@ void FrmTyping::Judge(char key, int boxBefore) {
          c != corrected_.end(); ++c) {
       if (c->key == 0) continue;
       const int due = alignment_.DueAfter(unitAt(static_cast<size_t>(c->at)));
-      const bool counts = !(due >= 0 && due < static_cast<int>(judgedUnits_.size()) &&
-                            judgedUnits_[static_cast<size_t>(due)].codes == std::string(1, c->key));
+      const bool counts = !(due >= 0 && due < static_cast<int>(unitStarts_.size()) &&
+                            alignment_.TemplateUnit(static_cast<size_t>(due)) == std::string(1, c->key));
       if (counts != c->counts) SlipsCorrected += counts ? 1 : -1;
       c->counts = counts;
     }
@@ -294,7 +295,7 @@ void FrmTyping::Judge(char key, int boxBefore) {
   // before (a blank typed early is no end). The units stand for template
   // units in their order: the one for the last is the last of them that
   // stands for one in the text.
-  const int last = static_cast<int>(judgedUnits_.size()) - 1;
+  const int last = static_cast<int>(unitStarts_.size()) - 1;
   auto lastInText = [&] {
     for (size_t k = n; k-- > 0;)
       if (aligned[k] >= 0 && aligned[k] <= last) return aligned[k];
@@ -307,17 +308,17 @@ void FrmTyping::Judge(char key, int boxBefore) {
   while (lastWord > 0 && static_cast<size_t>(typed[lastWord - 1].start) >= wordFrom) --lastWord;
   // Nor while an I sign of the word being typed is still to come.
   if (open && r.due > last) {
-    std::vector<std::string> typedFor(judgedUnits_.size() - templateLastWord_);
+    std::vector<std::string> typedFor(unitStarts_.size() - templateLastWord_);
     bool typedWrong = false;
     for (size_t k = lastWord; k < n; ++k)
       if (aligned[k] >= 0) {
         const size_t u = static_cast<size_t>(std::min(aligned[k], last));
         if (u >= templateLastWord_) typedFor[u - templateLastWord_] = typed[k].codes;
-        typedWrong = typedWrong || (marks[k] == TypingAlignment::Mark::kWrong && ISignToCome(typed[k].codes, judgedUnits_[u].codes));
+        typedWrong = typedWrong || (marks[k] == TypingAlignment::Mark::kWrong && ISignToCome(typed[k].codes, alignment_.TemplateUnit(u)));
       }
     bool toCome = typedWrong;
-    for (size_t u = judgedUnits_.size(); u-- > templateLastWord_;)
-      toCome = toCome || (typedFor[u - templateLastWord_].empty() && ISignToCome("", judgedUnits_[u].codes));
+    for (size_t u = unitStarts_.size(); u-- > templateLastWord_;)
+      toCome = toCome || (typedFor[u - templateLastWord_].empty() && ISignToCome("", alignment_.TemplateUnit(u)));
     if (toCome) r.due = r.passed = last;
   }
   const bool ended = r.due > last;
@@ -331,20 +332,23 @@ void FrmTyping::Judge(char key, int boxBefore) {
   // hold the first keys of a unit the engine has yet to rewrite), the unit
   // due is the template's unit where that text ends, even where the unit
   // half typed splits otherwise than the template's.
-  int due = std::min(r.due, static_cast<int>(judgedUnits_.size()));
+  int due = std::min(r.due, static_cast<int>(unitStarts_.size()));
   sameAsTemplate_ = std::min(sameAsTemplate_, changedAt);
   while (sameAsTemplate_ < box.size() && sameAsTemplate_ < t.size() && box[sameAsTemplate_] == t[sameAsTemplate_])
     ++sameAsTemplate_;
   const size_t same = sameAsTemplate_;
   if (same == box.size() || (open && r.closedCost == 0 && box.find(' ', same) == std::string::npos)) {
-    const int reached = static_cast<int>(
-        std::partition_point(judgedUnits_.begin(), judgedUnits_.end(),
-                             [&](const TextUnit& u) { return static_cast<size_t>(u.start + u.length) <= same; }) -
-        judgedUnits_.begin());
+    // (The units that end by then: those whose next starts by then, and the
+    // last where the whole text is.)
+    int reached = 0;
+    if (!unitStarts_.empty())
+      reached = static_cast<int>(std::upper_bound(unitStarts_.begin() + 1, unitStarts_.end(), static_cast<int>(same)) -
+                                 (unitStarts_.begin() + 1)) +
+                (same >= judgedLength_ ? 1 : 0);
     // A unit the alignment holds open (its last keys still to come) stays
     // due, though the text typed for it so far ends where it ends.
     const bool heldOpen = n > 0 && marks.back() == TypingAlignment::Mark::kOpen && aligned.back() < reached;
-    if (!heldOpen) due = std::max(due, std::min(reached, static_cast<int>(judgedUnits_.size()) - 1));
+    if (!heldOpen) due = std::max(due, std::min(reached, static_cast<int>(unitStarts_.size()) - 1));
   }
   // The keys in the box typed for the unit due (a unit partly typed, its
   // last key taken back, goes on at the step of its next key): those typed
@@ -371,14 +375,14 @@ void FrmTyping::Judge(char key, int boxBefore) {
     WordKeys = static_cast<int>(blank - keysTyped_.rbegin());
     for (size_t k = lastWord; k < n; ++k)
       if (aligned[k] >= 0) {
-        HintWord = judgedUnits_[static_cast<size_t>(std::min<int>(aligned[k], static_cast<int>(judgedUnits_.size()) - 1))].start;
+        HintWord = unitStarts_[static_cast<size_t>(std::min<int>(aligned[k], static_cast<int>(unitStarts_.size()) - 1))];
         break;
       }
   }
-  if (due < static_cast<int>(judgedUnits_.size())) {
-    const TextUnit& u = judgedUnits_[static_cast<size_t>(due)];
-    TxTemplate.SelStart(u.start);
-    TxTemplate.SelLength(u.length);
+  if (due < static_cast<int>(unitStarts_.size())) {
+    const size_t u = static_cast<size_t>(due);
+    TxTemplate.SelStart(unitStarts_[u]);
+    TxTemplate.SelLength(static_cast<int>(UnitEnd(u)) - unitStarts_[u]);
   } else {
     TxTemplate.SelStart(static_cast<int>(t.size()));
     TxTemplate.SelLength(0);

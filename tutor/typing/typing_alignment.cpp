@@ -69,8 +69,11 @@ bool NoLetter(char c) { return c == '\xD9'; }
 
 namespace {
 
-// Splits the text from place i on, after the units already in out.
-void SplitFrom(const std::string& s, bool english, std::vector<TextUnit>& out, size_t i) {
+// Splits the text from place i on, after the units already in out: out
+// answers whether it holds any and the codes of its last (which ends at i),
+// takes a unit (Add) and lengthens its last by a code (Lengthen).
+template <class Out>
+void SplitFrom(const std::string& s, bool english, Out& out, size_t i) {
   const size_t n = s.size();
   while (i < n) {
     size_t len = 1;
@@ -85,18 +88,40 @@ void SplitFrom(const std::string& s, bool english, std::vector<TextUnit>& out, s
       while (i + len < n && IsTrailingCode(static_cast<unsigned char>(s[i + len]))) ++len;
       // A lone trailing stroke ends the unit before it; the candra over
       // the AA sign is the candra O sign, one key's, drawn in two codes.
-      if (len == 1 && !out.empty() &&
-          ((s[i] == '\xF2' && out.back().codes != " ") || (s[i] == '\xE9' && out.back().codes == "t"))) {
-        out.back().codes += s[i];
-        ++out.back().length;
+      if (len == 1 && !out.Empty() &&
+          ((s[i] == '\xF2' && out.Last(i) != " ") || (s[i] == '\xE9' && out.Last(i) == "t"))) {
+        out.Lengthen(s[i]);
         ++i;
         continue;
       }
     }
-    out.push_back({static_cast<int>(i), static_cast<int>(len), s.substr(i, len)});
+    out.Add(i, len);
     i += len;
   }
 }
+
+struct UnitsOut {
+  const std::string& s;
+  std::vector<TextUnit>& units;
+  bool Empty() const { return units.empty(); }
+  std::string_view Last(size_t) const { return units.back().codes; }
+  void Add(size_t i, size_t len) { units.push_back({static_cast<int>(i), static_cast<int>(len), s.substr(i, len)}); }
+  void Lengthen(char c) {
+    units.back().codes += c;
+    ++units.back().length;
+  }
+};
+
+struct StartsOut {
+  const std::string& s;
+  std::vector<int>& starts;
+  bool Empty() const { return starts.empty(); }
+  std::string_view Last(size_t end) const {
+    return std::string_view(s).substr(static_cast<size_t>(starts.back()), end - static_cast<size_t>(starts.back()));
+  }
+  void Add(size_t i, size_t) { starts.push_back(static_cast<int>(i)); }
+  void Lengthen(char) {}
+};
 
 // How far past a unit's end the splitting may look to find it: a unit of
 // the table has four codes at most, with a few trailing codes among them.
@@ -105,9 +130,18 @@ constexpr int kSplitReach = 12;
 }  // namespace
 
 std::vector<TextUnit> SplitUnits(const std::string& s, bool english) {
-  std::vector<TextUnit> out;
+  std::vector<TextUnit> units;
+  UnitsOut out{s, units};
   SplitFrom(s, english, out, 0);
-  return out;
+  return units;
+}
+
+std::vector<int> SplitUnitStarts(const std::string& s, bool english) {
+  std::vector<int> starts;
+  StartsOut out{s, starts};
+  SplitFrom(s, english, out, 0);
+  starts.shrink_to_fit();
+  return starts;
 }
 
 size_t SplitUnitsAgain(const std::string& s, bool english, std::vector<TextUnit>& units, size_t changedFrom) {
@@ -120,7 +154,8 @@ size_t SplitUnitsAgain(const std::string& s, bool english, std::vector<TextUnit>
       units.begin());
   units.resize(keep);
   const int lastLength = keep == 0 ? 0 : units.back().length;
-  SplitFrom(s, english, units, keep == 0 ? 0 : static_cast<size_t>(units[keep - 1].start + lastLength));
+  UnitsOut out{s, units};
+  SplitFrom(s, english, out, keep == 0 ? 0 : static_cast<size_t>(units[keep - 1].start + lastLength));
   return keep > 0 && units[keep - 1].length != lastLength ? keep - 1 : keep;
 }
 
@@ -206,6 +241,8 @@ void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string
   lettersOf_.clear();
   typedLetters_.assign(typedLetters_.size(), nullptr);
   typedBefore_.clear();
+  idLetters_.assign(distinct_.size(), nullptr);
+  idMissingCost_.assign(distinct_.size(), -1);
   letterSlips_.clear();
   for (std::vector<std::string>& ending : severalLetterKeys_) ending.clear();
   singleLetterKeys_.clear();
@@ -217,41 +254,43 @@ void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string
   ReadTemplateSyllables();
 }
 
-// What each syllable of the template draws and its codes, once a template.
+// Which syllables of the template read only whole, once a template.
 void TypingAlignment::ReadTemplateSyllables() {
-  templateBefore_.assign(template_.size() + 1, std::nullopt);
-  templateLetters_.assign(template_.size(), nullptr);
-  templateSyllables_.assign(template_.size(), {});
-  templateApart_.assign(template_.size(), true);
-  for (size_t k = template_.size(), end = k; k-- > 0;) {
+  for (KnownBefore& k : templateBefore_) k.j = -1;
+  const size_t m = templateIds_.size();
+  templateApart_.assign(m, true);
+  if (!letters_) return;
+  auto unit = [&](size_t k) -> const std::string& { return TemplateUnit(k); };
+  for (size_t k = m, end = k; k-- > 0;) {
     if (!templateStarts_[k]) continue;
-    std::string codes;
-    for (size_t u = k; u < end; ++u) codes += template_[u];
-    templateSyllables_[k] = {&DrawnOf(codes), codes};
-    if (letters_ && !ReadApart(template_, k, end)) std::fill(templateApart_.begin() + static_cast<long>(k), templateApart_.begin() + static_cast<long>(end), false);
+    if (!ReadApart(unit, k, end)) std::fill(templateApart_.begin() + static_cast<long>(k), templateApart_.begin() + static_cast<long>(end), false);
     end = k;
   }
 }
 
-bool TypingAlignment::ReadApart(const std::vector<std::string>& units, size_t from, size_t to) const {
+template <typename U>
+bool TypingAlignment::ReadApart(U unit, size_t from, size_t to) const {
   if (to - from < 2) return true;
   std::string codes, apart;
   for (size_t u = from; u < to; ++u) {
-    codes += units[u];
-    apart += LettersOf(units[u]).keys;
+    codes += unit(u);
+    apart += LettersOf(unit(u)).keys;
   }
   return LettersOf(codes).keys == apart;
 }
 
 void TypingAlignment::Template(const std::vector<TextUnit>& units) {
-  template_.clear();
-  templateStarts_.clear();
-  templateBlanks_.assign(1, 0);
+  std::string text;
+  std::vector<int> starts;
+  starts.reserve(units.size());
   for (const TextUnit& u : units) {
-    templateStarts_.push_back(StartsSyllable(template_.empty() ? nullptr : &template_.back(), u.codes));
-    template_.push_back(u.codes);
-    templateBlanks_.push_back(templateBlanks_.back() + (u.codes == " "));
+    starts.push_back(static_cast<int>(text.size()));
+    text += u.codes;
   }
+  Template(text, starts);
+}
+
+void TypingAlignment::Template(std::string_view text, const std::vector<int>& starts, bool closingBlank) {
   // What was read stays for the next template (a lesson typed again reads
   // the same syllables), within a bound: a long session of new texts and
   // slips must not grow it without end.
@@ -262,8 +301,34 @@ void TypingAlignment::Template(const std::vector<TextUnit>& units) {
     drawnOf_.clear();
     drawings_.clear();
   }
+  templateIds_.clear();
+  distinct_.clear();
+  idOf_.clear();
+  templateStarts_.clear();
+  const size_t m = starts.size() + (closingBlank ? 1 : 0);
+  templateIds_.reserve(m);
+  templateStarts_.reserve(m);
+  templateBlanks_.assign(1, 0);
+  templateBlanks_.reserve(m + 1);
+  const std::string* before = nullptr;
+  for (size_t k = 0; k < m; ++k) {
+    std::string_view codes = " ";
+    if (k < starts.size()) {
+      const size_t from = static_cast<size_t>(starts[k]);
+      const size_t to = k + 1 < starts.size() ? static_cast<size_t>(starts[k + 1]) : text.size();
+      codes = text.substr(from, to - from);
+    }
+    auto [at, added] = idOf_.try_emplace(std::string(codes), static_cast<uint32_t>(distinct_.size()));
+    if (added) distinct_.push_back(at->first);
+    templateIds_.push_back(at->second);
+    const std::string& unit = distinct_[at->second];
+    templateStarts_.push_back(StartsSyllable(before, unit));
+    templateBlanks_.push_back(templateBlanks_.back() + (unit == " "));
+    before = &unit;
+  }
+  idLetters_.assign(distinct_.size(), nullptr);
+  idMissingCost_.assign(distinct_.size(), -1);
   ReadTemplateSyllables();
-  missingCost_.clear();
   typed_.clear();
   typedLetters_.clear();
   typedBefore_.clear();
@@ -305,8 +370,8 @@ const TypingAlignment::LetterReadings& TypingAlignment::TypedLetters(size_t u) c
 }
 
 const TypingAlignment::LetterReadings& TypingAlignment::TemplateLetters(size_t j) const {
-  const LetterReadings*& known = templateLetters_[j];
-  if (!known) known = &LettersOf(template_[j]);
+  const LetterReadings*& known = idLetters_[templateIds_[j]];
+  if (!known) known = &LettersOf(TemplateUnit(j));
   return *known;
 }
 
@@ -342,29 +407,34 @@ TypingAlignment::Syllables TypingAlignment::ReadTypedBefore(size_t i) const {
 }
 
 // The same of the template, before a place that ends a syllable; read once
-// a place.
-const TypingAlignment::Syllables& TypingAlignment::TemplateBefore(int j) const {
-  std::optional<Syllables>& known = templateBefore_[static_cast<size_t>(j)];
-  if (!known) known = ReadTemplateBefore(j);
-  return *known;
+// while the typing stays near it.
+TypingAlignment::Syllables TypingAlignment::TemplateBefore(int j) const {
+  KnownBefore& known = templateBefore_[static_cast<size_t>(j) % kKnownBefore];
+  if (known.j != j) {
+    known.syllables = ReadTemplateBefore(j);
+    known.j = j;
+  }
+  return known.syllables;
 }
 
 TypingAlignment::Syllables TypingAlignment::ReadTemplateBefore(int j) const {
   Syllables out;
-  if (j < static_cast<int>(template_.size()) && !templateStarts_[static_cast<size_t>(j)]) return out;
+  if (j < static_cast<int>(templateIds_.size()) && !templateStarts_[static_cast<size_t>(j)]) return out;
   bool blank = false;
   std::string block;
-  for (int k = j; k-- > 0 && out.n < kBlockSyllables;) {
-    const size_t u = static_cast<size_t>(k);
-    if (!templateStarts_[u]) continue;
-    if (template_[u] == " ") {
+  for (size_t k = static_cast<size_t>(j), end = k; k-- > 0 && out.n < kBlockSyllables;) {
+    if (!templateStarts_[k]) continue;
+    if (TemplateUnit(k) == " ") {
       if (blank) break;
       blank = true;
     }
-    block.insert(0, templateSyllables_[u].codes);
-    out.at[out.n] = k;
-    out.drawn[out.n] = templateSyllables_[u].drawn;
+    std::string codes;
+    for (size_t u = k; u < end; ++u) codes += TemplateUnit(u);
+    block.insert(0, codes);
+    out.at[out.n] = static_cast<int>(k);
+    out.drawn[out.n] = &DrawnOf(codes);
     out.letters[out.n++] = &LettersOf(block);
+    end = k;
   }
   return out;
 }
@@ -597,9 +667,9 @@ int TypingAlignment::OpenWordSlips(size_t from, int* own) const {
       std::string theirs;
       int blanks = 0;
       // (As far as letters that many could be typed for, in a long word.)
-      for (size_t u = start; u < template_.size() && u - start < 4 * kOpenWordUnits; ++u) {
-        if (template_[u] == " " && ++blanks == 2) break;
-        theirs += template_[u];
+      for (size_t u = start; u < templateIds_.size() && u - start < 4 * kOpenWordUnits; ++u) {
+        if (TemplateUnit(u) == " " && ++blanks == 2) break;
+        theirs += TemplateUnit(u);
       }
       const LetterReadings& want = LettersOf(theirs);
       int slips = LetterSlips(typed.keys, want.keys, true);
@@ -609,8 +679,8 @@ int TypingAlignment::OpenWordSlips(size_t from, int* own) const {
       else if (before + slips == total) *own = std::min(*own, slips);
       total = std::min(total, before + slips);
     }
-    while (start < template_.size() && template_[start] != " ") ++start;
-    if (++start > template_.size()) break;
+    while (start < templateIds_.size() && TemplateUnit(start) != " ") ++start;
+    if (++start > templateIds_.size()) break;
   }
   return total;
 }
@@ -621,10 +691,10 @@ bool TypingAlignment::OnTheWay(const std::string& typed, const std::string& want
 
 int TypingAlignment::TextEndReached(size_t n) const {
   const Row& last = rows_[n];
-  const int m = static_cast<int>(template_.size());
+  const int m = static_cast<int>(templateIds_.size());
   // Blanks the least cost takes as slips: typed, not passed.
   const int asSlips = last.blanks - templateBlanks_[static_cast<size_t>(last.best)];
-  if (m < 2 || template_.back() != " " || last.best >= m - 1 || asSlips <= 0) return last.best;
+  if (m < 2 || TemplateUnit(templateIds_.size() - 1) != " " || last.best >= m - 1 || asSlips <= 0) return last.best;
   const int least = At(last, last.best);
   // The text's last unit stands for a unit typed, not left out.
   auto lastTyped = [&](const Row& r) {
@@ -664,7 +734,7 @@ int TypingAlignment::ExtraCost(size_t u) const {
 int TypingAlignment::LeftOutCostBefore(size_t k) const {
   if (!LeftOutBefore(k)) return 0;
   int cost = 0;
-  for (int j = std::max(leave_[k], 0); j < arrive_[k] && j < static_cast<int>(template_.size()); ++j)
+  for (int j = std::max(leave_[k], 0); j < arrive_[k] && j < static_cast<int>(templateIds_.size()); ++j)
     cost += MissingCost(static_cast<size_t>(j));
   return cost;
 }
@@ -673,8 +743,7 @@ int TypingAlignment::MissingCost(size_t j) const {
   static const LetterReadings kNone;
   if (!unitLetters_) return 1;
   if (!templateApart_[j]) return kFar;
-  if (missingCost_.size() != template_.size()) missingCost_.assign(template_.size(), -1);
-  int& known = missingCost_[j];
+  int& known = idMissingCost_[templateIds_[j]];
   if (known < 0) known = std::max(1, ReadingSlips(kNone, TemplateLetters(j)));
   return known;
 }
@@ -695,7 +764,7 @@ std::optional<std::pair<size_t, int>> TypingAlignment::SameFrom(size_t i, int j)
     if (typedStarts) return std::pair{s, static_cast<int>(t)};
     if (s == 0 || t == 0) return std::nullopt;
     --s, --t;
-    if (!Same(typed_[s], template_[t])) return std::nullopt;
+    if (!Same(typed_[s], TemplateUnit(t))) return std::nullopt;
   }
 }
 
@@ -705,7 +774,7 @@ std::optional<std::pair<size_t, int>> TypingAlignment::SameFrom(size_t i, int j)
 // will still change it), as on their way to one template unit, at no cost.
 void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, bool english) {
   const Row& prev = rows_[i - 1];
-  const int m = static_cast<int>(template_.size());
+  const int m = static_cast<int>(templateIds_.size());
   Row row;
   row.lo = std::max(0, prev.centre + 1 - kBand);
   const int hi = std::min(m, prev.centre + 1 + kBand);
@@ -725,7 +794,7 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
   if (unitLetters_) {
     size_t s = i - 1;
     while (s > 0 && !StartsSyllable(&typed_[s - 1], typed_[s])) --s;
-    apart = (s == i - 1 || typedApart_[i - 2]) && ReadApart(typed_, s, i);
+    apart = (s == i - 1 || typedApart_[i - 2]) && ReadApart([&](size_t k) -> const std::string& { return typed_[k]; }, s, i);
   }
   typedApart_.resize(i - 1);
   typedApart_.push_back(apart);
@@ -737,7 +806,7 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
   for (int j = row.lo; j <= hi; ++j) {
     int c = At(prev, j) + extra;  // a unit too many
     if (j > 0) {
-      const std::string& want = template_[static_cast<size_t>(j - 1)];
+      const std::string& want = TemplateUnit(static_cast<size_t>(j - 1));
       const int diagonal = At(prev, j - 1);
       // The same as drawn, typed right (with its syllable so far, where
       // that reads only whole).
@@ -792,7 +861,7 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
         if (At(r, t) + edits == c) a = std::min(a, AstrayAt(r, t));
       };
       from(prev, j, 1);
-      if (j > 0) from(prev, j - 1, Same(codes, template_[static_cast<size_t>(j - 1)]) ? 0 : 1);
+      if (j > 0) from(prev, j - 1, Same(codes, TemplateUnit(static_cast<size_t>(j - 1))) ? 0 : 1);
       if (j > row.lo) from(row, j - 1, 1);
       row.astray[static_cast<size_t>(j - row.lo)] = std::min(kFar, a + (row.blanks != templateBlanks_[static_cast<size_t>(j)]));
     }
@@ -807,7 +876,7 @@ void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, boo
 TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& typed, bool lastMayBeOpen, bool english,
                                                size_t unchanged) {
   const size_t n = typed.size();
-  const int m = static_cast<int>(template_.size());
+  const int m = static_cast<int>(templateIds_.size());
   unitLetters_ = !english && letters_;
   if (rows_.empty()) {
     Row first;
@@ -896,7 +965,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
     // A blank stands for a blank where the count lets it: a letter left out
     // before the blank typed, or one typed too many before the blank due,
     // not a blank and a letter typed for each other.
-    if (j > 0 && (codes == " ") != (template_[static_cast<size_t>(j - 1)] == " ")) {
+    if (j > 0 && (codes == " ") != (TemplateUnit(static_cast<size_t>(j - 1)) == " ")) {
       if (codes == " " && At(rows_[static_cast<size_t>(i)], j - 1) + MissingCost(static_cast<size_t>(j - 1)) == here) {
         --j;
         continue;
@@ -925,13 +994,13 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
           fromPlace = t;
         }
       };
-      offer(i - 1, j - 1, j > 0 && Same(codes, template_[static_cast<size_t>(j - 1)]) ? 0 : 1);
+      offer(i - 1, j - 1, j > 0 && Same(codes, TemplateUnit(static_cast<size_t>(j - 1))) ? 0 : 1);
       offer(i - 1, j, 1);
       offer(i, j - 1, 1);
     }
     auto takes = [&](size_t s, int t) { return !english || (static_cast<int>(s) == fromRow && t == fromPlace); };
     if (j > 0) {
-      const std::string& want = template_[static_cast<size_t>(j - 1)];
+      const std::string& want = TemplateUnit(static_cast<size_t>(j - 1));
       const auto same = Same(codes, want) ? SameFrom(static_cast<size_t>(i), j) : std::nullopt;
       const bool onTheWay = !same && open && lastRow && OnTheWay(codes, want);
       if (same && At(rows_[same->first], same->second) == here && takes(same->first, same->second)) {

@@ -7,11 +7,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <unordered_set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,6 +33,10 @@ struct TextUnit {
 // taken with the unit it ends, as is the candra drawn over an AA sign (the
 // two codes of the candra O sign, which one key types).
 std::vector<TextUnit> SplitUnits(const std::string& text, bool english);
+// The same units by where each starts alone (each ends where the next
+// starts, the last at the text's end): a long text's units held in four
+// bytes each.
+std::vector<int> SplitUnitStarts(const std::string& text, bool english);
 // The same again, after the text changed from a place on: the units found
 // without looking there stand, the rest are split afresh. Answers how many
 // stand.
@@ -109,6 +116,16 @@ class TypingAlignment {
                    bool iSignTypedFirst = false);
   // The template's units; a new template starts afresh.
   void Template(const std::vector<TextUnit>& units);
+  // The same of a text cut at the units' starts (SplitUnitStarts), with a
+  // blank after its last unit where closingBlank says so. The template is
+  // held as each unit's number among the distinct units it has (a long
+  // text's units are mostly the same few), and what is read of a unit or a
+  // place is kept by that number or only near where the typing stands.
+  void Template(std::string_view text, const std::vector<int>& starts, bool closingBlank = false);
+  // Template unit j, and the blanks among the first j.
+  const std::string& TemplateUnit(size_t j) const { return distinct_[templateIds_[j]]; }
+  size_t TemplateSize() const { return templateIds_.size(); }
+  int BlanksBefore(size_t j) const { return templateBlanks_[j]; }
   // Lines up the typed units. The last one (or the last two) is open when
   // the word it is in is still being typed and it is on its way to its
   // template unit: it then counts no error, and that template unit stays
@@ -182,7 +199,7 @@ class TypingAlignment {
   void ReadTemplateSyllables();
   Syllables TypedBefore(size_t i) const;
   Syllables ReadTypedBefore(size_t i) const;
-  const Syllables& TemplateBefore(int j) const;
+  Syllables TemplateBefore(int j) const;
   Syllables ReadTemplateBefore(int j) const;
   // What a piece of display code draws, held once for each drawing.
   const std::string& DrawnOf(const std::string& codes) const;
@@ -242,28 +259,39 @@ class TypingAlignment {
   // the letter it is typed before, RRA drawn as RA and the nukta), a unit
   // alone tells nothing of the keys it took, and only its syllable whole is
   // weighed against the other side (BlockCost).
-  bool ReadApart(const std::vector<std::string>& units, size_t from, size_t to) const;
+  // (unit(k): the string of unit k.)
+  template <typename U>
+  bool ReadApart(U unit, size_t from, size_t to) const;
   bool unitLetters_ = false;                // units are costed by their letters
-  mutable std::vector<int> missingCost_;   // by template unit, -1 not read yet
   std::vector<bool> templateApart_;        // by template unit: its syllable reads apart
   std::vector<bool> typedApart_;           // by typed unit: its syllable so far reads apart
 
-  std::vector<std::string> template_;
+  // The template: each unit's number in distinct_, whose strings stay in
+  // place (a deque) while the template is read.
+  std::vector<uint32_t> templateIds_;
+  std::deque<std::string> distinct_;
+  std::unordered_map<std::string, uint32_t> idOf_;
   std::vector<int> templateBlanks_ = {0};  // the blanks among the first j template units
   std::vector<bool> templateStarts_;  // whether each template unit begins a syllable
-  struct Syllable {
-    const std::string* drawn = nullptr;
-    std::string codes;
+  // By distinct unit: its letters (null: not read yet) and what it costs
+  // left out (-1: not read yet).
+  mutable std::vector<const LetterReadings*> idLetters_;
+  mutable std::vector<int> idMissingCost_;
+  // The syllables before a place, read near where the typing stands: a few
+  // places kept, each in the slot of its place's number modulo their count.
+  struct KnownBefore {
+    int j = -1;
+    Syllables syllables;
   };
-  std::vector<Syllable> templateSyllables_;  // at each unit that begins one
-  mutable std::vector<std::optional<Syllables>> templateBefore_;  // by place
+  static constexpr size_t kKnownBefore = 512;
+  mutable std::vector<KnownBefore> templateBefore_ = std::vector<KnownBefore>(kKnownBefore);
   std::function<LetterReadings(const std::string&)> letters_;
   // (The tables below hold their entries in place as they grow: pointers
   // into them stay good until they are cleared.)
   mutable std::unordered_map<std::string, const std::string*> drawnOf_;  // by display code, into drawings_
   mutable std::unordered_set<std::string> drawings_;
   // By typed and template unit, into lettersOf_ (null: not read yet).
-  mutable std::vector<const LetterReadings*> typedLetters_, templateLetters_;
+  mutable std::vector<const LetterReadings*> typedLetters_;
   mutable std::unordered_map<std::string, LetterReadings> lettersOf_;
   mutable std::unordered_map<std::string, int> letterSlips_;  // by the two runs of letters
   // The slips between two readings (kept in lettersOf_), by their places: a

@@ -1,6 +1,7 @@
-// What the typing screen costs as its words grow: the work of a key in a
-// long word, told by the allocations it makes (the sanitizer's hooks), never
-// by the clock.
+// What the typing screen costs as its texts and words grow: the work of a
+// key in a long word, and the memory the open screen holds for its text,
+// each told by the allocations it makes (the sanitizer's hooks), never by
+// the clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,48 @@ TEST_F(ScreenCost, AKeyInALongTypewriterWordCostsWhatItDoesInAShortOne) {
   }
   EXPECT_LE(least[1], least[0] * 3 / 2) << least[0] << " bytes allocated by twenty keys at the end of the short word";
   RecordProperty("allocated", std::to_string(least[0]) + " " + std::to_string(least[1]));
+}
+
+// The open typing screen holds a small multiple of its text: the template's
+// box (a character, its colour and its marks), the template's units and the
+// alignment's view of them, each a few bytes a character, nothing a
+// character that grows with the text beyond that. A shipped text of each
+// course over and over to 256 KB is opened as the lesson menus open a text,
+// and its first key typed (the judging then takes the template up); what is
+// allocated and not let go by then, beyond what a text of one word holds,
+// is weighed against the text. (The template's units each kept a string of
+// their own, twice, and the alignment kept the syllables before every place
+// of the template and their readings: 79 to 306 bytes a byte.)
+TEST_F(ScreenCost, TheOpenScreenHoldsASmallMultipleOfItsText) {
+  if (!testsupport::AllocationsMeasured()) GTEST_SKIP() << "allocations are measured in the sanitized build";
+  constexpr long long kHeldPerByte = 24;
+  const struct {
+    int16_t layout;
+    const char* file;
+  } courses[] = {{kLayoutEnglish, "En/E1204.txt"}, {kLayoutInscript, "Ta/T1404.txt"}, {kLayoutTypewriter, "Ty/w0802.txt"}};
+  for (const auto& c : courses) {
+    SCOPED_TRACE(c.file);
+    App().LayoutKind = c.layout;
+    const std::string text = ReadShippedText(std::string("Txt/") + c.file);
+    const std::string keys = c.layout == kLayoutEnglish ? text : ReadShippedText(std::string("Txt-keys/") + c.file);
+    ASSERT_FALSE(text.empty());
+    ASSERT_FALSE(keys.empty());
+    std::string big;
+    while (big.size() < (256u << 10)) big += text + " ";
+    std::vector<long long> held;
+    for (const std::string& t : {text.substr(0, text.find(' ')), big}) {
+      script.Type(keys.substr(0, 1)).Do([&] {
+        held.push_back(testsupport::StopMeasuring().held);
+        EXPECT_EQ(App().ErrorUnits, 0);
+        typing.Unload();
+      });
+      testsupport::StartMeasuring();
+      Open(t);
+    }
+    const double perByte = static_cast<double>(held[1] - held[0]) / static_cast<double>(big.size());
+    EXPECT_LE(perByte, kHeldPerByte) << held[1] << " bytes held for " << big.size() << " bytes of text";
+    RecordProperty(std::string("held_per_byte_") + c.file, std::to_string(perByte));
+  }
 }
 
 }  // namespace
