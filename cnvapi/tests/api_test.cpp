@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "api_loader.h"
 #include "bytes.h"
+#include "shown_alike.h"
 
 extern "C" int qextest_c_view();
 
@@ -212,13 +214,15 @@ TEST_F(ApiTest, HindiProseRoundTripsThroughTheDisplayFontCode) {
 // Rule: Unicode goes into ISCII, and through it into the display font's
 // code, as a browser shows it: the line and paragraph separators a blank
 // each, the next line control nothing (after a halant the explicit halant),
-// a joiner after a digit or a danda nothing. Each text converts as the text
-// beside it, which the browser showed alike.
+// a soft hyphen nothing that tells no language, a joiner after a digit or a
+// danda nothing. Each text converts as the text beside it, which the browser
+// showed alike: the cases here and every text the browser test measured.
 TEST_F(ApiTest, WhatABrowserShowsAsABlankOrNothing) {
-  const struct {
+  struct Case {
     U16 text, shown;
     bool font;  // no English letters: the display font's code holds it
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{0x0915, 0x2028, 0x0937}, {0x0915, ' ', 0x0937}, true},
       {{0x0915, 0x2029, 0x2029, 0x0937}, {0x0915, ' ', ' ', 0x0937}, true},
       {{'a', 0x2028, 'b'}, {'a', ' ', 'b'}, false},
@@ -227,6 +231,12 @@ TEST_F(ApiTest, WhatABrowserShowsAsABlankOrNothing) {
       {{0x0967, 0x0968, 0x200D, 0x0969}, {0x0967, 0x0968, 0x0969}, true},
       {{0x0915, 0x0964, 0x200D, ' ', 0x0967, 0x200D}, {0x0915, 0x0964, ' ', 0x0967}, true},
   };
+  for (const auto& alike : testsupport::ShownAlikeTexts()) {
+    const U16 text(alike.text.begin(), alike.text.end()), shown(alike.shown.begin(), alike.shown.end());
+    cases.push_back({text, shown, std::none_of(text.begin(), text.end(), [](QEXWCHAR u) {
+                       return u < 0x80 && std::isalpha(u);
+                     })});
+  }
   auto font = [](const U16& text) {
     return Converted<std::string>(8 * text.size(), [&](char* out, unsigned* n, int* e) {
       return api_.QEXUnicode2FC(Terminated(text).data(), Count(text), "Hindi", "", out, n, e, QEX_LITTLE_ENDIAN);
