@@ -24,6 +24,17 @@ std::string Narrow(BSTR value) {
   return std::string(s, static_cast<size_t>(s.GetLength()));
 }
 
+// Every character of the value as a byte of code page 1252 ("?" for one that
+// is none), a zero among them too: a text is read through a zero byte (a
+// damaged saved control's), never cut at it and saved back short.
+void SetWhole(BSTR value, CSmartString& out) {
+  const int units = value ? static_cast<int>(SysStringLen(value)) : 0;
+  const int n = units ? WideCharToMultiByte(1252, 0, value, units, nullptr, 0, nullptr, nullptr) : 0;
+  char* bytes = out.GetBuffer(n > 0 ? n : 0);
+  if (n > 0) WideCharToMultiByte(1252, 0, value, units, bytes, n, nullptr, nullptr);
+  out.ReleaseBuffer(n > 0 ? n : 0);
+}
+
 void NoValue(BSTR* out) {
   if (out) *out = nullptr;
 }
@@ -175,7 +186,7 @@ HRESULT CHalvILEditBase::get_Text(BSTR* out) {
 HRESULT CHalvILEditBase::put_Text(BSTR value) {
   return Guard([&] {
     if (!value) return S_OK;
-    props_.text = Narrow(value).c_str();
+    SetWhole(value, props_.text);
     props_.htmlPage = PageForFilter(value);
     if (initialised_) SetInitialText(0);
     return S_OK;

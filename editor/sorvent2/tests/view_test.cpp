@@ -160,8 +160,10 @@ TEST_F(EditorTest, AStaticEditorNeitherLoadsNorWritesThePersistedText) {
 // Rule: the persisted text is read whole, through a zero byte a damaged file
 // holds (a zero byte is no text: the reader drops it, as the format's other
 // control bytes, and reads on), and the next save writes every character
-// read. The file, and zero bytes at the start, the end, in a row and
-// between an escape's two bytes' neighbours.
+// read. The same bytes as the Text property (set before the window is made,
+// as a saved control's properties are, or by a host after) are taken whole
+// too. A damaged file of the kind, and zero bytes at the start, the
+// end, in a row and between an escape's two bytes' neighbours.
 TEST_F(EditorTest, APersistedTextIsReadWholeThroughAZeroByte) {
   const struct {
     std::string file, text;  // the file, and the characters it holds
@@ -187,6 +189,11 @@ TEST_F(EditorTest, APersistedTextIsReadWholeThroughAZeroByte) {
     EXPECT_TRUE(e.events.empty());  // nothing to tell
     DestroyWindow(e.Window());
     EXPECT_EQ(testsupport::Hex(testsupport::ReadText(TempFile("note.aci"))), testsupport::Hex(text));
+
+    RecordingEditor& early = NewEditor([&](RecordingEditor& x) { Put(x, &CHalvILEditBase::put_Text, c.file); });
+    EXPECT_EQ(testsupport::Hex(Get(early, &CHalvILEditBase::get_Text)), testsupport::Hex(text)) << "Text put before";
+    Put(reference, &CHalvILEditBase::put_Text, c.file);
+    EXPECT_EQ(testsupport::Hex(Get(reference, &CHalvILEditBase::get_Text)), testsupport::Hex(text)) << "Text put";
   }
 }
 
