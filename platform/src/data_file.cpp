@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <zlib.h>
 
@@ -73,6 +75,11 @@ DataFaultTeller& Teller() {
   static auto* teller = new DataFaultTeller;
   return *teller;
 }
+int g_painting = 0;  // DataFaultsAfterPainting alive
+std::vector<std::pair<std::string, std::string>>& Waiting() {
+  static auto* waiting = new std::vector<std::pair<std::string, std::string>>;
+  return *waiting;
+}
 }  // namespace
 
 void TellDataFault(const std::string& path, const std::string& what) {
@@ -85,6 +92,10 @@ void TellDataFault(const std::string& path, const std::string& what) {
     // One file, one notice: a picture drawn on every screen, or a table read
     // by every keyboard, is told the first time only.
     if (!Told().insert(shown).second) return;
+    if (g_painting > 0) {
+      Waiting().emplace_back(shown, what);
+      return;
+    }
     teller = Teller();
   }
   if (teller)
@@ -100,9 +111,42 @@ void SetDataFaultTeller(DataFaultTeller teller) {
   Teller() = std::move(teller);
 }
 
+DataFaultsAfterPainting::DataFaultsAfterPainting() {
+  std::lock_guard<std::mutex> lock(TellLock());
+  ++g_painting;
+}
+
+DataFaultsAfterPainting::~DataFaultsAfterPainting() {
+  std::lock_guard<std::mutex> lock(TellLock());
+  --g_painting;
+}
+
+bool DataFaultsWaiting() {
+  std::lock_guard<std::mutex> lock(TellLock());
+  return !Waiting().empty();
+}
+
+void TellDataFaultsAfterPainting() {
+  std::vector<std::pair<std::string, std::string>> waiting;
+  DataFaultTeller teller;
+  {
+    std::lock_guard<std::mutex> lock(TellLock());
+    if (g_painting > 0 || Waiting().empty()) return;
+    waiting.swap(Waiting());
+    teller = Teller();
+  }
+  for (const auto& [path, what] : waiting) {
+    if (teller)
+      teller(path, what);
+    else
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), what.c_str());
+  }
+}
+
 void ForgetToldDataFaults() {
   std::lock_guard<std::mutex> lock(TellLock());
   Told().clear();
+  Waiting().clear();
 }
 
 std::vector<std::string> ToldDataFaultFiles() {
@@ -227,11 +271,7 @@ bool JpegSize(const std::string& b, long long* width, long long* height, JpegPar
   }
 }
 
-// PNG: the chunks up to the end chunk, as the decoder reads them. Its text
-// chunks are counted, and what its compressed texts and colour profiles
-// inflate to, up to one byte past the bound: the decoder inflates every
-// compressed text whose checksum, keyword and compression fields it accepts
-// (and keeps it), and a colour profile before it reads the checksum.
+// What a compressed stream inflates to, counted up to `most` bytes.
 int64_t InflatedSize(const char* data, size_t size, int64_t most) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return 0;
@@ -250,17 +290,132 @@ int64_t InflatedSize(const char* data, size_t size, int64_t most) {
   return std::min(total, most);
 }
 
-void PngTexts(const std::string& b, long long* texts, long long* inflated) {
-  for (size_t at = 8; at + 12 <= b.size();) {
+// PNG: the chunks up to the end chunk, as the decoder reads them. The
+// decoder refuses the whole picture for a chunk whose length is past its
+// range, a chunk before the image data whose type is not four letters (it
+// reads both before the chunk's data; once the image data has come it passes
+// over such a chunk), a first chunk other than a header of 13 bytes, and a
+// critical chunk (its type's first letter a capital) that it does not know or
+// whose checksum does not match its type and data (an ancillary chunk with a
+// wrong checksum it passes over). Its text chunks are counted, and what its
+// compressed texts and colour profiles inflate to, up to one byte past the
+// bound: the decoder inflates every compressed text whose checksum, keyword
+// and compression fields it accepts (and keeps it), and a colour profile
+// before it reads the checksum.
+struct PngParts {
+  bool refused = false;  // a chunk the decoder refuses
+  bool rows = true;  // the image data inflates to whole rows, each of a filter the decoder knows
+  long long texts = 0, inflated = 0;
+};
+
+bool PngLetters(std::string_view type) {
+  return std::all_of(type.begin(), type.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+bool PngCritical(std::string_view type) { return !(static_cast<unsigned char>(type[0]) & 0x20); }
+
+// The bytes a PNG's rows take once inflated: each row a filter byte and the
+// row's pixels, of each of the seven passes of an interlaced picture (those
+// of no pixels have no rows); 0 for a header the decoder refuses (a depth its
+// colour type has not, a method it does not know).
+struct PngRowLayout {
+  std::vector<std::pair<uint64_t, uint64_t>> passes;  // bytes a row with its filter byte, rows
+};
+bool PngRows(std::string_view header, PngRowLayout* layout) {
+  const std::string h(header);
+  const uint64_t width = Be(h, 0, 4), height = Be(h, 4, 4);
+  const unsigned depth = static_cast<unsigned char>(h[8]), type = static_cast<unsigned char>(h[9]);
+  const bool depthFits = type == 0   ? depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16
+                         : type == 3 ? depth == 1 || depth == 2 || depth == 4 || depth == 8
+                         : type == 2 || type == 4 || type == 6 ? depth == 8 || depth == 16
+                                                              : false;
+  if (!depthFits || h[10] != 0 || h[11] != 0 || static_cast<unsigned char>(h[12]) > 1 || width == 0 || height == 0)
+    return false;
+  const uint64_t channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+  const auto rowBytes = [&](uint64_t w) { return 1 + (w * channels * depth + 7) / 8; };
+  if (h[12] == 0) {
+    layout->passes.emplace_back(rowBytes(width), height);
+    return true;
+  }
+  static const int kX0[7] = {0, 4, 0, 2, 0, 1, 0}, kDx[7] = {8, 8, 4, 4, 2, 2, 1};
+  static const int kY0[7] = {0, 0, 4, 0, 2, 0, 1}, kDy[7] = {8, 8, 8, 4, 4, 2, 2};
+  for (int p = 0; p < 7; ++p) {
+    const uint64_t w = width > static_cast<uint64_t>(kX0[p]) ? (width - kX0[p] + kDx[p] - 1) / kDx[p] : 0;
+    const uint64_t rows = height > static_cast<uint64_t>(kY0[p]) ? (height - kY0[p] + kDy[p] - 1) / kDy[p] : 0;
+    if (w > 0 && rows > 0) layout->passes.emplace_back(rowBytes(w), rows);
+  }
+  return true;
+}
+
+// Whether the image data chunks inflate to every row the layout asks for,
+// each beginning with a filter the decoder knows (0 to 4); what follows the
+// last row the decoder passes over.
+bool PngDataInflates(const std::vector<std::string_view>& chunks, const PngRowLayout& layout) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  size_t pass = 0;
+  uint64_t row = 0, inRow = 0;  // the row of the pass, the bytes of it inflated
+  unsigned char out[16384];
+  bool whole = layout.passes.empty(), broken = false;
+  for (const std::string_view& chunk : chunks) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+    z.avail_in = static_cast<uInt>(chunk.size());
+    while (!whole && !broken && z.avail_in > 0) {
+      z.next_out = out;
+      z.avail_out = sizeof out;
+      const int result = inflate(&z, Z_NO_FLUSH);
+      const size_t got = sizeof out - z.avail_out;
+      for (size_t i = 0; i < got && !whole;) {
+        if (inRow == 0 && out[i] > 4) {
+          broken = true;
+          break;
+        }
+        const uint64_t take = std::min<uint64_t>(got - i, layout.passes[pass].first - inRow);
+        i += static_cast<size_t>(take);
+        inRow += take;
+        if (inRow == layout.passes[pass].first) {
+          inRow = 0;
+          if (++row == layout.passes[pass].second) row = 0, whole = ++pass == layout.passes.size();
+        }
+      }
+      if (result != Z_OK && !whole) broken = true;
+      if (result == Z_OK && got == 0 && z.avail_in > 0) broken = true;
+    }
+    if (whole || broken) break;
+  }
+  inflateEnd(&z);
+  return whole;
+}
+
+void PngWalk(const std::string& b, PngParts* parts) {
+  bool image = false;  // an image data chunk was met
+  bool ended = false;  // the walk reached the end chunk
+  std::string_view header;
+  std::vector<std::string_view> imageData;
+  for (size_t at = 8; at + 8 <= b.size();) {
     const uint64_t length = Be(b, at, 4);
-    if (length > 0x7FFFFFFF || at + 12 + length > b.size()) return;
-    const std::string_view type(b.data() + at + 4, 4), data(b.data() + at + 8, static_cast<size_t>(length));
-    if (type == "IEND") return;
+    const std::string_view type(b.data() + at + 4, 4);
+    if (length > 0x7FFFFFFF || (!image && !PngLetters(type)) || (at == 8 && (type != "IHDR" || length != 13))) {
+      parts->refused = true;
+      return;
+    }
+    if (at + 12 + length > b.size()) return;
+    const std::string_view data(b.data() + at + 8, static_cast<size_t>(length));
+    const bool intact = crc32(0, reinterpret_cast<const Bytef*>(type.data()), static_cast<uInt>(4 + length)) ==
+                        Be(b, at + 8 + static_cast<size_t>(length), 4);
+    if (PngLetters(type) && PngCritical(type) &&
+        (!intact || (type != "IHDR" && type != "PLTE" && type != "IDAT" && type != "IEND")))
+      parts->refused = true;
+    if (type == "IEND") {
+      ended = true;
+      break;
+    }
+    image = image || type == "IDAT";
+    if (type == "IHDR") header = data;
+    if (type == "IDAT") imageData.push_back(data);
     const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
-    if (text) ++*texts;
+    if (text) ++parts->texts;
     if (text || type == "iCCP") {
-      const bool intact = crc32(0, reinterpret_cast<const Bytef*>(type.data()), static_cast<uInt>(4 + length)) ==
-                         Be(b, at + 8 + static_cast<size_t>(length), 4);
       const size_t keyword = std::min(data.find('\0'), data.size());
       const bool named = keyword >= 1 && keyword <= 79;
       size_t from = std::string_view::npos;  // where the compressed bytes begin
@@ -276,11 +431,17 @@ void PngTexts(const std::string& b, long long* texts, long long* inflated) {
       } else if (type == "iCCP" && named && keyword + 2 < data.size() && data[keyword + 1] == 0) {
         from = keyword + 2;
       }
-      if (from != std::string_view::npos && *inflated <= kMaxPictureInflatedBytes)
-        *inflated += InflatedSize(data.data() + from, data.size() - from, kMaxPictureInflatedBytes + 1 - *inflated);
+      if (from != std::string_view::npos && parts->inflated <= kMaxPictureInflatedBytes)
+        parts->inflated +=
+            InflatedSize(data.data() + from, data.size() - from, kMaxPictureInflatedBytes + 1 - parts->inflated);
     }
     at += 12 + static_cast<size_t>(length);
   }
+  // Where the walk ended early (a chunk past the end of the file) the
+  // decoder reads on as far as it can: it is left to say so.
+  if (parts->refused || !ended) return;
+  PngRowLayout layout;
+  parts->rows = header.size() == 13 && PngRows(header, &layout) && PngDataInflates(imageData, layout);
 }
 }  // namespace
 
@@ -464,17 +625,35 @@ bool BitmapFieldsHold(const std::string& b) {
 }
 
 // The images of an icon or cursor file: each a PNG or a bitmap whose own
-// header (read whole, with its palette) the decoder allocates by.
-bool IconFieldsHold(const std::string& b) {
+// header (read whole, with its palette) the decoder allocates by. The decoder
+// draws a bitmap image only (it refuses a PNG image, and chooses among the
+// bitmaps): an icon of PNG images alone draws nothing. A PNG image is held to
+// the check of a PNG file all the same. *fault says what is wrong, in words
+// to tell, when one is more than the header's values.
+bool IconFieldsHold(const std::string& b, std::string* fault) {
   const uint64_t size = b.size(), count = Le(b, 4, 2);
   if (count == 0) return false;
+  const auto isPng = [&](uint64_t i) {
+    const uint64_t off = Le(b, static_cast<size_t>(6 + 16 * i + 12), 4);
+    return off + 8 <= size && b.compare(static_cast<size_t>(off), 8, "\x89PNG\r\n\x1a\n") == 0;
+  };
+  uint64_t pngs = 0;
+  for (uint64_t i = 0; i < count; ++i) pngs += isPng(i);
+  if (pngs == count) {
+    *fault = "its images are all PNG images, which its decoder does not draw";
+    return false;
+  }
   for (uint64_t i = 0; i < count; ++i) {
     const size_t e = static_cast<size_t>(6 + 16 * i);
     const uint64_t off = Le(b, e + 12, 4);
     if (off + 40 > size) return false;
     const size_t at = static_cast<size_t>(off);
-    if (b.compare(at, 8, "\x89PNG\r\n\x1a\n") == 0) {
-      if (Be(b, at + 16, 4) == 0 || Be(b, at + 20, 4) == 0) return false;
+    if (isPng(i)) {
+      const PictureCheck png = CheckPicture(b.substr(at, static_cast<size_t>(std::min(Le(b, e + 8, 4), size - off))));
+      if (!png.fault.empty()) {
+        *fault = "an image inside it: " + png.fault;
+        return false;
+      }
       continue;
     }
     const uint64_t bits = Le(b, at + 14, 2), colours = Le(b, at + 32, 4);
@@ -509,8 +688,14 @@ PictureCheck CheckPicture(const std::string& b) {
     c.passes = parts.scans;
     c.stray = parts.stray;
   } else if (c.format == PictureFormat::Png) {
-    PngTexts(b, &c.texts, &c.inflated);
+    PngParts parts;
+    PngWalk(b, &parts);
+    c.texts = parts.texts;
+    c.inflated = parts.inflated;
+    c.refusedChunk = parts.refused;
+    c.rowsWhole = parts.rows;
   }
+  std::string iconFault;
   if (!SizeWithin(c.width, c.height)) {
     c.tooLarge = true;
     c.fault = "the picture declares a size of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
@@ -518,8 +703,13 @@ PictureCheck CheckPicture(const std::string& b) {
   } else if (!PictureWhole(b)) {
     c.fault = "the picture is cut short";
   } else if (c.width <= 0 || c.height <= 0 || (c.format == PictureFormat::Bmp && !BitmapFieldsHold(b)) ||
-             (c.format == PictureFormat::Icon && !IconFieldsHold(b)) || c.passes == 0) {
-    c.fault = "its header holds values no picture of its kind has";
+             (c.format == PictureFormat::Icon && !IconFieldsHold(b, &iconFault)) || c.passes == 0) {
+    c.fault = iconFault.empty() ? "its header holds values no picture of its kind has" : iconFault;
+  } else if (c.refusedChunk) {
+    c.fault = "a part of the picture that its decoder must read is damaged (a wrong checksum, length or type) or "
+              "of a kind its decoder does not know";
+  } else if (!c.rowsWhole) {
+    c.fault = "its image data does not make the rows its header declares";
   } else if (c.format == PictureFormat::Jpeg &&
              (c.passes > kMaxPictureScans || c.passes * c.width * c.height > kMaxPictureScanPixels)) {
     const long long most = std::min<long long>(kMaxPictureScans, kMaxPictureScanPixels / (c.width * c.height));

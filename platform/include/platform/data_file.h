@@ -50,6 +50,20 @@ PLATFORM_API void TellDataFault(const std::string& path, DataFault fault);
 using DataFaultTeller = std::function<void(const std::string& path, const std::string& what)>;
 // Installs the program's teller (an empty function restores standard error).
 PLATFORM_API void SetDataFaultTeller(DataFaultTeller teller);
+// A fault met while the screen is painted is kept while a
+// DataFaultsAfterPainting lives, and told after the painting at the
+// toolkit's next turn between events (TellDataFaultsAfterPainting): a notice
+// is a screen of its own, which cannot open in the middle of a painting.
+class PLATFORM_API DataFaultsAfterPainting {
+ public:
+  DataFaultsAfterPainting();
+  ~DataFaultsAfterPainting();
+  DataFaultsAfterPainting(const DataFaultsAfterPainting&) = delete;
+  DataFaultsAfterPainting& operator=(const DataFaultsAfterPainting&) = delete;
+};
+// Whether faults wait to be told; tells them when no painting is under way.
+PLATFORM_API bool DataFaultsWaiting();
+PLATFORM_API void TellDataFaultsAfterPainting();
 // Forgets which files were told (tests, a new run of the same process).
 PLATFORM_API void ForgetToldDataFaults();
 // The files told so far in this run, as resolved paths.
@@ -139,9 +153,13 @@ enum class PictureFormat { None, Gif, Png, Bmp, Jpeg, Icon };
 // its decoder finds markers (fill bytes, restart markers, the coded data of
 // each scan up to the next marker); one that holds bytes where a marker is
 // due, which the decoder would pass over, is refused. A PNG's chunks are
-// walked up to its end chunk as its decoder reads them, and its compressed
-// texts inflated, no further than the bound. `fault` is empty for a picture
-// that may be decoded, otherwise what is wrong, in words to tell.
+// walked up to its end chunk as its decoder reads them: a chunk the decoder
+// refuses (a critical one it does not know or whose checksum is wrong, a
+// length past its range, a type of no letters before the image data) is
+// refused, its image data inflated to the rows its header declares, and its
+// compressed texts inflated, no further than the bound. An icon's PNG images are held to the same check, and an icon must
+// hold a bitmap image (the decoder draws no other). `fault` is empty for a
+// picture that may be decoded, otherwise what is wrong, in words to tell.
 struct PictureCheck {
   PictureFormat format = PictureFormat::None;
   long long width = 0, height = 0;
@@ -150,6 +168,8 @@ struct PictureCheck {
   long long texts = 0;  // a PNG's text chunks
   long long inflated = 0;  // what a PNG's compressed chunks inflate to, counted to one past the bound
   bool stray = false;  // a JPEG's bytes where a marker is due
+  bool refusedChunk = false;  // a PNG's chunk its decoder refuses (a wrong checksum, length or type, or unknown)
+  bool rowsWhole = true;  // a PNG's image data inflates to every row its header declares
   bool tooLarge = false;  // the declared size is past the bounds
   std::string fault;
 };

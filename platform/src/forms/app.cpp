@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/data_file.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/keyboard.h"
@@ -223,6 +224,10 @@ LoopClient::~LoopClient() = default;
 
 void Application::Step() {
   if (!active_) ActivateTop();
+  if (DataFaultsWaiting()) {
+    TellDataFaultsAfterPainting();
+    return;
+  }
   if (client_ && client_->RunPending()) return;
   if (!queued_.empty()) {
     InputEvent e = queued_.front();
@@ -297,6 +302,10 @@ void Application::Run() {
 
 int Application::DoEvents() {
   while (!ended_) {
+    if (DataFaultsWaiting()) {
+      TellDataFaultsAfterPainting();
+      continue;
+    }
     if (client_ && client_->RunPending()) continue;
     if (!queued_.empty()) {
       if (keyDepth_ > 0) break;

@@ -13,9 +13,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #include "little_endian.h"
 #include "paint/fonts.h"
@@ -425,58 +428,257 @@ void DrawText(cairo_t* cr, const std::string& text, const Rect& r, const Font& f
 
 // ---- Pictures --------------------------------------------------------------
 
-cairo_surface_t* SurfaceOf(const Picture& p) {
-  if (p.Empty() || p.Bytes().empty()) return nullptr;
-  static auto* m = new std::mutex;
-  static auto* cache = new std::map<std::string, cairo_surface_t*>;
-  std::lock_guard<std::mutex> lock(*m);
-  std::string key = p.Path() + '\n' + std::to_string(p.Digest());
-  auto it = cache->find(key);
-  if (it != cache->end()) return it->second;
-  Image im = DecodePicture(p);
-  cairo_surface_t* s = nullptr;
-  if (im.width > 0) {
-    // A picture with no transparent pixel is copied, not blended, when drawn.
-    bool opaque = true;
-    for (uint32_t px : im.pixels) opaque = opaque && (px >> 24) == 255;
-    s = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, im.width, im.height);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < im.height; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-      for (int x = 0; x < im.width; ++x) {
-        uint32_t px = im.At(x, y), a = px >> 24;
-        auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-        row[x] = (a << 24) | (pm((px >> 16) & 255) << 16) | (pm((px >> 8) & 255) << 8) | pm(px & 255);
-      }
-    }
-    cairo_surface_mark_dirty(s);
+// What the painter holds of pictures: each picture decoded, and made at the
+// size a place shows it on the device, in one cache bounded in bytes
+// together; the least recently drawn is let go first. A picture larger than
+// its place is held only as large as the place shows it: a stretched one is
+// decoded at that size, and of one at its own size only the part the place
+// shows is kept. Every surface is known by the picture's path and the digest
+// taken at its loading, so that a file written again is decoded again.
+class PictureCache {
+ public:
+  // The surface held under key, with a reference for the caller, or null.
+  cairo_surface_t* Take(const std::string& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second.place);
+    return cairo_surface_reference(it->second.surface);
   }
-  (*cache)[key] = s;
+  // Holds the surface under key (the cache's own reference), then lets go of
+  // the least recently drawn until the bound holds: a surface larger than the
+  // bound alone is not kept.
+  void Keep(const std::string& key, cairo_surface_t* s) {
+    Drop(key);
+    const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(s)) *
+                         static_cast<size_t>(cairo_image_surface_get_height(s));
+    order_.push_front(key);
+    entries_[key] = {cairo_surface_reference(s), bytes, order_.begin()};
+    held_ += bytes;
+    while (held_ > bound_ && !order_.empty()) Drop(order_.back());
+  }
+  void Bound(size_t bytes) {
+    bound_ = bytes;
+    while (held_ > bound_ && !order_.empty()) Drop(order_.back());
+  }
+  size_t Bound() const { return bound_; }
+  size_t Held() const { return held_; }
+
+  // The size each picture decodes to (0 x 0: it cannot be decoded), by key:
+  // a few bytes a picture, learnt at its first decoding (and forgotten all
+  // together past a number no program's pictures reach).
+  struct Size {
+    int w = 0, h = 0;
+  };
+  std::map<std::string, Size> sizes;
+  void Learn(const std::string& key, Size size) {
+    if (sizes.size() >= 65536) sizes.clear();
+    sizes[key] = size;
+  }
+
+ private:
+  struct Entry {
+    cairo_surface_t* surface;
+    size_t bytes;
+    std::list<std::string>::iterator place;
+  };
+  void Drop(const std::string& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    held_ -= it->second.bytes;
+    cairo_surface_destroy(it->second.surface);
+    order_.erase(it->second.place);
+    entries_.erase(it);
+  }
+  std::unordered_map<std::string, Entry> entries_;
+  std::list<std::string> order_;  // most recently drawn first
+  size_t held_ = 0, bound_ = kDefaultPictureBytesBound;
+};
+
+std::mutex& PictureLock() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+PictureCache& Pictures() {
+  static auto* cache = new PictureCache;
+  return *cache;
+}
+
+std::string PictureKey(const Picture& p) { return p.Path() + '\n' + std::to_string(p.Digest()); }
+
+// The picture decoded by the decoder of the format the check read, scaled
+// down as it is read to the size fit gives for its own size (which fit
+// receives; fit may be empty), with what the decoder said when it failed.
+// Only a picture that passes the check is decoded: the decoder would
+// otherwise allocate whatever a damaged header claims, take as long as its
+// scans or frames make it, or take the bytes for another format whose fields
+// were never checked. Null when it cannot be decoded; one that passed the
+// check and still cannot be decoded is told once by name, as a failed check
+// is told at loading.
+using FitSize = std::function<void(int w, int h, int* fitW, int* fitH)>;
+GdkPixbuf* DecodePixbuf(const Picture& p, const FitSize& fit) {
+  if (p.Bytes().empty()) return nullptr;
+  const PictureCheck check = CheckPicture(p.Bytes());
+  if (!check.fault.empty()) return nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(PictureDecoderType(check.format), nullptr);
+  if (!loader) return nullptr;
+  if (fit) {
+    void (*prepared)(GdkPixbufLoader*, int, int, gpointer) = [](GdkPixbufLoader* l, int w, int h, gpointer data) {
+      int fw = w, fh = h;
+      (*static_cast<const FitSize*>(data))(w, h, &fw, &fh);
+      if (fw > 0 && fh > 0 && (fw < w || fh < h)) gdk_pixbuf_loader_set_size(l, fw, fh);
+    };
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(prepared), const_cast<FitSize*>(&fit));
+  }
+  GError* error = nullptr;
+  bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(p.Bytes().data()), p.Bytes().size(),
+                                    &error);
+  ok = gdk_pixbuf_loader_close(loader, error ? nullptr : &error) && ok;
+  GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (pb && gdk_pixbuf_get_width(pb) > 0 && gdk_pixbuf_get_height(pb) > 0) {
+    g_object_ref(pb);
+  } else {
+    pb = nullptr;
+    std::string what = "its decoder cannot read it";
+    if (error && error->message && *error->message) what += std::string(" (") + error->message + ")";
+    TellDataFault(p.Path(), what);
+  }
+  if (error) g_error_free(error);
+  g_object_unref(loader);
+  return pb;
+}
+
+// The pixels of a decoded picture as a cairo surface (premultiplied); a
+// picture with no transparent pixel is copied, not blended, when drawn.
+cairo_surface_t* SurfaceOfPixbuf(GdkPixbuf* pb) {
+  const int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
+  const int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pb);
+  const guchar* data = gdk_pixbuf_read_pixels(pb);
+  bool opaque = true;
+  for (int y = 0; alpha && opaque && y < h; ++y)
+    for (int x = 0; opaque && x < w; ++x) opaque = data[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n + 3] == 255;
+  cairo_surface_t* s = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_flush(s);
+  unsigned char* out = cairo_image_surface_get_data(s);
+  if (!out) return s;
+  const int outStride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * outStride);
+    for (int x = 0; x < w; ++x) {
+      const guchar* q = data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
+      const uint32_t a = alpha ? q[3] : 255;
+      auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+      row[x] = (a << 24) | (pm(q[0]) << 16) | (pm(q[1]) << 8) | pm(q[2]);
+    }
+  }
+  cairo_surface_mark_dirty(s);
   return s;
 }
 
-// A decoded picture scaled to a size in device pixels, made once: a screen
-// painted larger than its design (or a stretched picture) would otherwise
-// filter every picture again at every drawing. The caller holds a reference,
-// as the cache may start again meanwhile.
-cairo_surface_t* ScaledSurface(cairo_surface_t* s, int width, int height) {
-  static auto* m = new std::mutex;
-  static auto* cache = new std::map<std::tuple<cairo_surface_t*, int, int>, cairo_surface_t*>;
-  std::lock_guard<std::mutex> lock(*m);
-  const auto key = std::make_tuple(s, width, height);
-  if (auto it = cache->find(key); it != cache->end()) return cairo_surface_reference(it->second);
-  // Sizes come and go with the window: a full cache starts again.
-  if (cache->size() >= 1024) {
-    for (auto& [k, surface] : *cache) cairo_surface_destroy(surface);
-    cache->clear();
+// The picture at its own size, held (with a reference for the caller), or
+// null when it cannot be decoded.
+cairo_surface_t* WholePicture(const Picture& p) {
+  if (p.Empty() || p.Bytes().empty()) return nullptr;
+  PictureCache& cache = Pictures();
+  const std::string key = PictureKey(p);
+  {
+    std::lock_guard<std::mutex> lock(PictureLock());
+    if (cairo_surface_t* s = cache.Take(key)) return s;
+    if (auto it = cache.sizes.find(key); it != cache.sizes.end() && it->second.w == 0) return nullptr;
   }
-  cairo_surface_t* out = cairo_image_surface_create(cairo_image_surface_get_format(s), width, height);
+  // Decoded outside the lock: a picture that cannot be decoded is told.
+  GdkPixbuf* pb = DecodePixbuf(p, {});
+  cairo_surface_t* s = pb ? SurfaceOfPixbuf(pb) : nullptr;
+  if (pb) g_object_unref(pb);
+  std::lock_guard<std::mutex> lock(PictureLock());
+  cache.Learn(key, {s ? cairo_image_surface_get_width(s) : 0, s ? cairo_image_surface_get_height(s) : 0});
+  if (s) cache.Keep(key, s);
+  return s;
+}
+
+// The size the picture decodes to, decoding it when that is not known yet
+// (scaled down to a pixel as it is read: only its size is kept); 0 x 0 when
+// it cannot be decoded.
+PictureCache::Size PictureSize(const Picture& p) {
+  if (p.Empty() || p.Bytes().empty()) return {};
+  const std::string key = PictureKey(p);
+  {
+    std::lock_guard<std::mutex> lock(PictureLock());
+    if (auto it = Pictures().sizes.find(key); it != Pictures().sizes.end()) return it->second;
+  }
+  PictureCache::Size size;
+  GdkPixbuf* pb = DecodePixbuf(p, [&](int w, int h, int* fitW, int* fitH) {
+    size = {w, h};
+    *fitW = *fitH = 1;
+  });
+  if (pb) {
+    // A decoder that takes no size from the loader gives its own.
+    if (gdk_pixbuf_get_width(pb) > 1 || gdk_pixbuf_get_height(pb) > 1)
+      size = {gdk_pixbuf_get_width(pb), gdk_pixbuf_get_height(pb)};
+    g_object_unref(pb);
+  } else {
+    size = {};
+  }
+  std::lock_guard<std::mutex> lock(PictureLock());
+  Pictures().Learn(key, size);
+  return size;
+}
+
+// Where a picture of w x h lies when drawn into r (at its own size from the
+// corner or centred, or stretched over it) on a device of the matrix's scale:
+// the whole picture's place on the device (left, top, width, height in device
+// pixels), and the part of the picture the place shows (in its own pixels).
+struct PicturePlace {
+  long left = 0, top = 0;
+  int width = 0, height = 0;
+  Rect part;
+};
+PicturePlace PlaceOf(int w, int h, const Rect& r, bool stretch, bool centre, const cairo_matrix_t& m) {
+  double x = r.x, y = r.y, pw = w, ph = h;
+  if (stretch) {
+    pw = r.w;
+    ph = r.h;
+  } else if (centre) {
+    x = r.x + (r.w - w) / 2;
+    y = r.y + (r.h - h) / 2;
+  }
+  PicturePlace place;
+  place.left = std::lround(x * m.xx + m.x0);
+  place.top = std::lround(y * m.yy + m.y0);
+  place.width = static_cast<int>(std::lround((x + pw) * m.xx + m.x0 - place.left));
+  place.height = static_cast<int>(std::lround((y + ph) * m.yy + m.y0 - place.top));
+  if (stretch) {
+    place.part = {0, 0, w, h};
+  } else {
+    const int left = std::clamp(static_cast<int>(std::floor(r.x - x)), 0, w);
+    const int top = std::clamp(static_cast<int>(std::floor(r.y - y)), 0, h);
+    const int right = std::clamp(static_cast<int>(std::ceil(r.x + r.w - x)), left, w);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(r.y + r.h - y)), top, h);
+    place.part = {left, top, right - left, bottom - top};
+  }
+  return place;
+}
+
+// The device pixels the part a place shows of a picture of w x h covers,
+// from the corner of the whole picture's place.
+Rect ShownArea(int w, int h, const PicturePlace& place) {
+  const double fx = place.width / static_cast<double>(w), fy = place.height / static_cast<double>(h);
+  const int left = static_cast<int>(std::floor(place.part.x * fx)), top = static_cast<int>(std::floor(place.part.y * fy));
+  const int right = static_cast<int>(std::ceil((place.part.x + place.part.w) * fx));
+  const int bottom = static_cast<int>(std::ceil((place.part.y + place.part.h) * fy));
+  return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
+}
+
+// Those device pixels, made from the picture as decoded (src, at its own
+// size w x h or scaled down as it was read): the pixels the whole picture
+// scaled over its place has there.
+cairo_surface_t* ShownPixels(cairo_surface_t* src, const Rect& area, const PicturePlace& place) {
+  cairo_surface_t* out = cairo_image_surface_create(cairo_image_surface_get_format(src), area.w, area.h);
   cairo_t* c = cairo_create(out);
-  cairo_scale(c, width / static_cast<double>(cairo_image_surface_get_width(s)),
-              height / static_cast<double>(cairo_image_surface_get_height(s)));
-  cairo_set_source_surface(c, s, 0, 0);
+  cairo_translate(c, -area.x, -area.y);
+  cairo_scale(c, place.width / static_cast<double>(cairo_image_surface_get_width(src)),
+              place.height / static_cast<double>(cairo_image_surface_get_height(src)));
+  cairo_set_source_surface(c, src, 0, 0);
   // The edge pixels go on past the edge, so filtering does not fade a scaled
   // picture into what lies beneath it.
   cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
@@ -484,59 +686,113 @@ cairo_surface_t* ScaledSurface(cairo_surface_t* s, int width, int height) {
   cairo_paint(c);
   cairo_destroy(c);
   cairo_surface_flush(out);
-  (*cache)[key] = out;
-  return cairo_surface_reference(out);
+  return out;
 }
 
-// A picture at its own size from (x, y), or stretched over r.
+// A picture at its own size from the corner of r (or centred in it), or
+// stretched over r, clipped to r: drawn from the device pixels of the part r
+// shows, made once and held.
 void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, bool centre = false) {
-  cairo_surface_t* s = SurfaceOf(p);
   // An empty area: a scale of 0 would leave cairo in an error state that
   // stops everything painted after it.
-  if (!s || r.w <= 0 || r.h <= 0) return;
-  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  if (p.Empty() || p.Bytes().empty() || r.w <= 0 || r.h <= 0) return;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
   cairo_save(cr);
   cairo_rectangle(cr, r.x, r.y, r.w, r.h);
   cairo_clip(cr);
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && (stretch || m.xx != 1 || m.yy != 1)) {
-    // Scaled: the picture made at its size on the device once, then copied
-    // pixel for pixel to its place there.
-    double x = r.x, y = r.y, pw = w, ph = h;
-    if (stretch) {
-      pw = r.w;
-      ph = r.h;
-    } else if (centre) {
-      x = r.x + (r.w - w) / 2;
-      y = r.y + (r.h - h) / 2;
-    }
-    const double left = std::round(x * m.xx + m.x0), top = std::round(y * m.yy + m.y0);
-    const int dw = static_cast<int>(std::lround((x + pw) * m.xx + m.x0 - left));
-    const int dh = static_cast<int>(std::lround((y + ph) * m.yy + m.y0 - top));
-    if (dw > 0 && dh > 0) {
-      cairo_identity_matrix(cr);
-      cairo_surface_t* scaled = ScaledSurface(s, dw, dh);
-      cairo_set_source_surface(cr, scaled, left, top);
+  if (!(m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0)) {
+    // Turned or skewed (no screen is): the picture as it is, through the matrix.
+    if (cairo_surface_t* s = WholePicture(p)) {
+      const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+      if (stretch) {
+        cairo_translate(cr, r.x, r.y);
+        cairo_scale(cr, r.w / static_cast<double>(w), r.h / static_cast<double>(h));
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+      } else {
+        cairo_set_source_surface(cr, s, centre ? r.x + (r.w - w) / 2 : r.x, centre ? r.y + (r.h - h) / 2 : r.y);
+      }
       cairo_paint(cr);
-      cairo_surface_destroy(scaled);
+      cairo_surface_destroy(s);
     }
     cairo_restore(cr);
     return;
   }
-  if (stretch) {
-    cairo_translate(cr, r.x, r.y);
-    cairo_scale(cr, r.w / static_cast<double>(w), r.h / static_cast<double>(h));
-    cairo_set_source_surface(cr, s, 0, 0);
-    // The edge pixels go on past the edge, so filtering does not fade a
-    // stretched picture into what lies beneath it.
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  } else if (centre) {
-    cairo_set_source_surface(cr, s, r.x + (r.w - w) / 2, r.y + (r.h - h) / 2);
-  } else {
-    cairo_set_source_surface(cr, s, r.x, r.y);
+  const std::string key = PictureKey(p);
+  PictureCache& cache = Pictures();
+  // The surface drawn: the picture at its own size where the place shows it
+  // whole at that size, else the device pixels of the part it shows (held
+  // under the picture's key with that part and size).
+  PicturePlace place;
+  Rect area;
+  bool ownSize = false;
+  std::string shownKey;
+  const auto placeIn = [&](int w, int h) {
+    place = PlaceOf(w, h, r, stretch, centre, m);
+    area = ShownArea(w, h, place);
+    ownSize = place.part.w == w && place.part.h == h && place.width == w && place.height == h;
+    shownKey = ownSize ? key
+                       : key + '\n' + std::to_string(place.width) + 'x' + std::to_string(place.height) + ' ' +
+                             std::to_string(place.part.x) + ',' + std::to_string(place.part.y) + ' ' +
+                             std::to_string(place.part.w) + 'x' + std::to_string(place.part.h);
+    return place.part.w > 0 && place.part.h > 0 && place.width > 0 && place.height > 0;
+  };
+  cairo_surface_t* shown = nullptr;
+  cairo_surface_t* src = nullptr;
+  bool drawable = true;
+  {
+    std::lock_guard<std::mutex> lock(PictureLock());
+    if (auto it = cache.sizes.find(key); it != cache.sizes.end()) {
+      drawable = it->second.w > 0 && placeIn(it->second.w, it->second.h);
+      if (drawable && !(shown = cache.Take(shownKey))) src = cache.Take(key);
+    }
   }
-  cairo_paint(cr);
+  if (drawable && !shown) {
+    int w = 0, h = 0;
+    bool scaled = false;
+    if (!src) {
+      // Decoded anew; a picture larger than the place shows it is scaled down
+      // as it is read when the place shows it whole, and is held at its own
+      // size only when the place shows it whole at that size.
+      GdkPixbuf* pb = DecodePixbuf(p, [&](int naturalW, int naturalH, int* fitW, int* fitH) {
+        w = naturalW, h = naturalH;
+        if (placeIn(w, h) && place.part.w == w && place.part.h == h && (place.width < w || place.height < h)) {
+          *fitW = std::min(w, place.width), *fitH = std::min(h, place.height);
+          scaled = true;
+        }
+      });
+      if (pb) {
+        src = SurfaceOfPixbuf(pb);
+        g_object_unref(pb);
+      }
+      std::lock_guard<std::mutex> lock(PictureLock());
+      const int gotW = src ? cairo_image_surface_get_width(src) : 0, gotH = src ? cairo_image_surface_get_height(src) : 0;
+      // Not scaled as it was read: its own size is what the decoder gave.
+      if (!scaled) w = gotW, h = gotH;
+      cache.Learn(key, {src ? w : 0, src ? h : 0});
+      drawable = src && placeIn(w, h);
+      if (drawable && gotW == w && gotH == h && place.part.w == w && place.part.h == h) cache.Keep(key, src);
+    } else {
+      w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    }
+    if (drawable) {
+      if (ownSize && cairo_image_surface_get_width(src) == w && cairo_image_surface_get_height(src) == h) {
+        shown = cairo_surface_reference(src);
+      } else {
+        shown = ShownPixels(src, area, place);
+        std::lock_guard<std::mutex> lock(PictureLock());
+        cache.Keep(shownKey, shown);
+      }
+    }
+  }
+  if (src) cairo_surface_destroy(src);
+  if (shown) {
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, shown, static_cast<double>(place.left + area.x), static_cast<double>(place.top + area.y));
+    cairo_paint(cr);
+    cairo_surface_destroy(shown);
+  }
   cairo_restore(cr);
 }
 
@@ -1161,8 +1417,7 @@ void PaintControl(cairo_t* cr, Control& c, const Rect& r) {
     Fill(cr, r, Back(c, kFaceRgb));
     PaintMark(cr, r, true, o->Value());
     int x = r.x + kMarkWidth;
-    if (cairo_surface_t* s = SurfaceOf(o->OptionPicture())) {
-      int w = cairo_image_surface_get_width(s);
+    if (const int w = PictureSize(o->OptionPicture()).w; w > 0) {
       DrawPicture(cr, o->OptionPicture(), {x, r.y, std::min(w, r.x + r.w - x), r.h}, false, true);
       x += w + 2;
     }
@@ -1353,35 +1608,37 @@ std::string FontFile(const std::string& face, bool bold) {
 
 Image DecodePicture(const Picture& p) {
   Image im;
-  // Only a picture that passes the check is decoded, and by the decoder of
-  // the format the check read: the decoder would otherwise allocate whatever
-  // a damaged header claims, take as long as its scans or frames make it, or
-  // take the bytes for another format whose fields were never checked.
-  if (p.Bytes().empty()) return im;
-  const PictureCheck check = CheckPicture(p.Bytes());
-  if (!check.fault.empty()) return im;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(PictureDecoderType(check.format), nullptr);
-  if (!loader) return im;
-  bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(p.Bytes().data()), p.Bytes().size(),
-                                    nullptr);
-  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
-  GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  if (pb) {
-    im.width = gdk_pixbuf_get_width(pb);
-    im.height = gdk_pixbuf_get_height(pb);
-    int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
-    bool alpha = gdk_pixbuf_get_has_alpha(pb);
-    const guchar* data = gdk_pixbuf_read_pixels(pb);
-    im.pixels.resize(static_cast<size_t>(im.width) * im.height);
-    for (int y = 0; y < im.height; ++y)
-      for (int x = 0; x < im.width; ++x) {
-        const guchar* q = data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
-        uint32_t a = alpha ? q[3] : 255;
-        im.pixels[static_cast<size_t>(y) * im.width + x] = (a << 24) | (q[0] << 16) | (q[1] << 8) | q[2];
-      }
-  }
-  g_object_unref(loader);
+  GdkPixbuf* pb = DecodePixbuf(p, {});
+  if (!pb) return im;
+  im.width = gdk_pixbuf_get_width(pb);
+  im.height = gdk_pixbuf_get_height(pb);
+  const int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pb);
+  const guchar* data = gdk_pixbuf_read_pixels(pb);
+  im.pixels.resize(static_cast<size_t>(im.width) * im.height);
+  for (int y = 0; y < im.height; ++y)
+    for (int x = 0; x < im.width; ++x) {
+      const guchar* q = data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
+      const uint32_t a = alpha ? q[3] : 255;
+      im.pixels[static_cast<size_t>(y) * im.width + x] = (a << 24) | (q[0] << 16) | (q[1] << 8) | q[2];
+    }
+  g_object_unref(pb);
   return im;
+}
+
+size_t PictureBytesHeld() {
+  std::lock_guard<std::mutex> lock(PictureLock());
+  return Pictures().Held();
+}
+
+size_t PictureBytesBound() {
+  std::lock_guard<std::mutex> lock(PictureLock());
+  return Pictures().Bound();
+}
+
+void SetPictureBytesBound(size_t bytes) {
+  std::lock_guard<std::mutex> lock(PictureLock());
+  Pictures().Bound(bytes);
 }
 
 int ScreenPixelsX() { return ScreenWidth() / kTw; }
@@ -1469,6 +1726,7 @@ Rect NoteRect() {
 }
 
 void PaintScreenInto(Image& im, double scale) {
+  const DataFaultsAfterPainting painting;
   if (!(scale > 0)) scale = 1;
   const int width = std::max(1, static_cast<int>(std::lround(ScreenPixelsX() * scale)));
   const int height = std::max(1, static_cast<int>(std::lround(ScreenPixelsY() * scale)));

@@ -37,4 +37,7 @@ forms::Control* ControlAt(int, int) { return nullptr; }
 uint32_t ToRgb(forms::OLE_COLOR c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 std::string FontFile(const std::string&, bool) { return {}; }
 Image DecodePicture(const forms::Picture&) { return {}; }
+size_t PictureBytesHeld() { return 0; }
+size_t PictureBytesBound() { return kDefaultPictureBytesBound; }
+void SetPictureBytesBound(size_t) {}
 }  // namespace platform::paint

@@ -222,6 +222,7 @@ class Window : public InputSource {
   }
 
   void Present() {
+    const DataFaultsAfterPainting painting;
     Observe("repaint");
     paint::Image& im = frame_;
     paint::PaintScreenInto(im, pixelScale);
@@ -291,7 +292,9 @@ class Window : public InputSource {
       App().ClearDirty();
       Present();
     }
-    int64_t sleep = forms::WaitingIdle() && !desktop::Serving() ? -1 : 100;
+    // A picture the painting could not decode is told at the toolkit's next
+    // turn, not after the next event.
+    int64_t sleep = DataFaultsWaiting() ? 0 : forms::WaitingIdle() && !desktop::Serving() ? -1 : 100;
     // The toolkit's clock stands where it last took the time; drawing took
     // some since.
     const uint32_t before = SDL_GetTicks();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -317,10 +318,204 @@ TEST_F(CostlyFiles, SoundsOfNoPlayableRateOrTooLongAreToldByName) {
   }
 }
 
-// Fuzz rounds with fixed seeds over every kind of shipped picture and sound
-// (and a progressive JPEG): truncations, bit flips, inserts and random values
-// written over the header's fields. Each round is decoded (within the size
-// bounds) or drawn blank; one the check refuses is told by name once.
+// A PNG of w x h with a palette of two colours (8 bits an index), the pixels
+// striped between them.
+std::string PalettePng(int w, int h) {
+  std::string header;
+  testsupport::PutBe(header, static_cast<uint32_t>(w)), testsupport::PutBe(header, static_cast<uint32_t>(h));
+  header += std::string("\x08\x03\x00\x00\x00", 5);
+  std::string rows;
+  for (int y = 0; y < h; ++y) {
+    rows += '\0';
+    for (int x = 0; x < w; ++x) rows += static_cast<char>((x / 4) % 2);
+  }
+  return "\x89PNG\r\n\x1a\n" + testsupport::PngChunk("IHDR", header) +
+         testsupport::PngChunk("PLTE", std::string("\x20\x80\xC0\xFF\xFF\x00", 6)) +
+         testsupport::PngChunk("IDAT", testsupport::Deflated(rows)) + testsupport::PngChunk("IEND", "");
+}
+
+// An icon (type 1) or cursor (type 2) file of the given images, each a whole
+// PNG or a bitmap image (its header, pixels and mask), w x h each.
+struct IconImage {
+  int w, h;
+  std::string bytes;
+};
+std::string IconOf(int type, const std::vector<IconImage>& images) {
+  std::string s;
+  testsupport::PutLe(s, 0, 2), testsupport::PutLe(s, static_cast<uint32_t>(type), 2);
+  testsupport::PutLe(s, static_cast<uint32_t>(images.size()), 2);
+  uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+  for (const IconImage& i : images) {
+    s += static_cast<char>(i.w & 0xFF), s += static_cast<char>(i.h & 0xFF), s += '\0', s += '\0';
+    testsupport::PutLe(s, 1, 2), testsupport::PutLe(s, 32, 2);
+    testsupport::PutLe(s, static_cast<uint32_t>(i.bytes.size()), 4), testsupport::PutLe(s, offset, 4);
+    offset += static_cast<uint32_t>(i.bytes.size());
+  }
+  for (const IconImage& i : images) s += i.bytes;
+  return s;
+}
+std::string IconBitmap(int w, int h) {
+  std::string dib;
+  testsupport::PutLe(dib, 40, 4), testsupport::PutLe(dib, static_cast<uint32_t>(w), 4);
+  testsupport::PutLe(dib, static_cast<uint32_t>(2 * h), 4), testsupport::PutLe(dib, 1, 2);
+  testsupport::PutLe(dib, 32, 2);
+  for (int i = 0; i < 6; ++i) testsupport::PutLe(dib, 0, 4);
+  for (int i = 0; i < w * h; ++i) testsupport::PutLe(dib, 0xFF2080C0u, 4);
+  dib.append(static_cast<size_t>((w + 31) / 32 * 4 * h), '\0');
+  return dib;
+}
+
+// The header and image data chunks of a w x h PNG of one colour (8-bit RGB).
+std::pair<std::string, std::string> PngHeaderAndData(int w, int h) {
+  std::string header;
+  testsupport::PutBe(header, static_cast<uint32_t>(w)), testsupport::PutBe(header, static_cast<uint32_t>(h));
+  header += std::string("\x08\x02\x00\x00\x00", 5);
+  std::string rows;
+  for (int y = 0; y < h; ++y) rows += '\0' + std::string(static_cast<size_t>(3 * w), '\x40');
+  return {header, testsupport::Deflated(rows)};
+}
+// A w x h PNG written by libpng itself, of the colour type and depth, every
+// sample a pattern of its place; interlaced when asked.
+std::string LibpngWritten(int w, int h, int colourType, int depth, bool interlaced) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+          static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), depth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+      std::vector<png_color> palette(static_cast<size_t>(1) << depth);
+      for (size_t i = 0; i < palette.size(); ++i) palette[i] = {static_cast<png_byte>(i * 40), 80, 160};
+      png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    }
+    png_write_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<std::vector<png_byte>> rows(static_cast<size_t>(h), std::vector<png_byte>(rowBytes));
+    std::vector<png_bytep> pointers;
+    for (size_t y = 0; y < rows.size(); ++y) {
+      for (size_t x = 0; x < rowBytes; ++x) rows[y][x] = static_cast<png_byte>((x * 7 + y * 13) & (depth < 8 ? 0 : 0xFF));
+      pointers.push_back(rows[y].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+  }
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::string PngOf(const std::vector<std::string>& chunks) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  for (const std::string& c : chunks) png += c;
+  return png;
+}
+
+// What a picture's decoder refuses is told once by name: what the check can
+// read before decoding at loading (a PNG's critical chunk whose checksum is
+// wrong or which the decoder does not know, a chunk before the image data of
+// no letters, a first chunk that is no header; an icon of PNG images alone,
+// which its decoder does not draw, or whose PNG image fails the check of a
+// PNG file), and what only the decoder finds when it cannot read the picture
+// (image data that does not inflate, a scan of a component the frame does
+// not have, a GIF version it does not know, an icon image of another size
+// than its entry says). What the decoder passes over (an ancillary chunk's
+// wrong checksum, a chunk of no letters after the image data, the PNG images
+// beside an icon's bitmap) is drawn untold. Of the bitmaps that pass the check
+// the decoder refuses none.
+TEST_F(CostlyFiles, PicturesTheirDecoderRefusesAreToldByName) {
+  const auto [header, data] = PngHeaderAndData(24, 12);
+  const std::string ihdr = testsupport::PngChunk("IHDR", header), idat = testsupport::PngChunk("IDAT", data),
+                    iend = testsupport::PngChunk("IEND", "");
+  std::string sosOfNoComponent = testsupport::ProgressiveJpeg(32, 16, 0);
+  for (const testsupport::JpegMarker& m : testsupport::JpegMarkers(sosOfNoComponent))
+    if (static_cast<unsigned char>(sosOfNoComponent[m.at + 1]) == 0xDA) {
+      sosOfNoComponent[m.at + 5] = '\xA4';  // the first component selector of the first scan
+      break;
+    }
+  std::string gifVersion = testsupport::FramesGif(16, 16, 1, 16, 16);
+  gifVersion[4] = '8';  // "GIF88a"
+  enum When { kLoading, kDecoding, kDrawn };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    When when;
+    const char* told;  // words the notice holds
+    int width = 0;     // drawn
+  };
+  const std::string noLetters("\xE6\xC4\x1E\xC0", 4);
+  const auto [largeHeader, largeData] = PngHeaderAndData(8192, 2048);
+  const std::string largePng = PngOf({testsupport::PngChunk("IHDR", largeHeader), testsupport::PngChunk("IDAT", largeData), iend});
+  const std::vector<Case> cases = {
+      {"header_checksum.png", PngOf({testsupport::PngChunk("IHDR", header, false), idat, iend}), kLoading, "checksum"},
+      {"data_checksum.png", PngOf({ihdr, testsupport::PngChunk("IDAT", data, false), iend}), kLoading, "checksum"},
+      {"end_checksum.png", PngOf({ihdr, idat, testsupport::PngChunk("IEND", "", false)}), kLoading, "checksum"},
+      {"palette_checksum.png",
+       PngOf({ihdr, testsupport::PngChunk("PLTE", std::string(6, '\x10'), false), idat, iend}), kLoading,
+       "checksum"},
+      {"unknown_critical.png", PngOf({ihdr, testsupport::PngChunk("ABCD", "x"), idat, iend}), kLoading,
+       "does not know"},
+      {"no_letters.png", PngOf({ihdr, testsupport::PngChunk(noLetters, "x"), idat, iend}), kLoading, "type"},
+      // A first chunk whose data begins as the header's would (24 x 12).
+      {"header_second.png",
+       PngOf({testsupport::PngChunk("pHYs", std::string("\0\0\0\x18\0\0\0\x0C\0", 9)), ihdr, idat, iend}),
+       kLoading, "type"},
+      {"png_alone.ico", IconOf(1, {{16, 16, testsupport::PngWith(16, 16, "")}}), kLoading, "all PNG images"},
+      {"large_png.ico", IconOf(1, {{0, 0, largePng}}), kLoading, "all PNG images"},
+      {"damaged_png.cur",
+       IconOf(2, {{16, 16, IconBitmap(16, 16)}, {24, 12, PngOf({ihdr, testsupport::PngChunk("IDAT", data, false), iend})}}),
+       kLoading, "an image inside it: "},
+      {"no_inflate.png", PngOf({ihdr, testsupport::PngChunk("IDAT", "not a compressed stream"), iend}), kLoading,
+       "rows its header declares"},
+      {"rows_short.png", PngOf({ihdr, testsupport::PngChunk("IDAT", testsupport::Deflated(std::string(11 * 73, '\0'))), iend}),
+       kLoading, "rows its header declares"},
+      {"bad_filter.png", PngOf({ihdr, testsupport::PngChunk("IDAT", testsupport::Deflated(std::string(12 * 73, '\x05'))), iend}),
+       kLoading, "rows its header declares"},
+      {"no_component.jpg", sosOfNoComponent, kDecoding, "its decoder cannot read it"},
+      {"version.gif", gifVersion, kDecoding, "its decoder cannot read it"},
+      {"other_size.ico", IconOf(1, {{32, 32, IconBitmap(16, 16)}}), kDecoding, "its decoder cannot read it"},
+      {"other_size.cur", IconOf(2, {{16, 16, IconBitmap(24, 24)}}), kDecoding, "its decoder cannot read it"},
+      {"text_checksum.png", PngOf({ihdr, testsupport::PngChunk("tEXt", std::string("a\0b", 3), false), idat, iend}),
+       kDrawn, "", 24},
+      {"no_letters_after.png", PngOf({ihdr, idat, testsupport::PngChunk(noLetters, "x"), iend}), kDrawn, "", 24},
+      {"interlaced.png", LibpngWritten(13, 7, PNG_COLOR_TYPE_RGB_ALPHA, 16, true), kDrawn, "", 13},
+      {"interlaced_one_column.png", LibpngWritten(1, 9, PNG_COLOR_TYPE_GRAY, 2, true), kDrawn, "", 1},
+      {"interlaced_palette.png", LibpngWritten(17, 3, PNG_COLOR_TYPE_PALETTE, 4, true), kDrawn, "", 17},
+      {"grey_alpha.png", LibpngWritten(5, 5, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false), kDrawn, "", 5},
+      {"png_beside.ico", IconOf(1, {{48, 48, testsupport::PngWith(48, 48, "")}, {16, 16, IconBitmap(16, 16)}}), kDrawn,
+       "", 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_ / c.name;
+    testsupport::WriteText(path, c.bytes);
+    const Picture p = LoadPicture(path);
+    EXPECT_EQ(ToldOf(path).size(), c.when == kLoading ? 1u : 0u);
+    const paint::Image im = paint::DecodePicture(p);
+    paint::DecodePicture(p);
+    EXPECT_EQ(im.width, c.when == kDrawn ? c.width : 0);
+    const std::vector<std::string> what = ToldOf(path);
+    if (c.when == kDrawn) {
+      EXPECT_TRUE(what.empty()) << what[0];
+      continue;
+    }
+    ASSERT_EQ(what.size(), 1u);
+    EXPECT_NE(what[0].find(c.told), std::string::npos) << what[0];
+  }
+}
+
+// Fixed-seed rounds over every kind of shipped picture (and a sound) and over
+// pictures made here of the kinds the program reads but does not ship (PNG
+// files, icons holding PNG images, a progressive JPEG): truncations, bit
+// flips, inserts and random values written over the header's fields. Each
+// round is decoded (within the size bounds) or told once by name: at loading
+// when the check refuses it, or else when its decoder cannot read it. None
+// passes the check to draw nothing untold. The counts per format are printed.
 TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
   std::vector<std::pair<std::string, std::string>> samples;  // name, bytes
   for (const char* file : {"vorpel/Gra/Pi/Main.jpg", "vorpel/Gra/Pi/Back0.gif"})
@@ -333,13 +528,26 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
         break;
       }
   samples.emplace_back("progressive.jpg", testsupport::ProgressiveJpeg(96, 64, 0));
-  ASSERT_EQ(samples.size(), 7u);
+  samples.emplace_back("rgb.png", testsupport::PngWith(48, 32, ""));
+  samples.emplace_back("text.png", testsupport::PngWith(40, 24, testsupport::PngChunk("tEXt", std::string("Title\0key", 9))));
+  samples.emplace_back("palette.png", PalettePng(64, 16));
+  samples.emplace_back("png_image.ico",
+                       IconOf(1, {{32, 32, testsupport::PngWith(32, 32, "")}, {16, 16, IconBitmap(16, 16)}}));
+  samples.emplace_back("png_image.cur",
+                       IconOf(2, {{16, 16, IconBitmap(16, 16)}, {48, 48, testsupport::PngWith(48, 48, "")}}));
+  ASSERT_EQ(samples.size(), 12u);
   constexpr int kRounds = 150;
-  int rounds = 0, refused = 0, decoded = 0, blankUntold = 0, sounds = 0, soundsTold = 0;
+  struct Counts {
+    int rounds = 0, refused = 0, toldDecoding = 0, decoded = 0, blankUntold = 0;
+  };
+  std::map<std::string, Counts> byFormat;
+  int rounds = 0, sounds = 0, soundsTold = 0;
   std::mt19937 random(0x111u);
   for (const auto& [name, sample] : samples) {
     const bool sound = fs::path(name).extension() == ".wav";
-    const int refusedBefore = refused + soundsTold, decodedBefore = decoded, blankBefore = blankUntold;
+    const std::string format = fs::path(name).extension().string().substr(1);
+    ASSERT_TRUE(sound || platform::CheckPicture(sample).fault.empty()) << name;
+    Counts& counts = byFormat[format];
     for (int round = 0; round < kRounds; ++round) {
       std::string b = sample;
       switch (round % 4) {
@@ -366,11 +574,13 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
       }
       const std::string path = dir_ / (std::to_string(rounds++) + "-" + name);
       testsupport::WriteText(path, b);
+      ++counts.rounds;
       if (sound) {
         ++sounds;
         PlaySoundA(path.c_str(), nullptr, SND_SYNC | SND_FILENAME);
         const bool told = !ToldOf(path).empty();
         soundsTold += told;
+        counts.refused += told;
 #ifdef VORPEL_TEST_PLAYER
         // What is played untold the player decodes, into at most the longest
         // a sound may play.
@@ -383,33 +593,45 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
         continue;
       }
       const Picture p = LoadPicture(path);
+      const bool toldAtLoading = ToldOf(path).size() == 1;
       const paint::Image im = paint::DecodePicture(p);
-      const bool told = ToldOf(path).size() == 1;
+      paint::DecodePicture(p);  // told once, however often decoded
       const bool checked = platform::CheckPicture(b).fault.empty();
-      EXPECT_EQ(told, !checked) << path;
+      EXPECT_EQ(toldAtLoading, !checked) << path;
       if (!checked) {
-        ++refused;
+        ++counts.refused;
         EXPECT_EQ(im.width, 0) << path;
+        EXPECT_EQ(ToldOf(path).size(), 1u) << path;
       } else if (im.width > 0) {
-        ++decoded;
+        ++counts.decoded;
+        EXPECT_TRUE(ToldOf(path).empty()) << path;
         EXPECT_LE(im.width, platform::kMaxPictureSide) << path;
         EXPECT_LE(static_cast<long long>(im.width) * im.height, platform::kMaxPicturePixels) << path;
+      } else if (ToldOf(path).size() == 1) {
+        ++counts.toldDecoding;
       } else {
-        ++blankUntold;
+        ++counts.blankUntold;
+        ADD_FAILURE() << path << ": passed the check and drew nothing, told " << ToldOf(path).size() << " times";
       }
     }
-    const int toldHere = refused + soundsTold - refusedBefore;
-    if (sound)
-      std::printf("  %s: %d rounds, %d refused and told by name, %d accepted\n", name.c_str(), kRounds, toldHere,
-                  kRounds - toldHere);
-    else
-      std::printf("  %s: %d rounds, %d refused and told by name, %d decoded, %d passed the check and the decoder "
-                  "drew nothing, untold\n",
-                  name.c_str(), kRounds, toldHere, decoded - decodedBefore, blankUntold - blankBefore);
   }
-  std::printf("picture fuzz rounds: %d: %d refused and told by name, %d decoded, %d passed the check and "
-              "drew nothing untold; sound rounds: %d, %d refused and told by name, %d accepted\n",
-              rounds - sounds, refused, decoded, blankUntold, sounds, soundsTold, sounds - soundsTold);
+  Counts all;
+  for (const auto& [format, c] : byFormat) {
+    if (format == "wav") {
+      std::printf("  wav: %d rounds, %d refused and told by name, %d accepted\n", c.rounds, c.refused,
+                  c.rounds - c.refused);
+      continue;
+    }
+    std::printf("  %s: %d rounds, %d refused by the check and told by name, %d told by name when their decoder "
+                "could not read them, %d drawn, %d passed the check and drew nothing untold\n",
+                format.c_str(), c.rounds, c.refused, c.toldDecoding, c.decoded, c.blankUntold);
+    all.rounds += c.rounds, all.refused += c.refused, all.toldDecoding += c.toldDecoding;
+    all.decoded += c.decoded, all.blankUntold += c.blankUntold;
+  }
+  std::printf("picture fuzz rounds: %d: %d refused and told by name, %d told by name at decoding, %d drawn, %d "
+              "passed the check and drew nothing untold; sound rounds: %d, %d refused and told by name, %d accepted\n",
+              all.rounds, all.refused, all.toldDecoding, all.decoded, all.blankUntold, sounds, soundsTold,
+              sounds - soundsTold);
 }
 
 // Fixed-seed rounds of progressive JPEGs of any size, their last scan

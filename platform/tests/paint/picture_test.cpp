@@ -9,21 +9,25 @@
 #include <cstdlib>
 #include <vector>
 
+#include "picture_files.h"
+#include "platform/data_file.h"
 #include "platform/forms/forms.h"
 #include "probe.h"
 #include "temp_root.h"
-
-namespace {
+#include "tiny_picture.h"
 
 using namespace platform::forms;
 using namespace painttest;
 
+namespace {
+
 constexpr uint32_t kLeft = 0xD02010, kRight = 0x1040C0, kBack = 0x30A030;
 constexpr int kW = 32, kH = 16;
 
-// A kW x kH picture, left half kLeft and right half kRight, written by
-// gdk-pixbuf in the given format.
-bool Save(const std::string& path, const char* type, const std::vector<std::pair<const char*, const char*>>& options) {
+// A w x h picture (kW x kH unless given), left half kLeft and right half
+// kRight, written by gdk-pixbuf in the given format.
+bool Save(const std::string& path, const char* type, const std::vector<std::pair<const char*, const char*>>& options,
+          int kW = ::kW, int kH = ::kH) {
   GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, kW, kH);
   guchar* px = gdk_pixbuf_get_pixels(pb);
   int stride = gdk_pixbuf_get_rowstride(pb);
@@ -239,6 +243,138 @@ TEST_F(PictureTest, SavedPngsReadBackToTheirColours) {
   dot.width = dot.height = 1;
   dot.pixels = {0xFF102030};
   EXPECT_FALSE(paint::SavePng(dot, dir / "no such folder/dot.png"));
+}
+
+// A picture far larger than its place (a 1600 x 800 bitmap in places of
+// 100 x 50 pixels) is held only as large as the place shows it, at every
+// scale the screen is painted at: stretched, decoded at the place's size; at
+// its own size, from the corner or centred on a button, only the part the
+// place shows. Each place shows what the whole picture shows there: its left
+// half's colour from the corner, both halves stretched and centred.
+TEST_F(PictureTest, APictureLargerThanItsPlaceIsHeldAsLargeAsThePlaceShowsIt) {
+  constexpr int kBigW = 1600, kBigH = 800;
+  ASSERT_TRUE(Save(dir / "big.bmp", "bmp", {}, kBigW, kBigH));
+  class FrmLarge : public Form {
+   public:
+    FrmLarge() : Form("frmLarge") {}
+    Image imgPlain{this, "imgPlain"};
+    Image imgStretched{this, "imgStretched"};
+    PictureBox picBox{this, "picBox"};
+    PictureButton cmdButton{this, "cmdButton"};
+
+   protected:
+    void Design() override {
+      WindowState(vbMaximized);
+      BackColor(Rgb(0x30, 0xA0, 0x30));
+      imgPlain.Move(1500, 1500, 1500, 750);  // 100 x 50 pixels each
+      imgStretched.Move(4500, 1500, 1500, 750);
+      imgStretched.Stretch(true);
+      picBox.Move(1500, 4500, 1500, 750);
+      picBox.BorderStyle(0);
+      cmdButton.Move(4500, 4500, 1500, 750);
+    }
+  } f;
+  const Picture big = LoadPicture(dir / "big.bmp");
+  f.imgPlain.ImagePicture(big), f.imgStretched.ImagePicture(big), f.picBox.BoxPicture(big);
+  f.cmdButton.ButtonPicture(big);
+  f.Show();
+  paint::SetPictureBytesBound(0);  // nothing held from before
+  paint::SetPictureBytesBound(paint::kDefaultPictureBytesBound);
+  for (double scale : {1.0, 2.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    const paint::Image im = paint::PaintScreen(scale);
+    // Each of the four places, a device pixel of rounding on each side.
+    const size_t place = static_cast<size_t>((100 * scale + 2) * (50 * scale + 2) * 4);
+    EXPECT_LE(paint::PictureBytesHeld(), 4 * place);
+    EXPECT_LT(4 * place, static_cast<size_t>(kBigW) * kBigH * 4 / 4);
+    const auto at = [&](const paint::Rect& r, int dx, int dy) {
+      return Rgb24(im, static_cast<int>(std::lround((r.x + dx) * scale)), static_cast<int>(std::lround((r.y + dy) * scale)));
+    };
+    for (const Control* c : std::vector<const Control*>{&f.imgPlain, &f.picBox}) {
+      const paint::Rect r = paint::ScreenRect(*c);
+      for (int dx : {1, 50, 98}) EXPECT_EQ(at(r, dx, 25), kLeft) << c->Name() << " " << dx;
+    }
+    for (const Control* c : std::vector<const Control*>{&f.imgStretched, &f.cmdButton}) {
+      const paint::Rect r = paint::ScreenRect(*c);
+      EXPECT_EQ(at(r, 10, 25), kLeft) << c->Name();
+      EXPECT_EQ(at(r, 90, 25), kRight) << c->Name();
+    }
+    paint::SetPictureBytesBound(0);
+    paint::SetPictureBytesBound(paint::kDefaultPictureBytesBound);
+  }
+}
+
+// Pictures that are each small but together past the bound of what the
+// painter holds: it holds no more than the bound, letting the least recently
+// drawn go, and every picture still shows in its place, painted again and
+// at another scale.
+TEST_F(PictureTest, PicturesTogetherPastTheBoundAreDrawnWithinIt) {
+  class FrmMany : public Form {
+   public:
+    FrmMany() : Form("frmMany") {}
+    ControlArray<Image> imgKey{this, "imgKey", 48};
+
+   protected:
+    void Design() override {
+      WindowState(vbMaximized);
+      BackColor(0);
+      for (int i = 0; i < 48; ++i) imgKey(i).Move(60 + 1080 * (i % 8), 60 + 1080 * (i / 8), 960, 960);  // 64 x 64
+    }
+  } f;
+  const auto colour = [](int i) { return static_cast<uint32_t>(0x102030 + 0x030507 * i); };
+  for (int i = 0; i < 48; ++i) {
+    testsupport::WriteText(dir / ("key" + std::to_string(i) + ".bmp"), painttest::Bmp(64, 64, colour(i)));
+    f.imgKey(i).ImagePicture(LoadPicture(dir / ("key" + std::to_string(i) + ".bmp")));
+  }
+  f.Show();
+  constexpr size_t kBound = 256 << 10;  // 16 of the 48 at their own size
+  paint::SetPictureBytesBound(kBound);
+  for (double scale : {1.0, 1.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    const paint::Image im = paint::PaintScreen(scale);
+    EXPECT_LE(paint::PictureBytesHeld(), kBound);
+    int wrong = 0;
+    for (int i = 0; i < 48; ++i) {
+      const paint::Rect r = paint::ScreenRect(f.imgKey(i));
+      for (auto [dx, dy] : {std::pair{1, 1}, std::pair{32, 32}, std::pair{62, 62}})
+        wrong += Rgb24(im, static_cast<int>(std::lround((r.x + dx) * scale)),
+                       static_cast<int>(std::lround((r.y + dy) * scale))) != colour(i);
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  paint::SetPictureBytesBound(paint::kDefaultPictureBytesBound);
+}
+
+// A picture that passes the check and that its decoder cannot read (a GIF
+// of a version it does not know) is told once by name, as a failed check is:
+// a notice cannot open in the middle of a painting, so it is told at the
+// toolkit's next turn; painted again, it is not told again. Its place stays
+// blank.
+TEST_F(PictureTest, APictureItsDecoderCannotReadIsToldAfterThePainting) {
+  std::vector<std::pair<std::string, std::string>> told;
+  platform::ForgetToldDataFaults();
+  platform::SetDataFaultTeller([&](const std::string& path, const std::string& what) { told.emplace_back(path, what); });
+  std::string gif = testsupport::TinyPicture("version");
+  gif[4] = '8';  // "GIF88a"
+  testsupport::WriteText(dir / "version.gif", gif);
+  FrmPictures f;
+  f.imgPlain.ImagePicture(LoadPicture(dir / "version.gif"));
+  EXPECT_TRUE(told.empty()) << told[0].second;  // it passes the check
+  f.Show();
+  const paint::Rect r = paint::ScreenRect(f.imgPlain);
+  const paint::Image im = paint::PaintScreen();
+  EXPECT_TRUE(told.empty());  // not in the middle of the painting
+  EXPECT_TRUE(platform::DataFaultsWaiting());
+  DoEvents();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].first, dir / "version.gif");
+  EXPECT_NE(told[0].second.find("its decoder cannot read it"), std::string::npos) << told[0].second;
+  EXPECT_EQ(Count(im, {r.x, r.y, 32, 16}, [](uint32_t c) { return c != kBack; }), 0);
+  paint::PaintScreen();
+  DoEvents();
+  EXPECT_EQ(told.size(), 1u);
+  platform::SetDataFaultTeller({});
+  platform::ForgetToldDataFaults();
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The key practice screen with recording guides: its set-up for each run
 // kind, mode and layout, the key filters, the keystroke dispatch and the
 // completion of sequence exercises, Next and Back.
+#include <malloc.h>
+
 #include <filesystem>
+#include <set>
 
 #include "display_font.h"
+#include "exercise_code.h"
 #include "display_units.h"
 #include "platform/keystate.h"
 #include "platform/paint/paint.h"
 #include "keyprac_fixture.h"
 #include "keyprac_texts.h"
 #include "lsan_suppressions.h"
+#include "tiny_picture.h"
 
 namespace vorpel {
 namespace {
@@ -685,6 +690,90 @@ TEST_F(KeyPractice, NextOpensTheDrillOnItsFirstCapAlone) {
     screen.Unload();
   });
   Open();
+}
+
+// Key practice 1.1 of each course with every picture of its keyboard's folder
+// (Gra/En, Gra/Ta, Gra/Ty) made a GIF of 128 x 128 pixels of one colour: each
+// within the bounds of a picture and small as a file, together far past what
+// the painter may hold (its bound set to 256 KB here, a small stand-in for the
+// program's). Painted at the scales a window draws at, the painter holds no
+// more than its bound, the memory the painting keeps grows by no more than
+// that and the painted screen, and every key shows its picture.
+class KeyPracticePictures : public KeyPracTest {};
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes allocated and not yet freed, as the allocator counts them.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(KeyPracticePictures, EachKeyboardsPicturesAreHeldWithinTheBoundTogether) {
+  namespace fs = std::filesystem;
+  namespace paint = platform::paint;
+  constexpr unsigned kColour = 0x2060A0;
+  constexpr int kSide = 128;
+  constexpr size_t kBound = size_t{256} << 10;
+  const std::string gif = testsupport::SolidGif(kSide, kSide, kColour);
+  TheTutor().Load();
+  const struct {
+    int16_t layout;
+    const char* folder;
+  } courses[] = {{kLayoutEnglish, "Gra/En"}, {kLayoutInscript, "Gra/Ta"}, {kLayoutTypewriter, "Gra/Ty"}};
+  for (const auto& course : courses) {
+    SCOPED_TRACE(course.folder);
+    int pictures = 0;
+    for (const auto& e : fs::directory_iterator(Path("tutor/") + course.folder))
+      if (e.path().extension() == ".gif") testsupport::WriteText(e.path().string(), gif), ++pictures;
+    EXPECT_GT(pictures, 200);
+    ProgramState& app = App();
+    app.LayoutKind = course.layout;
+    app.MainLessonRun = kTrue;
+    app.KeyPanelMode = kTrue;
+    app.SequenceMode = kFalse;
+    app.DrillStep = 0;
+    CodeVariable(MainCourse(course.layout)) = "0101";
+    paint::SetPictureBytesBound(0);
+    paint::SetPictureBytesBound(kBound);
+    script.Do([&] {
+      // The key pictures the screen shows, each of its own file (a key whose
+      // picture is a bitmap, the Inscript backslash, keeps it).
+      std::set<std::string> shown;
+      for (const std::string& cell : ScreenKeyboard::Codes())
+        for (forms::Image* im : screen.keyboard.Images(cell)) shown.insert(im->ImagePicture().Path());
+      shown.erase("");
+      EXPECT_GT(shown.size() * kSide * kSide * 4, 8 * kBound);
+      for (double scale : {1.0, 1.28, 2.0}) {
+        SCOPED_TRACE(scale);
+        const size_t before = AllocatedBytes();
+        const paint::Image im = paint::PaintScreen(scale);
+        const size_t after = AllocatedBytes();
+        EXPECT_LE(paint::PictureBytesHeld(), kBound);
+        EXPECT_LE(after, before + kBound + im.pixels.size() * sizeof(uint32_t) + (size_t{1} << 20));
+        int keys = 0, drawn = 0;
+        for (const std::string& cell : ScreenKeyboard::Codes())
+          for (forms::Image* image : screen.keyboard.Images(cell)) {
+            const std::string& path = image->ImagePicture().Path();
+            if (!image->Visible() || path.size() < 4 || path.substr(path.size() - 4) != ".gif") continue;
+            const paint::Rect r = paint::ScreenRect(*image);
+            ++keys;
+            drawn += (im.At(static_cast<int>((r.x + 2) * scale), static_cast<int>((r.y + 2) * scale)) & 0xFFFFFF) ==
+                     kColour;
+          }
+        EXPECT_GT(keys, 40);
+        EXPECT_EQ(drawn, keys);
+      }
+      screen.Unload();
+    });
+    Open();
+  }
+  paint::SetPictureBytesBound(paint::kDefaultPictureBytesBound);
 }
 
 }  // namespace

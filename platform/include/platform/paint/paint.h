@@ -74,8 +74,20 @@ PLATFORM_API uint32_t ToRgb(forms::OLE_COLOR color);
 PLATFORM_API std::string FontFile(const std::string& face, bool bold = false);
 
 // A decoded picture (GIF, JPEG, BMP, ICO, CUR) as 0xAARRGGBB pixels, not
-// premultiplied; empty when the bytes are not a picture.
+// premultiplied; empty when the bytes are not a picture. A picture that passed
+// the check at loading and still cannot be decoded is told once by name, as
+// a failed check is (while a screen is painted, after the painting).
 PLATFORM_API Image DecodePicture(const forms::Picture& picture);
+
+// What the painter holds of the pictures it drew (each decoded, and made at
+// the size its place shows it on the device), bounded in bytes together: the
+// least recently drawn is let go first, and a picture larger than its place
+// is held only as large as the place shows it. The bound is far above what
+// the largest screen shows at the largest scale a window is drawn at.
+constexpr size_t kDefaultPictureBytesBound = size_t{256} << 20;
+PLATFORM_API size_t PictureBytesHeld();
+PLATFORM_API size_t PictureBytesBound();
+PLATFORM_API void SetPictureBytesBound(size_t bytes);
 
 // The height in pixels that a label of the font needs for the text, wrapped
 // at its blanks to the width in pixels (lines ended by CR LF break too).
