@@ -100,10 +100,13 @@ ScoreTable ReadScoreTable(const std::string& path, bool* unreadable) {
     // (beyond a double's range too, which would count 0 and be written back
     // so) was not written by a game, and written back it would be a number of
     // hundreds of digits. No game's player has a name longer than a table's
-    // name can be.
+    // name can be. A name or score with control characters is no text: the
+    // table is some other file, whose bytes would be shown and written back
+    // as names and scores.
     const double value = LeadingScore(table[k].score);
     if (unreadable && !(value >= 0 && value <= INT32_MAX)) *unreadable = true;
     if (unreadable && table[k].name.size() > kLongestScoreName) *unreadable = true;
+    if (unreadable && (!IsTextLine(table[k].name) || !IsTextLine(table[k].score))) *unreadable = true;
   }
   return table;
 }
@@ -156,8 +159,8 @@ void SaveTopScore(TopTenGame game, int32_t score) {
   table = EnterScore(table, name, score);
   // A table that is there but cannot be read (a folder of its name, a file far
   // larger than ten entries, a link, a score no game makes, a name longer
-  // than a player's) is kept aside, not overwritten, and a new one begun; the
-  // player is told.
+  // than a player's, a line that is no text) is kept aside, not overwritten,
+  // and a new one begun; the player is told.
   bool written = false;
   if (!unreadable || SetAsideUnreadable(path)) {
     std::string folder = path.substr(0, path.find_last_of('/'));

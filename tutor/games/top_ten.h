@@ -43,8 +43,9 @@ constexpr size_t kLongestScoreName = 255;
 // empty table; *unreadable tells the second case (the file must then not be
 // replaced), and also a table that is a symbolic link (not read through),
 // holds a score below 0 or above the largest 32-bit count (beyond a
-// double's range too), which no game makes, or a name line longer than
-// kLongestScoreName.
+// double's range too), which no game makes, a name line longer than
+// kLongestScoreName, or a name or score line that is no text (IsTextLine:
+// control characters). A score line that is text but no number counts 0.
 ScoreTable ReadScoreTable(const std::string& path, bool* unreadable = nullptr);
 
 // Orders the table by score, highest first, and enters the player before

@@ -117,6 +117,12 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>* lines, siz
   return true;
 }
 
+bool IsTextLine(const std::string& line) {
+  for (char c : line)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') return false;
+  return true;
+}
+
 bool IsLink(const std::string& path) {
   struct stat st {};
   return lstat(platform::ResolvePath(path.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -260,15 +266,13 @@ bool UserLines(std::vector<std::string>* lines, const std::string& user, bool hi
   while (!lines->empty() && WithoutTrailingBlanks(lines->back()).empty()) lines->pop_back();
   // What the tutor writes begins with the user's name; a file of no lines is
   // a user file whose lines are still to come. Control characters are no
-  // text at all (a binary file, UTF-16 without its mark). The lines after the
-  // name are its two dates and the progress lines, no more.
+  // text at all (IsTextLine). The lines after the name are its two dates and
+  // the progress lines, no more.
   bool text = (lines->empty() || lines->front().rfind("Name=", 0) == 0) &&
               lines->size() <= static_cast<size_t>(kLastProgressLine);
   for (size_t n = 0; text && n < lines->size(); ++n) {
     std::string& line = (*lines)[n];
-    if (line.size() > kLongestLine) text = false;
-    for (char c : line)
-      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') text = false;
+    if (line.size() > kLongestLine || !IsTextLine(line)) text = false;
     if (n + 1 < static_cast<size_t>(kFirstProgressLine)) continue;
     line = WithoutTrailingBlanks(line);
     if (!IsProgressLine(line)) text = false;

@@ -48,6 +48,11 @@ void RenameEarlierUserFile(const std::string& folder, const std::string& name, b
 // that code page has not.
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines, size_t maxBytes = 16u << 20);
 
+// Whether a line read from one of the tutor's own text files (a user file, a
+// score table) is text: no control character but the tab. A binary file, or
+// UTF-16 without its mark, is no text at all.
+bool IsTextLine(const std::string& line);
+
 // Whether the name is a symbolic link (which the tutor's own files never are).
 bool IsLink(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 
 #include "game_pools.h"
@@ -181,6 +182,69 @@ TEST_F(Keyrobics, AnUnreadableTableInAnotherLetterCaseIsSetAsideAndTheScoreSaved
   const std::vector<std::string> lines = Lines(tables[0]);  // ten entries, the score first
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), (std::vector<std::string>{"asha", "1"}));
+}
+
+// Tables of junk, as a damaged disk or another program leaves them: 300
+// bytes of any value (a fixed-seed sample of eight) followed by "Ann\r\n5".
+// Their lines hold control characters, which no table the games write has:
+// at game over each is kept aside as it was and told as a table that could
+// not be read, the player stands alone in a new table, and the score screen
+// shows no junk (no name or score runs out of its row). A table whose score
+// line is text but no number is the games' table still: that entry counts 0,
+// nothing is told and its line is kept.
+TEST_F(Keyrobics, AJunkTableIsSetAsideAtGameOverAndAScoreOfNoNumberCountsNothing) {
+  namespace fs = std::filesystem;
+  const std::string path = Path("tutor/User/English/EngGame/KeyScore.txt");
+  std::mt19937 random(124);
+  struct Case {
+    std::string table;
+    bool junk;
+  };
+  std::vector<Case> cases;
+  for (int i = 0; i < 8; ++i) {
+    std::string junk(300, '\0');
+    for (char& c : junk) c = static_cast<char>(random());
+    cases.push_back({junk + "Ann\r\n5", true});
+  }
+  cases.push_back({Table({{"Ann", "five"}}), false});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    fs::remove_all(Path("tutor/User/English/EngGame"));
+    fs::create_directories(Path("tutor/User/English/EngGame"));
+    {
+      std::ofstream(path, std::ios::binary) << c.table;
+    }
+    Draws(Key(0, 10, 1, 1));
+    std::string told;
+    std::vector<paint::CutText> cut;
+    script_.Type("a").Wait(25 * 1500).Do([&] { EXPECT_EQ(TheMsgBox().LblMsg.Caption(), "Game over ... Your score is : 1"); });
+    script_.Click(TheMsgBox().CmdRespond(0)).Do([&] {
+      told = TheMsgBox().Visible() ? TheMsgBox().LblMsg.Caption() : "";
+      if (TheMsgBox().Visible()) TheMsgBox().CmdRespond(0).Press();
+    });
+    script_.Do([&] {
+      EXPECT_EQ(ThePoints().Label2(0).Caption(), "asha");
+      cut = paint::CutTexts();
+    }).Click(ThePoints().cmdOk);
+    App().GameMenuRun = kTrue;
+    game.Show(forms::vbModal);
+    for (const paint::CutText& t : cut) ADD_FAILURE() << "cut " << t.control->Name() << ": " << t.text;
+    if (c.junk) {
+      EXPECT_EQ(told, "The score table could not be read. It was set aside and a new one begun.");
+      std::ifstream aside(path + ".unreadable", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), c.table);
+      EXPECT_EQ(Lines(path), (std::vector<std::string>{"asha", "1", "", "", "", "", "", "", "", "", "", "", "", "",
+                                                        "", "", "", "", "", ""}));
+    } else {
+      EXPECT_EQ(told, "");
+      EXPECT_FALSE(fs::exists(path + ".unreadable"));
+      const std::vector<std::string> lines = Lines(path);
+      ASSERT_GE(lines.size(), 4u);
+      EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+                (std::vector<std::string>{"asha", "1", "Ann", "five"}));
+    }
+  }
 }
 
 TEST_F(Keyrobics, TheTimerSpeedsUpWithTheScore) {
