@@ -1,6 +1,7 @@
 #include "data_notice.h"
 
 #include "hindi_pages.h"
+#include "keyboard_select.h"
 #include "msg_box.h"
 #include "platform/data_file.h"
 
@@ -18,7 +19,11 @@ void ShowDataNotice(const std::string& path, const std::string& what) {
 }
 
 void InstallDataNotice() {
-  platform::SetDataFaultTeller([](const std::string& path, const std::string& what) {
+  platform::SetDataFaultTeller([](const std::string& file, const std::string& told) {
+    // A file of the Hindi language that a keyboard line names in the wrong
+    // place is told as that line's file.
+    std::string what = told;
+    const std::string path = LanguageFileToName(file, &what);
     if (g_holds > 0)
       g_held.emplace_back(path, what);
     else

@@ -1,6 +1,7 @@
 #include "keyboard_select.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -55,23 +56,59 @@ bool Damaged(const std::string& ini) {
   return false;
 }
 
-bool LoadsAsVendor(const std::string& path) {
+// What a library the vendor list names is: not there or not loading (a
+// damaged file), a library without the vendor exports (another library of the
+// suite, which the list must not name), or a vendor.
+enum class Library { NotLoading, NoVendor, Vendor };
+Library LibraryKind(const std::string& path) {
   HMODULE module = LoadLibraryA(path.c_str());
-  if (!module) return false;
+  if (!module) return Library::NotLoading;
   bool all = true;
   for (const char* required : kVendorRequiredExports) all = all && GetProcAddress(module, required) != nullptr;
   FreeLibrary(module);
-  return all;
+  return all ? Library::Vendor : Library::NoVendor;
 }
+
+// Whether a vendor library makes a language: it is asked for the language
+// object, which is given back at once.
+bool MakesLanguage(const std::string& path, int language) {
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) return false;
+  using Create = void* (*)(void* log, int id);
+  using Destroy = void (*)(void* language);
+  const auto create = reinterpret_cast<Create>(GetProcAddress(module, "CreateLanguage"));
+  const auto destroy = reinterpret_cast<Destroy>(GetProcAddress(module, "DestroyLanguage"));
+  void* made = create && destroy ? create(nullptr, language) : nullptr;
+  if (made) destroy(made);
+  FreeLibrary(module);
+  return made != nullptr;
+}
+
+// The language engine's folder where the installation ini pair says, when the
+// engine loads there ("" otherwise); it ends with its separator.
+std::string ManagerFolder() {
+  const CSmartString vok = GetComponentPath("VOK", "vok.dll", static_cast<HMODULE>(dakrove::BoundModule()));
+  if (vok.IsEmpty()) return "";
+  HMODULE module = LoadLibraryA(vok);
+  if (!module) return "";
+  FreeLibrary(module);
+  const std::string manager(vok);
+  const size_t slash = manager.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : manager.substr(0, slash + 1);
+}
+
+// The language id of Hindi, which the tutor types through the library of V0.
+constexpr int kHindiLanguage = 1;
 
 // The file at fault among the manager's list of its vendor libraries (in the
 // manager's folder) and the libraries it names, the list read as the manager
 // reads it (ReadVendorList): the tutor types Hindi through the library of V0
 // (the preferred vendor) and English through that of V3 (the last). The list
 // is at fault when it is damaged (as Damaged says), names no library for one
-// of them, names one that is not there (a name misspelt), or lets the manager
-// not start; a library named and there that does not load as a vendor is
-// itself at fault. "" when both load.
+// of them, names one that is not there (a name misspelt) or one that loads
+// but is no vendor (another library of the suite), or lets the manager not
+// start; a library named and there that does not load is itself at fault.
+// "" when both load as vendors.
 std::string VendorFileAtFault(const std::string& folder) {
   const std::string list = VendorListFile(folder);
   if (Damaged(list)) return list;
@@ -80,12 +117,13 @@ std::string VendorFileAtFault(const std::string& folder) {
   std::string library;  // the first library needed that is there and does not load
   bool named[2] = {false, false};
   for (const VendorListEntry& entry : entries) {
-    const bool loads = !entry.path.empty() && LoadsAsVendor(entry.path);
-    if (loads) loaded.push_back(entry.index);
+    const Library kind = entry.path.empty() ? Library::NotLoading : LibraryKind(entry.path);
+    if (kind == Library::Vendor) loaded.push_back(entry.index);
     const int need = entry.index == 0 ? 0 : entry.index == kEnglishVendorKey ? 1 : -1;
     if (need < 0) continue;
     named[need] = true;
-    if (loads) continue;
+    if (kind == Library::Vendor) continue;
+    if (kind == Library::NoVendor) return list;
     const std::string file = entry.path.empty() ? std::string() : platform::ModuleFilePath(entry.path.c_str());
     if (file.empty()) return list;  // it names a library that is not there
     if (library.empty()) library = file;
@@ -112,16 +150,9 @@ std::vector<std::string> Fields(const std::string& line) {
 
 std::string InstallationFileAtFault() {
   const CSmartString vok = GetComponentPath("VOK", "vok.dll", static_cast<HMODULE>(dakrove::BoundModule()));
-  if (!vok.IsEmpty()) {
-    if (HMODULE module = LoadLibraryA(vok)) {
-      FreeLibrary(module);
-      // The manager is where the pair says; its list of the libraries that
-      // give it languages lies beside it.
-      const std::string manager(vok);
-      const size_t slash = manager.find_last_of("/\\");
-      return VendorFileAtFault(slash == std::string::npos ? std::string() : manager.substr(0, slash + 1));
-    }
-  }
+  // The manager is where the pair says; its list of the libraries that give
+  // it languages lies beside it.
+  if (const std::string folder = ManagerFolder(); !folder.empty()) return VendorFileAtFault(folder);
   CRegIniLocator locator;
   locator.InitRegIni().GetPathsIni("VOK");
   std::string ini = locator.pathsIni;
@@ -138,26 +169,90 @@ std::string InstallationFileAtFault() {
   return vok.IsEmpty() ? folder + "vok.dll" : std::string(vok);
 }
 
-std::string KeyboardFileAtFault(const char* keyboard) {
-  if (std::string installation = InstallationFileAtFault(); !installation.empty()) return installation;
-  const std::string folder = LanguageFolder();
+namespace {
+
+bool EndsWithNoCase(const std::string& name, const char* end) {
+  const size_t n = std::strlen(end);
+  return name.size() > n && CSmartString(name.substr(name.size() - n).c_str()).CompareNoCase(end) == 0;
+}
+
+// Whether field f of a keyboard line of lsm.ini (kind, name, layout, other
+// file) names what its kind needs there, a file of that kind: a layout table
+// (".bin"), and for a phonetic keyboard (DLCP) its library, for a typewriter
+// keyboard (any kind but DL and DLCP, as the engine takes the kind) a rule
+// table, neither a layout table nor a library; an Inscript keyboard (DL)
+// needs no other file. A line that names no such file, or a file of another
+// kind (intact for what it is), is itself at fault.
+bool FieldOfItsKind(const std::vector<std::string>& fields, size_t f) {
+  const std::string& kind = fields[0];
+  const std::string name = f < fields.size() ? fields[f] : "";
+  if (f == 2) return EndsWithNoCase(name, ".bin");
+  if (f != 3 || kind == "DL") return true;
+  const bool library = EndsWithNoCase(name, ".dll") || EndsWithNoCase(name, ".so");
+  if (kind == "DLCP") return library;
+  return !name.empty() && !library && !EndsWithNoCase(name, ".bin");
+}
+
+// The keyboard lines of the Hindi language's lsm.ini, each split into its
+// fields, in the language's folder; false when it cannot be read.
+bool KeyboardLines(std::string* folder, std::vector<std::vector<std::string>>* lines) {
+  *folder = LanguageFolder();
   CINIFile ini;
-  if (folder.empty() || !ini.OpenFile(folder.c_str(), "lsm.ini")) return folder + "lsm.ini";
+  if (folder->empty() || !ini.OpenFile(folder->c_str(), "lsm.ini")) return false;
   for (int n = 0;; ++n) {
     char key[16];
     std::snprintf(key, sizeof key, "K%d", n);
     const std::string line(ini.GetString("KEYBOARDS", key));
-    if (line.empty()) break;
-    std::vector<std::string> fields = Fields(line);  // kind, name, layout, other file
+    if (line.empty()) return true;
+    lines->push_back(Fields(line));
+  }
+}
+
+}  // namespace
+
+std::string KeyboardFileAtFault(const char* keyboard) {
+  if (std::string installation = InstallationFileAtFault(); !installation.empty()) return installation;
+  std::string folder;
+  std::vector<std::vector<std::string>> lines;
+  if (!KeyboardLines(&folder, &lines)) return folder + "lsm.ini";
+  for (const std::vector<std::string>& fields : lines) {
     if (fields.size() < 3 || CSmartString(fields[1].c_str()).CompareNoCase(keyboard) != 0) continue;
+    if (!FieldOfItsKind(fields, 2) || !FieldOfItsKind(fields, 3)) return folder + "lsm.ini";
     for (size_t f = 2; f < fields.size() && f < 4; ++f)
       if (!fields[f].empty() && !Readable(folder + fields[f])) return folder + fields[f];
-    // Both can be read: the engine refused what the other file holds (a rule
-    // file it cannot use) when there is one, else the layout.
+    // The line is sound and its files can be read, so the language has this
+    // keyboard at the least: when the library the list gives Hindi makes no
+    // Hindi language, the list names the wrong library for it.
+    const std::string manager = ManagerFolder();
+    for (const VendorListEntry& entry : ReadVendorList(manager, false, false))
+      if (entry.index == 0 && !entry.path.empty() && !MakesLanguage(entry.path, kHindiLanguage))
+        return VendorListFile(manager);
+    // The engine refused what the other file holds (a rule file it cannot
+    // use) when there is one, else the layout.
     if (fields.size() > 3 && !fields[3].empty()) return folder + fields[3];
     return folder + fields[2];
   }
   return folder + "lsm.ini";
+}
+
+std::string LanguageFileToName(const std::string& path, std::string* what) {
+  const auto resolved = [](const std::string& p) {
+    return std::filesystem::path(platform::ResolvePath(p.c_str())).lexically_normal().string();
+  };
+  // Only a file of the language's folder, or of the folders its lines reach.
+  const std::string found = resolved(path), language = LanguageFolder();
+  if (language.empty() || found.rfind(resolved(language + "../.."), 0) != 0) return path;
+  std::string folder;
+  std::vector<std::vector<std::string>> lines;
+  if (!KeyboardLines(&folder, &lines)) return path;
+  for (const std::vector<std::string>& fields : lines)
+    for (size_t f = 2; f < fields.size() && f < 4; ++f) {
+      const std::string named = folder + fields[f];
+      if (fields[f].empty() || FieldOfItsKind(fields, f) || resolved(named) != found) continue;
+      *what = "its keyboard line for " + fields[1] + " names " + fields[f] + " where a file of another kind is due";
+      return folder + "lsm.ini";
+    }
+  return path;
 }
 
 int SelectKeyboard(const char* keyboard) {
@@ -170,8 +265,12 @@ int SelectKeyboard(const char* keyboard) {
   const std::vector<std::pair<std::string, std::string>> faults = held.Take();
   const bool typewriter = CSmartString(keyboard).CompareNoCase("Typewriter") == 0;
   // The installation's own file when the language engine cannot be reached
-  // through it, else the keyboard's.
-  if (const std::string installation = InstallationFileAtFault(); !installation.empty())
+  // through it or its list gives Hindi to a library that has none, else the
+  // keyboard's.
+  std::string installation = InstallationFileAtFault();
+  const std::string keyboardFile = installation.empty() && faults.empty() ? KeyboardFileAtFault(keyboard) : "";
+  if (installation.empty() && keyboardFile == VendorListFile(ManagerFolder())) installation = keyboardFile;
+  if (!installation.empty())
     ShowMessage(pages::kInstallationFileDamaged,
                 std::string("The ") + keyboard + " keyboard cannot be used: the installation's file " + installation +
                     " is missing, unreadable or damaged. Install Vorpel again to restore the file.",
@@ -179,7 +278,7 @@ int SelectKeyboard(const char* keyboard) {
   else
     ShowMessage(typewriter ? pages::kTypewriterKeyboardRefused : pages::kInscriptKeyboardRefused,
                 std::string("The ") + keyboard + " keyboard cannot be used: its file " +
-                    (faults.empty() ? KeyboardFileAtFault(keyboard) + " is missing, unreadable or damaged"
+                    (faults.empty() ? keyboardFile + " is missing, unreadable or damaged"
                                     : faults.front().first + ": " + faults.front().second) +
                     ". Install Vorpel again to restore the file.",
                 64, 6);

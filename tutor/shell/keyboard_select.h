@@ -19,11 +19,22 @@ bool KeyboardRefused();
 
 // The file at fault for a keyboard of the installed Hindi language, found the
 // way the language finds its keyboards (the keyboard list in lsm.ini, its files
-// beside it): the first of the keyboard's files that is missing or cannot be
-// read, else its layout file (readable, so damaged); the list itself when it
-// cannot be read or does not name the keyboard. The installation's file at
-// fault (InstallationFileAtFault) comes before them all.
+// beside it): the list itself when it cannot be read, does not name the
+// keyboard, or names in its line what its kind cannot be made of (a file its
+// kind needs left out, a file of another kind); else the first of the
+// keyboard's files that is missing or cannot be read; else the engine's list
+// of its libraries (vok.ini) when the library it gives Hindi makes no Hindi
+// language; else the keyboard's rule file or library, or its layout file
+// (readable, so damaged). The installation's file at fault
+// (InstallationFileAtFault) comes before them all.
 std::string KeyboardFileAtFault(const char* keyboard);
+
+// The file to name for a fault met in a file of the installed Hindi
+// language: lsm.ini when one of its keyboard lines names that file where a
+// file of another kind is due (a layout table where a rule table is, a rule
+// table where a layout table is; the file itself may be intact), with *what
+// saying so; else the file itself.
+std::string LanguageFileToName(const std::string& path, std::string* what);
 
 // The file at fault when the language engine cannot be loaded where the
 // installation ini pair says: the pair's file that names its folder (when it

@@ -21,6 +21,7 @@
 #include "frm_info.h"
 #include "frm_tutor.h"
 #include "hindi_pages.h"
+#include "keyboard_select.h"
 #include "keystroke/dakrove_api.h"
 #include "msg_box.h"
 #include "platform/module.h"
@@ -83,6 +84,37 @@ class Panel : public testsupport::TempRoot {
       if (ReadTextLines(App().UserFilePath, &lines) && !lines.empty()) *firstLine = lines[0];
       tutor.StartUp();
     });
+  }
+  // Starts the tutor with the language engine of the suite copy (the
+  // keystroke engine the staged one), every notice answered as it comes; once
+  // none is left `then` runs (a course choosing its keyboard) and its notices
+  // are answered too, and with none left the start screen ends. The notices
+  // told, Hindi and English.
+  std::vector<std::pair<std::string, std::string>> StartWithEngineOf(const std::string& suite,
+                                                                    const std::function<void()>& then = {}) {
+    WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
+                                                VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
+    std::vector<std::pair<std::string, std::string>> told;
+    forms::Script script;
+    forms::App().SetInput(&script);
+    bool thenDone = !then;
+    std::function<void()> answer = [&] {
+      if (TheMsgBox().Visible()) {
+        told.emplace_back(TheMsgBox().LblMsg.Caption(), TheMsgBox().LblMsg.ToolTipText());
+        TheMsgBox().CmdRespond(0).Press();
+        script.Do(answer);
+      } else if (!thenDone) {
+        thenDone = true;
+        script.Do(answer);  // in line before the notices `then` opens
+        then();
+      } else {
+        tutor.Unload();
+      }
+    };
+    script.Do(answer);
+    tutor.Show(forms::vbModal);
+    forms::App().SetInput(&script_);
+    return told;
   }
   FrmTutor& tutor = TheTutor();
   forms::Script script_;
@@ -820,12 +852,13 @@ TEST_F(Panel, ADamagedIniPairIsNamedAsTheFileAtFault) {
 }
 
 // The language engine's list of the libraries that give it languages
-// (vok.ini beside it), zero-filled, empty or a link to a file without end, or
+// (vok.ini beside it), zero-filled, empty or a link to a file without end,
 // with a letter of the name of the library of Hindi (V0) or of English (V3)
-// changed, at every place of both names: no language loads, and the one
-// notice names that list, never the intact keyboard file; it comes within the
-// deadline of the script. A library the list names that is there but is no
-// library is named itself.
+// changed, at every place of both names, or with V0 naming another library
+// of the suite (English's, or one that is no vendor): Hindi does not load,
+// and the one notice names that list, never the intact keyboard file; it
+// comes within the deadline of the script. A library the list names that is
+// there but does not load is named itself.
 TEST_F(Panel, ADamagedVendorListIsNamedAsTheFileAtFault) {
   const std::string intact = testsupport::ReadText(VORPEL_STAGE_DIR "/suite/vok.ini");
   ASSERT_FALSE(intact.empty());
@@ -848,6 +881,17 @@ TEST_F(Panel, ADamagedVendorListIsNamedAsTheFileAtFault) {
        [](const std::string& s) { WriteText(s + "/tarvo.so", std::string(fs::file_size(s + "/tarvo.so"), '\0')); }, 1,
        "tarvo.so"},
   };
+  // V0, the library of Hindi, naming each other library of the suite's folder:
+  // English's (a vendor that makes no Hindi) or one that is no vendor at all;
+  // each intact, so the list is at fault.
+  for (const auto& e : fs::directory_iterator(VORPEL_STAGE_DIR "/suite")) {
+    const std::string library = e.path().stem().string();
+    if (e.path().extension() != ".so" || library == "tarvo") continue;
+    std::string changed = intact;
+    const size_t at = changed.find("V0=") + 3;
+    changed.replace(at, changed.find_first_of("\r\n", at) - at, library);
+    cases.push_back({"V0=" + library, [changed](const std::string& s) { WriteText(s + "/vok.ini", changed); }, 1});
+  }
   // Each letter of the two names in turn, changed to another letter (not the
   // same one in another case, which names the same file): a fixed-seed choice.
   std::mt19937 random(117);
@@ -872,23 +916,7 @@ TEST_F(Panel, ADamagedVendorListIsNamedAsTheFileAtFault) {
     testsupport::MakeSuiteCopy(suite, {"vok.ini"});
     WriteText(suite + "/vok.ini", intact);
     c.damage(suite);
-    WriteText(Path("windows/tarvoreg.ini"), "[VOK]\r\nvok.dll=" + suite + "/\r\n[DAKROVE]\r\ndakrove.dll=" +
-                                                VORPEL_STAGE_DIR "/suite/\r\n[Paths]\r\nLogs=\r\n");
-    std::vector<std::pair<std::string, std::string>> told;  // Hindi, English
-    forms::Script script;
-    forms::App().SetInput(&script);
-    // Every box answered as it comes; with none left the start screen ends.
-    std::function<void()> answer = [&] {
-      if (!TheMsgBox().Visible()) {
-        tutor.Unload();
-        return;
-      }
-      told.emplace_back(TheMsgBox().LblMsg.Caption(), TheMsgBox().LblMsg.ToolTipText());
-      TheMsgBox().CmdRespond(0).Press();
-      script.Do(answer);
-    };
-    script.Do(answer);
-    tutor.Show(forms::vbModal);
+    const std::vector<std::pair<std::string, std::string>> told = StartWithEngineOf(suite);  // Hindi, English
     ASSERT_EQ(told.size(), c.notices) << (told.empty() ? "" : told[0].second);
     for (const auto& [hindi, english] : told) {
       EXPECT_NE(english.find(suite + "/" + c.named), std::string::npos) << english;
@@ -897,7 +925,75 @@ TEST_F(Panel, ADamagedVendorListIsNamedAsTheFileAtFault) {
     EXPECT_EQ(Hex(told.back().first), Hex(pages::kInstallationFileDamaged));
     EXPECT_NE(told.back().second.find(suite + "/" + c.named + " is missing"), std::string::npos) << told.back().second;
   }
-  forms::App().SetInput(&script_);
+}
+
+// A keyboard line of the Hindi language's lsm.ini that is well formed but
+// names what the keyboard cannot be made of: a kind that needs a file the
+// line does not name (any kind but DL and DLCP types through a rule table,
+// DLCP through a library), or a file of another kind (a rule table, a
+// library, the list itself) where the layout table, the library or the rule
+// table is due. Each file named is intact: the keyboard's refusal names
+// lsm.ini, whose line is at fault, and no notice names the file it names.
+TEST_F(Panel, AKeyboardLineThatNamesWhatCannotBeLoadedIsNamedAsTheFileAtFault) {
+  const std::string intact = testsupport::ReadText(VORPEL_STAGE_DIR "/suite/qel/Hindi/lsm.ini");
+  const auto lineOf = [&](const char* key) {
+    const size_t at = intact.find(key), end = intact.find_first_of("\r\n", at);
+    return std::make_pair(at, end);
+  };
+  struct Case {
+    std::string what;
+    const char* keyboard;
+    std::string lsm;
+  };
+  std::vector<Case> cases;
+  const auto withLine = [&](const char* key, const std::string& line) {
+    const auto [at, end] = lineOf(key);
+    return intact.substr(0, at) + key + line + intact.substr(end);
+  };
+  // Inscript (K1=DL,Inscript,inscript.bin): every other kind, and each other
+  // file of the language's folder where its layout is due.
+  for (const char* kind : {"DX", "TW", "DLCP", "dl", "D L"})
+    cases.push_back({std::string("K1 kind ") + kind, "Inscript", withLine("K1=", std::string(kind) + ",Inscript,inscript.bin")});
+  for (const auto& e : fs::directory_iterator(VORPEL_STAGE_DIR "/suite/qel/Hindi")) {
+    const std::string file = e.path().filename().string();
+    if (e.path().extension() == ".bin") continue;
+    cases.push_back({"K1 layout " + file, "Inscript", withLine("K1=", "DL,Inscript," + file)});
+  }
+  cases.push_back({"K1 layout ..\\..\\glimbar.so", "Inscript", withLine("K1=", "DL,Inscript,..\\..\\glimbar.so")});
+  // The typewriter (K2=TW,Typewriter,roman.bin,typewriter.rul): no rule
+  // table, or a layout table or a library in its place.
+  for (const char* other : {"", "inscript.bin", "hinplox.so", "..\\..\\glimbar.so"})
+    cases.push_back({std::string("K2 rule table ") + other, "Typewriter",
+                     withLine("K2=", std::string("TW,Typewriter,roman.bin,") + other)});
+  // The phonetic keyboard's line asking for a rule table where its library is due.
+  cases.push_back({"K0 library typewriter.rul", "Phonetic", withLine("K0=", "DLCP,Phonetic,roman.bin,typewriter.rul")});
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dakrove::UninitDakrove();
+    const std::string suite = Path("suite" + std::to_string(n++));
+    testsupport::MakeSuiteCopy(suite, {"qel/Hindi/lsm.ini"});
+    WriteText(suite + "/qel/Hindi/lsm.ini", c.lsm);
+    // The keyboard of the case chosen as a course chooses it (Inscript is
+    // chosen at the start).
+    const std::string keyboard = c.keyboard;
+    const std::vector<std::pair<std::string, std::string>> told = StartWithEngineOf(suite, [keyboard] {
+      if (keyboard != "Inscript") SelectKeyboard(keyboard.c_str());
+    });
+    // The refusal names lsm.ini; a notice the engine's reading of a file in
+    // the wrong place gave before it names lsm.ini too, and none another file.
+    const std::string lsm = suite + "/qel/Hindi/lsm.ini";
+    int refusals = 0;
+    for (const auto& [hindi, english] : told) {
+      refusals += english.find(std::string("The ") + c.keyboard + " keyboard cannot be used: its file " + lsm +
+                               " is missing") != std::string::npos;
+      size_t named = 0, files = 0;
+      for (size_t at = english.find(lsm); at != std::string::npos; at = english.find(lsm, at + 1)) ++named;
+      for (size_t at = english.find(suite + "/"); at != std::string::npos; at = english.find(suite + "/", at + 1)) ++files;
+      EXPECT_TRUE(named > 0 && named == files) << english;
+    }
+    EXPECT_EQ(refusals, 1);
+  }
 }
 
 TEST_F(Panel, EnglishUsersAndTheNameRules) {

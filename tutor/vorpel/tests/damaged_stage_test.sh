@@ -9,9 +9,11 @@
 # is a shorter text) and the files the run does not read, which start.
 # Then the damages that leave a file read as its kind but wrong in what it
 # says: a letter of the name of a library the language engine's list gives
-# (vok.ini, the libraries of Hindi and of English) changed, and an entry line
-# of a phonetic rule file (ptoac.ini, glimbar.ini) broken: each is told in a
-# notice naming that file, never another.
+# (vok.ini, the libraries of Hindi and of English) changed, or another
+# library of the suite named for Hindi; an entry line of a phonetic rule file
+# (ptoac.ini, glimbar.ini) broken; the Inscript keyboard's line of the Hindi
+# lsm.ini of another kind, or naming another file as its layout: each is told
+# in a notice naming that file, never another.
 #   damaged_stage_test.sh [--all] STAGE SCRIPTS [FILE...]
 # Without --all each file gets one of the damages, a fixed-seed choice that
 # together covers every damage (the whole matrix takes several minutes), and
@@ -123,14 +125,34 @@ damage() {
 # mutate FILE HOW SEED: the saved file with one thing it says changed, a
 # fixed-seed choice: "letter-V0", "letter-V3" change a letter of that key's
 # library name to another letter (not the same one in another case, which
-# names the same file); "line" takes the "=" out of one entry line.
+# names the same file); "library-V0" names another library of the folder
+# there (each intact: English's, or one that is no vendor); "kind-K1" gives
+# that keyboard line another kind of two capitals (one that needs a file the
+# line does not name); "layout-K1" names another file of the folder, none a
+# layout table, as its layout; "line" takes the "=" out of one entry line.
 mutate() {
   python3 - "$tmp/saved" "$t/$1" "$2" "$3" <<'PY'
-import random, re, sys
+import os, random, re, sys
 saved, out, how, seed = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 rng = random.Random(seed)
 lines = open(saved, 'rb').read().split(b'\n')
-if how.startswith('letter-'):
+folder = sorted(os.listdir(os.path.dirname(out)))
+def value_of(key):
+    return next(i for i, l in enumerate(lines) if l.startswith(key))
+if how == 'library-V0':
+    n = value_of(b'V0=')
+    name = rng.choice([f[:-3] for f in folder if f.endswith('.so') and f.lower() != 'tarvo.so'])
+    lines[n] = b'V0=' + name.encode()
+elif how == 'kind-K1':
+    n = value_of(b'K1=')
+    kinds = [a + b for a in 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' for b in 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' if a + b != 'DL']
+    lines[n] = b'K1=' + rng.choice(kinds).encode() + lines[n][lines[n].index(b','):]
+elif how == 'layout-K1':
+    n = value_of(b'K1=')
+    fields = lines[n].rstrip(b'\r').split(b',')
+    fields[2] = rng.choice([f for f in folder if not f.lower().endswith('.bin')]).encode()
+    lines[n] = b','.join(fields) + (b'\r' if lines[n].endswith(b'\r') else b'')
+elif how.startswith('letter-'):
     key = how[len('letter-'):].encode() + b'='
     n = next(i for i, l in enumerate(lines) if l.startswith(key))
     name = bytearray(lines[n][len(key):])
@@ -189,7 +211,8 @@ done
 # The mutants: each must be told by a notice naming the file mutated, and no
 # notice may name another file of the installation as the one at fault.
 mutants=("suite/vok.ini letter-V0" "suite/vok.ini letter-V3" "suite/ptoac.ini line" "suite/ptoac.ini line"
-  "suite/glimbar.ini line")
+  "suite/glimbar.ini line" "suite/vok.ini library-V0" "suite/qel/Hindi/lsm.ini kind-K1"
+  "suite/qel/Hindi/lsm.ini layout-K1")
 seeds=(117)
 [ "$all" -eq 0 ] || seeds=(117 118 119)
 m=0
