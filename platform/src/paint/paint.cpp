@@ -669,15 +669,19 @@ Rect ShownArea(int w, int h, const PicturePlace& place) {
   return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
 }
 
-// Those device pixels, made from the picture as decoded (src, at its own
-// size w x h or scaled down as it was read): the pixels the whole picture
-// scaled over its place has there.
-cairo_surface_t* ShownPixels(cairo_surface_t* src, const Rect& area, const PicturePlace& place) {
+// Those device pixels, made from the picture as decoded: src holds the part
+// `from` of the picture of w x h (in the picture's pixels; the whole of it,
+// maybe scaled down as it was read, or a part of it at its own size): the
+// pixels the whole picture scaled over its place has there.
+cairo_surface_t* ShownPixels(cairo_surface_t* src, const Rect& from, int w, int h, const Rect& area,
+                             const PicturePlace& place) {
   cairo_surface_t* out = cairo_image_surface_create(cairo_image_surface_get_format(src), area.w, area.h);
   cairo_t* c = cairo_create(out);
   cairo_translate(c, -area.x, -area.y);
-  cairo_scale(c, place.width / static_cast<double>(cairo_image_surface_get_width(src)),
-              place.height / static_cast<double>(cairo_image_surface_get_height(src)));
+  cairo_scale(c, place.width / static_cast<double>(w), place.height / static_cast<double>(h));
+  cairo_translate(c, from.x, from.y);
+  cairo_scale(c, from.w / static_cast<double>(cairo_image_surface_get_width(src)),
+              from.h / static_cast<double>(cairo_image_surface_get_height(src)));
   cairo_set_source_surface(c, src, 0, 0);
   // The edge pixels go on past the edge, so filtering does not fade a scaled
   // picture into what lies beneath it.
@@ -751,10 +755,13 @@ void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, boo
   if (drawable && !shown) {
     int w = 0, h = 0;
     bool scaled = false;
+    Rect from;  // what src holds of the picture, in its pixels
     if (!src) {
       // Decoded anew; a picture larger than the place shows it is scaled down
-      // as it is read when the place shows it whole, and is held at its own
-      // size only when the place shows it whole at that size.
+      // as it is read when the place shows it whole, and of one the place
+      // shows a part of only that part (and a margin for the filter of a
+      // scaled screen) is made a surface. It is held at its own size only when
+      // the place shows it whole.
       GdkPixbuf* pb = DecodePixbuf(p, [&](int naturalW, int naturalH, int* fitW, int* fitH) {
         w = naturalW, h = naturalH;
         if (placeIn(w, h) && place.part.w == w && place.part.h == h && (place.width < w || place.height < h)) {
@@ -762,25 +769,39 @@ void DrawPicture(cairo_t* cr, const Picture& p, const Rect& r, bool stretch, boo
           scaled = true;
         }
       });
+      const bool decoded = pb != nullptr;
+      drawable = decoded;
       if (pb) {
-        src = SurfaceOfPixbuf(pb);
-        g_object_unref(pb);
+        // Not scaled as it was read: its own size is what the decoder gave.
+        if (!scaled) w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
+        drawable = placeIn(w, h);
+        from = {0, 0, w, h};
+        if (drawable && !scaled && (place.part.w < w || place.part.h < h)) {
+          const int margin = 2 + static_cast<int>(std::ceil(std::max(w / static_cast<double>(place.width),
+                                                                     h / static_cast<double>(place.height))));
+          const int left = std::max(0, place.part.x - margin), top = std::max(0, place.part.y - margin);
+          from = {left, top, std::min(w, place.part.x + place.part.w + margin) - left,
+                  std::min(h, place.part.y + place.part.h + margin) - top};
+          GdkPixbuf* part = gdk_pixbuf_new_subpixbuf(pb, from.x, from.y, from.w, from.h);
+          g_object_unref(pb);
+          pb = part;
+        }
+        if (drawable && pb) src = SurfaceOfPixbuf(pb);
+        drawable = src != nullptr;
+        if (pb) g_object_unref(pb);
       }
       std::lock_guard<std::mutex> lock(PictureLock());
-      const int gotW = src ? cairo_image_surface_get_width(src) : 0, gotH = src ? cairo_image_surface_get_height(src) : 0;
-      // Not scaled as it was read: its own size is what the decoder gave.
-      if (!scaled) w = gotW, h = gotH;
-      cache.Learn(key, {src ? w : 0, src ? h : 0});
-      drawable = src && placeIn(w, h);
-      if (drawable && gotW == w && gotH == h && place.part.w == w && place.part.h == h) cache.Keep(key, src);
+      cache.Learn(key, decoded ? PictureCache::Size{w, h} : PictureCache::Size{});
+      if (drawable && !scaled && from.w == w && from.h == h) cache.Keep(key, src);
     } else {
       w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+      from = {0, 0, w, h};
     }
     if (drawable) {
-      if (ownSize && cairo_image_surface_get_width(src) == w && cairo_image_surface_get_height(src) == h) {
+      if (ownSize && !scaled && from.w == w && from.h == h) {
         shown = cairo_surface_reference(src);
       } else {
-        shown = ShownPixels(src, area, place);
+        shown = ShownPixels(src, from, w, h, area, place);
         std::lock_guard<std::mutex> lock(PictureLock());
         cache.Keep(shownKey, shown);
       }

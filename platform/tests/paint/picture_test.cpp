@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "allocations.h"
 #include "picture_files.h"
 #include "platform/data_file.h"
 #include "platform/forms/forms.h"
@@ -245,15 +246,40 @@ TEST_F(PictureTest, SavedPngsReadBackToTheirColours) {
   EXPECT_FALSE(paint::SavePng(dot, dir / "no such folder/dot.png"));
 }
 
-// A picture far larger than its place (a 1600 x 800 bitmap in places of
-// 100 x 50 pixels) is held only as large as the place shows it, at every
+// A bitmap of w x h of blocks of 16 x 16 pixels, each of its own colour.
+uint32_t BlockColour(int x, int y) {
+  const uint32_t bx = static_cast<uint32_t>(x / 16), by = static_cast<uint32_t>(y / 16);
+  return ((bx * 37) & 0xFF) << 16 | ((by * 53) & 0xFF) << 8 | (((bx + by) * 29) & 0xFF);
+}
+std::string BlocksBmp(int w, int h) {
+  const int row = (w * 3 + 3) & ~3;
+  std::string s = "BM";
+  painttest::Put32(s, static_cast<uint32_t>(54 + row * h)), painttest::Put32(s, 0), painttest::Put32(s, 54);
+  painttest::Put32(s, 40), painttest::Put32(s, static_cast<uint32_t>(w)), painttest::Put32(s, static_cast<uint32_t>(h));
+  painttest::Put16(s, 1), painttest::Put16(s, 24), painttest::Put32(s, 0), painttest::Put32(s, static_cast<uint32_t>(row * h));
+  for (int i = 0; i < 4; ++i) painttest::Put32(s, 0);
+  for (int y = h - 1; y >= 0; --y) {  // bottom row first
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = BlockColour(x, y);
+      s += static_cast<char>(c & 0xFF), s += static_cast<char>((c >> 8) & 0xFF), s += static_cast<char>(c >> 16);
+    }
+    s.append(static_cast<size_t>(row - 3 * w), '\0');
+  }
+  return s;
+}
+
+// Pictures far larger than their places (bitmaps of 1600 x 800 in places of
+// 100 x 50 pixels) are held only as large as each place shows them, at every
 // scale the screen is painted at: stretched, decoded at the place's size; at
 // its own size, from the corner or centred on a button, only the part the
-// place shows. Each place shows what the whole picture shows there: its left
-// half's colour from the corner, both halves stretched and centred.
+// place shows. Each place shows what the whole picture shows there: the
+// stretched one each of its halves over half the place; the others, a bitmap
+// of blocks, inside each block (away from its edges, where a scaled screen
+// blends neighbours) the colour of the picture's block at that point.
 TEST_F(PictureTest, APictureLargerThanItsPlaceIsHeldAsLargeAsThePlaceShowsIt) {
   constexpr int kBigW = 1600, kBigH = 800;
-  ASSERT_TRUE(Save(dir / "big.bmp", "bmp", {}, kBigW, kBigH));
+  testsupport::WriteText(dir / "big.bmp", BlocksBmp(kBigW, kBigH));
+  ASSERT_TRUE(Save(dir / "halves.bmp", "bmp", {}, kBigW, kBigH));
   class FrmLarge : public Form {
    public:
     FrmLarge() : Form("frmLarge") {}
@@ -275,32 +301,59 @@ TEST_F(PictureTest, APictureLargerThanItsPlaceIsHeldAsLargeAsThePlaceShowsIt) {
     }
   } f;
   const Picture big = LoadPicture(dir / "big.bmp");
-  f.imgPlain.ImagePicture(big), f.imgStretched.ImagePicture(big), f.picBox.BoxPicture(big);
+  f.imgPlain.ImagePicture(big), f.imgStretched.ImagePicture(LoadPicture(dir / "halves.bmp")), f.picBox.BoxPicture(big);
   f.cmdButton.ButtonPicture(big);
   f.Show();
-  paint::SetPictureBytesBound(0);  // nothing held from before
-  paint::SetPictureBytesBound(paint::kDefaultPictureBytesBound);
+  // Where the picture's corner lies for each place at its own size, and the
+  // part of the place that shows the picture.
+  struct Shown {
+    const Control* control;
+    int x0, y0;  // in design pixels
+    paint::Rect inside;
+  };
+  const paint::Rect plain = paint::ScreenRect(f.imgPlain), wide = paint::ScreenRect(f.imgStretched);
+  const paint::Rect box = paint::ScreenRect(f.picBox), button = paint::ScreenRect(f.cmdButton);
+  const paint::Rect face{button.x + 2, button.y + 2, button.w - 4, button.h - 4};  // inside the 3-D edge
+  const std::vector<Shown> places = {
+      {&f.imgPlain, plain.x, plain.y, plain},
+      {&f.picBox, box.x, box.y, box},
+      {&f.cmdButton, face.x + (face.w - kBigW) / 2, face.y + (face.h - kBigH) / 2, face},
+  };
   for (double scale : {1.0, 2.0, 1.5}) {
     SCOPED_TRACE(scale);
-    const paint::Image im = paint::PaintScreen(scale);
+    paint::SetPictureBytesBound(0);  // nothing held from before
+    paint::SetPictureBytesBound(paint::kDefaultPictureBytesBound);
+    paint::Image im;
+    const testsupport::Allocations painting = testsupport::MeasureAllocations([&] { im = paint::PaintScreen(scale); });
     // Each of the four places, a device pixel of rounding on each side.
     const size_t place = static_cast<size_t>((100 * scale + 2) * (50 * scale + 2) * 4);
     EXPECT_LE(paint::PictureBytesHeld(), 4 * place);
     EXPECT_LT(4 * place, static_cast<size_t>(kBigW) * kBigH * 4 / 4);
+    // At the most, beside the screen, one picture as its decoder gives it (four
+    // bytes a pixel at the most) and no copy of it whole.
+    if (testsupport::AllocationsMeasured())
+      EXPECT_LE(painting.most, static_cast<long long>(im.pixels.size() * sizeof(uint32_t) + size_t{kBigW} * kBigH * 4 +
+                                                      4 * place + (size_t{1} << 20)));
+    for (const Shown& s : places) {
+      int looked = 0, wrong = 0;
+      for (int dy = 1; dy < static_cast<int>(s.inside.h * scale) - 1; dy += 3)
+        for (int dx = 1; dx < static_cast<int>(s.inside.w * scale) - 1; dx += 3) {
+          const int x = static_cast<int>(s.inside.x * scale) + dx, y = static_cast<int>(s.inside.y * scale) + dy;
+          // The picture's pixel under the centre of this device pixel.
+          const double px = (x + 0.5) / scale - s.x0, py = (y + 0.5) / scale - s.y0;
+          const double inX = px - 16 * std::floor(px / 16), inY = py - 16 * std::floor(py / 16);
+          if (inX < 2.5 || inX > 13.5 || inY < 2.5 || inY > 13.5) continue;
+          ++looked;
+          wrong += Rgb24(im, x, y) != BlockColour(static_cast<int>(px), static_cast<int>(py));
+        }
+      EXPECT_GT(looked, 100) << s.control->Name();
+      EXPECT_EQ(wrong, 0) << s.control->Name();
+    }
     const auto at = [&](const paint::Rect& r, int dx, int dy) {
       return Rgb24(im, static_cast<int>(std::lround((r.x + dx) * scale)), static_cast<int>(std::lround((r.y + dy) * scale)));
     };
-    for (const Control* c : std::vector<const Control*>{&f.imgPlain, &f.picBox}) {
-      const paint::Rect r = paint::ScreenRect(*c);
-      for (int dx : {1, 50, 98}) EXPECT_EQ(at(r, dx, 25), kLeft) << c->Name() << " " << dx;
-    }
-    for (const Control* c : std::vector<const Control*>{&f.imgStretched, &f.cmdButton}) {
-      const paint::Rect r = paint::ScreenRect(*c);
-      EXPECT_EQ(at(r, 10, 25), kLeft) << c->Name();
-      EXPECT_EQ(at(r, 90, 25), kRight) << c->Name();
-    }
-    paint::SetPictureBytesBound(0);
-    paint::SetPictureBytesBound(paint::kDefaultPictureBytesBound);
+    EXPECT_EQ(at(wide, 10, 25), kLeft);
+    EXPECT_EQ(at(wide, 90, 25), kRight);
   }
 }
 
