@@ -258,10 +258,7 @@ void FrmTyping::Judge(char key, int boxBefore) {
     for (size_t k = first; k < n && !wroteWrong; ++k) wroteWrong = marks[k] == TypingAlignment::Mark::kWrong;
     // Its word: the units since the blank before it (a blank ends the word
     // before it).
-    size_t word = std::min(first, n);
-    if (word < n && typed[word].codes == " " && word > 0) --word;
-    while (word > 0 && typed[word - 1].codes != " ") --word;
-    for (size_t k = word; k <= std::min(first, n) && !wroteWrong; ++k) wroteWrong = alignment_.LeftOutBefore(k);
+    wroteWrong = wroteWrong || alignment_.LeftOutWithin(alignment_.WordStart(std::min(first, n)), std::min(first, n));
     keysTyped_.push_back(key);
     boxBefore_.push_back(boxBefore);
     keyAt_.push_back(static_cast<int>(changedAt));
@@ -303,9 +300,7 @@ void FrmTyping::Judge(char key, int boxBefore) {
   };
   if (r.due > last && last >= 0 && lastInText() != last) r.due = r.passed = last;
   // The first unit of the box's last word.
-  const size_t wordFrom = box.rfind(' ') + 1;  // npos + 1: the box's start
-  size_t lastWord = n;
-  while (lastWord > 0 && static_cast<size_t>(typed[lastWord - 1].start) >= wordFrom) --lastWord;
+  const size_t lastWord = alignment_.WordStart(n);
   // Nor while an I sign of the word being typed is still to come.
   if (open && r.due > last) {
     std::vector<std::string> typedFor(unitStarts_.size() - templateLastWord_);

@@ -340,6 +340,8 @@ void TypingAlignment::Template(std::string_view text, const std::vector<int>& st
   marks_.clear();
   aligned_.clear();
   extraBefore_.assign(1, 0);
+  leftOutsBefore_.assign(1, 0);
+  typedBlanks_.clear();
   pathRows_ = 0;
 }
 
@@ -731,6 +733,16 @@ int TypingAlignment::ExtraCost(size_t u) const {
   return std::max(1, ReadingSlips(TypedLetters(u), kNone));
 }
 
+size_t TypingAlignment::WordStart(size_t k) const {
+  const auto blank = std::lower_bound(typedBlanks_.begin(), typedBlanks_.end(), k);
+  return blank == typedBlanks_.begin() ? 0 : *(blank - 1) + 1;
+}
+
+bool TypingAlignment::LeftOutWithin(size_t from, size_t to) const {
+  to = std::min(to + 1, leftOutsBefore_.size() - 1);
+  return from < to && leftOutsBefore_[to] > leftOutsBefore_[from];
+}
+
 int TypingAlignment::LeftOutCostBefore(size_t k) const {
   if (!LeftOutBefore(k)) return 0;
   int cost = 0;
@@ -897,9 +909,11 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   from = std::max<size_t>(from, 1);
   rows_.resize(std::min(rows_.size(), from));
   typed_.resize(std::min(typed_.size(), from - 1));
+  while (!typedBlanks_.empty() && typedBlanks_.back() >= typed_.size()) typedBlanks_.pop_back();
   typedLetters_.resize(typed_.size());
   typedBefore_.resize(std::min(typedBefore_.size(), typed_.size() + 1));
   for (size_t i = from; i <= n; ++i) {
+    if (typed[i - 1].codes == " ") typedBlanks_.push_back(i - 1);
     typed_.push_back(typed[i - 1].codes);
     typedLetters_.push_back(nullptr);
     FillRow(i, typed[i - 1].codes, lastMayBeOpen && i == n, english);
@@ -911,8 +925,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   const int standsAt = english ? last.best : TextEndReached(n);
   r.cost = At(last, standsAt);
   // What the words closed by a blank cost, the last word left aside.
-  size_t closed = n;
-  while (closed > 0 && typed_[closed - 1] != " ") --closed;
+  const size_t closed = WordStart(n);
   r.closedCost = At(rows_[closed], rows_[closed].best);
   r.typingOwn = r.cost - r.closedCost;
   r.typingCost = lastOpen_ && !english && letters_ && closed < n ? OpenWordSlips(closed, &r.typingOwn) : r.cost;
@@ -1062,17 +1075,21 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   const size_t fresh = static_cast<size_t>(i);
   extraBefore_.resize(n + 1);
   for (size_t k = fresh; k < n; ++k) extraBefore_[k + 1] = extraBefore_[k] + (aligned_[k] < 0);
+  leftOutsBefore_.resize(n + 2);
+  for (size_t k = fresh; k <= n; ++k) leftOutsBefore_[k + 1] = leftOutsBefore_[k] + LeftOutBefore(k);
   r.extra = extraBefore_[n];
   r.changedFrom = fresh;
   pathRows_ = n;
   // In a word still being typed, the unit due is the one after the last
   // unit typed right: what follows it may still be changing.
+  // (Looked for from the word's end: a long word's keys look at its last
+  // units.)
   if (open && closed < n) {
     int due = -1;
-    for (size_t k = closed; k < n; ++k) {
+    for (size_t k = n; k-- > closed && due < 0;)
       if (marks_[k] == Mark::kRight) due = aligned_[k] + 1;
-      else if (due < 0 && aligned_[k] >= 0) due = aligned_[k];
-    }
+    for (size_t k = closed; k < n && due < 0; ++k)
+      if (aligned_[k] >= 0) due = aligned_[k];
     if (due >= 0) r.due = std::min(r.due, due);
   }
   r.passed = r.due;

@@ -141,6 +141,11 @@ class TypingAlignment {
   bool LeftOutBefore(size_t k) const { return k < arrive_.size() && arrive_[k] > leave_[k]; }
   // What those cost: the keys left out.
   int LeftOutCostBefore(size_t k) const;
+  // Whether units were left out before any typed unit from `from` to `to`.
+  bool LeftOutWithin(size_t from, size_t to) const;
+  // The first typed unit of the word typed unit k is in, or that it closes
+  // (a blank: the word before it); k the number of units: the last word.
+  size_t WordStart(size_t k) const;
   // The template unit due after the first k typed units (-1: none known).
   int DueAfter(size_t k) const { return k < leave_.size() ? leave_[k] : -1; }
 
@@ -339,6 +344,10 @@ class TypingAlignment {
   std::vector<Mark> marks_;
   std::vector<int> aligned_;
   std::vector<int> extraBefore_{0};
+  // leftOutsBefore_[k]: the typed units among the first k before which
+  // units were left out; typedBlanks_: the places of the blanks typed.
+  std::vector<int> leftOutsBefore_{0};
+  std::vector<size_t> typedBlanks_;
   size_t pathRows_ = 0;  // the number of typed units the path was walked for
 };
 
