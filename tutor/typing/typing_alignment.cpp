@@ -691,26 +691,38 @@ bool TypingAlignment::OnTheWay(const std::string& typed, const std::string& want
   return want != " " && typed.find(' ') == std::string::npos && OnTheWayTo(typed, want);
 }
 
+int TypingAlignment::BlanksAsSlips(const Row& r) const { return r.blanks - templateBlanks_[static_cast<size_t>(r.best)]; }
+
+bool TypingAlignment::InStepWithin(const Row& r, int j) const {
+  const int c = At(r, j);
+  return templateBlanks_[static_cast<size_t>(j)] == r.blanks && c < kFar && c <= At(r, r.best) + BlanksAsSlips(r);
+}
+
+int TypingAlignment::WordsInStep(size_t n) const {
+  const Row& last = rows_[n];
+  if (BlanksAsSlips(last) <= 0) return last.best;
+  // (Not the text's end: its last word typed short is due, not left out,
+  // unless TextEndReached finds it typed through.)
+  const int m = static_cast<int>(templateIds_.size());
+  int at = last.best;
+  for (int j = last.lo, c = kFar; j < last.lo + static_cast<int>(last.cost.size()) && j < m; ++j)
+    if (InStepWithin(last, j) && At(last, j) <= c) c = At(last, at = j);
+  return at;
+}
+
 int TypingAlignment::TextEndReached(size_t n) const {
   const Row& last = rows_[n];
   const int m = static_cast<int>(templateIds_.size());
-  // Blanks the least cost takes as slips: typed, not passed.
-  const int asSlips = last.blanks - templateBlanks_[static_cast<size_t>(last.best)];
-  if (m < 2 || TemplateUnit(templateIds_.size() - 1) != " " || last.best >= m - 1 || asSlips <= 0) return last.best;
-  const int least = At(last, last.best);
+  if (m < 2 || TemplateUnit(templateIds_.size() - 1) != " " || last.best >= m - 1 || BlanksAsSlips(last) <= 0) return WordsInStep(n);
   // The text's last unit stands for a unit typed, not left out.
   auto lastTyped = [&](const Row& r) {
     const int c = At(r, m - 1);
     return c < kFar && c != At(r, m - 2) + MissingCost(static_cast<size_t>(m - 2));
   };
-  auto fits = [&](int j) {
-    const int c = At(last, j);
-    return templateBlanks_[static_cast<size_t>(j)] == last.blanks && c < kFar && c <= least + asSlips;
-  };
   // The blank typed after the text's last word, standing for its closing blank.
-  if (n >= 1 && typed_[n - 1] == " " && fits(m) && At(last, m) == At(rows_[n - 1], m - 1) && lastTyped(rows_[n - 1])) return m;
-  if (fits(m - 1) && lastTyped(last)) return m - 1;
-  return last.best;
+  if (n >= 1 && typed_[n - 1] == " " && InStepWithin(last, m) && At(last, m) == At(rows_[n - 1], m - 1) && lastTyped(rows_[n - 1])) return m;
+  if (InStepWithin(last, m - 1) && lastTyped(last)) return m - 1;
+  return WordsInStep(n);
 }
 
 int TypingAlignment::At(const Row& r, int j) const {
@@ -922,7 +934,7 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
 
   Result r;
   const Row& last = rows_[n];
-  const int standsAt = english ? last.best : TextEndReached(n);
+  const int standsAt = english ? WordsInStep(n) : TextEndReached(n);
   r.cost = At(last, standsAt);
   // What the words closed by a blank cost, the last word left aside.
   const size_t closed = WordStart(n);
@@ -947,7 +959,8 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
     leave_[static_cast<size_t>(k)] = -1;
   };
   // Where the typing stands: the furthest place the least cost reaches (a
-  // wrong key moves on), or the text's end (TextEndReached).
+  // wrong key moves on), or where the words typed stand in step with the
+  // template's (WordsInStep, TextEndReached).
   int i = static_cast<int>(n), j = standsAt;
   enter(i, j, i + 1);
   r.due = j;

@@ -175,8 +175,8 @@ class TypingAlignment {
     std::vector<int> astray;
   };
   int At(const Row& r, int j) const;
-  // Where a Hindi typing of n units stands: the place of the least cost
-  // (Row::best), but for the text's end where the words typed reach it word
+  // Where a Hindi typing of n units stands: where its words stand in step
+  // (WordsInStep), but for the text's end where the words typed reach it word
   // for word. The least cost may stand short of the end by taking blanks
   // typed as slips (a Space inside a word), the rest of the text still to
   // come and free: चर कर typed च र, each word's key at their meeting left
@@ -186,6 +186,21 @@ class TypingAlignment {
   // least cost and those blanks as slips, and the text is typed through:
   // each word's slips count in it, and the run ends.
   int TextEndReached(size_t n) const;
+  // Where a typing of n units stands: the place of the least cost
+  // (Row::best), but where that takes blanks typed as slips (a blank
+  // typed for a letter, the word and the next due), the furthest of the
+  // least cost where the blanks typed are the template's, if that costs no
+  // more than the least cost and those blanks as slips. A blank typed ends
+  // its word: flasks typed flas and a blank is two keys left out then, not
+  // a blank typed for K (one slip) until the next word shows the two. A
+  // Space inside a word with more of it to come still reads as one slip.
+  int WordsInStep(size_t n) const;
+  // The blanks the least cost of a row takes as slips (typed, not passed),
+  // and whether its typing may stand at place j in step with the template's
+  // words: the blanks typed are those passed there, and that costs no more
+  // than the least cost and those blanks as slips.
+  int BlanksAsSlips(const Row& r) const;
+  bool InStepWithin(const Row& r, int j) const;
   static int AstrayAt(const Row& r, int j);
   static bool OnTheWay(const std::string& typed, const std::string& want);
   // The syllables before a place, the nearest first: where each begins,

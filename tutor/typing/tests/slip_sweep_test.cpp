@@ -2208,8 +2208,11 @@ TEST_F(SlipCases, AWedgeAfterACodeWithNoInkAtALinesEndShows) {
 }
 
 // Two keys left out at a word's end are counted (as the fewest keys that
-// could have slipped, the box showing letters) and shown together, and
-// every slip counted is shown at the moment it is counted: after each key
+// could have slipped, the box showing letters) and shown together, each
+// counted when it is made: from the blank that ends the word on, the count
+// is the word's slips (not one, for a blank typed in place of a letter,
+// until the next word shows the two); and every slip counted is shown at
+// the moment it is counted: after each key
 // from the word's first to the blank after the next word, in the words a
 // blank has closed (a Hindi word is counted when its blank closes it), the
 // marks painted are the errors counted where a unit is a character (each
@@ -2295,6 +2298,10 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
         if (course->layout == kLayoutEnglish || closed == static_cast<int>(s.text.size())) {
           EXPECT_EQ(redPixels(s.painted.image) > 0, errors > 0) << at;
         }
+        // The blank that ends the word and every key after it.
+        if (k >= from + lesson.words[word].size() - 2) {
+          EXPECT_EQ(errors, slips) << at;
+        }
         // A count that changes comes with a change of the marks of the
         // closed words (a Hindi unit is marked by its keys' slips, which a
         // count of marks cannot tell: that the count moves with them).
@@ -2315,6 +2322,22 @@ TEST_F(SlipCases, KeysLeftOutAtAWordsEndAreCountedAsTheyShow) {
   }
   paintKeys_ = {0, 0};
   std::printf("%d runs, %d moments\n", runs, moments);
+}
+
+// The learner of E0102 who stops flasks two keys short (flas and the
+// blank), then types on: two errors from that blank on, not one until the
+// next word.
+TEST_F(SlipCases, AWordTwoKeysShortCountsTwoAtItsBlank) {
+  const ShippedLesson lesson = ReadLesson(kEnglish, "En/E0102.txt");
+  ASSERT_GE(lesson.words.size(), 3u);
+  ASSERT_EQ(lesson.words[0], "flasks");
+  std::string all = "flas";
+  for (size_t w = 1; w < lesson.words.size(); ++w) all += std::string(" ") + lesson.words[w];
+  all += lesson.After(lesson.words.size() - 1);
+  const Figures f = Run(kEnglish, lesson, all);
+  ASSERT_EQ(f.errorsAfter.size(), all.size());
+  for (size_t k = 0; k < all.size(); ++k) EXPECT_EQ(f.errorsAfter[k], k < 4 ? 0 : 2) << "after key " << k;
+  EXPECT_EQ(f.errors, 2);
 }
 
 // A wrong key typed after a blank that hangs past its line's end (the word
