@@ -12,7 +12,8 @@
 // words into the units a learner types: timed for one long word and for a
 // text of words, up to the 4 megabytes a text file may hold; opening a
 // typewriter text reads its words back as the letters that draw them: timed
-// for the course's words and for one long word.
+// for the course's words and for one long word. A key at the end of a long
+// typewriter word is timed beside a key at the end of words.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -355,6 +356,70 @@ BENCHMARK(OpenTypewriterText)
     ->ArgsProduct({{0, 1, 2}, {16, 64, 256}})
     ->Unit(benchmark::kMillisecond);
 
+// A key at the end of a long typewriter word, through the whole key path
+// (the engine's conversion by the typewriter's rules, the judging, the
+// colours and marks) and a full repaint: the keys of KAMAL typed over and
+// over without a blank until the word draws 16 or 160 kilobytes, beside the
+// same keys with a blank after each word (a text of that length of short
+// words). The engine holds the word as typed so far and the box shows it;
+// a few keys are typed before the clock runs (the first judges the box
+// afresh). What must hold: a key in the long word costs about what it costs
+// at the end of the words.
+void KeyInATypewriterWord(benchmark::State& state) {
+  const bool oneWord = state.range(0) != 0;
+  const size_t bytes = static_cast<size_t>(state.range(1)) * 1024;
+  const inscriptunits::KeystrokeRoutines engine{vorpel::dakrove::ConvertKeystroke, vorpel::dakrove::GetGlyphWordSize,
+                                                vorpel::dakrove::GetGlyphWord, vorpel::dakrove::ClearBuffers};
+  if (!vorpel::dakrove::SetLanguage("Hindi") || !vorpel::dakrove::SetKeyboardType("Typewriter")) {
+    state.SkipWithError("no keystroke engine");
+    return;
+  }
+  const std::string word = oneWord ? "dey" : "dey ";
+  const std::string drawn = inscriptunits::TypeThrough(engine, word);
+  if (drawn.empty()) {
+    state.SkipWithError("the word was not typed");
+    return;
+  }
+  std::string keys;
+  while (keys.size() / word.size() * drawn.size() < bytes + 100 * drawn.size()) keys += word;
+  const std::string text = inscriptunits::TypeThrough(engine, keys);
+  vorpel::ResetProgramState();
+  forms::App().Reset();
+  vorpel::ProgramState& app = vorpel::App();
+  app.AppFolder = std::string(std::getenv("TARVO_ROOT")) + "/tutor";
+  app.LayoutKind = vorpel::kLayoutTypewriter;
+  app.MainLessonRun = vorpel::kTrue;
+  app.ShowKeyboardHelp = app.SecondCheckPath = vorpel::kFalse;
+  vorpel::FrmTyping& typing = vorpel::TheTyping();
+  typing.TxTemplate.SelText(text);
+  typing.TxEditor.Text("");
+  app.TestMinutes = 0;
+  typing.Show();
+  // All the keys but the last ones typed before the clock runs: through the
+  // engine, which goes on in the last word, and into the box.
+  const size_t start = keys.size() - 60 * word.size();
+  const std::string before = inscriptunits::TypeThrough(engine, keys.substr(0, start), true);
+  typing.TxEditor.Text(before);
+  typing.TxEditor.SelStart(static_cast<int>(before.size()));
+  size_t i = start;
+  for (; i < start + 10; ++i) forms::SendKeys(std::string(1, keys[i]), true);
+  platform::paint::Image screen;
+  for (auto _ : state) {
+    forms::SendKeys(std::string(1, keys[i++]), true);
+    platform::paint::PaintScreenInto(screen, 1.28);
+    benchmark::DoNotOptimize(screen.pixels.data());
+  }
+  if (app.ErrorUnits != 0) state.SkipWithError("a key was checked wrong");
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["budget_ms"] = kBudgetMs;
+  typing.Unload();
+}
+BENCHMARK(KeyInATypewriterWord)
+    ->ArgNames({"one_word", "kb"})
+    ->ArgsProduct({{1, 0}, {16, 160}})
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+
 // The best time of each run, in milliseconds: the time the program spent on
 // the processor (the paths run on one thread and wait for nothing). Time
 // spent off the processor is the machine's load, not the path's cost: on a
@@ -384,7 +449,7 @@ double TimeOf(const std::map<std::string, double>& times, const std::string& nam
 // `most` times.
 void PrintRatio(const std::string& row, double ours, double reference, double most) {
   if (ours <= 0 || reference <= 0) return;
-  char goal[16];
+  char goal[32];
   std::snprintf(goal, sizeof goal, "<= %gx", most);
   std::printf("%-44s %9.2f ms %9.2f ms %7.2fx  %-12s %s\n", row.c_str(), ours, reference, ours / reference, goal,
               ours <= most * reference ? "yes" : "NO");
@@ -429,6 +494,15 @@ void PrintGoals(const std::map<std::string, double>& times) {
   for (int kind : {0, 1, 2})
     PrintRatio(std::string("typewriter text, ") + kinds[kind] + ", a KB at 256 against 16 KB", open(kind, 256) / 256,
                open(kind, 16) / 16, 1.5);
+  // A key in a long typewriter word against a key at the end of words of
+  // the same length, and in the word at 160 KB against 16 KB.
+  auto wordKey = [&](int oneWord, int kb) {
+    return TimeOf(times, "KeyInATypewriterWord/one_word:" + std::to_string(oneWord) + "/kb:" + std::to_string(kb) +
+                             "/iterations:100");
+  };
+  for (int kb : {16, 160})
+    PrintRatio("typewriter key, one word against words, " + std::to_string(kb) + " KB", wordKey(1, kb), wordKey(0, kb), 1.5);
+  PrintRatio("typewriter key, one word, 160 against 16 KB", wordKey(1, 160), wordKey(1, 16), 1.5);
   // The whole key path: ours a key at 7,000 keys against ours at 700 (the
   // cost must not grow with the text), and against the checker judging the
   // box afresh at every key at the same place.
