@@ -471,16 +471,29 @@ class WholeConversion : public Dakrove {
     RecordProperty("keys", pressed);
     EXPECT_GT(backspaces, 100);
   }
-  // The keys of a course's texts, every word joined to the next.
-  static std::string CourseKeys(const char* folder, const char* prefix) {
+  // The keys of a course's texts (those whose names begin with prefix),
+  // every word joined to the next, in pieces of `piece` keys up to 3,000
+  // keys; then `count` words of any key of the layout drawn with the
+  // generator, each of `least` keys and fewer than `spread` more.
+  static std::vector<std::string> CourseAndKeyWords(const char* folder, const char* prefix, size_t piece, int count,
+                                                    size_t least, size_t spread, std::mt19937& random) {
     std::string course;
     for (const auto& entry : fs::directory_iterator(std::string(TUTOR_KEYS_DIR) + "/" + folder))
       if (entry.path().filename().string().rfind(prefix, 0) == 0) {
         std::ifstream in(entry.path(), std::ios::binary);
         for (std::string word; in >> word;) course += word;
       }
-    return course;
+    std::vector<std::string> words;
+    for (size_t at = 0; at < course.size() && at < 3000; at += piece) words.push_back(course.substr(at, piece));
+    for (int i = 0; i < count; ++i) {
+      std::string word(least + random() % spread, ' ');
+      for (char& c : word) c = kLayoutKeys[random() % kLayoutKeys.size()];
+      words.push_back(word);
+    }
+    return words;
   }
+  static inline const std::string kLayoutKeys =
+      "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
   HMODULE vok_ = nullptr;
   FreeAppLSMProc release_ = nullptr;
   CAppLSM* manager_ = nullptr;
@@ -490,17 +503,9 @@ class WholeConversion : public Dakrove {
 // unit, over and over), words of every key of the layout and chains of
 // consonants joined by the halant drawn with a fixed seed.
 TEST_F(WholeConversion, EveryInscriptKeyLeavesTheWordAsAWholeConversionDrawsIt) {
-  std::vector<std::string> words;
-  const std::string course = CourseKeys("Ta", "T");
-  ASSERT_GT(course.size(), 2000u);
-  for (size_t at = 0; at < course.size() && at < 3000; at += 300) words.push_back(course.substr(at, 300));
-  const std::string keys = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
   std::mt19937 random(116);
-  for (int i = 0; i < 20; ++i) {
-    std::string word(1 + random() % 300, ' ');
-    for (char& c : word) c = keys[random() % keys.size()];
-    words.push_back(word);
-  }
+  std::vector<std::string> words = CourseAndKeyWords("Ta", "T", 300, 20, 1, 300, random);
+  ASSERT_GT(words.size(), 26u);
   // Consonants joined by the halant (d), in chains long enough that a
   // syllable is cut back and drawn by what follows it.
   const std::string consonants = "kKiI;pP'[lLovhHyYc/jnbMmu";
@@ -508,7 +513,7 @@ TEST_F(WholeConversion, EveryInscriptKeyLeavesTheWordAsAWholeConversionDrawsIt) 
     std::string word;
     while (word.size() < 120) {
       for (size_t n = 1 + random() % 9; n > 0; --n) word += std::string(1, consonants[random() % consonants.size()]) + "d";
-      word += keys[random() % keys.size()];
+      word += kLayoutKeys[random() % kLayoutKeys.size()];
     }
     words.push_back(word);
   }
@@ -522,17 +527,9 @@ TEST_F(WholeConversion, EveryInscriptKeyLeavesTheWordAsAWholeConversionDrawsIt) 
 // after one, which moves to its front; the stem key that makes a half
 // letter whole), each long enough to pass several cuts.
 TEST_F(WholeConversion, EveryTypewriterKeyLeavesTheWordAsAWholeConversionDrawsIt) {
-  std::vector<std::string> words;
-  const std::string course = CourseKeys("Ty", "w");
-  ASSERT_GT(course.size(), 2000u);
-  for (size_t at = 0; at < course.size() && at < 3000; at += 500) words.push_back(course.substr(at, 500));
-  const std::string keys = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
   std::mt19937 random(121);
-  for (int i = 0; i < 12; ++i) {
-    std::string word(200 + random() % 300, ' ');
-    for (char& c : word) c = keys[random() % keys.size()];
-    words.push_back(word);
-  }
+  std::vector<std::string> words = CourseAndKeyWords("Ty", "w", 500, 12, 200, 300, random);
+  ASSERT_GT(words.size(), 15u);
   const std::string halves = "D[XPTRFUICHEYOL\"'./?", full = "dxptrnuicejyolg";
   for (int i = 0; i < 16; ++i) {
     std::string word;

@@ -499,7 +499,9 @@ TEST(LongWords, TypewriterTextsOpenInWorkInStepWithTheirLength) {
       sizes.push_back(t.size());
       // The course's words are kept, and the chain. (The words run together
       // are kept where they draw as they do apart.)
-      if (kind != 1) EXPECT_EQ(kept, t) << kind;
+      if (kind != 1) {
+        EXPECT_EQ(kept, t) << kind;
+      }
     }
     RecordProperty("kind" + std::to_string(kind) + "_allocated", std::to_string(allocated[0]) + " " + std::to_string(allocated[1]));
     const double grown = static_cast<double>(sizes[1]) / static_cast<double>(sizes[0]);
