@@ -2,8 +2,9 @@
 # Installs the benchmarks' references (ICU, m17n with its Hindi input methods),
 # builds the optimized build in build-release/ with the benchmarks, and runs
 # them: each path's figure beside its reference's, each program ending with a
-# table of its goals; then writes docs/benchmarks.md from those tables
-# (bench/write_doc.py), so the document shows what this head measures.
+# table of its goals; last, it times a fresh clone's first ./run.sh
+# (bench/clean_build_time.sh run); then writes docs/benchmarks.md from those
+# tables (bench/write_doc.py), so the document shows what this head measures.
 # Arguments go to engine_bench (for example --benchmark_filter=UTF-8); a run
 # with arguments leaves the document as it is, as it measured only part.
 set -euo pipefail
@@ -29,4 +30,11 @@ command -v taskset >/dev/null && [ -n "$cpu" ] && pin=(taskset -c "$cpu")
 "${pin[@]}" build-release/bench/tutor_bench | tee "$out/tutor_bench.txt"
 "${pin[@]}" build-release/bench/halvik_bench | tee "$out/halvik_bench.txt"
 "${pin[@]}" build-release/bench/setup_bench | tee "$out/setup_bench.txt"
-[ $# -gt 0 ] || bench/write_doc.py "$out" docs/benchmarks.md
+[ $# -eq 0 ] || exit 0
+# Last, on 6 CPUs of its own: a fresh clone of the head built by ./run.sh with
+# no compiler cache, to the sign-in screen. A failure leaves its table out of
+# the document, which names it among the goals not met. The CI figure (2 CPUs,
+# the test build and every test) is `bench/clean_build_time.sh ci`, run apart:
+# it takes half an hour.
+bench/clean_build_time.sh run 2>&1 | tee "$out/clean_build_time.txt" || true
+bench/write_doc.py "$out" docs/benchmarks.md

@@ -7,10 +7,11 @@ nothing else: no figure in it is typed by hand.
 
 OUTPUT_DIR holds each program's standard output as <program>.txt (./bench.sh
 writes them). In the template, a line @@<program>@@ becomes that program's
-goal table: the lines its output prints after a line reading "Goals", or
-"(not run)" when the program gave no output. @@machine@@ becomes what the run
-was measured on. A program whose table has a row not met is named at the end
-of the document, so a gap is never left unsaid.
+goal table: the lines its output prints after a line reading "Goals", or a
+line saying the program was not run (no output) or stopped before its table.
+@@machine@@ becomes what the run was measured on. A program whose table has a
+row not met, or that gave no table, is named at the end of the document, so a
+gap is never left unsaid.
 """
 import os
 import re
@@ -21,6 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def goal_table(path):
+    """The goal table of a program's output; None when there is no output,
+    and [] when the output holds no table (the program stopped first)."""
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
             lines = f.read().splitlines()
@@ -28,7 +31,7 @@ def goal_table(path):
         return None
     starts = [i for i, line in enumerate(lines) if line.strip() == "Goals"]
     if not starts:
-        return None
+        return []
     table = lines[starts[-1] + 1:]
     while table and not table[0].strip():
         table.pop(0)
@@ -78,6 +81,11 @@ def main():
             if table is None:
                 out.append(f"`{m.group(1)}`: not run.")
                 gaps.append(f"`{m.group(1)}` was not run")
+                continue
+            if not table:
+                out.append(f"`{m.group(1)}`: stopped before its goal table (its output is "
+                           f"`{m.group(1)}.txt` beside the others).")
+                gaps.append(f"`{m.group(1)}` stopped before its goal table")
                 continue
             out += ["```"] + table + ["```"]
             missed = [row.split("  ")[0].strip() for row in table[1:] if re.search(r"\bNO\s*$", row)]
