@@ -8,7 +8,8 @@
 //   - a half letter's key prints the letter's half form, as HINtarv0 draws
 //     the letter inside a conjunct (क् as its half form, ण् without its stem):
 //     the stem key after it makes the full letter (ण with . and k), a letter
-//     after it the conjunct (ण्ड);
+//     after it the conjunct (ण्ड), but RA after it stands full beside the
+//     half form, so the course types no half letter before RA;
 //   - the rakar key prints its mark under the letter before it (HINtarv0's
 //     rakar mark), where the engine joins the two into a form of its own;
 //   - the reph key prints the reph over the letter before it (र्ड; ई as इ
@@ -30,6 +31,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "suite_engine.h"
 
@@ -60,6 +62,37 @@ struct KeyDrawing {
   std::string inWord;  // beside the keys typed before and after it
   std::string alone;   // standing alone
 };
+
+// A half letter (a letter with the halant, typed with its half letter's key
+// or with the halant key after it) typed before RA prints its half form
+// beside a full RA, two letters a reader takes apart (प्र as प् र, क्र read
+// as "कर"): a typewriter types RA after a letter with the rakar key, whose
+// mark goes under the letter. before: the ISCII the keys before type, after:
+// what the keys after them type.
+inline bool HalfLetterBeforeRa(const std::string& before, const std::string& after) {
+  return !before.empty() && before.back() == '\xE8' && !after.empty() && after.front() == '\xCF';
+}
+
+// Where in the keys a key that types a half letter is followed by a key that
+// types RA (HalfLetterBeforeRa), or npos. alone(key): the ISCII the key types
+// alone.
+template <class Alone>
+size_t HalfLetterBeforeRaAt(const std::string& keys, Alone alone) {
+  std::string before;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::string typed = alone(keys[i]);
+    if (i > 0 && HalfLetterBeforeRa(before, typed)) return i - 1;
+    before = std::move(typed);
+  }
+  return std::string::npos;
+}
+
+// The same, each key typed alone on the engine's typewriter keyboard.
+inline size_t HalfLetterBeforeRaAt(suiteengine::Engine& engine, const std::string& keys) {
+  return HalfLetterBeforeRaAt(keys, [&engine](char key) {
+    return engine.DisplayToIscii(engine.Type("Typewriter", std::string(1, key)));
+  });
+}
 
 // The key on the typewriter keyboard whose letter (म) joins no letter before
 // it into a form of its own: typed after a half letter's key, it shows the

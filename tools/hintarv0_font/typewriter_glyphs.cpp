@@ -5,7 +5,7 @@
 // keystroke engine, drawn as a typewriter prints them (typewriter_drawing.h).
 // One line a code: "CODE IN-A-WORD [ALONE]" (HINtarv0 codes, hex, dotted),
 // ALONE where the code standing alone draws otherwise. A code whose keys type
-// nothing visible fails the build.
+// nothing visible or a half letter the engine never draws fails the build.
 //
 // With the keyboard's source it also writes what runs of keys draw, for the
 // typing screen's hints, which read a unit of HINtarv0 text back as the keys
@@ -15,11 +15,13 @@
 // reph joins the letter before it; a consonant completes a half letter; the I
 // sign typed before a letter is drawn in front of it), and every letter, the
 // halant key and a letter typed one after the other where the engine draws a
-// conjunct of its own. One line a run:
+// conjunct of its own; never a run that types a half letter before RA's key.
+// One line a run:
 // "KEYS HINTARV0-CODES" (both hex, dotted), after one line "KEY -" for each
 // key that types a half letter.
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,7 +143,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> drawn(runs.size());
   std::vector<std::pair<std::string, std::string>> lines;
   std::set<std::string> written;
+  // What each key types alone: no run of the map types a half letter before
+  // RA's key (the hints never ask for one; the rakar key types the conjunct).
+  std::map<char, std::string> alone;
+  auto typedAlone = [&](char key) {
+    auto it = alone.find(key);
+    if (it == alone.end())
+      it = alone.emplace(key, engine.DisplayToIscii(engine.Type("Typewriter", std::string(1, key)))).first;
+    return it->second;
+  };
   auto line = [&](const std::string& keys, const std::string& typed) {
+    if (typewriterdrawing::HalfLetterBeforeRaAt(keys, typedAlone) != std::string::npos) return;
     if (written.insert(keys).second) lines.push_back({keys, typed});
   };
   for (size_t i = 0; i < runs.size(); ++i) {

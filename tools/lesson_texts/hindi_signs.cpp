@@ -199,13 +199,23 @@ HindiSigns::HindiSigns(const std::function<std::string(const std::string&)>& toI
 }
 
 bool HindiSigns::GenderSlip(const std::string& before, const std::string& word) const {
-  if (before.empty() || !HindiWord(before)) return false;
-  const unsigned char end = static_cast<unsigned char>(before.back());
-  constexpr unsigned char kAa = 0xDA, kIi = 0xDC, kE = 0xE1;
-  const std::string stem = before.substr(0, before.size() - 1);
-  auto holds = [&](unsigned char ending) { return words_.count(stem + static_cast<char>(ending)) > 0; };
-  return (end == kIi && Has(masculine_, word) && holds(kAa) && holds(kE)) ||
-         ((end == kAa || end == kE) && Has(feminine_, word) && holds(kIi));
+  // The inflected word before its noun (अच्छी चाचा), or a verb's participle
+  // after it, as after its subject (मामा गाती; गाय के is no slip).
+  auto slip = [this](const std::string& inflected, const std::string& noun, bool after) {
+    // A noun of a kind beside another (चाचा चाची) is two nouns.
+    if (inflected.empty() || !HindiWord(inflected) || Has(masculine_, inflected) || Has(feminine_, inflected))
+      return false;
+    const unsigned char end = static_cast<unsigned char>(inflected.back());
+    constexpr unsigned char kAa = 0xDA, kIi = 0xDC, kE = 0xE1, kTa = 0xC2;
+    const std::string stem = inflected.substr(0, inflected.size() - 1);
+    auto holds = [&](unsigned char ending) { return words_.count(stem + static_cast<char>(ending)) > 0; };
+    // A verb's participle in ती inflects where its form in ते is known.
+    const bool participle = stem.size() > 1 && static_cast<unsigned char>(stem.back()) == kTa;
+    if (after && !participle) return false;
+    return (end == kIi && Has(masculine_, noun) && holds(kE) && (holds(kAa) || participle)) ||
+           ((end == kAa || end == kE) && Has(feminine_, noun) && holds(kIi));
+  };
+  return slip(before, word, false) || slip(word, before, true);
 }
 
 std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& lines, bool sentences) const {
@@ -252,7 +262,7 @@ std::vector<ReaderFault> HindiSigns::Faults(const std::vector<std::string>& line
       if (!w.hindi) continue;
       const std::string core = one(w);
       if (!sentences && w.open.empty() && prev.mark == 0 && prev.open.empty() && GenderSlip(one(prev), core))
-        faults.push_back({tokens[i - 1] + " " + token, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा)"});
+        faults.push_back({tokens[i - 1] + " " + token, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा, मामा गाती)"});
       asked = asked || Has(asks_, core);
       if (token.find('\\') != std::string::npos &&
           (w.words.size() != 2 || !HasPair(paths_, w.words[0], w.words[1])))

@@ -82,11 +82,11 @@ class HindiSigns {
   std::vector<ReaderFault> Faults(const std::vector<std::string>& lines, bool sentences) const;
 
   // Whether two words of a word list side by side (ISCII, their marks taken
-  // off) read as a phrase with a slip of gender: the second a word of a kind
-  // whose gender is known, the first ending as a word of the other gender
-  // does (ी feminine; ा, े masculine) where the vocabulary holds its forms
-  // of the other gender (both ा and े for ी: पानी, with पाना alone, is a
-  // noun): अच्छी चाचा, अच्छा चाची.
+  // off) read as a phrase with a slip of gender: one a word of a kind whose
+  // gender is known, the other, before it or after it, ending as a word of
+  // the other gender does (ी feminine; ा, े masculine) where the vocabulary
+  // holds its forms of the other gender (both ा and े for ी: पानी, with पाना
+  // alone, is a noun; े for a verb's ती): अच्छी चाचा, अच्छा चाची, मामा गाती.
   bool GenderSlip(const std::string& before, const std::string& word) const;
 
  private:

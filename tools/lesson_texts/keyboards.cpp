@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 #include "table_source.h"
+#include "typewriter_drawing.h"
 
 namespace lessontexts {
 
@@ -104,37 +105,55 @@ std::string TypewriterOrder(const std::string& iscii) {
 }
 
 bool KeysFor(const std::string& iscii, const std::vector<KeyRun>& runs, const std::map<char, int>& rank,
-             std::string* keys) {
-  // best[i]: the least "newest key" rank to type iscii[i..], and how.
+             bool typewriter, std::string* keys) {
+  // best[s][i]: the least "newest key" rank to type iscii[i..], and how; s 1
+  // with a first run that types no RA first (one a half letter's run may go
+  // before on the typewriter).
   const size_t n = iscii.size();
-  std::vector<int> best(n + 1, INT_MAX);
-  std::vector<int> length(n + 1, INT_MAX);
-  std::vector<const KeyRun*> choice(n + 1, nullptr);
-  best[n] = -1;
-  length[n] = 0;
+  std::vector<int> best[2], length[2];
+  std::vector<const KeyRun*> choice[2];
+  for (int s = 0; s < 2; ++s) {
+    best[s].assign(n + 1, INT_MAX);
+    length[s].assign(n + 1, INT_MAX);
+    choice[s].assign(n + 1, nullptr);
+    best[s][n] = -1;
+    length[s][n] = 0;
+  }
   for (size_t i = n; i-- > 0;) {
     for (const KeyRun& r : runs) {
-      if (r.iscii.size() > n - i || iscii.compare(i, r.iscii.size(), r.iscii) != 0) continue;
+      if (r.iscii.empty() || r.iscii.size() > n - i || iscii.compare(i, r.iscii.size(), r.iscii) != 0) continue;
       const size_t next = i + r.iscii.size();
-      if (best[next] == INT_MAX) continue;
-      int newest = best[next];
+      // A half letter before RA is no way to type it (the RA that follows is
+      // one of the next run's letters).
+      const int after = typewriter && typewriterdrawing::HalfLetterBeforeRa(r.iscii, std::string(1, '\xCF')) ? 1 : 0;
+      if (best[after][next] == INT_MAX) continue;
+      int newest = best[after][next];
       bool usable = true;
       for (char k : r.keys) {
         auto it = rank.find(k);
         if (it == rank.end()) usable = false;
         else newest = std::max(newest, it->second);
       }
-      const int len = length[next] + static_cast<int>(r.keys.size());
-      if (usable && (newest < best[i] || (newest == best[i] && len < length[i]))) {
-        best[i] = newest;
-        length[i] = len;
-        choice[i] = &r;
+      const int len = length[after][next] + static_cast<int>(r.keys.size());
+      for (int s = 0; s < 2; ++s) {
+        if (s == 1 && typewriter && typewriterdrawing::HalfLetterBeforeRa("\xE8", r.iscii)) continue;
+        if (usable && (newest < best[s][i] || (newest == best[s][i] && len < length[s][i]))) {
+          best[s][i] = newest;
+          length[s][i] = len;
+          choice[s][i] = &r;
+        }
       }
     }
   }
-  if (best[0] == INT_MAX) return false;
+  if (best[0][0] == INT_MAX) return false;
   keys->clear();
-  for (size_t i = 0; i < n; i += choice[i]->iscii.size()) *keys += choice[i]->keys;
+  int s = 0;
+  for (size_t i = 0; i < n;) {
+    const KeyRun* r = choice[s][i];
+    *keys += r->keys;
+    s = typewriter && typewriterdrawing::HalfLetterBeforeRa(r->iscii, std::string(1, '\xCF')) ? 1 : 0;
+    i += r->iscii.size();
+  }
   return true;
 }
 

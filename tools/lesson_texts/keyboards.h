@@ -24,8 +24,10 @@ std::string TypewriterOrder(const std::string& iscii);
 
 // The keys that type the ISCII with the runs, choosing among several ways the
 // one whose newest key comes earliest in the course (rank: the key's place of
-// introduction; keys without one are never used). False when none types it.
+// introduction; keys without one are never used); on the typewriter never a
+// half letter's run before one that types RA (the rakar key types that
+// conjunct). False when none types it.
 bool KeysFor(const std::string& iscii, const std::vector<KeyRun>& runs, const std::map<char, int>& rank,
-             std::string* keys);
+             bool typewriter, std::string* keys);
 
 }  // namespace lessontexts

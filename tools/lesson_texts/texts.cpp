@@ -19,6 +19,7 @@
 #include "plan.h"
 #include "prose.h"
 #include "reader_rules.h"
+#include "typewriter_drawing.h"
 #include "unit_cut.h"
 #include "word_rules.h"
 
@@ -637,11 +638,27 @@ class Writer {
     return out;
   }
 
+  // The words of a typewriter text whose keys (its lines of keys) type a
+  // half letter before RA's key, each named with its keys.
+  std::vector<ReaderFault> KeyFaults(const std::vector<std::string>& keyLines) {
+    std::vector<ReaderFault> faults;
+    for (const std::string& line : keyLines) {
+      std::istringstream in(line);
+      for (std::string keys; in >> keys;)
+        if (typewriterdrawing::HalfLetterBeforeRaAt(engine_, keys) != std::string::npos)
+          faults.push_back({engine_.DisplayToIscii(engine_.Type("Typewriter", keys)),
+                            "typed with a half letter's key before RA's key (" + keys +
+                                "), which prints the half form beside a full RA: the rakar key types it"});
+    }
+    return faults;
+  }
+
   // The lines of a committed text in the script code, and whether it is
   // sentences: read through its keys where it holds the typewriter code,
   // else from its display code. file: its name below the texts' folder.
   bool ScriptLines(const std::string& folder, const TextSpec& spec, const std::set<std::string>& prose,
-                   std::vector<std::string>* lines, bool* sentences, std::string* error) {
+                   std::vector<std::string>* lines, bool* sentences, std::vector<std::string>* keyLines,
+                   std::string* error) {
     std::ifstream in(folder + "/" + spec.file, std::ios::binary);
     if (!in) {
       *error = "cannot read " + folder + "/" + spec.file;
@@ -656,14 +673,17 @@ class Writer {
       return true;
     }
     std::vector<std::string> display = Lines(text);
-    if (HoldsTypewriterCode(spec.course, spec.kind)) {
+    const bool typewriterCode = HoldsTypewriterCode(spec.course, spec.kind);
+    if (typewriterCode || keyboard == "Typewriter") {
       std::ifstream keysIn(folder + "-keys/" + spec.file, std::ios::binary);
       const std::vector<std::string> keys = Lines(std::string((std::istreambuf_iterator<char>(keysIn)), {}));
       if (keys.size() != display.size()) {
         *error = spec.file + ": its keys (" + folder + "-keys/" + spec.file + ") are not line for line";
         return false;
       }
-      for (size_t i = 0; i < keys.size(); ++i) display[i] = engine_.Type(keyboard, keys[i]);
+      if (typewriterCode)
+        for (size_t i = 0; i < keys.size(); ++i) display[i] = engine_.Type(keyboard, keys[i]);
+      if (keyboard == "Typewriter") *keyLines = keys;
     }
     for (const std::string& d : display) lines->push_back(engine_.DisplayToIscii(d));
     return true;
@@ -680,7 +700,7 @@ class Writer {
     const TextSpec* spec = nullptr;
     for (const TextSpec& t : plan_.texts)
       if (t.file == file) spec = &t;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines, keyLines;
     bool sentences = false;
     if (spec && slash != std::string::npos) {
       const std::string folder = cut == std::string::npos ? "." : path.substr(0, cut);
@@ -690,7 +710,7 @@ class Writer {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         prose.insert(line);
       }
-      if (!ScriptLines(folder, *spec, prose, &lines, &sentences, error)) return false;
+      if (!ScriptLines(folder, *spec, prose, &lines, &sentences, &keyLines, error)) return false;
     } else {
       std::ifstream in(path, std::ios::binary);
       if (!in) {
@@ -712,7 +732,9 @@ class Writer {
         lines.push_back(script);
       }
     }
-    const std::vector<ReaderFault> faults = Faults(lines, sentences);
+    std::vector<ReaderFault> faults = Faults(lines, sentences);
+    const std::vector<ReaderFault> keyFaults = KeyFaults(keyLines);
+    faults.insert(faults.end(), keyFaults.begin(), keyFaults.end());
     if (faults.empty()) return true;
     *error = path + ": words the tool would not write:" + Describe(faults, engine_);
     return false;
@@ -729,7 +751,11 @@ class Writer {
         lines[i] = engine_.DisplayToIscii(HoldsTypewriterCode(spec.course, spec.kind) ? engine_.Type(keyboard, keyLines[i])
                                                                                      : lines[i]);
     }
-    const std::vector<ReaderFault> faults = Faults(lines, sentences);
+    std::vector<ReaderFault> faults = Faults(lines, sentences);
+    if (keyboard == "Typewriter") {
+      const std::vector<ReaderFault> keyFaults = KeyFaults(Lines(keys));
+      faults.insert(faults.end(), keyFaults.begin(), keyFaults.end());
+    }
     if (faults.empty()) return true;
     *error = spec.file + ": words the tool would not write:" + Describe(faults, engine_);
     return false;
@@ -1481,7 +1507,7 @@ class Writer {
           t.iscii = typewriter ? TypewriterOrder(word) : word;
           t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
           t.words = {word};
-          it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) &&
+          it->second.first = KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, typewriter, &t.keys) &&
                              Typed(keyboard, t.keys, t.text) && CutsIntoWholeUnits(t.text) && (!quote || !quoteKey.empty());
           if (it->second.first && quote) {
             const std::string quoteText = engine_.Type(keyboard, quoteKey);
@@ -1512,7 +1538,7 @@ class Writer {
           t.iscii = typewriter ? TypewriterOrder(word) : word;
           t.text = typewriter ? TypewriterText(engine_, word) : engine_.ToDisplay(word);
           t.words = {word};
-          if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys) || !Within(t.keys, allowed) ||
+          if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, typewriter, &t.keys) || !Within(t.keys, allowed) ||
               !Typed(keyboard, t.keys, t.text) || !CutsIntoWholeUnits(t.text))
             break;
           note.push_back(t);
@@ -2166,7 +2192,7 @@ class Writer {
         Token w;
         w.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
         w.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
-        if (iscii.empty() || !KeysFor(w.iscii, typewriter ? typewriter_ : inscript_, rank, &w.keys) ||
+        if (iscii.empty() || !KeysFor(w.iscii, typewriter ? typewriter_ : inscript_, rank, typewriter, &w.keys) ||
             !Typed(keyboard, w.keys, w.text) || !CutsIntoWholeUnits(w.text) ||
             (course == "TypewriterSpecial" && HasAny(newest, "+") && UnhintedOnTypewriter(w.text)))
           return false;
@@ -2787,7 +2813,7 @@ class Writer {
       if (Plan::MainOf(course).empty() && signOnly_.count(iscii)) continue;
       Token t;
       t.iscii = typewriter ? TypewriterOrder(iscii) : iscii;
-      if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, &t.keys)) continue;
+      if (!KeysFor(t.iscii, typewriter ? typewriter_ : inscript_, rank, typewriter, &t.keys)) continue;
       t.text = typewriter ? TypewriterText(engine_, iscii) : engine_.ToDisplay(iscii);
       if (!CutsIntoWholeUnits(t.text)) continue;
       const size_t halant = iscii.find('\xE8');
@@ -2825,7 +2851,7 @@ class Writer {
       std::string keys;
       if (std::any_of(newestTypes.begin(), newestTypes.end(),
                       [&](const std::string& i) { return t.iscii.find(i) != std::string::npos; }) &&
-          KeysFor(t.iscii, runs, rank, &keys) && keys != t.keys && Within(keys, allowed) &&
+          KeysFor(t.iscii, runs, rank, keyboard == "Typewriter", &keys) && keys != t.keys && Within(keys, allowed) &&
           Typed(keyboard, keys, t.text))
         t.keys = keys;
       if (Within(t.keys, allowed) && Typed(keyboard, t.keys, t.text)) pool.push_back(t);

@@ -26,6 +26,7 @@
 #include "prose.h"
 #include "reader_rules.h"
 #include "suite_engine.h"
+#include "typewriter_drawing.h"
 
 namespace lessontexts {
 namespace {
@@ -255,6 +256,32 @@ TEST_F(LessonTexts, TextsUseOnlyTheKeysTheirExerciseAllows) {
   }
   EXPECT_GT(words, 3000);
   EXPECT_EQ(coded, 17 * 3) << "the typewriter course's 17 practice texts of 3 lines";
+}
+
+// A typewriter text types RA after a letter with the rakar key, whose mark
+// goes under the letter: no word of a typewriter text (its keys, each line
+// beside the text it types) types a half letter's key before RA's key, which
+// prints the half form beside a full RA (प्र as प् र). The words with RA after
+// a halant are counted, so that the rule is seen to meet them.
+TEST_F(LessonTexts, TypewriterTextsTypeNoHalfLetterBeforeRa) {
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  ASSERT_TRUE(engine.Ready());
+  int conjuncts = 0, texts = 0;
+  for (const TextSpec& t : plan_.texts) {
+    if (KeyboardOf(t.course) != "Typewriter") continue;
+    ++texts;
+    for (const std::string& line : Lines(Read(kData + "/tutor/Txt-keys/" + t.file), t.file)) {
+      std::istringstream words(line);
+      for (std::string keys; words >> keys;) {
+        EXPECT_EQ(typewriterdrawing::HalfLetterBeforeRaAt(engine, keys), std::string::npos)
+            << t.file << ": " << keys << " (" << engine.ToUtf8(engine.DisplayToIscii(engine.Type("Typewriter", keys)))
+            << ")";
+        conjuncts += engine.DisplayToIscii(engine.Type("Typewriter", keys)).find("\xE8\xCF") != std::string::npos;
+      }
+    }
+  }
+  EXPECT_GT(texts, 50);
+  EXPECT_GT(conjuncts, 20);
 }
 
 // Each lesson's texts practise the keys its title names: every text written
@@ -906,9 +933,16 @@ TEST(HindiSignRules, ASignStandsOnlyInAWritersForm) {
       {"कमरे चाचा, चाची, मामा धीरे आम, केला, सेब", false, ""},
       {"हो, मेरी, गरम चमक", false, "a comma in a word list between no like things (rice, eggs, cheese; मामा, मामी, नाना)"},
       {"मामा, आम", false, "a comma in a word list between no like things (rice, eggs, cheese; मामा, मामी, नाना)"},
-      // Nor do two words side by side read as a phrase with a slip of gender.
-      {"कमरे अच्छी चाचा, चाची, मामा", false, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा)"},
-      {"अच्छा चाची", false, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा)"},
+      // Nor do two words side by side read as a phrase with a slip of gender:
+      // a word that inflects before a noun, a verb's participle after it;
+      // two nouns, or a noun and the postposition after it, are none.
+      {"कमरे अच्छी चाचा, चाची, मामा", false, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा, मामा गाती)"},
+      {"अच्छा चाची", false, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा, मामा गाती)"},
+      {"चाचा, चाची, मामा गाती", false, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा, मामा गाती)"},
+      {"चाची गाता", false, "words side by side that read as a phrase with a slip of gender (अच्छी चाचा, मामा गाती)"},
+      {"मामा गाते", false, ""},
+      {"चाची गाती", false, ""},
+      {"चाचा चाची गाय के", false, ""},
       {"अच्छी चाची अच्छा सेब कमरे चाचा", false, ""},
       {"हम घर गए, फिर सो गए।", true, ""},
       {"\"बनावटी\" \"रहते\"", false, "quotes round a word that is no title after what it names (कहानी \"पतंग\")"},

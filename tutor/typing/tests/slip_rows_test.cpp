@@ -340,7 +340,7 @@ TEST_F(SlipRows, HindiTimedTestsTypedRightCountNoError) {
           std::string keys;
           if (!word.empty()) {
             const std::string iscii = engine.ToIscii(word);
-            EXPECT_TRUE(lessontexts::KeysFor(tw ? lessontexts::TypewriterOrder(iscii) : iscii, runs, rank, &keys))
+            EXPECT_TRUE(lessontexts::KeysFor(tw ? lessontexts::TypewriterOrder(iscii) : iscii, runs, rank, tw, &keys))
                 << "no keys type \"" << word << "\"";
           }
           t.keys += keys;

@@ -17,6 +17,7 @@
 #include "typing_fixture.h"
 #include "tiny_picture.h"
 #include "typing_hints.h"
+#include "typewriter_drawing.h"
 #include "word_keys.h"
 
 namespace vorpel {
@@ -61,6 +62,7 @@ std::string WithoutStroke(std::string s) {
 struct HintedRun {
   std::string problem, unit;
   int unitStart = -1;
+  std::string keys;  // the keys the hints lit, in turn
 };
 
 // Bytes as hex pairs, for naming a unit in a failure.
@@ -173,6 +175,7 @@ class Hints : public TypingTest {
         else if (++hintsOnUnit > 6)
           h.problem = "hints go round";
         if (h.problem.empty()) {
+          h.keys += key;
           forms::Script one;
           one.Type(std::string(1, key));
           forms::App().DispatchKey(*one.Peek());
@@ -535,16 +538,34 @@ std::vector<ShippedText> ShippedTypewriterTexts() {
 // keys its hints light: each hint lights a key, and the keys lit type the
 // text as the template holds it with no unit counted wrong. A unit whose
 // hints fail is listed, and the text goes on after it on a fresh screen.
+//
+// A typewriter types RA after a letter with the rakar key, whose mark goes
+// under the letter: no word is hinted as a half letter's key before RA's key,
+// which prints the half form beside a full RA (प्र as प् र). Each word so
+// hinted is named with its text.
 TEST_F(Hints, TypewriterHintsTypeEveryShippedTypewriterText) {
   WritePictures("Ty", "w");
   const auto texts = ShippedTypewriterTexts();
   ASSERT_GT(texts.size(), 45u);
+  suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
+  std::map<char, std::string> alone;
+  auto typedAlone = [&](char key) {
+    auto it = alone.find(key);
+    if (it == alone.end())
+      it = alone.emplace(key, engine.DisplayToIscii(engine.Type("Typewriter", std::string(1, key)))).first;
+    return it->second;
+  };
   std::map<std::string, std::pair<int, std::string>> failed;  // unit -> count, what went wrong and where
-  int units = 0, failedUnits = 0;
+  std::string halfBeforeRa;
+  int units = 0, failedUnits = 0, hintedWords = 0;
   for (const auto& [file, text, staged] : texts) {
     ASSERT_FALSE(text.empty()) << file;
     for (size_t from = 0; from < text.size();) {
       const HintedRun h = TypeByHints(text.substr(from), staged, &units);
+      std::istringstream words(h.keys);
+      for (std::string keys; words >> keys; ++hintedWords)
+        if (typewriterdrawing::HalfLetterBeforeRaAt(keys, typedAlone) != std::string::npos)
+          halfBeforeRa += "  " + file + ": " + keys + "\n";
       if (h.problem.empty()) break;
       ++failedUnits;
       auto& entry = failed[Hex(h.unit)];
@@ -557,6 +578,8 @@ TEST_F(Hints, TypewriterHintsTypeEveryShippedTypewriterText) {
   EXPECT_EQ(list, "") << "of " << units << " units";
   EXPECT_EQ(failedUnits, 0);
   EXPECT_GT(units, 10000);
+  EXPECT_EQ(halfBeforeRa, "") << "of " << hintedWords << " words";
+  EXPECT_GT(hintedWords, 3000);
 }
 
 // A word that ends in a half letter drawn with its halant mark: every

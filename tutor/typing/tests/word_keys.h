@@ -29,7 +29,7 @@ class Keys {
   // as the engine writes it (the texts take no other word).
   bool Word(bool typewriter, const std::string& iscii, std::string* keys, std::string* text) {
     const std::string order = typewriter ? lessontexts::TypewriterOrder(iscii) : iscii;
-    if (!lessontexts::KeysFor(order, typewriter ? typewriter_ : inscript_, rank_, keys)) return false;
+    if (!lessontexts::KeysFor(order, typewriter ? typewriter_ : inscript_, rank_, typewriter, keys)) return false;
     *text = engine_.ToDisplay(iscii);
     return !text->empty() && engine_.Type(typewriter ? "Typewriter" : "Inscript", *keys) == *text;
   }
