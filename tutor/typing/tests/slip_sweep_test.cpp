@@ -1324,21 +1324,23 @@ constexpr const char* kOwnHelpDrillKeys = "Memd^r kueX je<d'# G[]evs cgkdl hufS 
 class SlipCases : public SlipSweep {
  protected:
   ShippedLesson WriteOwnHelpDrill() { return WriteOwnText(kHelpDrill, "own.txt", kOwnHelpDrillKeys); }
-  // An Inscript text of the test's own below its tree, its display code
-  // what its keys type through the staged engine.
-  ShippedLesson WriteOwnText(const Course& c, const std::string& name, const std::string& keys) {
+  // An Inscript (or typewriter) text of the test's own below its tree, its
+  // display code what its keys type through the staged engine.
+  ShippedLesson WriteOwnText(const Course& c, const std::string& name, const std::string& keys,
+                             bool typewriter = false) {
+    const std::string keyboard = typewriter ? "Typewriter" : "Inscript", course = typewriter ? "Ty" : "Ta";
     std::string text;
     {
       suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
       EXPECT_TRUE(engine.Ready());
       std::istringstream words(keys);
-      for (std::string w; words >> w;) text += (text.empty() ? "" : " ") + engine.Type("Inscript", w);
+      for (std::string w; words >> w;) text += (text.empty() ? "" : " ") + engine.Type(keyboard, w);
     }
     for (const auto& [folder, bytes] : std::vector<std::pair<std::string, std::string>>{{"Txt", text}, {"Txt-keys", keys}}) {
-      std::filesystem::create_directories(Path("own") + "/" + folder + "/Ta");
-      std::ofstream(Path("own") + "/" + folder + "/Ta/" + name, std::ios::binary) << bytes << "\r\n";
+      std::filesystem::create_directories(Path("own") + "/" + folder + "/" + course);
+      std::ofstream(Path("own") + "/" + folder + "/" + course + "/" + name, std::ios::binary) << bytes << "\r\n";
     }
-    return ReadLesson(c, ("Ta/" + name).c_str(), Path("own"));
+    return ReadLesson(c, (course + "/" + name).c_str(), Path("own"));
   }
 
   // The words of a lesson whose blank ends their line in the typing box (the
@@ -1621,6 +1623,9 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   };
   const ShippedLesson own = WriteOwnHelpDrill();
   const ShippedLesson ownInscript = WriteOwnText(kInscript, "own-inscript.txt", kOwnHelpDrillKeys);
+  // The typewriter's words the shipped texts may no longer hold: समुद्र and
+  // केंद्र (DA and the rakaar key at their ends), before पानी.
+  const ShippedLesson ownTypewriter = WriteOwnText(kTypewriter, "own-typewriter.txt", "lenqnz dsanz ikuh", true);
   // Each slip typed alone at its place of its lesson.
   auto check = [&](const Course& course, const ShippedLesson& lesson, size_t place, const std::string& typedKeys,
                    bool timed) {
@@ -1666,7 +1671,10 @@ TEST_F(SlipCases, SlipsMetInOtherDraws) {
   for (const Case& t : cases)
     if (const auto found = FirstWord(*t.course, FolderOf(*t.course), t.property,
                                      [&](const std::string& k) { return !t.typed(k).empty(); }, false,
-                                     t.course == &kHelpDrill ? &own : t.course == &kInscript ? &ownInscript : nullptr))
+                                     t.course == &kHelpDrill   ? &own
+                                     : t.course == &kInscript  ? &ownInscript
+                                     : t.course == &kTypewriter ? &ownTypewriter
+                                                                : nullptr))
       check(*t.course, found->first, found->second, t.typed(found->first.words[found->second]), t.timed);
   // The reph too many before a word, and its last letter left out, where
   // the word ends in the I sign before two consonants (as व्यापारिक): no

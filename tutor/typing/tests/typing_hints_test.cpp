@@ -475,6 +475,12 @@ TEST_F(Hints, TypewriterHintsTheKeysThatTypeATemplateUnit) {
       {"\xB4\xE9", {"0212", "0309", "0113L"}},
       {"\xB3\xE5", {"0304", "0309", "0303"}},
       {"\xBF\xE8\xCF", {"0408L", "0402"}},
+      // RA after a letter that has a half letter's key: the letter's key,
+      // then the rakar key, never the half letter's key and RA's (pra "iz",
+      // kra "dz", tra "rz").
+      {"\xC8\xE8\xCF", {"0209", "0402"}},
+      {"\xB3\xE8\xCF", {"0304", "0402"}},
+      {"\xC2\xE8\xCF", {"0205", "0402"}},
       {"\xCF\xE8\xCC", {"0204", "0402R"}},
       {"\xB3\xA3", {"0304", "0214"}},
       {"\xC8\xDB\xA2", {"0305", "0209", "0302"}},
