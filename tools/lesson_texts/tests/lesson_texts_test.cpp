@@ -284,6 +284,53 @@ TEST_F(LessonTexts, TypewriterTextsTypeNoHalfLetterBeforeRa) {
   EXPECT_GT(conjuncts, 20);
 }
 
+// The typewriter course's timed tests spell a word as the lessons do: no word
+// of them is written without the nukta where the project's Hindi words (the
+// vocabulary and the sentences the lessons are written from) write it with
+// one (बाज़ार, not बाजार).
+TEST_F(LessonTexts, TimedTestsSpellTheNuktaAsTheLessonsDo) {
+  const std::string kNukta = "\xE0\xA4\xBC";
+  auto hindiWords = [](const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+      // Devanagari is U+0900 to U+097F: E0 A4 xx and E0 A5 xx.
+      if (i + 2 < text.size() && text[i] == '\xE0' && (text[i + 1] == '\xA4' || text[i + 1] == '\xA5')) {
+        word += text.substr(i, 3);
+        i += 2;
+        continue;
+      }
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    }
+    return words;
+  };
+  auto bare = [&](std::string w) {
+    for (size_t at = w.find(kNukta); at != std::string::npos; at = w.find(kNukta)) w.erase(at, kNukta.size());
+    return w;
+  };
+  std::map<std::string, std::string> withNukta;  // bare form -> the project's spelling
+  for (const char* folder : {"/tutor/vocabulary", "/tutor/sentences"})
+    for (const auto& e : std::filesystem::directory_iterator(kData + folder)) {
+      if (e.path().filename().string().rfind("hi", 0) != 0) continue;
+      for (const std::string& w : hindiWords(Read(e.path().string())))
+        if (w.find(kNukta) != std::string::npos) withNukta.emplace(bare(w), w);
+    }
+  ASSERT_GT(withNukta.size(), 100u);
+  int texts = 0, words = 0;
+  for (const auto& e : std::filesystem::directory_iterator(kData + "/tutor/TestTxt-src/Ty")) {
+    ++texts;
+    for (const std::string& w : hindiWords(Read(e.path().string()))) {
+      ++words;
+      const auto it = withNukta.find(w);
+      EXPECT_TRUE(it == withNukta.end()) << e.path().filename().string() << ": " << w << " where the lessons write "
+                                         << it->second;
+    }
+  }
+  EXPECT_EQ(texts, 8);
+  EXPECT_GT(words, 1000);
+}
+
 // Each lesson's texts practise the keys its title names: every text written
 // while a lesson's new keys are the newest holds one of them at least, and
 // each of those keys comes in one of the lesson's texts. The main courses
