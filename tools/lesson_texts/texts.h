@@ -24,8 +24,9 @@ namespace lessontexts {
 bool WriteTexts(suiteengine::Engine& engine, const std::string& data, const std::string& folder, std::string* error);
 
 // Checks texts as the tool checks each text it makes (its words, which must
-// be of the vocabulary, and its signs and digits where a reader meets them,
-// reader_rules.h): a text of the plan, committed (a path ending in its
+// be of the vocabulary, its signs and digits where a reader meets them,
+// reader_rules.h, and a typewriter text's keys, which type no half letter
+// before RA, typewriter_drawing.h): a text of the plan, committed (a path ending in its
 // folder and file, "Txt/En/E0804.txt", with its keys in the folder beside,
 // "Txt-keys"), or words written by hand (UTF-8). False, naming each word
 // that does not pass and why.
