@@ -389,7 +389,7 @@ std::string ShownTryingEveryVirama(const ScriptReader& reader, const std::string
   return letters;
 }
 
-// Every word of the Hindi courses' typing texts (each once), and each drawn again
+// Every word of the Hindi courses' typing texts and timed tests (each once), and each drawn again
 // with each of its viramas between letters drawn apart, shows the letters
 // the rule written out whole gives; so do long words past a unit's reach:
 // the course's words run together (a fixed seed), with a virama drawn apart
@@ -403,6 +403,12 @@ TEST(LongWords, ShowTheLettersEveryViramaTriedShows) {
     for (const Course course : {Course::kInscript, Course::kTypewriter})
       for (const auto& [code, file] : coursekeys::PlannedTexts(course, false))
         for (const std::string& w : TextWords(coursekeys::ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + file)))
+          words.insert(w);
+    // The timed tests, as staged in the display code.
+    for (const char* folder : {"Ta", "Ty"})
+      for (const auto& e : std::filesystem::directory_iterator(std::string(TUTOR_DATA) + "/TestTxt-src/" + folder))
+        for (const std::string& w : TextWords(coursekeys::ReadJoined(std::string(VORPEL_STAGE_DIR) + "/vorpel/Txt/" +
+                                                                     folder + "/" + e.path().filename().string())))
           words.insert(w);
     ASSERT_GT(words.size(), 1000u);
     // A word's letters with the virama at i doubled, drawn.
