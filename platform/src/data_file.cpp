@@ -527,6 +527,38 @@ DataFault ReadLayoutTable(const std::string& path, std::string* bytes) {
 
 namespace platform {
 
+namespace {
+// An icon's bitmap image at `at` holds every row its header declares: the
+// decoder reads the rows of colour and then those of the mask (which it
+// passes over in a 32-bit image), each padded to 4 bytes, after the header
+// and the palette, however few bytes its directory entry gives it; the rows
+// the file does not hold it leaves clear and draws the picture all the same.
+bool IconRowsWithin(const std::string& b, size_t at) {
+  const uint64_t bits = Le(b, at + 14, 2), colours = Le(b, at + 32, 4);
+  const long long w = static_cast<int32_t>(Le(b, at + 4, 4)), h2 = static_cast<int32_t>(Le(b, at + 8, 4));
+  const uint64_t width = static_cast<uint64_t>(w < 0 ? -w : w), height = static_cast<uint64_t>((h2 < 0 ? -h2 : h2) / 2);
+  // Sizes past these are refused by the bounds before the rows matter.
+  if (width > kMaxPictureSide || height > kMaxPictureSide || bits > 32 || colours > 256) return true;
+  const auto line = [](uint64_t bytes) { return (bytes + 3) / 4 * 4; };
+  const uint64_t colourRow = line((width * bits + 7) / 8), maskRow = bits == 32 ? 0 : line((width + 7) / 8);
+  const uint64_t palette = 4 * (colours ? colours : bits <= 8 ? uint64_t{1} << bits : 0);
+  return at + 40 + palette + height * (colourRow + maskRow) <= b.size();
+}
+
+// A PNG's chunks, each of the length it declares, lie inside the file up to
+// the end chunk. A chunk that runs past the end the decoder reads as far as
+// the file goes, and it draws the rows it has inflated by then untold.
+bool PngReachesEnd(const std::string& b) {
+  for (uint64_t at = 8; at + 12 <= b.size();) {
+    const uint64_t length = Be(b, static_cast<size_t>(at), 4);
+    if (at + 12 + length > b.size()) return false;
+    if (b.compare(static_cast<size_t>(at + 4), 4, "IEND") == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+}  // namespace
+
 bool PictureWhole(const std::string& b) {
   const uint64_t size = b.size();
   long long w = 0, h = 0;
@@ -536,7 +568,7 @@ bool PictureWhole(const std::string& b) {
     GifSize(b, &w, &h, &whole);
     return whole;
   }
-  if (b.compare(0, 4, "\x89PNG") == 0) return b.find("IEND") != std::string::npos;
+  if (b.compare(0, 4, "\x89PNG") == 0) return PngReachesEnd(b);
   if (size >= 2 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8)
     return b.find("\xFF\xD9") != std::string::npos;
   if (size >= 2 && b[0] == 'B' && b[1] == 'M') {
@@ -559,8 +591,13 @@ bool PictureWhole(const std::string& b) {
     if (size < 6) return false;
     uint64_t count = Le(b, 4, 2);
     if (size < 6 + 16 * count) return false;
-    for (uint64_t i = 0; i < count; ++i)
-      if (Le(b, 6 + 16 * i + 12, 4) + Le(b, 6 + 16 * i + 8, 4) > size) return false;
+    for (uint64_t i = 0; i < count; ++i) {
+      const uint64_t off = Le(b, 6 + 16 * i + 12, 4);
+      if (off + Le(b, 6 + 16 * i + 8, 4) > size) return false;
+      if (off + 40 <= size && b.compare(static_cast<size_t>(off), 8, "\x89PNG\r\n\x1a\n") != 0 &&
+          !IconRowsWithin(b, static_cast<size_t>(off)))
+        return false;
+    }
   }
   return true;
 }

@@ -90,8 +90,9 @@ PLATFORM_API bool PictureSizeFits(const std::string& bytes);
 
 // A picture file that holds all its header promises: a GIF up to its
 // trailer, a PNG up to its end chunk, a JPEG up to its end marker, a bitmap
-// with all its rows, an icon with all its images. (The decoder would show
-// what it got of a cut bitmap or icon as if it were whole.)
+// with all its rows, an icon with all its images, each bitmap image with all
+// the rows its own header declares. (The decoder would show what it got of a
+// cut bitmap or icon as if it were whole.)
 PLATFORM_API bool PictureWhole(const std::string& bytes);
 
 // A RIFF WAVE file whose chunks up to its samples lie inside the file (the

@@ -516,11 +516,25 @@ std::string PictureKey(const Picture& p) { return p.Path() + '\n' + std::to_stri
 // is told at loading.
 using FitSize = std::function<void(int w, int h, int* fitW, int* fitH)>;
 GdkPixbuf* DecodePixbuf(const Picture& p, const FitSize& fit) {
+  // Told at loading: nothing to read, or what the check refused.
   if (p.Bytes().empty()) return nullptr;
   const PictureCheck check = CheckPicture(p.Bytes());
   if (!check.fault.empty()) return nullptr;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(PictureDecoderType(check.format), nullptr);
-  if (!loader) return nullptr;
+  GError* error = nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(PictureDecoderType(check.format), &error);
+  // A picture that passed the check and still cannot be decoded is told
+  // once by name, with what the decoder said: where no decoder of its kind
+  // is installed, and where the decoder refuses it or gives no pixels.
+  const auto undecodable = [&p](GError* said) {
+    std::string what = "its decoder cannot read it";
+    if (said && said->message && *said->message) what += std::string(" (") + said->message + ")";
+    if (said) g_error_free(said);
+    TellDataFault(p.Path(), what);
+  };
+  if (!loader) {
+    undecodable(error);
+    return nullptr;
+  }
   if (fit) {
     void (*prepared)(GdkPixbufLoader*, int, int, gpointer) = [](GdkPixbufLoader* l, int w, int h, gpointer data) {
       int fw = w, fh = h;
@@ -529,20 +543,17 @@ GdkPixbuf* DecodePixbuf(const Picture& p, const FitSize& fit) {
     };
     g_signal_connect(loader, "size-prepared", G_CALLBACK(prepared), const_cast<FitSize*>(&fit));
   }
-  GError* error = nullptr;
   bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(p.Bytes().data()), p.Bytes().size(),
                                     &error);
   ok = gdk_pixbuf_loader_close(loader, error ? nullptr : &error) && ok;
   GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   if (pb && gdk_pixbuf_get_width(pb) > 0 && gdk_pixbuf_get_height(pb) > 0) {
     g_object_ref(pb);
+    if (error) g_error_free(error);
   } else {
     pb = nullptr;
-    std::string what = "its decoder cannot read it";
-    if (error && error->message && *error->message) what += std::string(" (") + error->message + ")";
-    TellDataFault(p.Path(), what);
+    undecodable(error);
   }
-  if (error) g_error_free(error);
   g_object_unref(loader);
   return pb;
 }

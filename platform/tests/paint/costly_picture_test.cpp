@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -24,6 +26,7 @@
 #include "platform/forms/forms.h"
 #include "platform/paint/paint.h"
 #include "platform/sound.h"
+#include "probe.h"
 #include "temp_root.h"
 
 namespace {
@@ -509,6 +512,196 @@ TEST_F(CostlyFiles, PicturesTheirDecoderRefusesAreToldByName) {
   }
 }
 
+// A damaged picture of every kind, shown on a screen as the screens show
+// theirs: each is told once, by name, and its place stays as the screen is
+// beneath it. What the check finds is told when the picture is loaded; what
+// only its decoder finds, at the toolkit's next turn after the painting that
+// met it; painted again, neither is told again.
+class CostlyFilesOnScreen : public CostlyFiles {
+ protected:
+  void SetUp() override {
+    CostlyFiles::SetUp();
+    App().Reset();
+    App().SetInput(&script_);
+  }
+  void TearDown() override {
+    App().Reset();
+    CostlyFiles::TearDown();
+  }
+  Script script_;
+};
+
+TEST_F(CostlyFilesOnScreen, DamagedPicturesOfEveryKindAreToldOnceAndDrawNothing) {
+  class FrmShown : public Form {
+   public:
+    FrmShown() : Form("frmShown") {}
+    Image imgShown{this, "imgShown"};
+
+   protected:
+    void Design() override {
+      WindowState(vbMaximized);
+      BackColor(Rgb(0x30, 0xA0, 0x30));
+      imgShown.Move(1500, 1500, 1500, 1500);  // 100 x 100 pixels
+    }
+  } form;
+  form.Show();
+  constexpr uint32_t kBack = 0x30A030;
+  const auto [header, data] = PngHeaderAndData(24, 12);
+  const std::string ihdr = testsupport::PngChunk("IHDR", header), idat = testsupport::PngChunk("IDAT", data),
+                    iend = testsupport::PngChunk("IEND", "");
+  const std::string png = PngOf({ihdr, idat, iend});
+  const std::string badPng = PngOf({ihdr, testsupport::PngChunk("IDAT", data, false), iend});
+  std::string dataPastEnd = png;
+  dataPastEnd[8 + 25 + 2] = 4;  // the image data declares 1024 bytes more than the file holds
+  // A PNG header of the size, its data one row.
+  const auto declared = [&](int w, int h) {
+    std::string large;
+    testsupport::PutBe(large, static_cast<uint32_t>(w)), testsupport::PutBe(large, static_cast<uint32_t>(h));
+    large += std::string("\x08\x02\x00\x00\x00", 5);
+    return PngOf({testsupport::PngChunk("IHDR", large), idat, iend});
+  };
+  // An icon of one bitmap image whose rows end early, its directory giving
+  // the size of what is there.
+  const auto rowsCut = [](int type) {
+    std::string icon = IconOf(type, {{32, 32, IconBitmap(32, 32)}});
+    icon.resize(icon.size() - 32 * 4 * 8);
+    const uint32_t bytes = static_cast<uint32_t>(icon.size() - 22);
+    for (int i = 0; i < 4; ++i) icon[14 + static_cast<size_t>(i)] = static_cast<char>(bytes >> (8 * i));
+    return icon;
+  };
+  std::string noComponent = testsupport::ProgressiveJpeg(32, 16, 0);
+  for (const testsupport::JpegMarker& m : testsupport::JpegMarkers(noComponent))
+    if (static_cast<unsigned char>(noComponent[m.at + 1]) == 0xDA) {
+      noComponent[m.at + 5] = '\xA4';  // the first scan's first component is none of the frame's
+      break;
+    }
+  std::string gifVersion = testsupport::FramesGif(16, 16, 1, 16, 16);
+  gifVersion[4] = '8';  // "GIF88a"
+  const std::string jpeg = testsupport::ProgressiveJpeg(64, 48, 0);
+  const std::string gif = testsupport::SolidGif(64, 48, 0xC02040);
+  const std::string bmp = testsupport::BitmapWithHeaderSize(40, 30, 40);
+  std::string bmpFields = bmp;
+  bmpFields[28] = 7;  // 7 bits a pixel
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool atLoading;    // told by the check, else by the decoder after the painting
+    const char* told;  // words the notice holds
+  };
+  const std::vector<Case> cases = {
+      {"header_checksum.png", PngOf({testsupport::PngChunk("IHDR", header, false), idat, iend}), true, "checksum"},
+      {"palette_checksum.png", PngOf({ihdr, testsupport::PngChunk("PLTE", std::string(6, '\x10'), false), idat, iend}),
+       true, "checksum"},
+      {"data_checksum.png", badPng, true, "checksum"},
+      {"cut.png", png.substr(0, png.size() - 12), true, "cut short"},
+      {"data_past_end.png", dataPastEnd, true, "cut short"},
+      {"bad_png.ico", IconOf(1, {{24, 12, badPng}}), true, ""},
+      {"bad_png_beside.cur", IconOf(2, {{16, 16, IconBitmap(16, 16)}, {24, 12, badPng}}), true, "checksum"},
+      {"large_png.ico", IconOf(1, {{0, 0, declared(8192, 2048)}}), true, "PNG images"},
+      {"huge_png_beside.ico", IconOf(1, {{16, 16, IconBitmap(16, 16)}, {0, 0, declared(20000, 20000)}}), true,
+       "20000 x 20000"},
+      {"rows_cut.ico", rowsCut(1), true, "cut short"},
+      {"rows_cut.cur", rowsCut(2), true, "cut short"},
+      {"cut.cur", IconOf(2, {{16, 16, IconBitmap(16, 16)}}).substr(0, 200), true, "cut short"},
+      {"cut.gif", gif.substr(0, gif.size() / 2), true, "cut short"},
+      {"version.gif", gifVersion, false, "its decoder cannot read it"},
+      {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), true, "cut short"},
+      {"no_component.jpg", noComponent, false, "its decoder cannot read it"},
+      {"cut.bmp", bmp.substr(0, bmp.size() - 40 * 3), true, "cut short"},
+      {"depth.bmp", bmpFields, true, "values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_ / c.name;
+    testsupport::WriteText(path, c.bytes);
+    told.clear();
+    form.imgShown.ImagePicture(LoadPicture(path));
+    EXPECT_EQ(told.size(), c.atLoading ? 1u : 0u);
+    const paint::Rect r = paint::ScreenRect(form.imgShown);
+    const paint::Image im = paint::PaintScreen();
+    EXPECT_EQ(told.size(), c.atLoading ? 1u : 0u);  // none in the middle of a painting
+    DoEvents();
+    paint::PaintScreen();
+    DoEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, path);
+    EXPECT_NE(told[0].second.find(c.told), std::string::npos) << told[0].second;
+    EXPECT_EQ(painttest::Count(im, r, [&](uint32_t px) { return px != kBack; }), 0);
+  }
+  // The same pictures whole are drawn, untold.
+  for (const auto& [name, bytes] : std::vector<std::pair<const char*, std::string>>{
+           {"whole.png", png}, {"whole.ico", IconOf(1, {{32, 32, IconBitmap(32, 32)}})}, {"whole.gif", gif},
+           {"whole.jpg", jpeg}, {"whole.bmp", bmp}}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_ / name;
+    testsupport::WriteText(path, bytes);
+    told.clear();
+    form.imgShown.ImagePicture(LoadPicture(path));
+    const paint::Rect r = paint::ScreenRect(form.imgShown);
+    const paint::Image im = paint::PaintScreen();
+    DoEvents();
+    EXPECT_TRUE(told.empty()) << told[0].second;
+    EXPECT_GT(painttest::Count(im, r, [&](uint32_t px) { return px != kBack; }), 0);
+  }
+}
+
+// Where no decoder of a kind the check reads is installed (the GIF, bitmap
+// and icon decoders are modules that the toolkit finds through its list of
+// them), a picture of that kind is told once by name, as one its decoder
+// cannot read, and drawn as nothing. Run in a process of its own, whose
+// toolkit reads a list that names no module.
+TEST_F(CostlyFiles, APictureOfAKindNoDecoderIsInstalledForIsToldByName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        testsupport::WriteText(dir_ / "loaders.cache", "");
+        setenv("GDK_PIXBUF_MODULE_FILE", (dir_ / "loaders.cache").c_str(), 1);
+        const std::string path = dir_ / "plain.gif";
+        testsupport::WriteText(path, testsupport::SolidGif(8, 8, 0x102030));
+        const Picture p = LoadPicture(path);
+        const bool untoldAtLoading = ToldOf(path).empty();
+        const int width = paint::DecodePicture(p).width;
+        paint::DecodePicture(p);
+        const std::vector<std::string> what = ToldOf(path);
+        std::fprintf(stderr, "told %zu: %s\n", what.size(), what.empty() ? "" : what[0].c_str());
+        std::_Exit(untoldAtLoading && width == 0 && what.size() == 1 &&
+                           what[0].find("its decoder cannot read it") != std::string::npos
+                       ? 0
+                       : 1);
+      },
+      testing::ExitedWithCode(0), "told 1: ");
+}
+
+// A damaged copy of a sample, of one of four kinds by the round: cut short
+// anywhere, one to eight bits flipped, up to 64 random bytes put in anywhere,
+// or a header field (16 or 32 bits, by the round) among the first 64 bytes
+// set to a value of any size.
+std::string Mutant(const std::string& sample, int round, std::mt19937& random) {
+  std::string b = sample;
+  switch (round % 4) {
+    case 0:
+      b.resize(std::uniform_int_distribution<size_t>(0, b.size())(random));
+      break;
+    case 1:
+      for (int flips = 0; flips < 1 + round % 8; ++flips)
+        b[std::uniform_int_distribution<size_t>(0, b.size() - 1)(random)] ^=
+            static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
+      break;
+    case 2: {
+      std::string insert(std::uniform_int_distribution<size_t>(1, 64)(random), '\0');
+      for (char& c : insert) c = static_cast<char>(random());
+      b.insert(std::uniform_int_distribution<size_t>(0, b.size())(random), insert);
+      break;
+    }
+    default: {
+      const size_t at = std::uniform_int_distribution<size_t>(2, std::min<size_t>(b.size(), 64) - 4)(random);
+      const uint32_t v = random() >> std::uniform_int_distribution<int>(0, 31)(random);
+      for (int i = 0; i < (round % 8 < 4 ? 2 : 4); ++i) b[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    }
+  }
+  return b;
+}
+
 // Fixed-seed rounds over every kind of shipped picture (and a sound) and over
 // pictures made here of the kinds the program reads but does not ship (PNG
 // files, icons holding PNG images, a progressive JPEG): truncations, bit
@@ -549,29 +742,7 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
     ASSERT_TRUE(sound || platform::CheckPicture(sample).fault.empty()) << name;
     Counts& counts = byFormat[format];
     for (int round = 0; round < kRounds; ++round) {
-      std::string b = sample;
-      switch (round % 4) {
-        case 0:
-          b.resize(std::uniform_int_distribution<size_t>(0, b.size())(random));
-          break;
-        case 1:
-          for (int flips = 0; flips < 1 + round % 8; ++flips)
-            b[std::uniform_int_distribution<size_t>(0, b.size() - 1)(random)] ^=
-                static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
-          break;
-        case 2: {
-          std::string insert(std::uniform_int_distribution<size_t>(1, 64)(random), '\0');
-          for (char& c : insert) c = static_cast<char>(random());
-          b.insert(std::uniform_int_distribution<size_t>(0, b.size())(random), insert);
-          break;
-        }
-        default: {
-          // A header field (16 or 32 bits) set to a value of any size.
-          const size_t at = std::uniform_int_distribution<size_t>(2, std::min<size_t>(b.size(), 64) - 4)(random);
-          const uint32_t v = random() >> std::uniform_int_distribution<int>(0, 31)(random);
-          for (int i = 0; i < (round % 8 < 4 ? 2 : 4); ++i) b[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
-        }
-      }
+      const std::string b = Mutant(sample, round, random);
       const std::string path = dir_ / (std::to_string(rounds++) + "-" + name);
       testsupport::WriteText(path, b);
       ++counts.rounds;
@@ -632,6 +803,102 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
               "passed the check and drew nothing untold; sound rounds: %d, %d refused and told by name, %d accepted\n",
               all.rounds, all.refused, all.toldDecoding, all.decoded, all.blankUntold, sounds, soundsTold,
               sounds - soundsTold);
+}
+
+// The damaged-picture round: seven shipped pictures (two of the screens' JPEG
+// and GIF kinds, and the first bitmap, icon and cursor the stage ships) and
+// seven made here of what the program reads but does not ship (PNG pictures
+// of three colour kinds, one interlaced and one carrying a text; a
+// progressive JPEG; an icon and a cursor holding a PNG image beside their
+// bitmap), forty fixed-seed mutants of each. Each mutant, loaded and
+// decoded, is told by the check at loading, drawn untold, or refused by its
+// decoder and then told; told once, by name, however often it is decoded.
+// None decodes to nothing with nothing said. The counts per format are
+// printed.
+TEST_F(CostlyFiles, DamagedPictureRound) {
+  std::vector<std::pair<std::string, std::string>> samples;  // name, bytes
+  for (const char* file : {"vorpel/Gra/Pi/Main.jpg", "vorpel/Gra/Pi/Back0.gif", "vorpel/Gra/Pi/Info.jpg",
+                           "vorpel/Gra/Pi/Welcome.gif"})
+    samples.emplace_back(fs::path(file).filename().string(), testsupport::ReadText(Stage(file)));
+  for (const char* ext : {".bmp", ".ico", ".cur"}) {
+    std::vector<fs::path> shipped;
+    for (const auto& e : fs::recursive_directory_iterator(Stage("vorpel")))
+      if (e.is_regular_file() && e.path().extension() == ext) shipped.push_back(e.path());
+    ASSERT_FALSE(shipped.empty()) << ext;
+    const fs::path first = *std::min_element(shipped.begin(), shipped.end());
+    samples.emplace_back(first.filename().string(), testsupport::ReadText(first.string()));
+  }
+  samples.emplace_back("rgb.png", testsupport::PngWith(48, 32, ""));
+  samples.emplace_back("palette.png", PalettePng(64, 16));
+  samples.emplace_back("interlaced.png", LibpngWritten(21, 13, PNG_COLOR_TYPE_RGB_ALPHA, 8, true));
+  samples.emplace_back("text.png", testsupport::PngWith(40, 24, testsupport::PngChunk("tEXt", std::string("Title\0key", 9))));
+  samples.emplace_back("progressive.jpg", testsupport::ProgressiveJpeg(96, 64, 0));
+  samples.emplace_back("png_image.ico",
+                       IconOf(1, {{32, 32, testsupport::PngWith(32, 32, "")}, {16, 16, IconBitmap(16, 16)}}));
+  samples.emplace_back("png_image.cur",
+                       IconOf(2, {{16, 16, IconBitmap(16, 16)}, {48, 48, testsupport::PngWith(48, 48, "")}}));
+  ASSERT_EQ(samples.size(), 14u);
+  constexpr int kMutants = 40;
+  struct Counts {
+    int mutants = 0, toldByCheck = 0, drawn = 0, drawnAsWhole = 0, toldByDecoder = 0, nothingSaid = 0;
+  };
+  std::map<std::string, Counts> byFormat;
+  std::mt19937 random(0x124u);
+  int n = 0;
+  for (const auto& [name, sample] : samples) {
+    ASSERT_TRUE(platform::CheckPicture(sample).fault.empty()) << name;
+    const std::string whole = dir_ / ("whole-" + name);
+    testsupport::WriteText(whole, sample);
+    const paint::Image wholeImage = paint::DecodePicture(LoadPicture(whole));
+    ASSERT_GT(wholeImage.width, 0) << name;
+    ASSERT_TRUE(ToldOf(whole).empty()) << name;
+    Counts& counts = byFormat[fs::path(name).extension().string().substr(1)];
+    for (int round = 0; round < kMutants; ++round) {
+      const std::string b = Mutant(sample, round, random);
+      const std::string path = dir_ / (std::to_string(n++) + "-" + name);
+      testsupport::WriteText(path, b);
+      ++counts.mutants;
+      const Picture p = LoadPicture(path);
+      const bool toldAtLoading = !ToldOf(path).empty();
+      const paint::Image im = paint::DecodePicture(p);
+      paint::DecodePicture(p);
+      const std::vector<std::string> told = ToldOf(path);
+      EXPECT_LE(told.size(), 1u) << path;
+      if (toldAtLoading) {
+        ++counts.toldByCheck;
+        EXPECT_FALSE(platform::CheckPicture(b).fault.empty()) << path;
+        EXPECT_EQ(im.width, 0) << path;
+      } else if (im.width > 0) {
+        ++counts.drawn;
+        // Drawn as the whole picture is: the damage fell where the decoder
+        // passes over it.
+        counts.drawnAsWhole += im.width == wholeImage.width && im.height == wholeImage.height &&
+                               im.pixels == wholeImage.pixels;
+        EXPECT_TRUE(told.empty()) << path << ": " << told[0];
+        EXPECT_LE(static_cast<long long>(im.width) * im.height, platform::kMaxPicturePixels) << path;
+      } else if (told.size() == 1) {
+        ++counts.toldByDecoder;
+        EXPECT_NE(told[0].find("its decoder cannot read it"), std::string::npos) << path << ": " << told[0];
+      } else {
+        ++counts.nothingSaid;
+        ADD_FAILURE() << path << ": passed the check and decoded to nothing with nothing said";
+      }
+    }
+  }
+  Counts all;
+  std::printf("damaged-picture round, %d mutants of each picture:\n", kMutants);
+  for (const auto& [format, c] : byFormat) {
+    std::printf("  %-4s %3d mutants: %3d told by the check, %3d drawn (%3d as the whole picture), %3d refused by the "
+                "decoder and told, %d decoded to nothing with nothing said\n",
+                format.c_str(), c.mutants, c.toldByCheck, c.drawn, c.drawnAsWhole, c.toldByDecoder, c.nothingSaid);
+    all.mutants += c.mutants, all.toldByCheck += c.toldByCheck, all.drawn += c.drawn, all.drawnAsWhole += c.drawnAsWhole;
+    all.toldByDecoder += c.toldByDecoder, all.nothingSaid += c.nothingSaid;
+  }
+  std::printf("  all  %3d mutants: %3d told by the check, %3d drawn (%3d as the whole picture), %3d refused by the "
+              "decoder and told, %d decoded to nothing with nothing said\n",
+              all.mutants, all.toldByCheck, all.drawn, all.drawnAsWhole, all.toldByDecoder, all.nothingSaid);
+  EXPECT_EQ(all.mutants, 560);
+  EXPECT_EQ(all.nothingSaid, 0);
 }
 
 // Fixed-seed rounds of progressive JPEGs of any size, their last scan

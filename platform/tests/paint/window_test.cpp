@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "live_window.h"
+#include "platform/data_file.h"
 #include "picture_files.h"
 #include "platform/forms/forms.h"
 #include "platform/paint/paint.h"
@@ -234,6 +237,46 @@ TEST_F(WindowTest, TheFormsPointerIsTheWindowsPointer) {
   // The broken file mended under the same name is a pointer again.
   testsupport::WriteText(Path("broken.cur"), painttest::Cur());
   EXPECT_NE(pointer(99, "broken.cur"), arrow);
+}
+
+// A pointer file that cannot be drawn is told once by name, and the arrow
+// stands in its place: one cut short when it is loaded, one that passes the
+// check and that its decoder refuses (its entry says 8 x 8 of an image of
+// 4 x 4) at the next turn after the window was shown with it.
+TEST_F(WindowTest, APointerFileThatCannotBeDrawnIsToldOnceByName) {
+  std::vector<std::pair<std::string, std::string>> told;
+  platform::ForgetToldDataFaults();
+  platform::SetDataFaultTeller([&](const std::string& path, const std::string& what) { told.emplace_back(path, what); });
+  std::string otherSize = painttest::Cur();
+  otherSize[6] = otherSize[7] = 8;
+  testsupport::WriteText(Path("cut.cur"), painttest::Cur().substr(0, 100));
+  testsupport::WriteText(Path("other_size.cur"), otherSize);
+  FrmPointer f;
+  f.Show();
+  platform::window::Present();
+  SDL_Cursor* arrow = SDL_GetCursor();
+  struct Case {
+    const char* name;
+    bool atLoading;
+    const char* words;
+  };
+  for (const Case& c : {Case{"cut.cur", true, "cut short"}, Case{"other_size.cur", false, "its decoder cannot read it"}}) {
+    SCOPED_TRACE(c.name);
+    told.clear();
+    f.MousePointer(99);
+    f.MouseIcon(LoadPicture(Path(c.name)));
+    EXPECT_EQ(told.size(), c.atLoading ? 1u : 0u);
+    for (int i = 0; i < 2; ++i) {
+      platform::window::Present();
+      DoEvents();
+    }
+    EXPECT_EQ(SDL_GetCursor(), arrow);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, Path(c.name));
+    EXPECT_NE(told[0].second.find(c.words), std::string::npos) << told[0].second;
+  }
+  platform::SetDataFaultTeller({});
+  platform::ForgetToldDataFaults();
 }
 
 // A display named that nobody serves is no window, though SDL would open one
