@@ -115,6 +115,18 @@ KeyLetters::KeyLetters(const std::vector<std::string>& keys, std::vector<std::pa
   std::copy_if(runs.begin(), runs.end(), std::back_inserter(runs_),
                [&](const auto& run) { return std::find(keys.begin(), keys.end(), run.first) == keys.end(); });
   asRuns_ = std::move(runs);
+  // The letters of each run's last key: the longest tail of its keys' letters
+  // that one key types, or one letter.
+  for (const auto& run : asRuns_) {
+    const std::string& keyed = run.second;
+    size_t last = 1;
+    for (size_t n = keyed.empty() ? 0 : keyed.size() - 1; n > 1; --n)
+      if (std::find(keys_.begin(), keys_.end(), keyed.substr(keyed.size() - n)) != keys_.end()) {
+        last = n;
+        break;
+      }
+    runsLastKey_.push_back(last);
+  }
 }
 
 std::string KeyLetters::Of(const std::string& letters) const { return Keyed(letters, false, false, false); }
@@ -171,13 +183,9 @@ std::string KeyLetters::Keyed(const std::string& letters, bool rephFirst, bool a
   // which would have drawn the run's letter: a key between its keys parted
   // them, though it drew nothing (the nukta after the virama). It is a key
   // of its own, before the run's last key.
-  for (const auto& [letter, keys] : asRuns_) {
-    size_t last = 1;  // the letters of the run's last key
-    for (size_t n = keys.size() - 1; n > 1; --n)
-      if (std::find(keys_.begin(), keys_.end(), keys.substr(keys.size() - n)) != keys_.end()) {
-        last = n;
-        break;
-      }
+  for (size_t r = 0; r < asRuns_.size(); ++r) {
+    const std::string& keys = asRuns_[r].second;
+    const size_t last = runsLastKey_[r];
     for (size_t at = out.find(keys); at != std::string::npos; at = out.find(keys, at + 1)) {
       if (!std::all_of(literal.begin() + static_cast<long>(at), literal.begin() + static_cast<long>(at + keys.size()),
                        [](bool b) { return b; }))

@@ -51,6 +51,7 @@ class KeyLetters {
   std::vector<std::string> keys_;  // the letters each key types
   std::vector<std::pair<std::string, std::string>> runs_;  // the longest first
   std::vector<std::pair<std::string, std::string>> asRuns_;  // every run, letters of their own keys too
+  std::vector<size_t> runsLastKey_;  // by run of asRuns_: the letters its last key types
 };
 
 }  // namespace vorpel
