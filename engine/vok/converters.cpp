@@ -122,6 +122,18 @@ void ISCIIAndUnicode::Insert(const Entry& entry) {
 }
 
 int ISCIIAndUnicode::Init() {
+  // The tables come from the built-in mapping alone: built once in the
+  // process, and copied for every engine that loads its languages after.
+  static const ISCIIAndUnicode built = [] {
+    ISCIIAndUnicode tables;
+    tables.Build();
+    return tables;
+  }();
+  *this = built;
+  return 1;
+}
+
+void ISCIIAndUnicode::Build() {
   std::memset(forward_, 0, sizeof forward_);
   std::memset(reverse_, 0, sizeof reverse_);
   displaced_.clear();
@@ -154,7 +166,6 @@ int ISCIIAndUnicode::Init() {
   }
   BuildDirectTables();
   built_ = 1;
-  return 1;
 }
 
 void ISCIIAndUnicode::BuildDirectTables() {

@@ -52,6 +52,8 @@ class ISCIIAndUnicode {
     unsigned char second;
     unsigned short offset;
   };
+  // Parses the mapping text and makes the direct tables.
+  void Build();
   void Insert(const Entry& entry);
   // Offset of the byte pair, or -1.
   int ForwardLookup(unsigned char first, unsigned char second) const;
