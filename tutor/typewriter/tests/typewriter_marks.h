@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,30 @@ inline std::map<char, std::string> MarkCodes(suiteengine::Engine& engine) {
     if (mark != marks.end()) codes[code] = mark->second;
   }
   EXPECT_EQ(codes.size(), marks.size()) << "a mark no key of the course types";
+  return codes;
+}
+
+// The codes of the HINtarv0 display code (the code of the typing screen's
+// texts and of the Inscript course's) that draw a mark: each code that, after
+// a letter bare or with a vowel sign, reads as that syllable with the mark.
+inline std::map<char, std::string> DisplayMarkCodes(suiteengine::Engine& engine) {
+  const std::map<char, std::string> marks = {{'\xA2', "the nasal's dot"}, {'\xA1', "the candrabindu"},
+                                             {'\xE9', "the nukta"}};
+  std::map<char, std::string> codes;
+  for (const char* syllable : {"\xB3", "\xCC", "\xCC\xDA", "\xCC\xDB", "\xCC\xDC", "\xCC\xDD", "\xCC\xDE",
+                               "\xCC\xE1", "\xCC\xE2", "\xCC\xE5", "\xCC\xE6"}) {
+    const std::string drawn = engine.ToDisplay(syllable);
+    for (int b = 0x21; b <= 0xFF; ++b)
+      for (const auto& [mark, name] : marks)
+        if (engine.DisplayToIscii(drawn + static_cast<char>(b)) == std::string(syllable) + mark)
+          codes[static_cast<char>(b)] = name;
+  }
+  EXPECT_EQ(std::set<std::string>(), [&] {
+    std::set<std::string> missing;
+    for (const auto& [mark, name] : marks) missing.insert(name);
+    for (const auto& [code, name] : codes) missing.erase(name);
+    return missing;
+  }()) << "a mark no code of HINtarv0 draws after a letter";
   return codes;
 }
 
