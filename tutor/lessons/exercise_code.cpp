@@ -173,8 +173,9 @@ class TypewriterTextGuide : public PracticeGuide {
       }
       const size_t end = std::min(text.find(' ', at), text.size());
       const std::string word = text.substr(at, end - at);
-      const std::string letters = reader.ShownLetters(word);
-      if (letters.empty() || reader.Display(letters) != word || !std::all_of(letters.begin(), letters.end(), letterTyped))
+      bool drawn = false;
+      const std::string letters = reader.ShownLetters(word, &drawn);
+      if (letters.empty() || !drawn || !std::all_of(letters.begin(), letters.end(), letterTyped))
         words.emplace_back(static_cast<int>(at), static_cast<int>(end));
       at = end;
     }

@@ -1,7 +1,9 @@
 #include "script_reader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/reg_ini.h"
@@ -11,6 +13,19 @@
 #include "platform/keyboard.h"
 
 namespace vorpel {
+
+namespace {
+
+// A zeroed buffer for the engine's codes, of which it writes only the
+// front: taken zeroed from the system (calloc), so that a long text's
+// buffer is not filled with zeros a page at a time it never uses.
+struct FreeBuffer {
+  void operator()(char* p) const { std::free(p); }
+};
+using ZeroedBuffer = std::unique_ptr<char[], FreeBuffer>;
+ZeroedBuffer Zeroed(size_t size) { return ZeroedBuffer(static_cast<char*>(std::calloc(size, 1))); }
+
+}  // namespace
 
 ScriptReader::ScriptReader() {
   std::memset(blank_, -1, sizeof blank_);
@@ -32,11 +47,13 @@ ScriptReader::~ScriptReader() {
 
 std::string ScriptReader::Iscii(const std::string& displayCodes, size_t reach) const {
   if (!manager_ || displayCodes.empty()) return "";
-  std::vector<char> buffer(displayCodes.size() * 8 + 16, 0);
-  manager_->FC2SC(kScriptDevanagari, displayCodes.c_str(), static_cast<int>(displayCodes.size()), buffer.data(),
-                  static_cast<int>(buffer.size()), "HINtarv0");
-  buffer.back() = 0;
-  return WithNoLetters(buffer.data(), reach);
+  const size_t size = displayCodes.size() * 8 + 16;
+  const ZeroedBuffer buffer = Zeroed(size);
+  if (!buffer) return "";
+  manager_->FC2SC(kScriptDevanagari, displayCodes.c_str(), static_cast<int>(displayCodes.size()), buffer.get(),
+                  static_cast<int>(size), "HINtarv0");
+  buffer.get()[size - 1] = 0;
+  return WithNoLetters(buffer.get(), reach);
 }
 
 // The display code reads a sign the box draws on its placeholder (typed with
@@ -82,39 +99,60 @@ std::string ScriptReader::WithNoLetters(const std::string& letters, size_t reach
   return read;
 }
 
-std::string ScriptReader::ShownLetters(const std::string& displayCodes) const {
+std::string ScriptReader::ShownLetters(const std::string& displayCodes, bool* draws) const {
   constexpr char kVirama = '\xE8';
   std::string letters = Iscii(displayCodes);
+  bool drawsThem = false;
   auto letter = [&](size_t i) {
     const auto b = static_cast<unsigned char>(letters[i]);
     return (b >= 0xB3 && b <= 0xD8) || b == 0xE9;  // a consonant, or the nukta after one
   };
-  std::vector<size_t> joining;  // the viramas between two letters
-  for (size_t i = 1; i + 1 < letters.size(); ++i)
-    if (letters[i] == kVirama && letter(i - 1) && letter(i + 1)) joining.push_back(i);
-  if (joining.empty() || Display(letters) == displayCodes) return letters;
-  const Walked walk = Walk(letters);
-  // Where the drawing first differs from the codes, and how many of its last
-  // codes are theirs.
-  const size_t shorter = std::min(walk.codes.size(), displayCodes.size());
-  size_t first = 0;
-  while (first < shorter && walk.codes[first] == displayCodes[first]) ++first;
-  size_t same = 0;
-  while (same < shorter && walk.codes[walk.codes.size() - 1 - same] == displayCodes[displayCodes.size() - 1 - same]) ++same;
-  // A virama doubled changes the units that read it, no others: the units
-  // before the first that differs read none of its letters, so the virama
-  // stands within a unit's reading of that unit's start (the reach bounds
-  // both), and the units before stay as they are.
-  const size_t unit = static_cast<size_t>(std::upper_bound(walk.at.begin(), walk.at.end(), first) - walk.at.begin()) - 1;
-  const size_t near = walk.from[unit];
-  for (size_t i : joining) {
-    if (i + 2 * kSignReach < near) continue;
-    if (i > near + kSignReach) break;
-    if (DrawnApartAt(letters, walk, same, i, displayCodes)) {
-      letters.insert(i, 1, kVirama);
-      return letters;
+  // A virama between two letters.
+  auto joining = [&](size_t i) { return letters[i] == kVirama && letter(i - 1) && letter(i + 1); };
+  bool anyJoining = false;
+  for (size_t i = 1; i + 1 < letters.size() && !anyJoining; ++i) anyJoining = joining(i);
+  if (!anyJoining) {
+    if (draws) *draws = Display(letters) == displayCodes;
+    return letters;
+  }
+  // A word of a few syllables is drawn whole (the engine keeps whole words'
+  // drawings) and walked only where that differs; a longer one is walked at
+  // once, the walk's codes being its drawing, so that it is drawn once.
+  Walked walk;
+  if (displayCodes.size() <= kWholeWord) {
+    drawsThem = Display(letters) == displayCodes;
+    if (!drawsThem) walk = Walk(letters);
+  } else {
+    walk = Walk(letters);
+    drawsThem = walk.codes == displayCodes;
+  }
+  if (!drawsThem && !walk.at.empty()) {
+    // Where the drawing first differs from the codes, and how many of its
+    // last codes are theirs.
+    const size_t shorter = std::min(walk.codes.size(), displayCodes.size());
+    size_t first = 0;
+    while (first < shorter && walk.codes[first] == displayCodes[first]) ++first;
+    size_t same = 0;
+    while (same < shorter && walk.codes[walk.codes.size() - 1 - same] == displayCodes[displayCodes.size() - 1 - same])
+      ++same;
+    // A virama doubled changes the units that read it, no others: the units
+    // before the first that differs read none of its letters, so the virama
+    // stands within a unit's reading of that unit's start (the reach bounds
+    // both), and the units before stay as they are.
+    const size_t unit =
+        static_cast<size_t>(std::upper_bound(walk.at.begin(), walk.at.end(), first) - walk.at.begin()) - 1;
+    const size_t near = walk.from[unit];
+    const size_t last = std::min(near + kSignReach, letters.size() - 2);
+    for (size_t i = near > 2 * kSignReach + 1 ? near - 2 * kSignReach : 1; i <= last; ++i) {
+      // The letters with it doubled drawn unit by unit to the codes.
+      if (joining(i) && DrawnApartAt(letters, walk, same, i, displayCodes)) {
+        letters.insert(i, 1, kVirama);
+        drawsThem = true;
+        break;
+      }
     }
   }
+  if (draws) *draws = drawsThem;
   return letters;
 }
 
@@ -135,11 +173,18 @@ size_t ScriptReader::DrawUnit(const char* source, bool wordStart, std::string& c
 ScriptReader::Walked ScriptReader::Walk(const std::string& iscii) const {
   Walked w;
   if (!manager_) return w;
+  // A unit takes a byte at least: room for every unit, taken as it is used.
+  w.from.reserve(iscii.size());
+  w.at.reserve(iscii.size());
+  w.codes.reserve(iscii.size() + 16);
   for (size_t pos = 0; pos < iscii.size();) {
-    w.from.push_back(pos);
-    w.at.push_back(w.codes.size());
+    w.from.push_back(static_cast<uint32_t>(pos));
+    w.at.push_back(static_cast<uint32_t>(w.codes.size()));
     const bool wordStart = pos == 0 || IsBlank(iscii[pos - 1]) || iscii[pos - 1] == '\t' || iscii[pos] == '\t';
     pos += DrawUnit(iscii.c_str() + pos, wordStart, w.codes);
+    // Places past four gigabytes do not fit: no walk (nothing is read as
+    // drawn from it).
+    if (pos > UINT32_MAX || w.codes.size() > UINT32_MAX) return Walked{};
   }
   return w;
 }
@@ -182,10 +227,12 @@ bool ScriptReader::DrawnApartAt(const std::string& letters, const Walked& walk, 
 
 std::string ScriptReader::Display(const std::string& iscii) const {
   if (!manager_ || iscii.empty()) return "";
-  std::vector<char> buffer(iscii.size() * kAppLSMFontCodePerByte + 1, 0);
-  manager_->SC2FC(kScriptDevanagari, iscii.c_str(), static_cast<int>(iscii.size()), buffer.data(), "HINtarv0");
-  buffer.back() = 0;
-  return buffer.data();
+  const size_t size = iscii.size() * kAppLSMFontCodePerByte + 1;
+  const ZeroedBuffer buffer = Zeroed(size);
+  if (!buffer) return "";
+  manager_->SC2FC(kScriptDevanagari, iscii.c_str(), static_cast<int>(iscii.size()), buffer.get(), "HINtarv0");
+  buffer.get()[size - 1] = 0;
+  return buffer.get();
 }
 
 std::vector<ScriptReader::Key> ScriptReader::ReadKeys(const char* keyboard, int* id, bool* rules) const {
@@ -281,8 +328,9 @@ bool BeginsSyllable(const std::string& letters, size_t i) {
 
 std::vector<size_t> SyllableEnds(const std::string& displayCodes, size_t upTo) {
   ScriptReader reader;
-  const std::string letters = reader.ShownLetters(displayCodes);
-  if (letters.empty() || reader.Display(letters) != displayCodes) return {};
+  bool drawn = false;
+  const std::string letters = reader.ShownLetters(displayCodes, &drawn);
+  if (letters.empty() || !drawn) return {};
   std::vector<size_t> ends;
   for (size_t i = 1; i < letters.size(); ++i) {
     if (!BeginsSyllable(letters, i)) continue;

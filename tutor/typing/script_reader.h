@@ -2,6 +2,7 @@
 // for as long as a screen reads display code back as the script's code.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ class ScriptReader {
   // word. A syllable is drawn from its own codes, so the answer is the same,
   // and a long word costs its length, not its length squared.
   static constexpr size_t kSignReach = 48;
+  // The longest word whose letters are drawn whole before they are walked.
+  static constexpr size_t kWholeWord = 64;
   std::string Iscii(const std::string& displayCodes, size_t reach = kSignReach) const;
   // The same as the box shows it: where it draws a virama apart that the
   // letters read back would join into a conjunct (typed twice, or the
@@ -36,7 +39,9 @@ class ScriptReader {
   // the viramas near where the letters' drawing first differs from the codes
   // are tried, each drawn with the units around it alone (a unit of the
   // drawing reads a few bytes), so that a long word costs its length.
-  std::string ShownLetters(const std::string& displayCodes) const;
+  // draws, where given: whether the letters given draw the codes (known on
+  // the way, so that a caller need not draw them again).
+  std::string ShownLetters(const std::string& displayCodes, bool* draws = nullptr) const;
   // What each key of a keyboard of the language types, in the script's
   // code, with the key's character; none where the keyboard is not there.
   std::vector<std::pair<std::string, char>> Keys(const char* keyboard) const;
@@ -58,9 +63,11 @@ class ScriptReader {
   std::string WithNoLetters(const std::string& letters, size_t reach) const;
   // The drawing of script code unit by unit, as SC2FC walks it: where each
   // unit begins in the letters and in the drawing.
+  // (Four bytes a place: a long word is walked once, and its every unit's
+  // places are written to memory the walk takes anew.)
   struct Walked {
     std::string codes;
-    std::vector<size_t> from, at;
+    std::vector<uint32_t> from, at;
   };
   Walked Walk(const std::string& iscii) const;
   // One unit drawn from the NUL-ended source (wordStart: it begins a word),

@@ -460,6 +460,53 @@ TEST(LongWords, ShowTheLettersEveryViramaTriedShows) {
   dakrove::Release();
 }
 
+// What the reader says of the letters it gives, that they draw the word
+// or not, is what drawing them whole shows: for the typewriter course's words,
+// each with a virama drawn apart, a word that draws nothing the reader gives
+// (a stray sign, a half letter alone, Latin letters), and long words walked
+// once (the words run together; half KA over and over, ended by KA, by a KA
+// drawn apart, by a lone sign, by nothing).
+TEST(LongWords, SayWhetherTheLettersGivenDrawTheWord) {
+  ASSERT_TRUE(dakrove::SetLanguage("Hindi"));
+  {
+    const ScriptReader reader;
+    std::vector<std::string> cases;
+    for (const auto& [code, file] : coursekeys::PlannedTexts(Course::kTypewriter, false))
+      for (const std::string& w : TextWords(coursekeys::ReadJoined(std::string(TUTOR_DATA) + "/Txt/" + file)))
+        cases.push_back(w);
+    ASSERT_GT(cases.size(), 100u);
+    std::string run;
+    for (size_t k = 0; run.size() < 8 * ScriptReader::kSignReach; ++k) run += cases[k * 7 % cases.size()];
+    cases.push_back(run);
+    for (const char* odd : {"\xE1", "F", "abc", "G\xE1\xF2\xE1"}) cases.emplace_back(odd);
+    for (size_t halves : {size_t{3}, size_t{40}, size_t{200}}) {
+      std::string chain;
+      for (size_t k = 0; k < halves; ++k) chain += "\xB3\xE8";
+      cases.push_back(reader.Display(chain + "\xB3"));
+      cases.push_back(reader.Display(chain + "\xE8\xB3"));
+      cases.push_back(std::string(halves, 'F'));
+      cases.push_back(std::string(halves, 'F') + "\xE1");
+      cases.push_back(std::string(halves, 'F') + "G\xE1\xF2G\xF2");
+    }
+    int drawn = 0, notDrawn = 0, wrong = 0;
+    for (const std::string& c : cases) {
+      const std::string letters = reader.ShownLetters(c);
+      const bool whole = !letters.empty() && reader.Display(letters) == c;
+      // Set against the answer, so that an answer left unsaid shows.
+      bool draws = !whole;
+      EXPECT_EQ(reader.ShownLetters(c, &draws), letters);
+      (whole ? drawn : notDrawn) += 1;
+      if (draws != whole && ++wrong <= 5) ADD_FAILURE() << testsupport::Hex(c.substr(0, 40)) << " says " << draws;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << cases.size();
+    // Both answers were met.
+    EXPECT_GT(drawn, 100);
+    EXPECT_GT(notDrawn, 0);
+  }
+  dakrove::UninitDakrove();
+  dakrove::Release();
+}
+
 // A typewriter text is opened (each word read back as the letters that draw
 // it, and left out where no key types it) in work in step with its length:
 // four times the text allocates about four times as much, whether its words
