@@ -30,6 +30,7 @@
 // text that sets it beside a letter leaves the circle out.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -77,7 +78,7 @@ inline bool HalfLetterBeforeRa(const std::string& before, const std::string& aft
 // types RA (HalfLetterBeforeRa), or npos. alone(key): the ISCII the key types
 // alone.
 template <class Alone>
-size_t HalfLetterBeforeRaAt(const std::string& keys, Alone alone) {
+size_t HalfLetterBeforeRaAt(const std::string& keys, Alone&& alone) {
   std::string before;
   for (size_t i = 0; i < keys.size(); ++i) {
     std::string typed = alone(keys[i]);
@@ -87,11 +88,26 @@ size_t HalfLetterBeforeRaAt(const std::string& keys, Alone alone) {
   return std::string::npos;
 }
 
+// What each key of the engine's typewriter keyboard types alone (ISCII),
+// each key asked of the engine once.
+class KeysTypedAlone {
+ public:
+  explicit KeysTypedAlone(suiteengine::Engine& engine) : engine_(engine) {}
+  const std::string& operator()(char key) {
+    auto it = typed_.find(key);
+    if (it == typed_.end())
+      it = typed_.emplace(key, engine_.DisplayToIscii(engine_.Type("Typewriter", std::string(1, key)))).first;
+    return it->second;
+  }
+
+ private:
+  suiteengine::Engine& engine_;
+  std::map<char, std::string> typed_;
+};
+
 // The same, each key typed alone on the engine's typewriter keyboard.
 inline size_t HalfLetterBeforeRaAt(suiteengine::Engine& engine, const std::string& keys) {
-  return HalfLetterBeforeRaAt(keys, [&engine](char key) {
-    return engine.DisplayToIscii(engine.Type("Typewriter", std::string(1, key)));
-  });
+  return HalfLetterBeforeRaAt(keys, KeysTypedAlone(engine));
 }
 
 // The key on the typewriter keyboard whose letter (म) joins no letter before

@@ -145,13 +145,7 @@ int main(int argc, char** argv) {
   std::set<std::string> written;
   // What each key types alone: no run of the map types a half letter before
   // RA's key (the hints never ask for one; the rakar key types the conjunct).
-  std::map<char, std::string> alone;
-  auto typedAlone = [&](char key) {
-    auto it = alone.find(key);
-    if (it == alone.end())
-      it = alone.emplace(key, engine.DisplayToIscii(engine.Type("Typewriter", std::string(1, key)))).first;
-    return it->second;
-  };
+  typewriterdrawing::KeysTypedAlone typedAlone(engine);
   auto line = [&](const std::string& keys, const std::string& typed) {
     if (typewriterdrawing::HalfLetterBeforeRaAt(keys, typedAlone) != std::string::npos) return;
     if (written.insert(keys).second) lines.push_back({keys, typed});

@@ -554,13 +554,7 @@ TEST_F(Hints, TypewriterHintsTypeEveryShippedTypewriterText) {
   const auto texts = ShippedTypewriterTexts();
   ASSERT_GT(texts.size(), 45u);
   suiteengine::Engine engine(std::string(VORPEL_STAGE_DIR) + "/suite");
-  std::map<char, std::string> alone;
-  auto typedAlone = [&](char key) {
-    auto it = alone.find(key);
-    if (it == alone.end())
-      it = alone.emplace(key, engine.DisplayToIscii(engine.Type("Typewriter", std::string(1, key)))).first;
-    return it->second;
-  };
+  typewriterdrawing::KeysTypedAlone typedAlone(engine);
   std::map<std::string, std::pair<int, std::string>> failed;  // unit -> count, what went wrong and where
   std::string halfBeforeRa;
   int units = 0, failedUnits = 0, hintedWords = 0;
