@@ -103,7 +103,7 @@ DisplayAnswer ConnectTcp(Socket& s, const std::string& host, int number, Clock::
 
 }  // namespace
 
-DisplayAnswer AskDisplay(const std::string& name, std::chrono::milliseconds patience, bool (*stop)()) {
+DisplayAnswer AskDisplay(const std::string& name, std::chrono::milliseconds patience, bool (*stop)(), int* kept) {
   // "[protocol/][host]:number[.screen]"; a path of a socket, a DECnet name
   // ("host::0") and the like are left to the library.
   std::string rest = name, protocol;
@@ -131,13 +131,20 @@ DisplayAnswer AskDisplay(const std::string& name, std::chrono::milliseconds pati
   // The connection's setup, byte order first, protocol 11.0, no authorisation:
   // any server answers it (with its setup, or a refusal saying why).
   const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  // A server turns a connection down with a reply saying why; one that drops
+  // it without a word is starting over (its last client left), and is asked
+  // again rather than handed to the library in the middle of it.
   if (send(s.fd, setup, sizeof setup, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof setup))
-    return DisplayAnswer::kAnswers;  // closed at once: the library hears that too
+    return DisplayAnswer::kRefuses;
   switch (WaitFor(s.fd, POLLIN, deadline, stop)) {
     case -1: return DisplayAnswer::kStopped;
     case 0: return DisplayAnswer::kSilent;
-    default: return DisplayAnswer::kAnswers;
+    default: break;
   }
+  unsigned char first = 0;
+  if (recv(s.fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) != 1) return DisplayAnswer::kRefuses;
+  if (kept) std::swap(*kept, s.fd);
+  return DisplayAnswer::kAnswers;
 }
 
 }  // namespace platform::window

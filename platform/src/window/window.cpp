@@ -830,9 +830,20 @@ bool Open(std::string* error) {
   auto gone = [&named](const char* why) {
     return "no display for the window: " + named + " " + why + kWhereToRun;
   };
+  // The connection that asked is held until SDL has its own: were it the
+  // display's only client, its leaving would start the server over (a virtual
+  // display does, as under xvfb-run) and drop SDL's connection made meanwhile.
+  struct Asker {
+    int fd = -1;
+    ~Asker() { Release(); }
+    void Release() {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
+  } asker;
   if (display && *display && (!asked || std::string(asked) == "x11")) {
     for (int attempt = 1;; ++attempt) {
-      DisplayAnswer answer = AskDisplay(display, kDisplayPatience, &LastingCancel);
+      DisplayAnswer answer = AskDisplay(display, kDisplayPatience, &LastingCancel, &asker.fd);
       if (answer == DisplayAnswer::kAnswers || answer == DisplayAnswer::kUnknown) break;
       if (answer == DisplayAnswer::kStopped) return fail(gone("was not waited for: the program was asked to end"));
       if (answer == DisplayAnswer::kSilent) return fail(gone("does not answer (it took the connection and said nothing)"));
@@ -862,6 +873,7 @@ bool Open(std::string* error) {
     }
   }
   said.Release(true);
+  asker.Release();
   auto* w = new Window;
   SDL_Rect d{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600};
   SDL_GetDisplayBounds(0, &d);

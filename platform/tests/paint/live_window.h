@@ -70,6 +70,19 @@ class VirtualDisplay {
   std::string display_;
 };
 
+// The window opens on the display named, in silence.
+inline void UseDisplay(const std::string& display) {
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);  // no cache in the home folder
+  // The window's pixels go to the display as they are: the virtual
+  // display's GL is the processor's, which compiles its shaders at each
+  // start and draws in threads of its own.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+}
+
 // Opens the window on a fresh virtual display, with silent audio unless a
 // test chooses another SDL audio driver before it plays.
 class LiveWindow : public testsupport::TempRoot {
@@ -81,15 +94,7 @@ class LiveWindow : public testsupport::TempRoot {
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
     display_ = std::make_unique<VirtualDisplay>(xvfb);
     ASSERT_FALSE(display_->Display().empty());
-    setenv("DISPLAY", display_->Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);  // no cache in the home folder
-    // The window's pixels go to the display as they are: the virtual
-    // display's GL is the processor's, which compiles its shaders at each
-    // start and draws in threads of its own.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    UseDisplay(display_->Display());
     std::string error;
     ASSERT_TRUE(platform::window::Open(&error)) << error;
   }

@@ -303,4 +303,43 @@ TEST(WindowOpen, ADisplayNamedThatDoesNotAnswerIsNoWindow) {
   EXPECT_EQ(error.rfind("no display for the window", 0), 0u) << error;
 }
 
+// A window opens on a display whose only client it is, as under xvfb-run,
+// each time it is opened. Such a server starts over when its last client
+// leaves, dropping whoever connects meanwhile: the window closed just before,
+// or the connection that asked whether the display answers and left. Opening
+// then was "x11 not available" now and then; many opens in a row, as the race
+// is won more often than lost.
+class FirstClient : public testsupport::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    App().Reset();
+  }
+  void TearDown() override {
+    App().Reset();
+    TempRoot::TearDown();
+  }
+};
+
+TEST_F(FirstClient, TheWindowOpensEachTimeOnADisplayOfItsOwn) {
+  const std::string xvfb = painttest::FindXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  constexpr int kOpens = 24;
+  painttest::VirtualDisplay display(xvfb);
+  ASSERT_FALSE(display.Display().empty());
+  painttest::UseDisplay(display.Display());
+  int failed = 0;
+  std::string firstError;
+  for (int round = 0; round < kOpens; ++round) {
+    std::string error;
+    if (platform::window::Open(&error)) {
+      platform::window::Close();
+    } else {
+      ++failed;
+      if (firstError.empty()) firstError = error;
+    }
+  }
+  EXPECT_EQ(failed, 0) << "of " << kOpens << "; first: " << firstError;
+}
+
 }  // namespace
