@@ -368,6 +368,19 @@ TEST(LongWords, ReadAsTheWholeWordReads) {
   dakrove::Release();
 }
 
+// Half KA over and over (3, 40 and 200 of them), ended by KA and by a KA
+// drawn apart, as the display font draws them, and the half KA's code alone
+// over and over.
+void AddHalfKaChains(const ScriptReader& reader, std::vector<std::string>& cases) {
+  for (size_t halves : {size_t{3}, size_t{40}, size_t{200}}) {
+    std::string chain;
+    for (size_t k = 0; k < halves; ++k) chain += "\xB3\xE8";
+    cases.push_back(reader.Display(chain + "\xB3"));
+    cases.push_back(reader.Display(chain + "\xE8\xB3"));
+    cases.push_back(std::string(halves, 'F'));
+  }
+}
+
 // The letters a word shows, by the rule written out whole: the first virama
 // between two letters whose doubling draws the codes, each doubling drawn
 // whole (a word's length squared).
@@ -443,13 +456,7 @@ TEST(LongWords, ShowTheLettersEveryViramaTriedShows) {
       const std::vector<size_t> at = viramas(letters);
       if (!at.empty()) cases.push_back(apartAt(letters, at[(n % 3) * (at.size() - 1) / 2]));
     }
-    for (size_t halves : {size_t{3}, size_t{40}, size_t{200}}) {
-      std::string chain;
-      for (size_t k = 0; k < halves; ++k) chain += "\xB3\xE8";
-      cases.push_back(reader.Display(chain + "\xB3"));
-      cases.push_back(reader.Display(chain + "\xE8\xB3"));
-      cases.push_back(std::string(halves, 'F'));
-    }
+    AddHalfKaChains(reader, cases);
     int differ = 0;
     for (const std::string& c : cases)
       if (reader.ShownLetters(c) != ShownTryingEveryVirama(reader, c) && ++differ <= 5)
@@ -479,12 +486,8 @@ TEST(LongWords, SayWhetherTheLettersGivenDrawTheWord) {
     for (size_t k = 0; run.size() < 8 * ScriptReader::kSignReach; ++k) run += cases[k * 7 % cases.size()];
     cases.push_back(run);
     for (const char* odd : {"\xE1", "F", "abc", "G\xE1\xF2\xE1"}) cases.emplace_back(odd);
+    AddHalfKaChains(reader, cases);
     for (size_t halves : {size_t{3}, size_t{40}, size_t{200}}) {
-      std::string chain;
-      for (size_t k = 0; k < halves; ++k) chain += "\xB3\xE8";
-      cases.push_back(reader.Display(chain + "\xB3"));
-      cases.push_back(reader.Display(chain + "\xE8\xB3"));
-      cases.push_back(std::string(halves, 'F'));
       cases.push_back(std::string(halves, 'F') + "\xE1");
       cases.push_back(std::string(halves, 'F') + "G\xE1\xF2G\xF2");
     }
