@@ -9,6 +9,33 @@
 
 namespace platform {
 
+FileIdentity IdentityOf(const struct stat& st) {
+  FileIdentity id;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.size = st.st_size;
+  id.mtim = st.st_mtim;
+  id.ctim = st.st_ctim;
+  return id;
+}
+
+struct timespec WallClockNow() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+bool FileSettled(const FileIdentity& id, const struct timespec& readStart) {
+  auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+  // A kernel clock tick is at most 10 ms; a file system that keeps whole
+  // milliseconds or coarser (FAT, exFAT, network shares) may round a change
+  // back by up to two seconds.
+  const bool fine = id.ctim.tv_nsec % 1000000 != 0;
+  const long long margin = fine ? 50000000LL : 3000000000LL;
+  const long long changed = std::max(ns(id.mtim), ns(id.ctim));
+  return changed + margin < ns(readStart);
+}
+
 int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
   // Non-blocking only for the open itself: opening a FIFO for reading would
   // otherwise wait for a writer.

@@ -155,22 +155,9 @@ const Line* FindKeyLine(const Parsed& p, const std::string& section, const std::
   return it == p.entries.end() ? nullptr : &p.lines[it->second];
 }
 
-struct Identity {
-  dev_t dev;
-  ino_t ino;
-  off_t size;
-  struct timespec mtim, ctim;
-  bool operator==(const Identity& o) const {
-    return dev == o.dev && ino == o.ino && size == o.size && mtim.tv_sec == o.mtim.tv_sec &&
-           mtim.tv_nsec == o.mtim.tv_nsec && ctim.tv_sec == o.ctim.tv_sec && ctim.tv_nsec == o.ctim.tv_nsec;
-  }
-};
-
-Identity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
-
 struct CacheEntry {
   std::string path;
-  Identity identity;
+  platform::FileIdentity identity;
   std::shared_ptr<const Parsed> parsed;
 };
 constexpr size_t kCacheSize = 8;
@@ -190,7 +177,7 @@ std::shared_ptr<const Parsed> LoadProfile(const char* file) {
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     std::lock_guard<std::mutex> lock(CacheLock());
     for (const CacheEntry& e : Cache())
-      if (e.path == path && e.identity == IdentityOf(st)) return e.parsed;
+      if (e.path == path && e.identity == platform::IdentityOf(st)) return e.parsed;
   }
   auto parsed = std::make_shared<Parsed>();
   // Read by the rule of every data file: a regular file, never more than the
@@ -226,7 +213,7 @@ std::shared_ptr<const Parsed> LoadProfile(const char* file) {
       break;
     }
   if (cache.size() >= kCacheSize) cache.erase(cache.begin());
-  cache.push_back({path, IdentityOf(st), parsed});
+  cache.push_back({path, platform::IdentityOf(st), parsed});
   return parsed;
 }
 

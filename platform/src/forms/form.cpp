@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <utility>
 
+#include "file_io.h"
 #include "platform/data_file.h"
 #include "platform/forms/controls.h"
 #include "platform/keyboard.h"
@@ -31,27 +35,113 @@ InputSource::~InputSource() = default;
 
 // ---- pictures ----
 
+namespace {
+
+// The pictures read so far, by the file each was read from, with what their
+// check told: a screen loads the same pictures at every key, and a picture
+// whose file stands as it was read is neither read nor checked again. A file
+// changed, replaced or removed since is read as new (its identity differs,
+// or it is gone).
+struct KeptPicture {
+  FileIdentity identity;
+  std::string bytes;
+  size_t digest = 0;
+  std::string fault;  // told again at every load: still once a file and run
+};
+struct PictureShelf {
+  std::mutex lock;
+  std::map<std::pair<dev_t, ino_t>, KeptPicture> kept;
+  size_t bytes = 0;
+  size_t read = 0;
+};
+PictureShelf& Shelf() {
+  static auto* shelf = new PictureShelf;
+  return *shelf;
+}
+// Far above the pictures the program ships together (under 6 MB); past it
+// the shelf starts again rather than grow with every file a run meets.
+constexpr size_t kShelfBytes = size_t{64} << 20;
+constexpr size_t kShelfPictures = 4096;
+
+bool TakeKept(const std::string& path, KeptPicture* found) {
+  struct stat st;
+  // The name as given, "\" read as "/": where it names no file as it is
+  // spelled (another letter case), the full read resolves it.
+  if (::stat(NativePath(path.c_str()).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  PictureShelf& shelf = Shelf();
+  std::lock_guard<std::mutex> hold(shelf.lock);
+  auto it = shelf.kept.find({st.st_dev, st.st_ino});
+  if (it == shelf.kept.end() || !(it->second.identity == IdentityOf(st))) return false;
+  *found = it->second;
+  return true;
+}
+
+void Keep(const FileIdentity& id, const struct timespec& readStart, const std::string& bytes, size_t digest,
+          const std::string& fault) {
+  PictureShelf& shelf = Shelf();
+  std::lock_guard<std::mutex> hold(shelf.lock);
+  auto it = shelf.kept.find({id.dev, id.ino});
+  if (it != shelf.kept.end()) {
+    shelf.bytes -= it->second.bytes.size();
+    shelf.kept.erase(it);
+  }
+  // Changed in the read's own tick: the next load reads it again.
+  if (!FileSettled(id, readStart)) return;
+  if (shelf.kept.size() >= kShelfPictures || shelf.bytes + bytes.size() > kShelfBytes) {
+    shelf.kept.clear();
+    shelf.bytes = 0;
+  }
+  shelf.kept[{id.dev, id.ino}] = KeptPicture{id, bytes, digest, fault};
+  shelf.bytes += bytes.size();
+}
+
+}  // namespace
+
+size_t PictureFilesRead() {
+  std::lock_guard<std::mutex> hold(Shelf().lock);
+  return Shelf().read;
+}
+
 Picture LoadPicture(const std::string& path) {
   Picture p;
   if (path.empty()) return p;
+  if (KeptPicture kept; TakeKept(path, &kept)) {
+    p.path_ = path;
+    p.bytes_ = std::move(kept.bytes);
+    p.digest_ = kept.digest;
+    if (!kept.fault.empty()) TellDataFault(path, kept.fault);
+    return p;
+  }
+  std::string fault;
+  const struct timespec readStart = WallClockNow();
   std::string bytes;
-  DataFault fault = ReadDataFile(path, DataKind::Picture, &bytes);
+  struct stat opened {};
+  const DataFault read = ReadRegularFile(ResolvePath(path.c_str()), DataFileCap(DataKind::Picture), &bytes, &opened);
+  {
+    std::lock_guard<std::mutex> hold(Shelf().lock);
+    ++Shelf().read;
+  }
   // A missing picture is a missing file for the screens, which tell it in
   // their own words.
-  if (fault == DataFault::Missing) Raise(kErrFileNotFound, "File not found: " + path);
+  if (read == DataFault::Missing) Raise(kErrFileNotFound, "File not found: " + path);
   p.path_ = path;
   // Anything else that is no picture to draw leaves the place blank: told
   // once by name, and the program goes on.
-  if (fault != DataFault::None) {
-    TellDataFault(path, fault);
+  if (read != DataFault::None) {
+    fault = DataFaultText(read);
   } else if (const PictureCheck check = CheckPicture(bytes); !check.fault.empty()) {
     // The painter decodes only what passes the same check: this one is
     // drawn as nothing.
-    TellDataFault(path, check.fault);
+    fault = check.fault;
     if (check.tooLarge) bytes.clear();
   }
+  if (!fault.empty()) TellDataFault(path, fault);
   p.bytes_ = std::move(bytes);
   p.digest_ = std::hash<std::string>()(p.bytes_);
+  // Only a file read whole (an empty one too) is kept: one that could not be
+  // opened or read is tried again at the next load.
+  if (read == DataFault::None || read == DataFault::Empty)
+    Keep(IdentityOf(opened), readStart, p.bytes_, p.digest_, fault);
   return p;
 }
 

@@ -1,10 +1,16 @@
+#include <unistd.h>
+
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "forms_fixture.h"
+#include "platform/data_file.h"
 #include "temp_root.h"
+#include "tiny_picture.h"
+#include "wait_until.h"
 
 namespace formstest {
 namespace {
@@ -326,6 +332,115 @@ TEST_F(Files, PictureLoadingReadsTheFileEachTimeAndKeepsTheOldPictureOnError) {
   // Names as the screens write them: backslashes, another letter case.
   EXPECT_EQ(LoadPicture(dir.path() + "\\T01A.GIF").Size(), 11u);
   EXPECT_TRUE(LoadPicture("").Empty());
+}
+
+// Loads path until a load reads no file: the picture is kept once its file
+// has stood long enough that any change would leave other times on it.
+void LoadUntilKept(const std::string& path) {
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    const size_t before = PictureFilesRead();
+    LoadPicture(path);
+    return PictureFilesRead() == before;
+  })) << path << " is read again at every load";
+}
+
+// A screen loads the same pictures at every key: a file unchanged since it
+// was read is not read again, and whatever happens to it on disk meanwhile
+// is what the next load gives, as if it were read each time.
+TEST_F(Files, PictureLoadingReadsAFileAgainWhenItChangedOnDisk) {
+  std::vector<std::pair<std::string, std::string>> told;
+  platform::ForgetToldDataFaults();
+  platform::SetDataFaultTeller(
+      [&](const std::string& path, const std::string& what) { told.emplace_back(path, what); });
+  const std::string one = testsupport::TinyPicture("one"), two = testsupport::TinyPicture("two");
+  ASSERT_EQ(one.size(), two.size());
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> change;
+    std::string bytes;  // what the next load gives
+    int error;          // or the error it raises
+    const char* toldWhat;  // and the fault told of the file, if any
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](const std::string&) {}, one, 0, nullptr},
+      {"rewritten in place", [&](const std::string& p) { testsupport::WriteText(p, two); }, two, 0, nullptr},
+      {"replaced by another file",
+       [&](const std::string& p) {
+         testsupport::WriteText(p + ".new", two);
+         std::filesystem::rename(p + ".new", p);
+       },
+       two, 0, nullptr},
+      {"removed", [](const std::string& p) { std::filesystem::remove(p); }, "", kErrFileNotFound, nullptr},
+      {"made a folder",
+       [](const std::string& p) {
+         std::filesystem::remove(p);
+         std::filesystem::create_directory(p);
+       },
+       "", 0, "not a file"},
+      {"emptied", [](const std::string& p) { testsupport::WriteText(p, ""); }, "", 0, "empty"},
+      {"cut short", [&](const std::string& p) { testsupport::WriteText(p, one.substr(0, 20)); }, one.substr(0, 20), 0,
+       "cut short"},
+      {"made unreadable",
+       [](const std::string& p) { std::filesystem::permissions(p, std::filesystem::perms::none); },
+       geteuid() == 0 ? one : "", 0, geteuid() == 0 ? nullptr : "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / (std::string(c.name) + ".gif");
+    testsupport::WriteText(path, one);
+    LoadUntilKept(path);
+    c.change(path);
+    const size_t before = PictureFilesRead();
+    Picture p;
+    EXPECT_EQ(Trap([&] { p = LoadPicture(path); }), c.error);
+    Err().Clear();
+    if (c.error) continue;
+    EXPECT_EQ(p.Path(), path);
+    EXPECT_EQ(p.Bytes(), c.bytes);
+    // Read once more exactly where the file changed; the fault told once.
+    EXPECT_EQ(PictureFilesRead() - before, std::string(c.name) == "unchanged" ? 0u : 1u);
+    LoadPicture(path);
+    size_t toldOfIt = 0;
+    for (const auto& [file, what] : told) {
+      if (file != path) continue;
+      ++toldOfIt;
+      EXPECT_NE(what.find(c.toldWhat ? c.toldWhat : "?"), std::string::npos) << what;
+    }
+    EXPECT_EQ(toldOfIt, c.toldWhat ? 1u : 0u);
+  }
+  // A kept damaged picture is still told: again once, after the told files
+  // are forgotten (a new run of the same process).
+  const std::string cut = dir / "cut short.gif";
+  LoadUntilKept(cut);
+  platform::ForgetToldDataFaults();
+  told.clear();
+  const size_t before = PictureFilesRead();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(LoadPicture(cut).Bytes(), one.substr(0, 20));
+  EXPECT_EQ(PictureFilesRead(), before);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].second.find("cut short"), std::string::npos);
+  // The same file by another name gives that name, without a read.
+  std::filesystem::create_symlink(dir / "unchanged.gif", dir / "linked.gif");
+  EXPECT_EQ(LoadPicture(dir / "linked.gif").Path(), dir / "linked.gif");
+  EXPECT_EQ(LoadPicture(dir / "linked.gif").Bytes(), one);
+  EXPECT_EQ(PictureFilesRead(), before);
+  platform::SetDataFaultTeller(nullptr);
+  platform::ForgetToldDataFaults();
+}
+
+// A file rewritten at once after a load, with contents of the same size, is
+// read anew: the change may fall within the same tick of the file system's
+// clock as the read, leaving the same times.
+TEST_F(Files, PictureRewrittenRightAfterALoadIsReadAnew) {
+  const std::string path = dir / "fast.gif";
+  for (int i = 0; i < 50; ++i) {
+    const std::string was = testsupport::TinyPicture("was " + std::to_string(i));
+    const std::string now = testsupport::TinyPicture("now " + std::to_string(i));
+    testsupport::WriteText(path, was);
+    ASSERT_EQ(LoadPicture(path).Bytes(), was);
+    testsupport::WriteText(path, now);
+    ASSERT_EQ(LoadPicture(path).Bytes(), now) << "round " << i;
+  }
 }
 
 TEST_F(Files, FileListBox) {

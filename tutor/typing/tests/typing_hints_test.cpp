@@ -16,6 +16,7 @@
 #include "codec_display.h"
 #include "typing_fixture.h"
 #include "tiny_picture.h"
+#include "wait_until.h"
 #include "typing_hints.h"
 #include "typewriter_drawing.h"
 #include "word_keys.h"
@@ -316,6 +317,57 @@ TEST_F(Hints, MissingPicturesGiveOneNotice) {
   EXPECT_EQ(App().HintUnit, "P");
   EXPECT_EQ(notice, "Graphics folder is not found");
   EXPECT_EQ(boxes, 0);
+}
+
+// The hints load their pictures at every key; a picture whose file stands as
+// it was read is not read again, and one replaced or removed on disk while
+// the screen is open is what the next hint shows or tells.
+TEST_F(Hints, HintsReadAPictureFileAgainOnlyWhenItChanged) {
+  WritePictures("Ta", "t");
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(App().AppFolder + "/Gra"))
+    if (e.is_regular_file()) files.push_back(e.path().string());
+  // Each read until a load of it reads nothing: its file has stood long
+  // enough that a change would leave other times on it.
+  for (const std::string& f : files)
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+      const size_t before = forms::PictureFilesRead();
+      forms::LoadPicture(f);
+      return forms::PictureFilesRead() == before;
+    })) << f;
+  const std::string newLit = testsupport::TinyPicture("r01 lit anew");
+  const std::string newIdle = testsupport::TinyPicture("l01 idle anew");
+  size_t readsOverHints = 99;
+  std::string lit, idle, notice;
+  std::vector<std::string> fingers;
+  App().LayoutKind = kLayoutInscript;
+  script.Do([&] {
+    const size_t before = forms::PictureFilesRead();
+    for (const char* unit : {"O", "P", "ot", "B", " ", "a", "O"}) {
+      App().TemplateUnit = unit;
+      NextTypingHint(typing);
+    }
+    readsOverHints = forms::PictureFilesRead() - before;
+    testsupport::WriteText(FingerPicturePath("r01", true), newLit);
+    testsupport::WriteText(FingerPicturePath("l01", false), newIdle);
+    App().TemplateUnit = "P";
+    NextTypingHint(typing);
+    lit = typing.hands.Finger("r01")->ImagePicture().Bytes();
+    idle = typing.hands.Finger("l01")->ImagePicture().Bytes();
+    fs::remove(FingerPicturePath("l02", false));
+    App().TemplateUnit = "ot";
+    NextTypingHint(typing);  // the notice, answered by the next step
+    fingers = Read().fingers;
+    typing.Unload();
+  });
+  AnswerBox(&notice);
+  Open(" ");
+  EXPECT_EQ(readsOverHints, 0u);
+  EXPECT_EQ(lit, newLit);
+  EXPECT_EQ(idle, newIdle);
+  // The missing idle picture is told, and the hint goes on to its finger.
+  EXPECT_EQ(notice, "Graphics folder is not found");
+  EXPECT_NE(std::find(fingers.begin(), fingers.end(), "l04"), fingers.end());
 }
 
 // Typewriter: successive hints on one selected unit, as key code and Shift

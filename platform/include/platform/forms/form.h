@@ -106,7 +106,10 @@ class PLATFORM_API Picture {
   size_t digest_ = 0;
 };
 
-// Reads the file every time (nothing is cached). "" gives the empty picture.
+// Reads the file as it stands at every load: a file read before and unchanged
+// since (the same file, size and times) is given as it was read and checked
+// then, without reading it again; one changed, replaced or removed is read
+// anew. "" gives the empty picture.
 // A file that cannot be found, also below a missing folder, is error 53.
 // Anything else that is not a picture file within the data-file rule (a
 // folder, FIFO or device of its name, a file over the picture cap, a header
@@ -115,6 +118,9 @@ class PLATFORM_API Picture {
 // picture or one whose header is no picture's is told as well and kept as it
 // is: the painter draws nothing for it.
 PLATFORM_API Picture LoadPicture(const std::string& path);
+// How many times LoadPicture has read a picture file in this process (tried
+// to open it, found or not), for tests of what a screen reads.
+PLATFORM_API size_t PictureFilesRead();
 
 // ---- Colours, keys, twips --------------------------------------------------
 
