@@ -170,8 +170,14 @@ function(vorpel_test_flags target)
   # (each assertion's operands) and costs a sixth of a test source's compile.
   # Out-of-bounds and use-after-free checks stay on, and the code under test
   # keeps every check.
+  # Nor are the test bodies' own pointer uses checked for null and alignment:
+  # unoptimized, every member access and dereference gets both checks, two
+  # fifths of a test source's compile, while a null dereference there still
+  # stops the program with AddressSanitizer's report and its stack, and the
+  # tests read no data through misaligned pointers of their own. The rest of
+  # UBSan stays on for them.
   if(VORPEL_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope)
+    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope -fno-sanitize=alignment,null)
   endif()
 endfunction()
 

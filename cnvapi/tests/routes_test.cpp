@@ -1267,6 +1267,7 @@ const NamedRule kParagraphs{"line ends", "the document and the page end a line o
 // why), read back as they were, read back otherwise under a named rule, and
 // wrong.
 struct PairTally {
+  PairTally(std::string n, std::vector<const NamedRule*> r) : name(std::move(n)), rules(std::move(r)) {}
   std::string name;
   std::vector<const NamedRule*> rules;
   int given = 0, written = 0, exact = 0, named = 0, backGiven = 0, backWritten = 0, backExact = 0;

@@ -331,9 +331,10 @@ TEST_F(PictureTest, APictureLargerThanItsPlaceIsHeldAsLargeAsThePlaceShowsIt) {
     EXPECT_LT(4 * place, static_cast<size_t>(kBigW) * kBigH * 4 / 4);
     // At the most, beside the screen, one picture as its decoder gives it (four
     // bytes a pixel at the most) and no copy of it whole.
-    if (testsupport::AllocationsMeasured())
+    if (testsupport::AllocationsMeasured()) {
       EXPECT_LE(painting.most, static_cast<long long>(im.pixels.size() * sizeof(uint32_t) + size_t{kBigW} * kBigH * 4 +
                                                       4 * place + (size_t{1} << 20)));
+    }
     for (const Shown& s : places) {
       int looked = 0, wrong = 0;
       for (int dy = 1; dy < static_cast<int>(s.inside.h * scale) - 1; dy += 3)
