@@ -179,6 +179,15 @@ function(vorpel_test_flags target)
   if(VORPEL_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope -fno-sanitize=alignment,null)
   endif()
+  # A test program is linked at a fixed address: as a position-independent
+  # program its instrumented globals and tables cost half a million
+  # relocations, written at every start, a fifth of what an entry spends
+  # before its first test (CTest starts a program once a suite). The programs
+  # that ship stay position-independent.
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
 endfunction()
 
 # vorpel_test(<target> SOURCES ... [LIBS ...]): one GoogleTest program per component,
