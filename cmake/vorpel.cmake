@@ -75,9 +75,18 @@ endfunction()
 # tests folder or a demo declared outside these functions; the test
 # run_build_links_no_tests reads the run build's default target for anything
 # under a tests folder or named a demo.
+# A program only the tests run is linked at a fixed address: as a
+# position-independent program a sanitized test program's instrumented globals
+# and tables cost half a million relocations, written at every start, a fifth
+# of what an entry spends before its first test (CTest starts a program once a
+# suite). The programs that ship stay position-independent.
 function(vorpel_test_only)
   foreach(target IN LISTS ARGN)
     set_target_properties(${target} PROPERTIES VORPEL_TEST_ONLY ON)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -no-pie)
+    endif()
     if(NOT VORPEL_BUILD_TESTS)
       set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
@@ -178,15 +187,6 @@ function(vorpel_test_flags target)
   # UBSan stays on for them.
   if(VORPEL_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope -fno-sanitize=alignment,null)
-  endif()
-  # A test program is linked at a fixed address: as a position-independent
-  # program its instrumented globals and tables cost half a million
-  # relocations, written at every start, a fifth of what an entry spends
-  # before its first test (CTest starts a program once a suite). The programs
-  # that ship stay position-independent.
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
-    target_link_options(${target} PRIVATE -no-pie)
   endif()
 endfunction()
 
