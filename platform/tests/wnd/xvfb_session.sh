@@ -138,83 +138,151 @@ nap_after() {
   done
 }
 
-# The program's output, counted as it grows: watch_output PATTERN counts the lines
-# that match (in watched), with one grep over what was written before, and
-# keeps a descriptor of its own at the end of the output; watch_more adds the
-# lines written since, each matched by the shell itself, and answers whether
-# anything was written. A wait that looks twenty times a second thus starts
-# no process a look. The shell matches the pattern as an extended one,
-# written from the basic one grep takes (its ( ) { } | + ? are letters);
-# a pattern whose two readings might differ otherwise (a bracket, a
-# backslash before one of those, ^ or $ inside, a leading *) is counted by a
-# grep of the whole output each time the output grows.
-watch_fd=
-watch_pattern=
-watch_re=
-watch_rest=
-watch_seen=0
-watched=0
-watch_output() {
-  local text= c i
-  [ -n "$watch_fd" ] && exec {watch_fd}<&-
-  watch_fd= watch_rest= watch_seen=0 watched=0 watch_pattern=$1 watch_re=
-  # The extended pattern, or none.
-  if [[ $1 != *[[]* && ${1#^} != *^* && ${1#^} != [*]* && ${1%'$'} != *'$'* ]]; then
-    for ((i = 0; i < ${#1}; i++)); do
-      c=${1:i:1}
-      case $c in
-        \\)
-          i=$((i + 1))
-          c=${1:i:1}
-          case $c in '(' | ')' | '{' | '}' | '|' | '+' | '?' | '') watch_re= && break ;; esac
-          watch_re+=\\$c
-          ;;
-        '(' | ')' | '{' | '}' | '|' | '+' | '?') watch_re+=\\$c ;;
-        *) watch_re+=$c ;;
-      esac
-    done
-  fi
-  text=
-  [ -e "$tmp/out" ] && exec {watch_fd}<"$tmp/out" && IFS= read -r -d '' -u "$watch_fd" text
-  if [ -z "$watch_re" ]; then
-    [ -n "$text" ] && watched=$(grep -c -- "$1" "$tmp/out")
-    return 0
-  fi
-  # Complete lines by grep; an unfinished last one kept for what follows it.
-  watch_rest=${text##*$'\n'}
-  text=${text%"$watch_rest"}
-  [ -n "$text" ] && watch_seen=$(grep -c -- "$1" <<<"${text%$'\n'}")
-  watched=$watch_seen
-  [ -n "$watch_rest" ] && [[ $watch_rest =~ $watch_re ]] && watched=$((watched + 1))
-  return 0
-}
-watch_more() {
+# The program's output, read as it grows through a descriptor of the
+# script's own: its finished lines in out_lines, an unfinished last one in
+# out_part. Counting the lines that match, or finding the last one, thus
+# starts no process (on a busy machine each process started costs the
+# program under test tens of milliseconds of the processor), and a line is
+# matched against a pattern once, however often it is counted. The output
+# of another program (a new pid) is read from its first line.
+#
+# Patterns are grep's (basic, as grep -c PATTERN counts): the shell matches
+# them as extended ones written from them (a bracket expression as it is;
+# \( \) \| as the groups and alternation they are; other ( ) { } | + ? as
+# letters). A pattern whose two readings might differ otherwise (a
+# backslash before { } + ? or inside a bracket, ^ or $ inside, a leading *)
+# is counted by a grep of the whole output.
+out_fd=
+out_of=
+out_part=
+out_lines=()
+declare -A out_re=() out_seen=() out_hits=()
+# out_read: reads what the program wrote since; status 0 when it wrote
+# anything (a line finished or begun).
+out_read() {
   local line grew=1
-  if [ -z "$watch_fd" ]; then
-    # No output when the count began: all of it is new.
-    [ -e "$tmp/out" ] || return 1
-    watch_output "$watch_pattern"
-    [ -n "$watch_fd" ]
+  if [ -z "$out_fd" ] || [ "$out_of" != "$pid" ]; then
+    [ -n "$out_fd" ] && exec {out_fd}<&-
+    out_fd= out_part= out_lines=() out_seen=() out_hits=()
+    out_of=$pid
+    [ -e "$tmp/out" ] && exec {out_fd}<"$tmp/out" || return 1
+  fi
+  while IFS= read -r -u "$out_fd" line; do
+    grew=0
+    out_lines+=("$out_part$line")
+    out_part=
+  done
+  [ -n "$line" ] && grew=0 && out_part+=$line
+  return "$grew"
+}
+# out_ere PATTERN: sets ere to the extended pattern the shell matches for
+# grep's PATTERN; status 1 when there is none.
+out_ere() {
+  local p=$1 k="=$1" c i e=
+  if [ -n "${out_re[$k]+set}" ]; then
+    ere=${out_re[$k]#=}
+    [ "${out_re[$k]:0:1}" = "=" ]
     return
   fi
-  if [ -z "$watch_re" ]; then
-    IFS= read -r -d '' -u "$watch_fd" line
-    [ -n "$line" ] || return 1
-    watched=$(grep -c -- "$watch_pattern" "$tmp/out")
+  out_re[$k]=!
+  for ((i = 0; i < ${#p}; i++)); do
+    c=${p:i:1}
+    case $c in
+      \\)
+        i=$((i + 1))
+        c=${p:i:1}
+        case $c in
+          '(' | '|') [ "${p:i+1:1}" != '*' ] || return 1; e+=$c ;;
+          ')') e+=$c ;;
+          '{' | '}' | '+' | '?' | [0-9] | '') return 1 ;;
+          *) e+=\\$c ;;
+        esac
+        ;;
+      '^') [ "$i" -eq 0 ] || return 1; e+=$c ;;
+      '$') [ "$i" -eq $((${#p} - 1)) ] || return 1; e+=$c ;;
+      '*') [ -n "${e#^}" ] || return 1; e+=$c ;;
+      '[')
+        # A bracket expression reads the same both ways: up to its ], which
+        # may stand first (after a ^), and past any [: :] [= =] [. .] in it.
+        e+=$c
+        i=$((i + 1))
+        [ "${p:i:1}" = '^' ] && e+=^ && i=$((i + 1))
+        [ "${p:i:1}" = ']' ] && e+=']' && i=$((i + 1))
+        while [ "$i" -lt "${#p}" ] && [ "${p:i:1}" != ']' ]; do
+          c=${p:i:1}
+          [ "$c" = \\ ] && return 1
+          if [ "$c" = '[' ] && [[ ${p:i+1:1} == [:=.] ]]; then
+            local kind=${p:i+1:1} rest=${p:i+2}
+            [[ $rest == *"$kind]"* ]] || return 1
+            rest=${rest%%"$kind]"*}
+            e+="[$kind$rest$kind]"
+            i=$((i + ${#rest} + 4))
+            continue
+          fi
+          e+=$c
+          i=$((i + 1))
+        done
+        [ "$i" -lt "${#p}" ] || return 1
+        e+=']'
+        ;;
+      '(' | ')' | '{' | '}' | '|' | '+' | '?') e+=\\$c ;;
+      *) e+=$c ;;
+    esac
+  done
+  ere=$e
+  out_re[$k]==$e
+}
+# out_count PATTERN: sets counted to the lines of the output that match, as
+# grep -c PATTERN counts them (an unfinished last line among them).
+out_count() {
+  local ere i n c k="=$1"
+  out_read
+  if ! out_ere "$1"; then
+    counted=0
+    [ -s "$tmp/out" ] && counted=$(grep -c -- "$1" "$tmp/out")
     return 0
   fi
-  grew=1
-  while IFS= read -r -u "$watch_fd" line; do
-    grew=0
-    line=$watch_rest$line
-    watch_rest=
-    [[ $line =~ $watch_re ]] && watch_seen=$((watch_seen + 1))
+  n=${#out_lines[@]}
+  c=${out_hits[$k]:-0}
+  for ((i = ${out_seen[$k]:-0}; i < n; i++)); do
+    [[ ${out_lines[i]} =~ $ere ]] && c=$((c + 1))
   done
-  # An unfinished line counts as grep counts it, once, until it is finished.
-  [ -n "$line" ] && grew=0 && watch_rest+=$line
-  watched=$watch_seen
-  [ -n "$watch_rest" ] && [[ $watch_rest =~ $watch_re ]] && watched=$((watched + 1))
-  return "$grew"
+  out_seen[$k]=$n
+  out_hits[$k]=$c
+  counted=$c
+  [ -n "$out_part" ] && [[ $out_part =~ $ere ]] && counted=$((c + 1))
+  return 0
+}
+# out_last PATTERN: sets found to the last line of the output that matches
+# (empty when none does), as grep PATTERN | tail -n 1 shows it.
+out_last() {
+  local ere i
+  found=
+  out_read
+  if ! out_ere "$1"; then
+    found=$(grep -- "$1" "$tmp/out" 2>/dev/null | tail -n 1)
+    return 0
+  fi
+  [ -n "$out_part" ] && [[ $out_part =~ $ere ]] && found=$out_part && return 0
+  for ((i = ${#out_lines[@]} - 1; i >= 0; i--)); do
+    [[ ${out_lines[i]} =~ $ere ]] && found=${out_lines[i]} && return 0
+  done
+  return 0
+}
+# watch_output PATTERN: the wait's count of lines that match (in watched);
+# watch_more counts again with what was written since and answers whether
+# anything was.
+watch_pattern=
+watched=0
+watch_output() {
+  watch_pattern=$1
+  out_count "$1"
+  watched=$counted
+}
+watch_more() {
+  out_read || return 1
+  out_count "$watch_pattern"
+  watched=$counted
 }
 # nap_watch: naps until the program writes or ends; a second at the most.
 nap_watch() {

@@ -10,23 +10,26 @@
 # none into the pauses between texts. Keyrobics counts every key: KEY again
 # and again.
 game_over() {
-  local until boxes invader= keyed=0 keyed_at=0 falling
+  local until boxes invader= keyed=0 keyed_at=0
   wait_deadline
-  boxes=$(grep -c "form FrmMsgBox" "$tmp/out")
-  [ "$(grep '^form ' "$tmp/out" | tail -n 1)" = "form frmGame" ] && invader=1
-  output_grew
-  until [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -gt "$boxes" ]; do
+  out_count "form FrmMsgBox"
+  boxes=$counted
+  out_last '^form '
+  [ "$found" = "form frmGame" ] && invader=1
+  while out_count "form FrmMsgBox" && [ "$counted" -le "$boxes" ]; do
     [ "$SECONDS" -lt "$until" ] || { gave_up "the game-over notice"; return 1; }
     running || { fail "the program ended during the game"; return 1; }
     if [ -n "$invader" ]; then
-      falling=$(grep -c '^game text=[^ ]' "$tmp/out")
-      if [ "$falling" -gt "$keyed" ] ||
-        { [ $((SECONDS - keyed_at)) -ge 2 ] && ! grep '^game text=' "$tmp/out" | tail -n 1 | grep -q '^game text= '; }; then
+      out_count '^game text=[^ ]'
+      out_last '^game text='
+      if [ "$counted" -gt "$keyed" ] ||
+        { [ $((SECONDS - keyed_at)) -ge 2 ] && [[ $found != "game text= "* ]]; }; then
         xdotool key --delay 100 "$1" "$1" "$1" "$1"
-        keyed=$falling
+        keyed=$counted
         keyed_at=$SECONDS
       fi
-      nap_output
+      # Nothing to look at again before the program writes.
+      nap_watch
     else
       xdotool key "$1"
       nap

@@ -76,7 +76,8 @@ subject_invader_signs() {
   while [ "$e" -eq 0 ] || [ "$i" -eq 0 ]; do
     [ "$SECONDS" -lt "$until" ] || { fail "signs: E sign typed $e, I sign $i times in $games games"; break; }
     running || { fail "signs: the program ended"; return; }
-    if [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -ge "$games" ]; then
+    out_count "form FrmMsgBox"
+    if [ "$counted" -ge "$games" ]; then
       # Game over: the table, and the next game.
       xdotool key Return
       wait_for "form frmPoints" "$games" && xdotool key Return
@@ -87,10 +88,11 @@ subject_invader_signs() {
       [ "$games" -le 3 ] || { fail "signs: not both signs in 3 games"; break; }
       continue
     fi
-    n=$(grep -c '^game text=' "$tmp/out")
-    if [ "$n" -gt "$handled" ]; then
-      handled=$n
-      line=$(grep '^game text=' "$tmp/out" | tail -n 1)
+    out_count '^game text='
+    if [ "$counted" -gt "$handled" ]; then
+      handled=$counted
+      out_last '^game text='
+      line=$found
       text=${line#game text=}
       text=${text% score=*}
       score=${line##* score=}
@@ -109,10 +111,11 @@ subject_invader_signs() {
         fail "signs: the sign $text typed by $key is no hit"
         break
       fi
-      handled=$(grep -c '^game text=' "$tmp/out")
+      out_count '^game text='
+      handled=$counted
     fi
     # Nothing to look at again before the program writes.
-    nap_output
+    nap_watch
   done
   xdotool key Escape
   wait_for "form frmGameOption" $((games + 1))

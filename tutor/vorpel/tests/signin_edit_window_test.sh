@@ -28,33 +28,52 @@ start_with() {
   full_screen
   move_to 1 1
 }
-# users FOLDER: how many learners the folder holds.
-users() { ls "$tmp/t/vorpel/User/$1" | grep -v -c '\.unreadable'; }
-# welcomes: how many times the welcome page (a new learner's) was shown.
-welcomes() { grep -c '^form frmInfo' "$tmp/out"; }
+# users FOLDER: sets counted to how many learners the folder holds.
+users() {
+  local f
+  counted=0
+  for f in "$tmp/t/vorpel/User/$1"/*; do
+    [ -e "$f" ] && [[ ${f##*/} != *.unreadable* ]] && counted=$((counted + 1))
+  done
+  return 0
+}
+# welcomes: sets counted to how many times the welcome page (a new
+# learner's) was shown.
+welcomes() { out_count '^form frmInfo'; }
 # The name box on the 640 x 480 screen.
 box="210 204 220 22"
-# focus_count CONTROL: how many times frmTutor's CONTROL took the keys.
-focus_count() { grep -c "^focus frmTutor.$1\$" "$tmp/out"; }
+# focus_count CONTROL: sets counted to how many times frmTutor's CONTROL
+# took the keys.
+focus_count() { out_count "^focus frmTutor.$1\$"; }
 
 # signs_in WHAT: Enter signs in with the box's name; a new learner passes the
 # welcome page; then Esc and Enter end the session, back on the panel.
 signs_in() {
   local panel infos menus boxes
-  panel=$(focus_count txtName)
-  infos=$(welcomes)
-  menus=$(focus_count lbrMenu)
+  focus_count txtName
+  panel=$counted
+  welcomes
+  infos=$counted
+  focus_count lbrMenu
+  menus=$counted
   xdotool key Return
   wait_until "$1: signed in" signed_in_since "$infos" "$menus" || return 1
-  [ "$(welcomes)" -gt "$infos" ] && xdotool key Return
+  welcomes
+  [ "$counted" -gt "$infos" ] && xdotool key Return
   wait_for "^focus frmTutor.lbrMenu" $((menus + 1)) || return 1
-  boxes=$(grep -c '^form FrmMsgBox' "$tmp/out")
+  out_count '^form FrmMsgBox'
+  boxes=$counted
   xdotool key Escape
   wait_for "^form FrmMsgBox" $((boxes + 1)) && xdotool key Return
   wait_for "^focus frmTutor.txtName" $((panel + 1))
 }
 # signed_in_since WELCOMES MENUS: a welcome page or the main menu came since.
-signed_in_since() { [ "$(welcomes)" -gt "$1" ] || [ "$(focus_count lbrMenu)" -gt "$2" ]; }
+signed_in_since() {
+  welcomes
+  [ "$counted" -gt "$1" ] && return 0
+  focus_count lbrMenu
+  [ "$counted" -gt "$2" ]
+}
 
 # Each edit of a Hindi name at a place inside it signs in the learner whose
 # name, typed straight on the Inscript keys, is what the edit must leave:
@@ -71,9 +90,11 @@ subject_hindi() {
     n=$((n + 1))
     xdotool type --delay 60 "$straight"
     signs_in "straight $straight" || return
-    [ "$(users Hindi)" -eq "$n" ] || fail "hindi: $straight typed straight made no new learner"
+    users Hindi
+    [ "$counted" -eq "$n" ] || fail "hindi: $straight typed straight made no new learner"
     local welcomed
-    welcomed=$(welcomes)
+    welcomes
+    welcomed=$counted
     # shellcheck disable=SC2086
     for step in $edit; do
       case "$step" in
@@ -84,8 +105,10 @@ subject_hindi() {
     settle
     [ "$n" -eq 4 ] && look hindi-replaced
     signs_in "edited to $straight" || return
-    [ "$(users Hindi)" -eq "$n" ] || fail "hindi: the edit meant to give $straight made another learner"
-    [ "$(welcomes)" -eq "$welcomed" ] || fail "hindi: the edit meant to give $straight was welcomed as new"
+    users Hindi
+    [ "$counted" -eq "$n" ] || fail "hindi: the edit meant to give $straight made another learner"
+    welcomes
+    [ "$counted" -eq "$welcomed" ] || fail "hindi: the edit meant to give $straight was welcomed as new"
   done 3<<'EDITS'
 keknk +kenk Home Right +k
 kek +kenk End Left BackSpace
@@ -151,15 +174,16 @@ subject_english() {
 # them, without a word); one of random bytes is told and set aside, and the
 # learner starts afresh with a file of their name.
 make_files() {
-  local flags line
-  flags="0001110$(printf '0%.0s' $(seq 93))6"
+  local flags line zeros
+  printf -v zeros '%0100d' 0
+  flags="0001110${zeros:0:93}6"
   line() { printf '%s\r' "$1"; }
   {
     line "Name=Utf"
     line "Date Of Created=1/1/2004"
     line "Time Of Created=x"
     line "$flags"
-    for _ in 5 6 7 8 9 10; do line "$(printf '0%.0s' $(seq 100))"; done
+    for _ in 5 6 7 8 9 10; do line "$zeros"; done
   } | "$python" -c 'import sys; sys.stdout.buffer.write(b"\xff\xfe" + sys.stdin.buffer.read().decode("cp1252").encode("utf-16-le"))' \
     >"$tmp/t/vorpel/User/Hindi/Utf"
   "$python" -c 'import random, sys; random.seed(87); sys.stdout.buffer.write(bytes(random.randrange(256) for _ in range(4096)))' \
@@ -171,7 +195,8 @@ subject_files() {
   # The list's first learner (Utf) is offered, selected: Enter signs in.
   xdotool key Return
   wait_for "^focus frmTutor.lbrMenu"
-  [ "$(grep -c '^form FrmMsgBox' "$tmp/out")" -eq 0 ] || fail "files: the UTF-16 file was told as unreadable"
+  out_count '^form FrmMsgBox'
+  [ "$counted" -eq 0 ] || fail "files: the UTF-16 file was told as unreadable"
   # Entries 1 and 2 (1.2 and 1.3) ticked; 1.1, not done, selected.
   xdotool key ctrl+l
   wait_for "^menu frmLesson layout=0 lesson=1 selected=0 ticked=0110000"
@@ -226,33 +251,14 @@ subject_chooser() {
 # opening must be the chooser whole: its mode's title and options drawn as
 # at its first opening, the option of the course focused, and its keys
 # alive; each leaving must open the menu it names, with the course chosen.
-count() { grep -c -- "$1" "$tmp/out"; }
-# The trace's focus lines, read as the trace grows through a descriptor of
-# the script's own: the latest (focus_now) and how many so far (focus_seen),
-# with no process a look (the rounds below go through the screens' stops a
-# Tab at a time). A new program is read from its first line.
-focus_fd=
-focus_of=
-focus_part=
-focus_now=
-focus_seen=0
+# The trace's focus lines, read as the trace grows (the rounds below go
+# through the screens' stops a Tab at a time): read_focus sets the latest
+# (focus_now) and how many so far (focus_seen).
 read_focus() {
-  local line
-  if [ "$focus_of" != "$pid" ]; then
-    [ -n "$focus_fd" ] && exec {focus_fd}<&-
-    exec {focus_fd}<"$tmp/out"
-    focus_of=$pid focus_part= focus_now= focus_seen=0
-  fi
-  while IFS= read -r -u "$focus_fd" line; do
-    line=$focus_part$line
-    focus_part=
-    if [[ $line == "focus "* ]]; then
-      focus_now=$line
-      focus_seen=$((focus_seen + 1))
-    fi
-  done
-  # A line not yet ended is kept for the next look.
-  focus_part+=$line
+  out_last '^focus '
+  focus_now=$found
+  out_count '^focus '
+  focus_seen=$counted
 }
 # focus_after N: more than N focus lines, or the program ended (for wait_until).
 focus_after() {
@@ -264,7 +270,7 @@ focus_after() {
 # trace tells: its next focus line is waited for.
 by_tab() {
   local i n
-  for i in $(seq 1 24); do
+  for ((i = 1; i <= 24; i++)); do
     read_focus
     [ "$focus_now" = "focus $1.$2" ] && { xdotool key Return; return 0; }
     n=$focus_seen
@@ -284,7 +290,8 @@ options="240 160 240 110"
 # the first opening of that MODE with that option focused.
 open_chooser() {
   local how=$1 mode=$2 name=$3 focus=$4 opened first region
-  opened=$(count "^form frmLayout")
+  out_count "^form frmLayout"
+  opened=$counted
   case "$how" in
     click*) set -- $how; press "$2" "$3" ;;
     tab*) set -- $how; move_to 1 1; by_tab "$2" "$3" || return 1 ;;
@@ -334,7 +341,8 @@ leave() {
     esc_then_cancel)
       xdotool key Escape
       settle
-      [ "$(grep '^form ' "$tmp/out" | tail -n 1)" = "form frmLayout" ] || fail "chooser: Esc left the chooser"
+      out_last '^form '
+      [ "$found" = "form frmLayout" ] || fail "chooser: Esc left the chooser"
       click $cancel_at
       ;;
   esac
@@ -344,11 +352,10 @@ leave() {
 expect_menu() {
   wait_for "^menu $1 " $(($4 + 1)) || { fail "$3: $1 did not come back"; return 1; }
   running || { fail "$3: the program ended"; return 1; }
-  local menu
-  menu=$(grep "^menu " "$tmp/out" | tail -n 1)
-  case "$menu" in
+  out_last "^menu "
+  case "$found" in
     "menu $1 layout=$2 "*) ;;
-    *) fail "$3: wanted $1 with layout $2, saw: $menu" ;;
+    *) fail "$3: wanted $1 with layout $2, saw: $found" ;;
   esac
 }
 subject_chooser_again() {
@@ -368,7 +375,8 @@ subject_chooser_again() {
   while read -r -u 3 how mode focus way option form layout; do
     n=$((n + 1))
     open_chooser "${how//_/ }" "$mode" "chooser-$n-open" "$focus" || return
-    seen=$(count "^menu $form ")
+    out_count "^menu $form "
+    seen=$counted
     leave "$way" "$option"
     expect_menu "$form" "$layout" "round $n ($how, $way)" "$seen" || return
     look "chooser-$n-after"

@@ -81,11 +81,18 @@ reach_slot() {
 # (the program's own check, written before each screenshot) counted as
 # failures.
 look() {
-  local before
-  before=$(grep -c -E '^(cut|covered) ' "$tmp/out")
+  local before i n=0
+  out_count '^\(cut\|covered\) '
+  before=$counted
   shot "$1" || return
-  grep -E '^(cut|covered) ' "$tmp/out" | tail -n +$((before + 1)) | while read -r line; do echo "FAIL: $1: $line"; done
-  [ "$(grep -c -E '^(cut|covered) ' "$tmp/out")" -eq "$before" ] || failures=$((failures + 1))
+  out_count '^\(cut\|covered\) '
+  [ "$counted" -eq "$before" ] && return 0
+  for ((i = 0; i < ${#out_lines[@]}; i++)); do
+    [[ ${out_lines[i]} =~ ^(cut|covered)\  ]] || continue
+    n=$((n + 1))
+    [ "$n" -gt "$before" ] && echo "FAIL: $1: ${out_lines[i]}"
+  done
+  failures=$((failures + 1))
 }
 # end_vorpel [WHAT]: Alt+F4 ends the program with status 0 (a failure names
 # WHAT).
@@ -117,5 +124,6 @@ to_report() {
   xdotool key Return
   wait_for "form frmReport" "${3:-$1}" || exit 1
   shot "$2"
-  report=$(grep "^typing" "$tmp/out" | tail -n 1)
+  out_last "^typing"
+  report=$found
 }
