@@ -60,6 +60,26 @@ watch_more || fail "watch_more did not see the output grow"
 pid=2
 printf 'form frmTutor\n' >"$tmp/out"
 check_all "another program"
+# A program started whose shell has not yet opened (and emptied) the output:
+# the last program's lines are not its own. Held before the opening, it has
+# written nothing; let go, its one line is read.
+printf 'form old\nform old\n' >"$tmp/out"
+(
+  kill -STOP "$BASHPID"
+  exec printf 'form new\n' >"$tmp/out"
+) &
+pid=$!
+stopped() { local stat; read -r stat <"/proc/$pid/stat" && stat=${stat##*) } && [ "${stat%% *}" = T ]; }
+wait_until "the program held before its output" stopped
+out_count '^form '
+[ "$counted" -eq 0 ] || fail "a program not yet started is counted $counted lines of the last one's output"
+kill -CONT "$pid"
+wait_until "the held program ending" ended
+out_count '^form '
+out_last '^form '
+[ "$counted" -eq 1 ] && [ "$found" = "form new" ] || fail "the started program's output: $counted lines, the last \"$found\""
+wait "$pid"
+pid=
 
 [ "$failures" -eq 0 ] && echo "the output is counted and searched as grep does"
 exit $((failures > 0))

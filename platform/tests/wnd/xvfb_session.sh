@@ -164,6 +164,10 @@ out_read() {
   if [ -z "$out_fd" ] || [ "$out_of" != "$pid" ]; then
     [ -n "$out_fd" ] && exec {out_fd}<&-
     out_fd= out_part= out_lines=() out_seen=() out_hits=()
+    # A program just started may not have its output yet: the shell that
+    # starts it opens the file (emptying the last program's) and then runs
+    # the program. Until then, nothing was written.
+    [ -n "$pid" ] && [ "/proc/$pid/exe" -ef "/proc/$$/exe" ] && ! [ "/proc/$pid/fd/1" -ef "$tmp/out" ] && return 1
     out_of=$pid
     [ -e "$tmp/out" ] && exec {out_fd}<"$tmp/out" || return 1
   fi
