@@ -4,7 +4,8 @@
 # last one found as grep | tail -n 1 shows it, for every pattern below, as
 # the output grows a piece at a time (a line left unfinished, then ended),
 # and again from the first line for another program. grep is the rule:
-# each answer is compared with grep's over the same file.
+# each answer is compared with grep's over the same file, at the steps
+# marked below (every step would start a grep per pattern each time).
 set -u
 . "$(dirname "$0")/xvfb_session.sh"
 
@@ -15,11 +16,11 @@ set -u
 patterns=(
   'form frmTutor' '^form ' '^focus frmTutor.txtName$' 'form FrmMsgBox: '
   '^game text=[^ ]' '^game text= ' '^game text= score=10$' '[]x]' '^rect [[:alpha:]]* '
-  '^\(cut\|covered\) ' 'a+b' 'f(x)' '{1}' 'a|b' 'x?' 'cost \$5' '^screenshot .* written'
+  '^\(cut\|covered\) ' '^game text=\|^form FrmMsgBox' 'x\|^cut' '\(^focus\)' 'a+b' 'f(x)' '{1}' 'a|b' 'x?' 'cost \$5' '^screenshot .* written'
   'mid^dle' 'a$b' '*star' '^*star' 'ab\{2\}' '\(a\)\1' ''
 )
-# The output, written in pieces: each piece is appended, then every pattern
-# asked; the last piece of a step may leave a line unfinished.
+# The output, written in pieces: each piece is appended, and at the pieces
+# checked (an unfinished line among them) every pattern is asked.
 pieces=(
   $'form frmTutor\nfocus frmTutor.txtName\n'
   $'game text=ab score=0\ngame text= score=10\nrect lblA 1 2 3 4\n'
@@ -30,13 +31,16 @@ pieces=(
   'game text=u score=10'
 )
 
+checked=" 0 3 4 6 "
 check_all() {
-  local p want
+  local p want lines
   for p in "${patterns[@]}"; do
-    want=$(grep -c -- "$p" "$tmp/out")
+    mapfile -t lines < <(grep -- "$p" "$tmp/out")
+    want=${#lines[@]}
     out_count "$p"
     [ "$counted" = "$want" ] || fail "$1: \"$p\" counted $counted, grep counts $want"
-    want=$(grep -- "$p" "$tmp/out" | tail -n 1)
+    want=
+    [ "${#lines[@]}" -eq 0 ] || want=${lines[${#lines[@]} - 1]}
     out_last "$p"
     [ "$found" = "$want" ] || fail "$1: \"$p\" found \"$found\", grep finds \"$want\""
   done
@@ -47,7 +51,7 @@ pid=1
 check_all "empty output"
 for i in "${!pieces[@]}"; do
   printf '%s' "${pieces[i]}" >>"$tmp/out"
-  check_all "after piece $i"
+  [[ $checked == *" $i "* ]] && check_all "after piece $i"
 done
 # A wait's count grows with the output and says when it did.
 watch_output '^game text='

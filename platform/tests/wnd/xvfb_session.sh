@@ -148,10 +148,11 @@ nap_after() {
 #
 # Patterns are grep's (basic, as grep -c PATTERN counts): the shell matches
 # them as extended ones written from them (a bracket expression as it is;
-# \( \) \| as the groups and alternation they are; other ( ) { } | + ? as
-# letters). A pattern whose two readings might differ otherwise (a
-# backslash before { } + ? or inside a bracket, ^ or $ inside, a leading *)
-# is counted by a grep of the whole output.
+# \( \) \| as the groups and alternation they are, a ^ at the start of
+# either an anchor; other ( ) { } | + ? as letters). A pattern whose two
+# readings might differ otherwise (a backslash before { } + ? or inside a
+# bracket, any other ^, a $ but at the end, a leading *) is counted by a
+# grep of the whole output.
 out_fd=
 out_of=
 out_part=
@@ -202,7 +203,11 @@ out_ere() {
           *) e+=\\$c ;;
         esac
         ;;
-      '^') [ "$i" -eq 0 ] || return 1; e+=$c ;;
+      '^')
+        # An anchor at the start, or of a group or alternative.
+        [ "$i" -eq 0 ] || { [[ $e == *[\(\|] && $e != *\\[\(\|] ]] && [ "${p:i-2:1}" = \\ ]; } || return 1
+        e+=$c
+        ;;
       '$') [ "$i" -eq $((${#p} - 1)) ] || return 1; e+=$c ;;
       '*') [ -n "${e#^}" ] || return 1; e+=$c ;;
       '[')

@@ -55,7 +55,8 @@ subject_invader_and_keyrobics() {
   for _ in 1 2 3; do
     xdotool key Escape
     settle
-    [ "$(grep -c "form frmGameOption" "$tmp/out")" -ge 3 ] && break
+    out_count "form frmGameOption"
+    [ "$counted" -ge 3 ] && break
   done
   wait_for "form frmGameOption" 3
   # Cancel on the choice screen: the main menu, where Alt+F4 ends the program.
@@ -73,6 +74,21 @@ subject_invader_and_keyrobics() {
 # is a miss and lands. A game that ends (four texts landed in every column)
 # before a hit is left by keys (its notice, its score table) and started
 # again from the menu.
+# scored_since FROM: among the game's trace lines after the first FROM, one
+# with a score above 0; scored is then the line before it (empty when it is
+# the first of them).
+scored_since() {
+  local line k=0 last=
+  out_read
+  for line in "${out_lines[@]}" "$out_part"; do
+    [[ $line == "game text="* ]] || continue
+    k=$((k + 1))
+    [ "$k" -gt "$1" ] || continue
+    [[ $line =~ \ score=[1-9] ]] && scored=$last && return 0
+    last=$line
+  done
+  return 1
+}
 subject_invader_score() {
   signed_in
   xdotool key ctrl+l
@@ -93,14 +109,16 @@ subject_invader_score() {
     shot invader-ra-start
     # Each game starts at 0; the trace's lines of this game from here on.
     local from
-    from=$(grep -c '^game text=' "$tmp/out")
+    out_count '^game text='
+    from=$counted
     pressed=$from
     while [ "$SECONDS" -lt "$deadline" ]; do
-      seen=$(grep -c -- "$news" "$tmp/out")
-      [ "$(grep -c "form FrmMsgBox" "$tmp/out")" -ge "$games" ] && break
+      out_count "$news"
+      seen=$counted
+      out_count "form FrmMsgBox"
+      [ "$counted" -ge "$games" ] && break
       # A score above 0: the text falling on the line before it was hit.
-      scored=$(grep '^game text=' "$tmp/out" | tail -n +$((from + 1)) |
-        awk '/ score=[1-9]/ { found = 1; print last; exit } { last = $0 } END { if (!found) exit 1 }') && {
+      scored_since "$from" && {
         text=${scored#game text=}
         text=${text% score=*}
         [ -n "$text" ] || fail "invader: the score rose with no text falling"
@@ -110,14 +128,17 @@ subject_invader_score() {
         hit=1
         break
       }
-      lines=$(grep -c '^game text=' "$tmp/out")
-      line=$(grep '^game text=' "$tmp/out" | tail -n 1)
+      out_count '^game text='
+      lines=$counted
+      out_last '^game text='
+      line=$found
       text=${line#game text=}
       text=${text% score=*}
       if [ -n "$text" ] && [ "$lines" -gt "$pressed" ]; then
         screenshot "$tmp/now.png" || break
         # Still the same text falling: j at it (else the next look).
-        if [ "$(grep -c '^game text=' "$tmp/out")" -eq "$lines" ]; then
+        out_count '^game text='
+        if [ "$counted" -eq "$lines" ]; then
           pressed=$lines
           pressed_text=$text
           xdotool key j
