@@ -44,7 +44,7 @@ namespace {
 // or it is gone).
 struct KeptPicture {
   FileIdentity identity;
-  std::string bytes;
+  std::shared_ptr<const std::string> bytes;
   size_t digest = 0;
   std::string fault;  // told again at every load: still once a file and run
 };
@@ -76,23 +76,23 @@ bool TakeKept(const std::string& path, KeptPicture* found) {
   return true;
 }
 
-void Keep(const FileIdentity& id, const struct timespec& readStart, const std::string& bytes, size_t digest,
-          const std::string& fault) {
+void Keep(const FileIdentity& id, const struct timespec& readStart, const std::shared_ptr<const std::string>& bytes,
+          size_t digest, const std::string& fault) {
   PictureShelf& shelf = Shelf();
   std::lock_guard<std::mutex> hold(shelf.lock);
   auto it = shelf.kept.find({id.dev, id.ino});
   if (it != shelf.kept.end()) {
-    shelf.bytes -= it->second.bytes.size();
+    shelf.bytes -= it->second.bytes->size();
     shelf.kept.erase(it);
   }
   // Changed in the read's own tick: the next load reads it again.
   if (!FileSettled(id, readStart)) return;
-  if (shelf.kept.size() >= kShelfPictures || shelf.bytes + bytes.size() > kShelfBytes) {
+  if (shelf.kept.size() >= kShelfPictures || shelf.bytes + bytes->size() > kShelfBytes) {
     shelf.kept.clear();
     shelf.bytes = 0;
   }
   shelf.kept[{id.dev, id.ino}] = KeptPicture{id, bytes, digest, fault};
-  shelf.bytes += bytes.size();
+  shelf.bytes += bytes->size();
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ Picture LoadPicture(const std::string& path) {
     if (check.tooLarge) bytes.clear();
   }
   if (!fault.empty()) TellDataFault(path, fault);
-  p.bytes_ = std::move(bytes);
-  p.digest_ = std::hash<std::string>()(p.bytes_);
+  p.digest_ = std::hash<std::string>()(bytes);
+  p.bytes_ = std::make_shared<const std::string>(std::move(bytes));
   // Only a file read whole (an empty one too) is kept: one that could not be
   // opened or read is tried again at the next load.
   if (read == DataFault::None || read == DataFault::Empty)

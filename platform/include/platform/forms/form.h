@@ -94,15 +94,21 @@ class PLATFORM_API Picture {
   Picture() = default;
   bool Empty() const { return path_.empty(); }
   const std::string& Path() const { return path_; }
-  const std::string& Bytes() const { return bytes_; }
-  size_t Size() const { return bytes_.size(); }
+  const std::string& Bytes() const { return bytes_ ? *bytes_ : NoBytes(); }
+  size_t Size() const { return Bytes().size(); }
   // A hash of the bytes, taken once at loading: a painter knows a picture it
   // decoded before without reading all its bytes again at every drawing.
   size_t Digest() const { return digest_; }
 
  private:
   friend PLATFORM_API Picture LoadPicture(const std::string& path);
-  std::string path_, bytes_;
+  static const std::string& NoBytes() {
+    static const std::string none;
+    return none;
+  }
+  std::string path_;
+  // Shared by every copy: a screen hands the same picture to many images.
+  std::shared_ptr<const std::string> bytes_;
   size_t digest_ = 0;
 };
 
