@@ -243,7 +243,6 @@ void TypingAlignment::ReadLetters(std::function<LetterReadings(const std::string
   typedBefore_.clear();
   idLetters_.assign(distinct_.size(), nullptr);
   idMissingCost_.assign(distinct_.size(), -1);
-  letterSlips_.clear();
   for (std::vector<std::string>& ending : severalLetterKeys_) ending.clear();
   singleLetterKeys_.clear();
   for (std::string& k : keys) {
@@ -294,10 +293,9 @@ void TypingAlignment::Template(std::string_view text, const std::vector<int>& st
   // What was read stays for the next template (a lesson typed again reads
   // the same syllables), within a bound: a long session of new texts and
   // slips must not grow it without end.
-  if (lettersOf_.size() > 200000 || letterSlips_.size() > 1000000 || readingSlips_.size() > 2000000) {
+  if (lettersOf_.size() > 200000 || readingSlips_.size() > 2000000) {
     readingSlips_.clear();
     lettersOf_.clear();
-    letterSlips_.clear();
     drawnOf_.clear();
     drawings_.clear();
   }
@@ -546,12 +544,10 @@ void TypingAlignment::ReadingSlipsTable::clear() {
 // drawn after), so a sign on another letter than its own is a slip too
 // (but for the typewriter's I sign, see below).
 int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, bool prefix) const {
+  // (Worked out afresh at each call: ReadingSlips keeps what it answers by
+  // the two readings, and the same two runs of letters under other readings
+  // come too seldom for a table by the letters to pay for its entries.)
   constexpr char kVirama = '\xE8', kNukta = '\xE9';
-  std::string pair = mine;
-  pair += prefix ? '\1' : '\0';
-  pair += theirs;
-  auto [at, added] = letterSlips_.try_emplace(std::move(pair), 0);
-  if (!added) return at->second;
   // The lengths of the runs that end at each place of a run of letters and
   // are one key's (a letter, or a key's several letters), bit n for n.
   // A letter no key types alone that a key's several letters hold there is
@@ -614,8 +610,8 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
   // typewriter), the engine hangs it on whichever letter comes: it may also
   // be counted apart, by number, each leaving a mark either side passes over
   // free, so that the letters on either side of it do not make one key's.
-  if (iSignTypedFirst_ && !prefix) {
-    constexpr char kISign = '\xDB', kApart = '\x01';
+  constexpr char kISign = '\xDB', kApart = '\x01';
+  if (iSignTypedFirst_ && !prefix && (mine.find(kISign) != Letters::npos || theirs.find(kISign) != Letters::npos)) {
     int mineSigns = 0, theirSigns = 0;
     auto apart = [&](const Letters& letters, int& signs) {
       Letters out = letters;
@@ -627,9 +623,9 @@ int TypingAlignment::LetterSlips(const Letters& mine, const Letters& theirs, boo
       return out;
     };
     const Letters x = apart(mine, mineSigns), y = apart(theirs, theirSigns);
-    if (mineSigns + theirSigns > 0) slips = std::min(slips, inOrder(x, y) + std::abs(mineSigns - theirSigns));
+    slips = std::min(slips, inOrder(x, y) + std::abs(mineSigns - theirSigns));
   }
-  return at->second = slips;
+  return slips;
 }
 
 // A Hindi word being typed is not judged unit by unit (the engine reshapes
@@ -799,8 +795,16 @@ std::optional<std::pair<size_t, int>> TypingAlignment::SameFrom(size_t i, int j)
 void TypingAlignment::FillRow(size_t i, const std::string& codes, bool open, bool english) {
   const Row& prev = rows_[i - 1];
   const int m = static_cast<int>(templateIds_.size());
+  // (A row given up before lends its tables: a key works out a row or two
+  // afresh, and their cells fill the same room as the rows they replace.)
   Row row;
+  if (!spareRows_.empty()) {
+    row = std::move(spareRows_.back());
+    spareRows_.pop_back();
+    row.astray.clear();
+  }
   row.lo = std::max(0, prev.centre + 1 - kBand);
+  row.best = 0;
   const int hi = std::min(m, prev.centre + 1 + kBand);
   row.cost.assign(static_cast<size_t>(hi - row.lo + 1), kFar);
   int bestCost = kFar, least = row.lo;
@@ -919,7 +923,10 @@ TypingAlignment::Result TypingAlignment::Align(const std::vector<TextUnit>& type
   if (lastOpen_) from = std::min(from, typed_.size());
   if (lastMayBeOpen) from = std::min(from, n);
   from = std::max<size_t>(from, 1);
-  rows_.resize(std::min(rows_.size(), from));
+  while (rows_.size() > from) {
+    if (spareRows_.size() < kSpareRows) spareRows_.push_back(std::move(rows_.back()));
+    rows_.pop_back();
+  }
   typed_.resize(std::min(typed_.size(), from - 1));
   while (!typedBlanks_.empty() && typedBlanks_.back() >= typed_.size()) typedBlanks_.pop_back();
   typedLetters_.resize(typed_.size());

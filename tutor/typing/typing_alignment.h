@@ -313,7 +313,6 @@ class TypingAlignment {
   // By typed and template unit, into lettersOf_ (null: not read yet).
   mutable std::vector<const LetterReadings*> typedLetters_;
   mutable std::unordered_map<std::string, LetterReadings> lettersOf_;
-  mutable std::unordered_map<std::string, int> letterSlips_;  // by the two runs of letters
   // The slips between two readings (kept in lettersOf_), by their places: a
   // table of its own, looked up for most cells of every row.
   class ReadingSlipsTable {
@@ -350,6 +349,9 @@ class TypingAlignment {
   mutable Scratch scratch_;  // LetterSlips's tables, kept from call to call
   std::vector<std::string> typed_;  // the units the rows were worked out for
   std::vector<Row> rows_;           // row i: the first i typed units
+  // Rows given up (their units changed), kept for their tables' room.
+  static constexpr size_t kSpareRows = 4;
+  std::vector<Row> spareRows_;
   bool lastOpen_ = false;           // the last row let its unit be open
   // The path of the last alignment: the template place at which it came to
   // each row and the one from which it left it (-1: it passed the row by),
