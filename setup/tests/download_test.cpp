@@ -400,8 +400,8 @@ TEST_F(CopyTest, TheLockingDialogNamesTheProcessesThatHoldTheLibrary) {
 // fetches it again. Only a library the manifest vouches for is registered.
 TEST_F(CopyTest, OnlyCabinetsTheirSignedManifestsVouchForAreInstalled) {
   std::string library = Read(REGTEST_LIBRARY);
-  auto signedFiles = SignManifest(Root(), keys_, {{"regtest.so", library}});
-  auto forOther = [&](SignedFor what) { return SignManifest(Root(), keys_, {{"regtest.so", library}}, what); };
+  auto signedFiles = SignManifest(keys_, {{"regtest.so", library}});
+  auto forOther = [&](SignedFor what) { return SignManifest(keys_, {{"regtest.so", library}}, what); };
   auto other = forOther({"Other", "spell", "2,0,0,0"}), otherComponent = forOther({"Suite", "VOK", "2,0,0,0"}),
        older = forOther({"Suite", "spell", "1,0,0,0"}), newer = forOther({"Suite", "spell", "2,0,0,1"}),
        unbound = forOther({"", "", ""});

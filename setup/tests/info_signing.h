@@ -56,6 +56,13 @@ class InfoSigner {
     if (ctx && EVP_PKEY_keygen_init(ctx.get()) == 1 && EVP_PKEY_keygen(ctx.get(), &key) == 1) s.key_.reset(key, &EVP_PKEY_free);
     return s;
   }
+  // The private key written as a PEM file, as openssl genpkey writes it.
+  bool WritePem(const std::string& path) const {
+    std::FILE* f = key_ ? std::fopen(path.c_str(), "w") : nullptr;
+    if (!f) return false;
+    bool written = PEM_write_PrivateKey(f, key_.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    return std::fclose(f) == 0 && written;
+  }
   // The public key as the setting holds it: the Base64 of its
   // SubjectPublicKeyInfo.
   std::string PublicKey() const {

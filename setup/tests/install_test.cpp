@@ -102,14 +102,19 @@ class InstallTest : public SetupTest {
     }
     PutSigned(server, "/spell.inf", inf + extra, keys_, {"Suite", component_, version});
   }
-  // A run of Rovamel from a shell, as an administrator runs it.
+  // A run of Rovamel as an administrator runs it, in this process as its
+  // program's main runs it (RunHere): a process shows nothing more of a run
+  // than its result and the exit status its program gives it, which the runs
+  // from a shell show (EveryResultIsInTheAdministratorsTable,
+  // InformationSignedByAnotherKeyDecidesNothing, AnOfflineCheckReportsOnlyItsFailure,
+  // AnUnknownActionOrModeIsRefused).
   Outcome Run(FileServer& server, const char* mode = "FOREGROUND", const char* action = "DOWNLOAD") {
     std::vector<std::string> args = Args(server, mode);
     args[3] = action;
-    return RunFromShell(Program("rovamel"), args, Root());
+    return RunHere(args);
   }
   std::string Cabinet(const std::string& shippedLibrary) {
-    auto manifest = SignManifest(Root(), keys_, {{"regtest.so", library_}, {"words.txt", "namaste"}});
+    auto manifest = SignManifest(keys_, {{"regtest.so", library_}, {"words.txt", "namaste"}});
     return MakeCabinet(Root(), {{"regtest.so", shippedLibrary},
                                 {"words.txt", "namaste"},
                                 {"MANIFEST.SHA256", manifest.first},
@@ -180,7 +185,7 @@ TEST_F(InstallTest, EveryResultIsInTheAdministratorsTable) {
   FileServer server;
   ServeProduct(server, "WINDIR\\Suite\\");
   ServeGroups(server, {{"", "words.txt", "namaste"}});
-  Outcome background = Run(server, "BACKGROUND");
+  Outcome background = RunFromShell(Program("rovamel"), Args(server, "BACKGROUND"), Root());
   EXPECT_EQ(background, (Outcome{0x32FFFF7Fu, rows[0x32FFFF7Fu]}));
   EXPECT_FALSE(fs::exists(Suite() + "words.txt"));
 }
@@ -466,7 +471,7 @@ TEST_F(InstallTest, TheSigningKeyIsReadOnceWhenTheRunStarts) {
   SigningKeys other = MakeSigningKeys(Path("other"));
   App("");
   WriteProfileStringA("tarvo", "SigningKey", other.publicKey.c_str());
-  auto manifest = SignManifest(Root(), other, {{"regtest.so", library_}});
+  auto manifest = SignManifest(other, {{"regtest.so", library_}});
   std::string temp = Suite() + "spellTemp/";
   Write(temp + "main.cab", MakeCabinet(Root(), {{"regtest.so", library_},
                                               {"MANIFEST.SHA256", manifest.first},
@@ -674,7 +679,7 @@ TEST_F(HostileServerTest, ATamperedCabinetIsFetchedAgainOnceRepaired) {
   ServeProduct(server, "WINDIR\\Suite\\");
   ServeGroups(server, {{"", "words.txt", "namaste"}});
   std::string good = server.Get("/cabs/g1.cab");
-  auto manifest = SignManifest(Root(), keys_, {{"words.txt", "namaste"}});
+  auto manifest = SignManifest(keys_, {{"words.txt", "namaste"}});
   std::string tampered = MakeCabinet(
       Root(), {{"words.txt", "hacked!"}, {"MANIFEST.SHA256", manifest.first}, {"MANIFEST.SIG", manifest.second}});
   ASSERT_LE(tampered.size(), good.size());  // within its listed size
@@ -1119,7 +1124,7 @@ TEST_F(HostileServerTest, AResumedDownloadTakesTheSizesListedNow) {
 // though no file the run writes may pass 64 MB (one that did would end it).
 TEST_F(HostileServerTest, ACabinetBombIsRefusedBeforeItsFilesAreWritten) {
   constexpr std::uint64_t kGigabyte = std::uint64_t{1} << 30;
-  auto manifest = SignManifest(Root(), keys_, {{"words.txt", "namaste"}});
+  auto manifest = SignManifest(keys_, {{"words.txt", "namaste"}});
   struct Case {
     const char* what;
     std::string cabinet;
@@ -2264,9 +2269,8 @@ TEST_F(HostileServerCancelTest, ASignalEndsTheWholeProcessInEveryRunAndPhase) {
     std::printf("%-45s %-10s: result 0x%08X, %d run(s) started, %.1f s after the signal\n", held.name,
                 strsignal(signal), static_cast<unsigned>(result), runs, seconds);
     server.Release();
-    EXPECT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kWaiting), Root()), (Outcome{kExitSuccess, 0}))
-        << what;
-    EXPECT_EQ(RunFromShell(Program("rovamel"), Args(server, RunLine::kMain), Root()), (Outcome{kExitSuccess, 0})) << what;
+    EXPECT_EQ(RunHere(Args(server, RunLine::kWaiting)), (Outcome{kExitSuccess, 0})) << what;
+    EXPECT_EQ(RunHere(Args(server, RunLine::kMain)), (Outcome{kExitSuccess, 0})) << what;
     EXPECT_EQ(Read(Suite() + "words.txt"), "namaste") << what;
     EXPECT_EQ(Read(Other() + "words.txt"), "namaste") << what;
   }

@@ -158,8 +158,10 @@ inline std::string MakeCabinet(const std::string& folder, const std::map<std::st
   return Read(work + "/out.cab");
 }
 
-// An Ed25519 key pair made with openssl: the private key file and the public
-// key's Base64 text (the setting's form).
+// An Ed25519 key pair, fresh for each caller: the private key file (PEM, as
+// openssl genpkey writes it) and the public key's Base64 text (the setting's
+// form). Made in this process: the openssl and shell processes cost each test
+// more than its own checks.
 struct SigningKeys {
   std::string privateKey, publicKey;
 };
@@ -167,11 +169,10 @@ struct SigningKeys {
 inline SigningKeys MakeSigningKeys(const std::string& folder) {
   SigningKeys k;
   k.privateKey = folder + "/signing.pem";
-  std::string cmd = "openssl genpkey -algorithm ed25519 -out '" + k.privateKey + "' 2>/dev/null && openssl pkey -in '" +
-                    k.privateKey + "' -pubout 2>/dev/null | sed -n 2p > '" + folder + "/signing.pub'";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  k.publicKey = Read(folder + "/signing.pub");
-  while (!k.publicKey.empty() && (k.publicKey.back() == '\n' || k.publicKey.back() == '\r')) k.publicKey.pop_back();
+  InfoSigner signer = InfoSigner::Generate();
+  EXPECT_TRUE(signer.WritePem(k.privateKey)) << k.privateKey;
+  k.publicKey = signer.PublicKey();
+  EXPECT_FALSE(k.publicKey.empty());
   return k;
 }
 
@@ -181,30 +182,30 @@ struct SignedFor {
 };
 
 // The manifest of files (name -> content) for a product, component and
-// version, and its signature.
-inline std::pair<std::string, std::string> SignManifest(const std::string& folder, const SigningKeys& keys,
+// version, and its signature: the three lines of what it is for, then each
+// file's line as sha256sum prints it, signed over the whole text as openssl
+// pkeyutl -sign -rawin signs it.
+inline std::pair<std::string, std::string> SignManifest(const SigningKeys& keys,
                                                         const std::map<std::string, std::string>& files,
                                                         const SignedFor& what = {}) {
-  static int counter = 0;
-  std::string work = folder + "/sign" + std::to_string(counter++);
-  fs::create_directories(work);
-  Write(work + "/MANIFEST.SHA256",
-        "# product: " + what.product + "\n# component: " + what.component + "\n# version: " + what.version + "\n");
-  std::string cmd = "cd '" + work + "' && sha256sum";
+  std::string manifest =
+      "# product: " + what.product + "\n# component: " + what.component + "\n# version: " + what.version + "\n";
   for (auto& [name, content] : files) {
-    Write(work + "/" + name, content);
-    cmd += " '" + name + "'";
+    // A name with a backslash, a line feed or a carriage return is written
+    // escaped, the line marked by a backslash before its sum.
+    std::string shown;
+    for (char c : name) shown += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    manifest += (shown != name ? "\\" : "") + Sha256Hex(content) + "  " + shown + "\n";
   }
-  cmd += " >> MANIFEST.SHA256 && openssl pkeyutl -sign -rawin -inkey '" + keys.privateKey +
-         "' -in MANIFEST.SHA256 -out MANIFEST.SIG";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  return {Read(work + "/MANIFEST.SHA256"), Read(work + "/MANIFEST.SIG")};
+  std::string signature = InfoSigner::FromPem(keys.privateKey).Sign(manifest);
+  EXPECT_EQ(signature.size(), 64u) << keys.privateKey;
+  return {manifest, signature};
 }
 
 // A cabinet of files that carries their signed manifest.
 inline std::string SignedCabinet(const std::string& folder, const SigningKeys& keys,
                                  std::map<std::string, std::string> files, const SignedFor& what = {}) {
-  auto manifest = SignManifest(folder, keys, files, what);
+  auto manifest = SignManifest(keys, files, what);
   files["MANIFEST.SHA256"] = manifest.first;
   files["MANIFEST.SIG"] = manifest.second;
   return MakeCabinet(folder, files);
