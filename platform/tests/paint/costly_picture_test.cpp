@@ -672,6 +672,24 @@ TEST_F(CostlyFiles, APictureOfAKindNoDecoderIsInstalledForIsToldByName) {
       testing::ExitedWithCode(0), "told 1: ");
 }
 
+// The pictures made here of the kinds the program reads but does not ship,
+// by name: PNG pictures of three colour kinds, one interlaced and one
+// carrying a text; a progressive JPEG; an icon and a cursor holding a PNG
+// image beside their bitmap.
+std::string MadePicture(const std::string& name) {
+  if (name == "rgb.png") return testsupport::PngWith(48, 32, "");
+  if (name == "palette.png") return PalettePng(64, 16);
+  if (name == "interlaced.png") return LibpngWritten(21, 13, PNG_COLOR_TYPE_RGB_ALPHA, 8, true);
+  if (name == "text.png") return testsupport::PngWith(40, 24, testsupport::PngChunk("tEXt", std::string("Title\0key", 9)));
+  if (name == "progressive.jpg") return testsupport::ProgressiveJpeg(96, 64, 0);
+  if (name == "png_image.ico")
+    return IconOf(1, {{32, 32, testsupport::PngWith(32, 32, "")}, {16, 16, IconBitmap(16, 16)}});
+  if (name == "png_image.cur")
+    return IconOf(2, {{16, 16, IconBitmap(16, 16)}, {48, 48, testsupport::PngWith(48, 48, "")}});
+  ADD_FAILURE() << "no picture is made by the name " << name;
+  return std::string();
+}
+
 // A damaged copy of a sample, of one of four kinds by the round: cut short
 // anywhere, one to eight bits flipped, up to 64 random bytes put in anywhere,
 // or a header field (16 or 32 bits, by the round) among the first 64 bytes
@@ -720,14 +738,8 @@ TEST_F(CostlyFiles, FuzzRoundsOfPicturesAndSounds) {
         samples.emplace_back(e.path().filename().string(), testsupport::ReadText(e.path().string()));
         break;
       }
-  samples.emplace_back("progressive.jpg", testsupport::ProgressiveJpeg(96, 64, 0));
-  samples.emplace_back("rgb.png", testsupport::PngWith(48, 32, ""));
-  samples.emplace_back("text.png", testsupport::PngWith(40, 24, testsupport::PngChunk("tEXt", std::string("Title\0key", 9))));
-  samples.emplace_back("palette.png", PalettePng(64, 16));
-  samples.emplace_back("png_image.ico",
-                       IconOf(1, {{32, 32, testsupport::PngWith(32, 32, "")}, {16, 16, IconBitmap(16, 16)}}));
-  samples.emplace_back("png_image.cur",
-                       IconOf(2, {{16, 16, IconBitmap(16, 16)}, {48, 48, testsupport::PngWith(48, 48, "")}}));
+  for (const char* name : {"progressive.jpg", "rgb.png", "text.png", "palette.png", "png_image.ico", "png_image.cur"})
+    samples.emplace_back(name, MadePicture(name));
   ASSERT_EQ(samples.size(), 12u);
   constexpr int kRounds = 150;
   struct Counts {
@@ -828,15 +840,9 @@ TEST_F(CostlyFiles, DamagedPictureRound) {
     const fs::path first = *std::min_element(shipped.begin(), shipped.end());
     samples.emplace_back(first.filename().string(), testsupport::ReadText(first.string()));
   }
-  samples.emplace_back("rgb.png", testsupport::PngWith(48, 32, ""));
-  samples.emplace_back("palette.png", PalettePng(64, 16));
-  samples.emplace_back("interlaced.png", LibpngWritten(21, 13, PNG_COLOR_TYPE_RGB_ALPHA, 8, true));
-  samples.emplace_back("text.png", testsupport::PngWith(40, 24, testsupport::PngChunk("tEXt", std::string("Title\0key", 9))));
-  samples.emplace_back("progressive.jpg", testsupport::ProgressiveJpeg(96, 64, 0));
-  samples.emplace_back("png_image.ico",
-                       IconOf(1, {{32, 32, testsupport::PngWith(32, 32, "")}, {16, 16, IconBitmap(16, 16)}}));
-  samples.emplace_back("png_image.cur",
-                       IconOf(2, {{16, 16, IconBitmap(16, 16)}, {48, 48, testsupport::PngWith(48, 48, "")}}));
+  for (const char* name : {"rgb.png", "palette.png", "interlaced.png", "text.png", "progressive.jpg", "png_image.ico",
+                           "png_image.cur"})
+    samples.emplace_back(name, MadePicture(name));
   ASSERT_EQ(samples.size(), 14u);
   constexpr int kMutants = 40;
   struct Counts {
